@@ -6,7 +6,8 @@
 // sub-record among all the calls about one element; arg 1 forgets the cache
 // before every annotation, to show a cold start). Open CASCADE's peer makes the same
 // three segments per annotation as 2D trimmed lines (ann_lines_occt.cpp).
-// A second benchmark reads simple texts of 10 items placed by their layout.
+// A second benchmark reads simple texts of 10 items placed by their layout, a
+// third distance dimensions of 10 text items placed on their dimension line.
 #include <benchmark/benchmark.h>
 
 #include "catia4_read/draft_decode/ann_chain_counts.h"
@@ -31,11 +32,11 @@ long occt_make_annotation_lines(int annotations);
 namespace {
 enum { ANNOTATIONS = 10000 };
 
-// The model, and the element ids of its annotations.
-std::string write_model(int count, std::vector<int> *ids)
+// A model of one view and its axis system on the master workspace.
+tmw_model bench_model(const char *title)
 {
     tmw_model m;
-    m.title = "ANNOTATION LINES";
+    m.title = title;
     m.form = TMW_AIX;
     tmw_element view;
     view.type = 30;
@@ -44,14 +45,43 @@ std::string write_model(int count, std::vector<int> *ids)
     m.elements.push_back(view);
     m.elements.push_back(tmw_default_axis(m.form));
     tmw_chain_workspace(m, {1});
+    return m;
+}
+
+// Writes the model into a new file of /tmp; the element ids of the
+// positions `at` go out.
+std::string write_bench_model(tmw_model &m, const std::vector<int> &at, const char *stem, std::vector<int> *ids)
+{
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    for (int p : at)
+        ids->push_back(m.elements[size_t(p)].data_dw);
+    std::string path = std::string("/tmp/qx_") + stem + "_bench_XXXXXX";
+    const int fd = mkstemp(&path[0]);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return tmw_write(f, path) ? path : "";
+}
+
+// A model of `count` distance annotations of 25.4 mm, each measured
+// between two points 25.4 mm apart with its line 10 mm above them, dressed
+// by `dress` when given; the element ids of its annotations go out.
+std::string write_distances(int count, const char *title, const char *stem, void (*dress)(tmw_annotation *),
+                            std::vector<int> *ids)
+{
+    tmw_model m = bench_model(title);
     std::vector<int> at;
     int previous = 1;
     for (int k = 0; k < count; ++k) {
         tmw_annotation a;
-        const double x = 40.0 * (k % 100), y = 30.0 * (k / 100);
+        const double x = 40.0 * (k % 100), y = 30.0 * (k / 100);  // mm
         a.p1[0] = x, a.p1[1] = y, a.p2[0] = x + 25.4, a.p2[1] = y;
         a.position[0] = x + 12.7, a.position[1] = y + 10;
         a.values = {25.4};
+        if (dress)
+            dress(&a);
         tmw_ann_lines l;
         l.line1[0] = x, l.line1[1] = y + 10, l.line2[0] = x + 25.4, l.line2[1] = y + 10;
         l.origin1[0] = x, l.origin1[1] = y, l.origin2[0] = x + 25.4, l.origin2[1] = y;
@@ -60,17 +90,13 @@ std::string write_model(int count, std::vector<int> *ids)
         previous = tmw_chain_after(m, previous, e);
         at.push_back(previous);
     }
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    for (int p : at)
-        ids->push_back(m.elements[size_t(p)].data_dw);
-    char path[] = "/tmp/qx_ann_lines_bench_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
+    return write_bench_model(m, at, stem, ids);
+}
+
+// The model, and the element ids of its annotations.
+std::string write_model(int count, std::vector<int> *ids)
+{
+    return write_distances(count, "ANNOTATION LINES", "ann_lines", nullptr, ids);
 }
 
 // Every line of one annotation; the number of lines read.
@@ -134,16 +160,7 @@ BENCHMARK(BM_AnnotationLines)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg
 // number grows.
 std::string write_text_model(int count, std::vector<int> *ids)
 {
-    tmw_model m;
-    m.title = "ANNOTATION TEXTS";
-    m.form = TMW_AIX;
-    tmw_element view;
-    view.type = 30;
-    view.subs.push_back(tmw_sub_record{1, {}});
-    tmw_put_text(view.subs.back().data, "*VU1", 8, m.form);
-    m.elements.push_back(view);
-    m.elements.push_back(tmw_default_axis(m.form));
-    tmw_chain_workspace(m, {1});
+    tmw_model m = bench_model("ANNOTATION TEXTS");
     std::vector<int> at;
     int previous = 1;
     for (int k = 0; k < count; ++k) {
@@ -163,24 +180,16 @@ std::string write_text_model(int count, std::vector<int> *ids)
         previous = tmw_chain_after(m, previous, e);
         at.push_back(previous);
     }
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    for (int p : at)
-        ids->push_back(m.elements[size_t(p)].data_dw);
-    char path[] = "/tmp/qx_ann_texts_bench_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
+    return write_bench_model(m, at, "ann_texts", ids);
 }
 
-void BM_AnnotationTexts(benchmark::State &state)
+// Reads `items` texts of every annotation of the model through the text
+// interface, `count` annotations written by `write`.
+void read_texts(benchmark::State &state, std::string (*write)(int, std::vector<int> *), int items)
 {
     const int count = int(state.range(0));
     std::vector<int> ids;
-    const std::string path = write_text_model(count, &ids);
+    const std::string path = write(count, &ids);
     set_default_translator_options();
     char title[CAT_TITLE_SIZE] = "";
     if (path.empty() || open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
@@ -191,7 +200,7 @@ void BM_AnnotationTexts(benchmark::State &state)
     for (auto _ : state) {
         texts = 0;
         for (int id : ids)
-            for (int k = 1; k <= 10; ++k) {
+            for (int k = 1; k <= items; ++k) {
                 const int context = 1;
                 ann_text_desc t;
                 int status = 0;
@@ -201,13 +210,47 @@ void BM_AnnotationTexts(benchmark::State &state)
     }
     close_cat_model(title);
     remove(path.c_str());
-    if (texts != 10L * count)
+    if (texts != long(items) * count)
         state.SkipWithError("texts missing");
     state.counters["texts"] = double(texts);
     state.counters["per_annotation"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_AnnotationTexts(benchmark::State &state)
+{
+    read_texts(state, write_text_model, 10);
+}
 BENCHMARK(BM_AnnotationTexts)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(4000);
+
+// Distance dimensions of 10 text items each: the value with its upper and
+// lower tolerance, and seven user texts around it, every item
+// placed on the dimension line through the text interface. The items of one
+// annotation share what the placer gathers, so the time per annotation is
+// to stay flat as their number grows.
+enum { DIM_ITEMS = 10 };
+
+// The value with a tolerance of +-0.1 mm, and one user text of each kind
+// the value's own line holds.
+void add_ten_items(tmw_annotation *a)
+{
+    a->formats = {tmw_ann_format{0.1, 1, 1, 0, 1}};
+    a->tolerances = {{1, 1, 0.1}, {1, 2, -0.1}};
+    const int kinds[DIM_ITEMS - 3] = {2, 3, 4, 5, 6, 10, 11};
+    for (int n = 0; n < DIM_ITEMS - 3; ++n)
+        a->texts.push_back({kinds[n], 1, "T" + std::to_string(n)});
+}
+
+std::string write_dimension_model(int count, std::vector<int> *ids)
+{
+    return write_distances(count, "DIMENSION TEXTS", "dim_texts", add_ten_items, ids);
+}
+
+void BM_DimensionTexts(benchmark::State &state)
+{
+    read_texts(state, write_dimension_model, DIM_ITEMS);
+}
+BENCHMARK(BM_DimensionTexts)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(4000);
 
 #ifdef QX_HAVE_OCCT
 void BM_OcctAnnotationLines(benchmark::State &state)
