@@ -18,7 +18,7 @@ namespace {
 const int k_dimension_type = 91;
 
 // The characters of a text as a reader sees them: the signs by name.
-std::string readable(const char *chars, int n)
+std::string dim_text_readable(const char *chars, int n)
 {
     std::string out;
     for (int k = 0; k < n; ++k) {
@@ -128,7 +128,7 @@ std::string dimension_lines(int element, int plane)
         return out;
     int at = 0;
     for (int k = 0; k < n; ++k) {
-        out += "    text " + std::to_string(k + 1) + " \"" + readable(chars + at, lengths[k]) + "\"  kind " +
+        out += "    text " + std::to_string(k + 1) + " \"" + dim_text_readable(chars + at, lengths[k]) + "\"  kind " +
                std::to_string(kinds[k]) + "\n";
         at += lengths[k];
     }
