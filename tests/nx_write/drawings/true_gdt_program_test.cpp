@@ -90,4 +90,23 @@ TEST(TrueGdtProgram, GdtSampleReachesTheFacesOfBothSolids)
     EXPECT_EQ(std::string::npos, out.find("lines 1 '<O>'")) << out;
 }
 
+TEST(TrueGdtProgram, NonAssociativeGdtLeavesEveryRecordToTheDimensionPass)
+{
+    gdt_run_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("g.gco"), "binary", "gdt"}, d.dir.string()).exit_code);
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", d.dir.string()},
+                                                                  {"TEMP", d.dir.string()},
+                                                                  {"QXC_LOAD_LIB", SOLIDCONV_DIR},
+                                                                  {"QX_UG_CREATE_NON_ASSOCIATIVE", "GDT"}};
+    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("g.gco"), d.path("g.prt")}, d.dir.string(), env);
+    EXPECT_EQ(0, r.exit_code) << r.output << gdt_read(d.dir / "qxcprogresscu.log");
+    const program_run listed = run_program(NXPART_LIST_PROGRAM, {d.path("g.prt")}, d.dir.string());
+    ASSERT_EQ(0, listed.exit_code) << listed.output;
+    EXPECT_EQ(std::string::npos, listed.output.find("gdt feature")) << listed.output;
+    // The three position rows, the circularity, both sizes and the datum
+    // labels are drawn notes instead.
+    for (const char *note : {"lines 1 '<&10>'", "lines 1 '<&3>'", "lines 1 '<O>'", "lines 1 'A'", "lines 1 'B'"})
+        EXPECT_NE(std::string::npos, listed.output.find(note)) << note << "\n" << listed.output;
+}
+
 }  // namespace
