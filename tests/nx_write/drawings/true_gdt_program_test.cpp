@@ -6,55 +6,27 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string gdt_read(const fs::path &p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct gdt_run_dir {
-    fs::path dir;
-    gdt_run_dir()
-    {
-        dir = fs::temp_directory_path() / ("qx_gdt_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~gdt_run_dir() { fs::remove_all(dir); }
-    std::string path(const char *name) const { return (dir / name).string(); }
-};
-
 TEST(TrueGdtProgram, GdtSampleReachesTheFacesOfBothSolids)
 {
-    gdt_run_dir d;
-    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("g.gco"), "binary", "gdt"}, d.dir.string()).exit_code);
-    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", d.dir.string()},
-                                                                  {"TEMP", d.dir.string()},
-                                                                  {"QXC_LOAD_LIB", SOLIDCONV_DIR},
-                                                                  {"QX_CREATE_DISPLAY_INSTANCE", "1"}};
+    scratch_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("g.gco"), "binary", "gdt"}, d.dir).exit_code);
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"QXC_TEMP_DIR", d.dir}, {"TEMP", d.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}, {"QX_CREATE_DISPLAY_INSTANCE", "1"}};
     // Default words: no "assoc", no write_names; the GD&T alone asks for
     // the faces' identities.
-    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("g.gco"), d.path("g.prt")}, d.dir.string(), env);
-    const std::string log = gdt_read(d.dir / "qxcprogresscu.log");
+    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("g.gco"), d.path("g.prt")}, d.dir, env);
+    const std::string log = read_file(d.path("qxcprogresscu.log"));
     EXPECT_EQ(0, r.exit_code) << r.output << log;
     for (const char *absent : {"Invalid ug tag", "Invalid object tag", "not written", "Failure to identify"})
         EXPECT_EQ(std::string::npos, log.find(absent)) << absent;
 
-    const program_run listed = run_program(NXPART_LIST_PROGRAM, {d.path("g.prt")}, d.dir.string());
+    const program_run listed = run_program(NXPART_LIST_PROGRAM, {d.path("g.prt")}, d.dir);
     ASSERT_EQ(0, listed.exit_code) << listed.output;
     const std::string &out = listed.output;
     // Body 11 is the 2 x 3 x 4 box (top face 4 at z 4, bottom face 1 at z 0),
@@ -92,15 +64,15 @@ TEST(TrueGdtProgram, GdtSampleReachesTheFacesOfBothSolids)
 
 TEST(TrueGdtProgram, NonAssociativeGdtLeavesEveryRecordToTheDimensionPass)
 {
-    gdt_run_dir d;
-    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("g.gco"), "binary", "gdt"}, d.dir.string()).exit_code);
-    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", d.dir.string()},
-                                                                  {"TEMP", d.dir.string()},
+    scratch_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("g.gco"), "binary", "gdt"}, d.dir).exit_code);
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", d.dir},
+                                                                  {"TEMP", d.dir},
                                                                   {"QXC_LOAD_LIB", SOLIDCONV_DIR},
                                                                   {"QX_UG_CREATE_NON_ASSOCIATIVE", "GDT"}};
-    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("g.gco"), d.path("g.prt")}, d.dir.string(), env);
-    EXPECT_EQ(0, r.exit_code) << r.output << gdt_read(d.dir / "qxcprogresscu.log");
-    const program_run listed = run_program(NXPART_LIST_PROGRAM, {d.path("g.prt")}, d.dir.string());
+    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("g.gco"), d.path("g.prt")}, d.dir, env);
+    EXPECT_EQ(0, r.exit_code) << r.output << read_file(d.path("qxcprogresscu.log"));
+    const program_run listed = run_program(NXPART_LIST_PROGRAM, {d.path("g.prt")}, d.dir);
     ASSERT_EQ(0, listed.exit_code) << listed.output;
     EXPECT_EQ(std::string::npos, listed.output.find("gdt feature")) << listed.output;
     // The three position rows, the circularity, both sizes and the datum
