@@ -27,6 +27,7 @@ struct nx_writer_state {
     int open_solid_ok_faces;     // faces of open solids made into sheets
     int open_solid_failed_faces; // faces of open solids that failed
     int source_system;       // the writer's copy of the store's source-system code
+    int gdt_on_faces;        // the store's GD&T names faces or edges of its solids
 };
 extern nx_writer_state nx_writer;
 

@@ -15,6 +15,7 @@
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/surface_check.h"
 #include "nx_write/core/solid_converter.h"
+#include "nx_write/core/solid_identities.h"
 #include "parasolid/write/ps_signal_handler.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_body_ops.h"
@@ -247,7 +248,7 @@ int wr_opensolid_ug(gco_data *entries, int num_ents, int index, tag_t *tag)
     std::vector<int> bodies(static_cast<size_t>(open_solid_body_capacity(num_ents)), 0);
     // Wires of failed faces are not wanted in the part from here on.
     o.create_wire = 0;
-    c.identities = o.surf_check || o.dim_assoc == 0 || o.write_names;
+    c.identities = solid_identities_wanted();
     if (c.identities) {
         get_brep_id_range(entries, index, &c.first, &c.last);
         if (nx_writer.debug)

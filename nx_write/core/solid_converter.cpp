@@ -19,6 +19,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/body_matching.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/solid_identities.h"
 #include "nx_write/core/surface_check.h"
 #include "nx_write/core/valprops.h"
 #include "platform/kernel/ki_attributes.h"
@@ -272,7 +273,9 @@ void add_option_words(std::vector<std::string> &w, int type, int index)
         w.push_back("pstrim");
     if (!o.mergen)
         w.push_back("nomergen");
-    if (o.dim_assoc == 0)
+    // GD&T on the solid's faces needs the identities as much as associative
+    // dimensions do.
+    if (o.dim_assoc == 0 || nx_writer.gdt_on_faces != 0)
         w.push_back("assoc");
     if (o.mprops)
         w.push_back("mprops");
@@ -472,7 +475,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
         }
         std::free(keep);
     }
-    bool identities = brep && (o.surf_check || o.dim_assoc == 0 || o.write_names);
+    bool identities = brep && solid_identities_wanted();
     if (identities) {
         int def = 0, lo = 0, hi = 0;
         get_brep_id_range(entries, index, &lo, &hi);
@@ -699,7 +702,7 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     }
 
     // 2. Identity range, for the diagnostics.
-    if (brep && (o.surf_check || o.dim_assoc == 0 || o.write_names) && nx_writer.debug) {
+    if (brep && solid_identities_wanted() && nx_writer.debug) {
         int lo = 0, hi = 0;
         get_brep_id_range(entries, index, &lo, &hi);
         progress_debug("<SURF_CHCK> - gco solid %d ranges (%d - %d)\n", index, lo, hi);

@@ -2,6 +2,7 @@
 #include "nx_write/core/written_records.h"
 
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -26,6 +27,15 @@ void find_kept_records(const gco_data *entries, int num_ents, std::vector<char> 
             for (int k = 0; k < e->relations->count; k++)
                 keep(e->relations->items[k].value);
         const int type = e->header->entity_type;
+        // A dimension's datums name the geometry it measures by GCO id: the
+        // dimension pass and the GD&T writer (a datum target's point) read
+        // their records after the model pass.
+        if (type == DIMENSION2 && e->entity) {
+            const dimension2 *d = static_cast<const dimension2 *>(e->entity);
+            for (int k = 0; d->datum && k < d->ndatum; k++)
+                if (d->datum[k])
+                    keep(d->datum[k]->he_id);
+        }
         if ((type == GROUP || type == DETAIL) && e->entity) {
             const detail *d = static_cast<const detail *>(e->entity);
             for (int k = 0; d->ents && k < d->num_ents; k++)

@@ -7,7 +7,7 @@
 // NX part grows, so that a large model is not held twice.
 //
 // An entry another entry may still read keeps its record: a member of a
-// group or a detail, and the target of a relation. Entries used by another
+// group or a detail, the target of a relation, and a dimension's datum. Entries used by another
 // entity (usage 'g'), view-dependent and drawing entities, and every other
 // kind keep theirs too.
 #ifndef QX_NX_WRITE_CORE_WRITTEN_RECORDS_H
@@ -18,7 +18,8 @@
 struct gco_data;
 
 // (*kept)[i] is 1 for every entry that another entry names as a group or
-// detail member or as the target of a relation, else 0.
+// detail member, as the target of a relation or as a DIMENSION2 datum,
+// else 0.
 void find_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept);
 
 // Gives back the record of entry id when it is a written (tg_id > 0)

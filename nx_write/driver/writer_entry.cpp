@@ -35,6 +35,7 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
 #include "nx_write/core/solid_converter.h"
+#include "nx_write/core/solid_identities.h"
 #include "nx_write/core/valprops.h"
 #include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
@@ -577,6 +578,9 @@ int put_UG_gco_block(const char *name, gco_block *block)
             preparation_errors += convert_csg_untils(block, o.feat_diags);
     }
 
+    // GD&T reaches its faces through their NX tags, which only the matching
+    // of the written bodies to the store gives them.
+    nx_writer.gdt_on_faces = store_has_gdt_on_topology(block->gco_data, block->num_ents) ? 1 : 0;
     bool saved = false;
     int last_status = write_parts(name, block, &saved);
 

@@ -4,6 +4,7 @@
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"
@@ -31,6 +32,7 @@ struct written_record_case {
     bool named_by_group; // entry 1 is a group with entry 0 as member
     bool named_by_relation;
     bool released;
+    bool named_by_dimension = false;  // entry 1 is a DIMENSION2 with entry 0 as datum
 };
 
 class WrittenRecords : public ::testing::TestWithParam<written_record_case> {
@@ -60,6 +62,14 @@ protected:
         } else if (type == GROUP) {
             const int32_t member = 0;
             e->entity = create_detail(2701, 1, &member);
+        } else if (type == DIMENSION2) {
+            dimension2 *d = create_dimension2(-1);
+            d->ndatum = 1;
+            d->datum = static_cast<dim2_datum **>(calloc(2, sizeof(dim2_datum *)));
+            d->datum[0] = static_cast<dim2_datum *>(calloc(1, sizeof(dim2_datum)));
+            d->datum[0]->he_id = 0;  // the GCO id of entry 0
+            d->datum[0]->type = 2;
+            e->entity = d;
         }
         ASSERT_NE(e->entity, nullptr);
         ASSERT_EQ(0, add_tag_attribute(store_.gco_data, id, type == POINT ? "P17" : "L4"));
@@ -75,7 +85,7 @@ TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBa
     add(c.type, c.realm, c.usage, c.tg_id);
     if (c.own_relation)
         store_.gco_data[0].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1);
-    add(c.named_by_group ? GROUP : POINT, 'm', 'n', 7);
+    add(c.named_by_group ? GROUP : c.named_by_dimension ? DIMENSION2 : POINT, 'm', 'n', 7);
     if (c.named_by_relation)
         store_.gco_data[1].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 0);
 
@@ -116,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
         written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
         written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true,
-                            false}));
+                            false},
+        written_record_case{"point of a datum target", POINT, 'm', 'n', 5, false, false, false,
+                            false, true}));
 
 TEST(WrittenRecordsKept, IdsOutsideTheStoreAreIgnored)
 {

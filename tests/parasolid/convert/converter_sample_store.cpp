@@ -76,8 +76,12 @@ int add_sample_box(gco_block *store, const double corner[3], const double length
     const int base = add_block_brep(store, b);
     if (base < 0)
         return -1;
-    for (int id = base; id < store->num_ents; id++)
+    // The block's table leaves its entries at tg_id 0; a store entry not yet
+    // written holds GCO_ID_FREE, which the writer's matching looks for.
+    for (int id = base; id < store->num_ents; id++) {
         store->gco_data[id].he_id = kHeIdBase + id;
+        store->gco_data[id].tg_id = GCO_ID_FREE;
+    }
     if (psurface_face) {
         // The first face's plane becomes a flat psurface, as a reader may give it.
         const int face_id = base + 2, surface_id = base + 1;

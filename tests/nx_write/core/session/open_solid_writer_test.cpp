@@ -208,6 +208,38 @@ TEST_F(OpenSolidUgTest, FaceWithoutIdentityMatchesTheNearestSurface)
     EXPECT_EQ(0, get_int_attribute_by_code(store_.gco_data, faces[1], 121203, &split));
 }
 
+TEST_F(OpenSolidUgTest, EdgeWithoutIdentityTakesTheNameOfTheTaggedStoreEdgeOnIt)
+{
+    // The 20 x 20 x 10 mm open box without identities: its NX edges are
+    // matched by the middle of each tagged store edge (mm), which lies on
+    // exactly one of them; body edges answer in the kernel's metres.
+    ps_attribute_definitions.entity_id = 0;
+    int solid = load("open_box");
+    std::vector<tag_t> bodies = nx_bodies(solid);
+    ASSERT_EQ(5u, bodies.size());
+    const face *bottom = static_cast<const face *>(store_.gco_data[face_ids(solid)[0]].entity);
+    const int tagged = bottom->edgeptr[0] > 0 ? bottom->edgeptr[0] : -bottom->edgeptr[0];
+    ASSERT_EQ(0, add_text_attribute(store_.gco_data, tagged, 1001, "TAG", "#RIM"));
+    int lo = 0, hi = 0;
+    get_brep_id_range(store_.gco_data, solid, &lo, &hi);
+    translator_options.write_names = 0;
+    EXPECT_EQ(0, match_body_faces_edges_ug(bodies[0], 0, solid, store_.gco_data, lo, hi));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(bodies[0], &list));
+    int n = 0, named = 0;
+    UF_MODL_ask_list_count(list, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        UF_MODL_ask_list_item(list, i, &e);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        if (UF_OBJ_ask_name(e, name) == 0 && std::string(name).find("RIM") != std::string::npos)
+            named++;
+    }
+    UF_MODL_delete_list(&list);
+    EXPECT_EQ(4, n);
+    EXPECT_EQ(1, named) << progress();
+}
+
 TEST_F(OpenSolidUgTest, SurveyDropsOnlySmallSheets)
 {
     // Sheets of 100, 0.05 and 80 mm2: the second is below 100 / 1000.
