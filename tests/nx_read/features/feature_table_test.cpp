@@ -1,6 +1,7 @@
 // The feature table of a body: rows loaded from the NX feature list, the
 // history lines they need (with and without the instance and mirror rules),
 // the debug dump and the first META child of a row.
+#include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
 #include "platform/nx/nx_test.h"
