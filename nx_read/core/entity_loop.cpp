@@ -18,6 +18,7 @@
 #include "nx_read/core/datum_readers.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_display.h"
+#include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_state.h"
@@ -575,7 +576,11 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
     if (o->read_assy_pmi && !r.input_part)
         make_display_part(r.part_name);
     int listing = read_listing_level();
-    if (o->smart_solids && RD_preprocess_features_UG(store) == -1) {
+    // The feature history of every solid body, before any is read; the
+    // bodies are then read through Parasolid as they always were.
+    Feature_process_list *features = nullptr;
+    if (o->smart_solids && preprocess_solid_features_ug(store, list, listed, &features) == -1) {
+        free_feature_process_list(&features);
         end_body_reads_ug();
         return -1;
     }
@@ -606,6 +611,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
 
     resolve_gdt_relations(r, first);
     drop_replaced_breps_ug(store, first, r.counters[K_FSOLS], r.counters[K_SOLIDS]);
+    free_feature_process_list(&features);
     end_body_reads_ug();
     if (o->read_pmi > 0 && o->read_names && r.counters[K_DRAFT] + r.counters[K_DIMENSIONS] > 0) {
         if (!r.skipped.empty())

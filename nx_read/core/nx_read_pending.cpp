@@ -190,12 +190,6 @@ int get_datum_plane_data(tag_t, gco_data *, int *)
     return -1;
 }
 
-int RD_preprocess_features_UG(gco_block *)
-{
-    nx_read_not_built("The feature pre-pass of solid bodies (RD_preprocess_features_UG)", true);
-    return 0;
-}
-
 int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 {
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);

@@ -57,7 +57,6 @@ int set_display_state_for_save_ug(const char *view_name);
 int RD_feature_groups_UG(gco_block *store, tag_t part);
 int get_traceline_data(tag_t tag, gco_data *entries, int *count);
 int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
-int RD_preprocess_features_UG(gco_block *store);
 int ask_component_of_body_occ(tag_t body);
 int check_promote_body_ug(tag_t prototype, tag_t body);
 int check_extract_body_ug(tag_t prototype, tag_t body);

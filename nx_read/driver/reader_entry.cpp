@@ -18,6 +18,7 @@
 #include "gco/transforms/placed_extents.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
+#include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/output_packaging.h"
@@ -25,6 +26,8 @@
 #include "nx_read/driver/reader_entry.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
+#include "nx_read/features/body_features.h"
+#include "nx_read/features/feature_summary.h"
 #include "nx_read/views/assembly_script.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/valid_refsets.h"
@@ -458,6 +461,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     std::string path = part_path ? part_path : "";
 
     reset_nx_reader_state();
+    set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
     if (o->read_blank)
         o->noshow = 1;
     const char *debug = getenv("QXL_DEBUG");

@@ -53,7 +53,9 @@ int class_of(const std::string &type, const std::string &name)
     return FEAT_UNSUPPORTED;
 }
 
-std::string text_of(int (*ask)(tag_t, char **), tag_t feature, const char *context)
+}  // namespace
+
+std::string ask_feat_text(int (*ask)(tag_t, char **), tag_t feature, const char *context)
 {
     char *text = nullptr;
     std::string out;
@@ -62,8 +64,6 @@ std::string text_of(int (*ask)(tag_t, char **), tag_t feature, const char *conte
     UF_free(text);
     return out;
 }
-
-}  // namespace
 
 int get_feat_type_id(tag_t feature, const char *type_in, const char *name_in)
 {
@@ -80,8 +80,8 @@ int get_feat_type_id(tag_t feature, const char *type_in, const char *name_in)
                 progress_debug("<FEAT> - Tag '%d', first_instance_tag = '%d'\n", (int)feature, (int)first);
             if (first == feature &&
                 check_uf_status("Error calling UF_MODL_ask_master", UF_MODL_ask_master(feature, &master)) == 0) {
-                type = text_of(UF_MODL_ask_feat_type, master, "Failure to ask feature type");
-                name = text_of(UF_MODL_ask_feat_name, master, "Failure to ask feature name");
+                type = ask_feat_text(UF_MODL_ask_feat_type, master, "Failure to ask feature type");
+                name = ask_feat_text(UF_MODL_ask_feat_name, master, "Failure to ask feature name");
             }
         }
         UF_MODL_delete_list(&instances);

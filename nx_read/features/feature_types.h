@@ -7,6 +7,8 @@
 
 #include "platform/nx/uf_defs.h"
 
+#include <string>
+
 // Feature classes (`ftype_id`).
 enum {
     FEAT_OPER = 0,
@@ -27,5 +29,8 @@ int get_feat_type_id(tag_t feature, const char *type, const char *name);
 // error line, for a name without "(". The text after "(" is taken up to 29
 // characters at most.
 int get_feat_sequence_number(const char *name);
+// A text NX gives of a feature (its type, its name) through `ask`; "" when
+// the enquiry fails, which is reported under `context`.
+std::string ask_feat_text(int (*ask)(tag_t, char **), tag_t feature, const char *context);
 
 #endif

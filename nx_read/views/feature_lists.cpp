@@ -7,7 +7,10 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_psol.h"
+#include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "nx_read/core/reader_state.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_modl.h"
@@ -21,13 +24,15 @@ std::vector<promote_body_info> promote_body_list;
 
 namespace {
 
+const int VOLUME_PSOL_KIND = 14;  // its primitive is a store volume
+
 void print_one_extract(const extract_body_info &x)
 {
     progress_debug("EXTRACT_BODY : tag %d name '%s' detail %d ditto %d parent body %d body %d\n", x.extract_tag,
                    x.extract_name.c_str(), x.detail_id, x.ditto_id, x.parent_body_id, x.body_id);
 }
 
-} // namespace
+}  // namespace
 
 void print_extract_body_info(const extract_body_info *record)
 {
@@ -81,8 +86,25 @@ int is_referenced_body_ug(gco_data *entries, int count, int index)
 {
     if (index < 0 || index >= count || !entries[index].header)
         return 0;
+    // Only a CSG solid, or a primitive solid of the volume kind, stands for
+    // a body of its own.
     int type = entries[index].header->entity_type;
-    if (type != CSGSOL && type != PRIMSOL)
+    const psol *primitive = type == PRIMSOL ? static_cast<const psol *>(entries[index].entity) : nullptr;
+    tag_t ftag = type == CSGSOL || (primitive != nullptr && primitive->psol_type == VOLUME_PSOL_KIND)
+                     ? (tag_t)entries[index].he_id
+                     : NULL_TAG;
+    if (qxl_debug_set)
+        progress_debug("<INFO> - ftag = %d\n", (int)ftag);
+    if (ftag == NULL_TAG || entries[index].he_id <= 0)
         return 0;
-    return is_promote_parent_body((tag_t)entries[index].he_id);
+    int nx_type = 0, nx_subtype = 0;
+    if (check_uf_status("UF_OBJ_ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(ftag, &nx_type, &nx_subtype)) != 0)
+        return 0;
+    if (qxl_debug_set)
+        progress_debug("<INFO> - ftag is type %d, stype %d\n", nx_type, nx_subtype);
+    int referenced = nx_type == UF_solid_type && nx_subtype == 0 && is_promote_parent_body(ftag);
+    if (qxl_debug_set)
+        progress_debug(referenced ? "<INFO> - ftag is a referenced body\n"
+                                  : "<INFO> - ftag is NOT a referenced body\n");
+    return referenced;
 }

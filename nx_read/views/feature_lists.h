@@ -35,8 +35,10 @@ void print_extract_body_info(const extract_body_info *record);
 int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity);
 // The features of that type name among the list: their count and tags.
 int get_feats_of_type_ug(const tag_t *features, int count, std::vector<tag_t> *tags, const char *type_name);
-// 1 when the entry is a CSG or volume primitive solid whose body is the
-// parent body of a PROMOTE BODY record.
+// 1 when the entry is a CSG solid or a volume primitive solid whose NX
+// object is a solid body that is the parent body of a PROMOTE BODY record;
+// 0 for any other entry, an entry without its body, or a body NX cannot
+// tell the type of.
 int is_referenced_body_ug(gco_data *entries, int count, int index);
 
 #endif

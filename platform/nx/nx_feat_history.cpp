@@ -555,6 +555,32 @@ extern "C" int UF_MODL_suppress_feature(uf_list_p_t feature_list)
     return apply_suppression(p, wanted);
 }
 
+// Suppressed features only: their bodies already stand without them, so
+// nothing is rebuilt. Every child of a listed feature must be listed too.
+extern "C" int UF_MODL_delete_feature(uf_list_p_t feature_list)
+{
+    NX_ENTER_INIT("UF_MODL_delete_feature");
+    Part *p;
+    std::vector<uint32_t> listed;
+    Relations r;
+    std::set<uint32_t> suppressed;
+    int status = listed_features(feature_list, &p, &listed, &r, &suppressed);
+    if (status != 0 || listed.empty())
+        return status;
+    std::set<uint32_t> going(listed.begin(), listed.end());
+    for (uint32_t s : going) {
+        if (!suppressed.count(s))
+            return NX_ERR_NOT_SUPPORTED;
+        for (uint32_t c : r.children[s])
+            if (!going.count(c))
+                return NX_ERR_BAD_STATE;
+    }
+    for (uint32_t s : going)
+        if (Object *o = object_at(p, s); o != nullptr && o->alive)
+            delete_object(o);
+    return 0;
+}
+
 extern "C" int UF_MODL_unsuppress_feature(uf_list_p_t feature_list)
 {
     NX_ENTER_INIT("UF_MODL_unsuppress_feature");

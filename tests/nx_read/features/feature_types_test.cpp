@@ -1,5 +1,6 @@
 // Feature classes by type and name, the first instance of a set classed as
 // its master, and the sequence numbers of feature names.
+#include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_iset.h"

@@ -397,6 +397,33 @@ TEST_F(NxFeatureHistory, ListsAndExpressionsAndTheMirrorMatrix)
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_MTX4_mirror(o, none, m));
 }
 
+TEST_F(NxFeatureHistory, OnlySuppressedFeaturesAreDeletedAndTheBodyKeepsItsState)
+{
+    make_example();
+    // An active feature, and a suppressed one whose suppressed child is
+    // not listed, are refused; nothing goes.
+    uf_list_p_t active = list_of({ex.blend});
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_delete_feature(active));
+    ASSERT_EQ(0, suppress({ex.cylinder}));
+    EXPECT_EQ("00011", states_a());
+    uf_list_p_t parent_only = list_of({ex.cylinder});
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_feature(parent_only));
+    EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(ex.cylinder));
+    // Both go; the body stands as the pockets left it (mm^3).
+    uf_list_p_t both = list_of({ex.cylinder, ex.blend});
+    EXPECT_EQ(0, UF_MODL_delete_feature(both));
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(ex.cylinder));
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(ex.blend));
+    EXPECT_NEAR(NXB_HISTORY_POCKETED_VOLUME, occt_volume(ex.body_a), 1e-6 * NXB_HISTORY_POCKETED_VOLUME);
+    uf_list_p_t left = nullptr;
+    int n = 0;
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_a, &left));
+    ASSERT_EQ(0, UF_MODL_ask_list_count(left, &n));
+    EXPECT_EQ(3, n);
+    for (uf_list_p_t *l : {&active, &parent_only, &both, &left})
+        UF_MODL_delete_list(l);
+}
+
 TEST_F(NxFeatureHistory, TheExamplePartListsEachFeatureWithItsRelativesAndState)
 {
     ASSERT_EQ(0, nxb_build_history_example(path("h.prt")));

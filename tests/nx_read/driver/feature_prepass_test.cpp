@@ -1,0 +1,65 @@
+// The feature pre-pass of a read with feature processing on: one row per
+// solid body in the pre-processing summary, features suppressed at read
+// time gone from the part, and the bodies read through Parasolid as before.
+#include "gco/store/entity_header.h"
+#include "nx_read/core/feature_prepass.h"
+#include "nx_read/core/nx_reader.h"
+#include "nx_read/core/reader_state.h"
+#include "platform/nx/uf_obj.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_history_example.h"
+
+#include <regex>
+
+namespace {
+
+class NxFeaturePrepass : public NxReadTest {
+protected:
+    int read(const std::string &file) { return read_nx_part(path(file).c_str(), &store_, path("out.model").c_str()); }
+    int count_of(int type)
+    {
+        int n = 0;
+        for (int i = 0; i < store_.num_ents; i++)
+            n += store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == type;
+        return n;
+    }
+};
+
+TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndReadsItAsBefore)
+{
+    ASSERT_EQ(0, nxb_build_history_example(path("h.prt")));
+    translator_options.smart_solids = 1;
+    ASSERT_GT(read("h.prt"), 0);
+    EXPECT_TRUE(logged("| Feature Pre Processing Summary |\n"));
+    // Body A: block, two pockets, cylinder, blend; body B: block, hole, set
+    // and four instances; body C: its block once the suppressed pocket went.
+    std::string log = progress();
+    for (const char *row : {"| 5        | 2     | 0     | 3     | 0         |   F    |\n",
+                            "| 7        | 1     | 0     | 6     | 0         |   F    |\n",
+                            "| 1        | 1     | 0     | 0     | 0         |   F    |\n"})
+        EXPECT_NE(std::string::npos, log.find(row)) << row << log;
+    EXPECT_TRUE(logged("| Noproc      - Not supported, not processed                  |\n"));
+    EXPECT_EQ(3, count_of(BREPSOL));
+    EXPECT_FALSE(logged("feature pre-pass"));
+}
+
+TEST_F(NxFeaturePrepass, WithoutFeatureProcessingNoSummaryIsWritten)
+{
+    ASSERT_EQ(0, nxb_build_history_example(path("h.prt")));
+    translator_options.smart_solids = 0;
+    ASSERT_GT(read("h.prt"), 0);
+    EXPECT_FALSE(logged("Feature Pre Processing Summary"));
+    EXPECT_EQ(3, count_of(BREPSOL));
+}
+
+TEST_F(NxFeaturePrepass, ANodeWithoutTheFeatureReaderSaysSo)
+{
+    set_feature_history_services(nullptr, nullptr);
+    Feature_process_list n;
+    n.tag = -42;
+    EXPECT_EQ(-1, RD_preprocess_features_UG(&n));
+    EXPECT_TRUE(logged("body 42 is read without its features"));
+    EXPECT_EQ(0, n.num_feat);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The features of a solid body for the pre-pass: their tags and class
+// counts, link features marking the body, features suppressed at read time
+// deleted from the part, and the failures that leave the node unset.
+#include "nx_read/core/reader_state.h"
+#include "nx_read/features/body_features.h"
+#include "nx_read/features/feature_types.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx/uf_modl_history.h"
+#include "platform/nx/uf_obj.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_history_example.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NxBodyFeatures : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(path("h.prt").c_str(), 1, &part));
+        ASSERT_EQ(0, nxb_make_history_features(&ex));
+    }
+    void TearDown() override
+    {
+        qxl_debug_set = false;
+        NxReadTest::TearDown();
+    }
+    int list(tag_t body, Feature_process_list *n)
+    {
+        n->tag = (int)body;
+        return get_body_feature_list_ug(n, &n->num_feat, &n->feat_tags, &n->num_prim, &n->num_bool, &n->num_oper,
+                                        &n->num_unsupported, &n->num_suppressed, &n->num_unsupported_related);
+    }
+    std::vector<std::string> types(const Feature_process_list &n)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < n.num_feat; i++)
+            out.push_back(ask_feat_text(UF_MODL_ask_feat_type, n.feat_tags[i], "type"));
+        return out;
+    }
+    nxb_history_example ex;
+};
+
+// A rod of diameter 4 mm along x from the origin, 10 mm long: one SWP104
+// feature named TUBE, which the history does not rebuild. Its body.
+tag_t make_rod()
+{
+    UF_CURVE_line_t l = {{0, 50, 0}, {10, 50, 0}};
+    tag_t guide = NULL_TAG, body = NULL_TAG;
+    uf_list_p_t path_list = nullptr, made = nullptr;
+    EXPECT_EQ(0, UF_CURVE_create_line(&l, &guide));
+    EXPECT_EQ(0, UF_MODL_create_list(&path_list));
+    EXPECT_EQ(0, UF_MODL_put_list_item(path_list, guide));
+    char *rod[2] = {const_cast<char *>("4"), const_cast<char *>("0")};
+    EXPECT_EQ(0, UF_MODL_create_tube(path_list, rod, UF_NULLSIGN, &made));
+    tag_t tube = NULL_TAG;
+    EXPECT_EQ(0, UF_MODL_ask_list_item(made, 0, &tube));
+    EXPECT_EQ(0, UF_MODL_ask_feat_body(tube, &body));
+    UF_MODL_delete_list(&path_list);
+    UF_MODL_delete_list(&made);
+    return body;
+}
+
+TEST_F(NxBodyFeatures, EachFeatureIsCountedByItsClass)
+{
+    struct Case {
+        tag_t body;
+        std::vector<std::string> types;
+        int prim, boolean, oper, unsupported, related;
+    } cases[] = {
+        {ex.body_a, {"BLOCK", "RECT_POCKET", "RECT_POCKET", "CYLINDER", "BLEND"}, 2, 0, 3, 0, 0},
+        {ex.body_b,
+         {"BLOCK", "SIMPLE HOLE", "CIRCULAR_ISET", "INSTANCE", "INSTANCE", "INSTANCE", "INSTANCE"},
+         1,
+         0,
+         6,
+         0,
+         0},
+        // Every feature unsupported: nothing is left to rebuild from.
+        {make_rod(), {"SWP104"}, 0, 0, 0, 1, 0},
+    };
+    for (const Case &c : cases) {
+        Feature_process_list n;
+        EXPECT_EQ(0, list(c.body, &n));
+        EXPECT_EQ(c.types, types(n));
+        EXPECT_EQ(c.prim, n.num_prim) << c.types[0];
+        EXPECT_EQ(c.boolean, n.num_bool) << c.types[0];
+        EXPECT_EQ(c.oper, n.num_oper) << c.types[0];
+        EXPECT_EQ(c.unsupported, n.num_unsupported) << c.types[0];
+        EXPECT_EQ(c.related, n.num_unsupported_related) << c.types[0];
+        EXPECT_EQ((int)c.body, n.tag);
+        std::free(n.feat_tags);
+    }
+}
+
+TEST_F(NxBodyFeatures, AnUnsupportedFeatureWithAChildIsCountedAsReferenced)
+{
+    tag_t body = make_rod();
+    uf_list_p_t edges = nullptr, made = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &edges));
+    tag_t edge = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(edges, 0, &edge));
+    uf_list_p_t one = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&one));
+    ASSERT_EQ(0, UF_MODL_put_list_item(one, edge));
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("0.5"), one, 0, 0, 0, 0, &blend));
+    UF_MODL_delete_list(&edges);
+    UF_MODL_delete_list(&one);
+    UF_MODL_delete_list(&made);
+    Feature_process_list n;
+    EXPECT_EQ(0, list(body, &n));
+    EXPECT_EQ(2, n.num_feat);
+    EXPECT_EQ(1, n.num_unsupported);
+    EXPECT_EQ(1, n.num_unsupported_related);
+    EXPECT_EQ(1, n.num_oper);
+    std::free(n.feat_tags);
+}
+
+TEST_F(NxBodyFeatures, FeaturesSuppressedAtReadTimeAreDeletedFromThePart)
+{
+    // The blend of body A suppressed besides the pocket of body C.
+    uf_list_p_t l = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&l));
+    ASSERT_EQ(0, UF_MODL_put_list_item(l, ex.blend));
+    ASSERT_EQ(0, UF_MODL_suppress_feature(l));
+    UF_MODL_delete_list(&l);
+    struct Case {
+        tag_t body, gone;
+        int left;
+    } cases[] = {{ex.body_a, ex.blend, 4}, {ex.body_c, ex.pocket_c, 1}};
+    qxl_debug_set = true;
+    for (const Case &c : cases) {
+        Feature_process_list n;
+        EXPECT_EQ(0, list(c.body, &n));
+        EXPECT_EQ(c.left, n.num_feat);
+        EXPECT_EQ(0, n.num_suppressed);
+        for (int i = 0; i < n.num_feat; i++)
+            EXPECT_NE(c.gone, n.feat_tags[i]);
+        EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(c.gone));
+        std::free(n.feat_tags);
+    }
+    EXPECT_TRUE(logged("suppressed at read time - deleting\n"));
+    // The body stands as it did without them: a second listing finds the same.
+    Feature_process_list again;
+    EXPECT_EQ(0, list(ex.body_a, &again));
+    EXPECT_EQ(4, again.num_feat);
+    std::free(again.feat_tags);
+}
+
+TEST_F(NxBodyFeatures, WhatIsNoBodyLeavesTheNodeUnset)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {1, 0, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    for (tag_t t : {line, (tag_t)0x7ffffff0}) {
+        Feature_process_list n;
+        EXPECT_EQ(-1, list(t, &n));
+        EXPECT_EQ(nullptr, n.feat_tags);
+        EXPECT_EQ(0, n.num_prim + n.num_oper + n.num_unsupported);
+    }
+    EXPECT_TRUE(logged("Failure to get body feature list"));
+}
+
+}  // namespace

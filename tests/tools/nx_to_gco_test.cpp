@@ -1,0 +1,73 @@
+// nx_to_gco run as a user would: the example history part read with
+// "smart" gives the feature pre-processing summary in the progress file
+// beside the dump, and a missing part gives no dump and a non-zero code.
+#include "tests/apps/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string text_of(const std::filesystem::path &file)
+{
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class NxToGco : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::current_path() / "nx_to_gco_test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    program_run run(const std::vector<std::string> &args)
+    {
+        return run_program(NX_TO_GCO_PROGRAM, args, dir.string(),
+                           {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR}, {"QXC_PROG_FILE", ""}, {"QXC_TEMP_DIR", ""}});
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(NxToGco, ASmartReadWritesTheDumpAndTheSummaryBesideIt)
+{
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--history", "h.prt"}, dir.string()).exit_code);
+    program_run r = run({"h.prt", "out/h.gco", "smart"});
+    // The output folder does not exist: nothing is written, the run says so.
+    EXPECT_NE(0, r.exit_code);
+    std::filesystem::create_directories(dir / "out");
+    r = run({"h.prt", "out/h.gco", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "out" / "h.gco")) << r.output;
+    EXPECT_GT(std::filesystem::file_size(dir / "out" / "h.gco"), 0u);
+    std::string log = text_of(dir / "out" / "qxcprogressuc.log");
+    EXPECT_NE(std::string::npos, log.find("| Feature Pre Processing Summary |\n")) << log;
+    // Three solid bodies, each a row, the last closed by the long rule.
+    size_t rows = 0;
+    for (size_t at = log.find("|   F    |\n"); at != std::string::npos; at = log.find("|   F    |\n", at + 1))
+        rows++;
+    EXPECT_EQ(3u, rows) << log;
+    EXPECT_NE(std::string::npos, log.find("| Noproc      - Not supported, not processed                  |\n"));
+    EXPECT_NE(std::string::npos, log.find("via Parasolid\n")) << "the bodies are read as before";
+    // Without smart the reader does not look at the features.
+    r = run({"h.prt", "out/plain.gco"});
+    EXPECT_EQ(std::string::npos, text_of(dir / "out" / "qxcprogressuc.log").find("Feature Pre Processing"));
+}
+
+TEST_F(NxToGco, AMissingPartWritesNoDump)
+{
+    program_run r = run({"none.prt", "n.gco", "smart"});
+    EXPECT_EQ(5, r.exit_code) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "n.gco"));
+    EXPECT_NE(std::string::npos, text_of(dir / "qxcprogressuc.log").find("could not be read")) << r.output;
+    // Too few words: the usage.
+    EXPECT_EQ(2, run({"only.prt"}).exit_code);
+}
+
+}  // namespace
