@@ -55,30 +55,15 @@ void BM_AnnotationRead(benchmark::State &state)
         state.SkipWithError("model file not written");
         return;
     }
-    FILE *sink = begin_quiet_read(path);
-    long dimensions = 0;
-    for (auto _ : state) {
-        char title[CAT_TITLE_SIZE] = "";
-        gco_block store{};
-        const int r = read_draft_model(path, &store, title);
-        if (r == -1 && store.gco_data == nullptr) {
-            state.SkipWithError("model not opened");
-            break;
-        }
-        state.PauseTiming();
-        dimensions = dimensions_in(store);
-        close_cat_model(title);
-        free_gco_block(&store);
-        if (r != 0 || dimensions != annotations) {
-            state.SkipWithError("annotations missing");
-            break;
-        }
-        state.ResumeTiming();
-    }
+    const long dimensions = time_draft_reads(
+        state, path,
+        [&](const gco_block &store, int r) {
+            return r == 0 && dimensions_in(store) == annotations ? annotations : -1L;
+        },
+        "annotations missing");
     state.counters["dimensions"] = double(dimensions);
     state.counters["per_annotation"] = benchmark::Counter(
         double(annotations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    end_quiet_read(sink, path);
 }
 BENCHMARK(BM_AnnotationRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(500)->Arg(2000);
 

@@ -5,6 +5,8 @@
 #ifndef QX_BENCH_CAT_DRAFT_READ_H
 #define QX_BENCH_CAT_DRAFT_READ_H
 
+#include <benchmark/benchmark.h>
+
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
@@ -68,6 +70,37 @@ inline int read_draft_model(const std::string &path, gco_block *store, char titl
         return -1;
     init_gco_block(store, 1);
     return get_cat_gco(store);
+}
+
+// Reads the model at path once an iteration, timing the read alone, with
+// the progress file quiet; counted(store, status) gives what the benchmark
+// counts, or a negative value when the read fell short (the run then
+// stops with why). Removes the model at the end; the last count.
+template <class Count>
+long time_draft_reads(benchmark::State &state, const std::string &path, Count counted, const char *why)
+{
+    FILE *sink = begin_quiet_read(path);
+    long n = 0;
+    for (auto _ : state) {
+        char title[CAT_TITLE_SIZE] = "";
+        gco_block store{};
+        const int r = read_draft_model(path, &store, title);
+        if (r == -1 && store.gco_data == nullptr) {
+            state.SkipWithError("model not opened");
+            break;
+        }
+        state.PauseTiming();
+        n = counted(store, r);
+        close_cat_model(title);
+        free_gco_block(&store);
+        if (n < 0) {
+            state.SkipWithError(why);
+            break;
+        }
+        state.ResumeTiming();
+    }
+    end_quiet_read(sink, path);
+    return n;
 }
 
 #endif

@@ -33,32 +33,20 @@ void BM_DraftingRead(benchmark::State &state)
         state.SkipWithError("model file not written");
         return;
     }
-    FILE *sink = begin_quiet_read(path);
-    long entries = 0;
-    for (auto _ : state) {
-        char title[CAT_TITLE_SIZE] = "";
-        gco_block store{};
-        const int r = read_draft_model(path, &store, title);
-        if (r == -1 && store.gco_data == nullptr) {
-            state.SkipWithError("model not opened");
-            break;
-        }
-        state.PauseTiming();
-        entries = store.num_ents;
-        close_cat_model(title);
-        free_gco_block(&store);
-        // The design, the drawing, its views and every line.
-        if (r != 0 || translator_options.read_status != 0 || entries < 1 + 1 + VIEWS + long(VIEWS) * lines) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        state.ResumeTiming();
-    }
+    // The design, the drawing, its views and every line.
+    const long entries = time_draft_reads(
+        state, path,
+        [&](const gco_block &store, int r) {
+            return r == 0 && translator_options.read_status == 0 &&
+                           store.num_ents >= 1 + 1 + VIEWS + long(VIEWS) * lines
+                       ? long(store.num_ents)
+                       : -1L;
+        },
+        "the read failed");
     state.counters["entries"] = double(entries);
     state.counters["lines"] = double(long(VIEWS) * lines);
     state.counters["per_line"] = benchmark::Counter(
         double(long(VIEWS) * lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    end_quiet_read(sink, path);
 }
 BENCHMARK(BM_DraftingRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(LINES / 4)->Arg(LINES);
 
