@@ -1,6 +1,6 @@
-// Builders of CSG operands and operations that are not built yet: ditto operands and
-// transforms, instance sets and the feature operations other than fillets and chamfers.
-// Each writes one
+// Builders of CSG operands and operations that are not built yet: instance
+// sets and the feature operations other than fillets and chamfers. Each
+// writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
 // CSG solid falls back to its B-rep back-ups and the run says what was not
 // carried over. Delete a stand-in when its builder lands.
@@ -19,14 +19,6 @@ int not_built(const char *what, int id)
 }
 }  // namespace
 
-int wr_csg_macro_link_ug(const char *, gco_data *, int, int id, int *, tag_t **)
-{
-    return not_built("ditto operands", id);
-}
-int wr_csg_transform_ug(const char *, gco_data *, int, int, int transform_id, int *, tag_t **)
-{
-    return not_built("transform operations", transform_id);
-}
 int find_instanced_feature(gco_data *, int id, const csg_op_state *, int, int *, int *)
 {
     return not_built("instance sets", id);
