@@ -70,20 +70,6 @@ struct tag_array {
     }
 };
 
-// A heap copy of the array for the caller (null when empty).
-void hand_out(const std::vector<tag_t> &tags, int *count, tag_t **out)
-{
-    *count = 0;
-    *out = nullptr;
-    if (tags.empty())
-        return;
-    *out = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * tags.size()));
-    if (!*out)
-        return;
-    std::memcpy(*out, tags.data(), sizeof(tag_t) * tags.size());
-    *count = static_cast<int>(tags.size());
-}
-
 bool alive(tag_t t)
 {
     return UF_OBJ_ask_status(t) == UF_OBJ_ALIVE;
@@ -232,7 +218,7 @@ int split_or_sew(bool split, int op_code, tag_t tool, int n, const tag_t *bodies
                  tag_t **out_tags)
 {
     std::vector<tag_t> copy(bodies, bodies + (n > 0 ? n : 0));
-    hand_out(copy, out_count, out_tags);
+    hand_out_tags(copy, out_count, out_tags);
     feature_name[0] = '\0';
     tag_t object = NULL_TAG;
     int status = split_tool(tool, split, &object);
@@ -285,6 +271,20 @@ int split_or_sew(bool split, int op_code, tag_t tool, int n, const tag_t *bodies
 }
 
 }  // namespace
+
+// A heap copy of the array for the caller (null when empty).
+void hand_out_tags(const std::vector<tag_t> &tags, int *count, tag_t **out)
+{
+    *count = 0;
+    *out = nullptr;
+    if (tags.empty())
+        return;
+    *out = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * tags.size()));
+    if (!*out)
+        return;
+    std::memcpy(*out, tags.data(), sizeof(tag_t) * tags.size());
+    *count = static_cast<int>(tags.size());
+}
 
 void copy_csg_name(char *buffer, const char *text)
 {
@@ -350,7 +350,7 @@ int boolean_bodies_ug(int op_code, tag_t target_in, int n_tools, const tag_t *to
         if (status != 0)
             break;
     }
-    hand_out(result.tags, out_count, out_tags);
+    hand_out_tags(result.tags, out_count, out_tags);
     return status;
 }
 
@@ -431,7 +431,7 @@ int wr_csg_boolean_ug(int op_code, int n_targets, tag_t *targets, int n_tools, t
         }
         result = kept;
     }
-    hand_out(result.tags, out_count, out_tags);
+    hand_out_tags(result.tags, out_count, out_tags);
     return status;
 }
 
@@ -484,7 +484,7 @@ int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents
             all.add_once(t);
         for (tag_t t : two)
             all.add_once(t);
-        hand_out(all.tags, result_count, result_tags);
+        hand_out_tags(all.tags, result_count, result_tags);
         break;
     }
     case CSG_UNION:
@@ -501,7 +501,7 @@ int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents
         if (one.empty()) {
             // Nothing to cut or patch with: the bodies stay as they are.
             progress_error("ERROR : %s operation %d has no %s object\n", name, i + 1, split ? "split" : "sew");
-            hand_out(two, result_count, result_tags);
+            hand_out_tags(two, result_count, result_tags);
             status = -1;
             break;
         }
@@ -540,7 +540,7 @@ int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents
         status = wr_csg_feature_ug(code, entries, num_ents, op->operand[1], two.data(), static_cast<int>(two.size()),
                                    node, feature_name, &op->operand_features[1], &n, &t);
         std::free(t);
-        hand_out(two, result_count, result_tags);
+        hand_out_tags(two, result_count, result_tags);
         break;
     }
     case CSG_ASSEMBLE:

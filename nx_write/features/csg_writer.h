@@ -1,10 +1,11 @@
 // What the writers of one CSG solid hand each other inside this room: the
 // working record of one operation, the operation writers, the operand
-// writers and the builders still to come (features_pending.cpp).
+// writers.
 #ifndef QX_NX_WRITE_FEATURES_CSG_WRITER_H
 #define QX_NX_WRITE_FEATURES_CSG_WRITER_H
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/uf_exp.h"
@@ -169,12 +170,21 @@ int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
 int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 
-// ---- builders not built yet (features_pending.cpp) -------------------------
-// Each writes one "not built yet" line naming its operand and answers -1,
-// so that the operand fails and the solid falls back to its back-ups.
+// A heap copy of the tags for the caller (count 0 and null when empty or
+// without memory); csg_operations.cpp.
+void hand_out_tags(const std::vector<tag_t> &tags, int *count, tag_t **out);
 
-// Ditto operands and transform operations.
+// ---- ditto operands and transform steps (csg_ditto_operands.cpp) ----------
+// The ditto `id` as the sub-part of its detail placed as a component, its
+// solids WAVE-linked into the part being written (part_name). The linked
+// bodies as a heap array; 0, -1 (no part, a transform that is not
+// orthogonal, a ditto not in the sub-part list, no solid) or NX's status.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
+// The transform step transform_id of the ditto ditto_id: a rotation or
+// translation pattern of linked components (copy 0 at the sub-part's own
+// place), or the imported sub-part scaled about the transform's fixed
+// point or followed by its mirror image; the bodies united where they
+// unite. -1 whenever no body results, else NX's status.
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,
                         int *n_bodies, tag_t **bodies);
 

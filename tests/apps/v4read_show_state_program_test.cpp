@@ -287,6 +287,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_NE(std::string::npos, log.find("Mass props for solid SWEEP16 catia id ")) << log;
         EXPECT_EQ(3, text_occurrences(log, "|    3 : Transform         30 operation (   -1) - ")) << log;
         EXPECT_EQ(3, text_occurrences(log, "<FEAT> : transform\n")) << log;
+        // The NX writer makes the pattern of four, the scaled block and the
+        // block with its mirror image.
+        for (const char *made : {"4 bodies \n", "1 bodies \n", "2 bodies \n"})
+            EXPECT_EQ(1, text_occurrences(log, std::string("INFO : TRANSFORM Operation successful - ") + made)) << made;
         for (const char *type :
              {"Translation number 3 scale 1.000000", "Scale number 1 scale 2.000000", "Mirror number 1 scale 1.000000"})
             EXPECT_EQ(1, text_occurrences(log, std::string("<FEAT> : Transform data : type ") + type)) << type;
