@@ -134,8 +134,8 @@ namespace {
 // The CATIA V4 CSG example read with smart as a user would: the volumes
 // united and split are features whose bodies keep their closed forms
 // (VOL6 1000 + 45 pi mm^3, VOL7 500 mm^3), blocks, cones and the torus are
-// NX features (the lone torus (10, 2): 80 pi^2 mm^3 and mm^2), and the run
-// ends with code 1 for the solids that fail.
+// NX features (the lone torus (10, 2): 80 pi^2 mm^3 and mm^2), and every
+// solid is written: code 0.
 TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
 {
     g2n_dir d;
@@ -143,7 +143,7 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     const program_run r =
         run_program(V4READ_TRANSLATOR, {d.path("c.model"), d.path("c.prt"), "smart"}, d.dir.string(), d.env());
     const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
-    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(0, r.exit_code) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
     EXPECT_FALSE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet")) << log;
