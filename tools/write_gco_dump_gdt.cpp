@@ -3,8 +3,9 @@
 // on them: datum features "A" (the box's top) and "B" (its bottom), the
 // multiple datum "A-B", the point target "A12" of A, a position frame of
 // three rows (datums A, B, A-B) and a circularity frame on the first half
-// face, a diameter over both half faces and one over the first. Lengths
-// are millimetres.
+// face, a position frame of the bottom relative to A (so that A serves two
+// frames), a diameter over both half faces and one over the first.
+// Lengths are millimetres.
 #include "tools/write_gco_dump_gdt.h"
 
 #include "gco/records/rec_detail.h"
@@ -143,13 +144,16 @@ int make_gdt_sample_store(gco_block *store)
     const std::string pos = ch(5009);
     const int frame = add_dim2(store, 10, 0, {pos, pos, pos}, {0.1, 0.2, 0.3}, {}, nullptr);
     relate(store, frame, {{1022, half1}, {1023, a}, {1024, 1}, {1023, b}, {1024, 1}, {1023, ab}, {1024, 1}});
+    // Datum A serves a second frame: the bottom's position relative to it.
+    const int second = add_dim2(store, 10, 0, {pos}, {0.05}, {}, nullptr);
+    relate(store, second, {{1022, bottom}, {1023, a}, {1024, 1}});
     const int round = add_dim2(store, 10, 0, {ch(5003)}, {0.02}, {}, nullptr);
     relate(store, round, {{1022, half1}});
     const int both = add_dim2(store, 1, 0, {ch(5020)}, {3}, {}, nullptr);
     relate(store, both, {{1022, half1}, {1022, half2}});
     const int one = add_dim2(store, 1, 0, {ch(5020)}, {3}, {}, nullptr);
     relate(store, one, {{1022, half2}});
-    for (int id : {a, b, ab, at, target, frame, round, both, one})
+    for (int id : {a, b, ab, at, target, frame, second, round, both, one})
         if (id < 0)
             return -1;
     return 0;

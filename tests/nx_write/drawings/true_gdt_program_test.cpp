@@ -34,7 +34,11 @@ TEST(TrueGdtProgram, GdtSampleReachesTheFacesOfBothSolids)
     const char *lines[] = {
         "gdt feature F1 type 8 form 0 name 'A' faces body 11 face 4 datum 'A'\n",
         "  target 12 point at 1 1.5 4 ",
-        "gdt feature F2 type 8 form 0 name 'B' faces body 11 face 1 datum 'B'\n",
+        // Datum A is shared by two frames: the bottom's position and row 1
+        // of the cylinder's.
+        "gdt feature F2 type 8 form 0 name 'B' faces body 11 face 1 datum 'B'\n"
+        "  fcf characteristic 9 rows 1 colour 87\n"
+        "    row 1 zone 0 value 0.050000000000000003 material 4 primary 'A' modifier 0\n",
         "datum 'A-B' multiple of 'A' 'B'\n",
         "gdt feature F4 type 4 form 0 name '#1046' faces body 12 face 1\n"
         "  fcf characteristic 9 rows 3 colour 216\n"
