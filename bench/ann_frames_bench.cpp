@@ -5,6 +5,7 @@
 // are gathered once per annotation, not once per mask line and segment).
 #include <benchmark/benchmark.h>
 
+#include "bench/ann_model_reads.h"
 #include "catia4_read/draft_decode/ann_frames.h"
 #include "catia4_read/draft_decode/ann_geom_components.h"
 #include "catia4_read/draft_decode/ann_masks.h"
@@ -101,29 +102,8 @@ int read_marks(int id)
 
 void BM_FramedAnnotations(benchmark::State &state)
 {
-    const int count = int(state.range(0));
-    std::vector<int> ids;
-    const std::string path = write_framed_model(count, &ids);
-    set_default_translator_options();
-    char title[CAT_TITLE_SIZE] = "";
-    if (path.empty() || open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
-        state.SkipWithError("model not written or not opened");
-        return;
-    }
-    long marks = 0;
-    for (auto _ : state) {
-        marks = 0;
-        for (int id : ids)
-            marks += read_marks(id);
-    }
-    close_cat_model(title);
-    remove(path.c_str());
     // Four mask lines, two symbols and four frame segments each.
-    if (marks != 10L * count)
-        state.SkipWithError("marks missing");
-    state.counters["marks"] = double(marks);
-    state.counters["per_annotation"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    time_annotation_reads(state, write_framed_model, read_marks, 10, "marks", "marks missing");
 }
 BENCHMARK(BM_FramedAnnotations)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(4000);
 

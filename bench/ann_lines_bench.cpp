@@ -10,6 +10,7 @@
 // third distance dimensions of 10 text items placed on their dimension line.
 #include <benchmark/benchmark.h>
 
+#include "bench/ann_model_reads.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
@@ -187,34 +188,18 @@ std::string write_text_model(int count, std::vector<int> *ids)
 // interface, `count` annotations written by `write`.
 void read_texts(benchmark::State &state, std::string (*write)(int, std::vector<int> *), int items)
 {
-    const int count = int(state.range(0));
-    std::vector<int> ids;
-    const std::string path = write(count, &ids);
-    set_default_translator_options();
-    char title[CAT_TITLE_SIZE] = "";
-    if (path.empty() || open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
-        state.SkipWithError("model not written or not opened");
-        return;
-    }
-    long texts = 0;
-    for (auto _ : state) {
-        texts = 0;
-        for (int id : ids)
-            for (int k = 1; k <= items; ++k) {
-                const int context = 1;
-                ann_text_desc t;
-                int status = 0;
-                get_ann_text_catia(&context, &id, &k, &t, &status);
-                texts += status == 0 ? 1 : 0;
-            }
-    }
-    close_cat_model(title);
-    remove(path.c_str());
-    if (texts != long(items) * count)
-        state.SkipWithError("texts missing");
-    state.counters["texts"] = double(texts);
-    state.counters["per_annotation"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    auto texts_of = [items](int id) {
+        long got = 0;
+        for (int k = 1; k <= items; ++k) {
+            const int context = 1;
+            ann_text_desc t;
+            int status = 0;
+            get_ann_text_catia(&context, &id, &k, &t, &status);
+            got += status == 0 ? 1 : 0;
+        }
+        return got;
+    };
+    time_annotation_reads(state, write, texts_of, items, "texts", "texts missing");
 }
 
 void BM_AnnotationTexts(benchmark::State &state)

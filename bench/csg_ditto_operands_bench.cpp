@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/writer_session.h"
+
 #ifdef QX_HAVE_OCCT
 #include "bench/ditto_components_occt.h"
 #endif
@@ -69,13 +71,7 @@ void BM_CsgDittoOperands(benchmark::State &state)
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        nx_test_reset();
-        reset_run_log_state();
-        g_run_log.progress_file = progress;
-        set_default_translator_options();
-        clear_sub_part_list();
+        fresh_writer_session(dir, progress);
         UF_initialize();
         gco_block store{};
         init_gco_block(&store, 1);

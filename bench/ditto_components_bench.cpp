@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/writer_session.h"
+
 #ifdef QX_HAVE_OCCT
 #include "bench/ditto_components_occt.h"
 #endif
@@ -85,14 +87,8 @@ void BM_DittoComponents(benchmark::State &state)
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        nx_test_reset();
-        reset_run_log_state();
-        g_run_log.progress_file = progress;
-        set_default_translator_options();
+        fresh_writer_session(dir, progress);
         translator_options.max_nerr = 1 << 30;
-        clear_sub_part_list();
         clear_detail_part_paths();
         reset_part_search_path();
         int session = 0;

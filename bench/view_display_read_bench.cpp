@@ -6,25 +6,14 @@
 // attributes made. The time per line is the figure to read and should not
 // grow with N. Open CASCADE has no per-view display of curves to set beside
 // it. The model file is written once by the test-support writer; the
-// progress file goes to /dev/null.
+// progress file goes to /dev/null (bench/cat_draft_read.h).
 #include <benchmark/benchmark.h>
 
-#include "catia4_read/file/masks.h"
-#include "catia4_read/file/model_file.h"
-#include "catia4_read/wire/reader_entry.h"
-#include "frame/log/program_identity.h"
-#include "frame/log/run_log.h"
-#include "frame/log/translator_options.h"
+#include "bench/cat_draft_read.h"
 #include "gco/store/attributes.h"
-#include "gco/store/store.h"
 #include "tests/support/cat_model_view_display.h"
-#include "tests/support/cat_model_writer.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 enum { VIEWS = 20 };
@@ -48,15 +37,7 @@ std::string write_model(int lines)
         else
             tmw_add_curve_displays(m, at, {hidden, dashed});
     }
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    char path[] = "/tmp/qx_view_display_read_bench_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
+    return write_bench_model(m, "qx_view_display_read_bench");
 }
 
 void BM_ViewDisplayRead(benchmark::State &state)
@@ -67,46 +48,21 @@ void BM_ViewDisplayRead(benchmark::State &state)
         state.SkipWithError("model file not written");
         return;
     }
-    reset_run_log_state();
-    FILE *sink = fopen("/dev/null", "w");
-    g_run_log.progress_file = sink;
-    g_run_log.screen_print_enabled = 0;
-    g_run_log.progress_read_ents_enabled = 0;
-    free(current_model_path);
-    current_model_path = strdup(path.c_str());
-    for (auto _ : state) {
-        set_default_translator_options();
-        reset_selection_masks_cat();
-        translator_options.draft_mode = 2;
-        char title[CAT_TITLE_SIZE] = "";
-        gco_block store{};
-        if (open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
-            state.SkipWithError("model not opened");
-            break;
-        }
-        init_gco_block(&store, 1);
-        const int r = get_cat_gco(&store);
-        state.PauseTiming();
-        long vis_attrs = 0;
-        for (int i = 0; i < store.num_ents; i++)
-            for (int k = 0; store.gco_data[i].attributes && k < store.gco_data[i].attributes->count; k++)
-                vis_attrs += store.gco_data[i].attributes->items[k].code == 2;
-        close_cat_model(title);
-        free_gco_block(&store);
-        // Two per-view displays of every line at least.
-        if (r != 0 || translator_options.read_status != 0 || vis_attrs < 2L * lines) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        state.counters["vis_attrs"] = double(vis_attrs);
-        state.ResumeTiming();
-    }
+    // Two per-view displays of every line at least.
+    const long vis_attrs = time_draft_reads(
+        state, path,
+        [&](const gco_block &store, int r) {
+            long n = 0;
+            for (int i = 0; i < store.num_ents; i++)
+                for (int k = 0; store.gco_data[i].attributes && k < store.gco_data[i].attributes->count; k++)
+                    n += store.gco_data[i].attributes->items[k].code == 2;
+            return r == 0 && translator_options.read_status == 0 && n >= 2L * lines ? n : -1L;
+        },
+        "the read failed");
+    state.counters["vis_attrs"] = double(vis_attrs);
     state.counters["lines"] = double(lines);
     state.counters["per_line"] =
         benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    g_run_log.progress_file = nullptr;
-    fclose(sink);
-    remove(path.c_str());
 }
 BENCHMARK(BM_ViewDisplayRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(2500)->Arg(5000)->Arg(10000);
 }  // namespace
