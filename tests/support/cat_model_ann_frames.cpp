@@ -80,6 +80,32 @@ std::vector<int> tmw_ann_frame_description(int frame_code)
     return d;
 }
 
+std::vector<int> tmw_ann_category_description(int category)
+{
+    std::vector<int> d(8, 0);
+    d[0] = (1 << 8) | (category & 0xF);
+    return d;
+}
+
+tmw_ann_cells tmw_ann_block_line_cells(const tmw_annotation &a, const tmw_ann_block_lines &b)
+{
+    const bool ansi = a.standard == 2, chamfer = a.type == 6;
+    const bool dual = chamfer ? a.values.size() == 4 : a.values.size() == 2;
+    tmw_ann_cells c;
+    c.f = {{0, b.offset}, {1, b.start}, {2, b.thickness}, {3, b.end}};
+    c.h = {{0, b.colour}};
+    c.b = {{ansi ? 1 : 3, b.value_code}};
+    if (dual)
+        c.b.push_back({(ansi ? 5 : 11) + (chamfer ? 6 : 0), b.dual_code});
+    // The dual-value line: flag bytes 1 and 2, then its layout.
+    int p = 1 + 10 + (dual ? 1 : 0) + 1 + (chamfer ? 6 : 0) - (ansi ? 7 : 0);
+    if (b.dual_line) {
+        c.b.push_back({p, 1});
+        c.b.push_back({p + 1, 2});
+    }
+    return c;
+}
+
 void tmw_ann_put_framed_lines(tmw_element &e, tmw_annotation a, const tmw_ann_lines &l, const tmw_ann_symbol_values &s,
                               const tmw_ann_frame *frame, int form)
 {

@@ -45,6 +45,24 @@ std::vector<int> tmw_ann_frame_description(int frame_code);
 void tmw_ann_put_framed_lines(tmw_element &e, tmw_annotation a, const tmw_ann_lines &l, const tmw_ann_symbol_values &s,
                               const tmw_ann_frame *frame, int form);
 
+// The value block lines of a distance (type 1) or chamfer (type 6) with a
+// category and without frame: the description of sub-record 166 that
+// carries the category (class 1, low nibble 9 through the block, 10 over
+// it, 12 under it), and the cells the block lines and the dual-value line
+// are read from: the value and dual line codes (1 no line, 2 the line, 3
+// the line with the tolerances), the offset from the block, the start and
+// end extensions, thickness and colour, and the dual-value line flag.
+struct tmw_ann_block_lines {
+    int category = 9;
+    int value_code = 2, dual_code = 0;
+    double offset = 0, start = 0, end = 0;
+    double thickness = 0.35;
+    int colour = 0;
+    bool dual_line = false;
+};
+std::vector<int> tmw_ann_category_description(int category);
+tmw_ann_cells tmw_ann_block_line_cells(const tmw_annotation &a, const tmw_ann_block_lines &b);
+
 // The framed examples on background plane `plane`, chained after element
 // `after`: ISO distances of 25.4 framed by a rectangle, a circle (code 4)
 // and a triangle (code 19) along y = 100, 120 and 140 (shown "25.40", in

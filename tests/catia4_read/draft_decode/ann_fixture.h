@@ -8,6 +8,7 @@
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/file/cat_state.h"
+#include "frame/log/translator_options.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/support/cat_model_ann_lines.h"
 
@@ -125,6 +126,24 @@ protected:
 
     tmw_bytes held_;
     int files_ = 0;
+};
+
+// The fixture with the option state put back after each test, its units
+// factor 1 (millimetre models) unless a test sets another after loading.
+class AnnMillimetreTest : public AnnModelTest {
+protected:
+    void SetUp() override
+    {
+        AnnModelTest::SetUp();
+        saved_ = translator_options;
+        translator_options.units_factor = 1.0;
+    }
+    void TearDown() override
+    {
+        translator_options = saved_;
+        AnnModelTest::TearDown();
+    }
+    translator_option_state saved_;
 };
 
 #endif

@@ -14,19 +14,8 @@
 
 namespace {
 
-class AnnMasksTest : public AnnModelTest {
+class AnnMasksTest : public AnnMillimetreTest {
 protected:
-    void SetUp() override
-    {
-        AnnModelTest::SetUp();
-        saved_ = translator_options;
-        translator_options.units_factor = 1.0;
-    }
-    void TearDown() override
-    {
-        translator_options = saved_;
-        AnnModelTest::TearDown();
-    }
     // A distance of the standard with its lines at y = 10 (model units);
     // its position.
     int add_distance(tmw_model &m, tmw_annotation a)
@@ -50,7 +39,6 @@ protected:
             cygamg(&context, &jent, &unused, &line, &k.present[line - 1], k.xy[line - 1], &k.errors[line - 1]);
         return k;
     }
-    translator_option_state saved_;
 };
 
 // Only ANSI annotations have a mask; QX_CATIA4_DIM_STD 2 gives every
@@ -119,6 +107,28 @@ TEST_F(AnnMasksTest, MaskLinesRunRoundTheValueTextGrownByTwoMillimetres)
             EXPECT_EQ(0.0, k.xy[line][4]);
             EXPECT_EQ(0.0, k.xy[line][5]);
         }
+    }
+}
+
+// An ANSI annotation without texts keeps its four mask lines, each of them
+// (0, 0)-(0, 0): the box and the direction are zero, so the margin moves
+// nothing.
+TEST_F(AnnMasksTest, AMaskWithoutTextsHasFourZeroLines)
+{
+    tmw_model m = base_model();
+    tmw_annotation a = distance(2);
+    a.values.clear();
+    const int at = add_distance(m, a);
+    load(m);
+    const mask k = read_mask(id_of(m, at));
+    EXPECT_EQ(0, k.error);
+    ASSERT_EQ(4, k.lines);
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line + 1);
+        EXPECT_EQ(0, k.errors[line]);
+        EXPECT_EQ(1, k.present[line]);
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(0.0, k.xy[line][j]);
     }
 }
 
