@@ -37,27 +37,28 @@ std::string dim_text_readable(const char *chars, int n)
     return out;
 }
 
-// The witness lines, dimension line and symbols of a distance, from tables
-// of the lengths cirdgl gave.
-std::string distance_graphics(const dim_data &d, const dim_graphic_counts &c, int lw, int ll, int ls)
+// The line items of a table (witness or dimension lines) and the symbol
+// items, walked as the drafts reader walks them.
+std::string line_items(const std::vector<double> &t, const char *what)
 {
-    std::vector<double> wit(size_t(lw), 0.0), ldl(size_t(ll), 0.0), smb(size_t(ls), 0.0);
-    const int r = decode_dist_dim_graphics_catia(c.nbval, c.covered, c.nbwit, c.nbldl, c.nbsmb, int(d.bytes.size()),
-                                                 d.bytes.data(), wit.data(), ldl.data(), smb.data());
-    if (r != 0)
-        return "    graphics - (code " + std::to_string(r) + ")\n";
     std::string out;
     char text[240];
-    for (int k = 0; k < c.nbwit; ++k) {
-        const double *q = &wit[size_t(2 + 5 * k)];
-        snprintf(text, sizeof text, "    witness line %d (%.6g, %.6g) to (%.6g, %.6g)\n", k + 1, q[0], q[1], q[2],
-                 q[3]);
+    int items = 0, length = 0;
+    dim_slot_read_ints(&t[0], &items, &length);
+    for (int k = 0; k < items && size_t(5 * k + 6) <= t.size(); ++k) {
+        const double *q = &t[size_t(2 + 5 * k)];
+        snprintf(text, sizeof text, "    %s %d (%.6g, %.6g) to (%.6g, %.6g)\n", what, k + 1, q[0], q[1], q[2], q[3]);
         out += text;
     }
-    snprintf(text, sizeof text, "    dimension line (%.6g, %.6g) to (%.6g, %.6g)\n", ldl[2], ldl[3], ldl[4], ldl[5]);
-    out += text;
+    return out;
+}
+
+std::string symbol_items(const std::vector<double> &smb, int nbsmb)
+{
+    std::string out;
+    char text[240];
     size_t at = 1;
-    for (int k = 0; k < c.nbsmb && at < smb.size(); ++k) {
+    for (int k = 0; k < nbsmb && at < smb.size(); ++k) {
         int kind = 0, size = 0;
         dim_slot_read_ints(&smb[at], &kind, &size);
         const double *q = &smb[at + 1];
@@ -72,6 +73,40 @@ std::string distance_graphics(const dim_data &d, const dim_graphic_counts &c, in
         at += size_t(size > 0 ? size : 1);
     }
     return out;
+}
+
+// The witness lines, dimension lines and symbols of a distance, an angle,
+// a radius or a diameter, from tables of the lengths cirdgl gave.
+std::string dimension_graphics(const dim_data &d, const dim_graphic_counts &c, int standard, int lw, int ll, int lc,
+                               int ls)
+{
+    std::vector<double> wit(size_t(lw), 0.0), ldl(size_t(ll), 0.0), cdl(size_t(lc), 0.0), smb(size_t(ls), 0.0);
+    std::vector<float> angles(size_t(c.nbval > 0 ? c.nbval : 0), 0.0f);
+    const int length = int(d.bytes.size());
+    int nbldl = c.nbldl, r = 0;
+    if (c.ityp == 1)
+        r = decode_dist_dim_graphics_catia(c.nbval, c.covered, c.nbwit, c.nbldl, c.nbsmb, length, d.bytes.data(),
+                                           wit.data(), ldl.data(), smb.data());
+    else if (c.ityp == 4)
+        r = decode_angle_dim_graphics_catia(c.nbval, c.detail, c.covered, c.nbwit, c.nbcdl, c.nbsmb, length,
+                                            d.bytes.data(), wit.data(), cdl.data(), smb.data(), angles.data());
+    else
+        r = decode_radius_dim_graphics_catia(c.nbval, &nbldl, c.nbsmb, c.detail, standard, length, d.bytes.data(),
+                                             ldl.data(), smb.data());
+    if (r != 0)
+        return "    graphics - (code " + std::to_string(r) + ")\n";
+    std::string out;
+    if (c.nbwit > 0)
+        out += line_items(wit, "witness line");
+    if (c.ityp != 4)
+        out += line_items(ldl, "dimension line");
+    if (c.ityp == 4) {
+        char text[240];
+        snprintf(text, sizeof text, "    dimension arc about (%.6g, %.6g) radius %.6g from %.6g to %.6g degrees\n",
+                 cdl[2], cdl[3], cdl[4], cdl[6], cdl[7]);
+        out += text;
+    }
+    return out + symbol_items(smb, c.nbsmb);
 }
 
 std::string dimension_lines(int element, int plane)
@@ -118,8 +153,11 @@ std::string dimension_lines(int element, int plane)
     dim_graphic_counts c = {};
     if (load_dim_data_catia((element - 1) * 8, &d) != 0 || get_dim_graphic_counts_catia(0, &d, &c) != 0)
         return out;
-    if (c.ityp == 1)
-        out += distance_graphics(d, c, lw, ll, ls);
+    int standard = 0;
+    if (c.ityp == 1 || c.ityp == 4 || c.ityp == 5) {
+        dim_byte(&d, 4, &standard);
+        out += dimension_graphics(d, c, standard, lw, ll, lc, ls);
+    }
     int n = 0, *lengths = nullptr, *kinds = nullptr;
     float *positions = nullptr;
     char *chars = nullptr;

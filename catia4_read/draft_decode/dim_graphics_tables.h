@@ -20,4 +20,25 @@ void dim_slot_read_ints(const double *slot, int *a, int *b);
 int decode_dist_dim_graphics_catia(int nbval, int n, int nbwit, int nbldl, int nbsmb, int length,
                                    const unsigned char *data, double *tbwit, double *tbldl, double *tbsmb);
 
+// Witness lines, circular dimension line and symbols of an angle dimension
+// (subtype 64 to 66) about its centre, n witness positions, and the angle
+// of every value into angles (nbval reals). A witness whose extension is
+// 1e-4 or less takes no item: the items written close up and slot 0 counts
+// them. 0; -1 no memory; -2 counts that are not an angle's (nbwit below 0
+// or above n, nbcdl not 0 or 1, nbsmb not 0 or 2 nbval) or a sub-record too
+// short; -3 the standards record cannot be read.
+int decode_angle_dim_graphics_catia(int nbval, int subtype, int n, int nbwit, int nbcdl, int nbsmb, int length,
+                                    const unsigned char *data, double *tbwit, double *tbcdl, double *tbsmb,
+                                    float *angles);
+// Dimension lines and symbols of a radius (subtypes 4 to 6) or diameter (1
+// to 3) dimension; flag: the shouldered form (the standard byte of
+// sub-record 2). A radius of subtype 4 with the flag and a negative
+// extension draws one line instead of two and lowers nbldl to 1. 0; -2
+// counts that are not the form's (nbldl not 1 or 2, or below the lines the
+// form draws; nbsmb not 0 or the symbols the form draws) or a sub-record
+// too short; -3 a subtype outside 1 to 6; -4 the standards record cannot
+// be read (the lines written, the symbols not).
+int decode_radius_dim_graphics_catia(int nbval, int *nbldl, int nbsmb, int subtype, int flag, int length,
+                                     const unsigned char *data, double *tbldl, double *tbsmb);
+
 #endif

@@ -217,9 +217,12 @@ int get_cat_data_next(int data_offset)
     return (p - 1) * 8;
 }
 
-int find_cat_std_record(int subtype, int *data_out)
+namespace {
+// The standards record of that subtype on one chain: 0, CAT_EA_OUTSIDE
+// for a broken chain, CAT_EA_NO_BLOCK when the chain holds none.
+int find_std_record_on_chain(int chain, int subtype, int *data_out)
 {
-    int head = get_cat_ira(0);
+    int head = get_cat_ira(chain);
     if (head < 0 || int64_t(head) * 8 > INT32_MAX)
         return CAT_EA_OUTSIDE;
     int start = head * 8;
@@ -243,4 +246,15 @@ int find_cat_std_record(int subtype, int *data_out)
     }
     // A chain longer than the model's entries never comes back.
     return CAT_EA_NO_BLOCK;
+}
+}  // namespace
+
+int find_cat_std_record(int subtype, int *data_out)
+{
+    const int r = find_std_record_on_chain(0, subtype, data_out);
+    // Models this system writes keep the drafting standards on chain 2,
+    // beside the model standards element; look there when chain 0 has none.
+    if (r != CAT_EA_NO_BLOCK || get_cat_ira(2) < 0)
+        return r;
+    return find_std_record_on_chain(2, subtype, data_out) == 0 ? 0 : r;
 }

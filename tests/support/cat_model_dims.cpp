@@ -86,6 +86,11 @@ tmw_bytes tmw_dim_data(const tmw_dim &d, int form)
     const int V = base + 2 * positions + (d.pairs && s >= 81 && s <= 86 ? 2 : 0);
     for (int i = 0; i < nbval; ++i)
         put_word(b, V + 2 * i, d.values[size_t(i)], form);
+    if (s >= 81 && s <= 86) {
+        put_word(b, V - 1, d.side, form);
+        put_word(b, 8, d.jog_angle, form);
+        put_word(b, 9, d.jog_length, form);
+    }
     const int T = V + 2 * nbval;
     for (int i = 0; i < nbval; ++i) {
         put_word(b, T + i, i < int(d.upper.size()) ? d.upper[size_t(i)] : 0, form);

@@ -31,6 +31,9 @@ struct tmw_dim {
     std::vector<double> positions;  // along the dimension, one per value and text
     double point[2] = {0, 0};
     double line_angle = 0, word5 = 0, radius = 0;
+    // Radii and diameters: the side value before the values (above 0: drawn
+    // from outside the circle), the jog angle and length of subtypes 83, 86.
+    double side = 0, jog_angle = 0, jog_length = 0;
 };
 // Sub-record 2 of the dimension.
 tmw_bytes tmw_dim_data(const tmw_dim &d, int form);
