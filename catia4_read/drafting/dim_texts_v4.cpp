@@ -155,7 +155,7 @@ void set_characters(dim2_subtext *s, ann_text_desc &t, const char *font)
         progress_raw("\n");
     }
     if (strncmp(font, "KANK", 4) == 0 || strncmp(font, "KANJ", 4) == 0)
-        util_kanji_convert(t.chars, n);
+        util_kanji_host_to_pc(t.chars, n);
     else if (translator_options.mvs)
         util_ebcdic_ascii(t.chars, n, EBCDIC_TO_ASCII);
     util_map_text_chars(6, t.chars, n, -1, font, codes);

@@ -382,11 +382,7 @@ bool build_text(int model, int jent, int n, int lay, int colour, cat_3d_text t, 
         return false;
     }
     if (font_starts(t.font, "KANK") || font_starts(t.font, "KANJ")) {
-        if (util_kanji_convert(t.chars, t.nchars) != 0) {
-            free_text_records(&r);
-            text_failed(jent, n, "Kanji texts are not built yet");
-            return false;
-        }
+        util_kanji_host_to_pc(t.chars, t.nchars);
     } else {
         if (strncmp(t.font, "$$OLD", 4) == 0) {
             block->params.justification = 'l';

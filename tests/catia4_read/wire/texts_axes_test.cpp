@@ -269,16 +269,25 @@ TEST_F(TextsAxesTest, DamagedTextRecordsAreReportedAndTheElementKept)
         }
 }
 
-TEST_F(TextsAxesTest, KanjiTextsAreCountedAsNotReadAndTheOthersKept)
+// A Kanji-font text holds host double-byte codes: it is read with them
+// turned into Shift JIS (host 0x4141 0x4541, "AAEA" as an AIX file holds
+// it, is Greek alpha 0x83BF and the Kanji for one 0x88EA), beside the
+// other texts.
+TEST_F(TextsAxesTest, KanjiTextsAreReadAsShiftJisBesideTheOthers)
 {
-    tmw_text_block kanji = plain_text("KJ");
+    tmw_text_block kanji = plain_text("AAEA");
     kanji.attributes = true;
     kanji.font = "KANJ0001";
     ASSERT_EQ(0, read_form(texted_point_model({kanji, plain_text("LATIN")}, TMW_AIX), TMW_AIX));
-    ASSERT_EQ(1u, entries_of_type(DIMENSION2).size());
-    EXPECT_EQ("LATIN", text_of(text_entry(0)));
-    EXPECT_EQ(1, translator_options.read_status);
-    EXPECT_EQ(1u, count_in_progress("Kanji texts are not built yet")) << read_progress();
+    ASSERT_EQ(2u, entries_of_type(DIMENSION2).size());
+    EXPECT_EQ(0, translator_options.read_status);
+    std::string kanji_text, latin;
+    for (int k = 0; k < 2; ++k) {
+        const std::string t = text_of(text_entry(k));
+        (t == "LATIN" ? latin : kanji_text) = t;
+    }
+    EXPECT_EQ("LATIN", latin);
+    EXPECT_EQ(std::string("\x83\xBF\x88\xEA"), kanji_text);
 }
 
 TEST_F(TextsAxesTest, TextsAreLeftAloneWhenTheTextMaskIsOff)
