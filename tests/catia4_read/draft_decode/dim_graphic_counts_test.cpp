@@ -35,6 +35,28 @@ protected:
     }
 };
 
+// A text item holds its characters 8 to a double word after its 10 slots:
+// "50" takes 11, "1234.5678" (9 characters) 12, 8 characters 11.
+TEST_F(DimGraphicCountsTest, TextItemsTakeTenSlotsAndTheirCharacters)
+{
+    struct row {
+        double value;
+        int decimals;
+        int lentxt;
+    };
+    const row rows[] = {{50, 2, 1 + 11}, {1234.5678, 4, 1 + 12}, {1234.567, 3, 1 + 11}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.value);
+        tmw_dim d;
+        d.values = {r.value};
+        d.precision = r.decimals;
+        const lists l = read(d);
+        EXPECT_EQ(0, l.ier);
+        EXPECT_EQ(1, l.nbtxt);
+        EXPECT_EQ(r.lentxt, l.lentxt);
+    }
+}
+
 // A distance of 50 between two witness lines: two arrowheads of 8 doubles
 // each, one dimension line, the text "50" (10 + 1 + 1 doubles).
 TEST_F(DimGraphicCountsTest, ADistanceOfFifty)
