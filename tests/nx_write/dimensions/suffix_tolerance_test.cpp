@@ -44,12 +44,7 @@ Gco_char_block2 *block_of(int type, const std::vector<line> &lines, double heigh
 // "TYP" block after the suffix.
 dimension2 *record(const std::vector<line> &suffix, bool prefix = false, bool typ = false)
 {
-    dimension2 *d = create_dimension2(-2);
-    d->nvals = 1;
-    d->value = (double *)calloc(1, sizeof(double));
-    d->upper_tol_value = (double *)calloc(1, sizeof(double));
-    d->lower_tol_value = (double *)calloc(1, sizeof(double));
-    d->value[0] = 25.4;
+    dimension2 *d = valued_dimension2(25.4);
     if (prefix)
         add_block(d, block_of(4, {{"2X", 2, 5}}, 3.5));
     add_block(d, block_of(1, {{"25.4", 10, 5}}, 3.5));
@@ -66,11 +61,6 @@ std::string chars_of(const Gco_char_block2 *b)
         s += char(b->stxt[0]->string->gco_chars[k] & 0xFF);
     return s;
 }
-
-struct owned {
-    dimension2 *d = nullptr;
-    ~owned() { free_dimension2(&d); }
-};
 
 TEST(SuffixTolerance, SuffixesThatReadAsTolerancesConvertOnACopy)
 {
@@ -142,10 +132,10 @@ TEST(SuffixTolerance, SuffixesThatReadAsTolerancesConvertOnACopy)
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
-        owned in;
+        owned_dim2 in;
         in.d = record(r.suffix, r.prefix, true);
         const int ntext = in.d->ntext;
-        owned out;
+        owned_dim2 out;
         EXPECT_EQ(0, convert_suffix_to_tolerance(in.d, &out.d));
         // The record itself never changes.
         ASSERT_EQ(ntext, in.d->ntext);
@@ -178,7 +168,7 @@ TEST(SuffixTolerance, SuffixesThatReadAsTolerancesConvertOnACopy)
 TEST(SuffixTolerance, HeightsFollowTheValueTextWhereAsked)
 {
     scoped_env two("QXL_SUFFIX_2LINE_TOL_HGT", "0.5");
-    owned in, out;
+    owned_dim2 in, out;
     in.d = record({{"-0.1", 20, 6.5}, {" ", 20, 4}});
     convert_suffix_to_tolerance(in.d, &out.d);
     ASSERT_NE(nullptr, out.d);
@@ -190,7 +180,7 @@ TEST(SuffixTolerance, HeightsFollowTheValueTextWhereAsked)
     EXPECT_DOUBLE_EQ(4, out.d->text[2]->origin[1]);
     // A suffix on the value's baseline converts when any suffix may.
     scoped_env any("QX_ALLOW_ANY_HGT_SUFFIX", "1");
-    owned in2, out2;
+    owned_dim2 in2, out2;
     in2.d = record({{"+0.1", 20, 5}});
     convert_suffix_to_tolerance(in2.d, &out2.d);
     ASSERT_NE(nullptr, out2.d);
@@ -213,7 +203,7 @@ TEST(SuffixTolerance, ToleranceTextsGiveTheirCornerOnTheDrawing)
     for (const row &r : rows) {
         SCOPED_TRACE(r.type);
         scoped_env f(r.factor ? "QXL_TOL_ADJUST_FAC" : "QX_SUFFIX_TEST_UNUSED", r.factor ? r.factor : "");
-        owned d;
+        owned_dim2 d;
         d.d = record({{"+0.1", 120, 56.5}});
         d.d->text[1]->text_type = 2;
         add_block(d.d, block_of(3, {{"-0.2", 121, 54}}));
@@ -227,7 +217,7 @@ TEST(SuffixTolerance, ToleranceTextsGiveTheirCornerOnTheDrawing)
         EXPECT_DOUBLE_EQ(r.want_adjust, adjust);
     }
     // Without tolerance texts shown: 1.
-    owned plain;
+    owned_dim2 plain;
     plain.d = record({{"TYP", 20, 5}});
     plain.d->appearance->first_value->tolerance_show = 'n';
     double corner[3], adjust = -1;
