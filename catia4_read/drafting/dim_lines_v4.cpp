@@ -220,7 +220,9 @@ void dr_cat_dim_lines_v4(int model, int jent, int nlines, int nextensions, int n
             continue;
         }
         const int pen = dim_packed_colour(model, c.colour, colour);
-        const int type = translator_options.pt_assoc && ann_type >= 9 && ann_type <= 15 ? 2 : 1;
+        // The legs of a text with leader are its leader, whatever the
+        // dimension options: the NX writer makes a label of them.
+        const int type = ann_type == 15 || (translator_options.pt_assoc && ann_type >= 9 && ann_type <= 15) ? 2 : 1;
         if (debug_at(10))
             progress_debug("Debug: Extension line component %d line %d\n", j, c.kind);
         dr_cat_dim_store_lines_v4(model, jent, type, j, c.thickness, pen, c.texture, c.plot, c.xy, nmasks, nsymbols, 1,

@@ -191,12 +191,38 @@ void colour_and_name_label_ug(const label_entity &ent, tag_t tag)
         set_ent_name_ug(tag);
 }
 
+const dim2_term_symbol *first_drawn_terminator(const dimension2 *d)
+{
+    for (int k = 0; d->term_symbols && k < d->nsymbols; k++)
+        if (d->term_symbols[k] && d->term_symbols[k]->type != 0)
+            return d->term_symbols[k];
+    return nullptr;
+}
+
+int count_label_terminators(const dimension2 *d)
+{
+    int n = 0;
+    for (int k = 0; d->term_symbols && k < d->nsymbols; k++) {
+        const dim2_term_symbol *s = d->term_symbols[k];
+        if (!s || s->type == 0)
+            continue;
+        bool repeat = false;
+        for (int j = 0; j < k && !repeat; j++) {
+            const dim2_term_symbol *o = d->term_symbols[j];
+            repeat = o && o->type != 0 && std::fabs(o->position.x - s->position.x) < 1e-9 &&
+                     std::fabs(o->position.y - s->position.y) < 1e-9;
+        }
+        n += repeat ? 0 : 1;
+    }
+    return n;
+}
+
 bool leader_point_ug(const dimension2 *d, double x, double y, double xoff, double yoff, double point[3])
 {
     const dim2_graphics *first = d->ngraphics > 0 && d->graphics ? d->graphics[0] : nullptr;
-    if (d->nsymbols > 0 && d->term_symbols && d->term_symbols[0]) {
-        point[0] = d->term_symbols[0]->position.x - xoff;
-        point[1] = d->term_symbols[0]->position.y - yoff;
+    if (const dim2_term_symbol *s = first_drawn_terminator(d)) {
+        point[0] = s->position.x - xoff;
+        point[1] = s->position.y - yoff;
         return true;
     }
     if (!first || first->type != 2 || first->sub_type != DIM2_LINE)
@@ -261,9 +287,8 @@ int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawin
     return 0;
 }
 
-int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)[TEXT_ROW_BUFSIZE],
-                           int nrows, double x, double y, double z, double xoff, double yoff,
-                           int drawing_id, tag_t *tag)
+int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)[TEXT_ROW_BUFSIZE], int nrows, double x,
+                           double y, double z, double xoff, double yoff, int drawing_id, tag_t *tag)
 {
     *tag = NULL_TAG;
     const dimension2 *d = static_cast<const dimension2 *>(entries[id].entity);
@@ -292,7 +317,7 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
         object.object_assoc_modifier = 0;
         object.assoc_dwg_pos[0] = leader[0], object.assoc_dwg_pos[1] = leader[1];
     } else if (attach == 1) {
-        attach = 2;   // no NX object to attach to
+        attach = 2;  // no NX object to attach to
     }
     if (nx_writer.debug) {
         int option = 0;
@@ -302,18 +327,20 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
     int status;
     if (!label) {
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - GDT info :\n<DIM_INFO> - originx = %f, originy = %f\n"
-                           "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
-                           "<DIM_INFO> - origin[0], [1] = %f %f\n",
-                           x, y, leader[0], leader[1], origin[0], origin[1]);
+            progress_debug(
+                "<DIM_INFO> - GDT info :\n<DIM_INFO> - originx = %f, originy = %f\n"
+                "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
+                "<DIM_INFO> - origin[0], [1] = %f %f\n",
+                x, y, leader[0], leader[1], origin[0], origin[1]);
         status = UF_DRF_create_gdt_symbol(nrows, rows, origin, 1, attach, &object, leader, 0, tag);
         check_uf_status("UF_DRF_create_gdt_symbol", status);
     } else {
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - Label info :\n<DIM_INFO> - originx = %f, originy = %f\n"
-                           "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
-                           "<DIM_INFO> - leader_attach_type = %d\n",
-                           x, y, leader[0], leader[1], attach);
+            progress_debug(
+                "<DIM_INFO> - Label info :\n<DIM_INFO> - originx = %f, originy = %f\n"
+                "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
+                "<DIM_INFO> - leader_attach_type = %d\n",
+                x, y, leader[0], leader[1], attach);
         if (translator_options.krw_option)
             set_text_leader_ug(d);
         else
@@ -342,12 +369,12 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
     return 0;
 }
 
-int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int drawing_id,
-                                dimension2 *d, double xoff, double yoff, char axis, tag_t *tag)
+int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *d, double xoff,
+                                double yoff, char axis, tag_t *tag)
 {
     *tag = NULL_TAG;
     std::vector<char> store((size_t)NOTE_ROWS * TEXT_ROW_BUFSIZE, '\0');
-    auto rows = reinterpret_cast<char (*)[TEXT_ROW_BUFSIZE]>(store.data());
+    auto rows = reinterpret_cast<char(*)[TEXT_ROW_BUFSIZE]>(store.data());
     int row = 0, last = 0;
     bool block_frame = false, sub_frame = false, block_score = false, sub_score = false;
     double origin[3] = {0, 0, 0};
@@ -364,8 +391,8 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
         if (!blk)
             continue;
         last_block = blk;
-        if (blk->nstxt > 0 && blk->stxt && blk->stxt[0] && blk->stxt[0]->origin_in_use != 1 &&
-            blk->origin[0] != 0 && blk->origin[1] != 0) {
+        if (blk->nstxt > 0 && blk->stxt && blk->stxt[0] && blk->stxt[0]->origin_in_use != 1 && blk->origin[0] != 0 &&
+            blk->origin[1] != 0) {
             origin[0] = blk->origin[0], origin[1] = blk->origin[1], origin[2] = blk->origin[2];
             running = axis == 'x' ? blk->origin[0] : blk->origin[1];
         }
@@ -420,7 +447,8 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
                         add("<&90>");
                         sub_frame = false;
                         if (nx_writer.debug)
-                            progress_debug("<DIM_INFO> - frame end + sub text on new line, itext = %d, istxt = %d\n", b, s);
+                            progress_debug("<DIM_INFO> - frame end + sub text on new line, itext = %d, istxt = %d\n", b,
+                                           s);
                     }
                     if (!sub_frame)
                         row += depth;
@@ -448,7 +476,8 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
                 sub_frame = true;
                 if (nx_writer.debug)
                     progress_debug(ft == 20 ? "<DIM_INFO> - Frame (composite) control, itext = %d\n"
-                                            : "<DIM_INFO> - Frame control, itext = %d\n", b);
+                                            : "<DIM_INFO> - Frame control, itext = %d\n",
+                                   b);
             }
             if (st->score) {
                 if (const char *code = score_text(st->score->type)) {
@@ -502,8 +531,8 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
         if (const char *code = score_text(last_block->score->type))
             add(code);
     int result = last;
-    create_label_or_gdt_ug(entries, num_ents, id, rows, row + 1, origin[0], origin[1], origin[2],
-                           xoff, yoff, drawing_id, tag);
+    create_label_or_gdt_ug(entries, num_ents, id, rows, row + 1, origin[0], origin[1], origin[2], xoff, yoff,
+                           drawing_id, tag);
     return result;
 }
 
@@ -528,10 +557,10 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
             progress_debug("<DIM_INFO> - No. of frames (%d) is > max specified (%d)\n", frames, limit);
         return -1;
     }
-    if (d->nsymbols >= 2) {
+    const int terminators = count_label_terminators(d);
+    if (terminators >= 2) {
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - No. of termination symbols (%d) indicates non-standard label\n",
-                           d->nsymbols);
+            progress_debug("<DIM_INFO> - No. of termination symbols (%d) indicates non-standard label\n", terminators);
         return -1;
     }
     if (translator_options.krw_option && !getenv("QXL_NOPREPROCESS_LABEL")) {
@@ -592,9 +621,8 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     bool switched = false;
     if (record->ntext > 0 && record->text && record->text[0]) {
-        int tol = record->appearance && record->appearance->first_value
-                      ? record->appearance->first_value->tolerance_type
-                      : 0;
+        int tol =
+            record->appearance && record->appearance->first_value ? record->appearance->first_value->tolerance_type : 0;
         set_dim_text_prefs_ug(record->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
         begin_text_record_ug();
         if (model) {
@@ -606,8 +634,8 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     if (graphic_frames) {
         if (nx_writer.debug)
             progress_debug("<DEBUG> - new label type with frame graphics\n");
-        create_framed_label_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, frame_kind,
-                               frame_lines, tag);
+        create_framed_label_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, frame_kind, frame_lines,
+                               tag);
     } else {
         process_label_frame_text_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, tag);
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 struct dimension2;
+struct dim2_term_symbol;
 struct gco_data;
 
 // The label of entry `id` (drawing_id -1 outside drawings). -1 when the
@@ -21,14 +22,12 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
 // The rows of a label from its text blocks and sub-texts, and the label
 // made of them. The last row append result (0 when all fitted), or -1 when
 // a text block's frame is drawn by graphics (no label made then).
-int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int drawing_id,
-                                dimension2 *record, double x_offset, double y_offset, char axis,
-                                tag_t *tag);
+int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *record,
+                                double x_offset, double y_offset, char axis, tag_t *tag);
 // A label (or a GD&T symbol when the record has no leader) of the rows at
 // the origin less the offset. 0 or -1.
-int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id,
-                           char (*rows)[TEXT_ROW_BUFSIZE], int nrows, double x, double y,
-                           double z, double x_offset, double y_offset, int drawing_id, tag_t *tag);
+int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)[TEXT_ROW_BUFSIZE], int nrows, double x,
+                           double y, double z, double x_offset, double y_offset, int drawing_id, tag_t *tag);
 // What a label-like object takes from its entry: the mapped colour of its
 // COLOUR attribute, the cleaned TAG text as its name, and for the drawing
 // realm the drawing's lower-left corner as offset.
@@ -43,11 +42,15 @@ struct label_entity {
 void read_label_entity_ug(gco_data *entries, int id, int drawing_id, label_entity *ent);
 // The colour and the name (else "ENT" and the tag) given to the object.
 void colour_and_name_label_ug(const label_entity &ent, tag_t tag);
-// The leader point of a label or symbol less the offset: its first
-// terminator's position, else of a leader line as the first graphic the end
-// farther from the text origin (x, y). False when neither exists.
-bool leader_point_ug(const dimension2 *record, double x, double y, double xoff, double yoff,
-                     double point[3]);
+// The terminators a label draws: those of a type other than 0 (none),
+// one at the place of an earlier one counted once, and the first of them
+// (null when none).
+int count_label_terminators(const dimension2 *record);
+const dim2_term_symbol *first_drawn_terminator(const dimension2 *record);
+// The leader point of a label or symbol less the offset: its first drawn
+// terminator's position, else of a leader line as the first graphic the
+// end farther from the text origin (x, y). False when neither exists.
+bool leader_point_ug(const dimension2 *record, double x, double y, double xoff, double yoff, double point[3]);
 // What the leader of entry `id` (a label or symbol, `what` in the
 // messages) attaches to: attach type 1 with the datum object's tag when
 // the record is associative and its datum was written, else 2 with the

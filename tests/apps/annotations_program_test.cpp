@@ -3,7 +3,8 @@
 // nxpart_list run as a new user would: every V4 annotation of view TOP
 // arrives on "SHEET 1" as an NX dimension or note at TOP's placement
 // (scale 0.5, turned 90 degrees, at (300, 100) on the sheet), a chain as
-// one dimension, and both realms give the same sheet positions.
+// one dimension, the text with leader a label, and both realms give the
+// same sheet positions.
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ std::vector<std::string> drafting_objects(const std::string &listing)
             (line.compare(type, 8, " type 25") == 0 || line.compare(type, 8, " type 26") == 0))
             out.push_back(line.substr(line.find(' ')));
     }
+    return out;
+}
+
+// The n numbers after `label` in `line` (fewer when the line ends).
+std::vector<double> numbers_after(const std::string &line, const std::string &label, size_t n)
+{
+    std::vector<double> out;
+    const size_t at = line.find(label);
+    if (at == std::string::npos)
+        return out;
+    std::istringstream words(line.substr(at + label.size()));
+    double v = 0;
+    while (out.size() < n && words >> v)
+        out.push_back(v);
     return out;
 }
 
@@ -86,6 +101,25 @@ TEST(AnnotationsProgram, AnnotationsReachTheSheetAtTheirViewsPlacementInBothReal
         EXPECT_NE(std::string::npos, objects[k][0].find("note origin")) << objects[k][0];
         EXPECT_NE(std::string::npos, objects[k][0].find("'ABC'")) << objects[k][0];
         EXPECT_NE(std::string::npos, list.output.find("texts 3 '10' at")) << list.output;
+        // The text with leader "NOTE" at (40, 95), its leader from (20, 85),
+        // is a label: TOP's placement takes (x, y) to (205.1018292002851 -
+        // 0.5 y, 9.6018292002850956 + 0.5 x), the line of the ISO distance
+        // at y = 10 to x 200.1018292002851 as above.
+        std::string label;
+        for (const std::string &o : objects[k])
+            if (o.find("'NOTE") != std::string::npos)
+                label = o;
+        EXPECT_NE(std::string::npos, label.find("type 25/2 ")) << label;
+        EXPECT_NE(std::string::npos, label.find(" label attach 2 ")) << label;
+        const double ox = 205.1018292002851, oy = 9.6018292002850956;
+        const std::vector<double> leader = numbers_after(label, " leader ", 3);
+        const std::vector<double> origin = numbers_after(label, " note origin ", 3);
+        ASSERT_EQ(3u, leader.size()) << label;
+        ASSERT_EQ(3u, origin.size()) << label;
+        EXPECT_NEAR(ox - 0.5 * 85, leader[0], 1e-9);
+        EXPECT_NEAR(oy + 0.5 * 20, leader[1], 1e-9);
+        EXPECT_NEAR(ox - 0.5 * 95, origin[0], 1e-9);
+        EXPECT_NEAR(oy + 0.5 * 40, origin[1], 1e-9);
     }
     EXPECT_EQ(objects[0], objects[1]);
 }

@@ -502,16 +502,24 @@ TEST_F(DimV4Test, MaskCutsTheDimensionLineAndSymbolsSitOnTheirPieces)
 
 TEST_F(DimV4Test, ArcsAndExtensionLinesKeepTheirKind)
 {
-    fake_ann a;
-    a.type = 15;
-    // A quarter arc given end before start, and a full circle.
-    a.lines = {fake_arc(3, 0, 10, 10, 0, 0, 0), fake_arc(3, 5, 0, 5, 0, 0, 0)};
-    a.extensions = {fake_component(1, 0, 0, 0, 10)};
-    for (int pt_assoc : {0, 1}) {
-        SCOPED_TRACE(pt_assoc);
-        translator_options.pt_assoc = pt_assoc;
-        fake_dim().anns[700 + pt_assoc] = a;
-        const dimension2 *d = read(700 + pt_assoc);
+    // The extension components of a text with leader are its leader legs
+    // in every option; a distance keeps extension lines, other texts
+    // become leaders under pt_assoc.
+    struct row {
+        int type, pt_assoc, want_extension_type;
+    };
+    const row rows[] = {{15, 0, 2}, {15, 1, 2}, {10, 0, 1}, {10, 1, 2}, {1, 0, 1}, {1, 1, 1}};
+    int jent = 700;
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.type << " pt_assoc " << r.pt_assoc);
+        fake_ann a;
+        a.type = r.type;
+        // A quarter arc given end before start, and a full circle.
+        a.lines = {fake_arc(3, 0, 10, 10, 0, 0, 0), fake_arc(3, 5, 0, 5, 0, 0, 0)};
+        a.extensions = {fake_component(1, 0, 0, 0, 10)};
+        translator_options.pt_assoc = r.pt_assoc;
+        fake_dim().anns[++jent] = a;
+        const dimension2 *d = read(jent);
         ASSERT_NE(nullptr, d);
         ASSERT_EQ(3, d->ngraphics);
         const dim2_arc &q = d->graphics[0]->dim_graphics.dim_arc;
@@ -521,7 +529,7 @@ TEST_F(DimV4Test, ArcsAndExtensionLinesKeepTheirKind)
         EXPECT_NEAR(10, q.radius, 1e-12);
         const dim2_arc &full = d->graphics[1]->dim_graphics.dim_arc;
         EXPECT_NEAR(2 * k_pi, full.end_angle - full.start_angle, 1e-12);
-        EXPECT_EQ(pt_assoc ? 2 : 1, d->graphics[2]->type);
+        EXPECT_EQ(r.want_extension_type, d->graphics[2]->type);
         EXPECT_NEAR(270.0, d->proj_angle, 1e-9);
     }
 }

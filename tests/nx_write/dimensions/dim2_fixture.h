@@ -86,4 +86,23 @@ inline dim2_term_symbol *add_arrow(dimension2 *d, int type, double x, double y)
     return t;
 }
 
+// A linear record with a default appearance and one value, its
+// tolerances +upper / lower.
+inline dimension2 *valued_dimension2(double value, double upper = 0, double lower = 0)
+{
+    dimension2 *d = create_dimension2(-2);
+    d->nvals = 1;
+    d->value = (double *)calloc(1, sizeof(double));
+    d->upper_tol_value = (double *)calloc(1, sizeof(double));
+    d->lower_tol_value = (double *)calloc(1, sizeof(double));
+    d->value[0] = value, d->upper_tol_value[0] = upper, d->lower_tol_value[0] = lower;
+    return d;
+}
+
+// A record freed when the test leaves its scope.
+struct owned_dim2 {
+    dimension2 *d = nullptr;
+    ~owned_dim2() { free_dimension2(&d); }
+};
+
 #endif

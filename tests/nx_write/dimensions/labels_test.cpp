@@ -21,10 +21,7 @@ namespace {
 
 class LabelsTest : public DimWriterTest {
 protected:
-    int add_label_dim(dimension2 *d, char realm = 'v', const char *tag = nullptr)
-    {
-        return add_dim2(d, realm, tag);
-    }
+    int add_label_dim(dimension2 *d, char realm = 'v', const char *tag = nullptr) { return add_dim2(d, realm, tag); }
     // A text label "TEXT" at (10, 5), text origin in its block.
     dimension2 *text_label(const char *chars = "TEXT")
     {
@@ -64,7 +61,7 @@ protected:
 TEST_F(LabelsTest, ALabelPointsItsLeaderAtTheFarEndAndIsListedAfterSaving)
 {
     dimension2 *d = text_label("A<B");
-    add_graphic(d, 2, DIM2_LINE, 60, 5, 12, 5);   // start 50 from the text origin, end 2
+    add_graphic(d, 2, DIM2_LINE, 60, 5, 12, 5);  // start 50 from the text origin, end 2
     int id = add_label_dim(d, 'v', "LBL1");
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
@@ -97,12 +94,12 @@ TEST_F(LabelsTest, RecordsThatDoNotFitALabelAreRefused)
 {
     struct Case {
         const char *what, *env, *value;
-        int leaders;          // horizontal leader lines
+        int leaders;  // horizontal leader lines
         bool vertical_leader, two_arrows, blank;
         const char *message;
     } cases[] = {
         {"more leaders than allowed", "QXL_MAX_NUM_LABEL_LEADERS", "1", 2, false, false, false, nullptr},
-        {"two terminator symbols", nullptr, nullptr, 1, false, true, false, nullptr},
+        {"two terminator symbols at two places", nullptr, nullptr, 1, false, true, false, nullptr},
         {"blank text", nullptr, nullptr, 1, false, false, true, "<DIM_INFO> - No text in label\n"},
         {"vertical leaders under horizontal text", nullptr, nullptr, 0, true, false, false,
          "<DIM_INFO> - Label with vertical leaders => Assorted Parts\n"},
@@ -141,6 +138,45 @@ TEST_F(LabelsTest, RecordsThatDoNotFitALabelAreRefused)
     EXPECT_NE(NULL_TAG, tag);
 }
 
+TEST_F(LabelsTest, TerminatorsThatDrawNothingOrRepeatAPlaceStillMakeALabel)
+{
+    // A CATIA V4 text with leader arrives with one terminator per leader
+    // point, all at one place, of type none unless the leader has arrows.
+    struct Case {
+        const char *what;
+        std::vector<int> types;  // terminator types, at (x, y) each
+        std::vector<double> xy;
+        double want_leader[2];
+    } cases[] = {
+        {"three of type none at the text", {0, 0, 0}, {12, 5, 12, 5, 12, 5}, {60, 20}},
+        {"two arrows at one place", {1, 1}, {40, 15, 40, 15}, {40, 15}},
+        {"none, then an arrow", {0, 1}, {12, 5, 40, 15}, {40, 15}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dimension2 *d = text_label();
+        // A leader of three legs from the text to (60, 20).
+        add_graphic(d, 2, DIM2_LINE, 60, 20, 40, 15);
+        add_graphic(d, 2, DIM2_LINE, 40, 15, 20, 5);
+        add_graphic(d, 2, DIM2_LINE, 20, 5, 12, 5);
+        for (size_t k = 0; k < c.types.size(); k++)
+            add_arrow(d, c.types[k], c.xy[2 * k], c.xy[2 * k + 1]);
+        int id = add_label_dim(d);
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
+        ASSERT_NE(NULL_TAG, tag);
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
+        EXPECT_EQ(UF_draft_label_subtype, subtype);
+        int attach = 0, above = -1;
+        double leader[3];
+        ASSERT_EQ(0, UF_DRF_ask_leader_of_label(tag, &attach, leader, &above));
+        EXPECT_DOUBLE_EQ(c.want_leader[0], leader[0]);
+        EXPECT_DOUBLE_EQ(c.want_leader[1], leader[1]);
+    }
+    EXPECT_EQ(3u, drafting().size());
+}
+
 TEST_F(LabelsTest, FramedTextWithoutLeaderBecomesAGdtSymbol)
 {
     dimension2 *d = create_dimension2(-1);
@@ -171,8 +207,7 @@ TEST_F(LabelsTest, FramedTextWithoutLeaderBecomesAGdtSymbol)
     add_graphic(g, 4, DIM2_LINE, 9, 4, 20, 4);
     int g_id = add_label_dim(g);
     EXPECT_EQ(-1, wr_label_ug(store_.gco_data, store_.num_ents, g_id, -1, &tag));
-    EXPECT_NE(std::string::npos, progress().find("Warning - unable to determine 1st frame separator"))
-        << progress();
+    EXPECT_NE(std::string::npos, progress().find("Warning - unable to determine 1st frame separator")) << progress();
 }
 
 TEST_F(LabelsTest, TextAboveLeaderFollowsTheFrameCentre)
@@ -184,10 +219,8 @@ TEST_F(LabelsTest, TextAboveLeaderFollowsTheFrameCentre)
         const char *forced;
         int expected;
     } cases[] = {
-        {"frame above the leader end", 0, 9, 0, nullptr, 3},
-        {"frame level with the leader end", 0, 5, 0, nullptr, 7},
-        {"slanted text sets nothing", 0.5, 9, 0, nullptr, 1},
-        {"forced with krw", 0, 9, 2, "5", 5},
+        {"frame above the leader end", 0, 9, 0, nullptr, 3},  {"frame level with the leader end", 0, 5, 0, nullptr, 7},
+        {"slanted text sets nothing", 0.5, 9, 0, nullptr, 1}, {"forced with krw", 0, 9, 2, "5", 5},
         {"forced without krw is ignored", 0, 5, 0, "5", 7},
     };
     for (const Case &c : cases) {
@@ -227,7 +260,7 @@ TEST_F(LabelsTest, AnAssociativeLabelWithoutItsDatumIsAttachedToItsPosition)
     double leader[3];
     ASSERT_EQ(0, UF_DRF_ask_leader_of_label(tag, &attach, leader, &above));
     EXPECT_EQ(2, attach);
-    EXPECT_DOUBLE_EQ(40, leader[0]);   // the terminator symbol's position
+    EXPECT_DOUBLE_EQ(40, leader[0]);  // the terminator symbol's position
     EXPECT_DOUBLE_EQ(7, leader[1]);
 }
 

@@ -26,11 +26,7 @@ Gco_char_block2 *tol_block(int type, const std::string &chars)
 
 dimension2 *tol_record(const std::string &upper, const std::string &lower)
 {
-    dimension2 *d = create_dimension2(-2);
-    d->nvals = 1;
-    d->value = (double *)calloc(1, sizeof(double));
-    d->upper_tol_value = (double *)calloc(1, sizeof(double));
-    d->lower_tol_value = (double *)calloc(1, sizeof(double));
+    dimension2 *d = valued_dimension2(0);
     add_block(d, tol_block(1, "12.5"));
     if (!upper.empty())
         add_block(d, tol_block(2, upper));
