@@ -49,9 +49,3 @@ int export_loaded_part_xr(const char *, int, int, const char *, tag_t, const cha
 {
     return not_built("the loaded-part package export");
 }
-
-// NX Manager names are not resolved yet: the name stays as it is.
-int resolve_nx_manager_part_name(char *, int)
-{
-    return 0;
-}
