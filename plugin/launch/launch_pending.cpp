@@ -15,11 +15,6 @@ int not_built(const char *what)
 
 }  // namespace
 
-int export_saved_part(const char *, int, int, const char *, tag_t, const char *)
-{
-    return not_built("the saved-part export");
-}
-
 int export_loaded_part(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the loaded-part export");
