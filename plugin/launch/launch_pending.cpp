@@ -20,11 +20,6 @@ int export_loaded_part(const char *, int, int, const char *, tag_t, const char *
     return not_built("the loaded-part export");
 }
 
-int import_to_nx(const char *, int, int, const char *, const char *)
-{
-    return not_built("the import");
-}
-
 int export_saved_part_3dpdf(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the saved-part 3D PDF export");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +114,7 @@ TEST_F(PluginEntry, ActionsEndWithTheirDialogAndTheSummary)
         {"QUILLON_XYZ", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_XYZ'\n", failed},
         // A failed import driver made no part: the run stays failed.
         {"QUILLON_FROM_CATIA4",
-         "Error \"Translation Error\": Error: the import is not built yet\n"
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n"
          "Error \"Translation Error\": Error: Import failed - check file/directory permissions\n",
          failed},
     };
@@ -183,6 +184,21 @@ std::string dialog_options(const std::string &input, const std::string &output, 
 {
     return "VO2406_CATIA\n" + input + "\n" + output + "\n*\n*\n" + configuration + "\n0\nprogress_file\n\"" + progress +
            "\"\n";
+}
+
+// An installation of the test's own under dir/inst: the launch script, the
+// dialog library named, no configurations; the test writes the table.
+std::filesystem::path make_installation(const std::filesystem::path &dir, const char *dialog)
+{
+    std::filesystem::path inst = dir / "inst";
+    std::filesystem::path dialogs = inst / "ugmenus/v2406/ug_customisations/application";
+    std::filesystem::create_directories(inst / "bin");
+    std::filesystem::create_directories(inst / "config");
+    std::filesystem::create_directories(dialogs);
+    std::filesystem::create_symlink(RUNLEG_PROGRAM, inst / "bin/runleg");
+    std::filesystem::create_symlink(
+        std::string(QX_TEST_INST) + "/ugmenus/v2406/ug_customisations/application/" + dialog, dialogs / dialog);
+    return inst;
 }
 }  // namespace
 
@@ -302,16 +318,7 @@ TEST_F(PluginEntry, TheSavedPartIsExportedThroughTheDialogAndTheLaunchScript)
 TEST_F(PluginEntry, TheTranslatorsExitCodeIsTheOutcome)
 {
     // An installation whose translator exits with the code named as its input.
-    std::filesystem::path inst = dir / "inst";
-    std::filesystem::create_directories(inst / "bin");
-    std::filesystem::create_directories(inst / "config");
-    std::filesystem::path dialogs = inst / "ugmenus/v2406/ug_customisations/application";
-    std::filesystem::create_directories(dialogs);
-    std::filesystem::create_symlink(RUNLEG_PROGRAM, inst / "bin/runleg");
-    std::filesystem::create_symlink(std::string(QX_TEST_INST) +
-                                        "/ugmenus/v2406/ug_customisations/application/"
-                                        "nx_export_dialog.so",
-                                    dialogs / "nx_export_dialog.so");
+    std::filesystem::path inst = make_installation(dir, "nx_export_dialog.so");
     write_file((inst / "bin/runleg_table.txt").string(), std::string("VO2406_CATIA ") + EXIT_CHILD_PROGRAM + "\n");
     const struct {
         const char *code;
@@ -329,5 +336,53 @@ TEST_F(PluginEntry, TheTranslatorsExitCodeIsTheOutcome)
                                                                      {"QX_DIALOG_OPTIONS", path("dialog_options.txt")},
                                                                      {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
         EXPECT_NE(std::string::npos, r.output.find(c.summary)) << c.code << "\n" << r.output;
+    }
+}
+
+// The import: the translator is started with the output name as the user
+// gave it, and only a part this run wrote is opened.
+TEST_F(PluginEntry, TheImportOpensOnlyThePartItsTranslatorWrote)
+{
+    std::filesystem::path inst = make_installation(dir, "nx_import_dialog.so");
+    std::filesystem::create_directories(dir / "out");
+    // The translator: exits with the code given as its input, after copying
+    // the displayed part to the output when the code is 0 or 1; 5 ends
+    // with 0 having written nothing.
+    const std::string child = path("child.sh");
+    write_file(child, std::string("#!/bin/sh\ncase \"$1\" in 0|1) cp '") + part_file +
+                          "' \"$2\";; 5) exit 0;; esac\nexit $1\n");
+    std::filesystem::permissions(child, std::filesystem::perms::owner_all);
+    write_file((inst / "bin/runleg_table.txt").string(), "CATIA_VO2406 " + child + "\n");
+    const std::string out = path("out/my part_.prt");
+    const struct {
+        const char *code;
+        bool stale;  // a part of that name is there before the run
+        bool opened;
+        const char *summary;
+    } cases[] = {
+        {"0", false, true, "Information \"Translation Summary\": Process Completed\n"},
+        {"1", false, true, "Information \"Translation Summary\": Process Completed - With Errors\n"},
+        {"3", false, false, failed},
+        {"3", true, false, failed},
+        {"5", true, false, failed},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove(out);
+        if (c.stale) {
+            write_file(out, "a part of an earlier run");
+            std::filesystem::last_write_time(out,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+        write_file(path("import_options.txt"),
+                   std::string("CATIA_VO2406\n") + c.code + "\n" + path("out/my part .prt") + "\n*\n*\nDEFAULT\n0\n");
+        if (std::filesystem::exists(path("out/my part .prt")))
+            std::filesystem::remove(path("out/my part .prt"));
+        program_run r = host_words({"--action", "QUILLON_FROM_CATIA4"},
+                                   installed({{"QX_INST", inst.string()},
+                                              {"QX_DIALOG_OPTIONS", path("import_options.txt")},
+                                              {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+        EXPECT_NE(std::string::npos, r.output.find(c.summary)) << c.code << "\n" << r.output;
+        bool failed_dialog = r.output.find("Error: Import failed") != std::string::npos;
+        EXPECT_EQ(!c.opened, failed_dialog) << c.code << "\n" << r.output;
     }
 }
