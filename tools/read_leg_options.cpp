@@ -4,14 +4,24 @@
 // parse moved off the target's defaults.
 //   read_leg_options TARGET ARG0 ARG1 ...
 //   read_leg_options --twice TARGET ARG0 ... -- TARGET2 ARG0 ...
+//   read_leg_options --progress FILE TARGET ARG0 ARG1 ...
 // TARGET: catia4, cadds, catia5, 3dpdf, gco. ARG0 ... is the translator's
 // argument vector: the program name, the NX part, the output file, (catia4)
 // the model title, then the option words. The gco target runs the set-up
 // of the GCO leg, environment and configuration file included. With --twice both parses run in
 // one process, as two exports of one NX session do; the second prints
-// every field that it changed from the state the first one left.
+// every field that it changed from the state the first one left. With
+// --progress the export's progress file FILE is written as the route
+// starts it: the target's header record and, after the mask file (3dpdf,
+// cadds), its option table, in text or (QX_PROGRESS_XML=ON) XML form.
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/v4write/option_table_catia.h"
 #include "plugin/options/option_fields.h"
+#include "plugin/options/option_tables.h"
+#include "plugin/options/plugin_mask_file.h"
 #include "plugin/options/read_leg_options.h"
+#include "plugin/options/translation_headers.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -22,25 +32,36 @@ struct read_leg_target {
     const char *name;
     int (*parse)(int count, char **arguments, char *mask_path, size_t mask_size);
     void (*reset)(void);
+    void (*header)(char **arguments, const char *version);
+    void (*table)(const char *mask_path);
+    int plugin_mask_file;  // 1: the mask file is read by the plug-in's own reader
+    int header_words;      // arguments the header names (the vector's program word included)
 };
 
 const read_leg_target targets[] = {
-    {"catia4", parse_catia_v4_read_options, reset_catia_v4_read_options},
-    {"cadds", parse_cadds_read_options, reset_cadds_read_options},
-    {"catia5", parse_catia_v5_read_options, reset_catia_v5_read_options},
-    {"3dpdf", parse_3dpdf_read_options, reset_3dpdf_read_options},
-    {"gco", ug_gco_options, reset_gco_read_options},
+    {"catia4", parse_catia_v4_read_options, reset_catia_v4_read_options, print_catia_header, print_option_table_catia,
+     0, 4},
+    {"cadds", parse_cadds_read_options, reset_cadds_read_options, print_cadds_header, print_options_cadds, 1, 3},
+    {"catia5", parse_catia_v5_read_options, reset_catia_v5_read_options, print_catia5_header, print_options_catia5, 0,
+     3},
+    {"3dpdf", parse_3dpdf_read_options, reset_3dpdf_read_options, print_3dpdf_header, print_options_3dpdf, 1, 3},
+    {"gco", ug_gco_options, reset_gco_read_options, print_gco_header, print_options_gco, 0, 3},
 };
+
+// The version the header record shows: the plug-in's.
+const char *const PLUGIN_VERSION = "27.1.001";
 
 int usage(FILE *to, int code)
 {
     fprintf(to,
             "usage: read_leg_options TARGET ARG0 ARG1 ...\n"
             "       read_leg_options --twice TARGET ARG0 ... -- TARGET2 ARG0 ...\n"
+            "       read_leg_options --progress FILE TARGET ARG0 ARG1 ...\n"
             "  runs TARGET's read-leg option parser on the argument vector ARG0 ...\n"
             "  (program, NX part, output file, title for catia4, option words) and prints\n"
             "  the result code and every field off its default; with --twice two parses\n"
-            "  run in one process and the second shows what it changed from the first\n"
+            "  run in one process and the second shows what it changed from the first;\n"
+            "  --progress FILE writes the target's header record and option table to FILE\n"
             "  TARGET:");
     for (const auto &t : targets)
         fprintf(to, " %s", t.name);
@@ -57,15 +78,39 @@ const read_leg_target *find_target(const char *name)
     return nullptr;
 }
 
+// The progress file of an export after its parse: the header record, the
+// mask file of the targets that read it themselves and the option table.
+// 0, or 1 when the file cannot be opened or did not take every line.
+int write_progress(const read_leg_target *target, int count, char **words, const char *progress, const char *mask_path)
+{
+    set_progress_file_name(progress);
+    if (open_progress_file() != 0)
+        return 1;
+    if (count >= target->header_words)
+        target->header(words, PLUGIN_VERSION);
+    if (target->plugin_mask_file)
+        read_plugin_mask_file(mask_path);
+    target->table(mask_path);
+    return close_progress_run("read_leg_options", 0);
+}
+
 // One parse of the vector words[0 .. count - 1], printed against the
-// fields as they were before it.
-void run_one(const read_leg_target *target, int count, char **words, const std::vector<option_field_value> &before)
+// fields as they were before it; with a progress file name, the file
+// written after the parse. 0 whatever the parse answered (it is printed),
+// or 1 for a progress file that failed.
+int run_one(const read_leg_target *target, int count, char **words, const std::vector<option_field_value> &before,
+            const char *progress)
 {
     char mask_path[4096] = "";
     int code = target->parse(count, words, mask_path, sizeof mask_path);
     printf("result %d\n", code);
     for (const option_field_value &f : changed_option_fields(before, list_option_fields(mask_path)))
         printf("%s = %s\n", f.name.c_str(), f.value.c_str());
+    if (progress && write_progress(target, count, words, progress, mask_path) != 0) {
+        fprintf(stderr, "read_leg_options: progress file %s not written whole\n", progress);
+        return 1;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -73,12 +118,20 @@ int main(int argc, char **argv)
 {
     // Only the first word may be this program's: the rest, '-mF' included,
     // belongs to the parsers.
-    static const tool_option options[] = {{"--twice", 0}, {nullptr, 0}};
+    static const tool_option options[] = {{"--twice", 0}, {"--progress", 1}, {nullptr, 0}};
     int words = tool_words(argc < 2 ? argc : 2, argv, options);
     if (words != TOOL_GO_ON)
         return usage(words == TOOL_HELP ? stdout : stderr, words);
-    int twice = argc > 1 && strcmp(argv[1], "--twice") == 0;
-    int first = twice ? 2 : 1;
+    const char *progress = nullptr;
+    if (argc > 1 && strcmp(argv[1], "--progress") == 0) {
+        if (argc < 3) {
+            fprintf(stderr, "read_leg_options: --progress needs a file name\n");
+            return usage(stderr, TOOL_REFUSED);
+        }
+        progress = argv[2];
+    }
+    int twice = !progress && argc > 1 && strcmp(argv[1], "--twice") == 0;
+    int first = progress ? 3 : twice ? 2 : 1;
     if (argc <= first)
         return usage(stderr, TOOL_REFUSED);
     int end = argc;
@@ -97,11 +150,11 @@ int main(int argc, char **argv)
         return usage(stderr, TOOL_REFUSED);
 
     target->reset();
-    run_one(target, end - first - 1, argv + first + 1, list_option_fields(""));
+    int code = run_one(target, end - first - 1, argv + first + 1, list_option_fields(""), progress);
     if (twice) {
         printf("--\n");
         std::vector<option_field_value> left = list_option_fields("");
-        run_one(second, argc - end - 2, argv + end + 2, left);
+        code = run_one(second, argc - end - 2, argv + end + 2, left, nullptr);
     }
-    return 0;
+    return code;
 }

@@ -26,4 +26,20 @@ void option_table_run_rows(const char *mask_file, const char *draft_name, const 
                            const int *layers);
 void option_table_output_rows(int axis_group_rows);
 
+// A row whose text is its own format (so that the XML form finds its
+// cells), written when the condition holds.
+#define OPTION_TABLE_ROW(when, text) \
+    do {                             \
+        if (when)                    \
+            progress_options(text);  \
+    } while (0)
+
+struct translator_option_state;
+// The rows of how the NX part is read (names, assemblies, PMI, views,
+// attributes, reference sets, layers, facets, solids and surfaces);
+// upload_KBN stands for those from the names to the publish rows. Prints
+// only: the caller applies the views rule (no exploded views without
+// views) beforehand.
+void option_table_nx_read_rows(const translator_option_state *o);
+
 #endif

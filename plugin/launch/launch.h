@@ -120,8 +120,16 @@ int export_saved_part_xr(const char *command, int input_code, int output_code, c
                          const char *extension);
 int export_loaded_part_xr(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
                           const char *extension);
-// Replaces an NX Manager part name by the name of a part file; the kind of name
-// chosen, 0 when the name is left as it is.
-int resolve_nx_manager_part_name(char name[MAX_FSPEC_BUFSIZE], int mode);
+// Replaces an NX Manager specification ('%...') by the name of a part file:
+// part is the displayed part's tag as the caller knows it; mode 0 lets
+// QX_USE_CLI_NAME, QX_USE_UGM_NAME or QX_USE_UGM_NUM choose, 1 the
+// command-line name, 2 the description name, 3 the part number. *kind tells
+// which name was taken (1 to 3 by choice, 4 command-line name and 5 part
+// number of a loaded part whose file exists, 6 the decoded file name of a
+// loaded description name, 8 the database part's file), unchanged when the
+// name stays or is the displayed part's. Returns the status of the NX
+// Manager activity query for any other name, 0 for a database or displayed
+// part's name, else that of the last NX Manager query.
+int resolve_nx_manager_part_name(char name[MAX_FSPEC_BUFSIZE], tag_t part, int *kind, int mode);
 
 #endif

@@ -15,19 +15,9 @@ int not_built(const char *what)
 
 }  // namespace
 
-int export_saved_part(const char *, int, int, const char *, tag_t, const char *)
-{
-    return not_built("the saved-part export");
-}
-
 int export_loaded_part(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the loaded-part export");
-}
-
-int import_to_nx(const char *, int, int, const char *, const char *)
-{
-    return not_built("the import");
 }
 
 int export_saved_part_3dpdf(const char *, int, int, const char *, tag_t, const char *)
@@ -48,10 +38,4 @@ int export_saved_part_xr(const char *, int, int, const char *, tag_t, const char
 int export_loaded_part_xr(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the loaded-part package export");
-}
-
-// NX Manager names are not resolved yet: the name stays as it is.
-int resolve_nx_manager_part_name(char *, int)
-{
-    return 0;
 }

@@ -118,13 +118,14 @@ bool file_exists(const char *path)
 }
 
 // Step 9: 0 when the part file can be translated, else -1 after the dialog.
-int check_part_file(char name[MAX_FSPEC_BUFSIZE], int mode)
+int check_part_file(char name[MAX_FSPEC_BUFSIZE], tag_t part, int mode)
 {
     diag("<DEBUG> - Checking if '%s' exists\n", name);
     if (file_exists(name))
         return 0;
     if (mode == 1) {
-        int status = resolve_nx_manager_part_name(name, 0);
+        int kind = 0;
+        int status = resolve_nx_manager_part_name(name, part, &kind, 0);
         if (file_exists(name))
             return 0;
         diag("ERROR : 'Export (Saved)' selected but NX part '%s' does not exist\n", name);
@@ -138,7 +139,8 @@ int check_part_file(char name[MAX_FSPEC_BUFSIZE], int mode)
     }
     diag("DEBUG : NX file '%s'\n", name);
     if (name[0] == '%' || name[0] == '@') {
-        resolve_nx_manager_part_name(name, 1);
+        int kind = 0;
+        resolve_nx_manager_part_name(name, part, &kind, 1);
         diag("DEBUG : NX file name '%s'\n", name);
     }
     return 0;
@@ -287,7 +289,7 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
     char stem[32];
     snprintf(stem, sizeof stem, "VO%d", release);
 
-    if ((mode == 1 || mode == 2) && check_part_file(name, mode) != 0)
+    if ((mode == 1 || mode == 2) && check_part_file(name, part, mode) != 0)
         return;
 
     g_route.imported_part[0] = '\0';

@@ -29,12 +29,8 @@ char *heap_copy(const std::string &s)
 // The words of one line (none for a blank or comment line).
 void line_words(std::string line, std::vector<std::string> *out)
 {
-    while (!line.empty() && (is_blank(line.back()) || line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    size_t start = 0;
-    while (start < line.size() && is_blank(line[start]))
-        start++;
-    if (start == line.size() || line[start] == '*')
+    size_t start = config_line_start(&line);
+    if (start == std::string::npos)
         return;
     size_t end = start;
     while (end < line.size() && !is_blank(line[end]))
@@ -44,11 +40,7 @@ void line_words(std::string line, std::vector<std::string> *out)
         end++;
     if (end == line.size())
         return;
-    std::string value = line.substr(end);
-    int quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    if (!quoted && value.find_first_of(" \t") != std::string::npos)
-        value = "\"" + value + "\"";
-    out->push_back(value);
+    out->push_back(quoted_if_blank(line.substr(end)));
 }
 
 FILE *open_first_config(const char *path, const char *suffix)
@@ -65,6 +57,26 @@ FILE *open_first_config(const char *path, const char *suffix)
     return nullptr;
 }
 }  // namespace
+
+size_t config_line_start(std::string *line)
+{
+    while (!line->empty() && (is_blank(line->back()) || line->back() == '\n' || line->back() == '\r'))
+        line->pop_back();
+    size_t start = 0;
+    while (start < line->size() && is_blank((*line)[start]))
+        start++;
+    if (start == line->size() || (*line)[start] == '*')
+        return std::string::npos;
+    return start;
+}
+
+std::string quoted_if_blank(const std::string &text)
+{
+    bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    if (!quoted && text.find_first_of(" \t") != std::string::npos)
+        return "\"" + text + "\"";
+    return text;
+}
 
 char *find_config_file(const char *name, const char *suffix)
 {
@@ -87,7 +99,11 @@ char *find_config_file(const char *name, const char *suffix)
     return heap_copy(n);
 }
 
-int read_config_args(const char *path, const char *suffix, int extra, int *count, char ***words)
+namespace {
+// The words of the configuration file found for path, each line's words
+// given by words_of.
+int read_found_file(const char *path, const char *suffix, int extra, int *count, char ***words,
+                    void (*words_of)(std::string line, std::vector<std::string> *out))
 {
     *count = 0;
     *words = nullptr;
@@ -101,11 +117,11 @@ int read_config_args(const char *path, const char *suffix, int extra, int *count
         line += piece;
         if (!line.empty() && line.back() != '\n' && !feof(f))
             continue;  // a long line goes on in the next piece
-        line_words(line, &found);
+        words_of(line, &found);
         line.clear();
     }
     if (!line.empty())
-        line_words(line, &found);
+        words_of(line, &found);
     fclose(f);
     char **list = (char **)calloc(found.size() + (size_t)(extra > 0 ? extra : 0) + 1, sizeof(char *));
     if (!list)
@@ -120,6 +136,27 @@ int read_config_args(const char *path, const char *suffix, int extra, int *count
     *count = (int)found.size();
     *words = list;
     return CONFIG_ARGS_OK;
+}
+
+// The one argument of an options file line: its text from the first
+// non-blank character, trailing blanks and line ends removed; none for a
+// blank or comment line.
+void line_argument(std::string line, std::vector<std::string> *out)
+{
+    size_t start = config_line_start(&line);
+    if (start != std::string::npos)
+        out->push_back(line.substr(start));
+}
+}  // namespace
+
+int read_config_args(const char *path, const char *suffix, int extra, int *count, char ***words)
+{
+    return read_found_file(path, suffix, extra, count, words, line_words);
+}
+
+int read_options_args(const char *path, const char *suffix, int extra, int *count, char ***words)
+{
+    return read_found_file(path, suffix, extra, count, words, line_argument);
 }
 
 void free_config_args(int count, char **words)

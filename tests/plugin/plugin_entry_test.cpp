@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,16 @@ protected:
     program_run host(const std::vector<std::string> &actions, const env_list &env)
     {
         std::vector<std::string> words;
+        for (const std::string &a : actions) {
+            words.push_back("--action");
+            words.push_back(a);
+        }
+        return host_words(words, env);
+    }
+    // The host with its words after the display part (--modified, --answer, --action).
+    program_run host_words(const std::vector<std::string> &host_words, const env_list &env)
+    {
+        std::vector<std::string> words;
         env_list kept;
         for (const auto &v : env) {
             if (v.second.empty()) {
@@ -70,10 +82,7 @@ protected:
             }
         }
         words.insert(words.end(), {NXHOST_PROGRAM, "--plugin", UG_INPROC_LIBRARY, "--display-part", part_file});
-        for (const std::string &a : actions) {
-            words.push_back("--action");
-            words.push_back(a);
-        }
+        words.insert(words.end(), host_words.begin(), host_words.end());
         return run_program("/usr/bin/env", words, dir.string(), kept);
     }
     static int count_of(const std::string &text, const std::string &what)
@@ -97,13 +106,15 @@ TEST_F(PluginEntry, ActionsEndWithTheirDialogAndTheSummary)
     };
     const Case cases[] = {
         {"QUILLON_TO_FOO", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_TO_FOO'\n", failed},
-        {"QUILLON_TO_CATIA4", "Error \"Translation Error\": Error: the saved-part export is not built yet\n", failed},
+        // Without the NX version word no dialog library is found.
+        {"QUILLON_TO_CATIA4",
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
         {"QUILLON_TO_LOAD_CATIA4", "Error \"Translation Error\": Error: the loaded-part export is not built yet\n",
          failed},
         {"QUILLON_XYZ", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_XYZ'\n", failed},
         // A failed import driver made no part: the run stays failed.
         {"QUILLON_FROM_CATIA4",
-         "Error \"Translation Error\": Error: the import is not built yet\n"
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n"
          "Error \"Translation Error\": Error: Import failed - check file/directory permissions\n",
          failed},
     };
@@ -164,3 +175,214 @@ TEST_F(PluginEntry, DiagnosticsAreAnnouncedOnceAndWritten)
 }
 
 }  // namespace
+
+namespace {
+// The options file the export dialog writes: the program, input, output,
+// two lines of its own, the configuration's name and index, then options.
+std::string dialog_options(const std::string &input, const std::string &output, const std::string &configuration,
+                           const std::string &progress)
+{
+    return "VO2406_CATIA\n" + input + "\n" + output + "\n*\n*\n" + configuration + "\n0\nprogress_file\n\"" + progress +
+           "\"\n";
+}
+
+// An installation of the test's own under dir/inst: the launch script, the
+// dialog library named, no configurations; the test writes the table.
+std::filesystem::path make_installation(const std::filesystem::path &dir, const char *dialog)
+{
+    std::filesystem::path inst = dir / "inst";
+    std::filesystem::path dialogs = inst / "ugmenus/v2406/ug_customisations/application";
+    std::filesystem::create_directories(inst / "bin");
+    std::filesystem::create_directories(inst / "config");
+    std::filesystem::create_directories(dialogs);
+    std::filesystem::create_symlink(RUNLEG_PROGRAM, inst / "bin/runleg");
+    std::filesystem::create_symlink(
+        std::string(QX_TEST_INST) + "/ugmenus/v2406/ug_customisations/application/" + dialog, dialogs / dialog);
+    return inst;
+}
+}  // namespace
+
+TEST_F(PluginEntry, TheSavedPartIsExportedThroughTheDialogAndTheLaunchScript)
+{
+    const std::string out = path("out dir/my bracket.model");
+    std::filesystem::create_directories(dir / "out dir");
+    const std::string progress = path("tmp/catia progress.log");
+    struct Case {
+        const char *what;
+        std::vector<std::string> host_words;  // --modified and answers
+        const char *configuration;
+        env_list env;
+        std::vector<std::string> seen;  // dialog lines in order
+        std::vector<std::string> not_seen;
+        bool translated;
+        std::string configured;  // the configuration's arguments, merged after the dialog's
+    };
+    const std::string prompt = "Warning \"Modified Part\": The following part has been modified:";
+    const Case cases[] = {
+        {"unmodified part",
+         {},
+         "DEFAULT",
+         {},
+         {"Information \"Translation Summary\": Process Completed\n"},
+         {prompt, "Warning - config"},
+         true},
+        {"modified part, continue",
+         {"--modified", "--answer", "Continue"},
+         "default",
+         {},
+         {prompt, "Information \"Translation Summary\": Process Completed\n"},
+         {},
+         true},
+        {"modified part, saved first",
+         {"--modified", "--answer", "Yes"},
+         "SOLIDS",
+         {},
+         {prompt, "Information \"Translation Summary\": Process Completed\n"},
+         {},
+         true,
+         "\tface_boundary\ttrim_face_surfs"},
+        {"modified part, cancelled",
+         {"--modified", "--answer", "No"},
+         "DEFAULT",
+         {},
+         {prompt, "Error \"Translation Error\": Translation Canceled by User\n"},
+         {"Translation Summary"},
+         false},
+        {"dialog cancelled",
+         {},
+         "DEFAULT",
+         {{"QX_DIALOG_STATUS", "99"}},
+         {"Error \"Translation Error\": Translation Cancelled by User\n"},
+         {"Translation Summary"},
+         false},
+        {"dialog status without text",
+         {},
+         "DEFAULT",
+         {{"QX_DIALOG_STATUS", "7"}},
+         {},
+         {"Translation Error", "Translation Summary"},
+         false},
+        {"unknown configuration",
+         {},
+         "NOSUCH",
+         {},
+         {"Error \"Translation Error\": Warning - config 'NOSUCH' not processed - default translator args used\n",
+          "Information \"Translation Summary\": Process Completed\n"},
+         {},
+         true},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(out);
+        std::filesystem::remove(path("runleg.log"));
+        write_file(path("dialog_options.txt"), dialog_options(part_file, out, c.configuration, progress));
+        env_list env = {{"QX_DIALOG_OPTIONS", path("dialog_options.txt")},
+                        {"QX_RUNLEG_LOG", path("runleg.log")},
+                        {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        std::vector<std::string> words = c.host_words;
+        words.insert(words.end(), {"--action", "QUILLON_TO_CATIA4"});
+        auto saved_at = std::filesystem::last_write_time(part_file);
+        program_run r = host_words(words, installed(env));
+        EXPECT_EQ(0, r.exit_code) << c.what << "\n" << r.output;
+        // Only the answer Yes saves the part before it is translated.
+        bool saved = std::find(words.begin(), words.end(), "Yes") != words.end();
+        EXPECT_EQ(saved, std::filesystem::last_write_time(part_file) != saved_at) << c.what;
+        size_t at = 0;
+        for (const std::string &line : c.seen) {
+            size_t found = r.output.find(line, at);
+            EXPECT_NE(std::string::npos, found) << c.what << ": " << line << "\n" << r.output;
+            at = found == std::string::npos ? at : found;
+        }
+        for (const std::string &line : c.not_seen)
+            EXPECT_EQ(std::string::npos, r.output.find(line)) << c.what << ": " << line << "\n" << r.output;
+        std::string log = read_file(path("runleg.log"));
+        EXPECT_EQ(c.translated, std::filesystem::is_regular_file(out)) << c.what << "\n" << log;
+        if (c.translated) {
+            // The translator's own words, the quoted progress file unquoted,
+            // the dialog's options in order and interACTIVE last.
+            EXPECT_NE(std::string::npos,
+                      log.find("runleg\tVO2406_CATIA\t-i\t" + part_file + "\t-o\t" + out + "\t" + c.configuration +
+                               "\t0\tprogress_file\t" + progress + c.configured + "\tinterACTIVE\n"))
+                << c.what << "\n"
+                << log;
+            EXPECT_NE(std::string::npos, read_file(progress).find("returning completion code 0")) << c.what;
+        }
+        // The exchange leaves nothing behind in the temporary folder.
+        for (const auto &e : std::filesystem::directory_iterator(dir / "tmp"))
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find("qx_exchange")) << e.path();
+    }
+}
+
+// The translator's exit code becomes the result: 1 completed with errors,
+// any other code a failure; the exchange files are private to the run.
+TEST_F(PluginEntry, TheTranslatorsExitCodeIsTheOutcome)
+{
+    // An installation whose translator exits with the code named as its input.
+    std::filesystem::path inst = make_installation(dir, "nx_export_dialog.so");
+    write_file((inst / "bin/runleg_table.txt").string(), std::string("VO2406_CATIA ") + EXIT_CHILD_PROGRAM + "\n");
+    const struct {
+        const char *code;
+        const char *summary;
+    } cases[] = {
+        {"0", "Information \"Translation Summary\": Process Completed\n"},
+        {"1", "Information \"Translation Summary\": Process Completed - With Errors\n"},
+        {"3", failed},
+        {"-104", failed},
+    };
+    for (const auto &c : cases) {
+        write_file(path("dialog_options.txt"), dialog_options(c.code, path("o.model"), "DEFAULT", path("tmp/p.log")));
+        program_run r =
+            host_words({"--action", "QUILLON_TO_CATIA4"}, installed({{"QX_INST", inst.string()},
+                                                                     {"QX_DIALOG_OPTIONS", path("dialog_options.txt")},
+                                                                     {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+        EXPECT_NE(std::string::npos, r.output.find(c.summary)) << c.code << "\n" << r.output;
+    }
+}
+
+// The import: the translator is started with the output name as the user
+// gave it, and only a part this run wrote is opened.
+TEST_F(PluginEntry, TheImportOpensOnlyThePartItsTranslatorWrote)
+{
+    std::filesystem::path inst = make_installation(dir, "nx_import_dialog.so");
+    std::filesystem::create_directories(dir / "out");
+    // The translator: exits with the code given as its input, after copying
+    // the displayed part to the output when the code is 0 or 1; 5 ends
+    // with 0 having written nothing.
+    const std::string child = path("child.sh");
+    write_file(child, std::string("#!/bin/sh\ncase \"$1\" in 0|1) cp '") + part_file +
+                          "' \"$2\";; 5) exit 0;; esac\nexit $1\n");
+    std::filesystem::permissions(child, std::filesystem::perms::owner_all);
+    write_file((inst / "bin/runleg_table.txt").string(), "CATIA_VO2406 " + child + "\n");
+    const std::string out = path("out/my part_.prt");
+    const struct {
+        const char *code;
+        bool stale;  // a part of that name is there before the run
+        bool opened;
+        const char *summary;
+    } cases[] = {
+        {"0", false, true, "Information \"Translation Summary\": Process Completed\n"},
+        {"1", false, true, "Information \"Translation Summary\": Process Completed - With Errors\n"},
+        {"3", false, false, failed},
+        {"3", true, false, failed},
+        {"5", true, false, failed},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove(out);
+        if (c.stale) {
+            write_file(out, "a part of an earlier run");
+            std::filesystem::last_write_time(out,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+        write_file(path("import_options.txt"),
+                   std::string("CATIA_VO2406\n") + c.code + "\n" + path("out/my part .prt") + "\n*\n*\nDEFAULT\n0\n");
+        if (std::filesystem::exists(path("out/my part .prt")))
+            std::filesystem::remove(path("out/my part .prt"));
+        program_run r = host_words({"--action", "QUILLON_FROM_CATIA4"},
+                                   installed({{"QX_INST", inst.string()},
+                                              {"QX_DIALOG_OPTIONS", path("import_options.txt")},
+                                              {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+        EXPECT_NE(std::string::npos, r.output.find(c.summary)) << c.code << "\n" << r.output;
+        bool failed_dialog = r.output.find("Error: Import failed") != std::string::npos;
+        EXPECT_EQ(!c.opened, failed_dialog) << c.code << "\n" << r.output;
+    }
+}

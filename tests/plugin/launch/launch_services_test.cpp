@@ -343,6 +343,9 @@ TEST_F(PluginServices, RoutesSetTheirOutputsBeforeTheirDrivers)
     std::filesystem::create_directories(dir / "v5r27");
     env.set("CATIAV5R27_INST", nullptr);
     env.set("CATIAV5R2764_INST", (dir / "v5r27").c_str());
+    // Without an installation every driver stops at its launch script.
+    env.set("QX_INST", nullptr);
+    env.set("QXC_TEMP_DIR", dir.c_str());
     env.set("CATIAV5RJT_INST", nullptr);
     env.set("CATIAV5RJT64_INST", nullptr);
     env.set("CATIAV5R28_INST", (dir / "none").c_str());
@@ -355,7 +358,7 @@ TEST_F(PluginServices, RoutesSetTheirOutputsBeforeTheirDrivers)
     };
     const Case cases[] = {
         {1, "QUILLON_TO_CATIA4", "VO2406_CATIA", "Catia", nullptr, ".model", 0,
-         "Error \"Translation Error\": Error: the saved-part export is not built yet"},
+         "Error \"Translation Error\": Error: file 'bin/runleg' does not exist - check your install"},
         {1, "QUILLON_TO_CATIA527", "VO2406_CATIA527", "Catia527", nullptr, ".CATPart", 0, nullptr},
         {1, "QUILLON_TO_XR", "VO2406_Read", "XR", "VO2406_Read", ".kbn", 1, nullptr},
         {2, "QUILLON_TO_LOAD_CATIA4", "VO2406_CATIA", "Catia", "Write_CATIA", ".model", 0,
@@ -363,7 +366,7 @@ TEST_F(PluginServices, RoutesSetTheirOutputsBeforeTheirDrivers)
         {2, "QUILLON_TO_LOAD_CATIA527", "VO2406_CATIA527", "Catia527", "Write_CATIA527", ".CATPart", 0, nullptr},
         {2, "QUILLON_TO_LOAD_ZYM", "VO2406_Read", "Zym", "VO2406_Read", ".zym", 0, nullptr},
         {3, "QUILLON_FROM_CATIA4", "CATIA_VO2406", "Catia", nullptr, ".model", 0,
-         "Error \"Translation Error\": Error: the import is not built yet"},
+         "Error \"Translation Error\": Error: file 'bin/runleg' does not exist - check your install"},
         {3, "QUILLON_FROM_CATIA527", "CATIA527_VO2406", "Catia527", nullptr, "*.CATPart,*.CATProduct,*.cgr,*.CGR", 0,
          nullptr},
     };

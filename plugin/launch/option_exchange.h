@@ -1,0 +1,35 @@
+// The option-dialog exchange of the routes that run a translator outside
+// NX, and the start of those children.
+#ifndef QX_PLUGIN_LAUNCH_OPTION_EXCHANGE_H
+#define QX_PLUGIN_LAUNCH_OPTION_EXCHANGE_H
+
+#include <string>
+#include <vector>
+
+// One exchange: its private folder (mkdtemp, mode 0700) and files, the
+// launch script, the output directory offered to the dialog, and the
+// options file's arguments (0 the program, 1 the input, 2 the output, then
+// the options).
+struct exchange {
+    std::string folder, options, load_options, config_args, config_list, script, out_dir;
+    std::vector<std::string> arguments;
+};
+
+// The exchange of the export (import 0: nx_export_dialog, "UGNX_export_"
+// files, nx_exportConf.txt) or the import dialog: system_word and stem are
+// loadOptions lines 3 and 4, out_dir_of the path whose output directory
+// line 1 offers, line8 the route's extension or file filter. 0 with the
+// arguments and the launch script; else the route's result after the user
+// was told (-1 a failure of the plug-in's own, the dialog's status, ...),
+// the exchange's files removed.
+int run_option_exchange(int import, const char *system_word, const char *stem, const char *out_dir_of,
+                        const char *line8, exchange *x);
+// Removes the exchange's files and its folder.
+void remove_exchange(const exchange &x);
+
+// Starts a child from its argument vector and waits for it: through
+// run_command_line while diagnostics are on, else launch_converter. Its
+// exit code (reported when it is not 0).
+int run_child(const std::vector<std::string> &words);
+
+#endif

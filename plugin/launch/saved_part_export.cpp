@@ -1,0 +1,140 @@
+// The export of the part file NX last saved: the save prompt, the option
+// dialog and the named configuration (the option-dialog exchange), and the
+// translator started through the launch script as a child that reads the
+// saved file.
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "plugin/launch/launch.h"
+#include "plugin/launch/option_exchange.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ui.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int ask_save_modified_part(char **lines, int count)
+{
+    UF_UI_message_buttons_t buttons = {};
+    char yes[] = "Yes", go_on[] = "Continue", no[] = "No";
+    buttons.button1 = buttons.button2 = buttons.button3 = TRUE;
+    buttons.label1 = yes;
+    buttons.label2 = go_on;
+    buttons.label3 = no;
+    buttons.response1 = 1;
+    buttons.response2 = 2;
+    buttons.response3 = 3;
+    char title[] = "Modified Part";
+    int answer = 2;
+    UF_UI_message_dialog(title, UF_UI_MESSAGE_WARNING, lines, count, FALSE, &buttons, &answer);
+    for (int i = 0; i < count; i++)
+        free(lines[i]);
+    free(lines);
+    return answer;
+}
+
+int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                      const char *extension)
+{
+    if (UF_PART_is_modified(part)) {
+        const std::string texts[] = {"The following part has been modified:",
+                                     std::string("        ") + part_path,
+                                     " ",
+                                     "Do you want to save it first?",
+                                     " ",
+                                     "Choose Yes to save the part and translate it",
+                                     "Choose Continue to ignore any changes and translate it",
+                                     "Choose No to cancel the translation"};
+        char **lines = (char **)calloc(8, sizeof(char *));
+        for (int i = 0; lines && i < 8; i++)
+            lines[i] = strdup(texts[i].c_str());
+        int answer = lines ? ask_save_modified_part(lines, 8) : 2;
+        if (answer == 1) {
+            int status = UF_PART_save();
+            if (status != 0) {
+                char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+                UF_get_fail_message(status, message);
+                show_error_dialog("Error occurred in saving modified part", message);
+                return -101;
+            }
+        } else if (answer == 3) {
+            show_error_dialog("Translation Canceled by User", nullptr);
+            return 101;
+        }
+    }
+    if (!select_translation_pair(input_code, output_code)) {
+        diag("<ERROR> - Unexpected output CAD system\n");
+        show_error_dialog("Error: Unexpected output CAD system", "      Contact Quillon");
+        return -1;
+    }
+    const char *route = strchr(command, '_');
+    if (!route) {
+        diag("<ERROR> - No output CAD system\n");
+        show_error_dialog("Error: no output CAD system", "      Contact Quillon");
+        return -1;
+    }
+    diag("<DEBUG> - command string = '%s'\n", command);
+    diag("<DEBUG> - progress = '%s'\n", g_run_log.progress_file_name ? g_run_log.progress_file_name : "");
+    diag("<DEBUG> - part_name = '%s'\n", part_path);
+    if (open_progress_file() != 0) {
+        diag("<ERROR> - Unable to open progress file\n");
+        show_error_dialog("Error: Unable to open progress file", nullptr);
+        return 101;
+    }
+    char tmp[PLUGIN_PATH_MAX + 1];
+    get_tmp_dir2(tmp);
+    if (diagnostics_on())
+        progress_debug("<DEBUG> - get_tmp_dir2 returns '%s'\n", tmp);
+    set_default_translator_options();
+    translator_options.quiet = 1;
+    g_run_log.append_progress = 0;
+    g_run_log.progress_debug_enabled = diagnostics_on();
+    translator_options.dev_debug = diagnostics_on() && atoi(diagnostics_switch) == 2;
+    translator_options.interactive = 1;
+
+    std::string stem = std::string("VO2406") + route;
+    exchange x;
+    int result = run_option_exchange(0, route + 1, stem.c_str(), part_path, extension, &x);
+    if (result != 0) {
+        close_progress_run("ufusr", result);
+        return result;
+    }
+
+    std::string progress = g_run_log.progress_file_name ? g_run_log.progress_file_name : "";
+    for (size_t i = 0; i < x.arguments.size(); i++) {
+        if (diagnostics_on())
+            progress_debug("<DEBUG> - argv[%zu] = '%s'\n", i, x.arguments[i].c_str());
+        if (x.arguments[i] == "progress_file" && i + 1 < x.arguments.size())
+            progress = x.arguments[i + 1];
+    }
+    if (progress.size() > 2 && progress.front() == '"' && progress.back() == '"')
+        progress = progress.substr(1, progress.size() - 2);
+    close_progress_run("ufusr", 0);
+    set_progress_file_name(progress.c_str());
+    if (open_progress_file() != 0) {
+        std::string line = "Progress file '" + progress + "' cannot be opened";
+        show_error_dialog(line.c_str(), nullptr);
+        remove_exchange(x);
+        return -1;
+    }
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+
+    if (x.arguments.size() < 3) {
+        show_error_dialog("Error: the options name no input and output file", nullptr);
+        remove_exchange(x);
+        return -1;
+    }
+    std::vector<std::string> child = {x.script, command, "-i", x.arguments[1], "-o", x.arguments[2]};
+    for (size_t i = 3; i < x.arguments.size(); i++)
+        child.push_back(x.arguments[i]);
+    child.push_back("interACTIVE");
+    int code = run_child(child);
+    remove_exchange(x);
+    // 1 is "completed with errors": the output exists.
+    if (code == 1)
+        return 1;
+    return code < 0 ? code : -code;
+}
