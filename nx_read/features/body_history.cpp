@@ -7,6 +7,7 @@
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_dispatch.h"
+#include "nx_read/features/feature_listing.h"
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
@@ -119,6 +120,9 @@ int read_body_feature_history(Feature_process_list *node, tag_t body, int layer,
         status = RD_feature_list_UG(body, features, n, table.data(), colour, layer, &lhis, &ps_status, node, prim_ops,
                                     &processed, oper_codes.data(), store, &next);
         restore(table);
+        if (feature_table_listing() != nullptr)
+            list_feature_table(feature_table_listing(), body, table.data(), n, status, lhis, oper_codes.data(),
+                               prim_ops);
         if (status != -99)
             progress_read_ents("<FEAT> - body %d: its CSG history is not built yet - read via Parasolid\n", (int)body);
         status = -99;
