@@ -137,4 +137,35 @@ TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack
     EXPECT_EQ(-(int)ex.block, t[3].target_ref) << "the cylinder acts on the one primitive before it";
 }
 
+TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationWithoutAClearTargetTakesTheLastPrimitive)
+{
+    // Two primitives before the cylinder and nothing to tell them apart:
+    // the last one is taken, and the user is told.
+    nxb_history_example ex;
+    ASSERT_EQ(0, nxb_make_history_features(&ex));
+    std::vector<tag_t> tags = {ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend};
+    uf_list_p_t list = nullptr;
+    UF_MODL_create_list(&list);
+    for (tag_t f : tags)
+        UF_MODL_put_list_item(list, f);
+    std::vector<feat> t(tags.size());
+    int prim_ops = 0;
+    load_feat_table((int)t.size(), t.data(), list, &prim_ops);
+    for (int i = 0; i < (int)t.size(); i++) {
+        tag_t tag = t[i].ug_tag;
+        double x[3], y[3], at[3];
+        int code = 0;
+        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+    }
+    UF_MODL_delete_list(&list);
+    t[1].ftype_id = FEAT_PRIM;
+    t[3].ftype_id = FEAT_PRIMBOOL;
+    t[3].target_ref = 0;
+    EXPECT_EQ(-1, check_for_previous_prim_target(t.data(), 3, (int)t.size()));
+    get_reference_body_lists(t.data(), (int)t.size(), 0);
+    EXPECT_EQ(-(int)ex.pocket1, t[3].target_ref);
+    EXPECT_TRUE(
+        logged("<FEAT> -   Primitive '" + t[3].fname + "' target_ref = 0, assuming target '" + t[1].fname + "'\n"));
+}
+
 }  // namespace
