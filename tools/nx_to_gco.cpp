@@ -1,7 +1,9 @@
 // nx_to_gco PART OUT.gco [reader words]: runs the NX reader on a part as the
 // plug-in's read leg runs it, with the option words of vo2406_v4write's
 // reader and "smart" honoured (vo2406_v4write turns feature processing
-// off), and writes the store it read as a GCO dump (text form). The
+// off), and writes the store it read as a GCO dump (text form). The word
+// "feature_table" lists on standard output, per solid body read from its
+// features, the feature rows and the history lines they make. The
 // progress file (qxcprogressuc.log) goes beside OUT.gco unless QXC_PROG_FILE
 // or QXC_TEMP_DIR names another place. The exit code is the completion
 // code: 0 clean, 1 read with errors, 3 set-up failed, 5 nothing read.
@@ -15,6 +17,7 @@
 #include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
+#include "nx_read/features/feature_listing.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -26,7 +29,8 @@
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nx_to_gco PART OUT.gco [option words of vo2406_v4write's reader, smart among them]\n";
+    const char *usage =
+        "usage: nx_to_gco PART OUT.gco [option words of vo2406_v4write's reader, smart among them] [feature_table]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);
@@ -51,8 +55,12 @@ int main(int argc, char **argv)
     // The reader's words stand where vo2406_v4write takes them, after the
     // part, the output and a title.
     std::vector<char *> line = {argv[0], argv[1], argv[2], const_cast<char *>("NX_TO_GCO")};
-    for (int i = 3; i < argc; i++)
-        line.push_back(argv[i]);
+    for (int i = 3; i < argc; i++) {
+        if (std::strcmp(argv[i], "feature_table") == 0)
+            set_feature_table_listing(stdout);
+        else
+            line.push_back(argv[i]);
+    }
     std::string mask_file;
     int refused = parse_command_line_catia((int)line.size(), line.data(), &mask_file);
     if (open_progress_file() != 0) {

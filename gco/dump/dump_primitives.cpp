@@ -54,7 +54,7 @@ void put_feature_info(gco_file_writer *w, const feature_info *info)
     gco_put_id_list(w, info->num_feat_faces, info->feat_face_ids, "feature info feature face");
 }
 
-feature_info *get_feature_info(gco_file_reader *r)
+feature_info *read_dump_feature_info(gco_file_reader *r)
 {
     if (r->status != 0)
         return nullptr;

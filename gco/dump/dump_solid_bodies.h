@@ -78,7 +78,7 @@ gco_body_reader gco_primitive_reader_of(int kind);
 
 // The parts primitives share; an absent part fails the writer.
 void put_feature_info(gco_file_writer *w, const feature_info *info);
-feature_info *get_feature_info(gco_file_reader *r);
+feature_info *read_dump_feature_info(gco_file_reader *r);
 void put_cont_def(gco_file_writer *w, const cont_def *def);
 cont_def *get_cont_def(gco_file_reader *r);
 void put_cont_sol(gco_file_writer *w, const cont_sol *sol);
@@ -109,7 +109,7 @@ template <typename T> T *gco_read_primitive_start(gco_file_reader *r, T *(*creat
         return nullptr;
     T *p = gco_read_made(r, create(0));
     if (p)
-        p->info = get_feature_info(r);
+        p->info = read_dump_feature_info(r);
     return p;
 }
 

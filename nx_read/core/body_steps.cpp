@@ -1,6 +1,7 @@
-// Solid bodies in the main loop. The feature route of solids needs the
-// feature history reader, so a body goes through its kernel body; facets
-// come beside the B-rep or instead of it as the options ask.
+// Solid bodies in the main loop. With `smart` a solid's feature history is
+// read first (the feature history room does it, handed in by the driver);
+// until that makes CSG solids a body goes through its kernel body as well;
+// facets come beside the B-rep or instead of it as the options ask.
 #include "nx_read/core/body_steps.h"
 
 #include "frame/log/run_log.h"
@@ -12,6 +13,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/facet_readers.h"
+#include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/core/reader_state.h"
@@ -241,8 +243,10 @@ void read_solid(tag_t body, body_step *s)
         s->error = 0;
         return;
     }
-    if (o->smart_solids)
-        nx_read_not_built("The feature reading of solids (RD_body_features_UG)", false);
+    // Until the history makes CSG solids, a body read from its features
+    // is read through Parasolid as well.
+    if (o->smart_solids && s->features != nullptr)
+        RD_body_features_UG(s->features, body, s->layer, s->colour, store);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     if (UF_OBJ_ask_name(body, name) != 0)
         name[0] = '\0';

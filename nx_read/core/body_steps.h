@@ -21,6 +21,8 @@ struct body_step {
     int item = -1;              // the B-rep item of a solid
     int *fsols = nullptr;       // the loop's Fsols counter
     tag_t facet_model = NULL_TAG; // made for the solid, read at completion
+    struct Feature_process_list *features = nullptr;  // the pre-pass's nodes (smart)
+    int colour = 0;             // the object's NX colour
 };
 
 // Set-up and end of one read: the facet parameters and the session's facet

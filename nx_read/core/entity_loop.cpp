@@ -135,6 +135,7 @@ struct loop_read {
     std::vector<int> skipped;   // annotation tags that gave no item
     int first = 0;              // the first entry of this read
     body_step body;             // the body steps' values of the object
+    Feature_process_list *features = nullptr;  // the solid bodies' feature nodes (smart)
 };
 
 gco_data *entries_of(loop_read &r) { return r.store->gco_data; }
@@ -411,6 +412,8 @@ void dispatch(loop_read &r, object_read &ob)
         b.label = ob.type == 70 ? "solid" : ob.type == 139 ? (translator_options.use_fsol2 ? "fsol2" : "fsol")
                                                            : "solid faces";
         b.gco_type = ob.type == 70 ? BREPSOL : translator_options.use_fsol2 ? FSOL2 : FCETSOL;
+        b.features = r.features;
+        b.colour = ob.colour;
         read_body_ug(ob.tag, ob.type, &b);
         ob.status = b.status;
         ob.error = b.error;
@@ -584,6 +587,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
         end_body_reads_ug();
         return -1;
     }
+    r.features = features;
 
     for (int i = 0; i < listed; i++) {
         // The store grows ahead of the readers instead of stopping the read.
@@ -611,6 +615,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
 
     resolve_gdt_relations(r, first);
     drop_replaced_breps_ug(store, first, r.counters[K_FSOLS], r.counters[K_SOLIDS]);
+    print_feature_post_summary(features);
     free_feature_process_list(&features);
     end_body_reads_ug();
     if (o->read_pmi > 0 && o->read_names && r.counters[K_DRAFT] + r.counters[K_DIMENSIONS] > 0) {

@@ -18,6 +18,7 @@ namespace {
 
 body_feature_lister_t feature_lister = nullptr;
 feature_summary_printer_t summary_printer = nullptr;
+body_history_reader_t history_reader = nullptr;
 
 const int SOLID_BODY = 5601;  // UF_MODL_ask_body_type: a solid
 
@@ -49,6 +50,31 @@ void set_feature_history_services(body_feature_lister_t lister, feature_summary_
 {
     feature_lister = lister;
     summary_printer = printer;
+}
+
+void set_body_history_reader(body_history_reader_t reader) { history_reader = reader; }
+
+int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store)
+{
+    Feature_process_list *n = head;
+    while (n != nullptr && std::abs(n->tag) != (int)body)
+        n = n->next;
+    if (n == nullptr)
+        return -99;
+    if (n->num_unsupported_related > 0 || n->num_feat - n->num_unsupported - n->num_suppressed <= 0 ||
+        history_reader == nullptr) {
+        n->feat_status = -99;
+        return -99;
+    }
+    int status = history_reader(n, body, layer, colour, store);
+    n->feat_status = status == -99 ? -99 : n->num_failed > 0 ? -2 : n->num_partial > 0 ? -1 : 0;
+    return status == -99 ? -99 : 0;
+}
+
+void print_feature_post_summary(Feature_process_list *head)
+{
+    if (head != nullptr && summary_printer != nullptr)
+        summary_printer(head, 1);
 }
 
 int RD_preprocess_features_UG(Feature_process_list *n)

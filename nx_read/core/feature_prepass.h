@@ -31,6 +31,21 @@ typedef void (*feature_summary_printer_t)(Feature_process_list *head, int post);
 
 void set_feature_history_services(body_feature_lister_t lister, feature_summary_printer_t printer);
 
+// Rebuilds one solid body from its node's features into the store: 0 when
+// its CSG solid was made, -99 when the body is to be read through
+// Parasolid.
+typedef int (*body_history_reader_t)(Feature_process_list *node, tag_t body, int layer, int colour,
+                                     gco_block *store);
+void set_body_history_reader(body_history_reader_t reader);
+// The model pass's step for a solid body: bodies chosen for their
+// features (none unsupported with children, some left to read) go to the
+// history reader, and the node's outcome is set (-99 through Parasolid,
+// -2 with failed features, -1 with partial ones, else 0). 0 when the body
+// was rebuilt, -99 when it is read through Parasolid.
+int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store);
+// The post-processing summary over the nodes.
+void print_feature_post_summary(Feature_process_list *head);
+
 // Fills the node from its body's feature history: the lister's result, or
 // -1 when no lister was handed in.
 int RD_preprocess_features_UG(Feature_process_list *node);

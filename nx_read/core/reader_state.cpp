@@ -2,6 +2,7 @@
 #include "nx_read/core/reader_state.h"
 
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/tag_map.h"
 
 #include <cstdlib>
@@ -73,4 +74,5 @@ void reset_nx_reader_state(void)
     struct_parts.clear();
     reset_gco_tag_map();
     forget_ug_display_info();
+    clear_mirror_set_table();
 }

@@ -27,6 +27,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/features/body_features.h"
+#include "nx_read/features/body_history.h"
 #include "nx_read/features/feature_summary.h"
 #include "nx_read/views/assembly_script.h"
 #include "nx_read/views/assembly_reader.h"
@@ -462,6 +463,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
 
     reset_nx_reader_state();
     set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
+    set_body_history_reader(read_body_feature_history);
     if (o->read_blank)
         o->noshow = 1;
     const char *debug = getenv("QXL_DEBUG");

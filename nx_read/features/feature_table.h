@@ -33,6 +33,11 @@ struct feat {
     std::vector<int> tool_ref_feats;
     int ug_boolean = -2;  // not asked yet
     int suppressed = 0;
+    // The suppression state NX last gave of the feature (-1 unknown) and
+    // when: the count of suppressions made then, plus one (0 never asked).
+    // A feature found unsuppressed stays so until something is suppressed.
+    int nx_state = -1;
+    unsigned nx_state_at = 0;
 };
 
 // Gives the n rows their initial values (their arrays emptied). 0.

@@ -565,6 +565,8 @@ struct Session {
 Session &session();
 // The status a test armed for `function`, disarming it; 0 when none.
 int take_failure(const char *function);
+// The entry points called since the process started (nx_test_call_count).
+extern unsigned long long nx_call_count;
 // A fresh tag, never handed out before in this process.
 tag_t new_tag();
 // Malloc'ed copy of a text for the caller to UF_free; null without memory.

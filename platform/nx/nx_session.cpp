@@ -52,6 +52,7 @@ static std::map<std::string, int> fail_again;
 
 int take_failure(const char *function)
 {
+    nx_call_count++;  // every entry point passes here (nx_test_call_count)
     Session &s = session();
     if (s.fail_next.empty())
         return 0;

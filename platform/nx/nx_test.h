@@ -42,6 +42,12 @@ int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects
 // "MIRROR_SET" with its plane (a datum plane or plane object) and a member
 // per feature, or "FSET" (plane NULL_TAG) of the features themselves.
 int nx_test_create_feature_set(const char *type, int n_features, const tag_t *features, tag_t plane, tag_t *set);
+// Makes `parent` a parent feature of `feature` (any two features of the
+// work part, of different bodies too), as if the feature had been made on
+// what the parent made: suppressing the parent then suppresses it.
+int nx_test_add_feature_parent(tag_t feature, tag_t parent);
+// The number of UF calls made since the process started.
+unsigned long long nx_test_call_count(void);
 // Locks the attributes of the title on the object (or part): their values
 // can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
 int nx_test_lock_attribute(tag_t object, const char *title);

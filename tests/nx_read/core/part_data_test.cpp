@@ -13,6 +13,7 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_obj.h"
 
 #include <cmath>
 

@@ -1,0 +1,69 @@
+// The feature readers that are not built yet: each says so, naming the
+// feature, and gives the status that sends its body through Parasolid.
+#include "frame/log/run_log.h"
+#include "nx_read/features/feature_readers.h"
+
+int feature_reader_not_built(const char *reader, const feat_reader_args *a)
+{
+    progress_warning("<FEAT> - %s not built yet - feature %d '%s' not read\n", reader, (int)a->tag, a->name);
+    if (face_feature_mode || a->feats == nullptr || a->row < 0 || a->row >= a->count)
+        return -2;
+    return a->feats[a->row].num_childs > 0 ? -99 : -2;
+}
+
+#define QX_PENDING_READER(name)                    \
+    int name(feat_reader_args *a)                  \
+    {                                              \
+        return feature_reader_not_built(#name, a); \
+    }
+
+QX_PENDING_READER(RD_cylinder_feature_UG)
+QX_PENDING_READER(RD_sphere_feature_UG)
+QX_PENDING_READER(RD_cone_feature_UG)
+QX_PENDING_READER(RD_boss_feature_UG)
+QX_PENDING_READER(RD_block_feature_UG)
+QX_PENDING_READER(RD_blend_feature_UG)
+QX_PENDING_READER(RD_var_blend_feature_UG)
+QX_PENDING_READER(RD_face_blend_feature_UG)
+QX_PENDING_READER(RD_chamfer_feature_UG)
+QX_PENDING_READER(RD_sew_feature_UG)
+QX_PENDING_READER(RD_flange_feature_UG)
+QX_PENDING_READER(RD_thru_curve_feature_UG)
+QX_PENDING_READER(RD_thicken_sheet_feature_UG)
+QX_PENDING_READER(RD_subdivide_face_feature_UG)
+QX_PENDING_READER(RD_extract_body_feature_UG)
+QX_PENDING_READER(RD_promotion_feature_UG)
+QX_PENDING_READER(RD_circular_iset_feature_UG)
+QX_PENDING_READER(RD_linear_iset_feature_UG)
+QX_PENDING_READER(RD_pad_feature_UG)
+QX_PENDING_READER(RD_pocket_feature_UG)
+QX_PENDING_READER(RD_slot_feature_UG)
+QX_PENDING_READER(RD_groove_feature_UG)
+QX_PENDING_READER(RD_hole_feature_UG)
+QX_PENDING_READER(RD_trim_sheet_feature_UG)
+QX_PENDING_READER(RD_patch_feature_UG)
+QX_PENDING_READER(RD_brep_feature_UG)
+QX_PENDING_READER(RD_instance_feature_UG)
+QX_PENDING_READER(RD_taper_feature_UG)
+QX_PENDING_READER(RD_hollow_feature_UG)
+QX_PENDING_READER(RD_scale_feature_UG)
+QX_PENDING_READER(RD_mirror_feature_UG)
+QX_PENDING_READER(RD_offset_feature_UG)
+QX_PENDING_READER(RD_skin_feature_UG)
+QX_PENDING_READER(RD_swp104_feature_UG)
+QX_PENDING_READER(RD_extrude_feature_UG)
+
+tag_t get_extract_body_parent_ug(tag_t feature)
+{
+    progress_warning("<FEAT> - get_extract_body_parent_ug not built yet - feature %d keeps its parent\n", (int)feature);
+    return NULL_TAG;
+}
+
+int check_feature_booleaned_at_create(feat *feats, int row, int count, int *processed_prim_ops)
+{
+    (void)processed_prim_ops;
+    if (feats != nullptr && row >= 0 && row < count)
+        progress_warning("<FEAT> - check_feature_booleaned_at_create not built yet - feature '%s' keeps its class\n",
+                         feats[row].fname.c_str());
+    return 0;
+}

@@ -1,0 +1,171 @@
+// The reference pass: the primitive that ends up as the body, work ids
+// given to the rows a boolean's bodies name, targets of primitives
+// booleaned at creation, and the model rolled through a real boolean.
+#include "nx_read/core/mirror_sets.h"
+#include "nx_read/core/reader_state.h"
+#include "nx_read/features/feature_dispatch.h"
+#include "nx_read/features/feature_references.h"
+#include "nx_read/features/feature_types.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_history_example.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+feat row(int id, tag_t tag, int work_id = -1)
+{
+    feat r;
+    r.ftype_id = id;
+    r.ug_tag = tag;
+    r.work_id = work_id;
+    r.fname = "F(" + std::to_string((int)tag) + ")";
+    r.target_ref = 0;
+    r.tool_ref = 0;
+    return r;
+}
+
+class FeatureReferences : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(path("r.prt").c_str(), 1, &part));
+        clear_mirror_set_table();
+    }
+    void TearDown() override
+    {
+        clear_mirror_set_table();
+        NxReadTest::TearDown();
+    }
+};
+
+TEST_F(FeatureReferences, TheBodysFinalPrimitiveIsFound)
+{
+    // One primitive and operations: it, every work id 0.
+    std::vector<feat> one = {row(FEAT_PRIM, 1), row(FEAT_OPER, 2), row(FEAT_OPER, 3)};
+    EXPECT_EQ(0, get_target_id(one.data(), 3, 0));
+    for (const feat &r : one)
+        EXPECT_EQ(0, r.work_id);
+    // Two primitives joined by a boolean: the one the boolean is no child of.
+    std::vector<feat> two = {row(FEAT_PRIM, 1), row(FEAT_PRIM, 2), row(FEAT_BOOL, 3)};
+    two[1].child_tags = {3};
+    two[2].parent_tags = {1, 2};
+    EXPECT_EQ(0, get_target_id(two.data(), 3, 0));
+    // Two primitives, neither under a boolean, no booleans at creation.
+    std::vector<feat> none = {row(FEAT_PRIM, 1), row(FEAT_PRIM, 2)};
+    EXPECT_EQ(-1, get_target_id(none.data(), 2, 0));
+}
+
+TEST_F(FeatureReferences, AWorkIdGoesToTheOneRowItCanBelongTo)
+{
+    std::vector<feat> t = {row(FEAT_PRIM, 1, 500), row(FEAT_PRIM, 2, 0), row(FEAT_BOOL, 3)};
+    EXPECT_EQ(1, assign_ref_work_id(600, t.data(), 2, 1));
+    EXPECT_EQ(600, t[1].work_id);
+    // Two rows without work id: the boolean's tool list decides.
+    t = {row(FEAT_PRIM, 1, 0), row(FEAT_PRIM, 2, 0), row(FEAT_BOOL, 3)};
+    t[2].tool_ref_feats = {2};
+    EXPECT_EQ(1, assign_ref_work_id(600, t.data(), 2, 1));
+    EXPECT_EQ(0, t[0].work_id);
+    t = {row(FEAT_PRIM, 1, 0), row(FEAT_PRIM, 2, 0), row(FEAT_BOOL, 3)};
+    EXPECT_EQ(-1, assign_ref_work_id(600, t.data(), 2, 1)) << "nothing tells them apart";
+}
+
+TEST_F(FeatureReferences, PrimitivesLeftWithoutWorkIdTakeTheToolBodyThatNamesThem)
+{
+    std::vector<feat> t = {row(FEAT_PRIM, 1, 500), row(FEAT_PRIM, 2, 0), row(FEAT_BOOL, 3)};
+    t[2].tool_ref = 700;
+    t[2].parent_tags = {1, 2};
+    int left = 1;
+    EXPECT_EQ(0, process_unset_work_ids(t.data(), 3, &left));
+    EXPECT_EQ(700, t[1].work_id);
+    EXPECT_EQ(0, left);
+}
+
+TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationActsOnTheOnePrimitiveBeforeIt)
+{
+    std::vector<feat> t = {row(FEAT_PRIM, 1), row(FEAT_OPER, 2), row(FEAT_PRIMBOOL, 3)};
+    EXPECT_EQ(0, check_for_previous_prim_target(t.data(), 2, 3));
+    // Two earlier primitives without children, the row without children:
+    // nothing decides.
+    t = {row(FEAT_PRIM, 1), row(FEAT_PRIM, 2), row(FEAT_PRIMBOOL, 3)};
+    EXPECT_EQ(-1, check_for_previous_prim_target(t.data(), 2, 3));
+    // One of them has a child: the other, childless like the row, acts.
+    t[1].child_tags = {9};
+    t[1].num_childs = 1;
+    EXPECT_EQ(0, check_for_previous_prim_target(t.data(), 2, 3));
+}
+
+TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack)
+{
+    // Body A of the history example: the block cannot be suppressed (it
+    // made the body), so the first suppression is refused and retried
+    // without it.
+    nxb_history_example ex;
+    ASSERT_EQ(0, nxb_make_history_features(&ex));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_a, &list));
+    int n = 0;
+    UF_MODL_ask_list_count(list, &n);
+    ASSERT_EQ(5, n);
+    std::vector<feat> t((size_t)n);
+    int prim_ops = 0;
+    load_feat_table(n, t.data(), list, &prim_ops);
+    for (int i = 0; i < n; i++) {
+        tag_t tag = t[i].ug_tag;
+        double x[3], y[3], at[3];
+        int code = 0;
+        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+    }
+    UF_MODL_delete_list(&list);
+    t[3].ftype_id = FEAT_PRIMBOOL;  // the signed cylinder, as the creation booleans mark it
+    t[3].target_ref = 0;
+    EXPECT_EQ(0, get_reference_body_lists(t.data(), n, 0));
+    EXPECT_TRUE(logged("<FEAT> - ERROR - suppressing features in 'get_reference_body_lists'\n"));
+    for (const feat &r : t) {
+        int s = 0;
+        EXPECT_EQ(0, UF_MODL_ask_suppress_feature(r.ug_tag, &s));
+        EXPECT_EQ(0, s) << r.fname << ": every feature is back";
+        EXPECT_EQ(0, r.suppressed) << r.fname;
+    }
+    EXPECT_EQ(-(int)ex.block, t[3].target_ref) << "the cylinder acts on the one primitive before it";
+}
+
+TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationWithoutAClearTargetTakesTheLastPrimitive)
+{
+    // Two primitives before the cylinder and nothing to tell them apart:
+    // the last one is taken, and the user is told.
+    nxb_history_example ex;
+    ASSERT_EQ(0, nxb_make_history_features(&ex));
+    std::vector<tag_t> tags = {ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend};
+    uf_list_p_t list = nullptr;
+    UF_MODL_create_list(&list);
+    for (tag_t f : tags)
+        UF_MODL_put_list_item(list, f);
+    std::vector<feat> t(tags.size());
+    int prim_ops = 0;
+    load_feat_table((int)t.size(), t.data(), list, &prim_ops);
+    for (int i = 0; i < (int)t.size(); i++) {
+        tag_t tag = t[i].ug_tag;
+        double x[3], y[3], at[3];
+        int code = 0;
+        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+    }
+    UF_MODL_delete_list(&list);
+    t[1].ftype_id = FEAT_PRIM;
+    t[3].ftype_id = FEAT_PRIMBOOL;
+    t[3].target_ref = 0;
+    EXPECT_EQ(-1, check_for_previous_prim_target(t.data(), 3, (int)t.size()));
+    get_reference_body_lists(t.data(), (int)t.size(), 0);
+    EXPECT_EQ(-(int)ex.pocket1, t[3].target_ref);
+    EXPECT_TRUE(
+        logged("<FEAT> -   Primitive '" + t[3].fname + "' target_ref = 0, assuming target '" + t[1].fname + "'\n"));
+}
+
+}  // namespace
