@@ -63,6 +63,39 @@ long long nx_ask_persistent_id(tag_t object);
 // kinds.
 int nx_test_move_object(tag_t object, const double delta[3]);
 
+// An extrusion described by a section (feature "EXTRUDE", uf_modl_mswp.h)
+// as NX's builder makes it. Each section rule has its type
+// (UF_SC_CURVE_DUMB_CURVES over lines and arcs, UF_SC_CURVE_FEATURE_CURVES
+// over sketch features) and its input objects; the limits have their types
+// (UF_MODL_MSWP_LIMIT_*), their distance texts and, up to a selected
+// object, a planar face or datum plane; offsets and taper their types and
+// texts (null: "0"); sign a UF_FEATURE_SIGN. Texts become parameters
+// ("name=formula" or a bare formula). The body is the kernel's: offsets
+// need one closed loop of lines square to the direction and no taper; a
+// taper no up-to limit; an up-to start also an up-to end. 0,
+// NX_ERR_BAD_ARGUMENT, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE, NX_ERR_BAD_FORMULA,
+// NX_ERR_BAD_GEOMETRY, NX_ERR_NOT_SUPPORTED (edge and face rules, limits
+// to the next face or through all, up to a body) or the kernel's status.
+typedef struct nx_test_section_rule_s {
+    int rule_type;
+    int n_objects;
+    const tag_t *objects;
+} nx_test_section_rule_t;
+typedef struct nx_test_extrude_s {
+    int n_rules;
+    const nx_test_section_rule_t *rules;
+    double direction[3];
+    int limit_types[2];
+    const char *limits[2];
+    tag_t limit_objects[2];
+    int offset_type;
+    const char *offsets[2];
+    int taper_type;
+    const char *taper;
+    int sign;
+} nx_test_extrude_t;
+int nx_test_create_extrude(const nx_test_extrude_t *extrude, tag_t *feature);
+
 #ifdef __cplusplus
 }
 #endif
