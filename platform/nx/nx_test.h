@@ -96,6 +96,37 @@ typedef struct nx_test_extrude_s {
 } nx_test_extrude_t;
 int nx_test_create_extrude(const nx_test_extrude_t *extrude, tag_t *feature);
 
+// A body feature NX makes through its builders (uf_modl_bodies.h), of
+// `type`: "SEW" sews the sheet bodies `bodies` (at least two) into one
+// body, which is the feature's (the sheets go; sheets that do not sew into
+// one body answer NX_ERR_BAD_GEOMETRY, every body as it was); "FLANGE",
+// "THRU_CURVE", "THRU_CURVE_MESH", "SKIN" and "BREP" take one body made by
+// no feature (imported, say) as theirs; "SUBDIVIDE_FACE" splits `face` by
+// the lines or arcs `curves`, projected along its normal (proj_type 1) or
+// `proj_vector` (2), and leaves the body as it is (its references the face
+// " Face  from SUBDIV" and each curve " curve  from SUBDIV"). Every feature
+// has the references `refs` with their `roles` (copied) and its
+// parameters from the texts `params`. 0, NX_ERR_BAD_ARGUMENT,
+// NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE, NX_ERR_BAD_STATE (a body a feature
+// made), NX_ERR_BAD_FORMULA, NX_ERR_NOT_SUPPORTED (another type) or the
+// kernel's status.
+typedef struct nx_test_body_feature_s {
+    const char *type;
+    int n_bodies;
+    const tag_t *bodies;
+    int n_refs;
+    const tag_t *refs;
+    const char *const *roles;
+    int n_params;
+    const char *const *params;
+    tag_t face;
+    int n_curves;
+    const tag_t *curves;
+    int proj_type;
+    double proj_vector[3];
+} nx_test_body_feature_t;
+int nx_test_create_body_feature(const nx_test_body_feature_t *feature, tag_t *made);
+
 #ifdef __cplusplus
 }
 #endif

@@ -174,6 +174,22 @@ std::vector<nxb_object> nxb_extrude_example_rows();
 // The volume of an a x b rectangle extruded h with a taper (degrees).
 double nxb_extrude_taper_volume(double a, double b, double h, double degrees);
 
+// The example part of body features (make_example_part --body-features,
+// nx_part_body_features.cpp), in millimetres, saved at `path`: six sheets
+// sewn into a 10 mm cube (SEW, 1000), a ball of radius 5 read from a
+// transmit file (BREP), a frustum of radii 5 and 3 and height 10 through
+// two circles (THRU_CURVE), a 10 x 10 x 2 flange on a block's top face
+// (FLANGE, 200), a cylinder of radius 2 and length 10 (SKIN, 40 pi) and
+// the cube's top face split by a line (SUBDIVIDE_FACE, the cube's body).
+// `features` their six features in that order; the volumes of their
+// bodies from nxb_body_features_volumes. 0 or the failing status.
+int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features);
+std::vector<double> nxb_body_features_volumes();
+// A 10 mm square sheet body made by no feature in the work part: the
+// segment from `a` along the unit `u` 10 mm swept along the unit `v` 10 mm
+// (millimetres).
+int nxb_square_sheet(const double a[3], const double u[3], const double v[3], tag_t *sheet);
+
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
 // `save` is set, saves it. `tags` receives one tag per row (0 for rows that
 // are no objects). 0, or the status of the first call that failed.
