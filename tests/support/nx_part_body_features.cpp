@@ -1,8 +1,8 @@
 // Test support: the example part of body features NX makes through its
 // builders (make_example_part --body-features): six sheets sewn into a
 // cube, a B-rep read from a transmit file, a body through curves, a flange
-// on a block's face, a skin and a subdivided face, made through the
-// stand-in's test hook over bodies the kernel made.
+// on a block's face, a skin, a subdivided face and a patched block, made
+// through the stand-in's test hook over bodies the kernel made.
 #include "tests/support/nx_part_builder.h"
 
 #include "platform/kernel/kernel_transmit.h"
@@ -83,7 +83,7 @@ int nxb_square_sheet(const double a[3], const double u[3], const double v[3], ta
 
 std::vector<double> nxb_body_features_volumes()
 {
-    return {1000, 4 * BF_PI * 125 / 3, BF_PI * 10 * (25 + 15 + 9) / 3, 200, 40 * BF_PI, 1000};
+    return {1000, 4 * BF_PI * 125 / 3, BF_PI * 10 * (25 + 15 + 9) / 3, 200, 40 * BF_PI, 1000, 1000};
 }
 
 int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features)
@@ -175,6 +175,18 @@ int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> 
         s.proj_vector[2] = -1;
         status = nx_test_create_body_feature(&s, &made[5]);
     }
+    // A 10 x 20 x 10 block patched by a sheet standing across its middle,
+    // the far half taken away: 1000.
+    double patch_corner[3] = {200, 0, 0};
+    char twenty[] = "20";
+    char *patch_sizes[3] = {ten, twenty, ten};
+    tag_t patched = NULL_TAG, target = NULL_TAG, across_sheet = NULL_TAG;
+    const double middle[3] = {200, 10, 0};
+    made.push_back(NULL_TAG);
+    if (status == 0 && (status = UF_MODL_create_block1(UF_NULLSIGN, patch_corner, patch_sizes, &patched)) == 0 &&
+        (status = UF_MODL_ask_feat_body(patched, &target)) == 0 &&
+        (status = nxb_square_sheet(middle, x, z, &across_sheet)) == 0)
+        status = UF_MODL_patch_body(target, across_sheet, 1, &made[6]);
     if (status == 0)
         status = UF_PART_save();
     if (features != nullptr)

@@ -1,5 +1,5 @@
 // Body features NX makes through its builders (SEW, BREP, THRU_CURVE,
-// FLANGE, SKIN, SUBDIVIDE_FACE): each body of the example part measured by
+// FLANGE, SKIN, SUBDIVIDE_FACE, and a PATCH): each body of the example part measured by
 // Open CASCADE after its checker passed it, against its closed form, as
 // made and after save and reopen; the parameter enquiries of subdivided
 // faces, thickened sheets and patches; the calls refused with their
@@ -71,7 +71,7 @@ protected:
     std::vector<tag_t> features;
 };
 
-const char *const TYPES[] = {"SEW", "BREP", "THRU_CURVE", "FLANGE", "SKIN", "SUBDIVIDE_FACE"};
+const char *const TYPES[] = {"SEW", "BREP", "THRU_CURVE", "FLANGE", "SKIN", "SUBDIVIDE_FACE", "PATCH"};
 
 TEST_F(NxBodyFeatures, EveryBodyMatchesItsClosedFormAsMadeAndReopened)
 {
