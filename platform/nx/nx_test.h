@@ -25,6 +25,9 @@ void nx_test_fail_times(const char *function, int times, int status);
 // "nx_part_file_map" makes the next part file load read the file instead
 // of mapping it (any non-zero status; the load itself goes on), and
 // "nx_part_file_copy" makes the memory for that read copy not be had.
+// "nx_sweep_sheet" makes the next sweep along a guide
+// (UF_MODL_create_extrusion_path1) give a sheet body, as NX does for a
+// profile it cannot close.
 
 // The release text UF_get_release gives (null or "": the stand-in's own).
 void nx_test_set_release(const char *release);
