@@ -14,6 +14,11 @@
 // make_example_part --drawings MASTER.prt: writes frame.prt and a master
 // part with drawings D1 and D2, a view each, notes, a group and a pattern
 // (tests/support/nx_drawings_example.h).
+// make_example_part --extrude PART.prt: writes a millimetre part of
+// extrusions described by sections (nxb_extrude_example_rows).
+// make_example_part --body-features PART.prt: writes a millimetre part of
+// sewn, imported, through-curve, flange, skin and subdivided-face features
+// (nxb_build_body_features_example).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
@@ -29,10 +34,11 @@
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
-                        "--history PART.prt | --drawings MASTER.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},
-                                   {"--history", 0},  {"--drawings", 0}, {nullptr, 0}};
+    const char *usage =
+        "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
+        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt\n";
+    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
+                                   {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -42,8 +48,11 @@ int main(int argc, char **argv)
     const bool links = argc == 3 && std::strcmp(argv[1], "--links") == 0;
     const bool history = argc == 3 && std::strcmp(argv[1], "--history") == 0;
     const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
+    const bool extrude = argc == 3 && std::strcmp(argv[1], "--extrude") == 0;
+    const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && !drawings && std::strcmp(argv[1], "--assembly") != 0)) {
+        (!features && !links && !history && !drawings && !extrude && !bodies &&
+         std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -56,6 +65,8 @@ int main(int argc, char **argv)
                  : drawings ? nxb_build_drawings_example(argv[2], nullptr)
                  : links    ? nxb_build_links_example(argv[2])
                  : features ? nxb_build_part(argv[2], 1, rows, nullptr)
+                 : extrude  ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
+                 : bodies   ? nxb_build_body_features_example(argv[2], nullptr)
                             : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";

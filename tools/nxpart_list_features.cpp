@@ -94,6 +94,7 @@ void put_features(tag_t part)
         UF_free(parents);
         UF_free(children);
         put_feature_references(f);
+        put_extrude_section(f);
         UF_FEATURE_SIGN sign = UF_NULLSIGN;
         if (UF_MODL_ask_feature_boolean(f, &sign) == 0 && sign != UF_NULLSIGN)
             std::printf(" boolean %d", (int)sign);

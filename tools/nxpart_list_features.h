@@ -12,6 +12,9 @@ void put_features(tag_t part);
 // The feature's references (" refs" and each role with its object), or
 // nothing (nxpart_list_sweeps.cpp).
 void put_feature_references(tag_t feature);
+// An EXTRUDE feature's section rules, output curves, direction, limits,
+// offsets and taper, or nothing (nxpart_list_extrude.cpp).
+void put_extrude_section(tag_t feature);
 // Whether the feature is " suppressed" or " active", and the tags of its
 // references in the order of their roles (" ref_tags", a consumed face or
 // edge marked so).

@@ -179,19 +179,6 @@ std::vector<tag_t> other_bodies(const csg_op_state *op, int position, const char
     return out;
 }
 
-// The features, and a body a feature made alone, deleted.
-void delete_features(const std::vector<tag_t> &features, const char *context)
-{
-    for (tag_t f : features) {
-        UF_FEATURE_SIGN sign = UF_NULLSIGN;
-        tag_t body = NULL_TAG;
-        if (UF_MODL_ask_feature_boolean(f, &sign) == 0 && sign == UF_NULLSIGN && UF_MODL_ask_feat_body(f, &body) == 0 &&
-            body != NULL_TAG)
-            check_uf_status(context, UF_OBJ_delete_object(body));
-        check_uf_status(context, UF_OBJ_delete_object(f));
-    }
-}
-
 // The solid bodies' features among those made.
 std::vector<tag_t> solid_features(const std::vector<tag_t> &features)
 {
@@ -314,6 +301,19 @@ const psol *primitive_of(gco_data *entries, int num_ents, int id, int kind)
 }
 
 }  // namespace
+
+// The features, and a body a feature made alone, deleted.
+void delete_features(const std::vector<tag_t> &features, const char *context)
+{
+    for (tag_t f : features) {
+        UF_FEATURE_SIGN sign = UF_NULLSIGN;
+        tag_t body = NULL_TAG;
+        if (UF_MODL_ask_feature_boolean(f, &sign) == 0 && sign == UF_NULLSIGN && UF_MODL_ask_feat_body(f, &body) == 0 &&
+            body != NULL_TAG)
+            check_uf_status(context, UF_OBJ_delete_object(body));
+        check_uf_status(context, UF_OBJ_delete_object(f));
+    }
+}
 
 int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
                        tag_t **features)

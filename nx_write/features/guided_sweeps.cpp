@@ -247,134 +247,155 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
     char *off0[2] = {feature_exp_string_ug(g->offset1_exp, g->offset1),
                      feature_exp_string_ug(g->offset2_exp, g->offset2)};
     char *off1[2] = {nullptr, nullptr};
-    // 8. The profile.
+    // 8 to 11, twice at most: a pass that makes sheets only is undone and
+    // run once more without the profile's sketch.
     std::vector<tag_t> curves(ids.size(), NULL_TAG);
     std::vector<int> cfirst(first), ccount(count);
-    bool tagged = true;
-    for (size_t k = 0; k < ids.size(); ++k) {
-        if (entries[ids[k]].tg_id < 1)
+    std::vector<tag_t> results, written, solids;
+    tag_t sketch = NULL_TAG;
+    bool sketch_removed = false, rebuild = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        results.clear();
+        solids.clear();
+        // 8. The profile.
+        bool tagged = true;
+        for (size_t k = 0; k < ids.size() && (pass == 0 || rebuild); ++k) {
+            if (entries[ids[k]].tg_id < 1)
+                tagged = false;
+            else
+                curves[k] = static_cast<tag_t>(entries[ids[k]].tg_id);
+        }
+        if (pass > 0 && rebuild) {
+            curves.assign(ids.size(), NULL_TAG);
             tagged = false;
-        else
-            curves[k] = static_cast<tag_t>(entries[ids[k]].tg_id);
-    }
-    std::vector<tag_t> results, written;
-    if (!tagged) {
-        int at = 0;
-        for (size_t s = 0; s < first.size(); ++s) {
-            int made = 0;
-            if (create_contour_curves_ug(count[s], ids.data() + first[s], entries, c->plane, &made,
-                                         curves.data() + at) != 0) {
-                progress_error("ERROR : creating contour for Sweep Solid\n");
+        }
+        if (!tagged) {
+            int at = 0;
+            for (size_t s = 0; s < first.size(); ++s) {
+                int made = 0;
+                if (create_contour_curves_ug(count[s], ids.data() + first[s], entries, c->plane, &made,
+                                             curves.data() + at) != 0) {
+                    progress_error("ERROR : creating contour for Sweep Solid\n");
+                    set_write_error_indicator();
+                    status = -1;
+                    break;
+                }
+                cfirst[s] = at;
+                ccount[s] = made;
+                at += made;
+            }
+            if (status == 0) {
+                curves.resize(at);
+                written.insert(written.end(), curves.begin(), curves.end());
+                if (!sketch_removed && create_sketch_from_curves_ug(curves.data(), at, c->plane, &sketch) != 0)
+                    progress_error("Error creating sketch from curves - using curves\n");
+            }
+        }
+        // 9. Per contour: a free-form sweep, else a sweep along the guides.
+        int failed = 0;
+        for (size_t s = 0; s < cfirst.size() && status == 0; ++s) {
+            bool done = false;
+            if ((axis_id > 0 || ref_id > 0) && domains[s] == 1) {
+                if (diags)
+                    progress_debug("<FEAT> : Creating Sweep as Swept Free-Form Feature\n");
+                UF_STRING_t section, spine;
+                UF_MODL_init_string_list(&section);
+                UF_MODL_init_string_list(&spine);
+                UF_MODL_create_string_list(1, ccount[s], &section);
+                section.string[0] = ccount[s];
+                section.dir[0] = 1;
+                for (int k = 0; k < ccount[s]; ++k)
+                    section.id[k] = curves[cfirst[s] + k];
+                UF_METHOD_t orientation{}, scaling{};
+                orientation.method = 2;
+                for (int k = 0; k < 3; ++k)
+                    orientation.value[k] = r[k];
+                scaling.method = UF_SWEEP_SCALE_CONSTANT;
+                scaling.value[0] = 1.0;
+                int alignment = 1, inter = 2, body_type = 1;
+                double tol[3] = {0.01, 0.01, 0.01};
+                tag_t feature = NULL_TAG;
+                if (check_uf_status("Failure creating Free Form Swept feature",
+                                    UF_MODL_create_sweep(&guide_string, &section, &spine, &orientation, &scaling,
+                                                         &alignment, &inter, &body_type, UF_NULLSIGN, tol, &feature)) ==
+                    0) {
+                    tag_t body = NULL_TAG;
+                    UF_MODL_ask_feat_body(feature, &body);
+                    if (solid_body(body)) {
+                        if (results.size() >= cfirst.size())
+                            progress_warning("WARNING : more solids than expected from sweep feature\n");
+                        results.push_back(feature);
+                        done = true;
+                    } else {
+                        progress_error("ERROR : Sheet body created as Swept Feature\n");
+                    }
+                }
+                UF_MODL_free_string_list(&section);
+            } else if (domains[s] > 1) {
+                progress_warning("WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n");
+            } else if (diags) {
+                progress_debug("<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n");
+                progress_debug("<FEAT> : no reference or axis information available\n");
+            }
+            if (done)
+                continue;
+            char **off = off0;
+            if (s >= 1) {
+                if (!off1[0])
+                    for (int k = 0; k < 2; ++k)
+                        off1[k] = feature_exp_string_ug(off0[k], k == 0 ? g->offset1 : g->offset2);
+                off = off1;
+            }
+            if (diags)
+                progress_debug("<FEAT> : Retry as Sweep Along Guide Feature\n");
+            double region[3] = {0, 0, 0};
+            tag_t *out = nullptr;
+            int n_out = 0;
+            int st = check_uf_status("Creating Sweep along a Guide Solid",
+                                     UF_MODL_create_extrusion_path1(curves.data() + cfirst[s], ccount[s], guides.data(),
+                                                                    static_cast<int>(guides.size()), nullptr, off,
+                                                                    region, false, true, 0, 0, &out, &n_out));
+            if (st != 0) {
+                status = st;
+                ++failed;
+                continue;
+            }
+            for (int k = 0; k < n_out; ++k)
+                results.push_back(out[k]);
+            UF_free(out);
+        }
+        // 10, 11. Solids only.
+        if (failed > 0) {
+            set_write_error_indicator();
+        } else if (status == 0) {
+            if (results.size() > 1)
+                progress_info("INFO : more than 1 Sweep along a Guide solid created\n");
+            for (tag_t f : results) {
+                tag_t body = f;
+                if (UF_MODL_ask_feat_body(f, &body) != 0)
+                    body = f;
+                if (solid_body(body))
+                    solids.push_back(f);
+            }
+            if (!results.empty() && solids.empty()) {
+                progress_error("ERROR : Sheet body created as Sweep Feature\n");
+                delete_features(results, "Failure to delete sheet body sweep feature");
                 set_write_error_indicator();
                 status = -1;
-                break;
             }
-            cfirst[s] = at;
-            ccount[s] = made;
-            at += made;
         }
-        if (status == 0) {
-            curves.resize(at);
-            written = curves;
-            tag_t sketch = NULL_TAG;
-            if (create_sketch_from_curves_ug(curves.data(), at, c->plane, &sketch) != 0)
-                progress_error("Error creating sketch from curves - using curves\n");
+        // 11. Sheets only: undone, then once more without the sketch.
+        if (status != -1 || results.empty() || !solids.empty())
+            break;
+        if (sketch_removed) {
+            progress_error("ERROR : Failed to create Sweep Feature\n");
+            break;
         }
-    }
-    // 9. Per contour: a free-form sweep, else a sweep along the guides.
-    int failed = 0;
-    for (size_t s = 0; s < cfirst.size() && status == 0; ++s) {
-        bool done = false;
-        if ((axis_id > 0 || ref_id > 0) && domains[s] == 1) {
-            if (diags)
-                progress_debug("<FEAT> : Creating Sweep as Swept Free-Form Feature\n");
-            UF_STRING_t section, spine;
-            UF_MODL_init_string_list(&section);
-            UF_MODL_init_string_list(&spine);
-            UF_MODL_create_string_list(1, ccount[s], &section);
-            section.string[0] = ccount[s];
-            section.dir[0] = 1;
-            for (int k = 0; k < ccount[s]; ++k)
-                section.id[k] = curves[cfirst[s] + k];
-            UF_METHOD_t orientation{}, scaling{};
-            orientation.method = 2;
-            for (int k = 0; k < 3; ++k)
-                orientation.value[k] = r[k];
-            scaling.method = UF_SWEEP_SCALE_CONSTANT;
-            scaling.value[0] = 1.0;
-            int alignment = 1, inter = 2, body_type = 1;
-            double tol[3] = {0.01, 0.01, 0.01};
-            tag_t feature = NULL_TAG;
-            if (check_uf_status("Failure creating Free Form Swept feature",
-                                UF_MODL_create_sweep(&guide_string, &section, &spine, &orientation, &scaling,
-                                                     &alignment, &inter, &body_type, UF_NULLSIGN, tol, &feature)) ==
-                0) {
-                tag_t body = NULL_TAG;
-                UF_MODL_ask_feat_body(feature, &body);
-                if (solid_body(body)) {
-                    if (results.size() >= cfirst.size())
-                        progress_warning("WARNING : more solids than expected from sweep feature\n");
-                    results.push_back(feature);
-                    done = true;
-                } else {
-                    progress_error("ERROR : Sheet body created as Swept Feature\n");
-                }
-            }
-            UF_MODL_free_string_list(&section);
-        } else if (domains[s] > 1) {
-            progress_warning("WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n");
-        } else if (diags) {
-            progress_debug("<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n");
-            progress_debug("<FEAT> : no reference or axis information available\n");
-        }
-        if (done)
-            continue;
-        char **off = off0;
-        if (s >= 1) {
-            if (!off1[0])
-                for (int k = 0; k < 2; ++k)
-                    off1[k] = feature_exp_string_ug(off0[k], k == 0 ? g->offset1 : g->offset2);
-            off = off1;
-        }
-        if (diags)
-            progress_debug("<FEAT> : Retry as Sweep Along Guide Feature\n");
-        double region[3] = {0, 0, 0};
-        tag_t *out = nullptr;
-        int n_out = 0;
-        int st = check_uf_status("Creating Sweep along a Guide Solid",
-                                 UF_MODL_create_extrusion_path1(curves.data() + cfirst[s], ccount[s], guides.data(),
-                                                                static_cast<int>(guides.size()), nullptr, off, region,
-                                                                false, true, 0, 0, &out, &n_out));
-        if (st != 0) {
-            status = st;
-            ++failed;
-            continue;
-        }
-        for (int k = 0; k < n_out; ++k)
-            results.push_back(out[k]);
-        UF_free(out);
-    }
-    // 10, 11. Solids only.
-    std::vector<tag_t> solids;
-    if (failed > 0) {
-        set_write_error_indicator();
-    } else if (status == 0) {
-        if (results.size() > 1)
-            progress_info("INFO : more than 1 Sweep along a Guide solid created\n");
-        for (tag_t f : results) {
-            tag_t body = f;
-            if (UF_MODL_ask_feat_body(f, &body) != 0)
-                body = f;
-            if (solid_body(body))
-                solids.push_back(f);
-        }
-        if (!results.empty() && solids.empty()) {
-            progress_error("ERROR : Sheet body created as Sweep Feature\n");
-            for (tag_t f : results)
-                check_uf_status("Failure to delete sheet body sweep feature", UF_OBJ_delete_object(f));
-            set_write_error_indicator();
-            status = -1;
-        }
+        progress_info("INFO : Removing sketch and retrying\n");
+        rebuild = check_uf_status("Failure to delete sketch for sweep feature", UF_OBJ_delete_object(sketch)) != 0;
+        sketch = NULL_TAG;
+        sketch_removed = true;
+        status = 0;
     }
     // 12.
     for (tag_t t : written)

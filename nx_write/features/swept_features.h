@@ -7,6 +7,8 @@
 
 #include "nx_write/features/csg_writer.h"
 
+#include <vector>
+
 // The faces of the bodies nearest (by box centre) to the store faces that
 // the primitive's feature information names (its first face list, else its
 // second): *face_lists one NX list per body (heap array; the caller deletes
@@ -28,5 +30,9 @@ int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t 
                            double limits[2]);
 int create_limit_planes_ug(gco_data *entries, int num_ents, int prism_id, tag_t trims[2], int dirs[2],
                            double limits[2]);
+
+// The features, and a body a feature made alone, deleted; each failure
+// checked with `context` (extruded_revolved.cpp).
+void delete_features(const std::vector<tag_t> &features, const char *context);
 
 #endif

@@ -440,7 +440,13 @@ extern "C" int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int revers
         return status;
     follow_history(p, ps, {t->index});
     drop_stale_sub_objects(t);
-    return edit_feature(p, t, UF_FEAT_TYPE_PATCH, tool_body, {t}, patch_feature);
+    status = edit_feature(p, t, UF_FEAT_TYPE_PATCH, tool_body, {t}, patch_feature);
+    // The reverse flag, for UF_MODL_ask_patch_body_parms.
+    Object *fo;
+    Feature *f;
+    if (status == 0 && feature_record(*patch_feature, &fo, &f) == 0)
+        f->data = {(double)reverse_flag};
+    return status;
 }
 
 extern "C" int UF_MODL_active_part(tag_t body, int flag)

@@ -9,6 +9,7 @@
 #include "platform/nx/uf_obj.h"
 
 #include "platform/kernel/ki_features.h"
+#include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 
 #include <cmath>
@@ -54,6 +55,26 @@ int guided_sweep(const Profile &profile, const Profile &guide, std::vector<int> 
     int status = kernel_status(KF_sweep(&kp, (int)guide.pieces.size(), guide.pieces.data(), &n, &made));
     if (status == 0)
         *bodies = taken(n, made);
+    return status;
+}
+
+// A test may ask for the sheet NX makes of a profile it cannot close
+// ("nx_sweep_sheet" armed with nx_test_fail_next or _times): the first
+// body's first face as a sheet stands for the bodies, which go.
+int sheet_when_asked(std::vector<int> *bodies)
+{
+    if (take_failure("nx_sweep_sheet") == 0 || bodies->empty())
+        return 0;
+    std::vector<int> faces = body_entities((*bodies)[0], KI_class_face);
+    int sheet = 0;
+    int status = faces.empty() ? NX_ERR_KERNEL_FAILED : face_sheet(faces[0], &sheet);
+    for (int b : *bodies) {
+        int ifail = 0;
+        DELENT(&b, &ifail);
+    }
+    bodies->clear();
+    if (status == 0)
+        bodies->push_back(sheet);
     return status;
 }
 
@@ -252,7 +273,10 @@ extern "C" int UF_MODL_create_extrusion_path1(tag_t *objects, int object_count, 
     tag_t feature = NULL_TAG;
     status = swept_feature(
         p, texts, UF_NULLSIGN, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, &feature,
-        [&](const std::vector<double> &, std::vector<int> *bodies) { return guided_sweep(profile, guide, bodies); });
+        [&](const std::vector<double> &, std::vector<int> *bodies) {
+            int made = guided_sweep(profile, guide, bodies);
+            return made == 0 ? sheet_when_asked(bodies) : made;
+        });
     return hand_out(status, feature, features, number_of_features);
 }
 

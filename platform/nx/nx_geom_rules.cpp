@@ -2,6 +2,7 @@
 // stand-in's own spline evaluator.
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_modl_mswp.h"
 
 #include <cmath>
 
@@ -169,6 +170,12 @@ int check_object_data(const Shape *o)
         return (o->subtype == 0 || o->subtype == 1) && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case BSURF_TYPE:
         return o->subtype == 0 ? check_bsurf(o) : NX_ERR_BAD_GEOMETRY;
+    case UF_section_type:  // an extrusion's section: its rules are its feature's
+        return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_direction_type:  // a smart direction: its unit vector
+        return o->subtype == 0 && nd == 3 && std::fabs(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) - 1) < 1e-9
+                   ? 0
+                   : NX_ERR_BAD_GEOMETRY;
     case UF_plane_type:
     case UF_datum_plane_type:  // its point and unit normal, as a plane
         return o->subtype == 0 ? check_plane(o) : NX_ERR_BAD_GEOMETRY;

@@ -25,6 +25,9 @@ void nx_test_fail_times(const char *function, int times, int status);
 // "nx_part_file_map" makes the next part file load read the file instead
 // of mapping it (any non-zero status; the load itself goes on), and
 // "nx_part_file_copy" makes the memory for that read copy not be had.
+// "nx_sweep_sheet" makes the next sweep along a guide
+// (UF_MODL_create_extrusion_path1) give a sheet body, as NX does for a
+// profile it cannot close.
 
 // The release text UF_get_release gives (null or "": the stand-in's own).
 void nx_test_set_release(const char *release);
@@ -68,6 +71,70 @@ long long nx_ask_persistent_id(tag_t object);
 // NX_ERR_BAD_TAG, NX_ERR_BAD_ARGUMENT or NX_ERR_NOT_SUPPORTED for other
 // kinds.
 int nx_test_move_object(tag_t object, const double delta[3]);
+
+// An extrusion described by a section (feature "EXTRUDE", uf_modl_mswp.h)
+// as NX's builder makes it. Each section rule has its type
+// (UF_SC_CURVE_DUMB_CURVES over lines and arcs, UF_SC_CURVE_FEATURE_CURVES
+// over sketch features) and its input objects; the limits have their types
+// (UF_MODL_MSWP_LIMIT_*), their distance texts and, up to a selected
+// object, a planar face or datum plane; offsets and taper their types and
+// texts (null: "0"); sign a UF_FEATURE_SIGN. Texts become parameters
+// ("name=formula" or a bare formula). The body is the kernel's: offsets
+// need one closed loop of lines square to the direction and no taper; a
+// taper no up-to limit; an up-to start also an up-to end. 0,
+// NX_ERR_BAD_ARGUMENT, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE, NX_ERR_BAD_FORMULA,
+// NX_ERR_BAD_GEOMETRY, NX_ERR_NOT_SUPPORTED (edge and face rules, limits
+// to the next face or through all, up to a body) or the kernel's status.
+typedef struct nx_test_section_rule_s {
+    int rule_type;
+    int n_objects;
+    const tag_t *objects;
+} nx_test_section_rule_t;
+typedef struct nx_test_extrude_s {
+    int n_rules;
+    const nx_test_section_rule_t *rules;
+    double direction[3];
+    int limit_types[2];
+    const char *limits[2];
+    tag_t limit_objects[2];
+    int offset_type;
+    const char *offsets[2];
+    int taper_type;
+    const char *taper;
+    int sign;
+} nx_test_extrude_t;
+int nx_test_create_extrude(const nx_test_extrude_t *extrude, tag_t *feature);
+
+// A body feature NX makes through its builders (uf_modl_bodies.h), of
+// `type`: "SEW" sews the sheet bodies `bodies` (at least two) into one
+// body, which is the feature's (the sheets go; sheets that do not sew into
+// one body answer NX_ERR_BAD_GEOMETRY, every body as it was); "FLANGE",
+// "THRU_CURVE", "THRU_CURVE_MESH", "SKIN" and "BREP" take one body made by
+// no feature (imported, say) as theirs; "SUBDIVIDE_FACE" splits `face` by
+// the lines or arcs `curves`, projected along its normal (proj_type 1) or
+// `proj_vector` (2), and leaves the body as it is (its references the face
+// " Face  from SUBDIV" and each curve " curve  from SUBDIV"). Every feature
+// has the references `refs` with their `roles` (copied) and its
+// parameters from the texts `params`. 0, NX_ERR_BAD_ARGUMENT,
+// NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE, NX_ERR_BAD_STATE (a body a feature
+// made), NX_ERR_BAD_FORMULA, NX_ERR_NOT_SUPPORTED (another type) or the
+// kernel's status.
+typedef struct nx_test_body_feature_s {
+    const char *type;
+    int n_bodies;
+    const tag_t *bodies;
+    int n_refs;
+    const tag_t *refs;
+    const char *const *roles;
+    int n_params;
+    const char *const *params;
+    tag_t face;
+    int n_curves;
+    const tag_t *curves;
+    int proj_type;
+    double proj_vector[3];
+} nx_test_body_feature_t;
+int nx_test_create_body_feature(const nx_test_body_feature_t *feature, tag_t *made);
 
 #ifdef __cplusplus
 }

@@ -156,6 +156,41 @@ tag_t nxb_face_at(tag_t feature, const double point[3]);
 // in millimetres.
 std::vector<nxb_object> nxb_swept_example_rows(int first);
 
+// Extrusions described by a section (nx_part_extrude.cpp):
+//   EXTRUDE    members the section's curve rows, then, up to a face, a
+//              feature row whose body's face at the point is the end
+//              limit; values direction xyz, the first rule's curve count
+//              (the rest make a second rule), start and end limit type,
+//              offset type, taper type (uf_modl_mswp.h), the face's point
+//              xyz; texts start and end limit, start and end offset, taper;
+//              `subtype` the sign
+bool nxb_is_extrude(const nxb_object &row);
+int nxb_add_extrude(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
+// The example rows of them (make_example_part --extrude), in millimetres:
+// a 10 x 20 rectangle extruded 0 to 50 from two rules of 3 and 2 lines
+// (10000), -20 to 20 (8000), up to a block's face 30 away (6000), 0 to 50
+// between offsets 1 and 2 (3600) and 0 to 50 tapered by 5 degrees.
+std::vector<nxb_object> nxb_extrude_example_rows();
+// The volume of an a x b rectangle extruded h with a taper (degrees).
+double nxb_extrude_taper_volume(double a, double b, double h, double degrees);
+
+// The example part of body features (make_example_part --body-features,
+// nx_part_body_features.cpp), in millimetres, saved at `path`: six sheets
+// sewn into a 10 mm cube (SEW, 1000), a ball of radius 5 read from a
+// transmit file (BREP), a frustum of radii 5 and 3 and height 10 through
+// two circles (THRU_CURVE), a 10 x 10 x 2 flange on a block's top face
+// (FLANGE, 200), a cylinder of radius 2 and length 10 (SKIN, 40 pi) and
+// the cube's top face split by a line (SUBDIVIDE_FACE, the cube's body)
+// and a 10 x 20 x 10 block patched across its middle (PATCH, 1000).
+// `features` their seven features in that order; the volumes of their
+// bodies from nxb_body_features_volumes. 0 or the failing status.
+int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features);
+std::vector<double> nxb_body_features_volumes();
+// A 10 mm square sheet body made by no feature in the work part: the
+// segment from `a` along the unit `u` 10 mm swept along the unit `v` 10 mm
+// (millimetres).
+int nxb_square_sheet(const double a[3], const double u[3], const double v[3], tag_t *sheet);
+
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
 // `save` is set, saves it. `tags` receives one tag per row (0 for rows that
 // are no objects). 0, or the status of the first call that failed.

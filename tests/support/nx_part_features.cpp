@@ -163,6 +163,8 @@ int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t
         return nxb_add_local_feature(row, made, tag);
     if (nxb_is_form_feature(row))
         return nxb_add_form_feature(row, made, tag);
+    if (nxb_is_extrude(row))
+        return nxb_add_extrude(row, made, tag);
     return nxb_add_swept_feature(row, made, tag);
 }
 

@@ -13,7 +13,10 @@
 #include "geometry/entity_ops/edge_face_boxes.h"
 #include "nx_write/features/swept_features.h"
 #include "platform/nx/nx_test.h"
+#include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 
 #include <cfloat>
 #include <cstring>
@@ -689,6 +692,68 @@ TEST_F(SweptFeatureTest, GuidedSweepsFollowTheirGuideAndPlaceTheProfile)
         // at 10 - offset.
         const double centre_radius = r.moved ? 10 - r.offset : 10;
         EXPECT_TRUE(near_rel(m.volume, kSwPi * centre_radius * kSwPi / 2)) << m.volume;
+    }
+}
+
+// A sweep that NX makes as a sheet is undone and made once more without
+// the profile's sketch: a sheet the first time only gives the solid of the
+// second pass; sheets both times leave nothing and fail.
+TEST_F(SweptFeatureTest, GuidedSweepsMadeAsSheetsAreRetriedWithoutTheirSketch)
+{
+    struct row {
+        const char *name;
+        int sheets;  // passes that make a sheet
+        bool made;
+        const char *line;
+    };
+    const row rows[] = {
+        {"a sheet once", 1, true, "INFO : Removing sketch and retrying"},
+        {"sheets twice", 2, false, "ERROR : Failed to create Sweep Feature"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        std::vector<int32_t> profile;
+        for (int h = 0; h < 2; ++h) {
+            double vertex[3] = {10, 0, 0}, orient[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+            profile.push_back(add(CONIC, create_conic(200, vertex, 1.0, h * kSwPi, (h + 1) * kSwPi, orient)));
+        }
+        const int guide = add_arc(0, 0, 10, 0, kSwPi / 2);
+        const double xz[9] = {10, 0, 0, 1, 0, 0, 0, 0, 1};
+        pswgd *g = create_pswgd(0);
+        g->info = create_feature_info(0);
+        g->contour = contours({{profile}}, xz);
+        g->num_guides = 1;
+        g->guide_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+        g->guide_ids[0] = guide;
+        g->guide_ref1 = -1;
+        g->guide_ref2 = 0;
+        const int id = primitive(27, g);
+        nx_test_fail_times("nx_sweep_sheet", r.sheets, 1);
+        const int status = write_alone(id);
+        nx_test_fail_next("nx_sweep_sheet", 0);
+        EXPECT_NE(progress().find("ERROR : Sheet body created as Sweep Feature"), std::string::npos) << progress();
+        EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
+        // No sheet stays: the failed passes' features went.
+        int sheets = 0;
+        for (tag_t b = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &b) == 0 && b != NULL_TAG;) {
+            int type = 0;
+            if (UF_MODL_ask_body_type(b, &type) == 0 && type == UF_MODL_SHEET_BODY)
+                ++sheets;
+        }
+        EXPECT_EQ(0, sheets);
+        if (!r.made) {
+            EXPECT_NE(0, status);
+            EXPECT_TRUE(features_named("SWEEP").empty());
+            continue;
+        }
+        ASSERT_EQ(0, status) << progress();
+        EXPECT_EQ(features_named("SWEEP").size(), 1u);
+        const csg_body_measure m = only_body();
+        EXPECT_TRUE(m.valid);
+        EXPECT_TRUE(near_rel(m.volume, kSwPi * 10 * kSwPi / 2)) << m.volume;
     }
 }
 
