@@ -349,6 +349,17 @@ extern "C" int UF_OBJ_cycle_by_name_and_type(tag_t part, const char *name, int t
             return NX_ERR_BAD_TAG;
     }
     *object = NULL_TAG;
+    // A start of another type is passed in creation order.
+    if (from != nullptr && from->type != type) {
+        while ((from = next_object(p, from)) != nullptr && from->type != type)
+            ;
+        if (from == nullptr)
+            return 0;
+        if (has_name(from, name)) {
+            *object = from->tag;
+            return 0;
+        }
+    }
     for (Object *o = from; (o = next_of_type(p, type, o));)
         if (has_name(o, name)) {
             *object = o->tag;

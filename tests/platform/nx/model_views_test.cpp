@@ -310,6 +310,13 @@ TEST_F(ModelViewsTest, ClassesSectionsFittingAndCyclesAnswerAsTheyShould)
     EXPECT_EQ(NULL_TAG, found);
     ASSERT_EQ(0, UF_OBJ_cycle_by_name_and_type(part, "CAM2", UF_view_type, false, &found));
     EXPECT_EQ(NULL_TAG, found);
+    // From an object of another type made before it, the camera is still next.
+    found = box;
+    ASSERT_EQ(0, UF_OBJ_cycle_by_name_and_type(part, "CAM2", UF_camera_type, false, &found));
+    EXPECT_EQ(camera, found);
+    found = camera;
+    ASSERT_EQ(0, UF_OBJ_cycle_by_name_and_type(part, "CAM2", UF_view_type, false, &found));
+    EXPECT_EQ(NULL_TAG, found);
     EXPECT_EQ(camera, nx_open::find_camera(part, "CAM2"));
     EXPECT_EQ(0u, nx_open::find_camera(part, "CAM9"));
 
