@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "nx_read/core/display_setup.h"
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/nx_open_views.h"
 #include "platform/nx/uf_assem.h"
@@ -20,28 +21,6 @@
 namespace {
 
 const int BODY_LIST_STEP = 200;
-
-// Makes the named model view the work view of the current layout when it
-// is not, logging the layout as it was.
-void make_work_view(tag_t view, const char *view_name)
-{
-    tag_t part = nx_open::display_part();
-    nx_open::view work = nx_open::work_view(part);
-    tag_t uf_work = NULL_TAG;
-    check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&uf_work));
-    progress_debug("INFO : Current work view (Tag %d) is '%s'\n", (int)view, work.name.c_str());
-    if (work.tag == view)
-        return;
-    nx_open::layout layout = nx_open::current_layout(part);
-    progress_debug("INFO : Current View Layout '%s'\n", layout.name.c_str());
-    progress_debug("INFO : No of views in Layout '%s' = %d\n", layout.name.c_str(), (int)layout.views.size());
-    for (size_t i = 0; i < layout.views.size(); i++)
-        progress_debug("INFO : View %d, Tag %d, Name '%s'\n", (int)i, (int)layout.views[i].tag,
-                       layout.views[i].name.c_str());
-    nx_open::view wanted = nx_open::find_modeling_view(part, view_name);
-    nx_open::replace_view(part, work.tag, wanted.tag, false);
-    progress_debug("INFO : New work view (Tag %d) is '%s'\n", (int)wanted.tag, wanted.name.c_str());
-}
 
 // The body a visible body stands for: an occurrence's prototype, mapped
 // down when it is a promotion; 0 for an object that is no body.
@@ -84,8 +63,13 @@ int list_vis_bodies_in_view(tag_t view, const char *view_name, int *count, tag_t
     if (translator_options.dev_debug)
         progress_debug("DEBG : Begin list_vis_bodies_in_view\n");
     std::vector<tag_t> found;
+    // The view must be the work view to be asked what it shows.
+    if (make_displayed_view(view, view_name) != 0) {
+        progress_error("ERROR : View '%s' (tag %d) cannot be made the work view to list its bodies\n", view_name,
+                       (int)view);
+        return -1;
+    }
     try {
-        make_work_view(view, view_name);
         nx_open::view work = nx_open::work_view(nx_open::display_part());
         nx_open::fit_view(work.tag);
         std::vector<tag_t> visible = nx_open::view_visible_objects(work.tag);
