@@ -175,6 +175,18 @@ typedef int UF_VIEW_cycle_objects_t;
 #define UF_VIEW_DEPENDENT_OBJECTS 2
 int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, tag_t *object);
 
+// Read-back of a view by name (uc6433) or tag (NULL_TAG: the work view):
+// its orientation rows X, Y, Z (uc6433 and UF_VIEW_ask_rotation give the
+// same nine values), its centre (absolute, part units) and its clipping
+// planes as uc6436 gives them. UF_DRAW_is_sxview: whether the view is a
+// drawing's section view; the stand-in makes none, so every view answers
+// false.
+int uc6433(const char *view_name, double matrix[9]);
+int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
+int UF_VIEW_ask_center(tag_t view, double center[3]);
+int UF_VIEW_ask_Z_clip(tag_t view, int status[2], double distance[2]);
+int UF_DRAW_is_sxview(tag_t view, logical *is_sxview);
+
 #ifdef __cplusplus
 }
 #endif

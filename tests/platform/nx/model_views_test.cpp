@@ -525,3 +525,73 @@ TEST_F(ModelViewsTest, RefusedCallsDamagedRecordsAndInjectedFailuresGiveTheirSta
         UF_PART_close_all();
     }
 }
+
+TEST_F(ModelViewsTest, ViewsReadBackTheirOrientationCentreAndClipping)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("read_back.prt").c_str(), 1, &part));
+    ASSERT_EQ(0, uc6450("Top", "MyView", 1, 1));
+    const int clip[2] = {2, 2};
+    const double distance[2] = {2, -2}, centre[3] = {1, 2, 3};
+    ASSERT_EQ(0, uc6437("MyView", clip, distance));
+    ASSERT_EQ(0, uc6431("MyView", centre, 2));
+    for (const char *name : {"MyView", "Isometric", "Front"}) {
+        SCOPED_TRACE(name);
+        tag_t v = mv_view(name);
+        double by_name[9], rotation[9], matrix[9];
+        ASSERT_EQ(0, uc6433(name, by_name));
+        ASSERT_EQ(0, UF_VIEW_ask_rotation(v, rotation));
+        ASSERT_EQ(0, UF_VIEW_ask_view_matrix(v, matrix));
+        for (int i = 0; i < 9; i++) {
+            EXPECT_EQ(rotation[i], by_name[i]) << i;
+            EXPECT_EQ(matrix[i], rotation[i]) << i;
+        }
+        int s6436[2], sz[2];
+        double d6436[2], dz[2], c[3], c6430[3], scale = 0;
+        ASSERT_EQ(0, uc6436(name, s6436, d6436));
+        ASSERT_EQ(0, UF_VIEW_ask_Z_clip(v, sz, dz));
+        EXPECT_EQ(s6436[0], sz[0]);
+        EXPECT_EQ(s6436[1], sz[1]);
+        EXPECT_EQ(d6436[0], dz[0]);
+        EXPECT_EQ(d6436[1], dz[1]);
+        ASSERT_EQ(0, UF_VIEW_ask_center(v, c));
+        ASSERT_EQ(0, uc6430(name, c6430, &scale));
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(c6430[i], c[i]);
+        logical sx = true;
+        ASSERT_EQ(0, UF_DRAW_is_sxview(v, &sx));
+        EXPECT_FALSE(sx);
+    }
+    int sz[2];
+    double dz[2], c[3];
+    ASSERT_EQ(0, UF_VIEW_ask_Z_clip(mv_view("MyView"), sz, dz));
+    EXPECT_EQ(2, sz[0]);
+    EXPECT_EQ(2, sz[1]);
+    EXPECT_EQ(2, dz[0]);
+    EXPECT_EQ(-2, dz[1]);
+    ASSERT_EQ(0, UF_VIEW_ask_center(mv_view("MyView"), c));
+    EXPECT_EQ(3, c[2]);
+
+    // Dead tags, unknown names and injected failures give their status.
+    tag_t dead = mv_point(0, 0, 0);
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    double m[9];
+    logical sx = false;
+    EXPECT_EQ(NX_ERR_NOT_FOUND, uc6433("NoSuchView", m));
+    struct Call {
+        const char *name;
+        std::function<int(tag_t)> run;
+    } calls[] = {
+        {"uc6433", [&](tag_t) { return uc6433("MyView", m); }},
+        {"UF_VIEW_ask_rotation", [&](tag_t v) { return UF_VIEW_ask_rotation(v, m); }},
+        {"UF_VIEW_ask_center", [&](tag_t v) { return UF_VIEW_ask_center(v, c); }},
+        {"UF_VIEW_ask_Z_clip", [&](tag_t v) { return UF_VIEW_ask_Z_clip(v, sz, dz); }},
+        {"UF_DRAW_is_sxview", [&](tag_t v) { return UF_DRAW_is_sxview(v, &sx); }},
+    };
+    for (const Call &call : calls) {
+        nx_test_fail_next(call.name, 4321);
+        EXPECT_EQ(4321, call.run(mv_view("MyView"))) << call.name;
+        if (std::strcmp(call.name, "uc6433") != 0)
+            EXPECT_EQ(NX_ERR_BAD_TAG, call.run(dead)) << call.name;
+    }
+}
