@@ -1,5 +1,6 @@
 // nxpart_list's lines for views and for objects' per-view states.
 #include "tools/nxpart_list_views.h"
+#include "tools/nxpart_list_model_views.h"
 
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_draw.h"
@@ -91,6 +92,11 @@ void put_view_state(tag_t object, int type)
 {
     if (type == UF_view_type) {
         put_view(object);
+        put_model_view(object);
+        return;
+    }
+    if (type == UF_camera_type) {
+        put_camera(object);
         return;
     }
     int dependent = 0;

@@ -80,6 +80,15 @@ int check_conic(const Shape *o)
     }
 }
 
+// A camera: position, target (apart), magnification > 0 and field-of-view
+// angle in (0, 180) degrees.
+int check_camera(const Shape *o)
+{
+    const double *d = o->d;
+    bool apart = std::fabs(d[0] - d[3]) + std::fabs(d[1] - d[4]) + std::fabs(d[2] - d[5]) > 1e-9;
+    return o->nd == 8 && finite_values(d, 8) && apart && d[6] > 0 && d[7] > 0 && d[7] < 180 ? 0 : NX_ERR_BAD_GEOMETRY;
+}
+
 }  // namespace
 
 int check_object_data(const Shape *o)
@@ -126,10 +135,12 @@ int check_object_data(const Shape *o)
         return o->subtype == 0 && nd == 9 ? check_matrix(d) : NX_ERR_BAD_GEOMETRY;
     case UF_coordinate_system_type:
         return (o->subtype == 0 || o->subtype == 1) && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
-    case UF_view_type:
-        if (o->subtype != 0 || nd != 9 || !o->named)
+    case UF_view_type:  // subtype 17: a lightweight section view
+        if ((o->subtype != 0 && o->subtype != 17) || nd != 9 || !o->named)
             return NX_ERR_BAD_GEOMETRY;
         return check_matrix(d);
+    case UF_camera_type:
+        return o->subtype == 0 && o->named ? check_camera(o) : NX_ERR_BAD_GEOMETRY;
     case UF_drawing_type:
         if (o->subtype != 0 || nd != 5 || !o->named || !(d[0] > 0) || !(d[1] > 0) || !(d[2] > 0))
             return NX_ERR_BAD_GEOMETRY;

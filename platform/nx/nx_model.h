@@ -370,6 +370,25 @@ struct ViewData {
     bool auto_update = true;
 };
 
+// What a model view keeps beside its view data (nx_model_views.cpp): the
+// zoom scale of its camera, the camera applied to it (object slot), whether
+// it synchronises with the other views, the box in its own axes (part
+// units) it was last fitted to, the components hidden in it (instance
+// slots of first-level components) and, for a lightweight section view
+// (subtype 17), its plane's origin and unit normal and the objects it was
+// asked to cut. The stand-in makes no section geometry.
+struct ModelView {
+    double zoom = 1;
+    uint32_t camera = NO_OBJECT;
+    bool synchronize = false;
+    bool fitted = false;
+    double fit_box[4] = {0, 0, 0, 0};  // x min, y min, x max, y max
+    std::vector<uint32_t> hidden;
+    double section_origin[3] = {0, 0, 0};
+    double section_normal[3] = {0, 0, 1};
+    std::vector<uint32_t> sectioned;
+};
+
 // A layout beside the implicit "L1": its name, the slots of the views it
 // shows and the scale it was made with (nx_layouts.cpp).
 struct Layout {
@@ -494,6 +513,9 @@ struct Part {
     int current_layout = -1;
     // Patterns of pattern parts on its drawings, by object slot.
     std::map<uint32_t, Pattern> patterns;
+    // Model views' cameras, zoom, fitting, hidden components and sections,
+    // by view slot.
+    std::map<uint32_t, ModelView> model_views;
 };
 
 // A mark of the class interface's undo, with what the work part held when
@@ -531,6 +553,8 @@ struct Session {
     // The class interface's session settings.
     bool allow_multiple_displayed = true;
     bool update_pending = true;
+    // The application the class interface switched the session to.
+    std::string application = "UG_APP_MODELING";
     std::vector<UndoMark> undo_marks;
     int next_mark_id = 1;
     // What tests may set: the release text, the system log's lines, and the

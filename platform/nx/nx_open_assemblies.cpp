@@ -2,6 +2,7 @@
 // file-name routines of the listing.
 #include "platform/nx/nx_open_assemblies.h"
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_model_views.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_cfi.h"
 
@@ -124,6 +125,7 @@ void display_objects_details(const std::vector<tag_t> &objects)
         else
             text += "Layer: " + std::to_string(o->layer) + "\n";
         text += "Color: " + std::to_string(o->color) + "\n";
+        text += model_view_listing(o);
     }
     if (listing.device != 1)
         return;  // the window keeps it

@@ -30,6 +30,13 @@ object_class class_of(const nx::Object *o)
                                                          : HYPERBOLA_CURVE;
     case UF_spline_type:
         return SPLINE_CURVE;
+    case UF_view_type:
+        return VIEW_OBJECT;
+    case UF_drafting_entity_type:
+    case UF_dimension_type:
+        return ANNOTATION_OBJECT;
+    case UF_camera_type:
+        return CAMERA_OBJECT;
     default:
         return OTHER_OBJECT;
     }

@@ -23,7 +23,10 @@ enum object_class {
     ELLIPSE_CURVE,        // type 6, subtype 2
     PARABOLA_CURVE,       // type 6, subtype 3
     HYPERBOLA_CURVE,      // type 6, subtype 4
-    SPLINE_CURVE          // type 9
+    SPLINE_CURVE,         // type 9
+    VIEW_OBJECT,          // type 60: model views, section views included (nx_open_views.h)
+    ANNOTATION_OBJECT,    // types 25 and 26: notes, labels, symbols and dimensions
+    CAMERA_OBJECT         // type 59
 };
 
 struct nx_object {

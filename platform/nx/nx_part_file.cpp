@@ -9,6 +9,7 @@
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_gdt.h"
 #include "platform/nx/nx_view_file.h"
+#include "platform/nx/nx_model_views.h"
 #include "platform/nx/nx_layouts.h"
 #include "platform/nx/nx_patterns.h"
 #include "platform/nx/nx_model.h"
@@ -117,6 +118,7 @@ json part_to_json(Part *p)
     if (has_gdt(p))
         j["gdt"] = gdt_part_json(p);
     put_layouts(p, j);
+    put_model_views(p, j);
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -1883,6 +1885,8 @@ int load_checked_part_file(const std::string &path, Part **out)
         p->wcs = w;
         p->work_view = v;
         if (read_layouts(p, part_record) != 0)
+            throw Damaged();
+        if (read_model_views(p, part_record) != 0)
             throw Damaged();
         if (part_record.contains("current_drawing")) {
             Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));

@@ -254,6 +254,7 @@ extern "C" void nx_test_reset(void)
     fail_again.clear();
     s.allow_multiple_displayed = true;
     s.update_pending = true;
+    s.application = "UG_APP_MODELING";
     s.undo_marks.clear();
     s.customer_defaults.clear();
     s.release.clear();

@@ -65,7 +65,8 @@ extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtyp
     *type = is_sheet_view(o)    ? UF_VIEW_DRAWING_SHEET_TYPE
             : is_member_view(o) ? UF_VIEW_DRAWING_MEMBER_TYPE
                                 : UF_VIEW_MODEL_TYPE;
-    *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
+    *subtype = o->subtype == UF_VIEW_LIGHTWEIGHT_SECTION_SUBTYPE ? UF_VIEW_LIGHTWEIGHT_SECTION_SUBTYPE
+                                                                 : UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
     return 0;
 }
 

@@ -85,14 +85,8 @@ int integer(const json &v, int lo, int hi)
 void read_reals(const json &j, const char *key, double *out, int n)
 {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != (size_t)n)
+    if (it == j.end() || !read_view_reals(*it, out, n))
         throw Bad();
-    for (int i = 0; i < n; i++) {
-        const json &v = (*it)[(size_t)i];
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            throw Bad();
-        out[i] = v.get<double>();
-    }
 }
 
 Object *object_named_by(const Part *p, const json &j, const char *key, int type)
@@ -205,6 +199,23 @@ void read_edits(Part *p, Object *o, const json &list)
 }
 
 }  // namespace
+
+json view_reals_json(const double *values, int n)
+{
+    return reals(values, n);
+}
+
+bool read_view_reals(const json &a, double *out, int n)
+{
+    if (!a.is_array() || a.size() != (size_t)n)
+        return false;
+    for (int i = 0; i < n; i++) {
+        if (!a[(size_t)i].is_number() || !std::isfinite(a[(size_t)i].get<double>()))
+            return false;
+        out[i] = a[(size_t)i].get<double>();
+    }
+    return true;
+}
 
 void put_view_object(const Object *o, std::string &line)
 {

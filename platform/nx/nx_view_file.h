@@ -27,6 +27,10 @@ struct ViewRecord {
 // Applies them once every object of the file is there. 0, or
 // NX_ERR_DAMAGED_PART_FILE for a value that breaks the rules.
 int read_view_records(Part *part, const std::vector<ViewRecord> &records);
+// The values as a JSON array, and an array of exactly n finite numbers
+// read back (false for anything else); shared with the model views' record.
+nlohmann::json view_reals_json(const double *values, int n);
+bool read_view_reals(const nlohmann::json &array, double *out, int n);
 
 }  // namespace nx
 

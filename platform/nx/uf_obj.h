@@ -26,6 +26,7 @@ extern "C" {
 #define UF_plane_type 46
 #define UF_matrix_type 55  // *
 #define UF_view_type 60    // * the standard modelling views
+#define UF_camera_type 59  // * cameras of model views (subtype 0)
 #define UF_drawing_type 62  // * drawings: size, scale, units, projection angle
 #define UF_component_type 63
 #define UF_solid_type 70
@@ -144,6 +145,11 @@ int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object);
 // The next object of the work part with that name after *object (NULL_TAG:
 // the first), in creation order; NULL_TAG at the end.
 int UF_OBJ_cycle_by_name(const char *name, tag_t *object);
+// The next object of the part with that name and type after *object
+// (NULL_TAG: the first), in creation order; NULL_TAG at the end. The
+// stand-in's occurrences are no objects of a part: include_occs is
+// accepted and adds none.
+int UF_OBJ_cycle_by_name_and_type(tag_t part, const char *name, int type, logical include_occs, tag_t *object);
 // No object of the stand-in is a promotion.
 logical UF_OBJ_is_object_a_promotion(tag_t object);
 int UF_OBJ_ask_def_cre_settings(UF_OBJ_cre_settings_t *settings);

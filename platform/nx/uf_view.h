@@ -24,7 +24,8 @@ typedef int UF_VIEW_subtype_t;
 // A view of the work part by name (exact); NX_ERR_NOT_FOUND when none.
 int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag);
 // A drawing's sheet view is UF_VIEW_DRAWING_SHEET_TYPE, a member view
-// UF_VIEW_DRAWING_MEMBER_TYPE, every other view UF_VIEW_MODEL_TYPE; the subtype is orthographic.
+// UF_VIEW_DRAWING_MEMBER_TYPE, every other view UF_VIEW_MODEL_TYPE; the subtype is orthographic
+// (UF_VIEW_LIGHTWEIGHT_SECTION_SUBTYPE for a lightweight section view).
 int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype);
 int UF_VIEW_ask_work_view(tag_t *view);
 // The view's orientation, rows X, Y, Z (the screen's right, up and out).
@@ -143,6 +144,48 @@ int UF_VIEW_ask_vde_data(tag_t object, int *num_vde, UF_VIEW_vde_data_p_t *vde_d
 int uc6460(const char *layout_name, int arrangement, const char view_names[][UF_OBJ_NAME_BUFSIZE], int fit,
            double scale);
 int uc6468(const char *layout_name, int fit, double scale);
+
+// Model views by tag. NULL_TAG names the work view of the work part.
+// A lightweight section view is a model view of its own subtype, made by
+// the class interface's section builder (nx_open_views.h).
+#define UF_VIEW_LIGHTWEIGHT_SECTION_SUBTYPE 17
+// UF_VIEW_copy_view: a copy of a model view with everything it keeps
+// (orientation, centre, scale, clipping, layers, zoom, camera, hidden
+// components), named "<name>_#1" (the first free of _#1, _#2, ...).
+// NX_ERR_WRONG_TYPE for a drawing's sheet or member view.
+int UF_VIEW_copy_view(tag_t view, tag_t *copy);
+// UF_VIEW_rename: a model view's new name; NX_ERR_EXISTS when another view
+// or a drawing holds it, NX_ERR_BAD_ARGUMENT for an empty or null name.
+int UF_VIEW_rename(tag_t view, const char *new_name);
+// UF_VIEW_delete: deletes a model view; NX_ERR_BAD_STATE for the work view.
+int UF_VIEW_delete(tag_t view);
+// UF_VIEW_ask_zoom_scale: the view's zoom scale (1 for a new view);
+// UF_VIEW_zoom_view multiplies it by a factor > 0.
+int UF_VIEW_ask_zoom_scale(tag_t view, double *scale);
+int UF_VIEW_zoom_view(tag_t view, double factor);
+// UF_VIEW_update_view: redraws the view; the stand-in has nothing to draw.
+int UF_VIEW_update_view(tag_t view);
+// UF_VIEW_cycle_objects: the object after *object (NULL_TAG: the first) in
+// the view, NULL_TAG after the last: kind UF_VIEW_VISIBLE_OBJECTS what the
+// view shows (UF_VIEW_ask_visible_objects less the components hidden in
+// it), UF_VIEW_DEPENDENT_OBJECTS the objects dependent in it. Other kinds
+// NX_ERR_NOT_SUPPORTED; an object the list lacks NX_ERR_NOT_FOUND.
+typedef int UF_VIEW_cycle_objects_t;
+#define UF_VIEW_VISIBLE_OBJECTS 1
+#define UF_VIEW_DEPENDENT_OBJECTS 2
+int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, tag_t *object);
+
+// Read-back of a view by name (uc6433) or tag (NULL_TAG: the work view):
+// its orientation rows X, Y, Z (uc6433 and UF_VIEW_ask_rotation give the
+// same nine values), its centre (absolute, part units) and its clipping
+// planes as uc6436 gives them. UF_DRAW_is_sxview: whether the view is a
+// drawing's section view; the stand-in makes none, so every view answers
+// false.
+int uc6433(const char *view_name, double matrix[9]);
+int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
+int UF_VIEW_ask_center(tag_t view, double center[3]);
+int UF_VIEW_ask_Z_clip(tag_t view, int status[2], double distance[2]);
+int UF_DRAW_is_sxview(tag_t view, logical *is_sxview);
 
 #ifdef __cplusplus
 }

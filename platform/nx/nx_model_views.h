@@ -1,0 +1,59 @@
+// What model views keep beside their orientation and view data: zoom,
+// camera, synchronisation, the box they were fitted to, hidden components
+// and lightweight sections (ModelView); shared by the view calls, the class
+// interface, the information listing and the part file. Private to
+// platform/nx.
+#ifndef QX_PLATFORM_NX_NX_MODEL_VIEWS_H
+#define QX_PLATFORM_NX_NX_MODEL_VIEWS_H
+
+#include "platform/nx/nx_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// A camera's values (object of type 59, subtype 0): its position, the
+// point it looks at, its magnification and field-of-view angle (degrees).
+// Its orientation follows from the two points (camera_rows).
+const int CAMERA_VALUES = 8;
+enum { CAMERA_POSITION = 0, CAMERA_TARGET = 3, CAMERA_MAGNIFICATION = 6, CAMERA_ANGLE = 7 };
+
+// A view's entry, made on first use, or null for a view that has none.
+ModelView &model_view(Object *view);
+const ModelView *model_view_of(const Object *view);
+// The model view of a tag (NULL_TAG: the work part's work view): 0, the
+// tag's status, NX_ERR_NO_PART, or NX_ERR_WRONG_TYPE for a drawing's
+// sheet or member view.
+int model_view_of_tag(tag_t tag, Object **view);
+bool is_section_view(const Object *view);
+// Whether a name is held by a view or a drawing of the part other than
+// `self`.
+bool view_name_taken(const Part *part, const std::string &name, const Object *self);
+// Fits a view to what it shows, bodies included (their boxes along the
+// part's axes, whose corners are projected): its centre goes to the box's
+// middle in the view's axes and the box is kept; the scale stays. false
+// when it shows nothing with an extent.
+bool fit_model_view(Object *view);
+// The camera applied to a view (null: none), and the component instances
+// hidden in it.
+Object *camera_of(const Object *view);
+bool component_hidden_in(const Object *view, const Object *instance);
+// The camera's orientation rows for a position and target: Z from the
+// target to the position, X along up x Z with the part's Z as up (its Y when Z
+// lies along the part's Z).
+// false when the two points meet.
+bool camera_rows(const double position[3], const double target[3], double rows[9]);
+// Lines the information listing adds for a view ("Camera NAME", and what a
+// section view keeps); empty for other objects.
+std::string model_view_listing(const Object *obj);
+// The part record's "model_views" value, when any view has an entry, and
+// its reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE.
+void put_model_views(const Part *part, nlohmann::json &record);
+int read_model_views(Part *part, const nlohmann::json &record);
+
+}  // namespace nx
+
+#endif

@@ -1,0 +1,74 @@
+// nxpart_list's lines for model views and cameras (class interface reads).
+#include "tools/nxpart_list_model_views.h"
+
+#include "platform/nx/nx_open_views.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstdio>
+
+namespace {
+
+void put_reals(const double *v, int n)
+{
+    for (int i = 0; i < n; i++)
+        std::printf(" %.17g", v[i]);
+}
+
+}  // namespace
+
+void put_model_view(tag_t view)
+{
+    double zoom = 1;
+    if (UF_VIEW_ask_zoom_scale(view, &zoom) != 0)
+        return;  // a drawing's sheet or member view
+    try {
+        tag_t camera = nx_open::view_camera(view);
+        bool synchronised = nx_open::view_synchronize(view);
+        double box[4];
+        bool fitted = nx_open::fitted_box(view, box);
+        UF_VIEW_type_t type = 0;
+        UF_VIEW_subtype_t subtype = 0;
+        bool section = UF_VIEW_ask_type(view, &type, &subtype) == 0 && subtype == UF_VIEW_LIGHTWEIGHT_SECTION_SUBTYPE;
+        // A view as a new part has it gets no line.
+        if (zoom != 1 || camera != 0 || synchronised || fitted || section) {
+            std::printf("  model view zoom %.17g", zoom);
+            if (camera != 0)
+                std::printf(" camera '%s'", nx_open::camera_values(camera).name.c_str());
+            if (synchronised)
+                std::printf(" synchronised");
+            if (fitted)
+                std::printf(" fitted"), put_reals(box, 4);
+            std::printf("\n");
+        }
+        if (section) {
+            nx_open::lightweight_section_builder b = nx_open::create_lightweight_section_builder(view);
+            std::printf("  section plane origin");
+            put_reals(b.origin, 3);
+            std::printf(" normal");
+            put_reals(b.normal, 3);
+            std::printf(" cuts %zu bodies, no section geometry\n", b.objects.size());
+        }
+        for (tag_t c : nx_open::hidden_components(view)) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(c, name);
+            std::printf("  hidden component '%s'\n", name);
+        }
+    } catch (const nx_open::exception &e) {
+        std::printf("  model view unreadable (%d)\n", e.code);
+    }
+}
+
+void put_camera(tag_t camera)
+{
+    try {
+        nx_open::camera_data c = nx_open::camera_values(camera);
+        std::printf("  camera position");
+        put_reals(c.position, 3);
+        std::printf(" target");
+        put_reals(c.target, 3);
+        std::printf(" magnification %.17g angle %.17g\n", c.magnification, c.field_of_view);
+    } catch (const nx_open::exception &e) {
+        std::printf("  camera unreadable (%d)\n", e.code);
+    }
+}
