@@ -23,12 +23,6 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-int process_geometry_nodes(int, int, gco_block *)
-{
-    not_written("The leaf geometry processing");
-    return 0;
-}
-
 int create_pmi_3d_views_ug(gco_block *block, int)
 {
     // A 3D view in the store (the visibility state view of
