@@ -37,6 +37,7 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "tests/nx_write/features/ditto_store.h"
 #include "tests/nx_write/progress_capture.h"
 
 namespace {
@@ -177,10 +178,7 @@ protected:
         int session = 0;
         init_ug_session(&session);
         snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", (dir_ / "ASSY").string().c_str());
-        init_gco_block(&block_, 1);
-        add(ESPACE, 'n', nullptr);
-        for (int i = 0; i < 4; i++)
-            add(VIEW, 'n', nullptr);
+        open_ditto_store(&block_);
     }
     void TearDown() override
     {
@@ -193,16 +191,7 @@ protected:
         set_default_translator_options();
         fs::remove_all(dir_);
     }
-    int add(int type, char usage, void *record)
-    {
-        int id = add_gco_entry(&block_);
-        gco_data &e = block_.gco_data[id];
-        e.he_id = id + 100;
-        e.tg_id = -1;
-        e.header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        e.entity = record;
-        return id;
-    }
+    int add(int type, char usage, void *record) { return add_ditto_store_entry(&block_, type, usage, record); }
     int detail(const char *name)
     {
         const double xyz[3] = {1, 2, 3};

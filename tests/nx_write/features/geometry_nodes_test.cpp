@@ -25,6 +25,7 @@
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/features/geometry_nodes.h"
+#include "tests/nx_write/features/ditto_store.h"
 #include "tests/nx_write/progress_capture.h"
 
 namespace {
@@ -69,10 +70,7 @@ protected:
     {
         free_gco_block(&block_);
         reset_geometry_node_index();
-        init_gco_block(&block_, 1);
-        add(ESPACE, 'n', nullptr);
-        for (int i = 0; i < 4; i++)
-            add(VIEW, 'n', nullptr);
+        open_ditto_store(&block_);
     }
     void TearDown() override
     {
@@ -84,16 +82,7 @@ protected:
         unsetenv("QXL_DEBUG");
         gco_fail_growth_after(-1);
     }
-    int add(int type, char usage, void *record)
-    {
-        int id = add_gco_entry(&block_);
-        gco_data &e = block_.gco_data[id];
-        e.he_id = id + 100;
-        e.tg_id = -1;
-        e.header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        e.entity = record;
-        return id;
-    }
+    int add(int type, char usage, void *record) { return add_ditto_store_entry(&block_, type, usage, record); }
     int point(double x, double y, double z)
     {
         const double xyz[3] = {x, y, z};
