@@ -130,6 +130,58 @@ void BM_DittoComponents(benchmark::State &state)
     std::filesystem::remove_all(dir);
 }
 
+// Geometry at leaf nodes over the same shape of store, each detail also
+// holding a ditto of one shared leaf detail: the first ditto of a detail
+// moves it to the top part, the other nine each get a copy. Details and
+// dittos are indexed once a round, so the time per ditto stays flat.
+void BM_LeafGeometryRounds(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    FILE *progress = std::fopen("/dev/null", "w");
+    int dittos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_run_log_state();
+        g_run_log.progress_file = progress;
+        gco_block store{};
+        init_gco_block(&store, 1);
+        add_entry(&store, ESPACE, nullptr, 'n');
+        for (int v = 0; v < 4; v++)
+            add_entry(&store, VIEW, nullptr, 'n');
+        const double origin[3] = {0, 0, 0};
+        int32_t pin_point = add_entry(&store, POINT, create_point(101, origin), 'g');
+        const int pin = add_entry(&store, DETAIL, create_detail(2700, 1, &pin_point), 'n');
+        for (int d = 0; d < n; d++) {
+            const double xyz[3] = {1, 2, double(d)}, corner[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 20, 10, 0};
+            int32_t members[2] = {add_entry(&store, POINT, create_point(101, xyz), 'g'),
+                                  add_entry(&store, DITTO, create_ditto(2710, pin, 1.0, corner), 'g')};
+            const int detail_id = add_entry(&store, DETAIL, create_detail(2700, 2, members), 'n');
+            for (int k = 0; k < 10; k++) {
+                const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10.0 * k, 0, 0};
+                add_entry(&store, DITTO, create_ditto(2710, detail_id, k % 2 ? 2.0 : 1.0, m), 'n');
+            }
+        }
+        dittos = 11 * n;
+        nx_writer.first = 0;
+        nx_writer.last = store.num_ents;
+        translator_options.max_nerr = 1 << 30;
+        state.ResumeTiming();
+        if (leaf_geometry_rounds(&store, dittos) != 0)
+            state.SkipWithError("the leaf geometry rounds failed");
+        state.PauseTiming();
+        if (store.num_ents != 5 + 2 + n * 13 + 9 * n)
+            state.SkipWithError("a copy is missing");
+        free_gco_block(&store);
+        state.ResumeTiming();
+    }
+    state.counters["per_ditto"] = benchmark::Counter(
+        static_cast<double>(dittos), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = peak_memory_mb();
+    g_run_log.progress_file = nullptr;
+    std::fclose(progress);
+}
+BENCHMARK(BM_LeafGeometryRounds)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #ifdef QX_HAVE_OCCT
 void BM_OcctPlacedInstances(benchmark::State &state)
 {

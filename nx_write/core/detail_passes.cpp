@@ -72,6 +72,7 @@ int leaf_geometry_rounds(gco_block *block, int ditto_count)
     leaf_geometry_modified = true;
     for (int round = 1; leaf_geometry_modified && round <= max_rounds; round++) {
         leaf_geometry_modified = false;
+        reset_geometry_node_index();
         nx_writer.pass_created_count = 0;
         writer_limit_message("LEAF_GEOM");
         // Entries appended during a round are visited in the same round.

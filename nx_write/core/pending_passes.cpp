@@ -23,12 +23,6 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-int process_geometry_nodes(int, int, gco_block *)
-{
-    not_written("The leaf geometry processing");
-    return 0;
-}
-
 int create_pmi_3d_views_ug(gco_block *block, int)
 {
     // A 3D view in the store (the visibility state view of
@@ -43,39 +37,9 @@ int create_pmi_3d_views_ug(gco_block *block, int)
     return 0;
 }
 
-int reset_assembly_occ_tg_ids(tag_t, gco_block *, int, const int *)
-{
-    not_written("The assembly occurrences");
-    return 0;
-}
-
 int process_ent_visibility_in_3d_views(gco_block *, int)
 {
     not_written("The visibility in 3D views");
-    return 0;
-}
-
-int cycle_and_colour_assembly_occs(gco_block *, const int *, int)
-{
-    not_written("The instance colours");
-    return 0;
-}
-
-int cycle_and_blank_assembly_occs(tag_t, const int *, int)
-{
-    not_written("The hidden dittos");
-    return 0;
-}
-
-int check_solid_ref_sets_ug(tag_t)
-{
-    not_written("The reference sets of solids");
-    return 0;
-}
-
-int process_component_data_ug(gco_data *, int, tag_t)
-{
-    not_written("The component data");
     return 0;
 }
 

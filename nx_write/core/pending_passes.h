@@ -22,7 +22,12 @@ struct Gco_char_block2;
 int convert_csg_transforms_to_dittos(gco_block *block);
 // After NX started, before the output part is opened.
 int make_detail_names_unique(gco_block *block);
+// Geometry at leaf nodes for ditto `index` and the dittos of its detail:
+// written in nx_write/features/geometry_nodes.cpp. 0, or -1 when the store
+// could not grow. The index of details and dittos it keeps is forgotten by
+// reset_geometry_node_index (before each round).
 int process_geometry_nodes(int parent, int index, gco_block *block);
+void reset_geometry_node_index(void);
 // The sub-part of the detail that ditto `index` places at the matrix (the
 // product with the parents' placements) and the accumulated scale, nested
 // details first; mode 1 for a ditto that a CSG solid uses. Written in

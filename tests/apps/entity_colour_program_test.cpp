@@ -23,6 +23,9 @@ std::vector<std::string> colour_listing_objects(const std::string &listing)
     std::string line;
     std::vector<std::string> objects;
     while (std::getline(in, line)) {
+        // The part's model reference set takes no colour.
+        if (line.find(" type 64/") != std::string::npos)
+            continue;
         if (line.find(" name '") != std::string::npos && line.find(" layer ") != std::string::npos)
             objects.push_back(line + "\n");
         else if (!objects.empty() && line.rfind("  attribute ", 0) == 0)

@@ -28,7 +28,10 @@ std::vector<std::string> named_objects(const std::string &listing)
         // The ditto's component (type 68) and its occurrence (type 63)
         // carry the detail's name; they are not a kind of their own.
         const bool component = line.find(" type 68/") != std::string::npos || line.find(" type 63/") != std::string::npos;
-        if (!component && line.find(" name '") != std::string::npos && line.find(" blank ") != std::string::npos)
+        // The part's model reference set is not an element of the model.
+        const bool ref_set = line.find(" type 64/") != std::string::npos;
+        if (!component && !ref_set && line.find(" name '") != std::string::npos &&
+            line.find(" blank ") != std::string::npos)
             out.push_back(line);
     }
     return out;

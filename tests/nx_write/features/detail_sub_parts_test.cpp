@@ -484,7 +484,9 @@ TEST_F(DetailSubParts, AnEmptyDetailGetsTheAssemblyReferenceSetOfATwoCharacterNa
         const char *name;
         std::vector<std::string> sets;
     };
-    const row rows[] = {{"MODEL", {"MODEL"}}, {"M", {}}, {"", {}}};
+    // Every saved sub-part also gets the model reference set of the
+    // customer default (MODEL) when it has none.
+    const row rows[] = {{"MODEL", {"MODEL"}}, {"AS", {"MODEL", "AS"}}, {"M", {"MODEL"}}, {"", {"MODEL"}}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         begin_run();
@@ -494,7 +496,7 @@ TEST_F(DetailSubParts, AnEmptyDetailGetsTheAssemblyReferenceSetOfATwoCharacterNa
         s.ditto(s.detail("FULL", {{1, 1, 1}}), 1.0);
         ASSERT_EQ(0, run_passes(s)) << progress();
         EXPECT_EQ(r.sets, sp_reference_sets_of(file("EMPTY.prt")));
-        EXPECT_EQ(std::vector<std::string>{}, sp_reference_sets_of(file("FULL.prt")));
+        EXPECT_EQ(std::vector<std::string>{"MODEL"}, sp_reference_sets_of(file("FULL.prt")));
     }
 }
 

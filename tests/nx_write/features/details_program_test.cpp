@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -145,5 +146,65 @@ TEST(DetailsProgram, EveryPlacedDetailBecomesASubPartReusedOnTheNextRun)
     for (const auto &w : want)
         EXPECT_EQ(w.second, summary_row(log, w.first)) << w.first;
     EXPECT_NE(std::string::npos, log.find("WARNING : Existing NX part file out/PIN_2.prt will be replaced")) << log;
+}
+
+// nxpart_list's component lines: part file, then origin and matrix.
+std::vector<std::pair<std::string, std::vector<double>>> listed_instances(const std::string &listing)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> out;
+    std::istringstream in(listing);
+    std::string line;
+    const std::regex shape(" instance part ([^ ]+) refset '[^']*' origin ([-0-9.e+ ]+) matrix ([-0-9.e+ ]+)");
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, shape))
+            continue;
+        std::istringstream values(m[2].str() + " " + m[3].str());
+        std::vector<double> v;
+        for (double x; values >> x;)
+            v.push_back(x);
+        out.push_back({m[1].str(), v});
+    }
+    return out;
+}
+
+TEST(DetailsProgram, WithLeafGeometryTheNestedDittosBecomeTopLevelComponents)
+{
+    details_run_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--details", "d.model"}, d.dir.string()).exit_code);
+    program_run r = d.translate({"smart", "leaf_geom"});
+    EXPECT_EQ(0, r.exit_code) << r.output << d.progress();
+    // BRACKET's sub-parts keep only its lines and point.
+    for (const char *part : {"out/BRACKET.prt", "out/BRACKET_2.prt", "out/BRACKET_-1.prt"})
+        EXPECT_TRUE(listed_instances(run_program(NXPART_LIST_PROGRAM, {part}, d.dir.string()).output).empty()) << part;
+    // PIN sits at BRACKET's corner (20, 10, 0) of each of its four
+    // placements: moved by (100, 0, 0); at scale 2 moved by (0, 100, 0);
+    // mirrored in x and moved by (-100, 0, 0); turned a quarter about z and
+    // moved by (100, 50, 0). The mirrored copy is placed by the negated
+    // rotation, as BRACKET's is.
+    struct want {
+        const char *file;
+        std::vector<double> placement;
+    };
+    const want wants[] = {
+        {"PIN.prt", {120, 10, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"PIN_2.prt", {40, 120, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"PIN_-1.prt", {-120, 10, 0, 1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {"PIN.prt", {90, 70, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1}},
+    };
+    const auto top = listed_instances(run_program(NXPART_LIST_PROGRAM, {"out/ASSY.prt"}, d.dir.string()).output);
+    for (const want &w : wants) {
+        SCOPED_TRACE(std::string(w.file) + " at " + std::to_string(w.placement[0]));
+        int found = 0;
+        for (const auto &i : top) {
+            if (i.first != w.file || i.second.size() != w.placement.size())
+                continue;
+            bool same = true;
+            for (size_t k = 0; k < w.placement.size(); k++)
+                same = same && std::fabs(i.second[k] - w.placement[k]) <= 1e-9;
+            found += same;
+        }
+        EXPECT_EQ(1, found);
+    }
 }
 }  // namespace

@@ -26,12 +26,18 @@
 #include "gco/store/store.h"
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/pending_passes.h"
+#include "nx_write/features/assembly_occurrences.h"
 #include "nx_write/features/detail_parts.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "tests/nx_write/features/ditto_store.h"
 #include "tests/nx_write/progress_capture.h"
 
 namespace {
@@ -172,10 +178,7 @@ protected:
         int session = 0;
         init_ug_session(&session);
         snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", (dir_ / "ASSY").string().c_str());
-        init_gco_block(&block_, 1);
-        add(ESPACE, 'n', nullptr);
-        for (int i = 0; i < 4; i++)
-            add(VIEW, 'n', nullptr);
+        open_ditto_store(&block_);
     }
     void TearDown() override
     {
@@ -188,16 +191,7 @@ protected:
         set_default_translator_options();
         fs::remove_all(dir_);
     }
-    int add(int type, char usage, void *record)
-    {
-        int id = add_gco_entry(&block_);
-        gco_data &e = block_.gco_data[id];
-        e.he_id = id + 100;
-        e.tg_id = -1;
-        e.header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        e.entity = record;
-        return id;
-    }
+    int add(int type, char usage, void *record) { return add_ditto_store_entry(&block_, type, usage, record); }
     int detail(const char *name)
     {
         const double xyz[3] = {1, 2, 3};
@@ -339,5 +333,180 @@ TEST_F(DittoComponents, AFailedAddTiesNothingToTheDitto)
     // No DITTO_ID was added for an instance that does not exist.
     EXPECT_EQ(std::vector<int>{}, store_ditto_ids(block_.gco_data[i]));
     EXPECT_NE(std::string::npos, progress().find("ERROR : Error adding part ("));
+}
+
+// ---- occurrences, reference sets and component data -----------------------
+
+// The occurrence's colour and blank status.
+UF_OBJ_disp_props_t shown(tag_t object)
+{
+    UF_OBJ_disp_props_t p = {};
+    UF_OBJ_ask_display_properties(object, &p);
+    return p;
+}
+
+size_t count_of(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+class AssemblyOccurrences : public DittoComponents {
+protected:
+    // BRACKET holds a point and a ditto of PIN; ditto 17 places it twice
+    // (coloured), the next once (hidden once placed).
+    void SetUp() override
+    {
+        DittoComponents::SetUp();
+        const int pin = detail("PIN");
+        const double xyz[3] = {0, 0, 0}, corner[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 20, 10, 0};
+        int32_t members[2] = {add(POINT, 'g', create_point(101, xyz)),
+                              add(DITTO, 'g', create_ditto(2710, pin, 1.0, corner))};
+        bracket_ = add(DETAIL, 'n', create_detail(2700, 2, members));
+        add_tag_attribute(block_.gco_data, bracket_, "BRACKET");
+        while (block_.num_ents < 17)
+            add(VIEW, 'n', nullptr);
+        const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0};
+        coloured_ = ditto(bracket_, 1.0, kDcIdentity);
+        hidden_ = ditto(bracket_, 1.0, moved);
+        add_colour_attribute(block_.gco_data, coloured_, 5, 36);
+        write_sub_parts_and_open_top();
+        ASSERT_EQ(0, place(coloured_, &first_)) << progress();
+        ASSERT_EQ(0, place(coloured_, &second_)) << progress();
+        ASSERT_EQ(0, place(hidden_, &third_)) << progress();
+    }
+    int bracket_ = -1, coloured_ = -1, hidden_ = -1;
+    tag_t first_ = NULL_TAG, second_ = NULL_TAG, third_ = NULL_TAG;
+};
+
+TEST_F(AssemblyOccurrences, EachWalkFindsItsDittosOccurrencesByDittoId)
+{
+    ASSERT_EQ(17, coloured_);
+    EXPECT_EQ(-17, ditto_id_of(first_));
+    EXPECT_EQ(17, get_occ_ditto_id(first_));
+    const int ids[2] = {coloured_, hidden_};
+
+    // The ditto placed twice takes the occurrence met last.
+    EXPECT_EQ(0, reset_assembly_occ_tg_ids(nx_writer.top_part, &block_, 2, ids)) << progress();
+    EXPECT_EQ((int)second_, block_.gco_data[coloured_].tg_id);
+    EXPECT_EQ((int)third_, block_.gco_data[hidden_].tg_id);
+
+    // A colour changed since the placement reaches both occurrences and,
+    // through the committed builder, their instances.
+    set_colour_attribute(block_.gco_data, coloured_, 5, 100);
+    EXPECT_EQ(0, cycle_and_colour_assembly_occs(&block_, ids, 1));
+    for (tag_t occ : {first_, second_}) {
+        EXPECT_EQ(100, shown(occ).color);
+        EXPECT_EQ(100, shown(UF_ASSEM_ask_inst_of_part_occ(occ)).color);
+    }
+    EXPECT_NE(100, shown(third_).color);
+
+    // The hidden ditto's occurrence is blanked, its children not visited:
+    // PIN's child line comes only under the two others.
+    const size_t start = progress().size();
+    EXPECT_EQ(0, cycle_and_blank_assembly_occs(nx_writer.top_part, ids + 1, 1));
+    const std::string walk = progress().substr(start);
+    EXPECT_EQ(UF_OBJ_BLANKED, shown(third_).blank_status);
+    EXPECT_NE(UF_OBJ_BLANKED, shown(first_).blank_status);
+    EXPECT_EQ(2u, count_of(walk, "Child 'PIN")) << walk;
+    EXPECT_EQ(1u, count_of(walk, "has been BLANKED in the assembly]\n")) << walk;
+}
+
+TEST_F(AssemblyOccurrences, AnInterfaceFailureIsReportedCountedAndTheWalkGoesOn)
+{
+    const int ids[2] = {coloured_, hidden_};
+    const int errors = nx_writer.extra_error_count;
+    nx_test_fail_next("Component::DisplayName", NX_ERR_BAD_TAG);
+    EXPECT_EQ(1, reset_assembly_occ_tg_ids(nx_writer.top_part, &block_, 2, ids));
+    EXPECT_EQ(errors + 1, nx_writer.extra_error_count);
+    EXPECT_NE(std::string::npos,
+              progress().find("ERROR : Exception thrown in 'reset_assembly_occ_tg_ids' - Message : "))
+        << progress();
+    // The first child failed; the others were still reset.
+    EXPECT_EQ((int)second_, block_.gco_data[coloured_].tg_id);
+    EXPECT_EQ((int)third_, block_.gco_data[hidden_].tg_id);
+}
+
+TEST_F(AssemblyOccurrences, InstanceAttributesAreCopiedToTheirOccurrences)
+{
+    const tag_t instance = UF_ASSEM_ask_inst_of_part_occ(third_);
+    ASSERT_EQ(0, UF_ATTR_set_string_user_attribute(instance, "SUPPLIER", UF_ATTR_NOT_ARRAY, "ACME", false));
+    EXPECT_EQ(0, process_component_data_ug(block_.gco_data, block_.num_ents, nx_writer.top_part)) << progress();
+    UF_ATTR_value_t value = {};
+    ASSERT_EQ(0, UF_ATTR_read_value(third_, "SUPPLIER", UF_ATTR_string, &value)) << progress();
+    EXPECT_STREQ("ACME", value.value.string);
+    UF_free(value.value.string);
+    EXPECT_NE(std::string::npos, progress().find("INFO : leaf node '")) << progress();
+}
+
+TEST_F(DittoComponents, APartWithoutComponentsGivesTheWalksNothingToDo)
+{
+    write_sub_parts_and_open_top();
+    const size_t start = progress().size();
+    const int ids[1] = {5};
+    EXPECT_EQ(0, reset_assembly_occ_tg_ids(nx_writer.top_part, &block_, 1, ids));
+    EXPECT_EQ(0, cycle_and_colour_assembly_occs(&block_, ids, 1));
+    EXPECT_EQ(0, cycle_and_blank_assembly_occs(nx_writer.top_part, ids, 1));
+    EXPECT_EQ(0, process_component_data_ug(block_.gco_data, block_.num_ents, nx_writer.top_part));
+    EXPECT_EQ(std::string::npos, progress().find("Child", start)) << progress();
+    EXPECT_EQ(0, process_component_data_ug(block_.gco_data, block_.num_ents, NULL_TAG));
+}
+
+// The members of the part's reference set of that name, or -1 when none.
+int ref_set_members(tag_t part, const char *name)
+{
+    tag_t set = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_reference_set_type, &set) == 0 && set != NULL_TAG) {
+        char text[MAX_ENTITY_NAME_SIZE + 1] = "";
+        double origin[3], matrix[9];
+        int n = 0;
+        tag_t *members = nullptr;
+        if (UF_ASSEM_ask_ref_set_data(set, text, origin, matrix, &n, &members) != 0)
+            continue;
+        UF_free(members);
+        if (strcmp(text, name) == 0)
+            return n;
+    }
+    return -1;
+}
+
+TEST_F(DittoComponents, SolidsAndSheetsJoinTheModelReferenceSet)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new((dir_ / "solids.prt").string().c_str(), 1, &part));
+    double corner[3] = {0, 0, 0}, centre[3] = {10, 0, 0};
+    char *len[3] = {const_cast<char *>("2"), const_cast<char *>("3"), const_cast<char *>("4")};
+    tag_t block = NULL_TAG, sphere = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+    ASSERT_EQ(0, UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char *>("2"), &sphere));
+    double origin[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t other = NULL_TAG;
+    ASSERT_EQ(0, UF_ASSEM_create_ref_set("OTHER", origin, identity, nullptr, 0, &other));
+
+    // The only set is of another kind: MODEL, the customer default, is made
+    // with every body.
+    nx_test_set_customer_default("Assemblies_ModelReferenceSet", "MODEL");
+    EXPECT_EQ(0, check_solid_ref_sets_ug(part)) << progress();
+    EXPECT_EQ(2, ref_set_members(part, "MODEL"));
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+    EXPECT_EQ(1, is_body_in_ref_set_ug(body, "MODEL"));
+    EXPECT_EQ(0, is_body_in_ref_set_ug(body, "OTHER"));
+    // Already holding them all: nothing is added (an add would fail here).
+    nx_test_fail_next("UF_ASSEM_add_ref_set_members", NX_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(0, check_solid_ref_sets_ug(part)) << progress();
+    EXPECT_EQ(2, ref_set_members(part, "MODEL"));
+    nx_test_fail_next("UF_ASSEM_add_ref_set_members", 0);
+
+    // No model set and an empty default: the two error lines and 1.
+    tag_t bare = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new((dir_ / "bare.prt").string().c_str(), 1, &bare));
+    nx_test_set_customer_default("Assemblies_ModelReferenceSet", "");
+    EXPECT_EQ(1, check_solid_ref_sets_ug(bare));
+    const std::string log = progress();
+    EXPECT_NE(std::string::npos, log.find("No Model Reference sets exist, and no default name specified\n"));
+    EXPECT_NE(std::string::npos, log.find("==> No reference set body processing done\n"));
 }
 }  // namespace

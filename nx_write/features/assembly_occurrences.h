@@ -1,0 +1,32 @@
+// The occurrences of an NX assembly tied back to the dittos they were made
+// from, and the reference sets and component data of written parts. The
+// walks themselves (reset_assembly_occ_tg_ids,
+// cycle_and_colour_assembly_occs, cycle_and_blank_assembly_occs,
+// check_solid_ref_sets_ug, process_component_data_ug) are declared in
+// nx_write/core/pending_passes.h, where the driver finds them; each walk
+// answers the number of object-interface failures it reported (0 when
+// none).
+#ifndef QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
+#define QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_data;
+
+// The occurrence's integer DITTO_ID, its sign dropped; 0 when it has none
+// or the first NX call fails, -1 when the value cannot be read.
+int get_occ_ditto_id(tag_t occurrence);
+// Gives the occurrence the colour of ditto `id`: NX's status, or 0 when the
+// entry is no live ditto or has no colour.
+int set_ditto_occ_colour_ug(gco_data *entries, int id, tag_t occurrence);
+// Blanks the occurrence; failures are reported and counted. 0.
+int hide_assembly_occ(tag_t occurrence);
+
+// 1 when the body is a member of a reference set of that exact name.
+int is_body_in_ref_set_ug(tag_t body, const char *name);
+// The component data of the occurrence and of every one below it, each
+// instance's user attributes copied onto its occurrence: the result of the
+// last copy (0 when none).
+int process_occ_component_data_ug(gco_data *entries, int num_ents, tag_t occurrence);
+
+#endif
