@@ -173,6 +173,15 @@ int set_dependency(Object *obj, Object *view)
     return 0;
 }
 
+bool drawing_or_view_named(const Part *p, const std::string &name)
+{
+    for (int type : {UF_drawing_type, UF_view_type})
+        for (Object *o = nullptr; (o = next_of_type(p, type, o));)
+            if (has_name(o, name))
+                return true;
+    return false;
+}
+
 Object *sheet_view_of(const Object *drawing)
 {
     Object *v = find_view(drawing->part, (name_of(drawing) + "@0").c_str());
