@@ -78,9 +78,3 @@ int process_component_data_ug(gco_data *, int, tag_t)
     not_written("The component data");
     return 0;
 }
-
-int process_drawing_parts_ug(gco_block *, tag_t)
-{
-    not_written("The drawing parts and display state");
-    return 0;
-}
