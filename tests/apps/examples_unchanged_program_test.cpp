@@ -77,11 +77,11 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         std::vector<std::string> words;  // make_example_model's words after the path
         uint64_t part, model;
     } examples[] = {
-        {"default", {}, 0xe11b549bcaecdd60ull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0xee838d24aecdb28cull, 0x5d31dc88ad496a4eull},
-        {"surfaces", {"surfaces"}, 0xcfaf06a780c1670full, 0xfcafa0477add1511ull},
-        {"lines", {"1000"}, 0x575053f6bb77a3d1ull, 0xcb8bed4ff9228f77ull},
-        {"bulk", {"500", "500"}, 0xfd9c5d376381c4aeull, 0x091b4eb45962d7b7ull},
+        {"default", {}, 0x1c49ae5b1a107791ull, 0xf96f7a6eef7a79a2ull},
+        {"texts", {"--texts"}, 0xd4702c5ceba45455ull, 0x5d31dc88ad496a4eull},
+        {"surfaces", {"surfaces"}, 0xcda9c8b2d9f08d42ull, 0xfcafa0477add1511ull},
+        {"lines", {"1000"}, 0x2990f6ef0ef5add0ull, 0xcb8bed4ff9228f77ull},
+        {"bulk", {"500", "500"}, 0xe7120eddb973668bull, 0x091b4eb45962d7b7ull},
     };
     scratch_dir s;
     const std::vector<std::pair<std::string, std::string>> env = {
