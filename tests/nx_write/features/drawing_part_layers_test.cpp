@@ -1,8 +1,9 @@
 // Display settings of drawing parts: the layer visibility mapping file
 // (comments, layers out of range, values other than 0, over-long lines),
 // the layers it hides in every drawing's sheet view, and the re-blanking
-// of the objects the writer marked.
+// of the objects the writer marked; the colour table copied from the master.
 #include "nx_write/features/drawing_part_layers.h"
+#include "nx_write/features/drawing_part_colours.h"
 
 #include "frame/log/run_log.h"
 #include "nx_write/core/nx_writer.h"
@@ -11,6 +12,7 @@
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_disp.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -155,4 +157,39 @@ TEST_F(DrawingPartLayers, MarkedObjectsAreBlankedAgain)
     const std::string log = captured_progress(progress_);
     EXPECT_NE(std::string::npos, log.find("name 'P1' blanked (irc = 0)")) << log;
     EXPECT_NE(std::string::npos, log.find("WCS tag " + std::to_string(csys) + ", name blanked (irc = 0)")) << log;
+}
+
+TEST_F(DrawingPartLayers, ColourTableGoesFromMasterToDrawingPart)
+{
+    tag_t master = NULL_TAG, dwg = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new((dir_ / "m.prt").string().c_str(), 1, &master));
+    const double teal[3] = {0, 0.5, 0.5};
+    ASSERT_EQ(0, UF_DISP_set_color(5, 0, "MASTER_TEAL", teal));
+    colour_entry *table = nullptr;
+    int count = 0;
+    ASSERT_EQ(0, read_master_colour_table(&table, &count));
+    int n = 0;
+    ASSERT_EQ(0, UF_DISP_ask_color_count(&n));
+    ASSERT_EQ(n, count);
+    EXPECT_STREQ("MASTER_TEAL", table[5].name);
+    EXPECT_EQ(0.5, table[5].values[1]);
+    ASSERT_EQ(0, UF_PART_new((dir_ / "m_D1.prt").string().c_str(), 1, &dwg));
+    set_colour_table_ug(table, count);
+    char *name = nullptr;
+    double values[3] = {0, 0, 0};
+    ASSERT_EQ(0, UF_DISP_ask_color(5, 0, &name, values));
+    EXPECT_STREQ("MASTER_TEAL", name);
+    UF_free(name);
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(teal[k], values[k]);
+    free_colour_table(&table, count);
+    EXPECT_EQ(nullptr, table);
+
+    // A read failing at colour 10 keeps the ten colours before it.
+    ASSERT_EQ(0, UF_PART_set_display_part(master));
+    nx_test_fail_after("UF_DISP_ask_color", 10, NX_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, read_master_colour_table(&table, &count));
+    EXPECT_EQ(10, count);
+    EXPECT_STREQ("MASTER_TEAL", table[5].name);
+    free_colour_table(&table, count);
 }
