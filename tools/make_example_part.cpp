@@ -11,7 +11,8 @@
 // make_example_part --history PART.prt: writes a millimetre part of a
 // feature history: pockets, a subtracted cylinder, a blend, an instance set
 // and a suppressed feature (tests/support/nx_history_example.h).
-// make_example_part --drawings MASTER.prt: writes frame.prt and a master
+// make_example_part --drawings MASTER.prt: writes frame.prt, the drawing
+// seed part drawing_seed.prt (one sheet "SHT1") and a master
 // part with drawings D1 and D2, a view each, notes, a group and a pattern
 // (tests/support/nx_drawings_example.h).
 // make_example_part --extrude PART.prt: writes a millimetre part of

@@ -64,12 +64,6 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int set_display_state_for_save_ug(const char *)
-{
-    nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);
-    return -1;
-}
-
 int RD_feature_groups_UG(gco_block *, tag_t)
 {
     nx_read_not_built("The NX feature group reader (RD_feature_groups_UG)", true);

@@ -50,9 +50,6 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// The NX writer's display state.
-int set_display_state_for_save_ug(const char *view_name);
-
 // Feature history reader and solid body selection.
 int RD_feature_groups_UG(gco_block *store, tag_t part);
 int get_traceline_data(tag_t tag, gco_data *entries, int *count);

@@ -16,6 +16,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/placed_extents.h"
+#include "nx_read/core/display_for_save.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/feature_prepass.h"

@@ -43,8 +43,3 @@ int process_ent_visibility_in_3d_views(gco_block *, int)
     return 0;
 }
 
-int process_drawing_parts_ug(gco_block *, tag_t)
-{
-    not_written("The drawing parts and display state");
-    return 0;
-}

@@ -44,6 +44,5 @@ int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int cou
 int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);
 int check_solid_ref_sets_ug(tag_t part);
 int process_component_data_ug(gco_data *entries, int num_ents, tag_t part);
-int process_drawing_parts_ug(gco_block *block, tag_t part);
 
 #endif

@@ -43,6 +43,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/features/csg_features.h"
+#include "nx_write/features/drawing_updates.h"
 #include "nx_write/features/detail_parts.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"

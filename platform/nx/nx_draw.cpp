@@ -1,6 +1,7 @@
 // Drawings of the work part: making them, opening them, asking them back.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
@@ -19,15 +20,6 @@ namespace {
 std::string sheet_name(const std::string &drawing)
 {
     return drawing + "@0";
-}
-
-bool name_taken(const Part *p, const std::string &name)
-{
-    for (int type : {UF_drawing_type, UF_view_type})
-        for (Object *o = nullptr; (o = next_of_type(p, type, o));)
-            if (has_name(o, name))
-                return true;
-    return false;
 }
 
 void open_drawing(Object *drawing)
@@ -91,7 +83,7 @@ extern "C" int UF_DRAW_create_drawing(const char *drawing_name, const UF_DRAW_in
     std::memcpy(shape.d, values, sizeof values);
     if (!finite_values(values, 5) || check_object_data(&shape) != 0)
         return NX_ERR_BAD_ARGUMENT;
-    if (name_taken(p, name) || name_taken(p, sheet_name(name)))
+    if (drawing_or_view_named(p, name) || drawing_or_view_named(p, sheet_name(name)))
         return NX_ERR_EXISTS;
     Shape sheet;
     sheet.type = UF_view_type;

@@ -48,15 +48,6 @@ int drawing_named(Part *p, const char *name, Object **drawing)
     return NX_ERR_NOT_FOUND;
 }
 
-bool view_name_taken(const Part *p, const std::string &name)
-{
-    for (int type : {UF_view_type, UF_drawing_type})
-        for (Object *o = nullptr; (o = next_of_type(p, type, o));)
-            if (has_name(o, name))
-                return true;
-    return false;
-}
-
 int member_of_tag(tag_t tag, Object **view)
 {
     int status = typed_object(tag, UF_view_type, view);
@@ -167,7 +158,7 @@ extern "C" int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const doub
     for (Object *o = nullptr; (o = next_of_type(p, UF_view_type, o));)
         k += is_member_view(o) ? 1 : 0;
     std::string name;
-    while (view_name_taken(p, name = name_of(v) + "@" + std::to_string(k)))
+    while (drawing_or_view_named(p, name = name_of(v) + "@" + std::to_string(k)))
         k++;
     if (name.size() > NAME_MAX)
         return NX_ERR_NAME_TOO_LONG;

@@ -32,7 +32,7 @@ std::vector<Object *> live_members(const Part *part, const std::vector<uint32_t>
     return out;
 }
 
-int copy_object_data(const Object *from, tag_t *copy)
+Shape shape_of(const Object *from)
 {
     Shape shape;
     shape.type = from->type;
@@ -47,7 +47,12 @@ int copy_object_data(const Object *from, tag_t *copy)
         shape.poles = poles_of(from);
         shape.npole_values = 4 * (size_t)from->npoles;
     }
-    return create_checked(from->part, shape, copy);
+    return shape;
+}
+
+int copy_object_data(const Object *from, tag_t *copy)
+{
+    return create_checked(from->part, shape_of(from), copy);
 }
 
 // A heap array of the tags of objects, for UF_free.

@@ -689,6 +689,9 @@ int check_facet_model(const FacetModel &m);
 // another object); the live objects of a slot list, in order.
 ObjectList *list_of(Object *obj);
 std::vector<Object *> live_members(const Part *part, const std::vector<uint32_t> &slots);
+// The kind and data of an object as a shape to make another of (its
+// knots and poles stay the object's).
+Shape shape_of(const Object *from);
 // A new object of the same kind and data as `from`, in the same part.
 int copy_object_data(const Object *from, tag_t *copy);
 // A heap array of the objects' tags for UF_free (null for none).

@@ -16,14 +16,10 @@ using namespace nx;
 
 namespace {
 
+// A view by its name; the empty name names none here.
 Object *view_named(Part *p, const char *name)
 {
-    if (name == nullptr)
-        return nullptr;
-    for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
-        if (has_name(v, name))
-            return v;
-    return nullptr;
+    return name == nullptr || name[0] == '\0' ? nullptr : find_view(p, name);
 }
 
 bool layer_shown(const Part *p, int layer)

@@ -7,6 +7,7 @@
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace nx {
 
@@ -63,6 +64,12 @@ Object *find_view(Part *p, const char *name)
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
         if (has_name(v, name))
             return v;
+    // NX's own names of the standard isometric and trimetric views name
+    // them too, unless a view of the part holds the name.
+    if (std::strcmp(name, "TFR-ISO") == 0)
+        return find_view(p, "Isometric");
+    if (std::strcmp(name, "TFR-TRI") == 0)
+        return find_view(p, "Trimetric");
     return nullptr;
 }
 
@@ -171,6 +178,15 @@ int set_dependency(Object *obj, Object *view)
         p->modified = true;
     }
     return 0;
+}
+
+bool drawing_or_view_named(const Part *p, const std::string &name)
+{
+    for (int type : {UF_drawing_type, UF_view_type})
+        for (Object *o = nullptr; (o = next_of_type(p, type, o));)
+            if (has_name(o, name))
+                return true;
+    return false;
 }
 
 Object *sheet_view_of(const Object *drawing)

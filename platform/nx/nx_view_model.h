@@ -44,6 +44,9 @@ int drawing_by_name(Part *part, const char *name, Object **drawing);
 // The member view of a tag: 0, its status, or NX_ERR_WRONG_TYPE for
 // another view.
 int member_view_of_tag(tag_t tag, Object **view);
+// Whether a drawing or view of the part has that name (drawings and views
+// share one name space).
+bool drawing_or_view_named(const Part *part, const std::string &name);
 // A drawing's sheet view (null when gone).
 Object *sheet_view_of(const Object *drawing);
 // Renames a drawing with its sheet view, or a view, and the drafting

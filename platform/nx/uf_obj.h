@@ -121,6 +121,10 @@ int UF_OBJ_ask_owning_part(tag_t object, tag_t *owning_part);
 // Matrices and views have no display of their own.
 int UF_OBJ_is_displayable(tag_t object, int *is_displayable);
 int UF_OBJ_is_type_displayable(int type, int *is_displayable);
+// Whether objects of a type can be exported into another part
+// (UF_PART_export_with_options): curves, points, drawings, views, drafting
+// objects, groups, patterns, matrices and coordinate systems.
+logical UF_OBJ_is_type_transferable(int type);
 int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_t *disp_props);
 int UF_OBJ_set_color(tag_t object, int color);  // 1 to 216
 int UF_OBJ_set_blank_status(tag_t object, int blank_status);

@@ -83,6 +83,35 @@ typedef struct UF_import_part_modes_s {
 int UF_PART_import(const char *part_name, UF_import_part_modes_p_t modes, double dest_csys[6], double dest_point[3],
                    double scale, tag_t *group);
 
+// Exporting objects of the work part into another part. The modes are
+// NX's: parameters 0 removed, 1 kept, 2 all kept; expressions 0 copied
+// shallowly, 1 deeply. The stand-in transfers no features or expressions,
+// so it checks the modes and acts on neither.
+#define UF_PART_EXPORT_PARAMS_REMOVE 0
+#define UF_PART_EXPORT_PARAMS_MAINTAIN 1
+#define UF_PART_EXPORT_PARAMS_MAINTAIN_ALL 2
+#define UF_PART_EXPORT_EXP_SHALLOW 0
+#define UF_PART_EXPORT_EXP_DEEP 1
+typedef struct UF_PART_export_options_s {
+    logical new_part;  // TRUE: the part is made; FALSE: it exists
+    int params_mode;
+    int expression_mode;
+} UF_PART_export_options_t, *UF_PART_export_options_p_t;
+// Some listed objects are of a type that cannot be transferred
+// (UF_OBJ_is_type_transferable); the others were exported.
+#define UF_PART_EXPORT_NOT_TRANSFERABLE 641075
+// Copies the listed objects of the work part into the part `part_name`
+// (".prt" added when missing): made new, or loaded or read from its file,
+// and saved. A drawing brings its sheet and member views, a member view its
+// drawing, a group its members, every object its matrix; references to
+// objects left outside the export are dropped (a member view's modelling
+// view goes to the target's view of that name). The work part is not
+// changed. NX_ERR_EXISTS when a drawing or view name is taken in the
+// target (nothing is copied), NX_ERR_NOT_SUPPORTED when the units differ,
+// UF_PART_EXPORT_NOT_TRANSFERABLE when objects were left behind.
+int UF_PART_export_with_options(const char *part_name, int n_objects, const tag_t *objects,
+                                const UF_PART_export_options_t *options);
+
 #ifdef __cplusplus
 }
 #endif

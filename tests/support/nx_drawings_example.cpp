@@ -2,6 +2,7 @@
 // pattern of a pattern part.
 #include "tests/support/nx_drawings_example.h"
 
+#include "platform/nx/nx_seed.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
@@ -70,6 +71,7 @@ int nxb_build_drawings_example(const char *master, nxb_drawings_example *out)
     std::string frame = folder + "frame.prt";
     NXB_TRY(UF_initialize());
     NXB_TRY(write_frame(frame));
+    NXB_TRY(nx_write_drawing_seed_part((folder + NXB_DRAWING_SEED).c_str(), 1));
 
     tag_t part = NULL_TAG, point = NULL_TAG;
     NXB_TRY(UF_PART_new(master, 1, &part));
@@ -89,7 +91,7 @@ int nxb_build_drawings_example(const char *master, nxb_drawings_example *out)
     a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 2;
     NXB_TRY(UF_DRAW_create_drawing("D1", &a3, &ex.d1));
     NXB_TRY(member(ex.d1, "FRONT", 150, 150));
-    tag_t n1 = NULL_TAG, sheet_line = NULL_TAG;
+    tag_t &n1 = ex.note_d1, &sheet_line = ex.sheet_line;
     NXB_TRY(note("GENERAL TOLERANCES ISO 2768-m", 20, 20, &n1));
     NXB_TRY(line(10, 10, 410, 10, &sheet_line));
     const tag_t members[2] = {n1, sheet_line};
@@ -101,8 +103,7 @@ int nxb_build_drawings_example(const char *master, nxb_drawings_example *out)
 
     NXB_TRY(UF_DRAW_create_drawing("D2", &a3, &ex.d2));
     NXB_TRY(member(ex.d2, "TOP", 200, 150));
-    tag_t n2 = NULL_TAG;
-    NXB_TRY(note("SEE D1 FOR TOLERANCES", 20, 20, &n2));
+    NXB_TRY(note("SEE D1 FOR TOLERANCES", 20, 20, &ex.note_d2));
     NXB_TRY(UF_PART_save());
     if (out != nullptr) {
         *out = ex;

@@ -270,3 +270,26 @@ TEST_F(LayoutsUpdateTest, UpdateCallsAnswerTheirStatuses)
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRAW_is_object_out_of_date(line, &flag));
     EXPECT_EQ(NX_ERR_BAD_TAG, nx_test_move_object(line, delta));
 }
+
+TEST_F(LayoutsUpdateTest, NxNamesOfTheStandardViewsFindTheirViews)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("iso.prt").c_str(), 1, &part));
+    struct Case {
+        const char *nx_name, *view;
+    } cases[] = {{"TFR-ISO", "Isometric"}, {"TFR-TRI", "Trimetric"}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(view_of_name(c.view), view_of_name(c.nx_name)) << c.nx_name;
+        int clip[2] = {3, 3};
+        double distance[2] = {0, 0};
+        EXPECT_EQ(0, uc6437(c.nx_name, clip, distance)) << c.nx_name;
+    }
+    ASSERT_EQ(0, make_layout("ISO_LAYOUT", "TFR-ISO"));
+    ASSERT_EQ(0, uc6468("ISO_LAYOUT", 1, 1.0));
+    EXPECT_EQ("ISO_LAYOUT/Isometric", shown_layout());
+    // A view of the part that holds the name is that view.
+    ASSERT_EQ(0, uc6450("Top", "TFR-ISO", 0, 0));
+    EXPECT_NE(view_of_name("Isometric"), view_of_name("TFR-ISO"));
+    tag_t none = NULL_TAG;
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_VIEW_ask_tag_of_view_name("TFR-XYZ", &none));
+}

@@ -1,0 +1,195 @@
+// Display settings of drawing parts: the layer visibility mapping file
+// (comments, layers out of range, values other than 0, over-long lines),
+// the layers it hides in every drawing's sheet view, and the re-blanking
+// of the objects the writer marked; the colour table copied from the master.
+#include "nx_write/features/drawing_part_layers.h"
+#include "nx_write/features/drawing_part_colours.h"
+
+#include "frame/log/run_log.h"
+#include "nx_write/core/nx_writer.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_view.h"
+#include "tests/nx_write/progress_capture.h"
+#include "tests/support/nx_drawings_example.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrawingPartLayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_run_log_state();
+        progress_ = tmpfile();
+        g_run_log.progress_file = progress_;
+        g_run_log.progress_debug_enabled = 1;
+        g_run_log.progress_write_ents_enabled = 1;
+        nx_writer.debug = 1;
+        dir_ = fs::temp_directory_path() / ("qx_dwg_layers_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+    }
+    void TearDown() override
+    {
+        nx_test_reset();
+        nx_writer.debug = 0;
+        g_run_log.progress_file = nullptr;
+        fclose(progress_);
+        fs::remove_all(dir_);
+    }
+    std::string write(const std::string &name, const std::string &text)
+    {
+        std::string p = (dir_ / name).string();
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    FILE *progress_ = nullptr;
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(DrawingPartLayers, VisibilityFileSetsOnlyLayersInRange)
+{
+    const std::string long_line = std::string(300, ' ') + "5 0\n";
+    struct Case {
+        const char *what, *text;
+        int result;
+        std::vector<std::pair<int, int>> changed;  // layer, value; all others 1
+    } cases[] = {
+        {"only comments", "# layers of the title block\n\n#12 0\n", 0, {}},
+        {"empty", "", 0, {}},
+        {"two layers off", "12 0\n240 0\n", 0, {{12, 0}, {240, 0}}},
+        {"out of range and other values", "0 0\n257 0\n30 2\n-1 0\nlayer 4 0\n", 0, {{30, 2}}},
+        {"a later line wins", "12 0\n12 1\n13 0\n", 0, {{13, 0}}},
+        {"over-long line", long_line.c_str(), 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int table[256];
+        EXPECT_EQ(c.result, read_layer_vis_map_file(write("vis.txt", c.text).c_str(), table));
+        int expected[256];
+        for (int &v : expected)
+            v = 1;
+        for (auto &ch : c.changed)
+            expected[ch.first - 1] = ch.second;
+        for (int i = 0; i < 256; i++)
+            EXPECT_EQ(expected[i], table[i]) << "layer " << i + 1;
+    }
+    int table[256] = {0};
+    EXPECT_EQ(-1, read_layer_vis_map_file((dir_ / "missing.txt").string().c_str(), table));
+    for (int v : table)
+        EXPECT_EQ(1, v);
+    EXPECT_NE(std::string::npos, captured_progress(progress_).find("does not exist or is not accessible"));
+}
+
+TEST_F(DrawingPartLayers, HiddenLayersGoOffInEverySheetView)
+{
+    ASSERT_EQ(0, nxb_build_drawings_example((dir_ / "m.prt").string().c_str(), nullptr));
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open((dir_ / "m.prt").string().c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    int table[256];
+    ASSERT_EQ(0, read_layer_vis_map_file(write("vis.txt", "5 0\n1 2\n").c_str(), table));
+    EXPECT_EQ(0, set_dwg_layer_visibility(table));
+    for (const char *view : {"D1@0", "D2@0"}) {
+        int kind = 0, layers[256] = {0};
+        ASSERT_EQ(0, uc6446(view, &kind, layers));
+        EXPECT_EQ(2, kind) << view;
+        EXPECT_EQ(0, layers[4]) << view << ": layer 5 hidden";
+        EXPECT_EQ(1, layers[0]) << view << ": value 2 changes nothing";
+    }
+    EXPECT_NE(std::string::npos,
+              captured_progress(progress_).find("<INFO> - Layer '5' is now set to invisible in 'D1@0'"));
+    int status[256] = {0};
+    EXPECT_EQ(0, ask_layer_status_table(status));
+    int layer1 = 0;
+    ASSERT_EQ(0, UF_LAYER_ask_status(1, &layer1));
+    EXPECT_EQ(layer1, status[0]);
+}
+
+TEST_F(DrawingPartLayers, MarkedObjectsAreBlankedAgain)
+{
+    tag_t part = NULL_TAG, point = NULL_TAG, line = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new((dir_ / "dwg.prt").string().c_str(), 1, &part));
+    const double at[3] = {1, 2, 3};  // mm
+    ASSERT_EQ(0, UF_CURVE_create_point(at, &point));
+    UF_CURVE_line_t l = {{0, 0, 0}, {10, 0, 0}};
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(identity, &matrix));
+    ASSERT_EQ(0, UF_CSYS_create_csys(at, matrix, &csys));
+    ASSERT_EQ(0, UF_OBJ_set_name(point, "P1"));
+    UF_ATTR_value_t mark{};
+    mark.type = UF_ATTR_null;
+    ASSERT_EQ(0, UF_ATTR_assign(point, "QX_BLANKED", mark));
+    ASSERT_EQ(0, UF_ATTR_assign(csys, "QX_BLANKED", mark));
+    EXPECT_EQ(0, blank_marked_objects_ug(part));
+    struct Case {
+        tag_t object;
+        int blank;
+    } cases[] = {{point, UF_OBJ_BLANKED}, {csys, UF_OBJ_BLANKED}, {line, UF_OBJ_NOT_BLANKED}};
+    for (const Case &c : cases) {
+        UF_OBJ_disp_props_t props{};
+        ASSERT_EQ(0, UF_OBJ_ask_display_properties(c.object, &props));
+        EXPECT_EQ(c.blank, props.blank_status) << c.object;
+    }
+    const std::string log = captured_progress(progress_);
+    EXPECT_NE(std::string::npos, log.find("name 'P1' blanked (irc = 0)")) << log;
+    EXPECT_NE(std::string::npos, log.find("WCS tag " + std::to_string(csys) + ", name blanked (irc = 0)")) << log;
+}
+
+TEST_F(DrawingPartLayers, ColourTableGoesFromMasterToDrawingPart)
+{
+    tag_t master = NULL_TAG, dwg = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new((dir_ / "m.prt").string().c_str(), 1, &master));
+    const double teal[3] = {0, 0.5, 0.5};
+    ASSERT_EQ(0, UF_DISP_set_color(5, 0, "MASTER_TEAL", teal));
+    colour_entry *table = nullptr;
+    int count = 0;
+    ASSERT_EQ(0, read_master_colour_table(&table, &count));
+    int n = 0;
+    ASSERT_EQ(0, UF_DISP_ask_color_count(&n));
+    ASSERT_EQ(n, count);
+    EXPECT_STREQ("MASTER_TEAL", table[5].name);
+    EXPECT_EQ(0.5, table[5].values[1]);
+    ASSERT_EQ(0, UF_PART_new((dir_ / "m_D1.prt").string().c_str(), 1, &dwg));
+    set_colour_table_ug(table, count);
+    char *name = nullptr;
+    double values[3] = {0, 0, 0};
+    ASSERT_EQ(0, UF_DISP_ask_color(5, 0, &name, values));
+    EXPECT_STREQ("MASTER_TEAL", name);
+    UF_free(name);
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(teal[k], values[k]);
+    free_colour_table(&table, count);
+    EXPECT_EQ(nullptr, table);
+
+    // A read failing at colour 10 keeps the ten colours before it.
+    ASSERT_EQ(0, UF_PART_set_display_part(master));
+    nx_test_fail_after("UF_DISP_ask_color", 10, NX_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, read_master_colour_table(&table, &count));
+    EXPECT_EQ(10, count);
+    EXPECT_STREQ("MASTER_TEAL", table[5].name);
+    free_colour_table(&table, count);
+}
