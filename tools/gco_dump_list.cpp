@@ -30,6 +30,42 @@ const char *text_or_dash(const char *t)
     return t && *t ? t : "-";
 }
 
+// The values and texts of the primitives the NX reader makes from
+// cylinders, spheres, cones, blocks and bosses (part units).
+void print_primitive_values(const psol *p)
+{
+    if (p->prim == nullptr)
+        return;
+    switch (p->psol_type) {
+    case 1:
+    case 3:
+    case 4:
+    case 5: {
+        const prot *r = static_cast<const prot *>(p->prim);
+        printf("  from (%g %g %g) to (%g %g %g) radius1 %g (%s) radius2 %g (%s) height %g (%s)", r->point1[0],
+               r->point1[1], r->point1[2], r->point2[0], r->point2[1], r->point2[2], r->radius1,
+               text_or_dash(r->radius1_exp), r->radius2, text_or_dash(r->radius2_exp), r->height,
+               text_or_dash(r->height_exp));
+        break;
+    }
+    case 2: {
+        const ppipd *r = static_cast<const ppipd *>(p->prim);
+        printf("  origin (%g %g %g) sizes %g (%s) %g (%s) %g (%s)", r->origin[0], r->origin[1], r->origin[2],
+               r->lengths[0], text_or_dash(r->length_exps[0]), r->lengths[1], text_or_dash(r->length_exps[1]),
+               r->lengths[2], text_or_dash(r->length_exps[2]));
+        break;
+    }
+    case 20: {
+        const pboss *r = static_cast<const pboss *>(p->prim);
+        printf("  diameter %g (%s) height %g (%s) taper %g (%s)", r->diameter, text_or_dash(r->diameter_exp), r->height,
+               text_or_dash(r->height_exp), r->taper_angle, text_or_dash(r->taper_angle_exp));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void print_summary(const gco_data &e)
 {
     const int type = static_cast<signed char>(e.header->entity_type);
@@ -47,8 +83,8 @@ void print_summary(const gco_data &e)
     }
     case CONIC: {
         const conic *c = static_cast<const conic *>(e.entity);
-        printf("  conic %c major %.10g minor %.10g range %.10g %.10g", c->type ? c->type : '-', c->hmajor,
-               c->hminor, c->start_angle, c->end_angle);
+        printf("  conic %c major %.10g minor %.10g range %.10g %.10g", c->type ? c->type : '-', c->hmajor, c->hminor,
+               c->start_angle, c->end_angle);
         break;
     }
     case STRING: {
@@ -82,6 +118,7 @@ void print_summary(const gco_data &e)
         const psol *p = static_cast<const psol *>(e.entity);
         const char *word = psol_history_word(p->psol_type);
         printf("  primitive %d %s", p->psol_type, word ? word : "-");
+        print_primitive_values(p);
         break;
     }
     case DESIGN:

@@ -5,7 +5,7 @@
 // vo2406_v4write on an assembly.
 // make_example_part --features PART.prt: writes a millimetre part of solid
 // features (tests/support/nx_part_builder.h, nxb_feature_example_rows and
-// nxb_swept_example_rows).
+// nxb_swept_example_rows), with a cone and a sphere.
 // make_example_part --links TOP.prt: writes block.prt and TOP.prt of
 // linked, mirrored, scaled and imported bodies (tests/support/nx_links_example.h).
 // make_example_part --history PART.prt: writes a millimetre part of a
@@ -61,6 +61,17 @@ int main(int argc, char **argv)
     if (features) {
         std::vector<nxb_object> swept = nxb_swept_example_rows((int)rows.size());
         rows.insert(rows.end(), swept.begin(), swept.end());
+        // A cone and a sphere of their own, beside the others.
+        nxb_object cone, sphere;
+        cone.type = sphere.type = NXB_FEATURE;
+        cone.feature = "CONE";
+        cone.values = {-60, 0, 0, 0, 0, 1};
+        cone.texts = {"20", "8", "25"};
+        sphere.feature = "SPHERE";
+        sphere.values = {-100, 0, 10};
+        sphere.texts = {"30"};
+        rows.push_back(cone);
+        rows.push_back(sphere);
     }
     int status = history    ? nxb_build_history_example(argv[2])
                  : drawings ? nxb_build_drawings_example(argv[2], nullptr)

@@ -88,6 +88,10 @@ tag_t get_extract_body_parent_ug(tag_t feature);
 // made (FEAT_PRIMBOOL). 0.
 int check_feature_booleaned_at_create(feat *feats, int row, int count, int *processed_prim_ops);
 
+// What a reader that made nothing answers: -99 when the feature has
+// children in the table, else -2.
+int feature_reader_made_nothing(const feat_reader_args *a);
+
 // The status of a reader that is not built: "not built yet" naming the
 // reader and the feature in the progress file; -99 when the feature has
 // children in the table, else -2.

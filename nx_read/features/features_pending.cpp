@@ -6,9 +6,7 @@
 int feature_reader_not_built(const char *reader, const feat_reader_args *a)
 {
     progress_warning("<FEAT> - %s not built yet - feature %d '%s' not read\n", reader, (int)a->tag, a->name);
-    if (face_feature_mode || a->feats == nullptr || a->row < 0 || a->row >= a->count)
-        return -2;
-    return a->feats[a->row].num_childs > 0 ? -99 : -2;
+    return feature_reader_made_nothing(a);
 }
 
 #define QX_PENDING_READER(name)                    \
@@ -17,11 +15,6 @@ int feature_reader_not_built(const char *reader, const feat_reader_args *a)
         return feature_reader_not_built(#name, a); \
     }
 
-QX_PENDING_READER(RD_cylinder_feature_UG)
-QX_PENDING_READER(RD_sphere_feature_UG)
-QX_PENDING_READER(RD_cone_feature_UG)
-QX_PENDING_READER(RD_boss_feature_UG)
-QX_PENDING_READER(RD_block_feature_UG)
 QX_PENDING_READER(RD_blend_feature_UG)
 QX_PENDING_READER(RD_var_blend_feature_UG)
 QX_PENDING_READER(RD_face_blend_feature_UG)

@@ -411,12 +411,11 @@ TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
     for (auto &s : saved)
         *s.first = s.second;
     saved.clear();
-    EXPECT_EQ(-99, pass({ex.block_c}));
-    EXPECT_TRUE(logged("RD_block_feature_UG not built yet - feature " + std::to_string((int)ex.block_c)));
-    EXPECT_EQ(0, node.num_failed) << "the body is given up: the block has the pocket on it";
-    tag_t widget = NULL_TAG;
-    ASSERT_EQ(0, nx_test_create_feature("SPHERE", 0, nullptr, &widget));
-    EXPECT_EQ(0, pass({widget}));
+    EXPECT_EQ(-99, pass({ex.block_b, ex.hole, ex.iset}));
+    EXPECT_TRUE(logged("RD_hole_feature_UG not built yet - feature " + std::to_string((int)ex.hole)));
+    EXPECT_EQ(0, node.num_failed) << "the body is given up: the instance set repeats the hole";
+    EXPECT_EQ(0, pass({ex.block_c, ex.pocket_c}));
+    EXPECT_TRUE(logged("RD_pocket_feature_UG not built yet - feature " + std::to_string((int)ex.pocket_c)));
     EXPECT_EQ(1, node.num_failed) << "a childless feature fails alone";
 }
 
