@@ -106,6 +106,15 @@ int locate_launch_script(char path[PLUGIN_TEXT_MAX]);
 // Forgets the cache directory and the output-directory mark (a new process).
 void reset_settings_cache(void);
 
+// ---- merge of child progress files ----------------------------------------
+// Appends the child's progress file (plain or XML) to the open progress
+// file of the plug-in: the first run of "gco id " lines becomes one count
+// line, in XML form the child's declaration goes and its root becomes
+// qx_progress_write, and the plug-in's document is closed after it. A child
+// file that cannot be opened gives one INFO line and write_status 1. The
+// output system code names the system in that message. Returns 0.
+int merge_child_progress(const char *child_path, int output_code);
+
 // ---- drivers of later routes (stand-ins) ----------------------------------
 int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
                       const char *extension);
