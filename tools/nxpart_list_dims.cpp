@@ -13,7 +13,7 @@ const char *kind_name(int subtype)
 {
     static const char *const names[] = {"horizontal",  "vertical",    "parallel",   "cylindrical", "perpendicular",
                                         "minor angle", "major angle", "arc length", "radius",      "diameter"};
-    return subtype >= 1 && subtype <= 10 ? names[subtype - 1] : "?";
+    return subtype >= 1 && subtype <= 12 ? names[subtype - 1] : "?";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
 {
     auto d = std::make_shared<DimData>();
     d->kind = j.at("kind").get<int>();
-    if (d->kind != obj->subtype || d->kind < 1 || d->kind > 10)
+    if (d->kind != obj->subtype || d->kind < 1 || d->kind > UF_dim_concir_subtype)
         throw std::runtime_error("kind");
     d->value = j.at("value").get<double>();
     const json &objects = j.at("objects");

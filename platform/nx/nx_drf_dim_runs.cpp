@@ -127,6 +127,8 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
         break;
     }
     case UF_dim_parallel_subtype:
+    case UF_dim_cylindrical_subtype:
+    case UF_dim_concir_subtype:
     case UF_dim_perpendicular_subtype: {
         double len = std::hypot(b[0] - a[0], b[1] - a[1]);
         double u[2] = {1, 0};
@@ -136,6 +138,7 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
         break;
     }
     case UF_dim_radius_subtype:
+    case UF_dim_hole_subtype:
     case UF_dim_diameter_subtype: {
         double len = std::hypot(t[0] - c[0], t[1] - c[1]);
         double w[2] = {1, 0};
@@ -143,6 +146,11 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
             w[0] = (t[0] - c[0]) / len, w[1] = (t[1] - c[1]) / len;
         double r = dim.radius;
         double p1[2] = {c[0] + r * w[0], c[1] + r * w[1]}, p2[2] = {c[0] - r * w[0], c[1] - r * w[1]};
+        if (dim.kind == UF_dim_hole_subtype) {  // a leader from the text to the hole
+            d.line(UF_DRF_FORM_DIMENSION, t, p1);
+            d.arrow(arrow, p1, t);
+            break;
+        }
         const double *from = dim.kind == UF_dim_radius_subtype ? c : p2;
         d.line(UF_DRF_FORM_DIMENSION, from, len > r ? t : p1);
         d.arrow(arrow, p1, from);

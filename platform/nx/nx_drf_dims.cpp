@@ -139,7 +139,8 @@ int measure_linear(const Part *p, DimData &d, const UF_DRF_object_t *o1, const U
         d.value = std::fabs(b[1] - a[1]);
     else
         d.value = std::hypot(b[0] - a[0], b[1] - a[1]);
-    return d.value > 0 || d.kind != UF_dim_parallel_subtype ? 0 : NX_ERR_BAD_ARGUMENT;
+    bool distance = d.kind == UF_dim_parallel_subtype || d.kind == UF_dim_cylindrical_subtype;
+    return d.value > 0 || !distance ? 0 : NX_ERR_BAD_ARGUMENT;
 }
 
 int measure_arc(DimData &d, const UF_DRF_object_t *o)
@@ -154,10 +155,42 @@ int measure_arc(DimData &d, const UF_DRF_object_t *o)
     point_on_arc(arc, arc->d[1], d.points[1]);
     if (d.kind == UF_dim_radius_subtype)
         d.value = d.radius;
-    else if (d.kind == UF_dim_diameter_subtype)
+    else if (d.kind == UF_dim_diameter_subtype || d.kind == UF_dim_hole_subtype)
         d.value = 2 * d.radius;
     else
         d.value = d.radius * std::fabs(arc->d[1] - arc->d[0]);
+    return 0;
+}
+
+// Two concentric arcs: the difference of their radii, between the points
+// of each towards the text origin.
+int measure_concir(const Part *p, DimData &d, const UF_DRF_object_t *o1, const UF_DRF_object_t *o2,
+                   const double origin[3])
+{
+    const Object *a[2];
+    int status;
+    if ((status = arc_of(o1, &a[0])) != 0 || (status = arc_of(o2, &a[1])) != 0)
+        return status;
+    double gap = std::hypot(a[0]->d[2] - a[1]->d[2], a[0]->d[3] - a[1]->d[3], a[0]->d[4] - a[1]->d[4]);
+    double r0 = a[0]->d[5], r1 = a[1]->d[5];
+    if (gap > 1e-9 * (r0 + r1) || r0 == r1)
+        return NX_ERR_BAD_ARGUMENT;
+    std::memcpy(d.centre, a[0]->d + 2, sizeof d.centre);
+    d.radius = r0;
+    // The origin as a note's: in WCS coordinates.
+    double at[3], c[2], t[2];
+    from_wcs(p, origin, at);
+    const double *m = dim_plane(p);
+    in_plane(m, d.centre, c);
+    in_plane(m, at, t);
+    double len = std::hypot(t[0] - c[0], t[1] - c[1]);
+    double w[2] = {1, 0};
+    if (len > 0)
+        w[0] = (t[0] - c[0]) / len, w[1] = (t[1] - c[1]) / len;
+    for (int i = 0; i < 2; i++)
+        for (int k = 0; k < 3; k++)
+            d.points[i][k] = d.centre[k] + a[i]->d[5] * (w[0] * m[k] + w[1] * m[3 + k]);
+    d.value = std::fabs(r0 - r1);
     return 0;
 }
 
@@ -210,7 +243,8 @@ int make_dim(const char *function, int kind, const UF_DRF_object_t *o1, const UF
     if (out == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *out = NULL_TAG;
-    if (origin == nullptr || o1 == nullptr || (o2 == nullptr && kind <= UF_dim_angular_major_subtype))
+    bool two = kind <= UF_dim_angular_major_subtype || kind == UF_dim_concir_subtype;
+    if (origin == nullptr || o1 == nullptr || (o2 == nullptr && two) || !finite_values(origin, 3))
         return NX_ERR_BAD_ARGUMENT;
     if (text != nullptr && (text->user_dim_text != 0 || text->lines_app_text != 0))
         return NX_ERR_NOT_SUPPORTED;
@@ -223,13 +257,16 @@ int make_dim(const char *function, int kind, const UF_DRF_object_t *o1, const UF
     int status;
     if (kind == UF_dim_angular_minor_subtype || kind == UF_dim_angular_major_subtype)
         status = measure_angle(p, *d, o1, o2);
-    else if (kind == UF_dim_radius_subtype || kind == UF_dim_diameter_subtype || kind == UF_dim_arc_length_subtype)
+    else if (kind == UF_dim_concir_subtype)
+        status = measure_concir(p, *d, o1, o2, origin);
+    else if (kind == UF_dim_radius_subtype || kind == UF_dim_diameter_subtype || kind == UF_dim_arc_length_subtype ||
+             kind == UF_dim_hole_subtype)
         status = measure_arc(*d, o1);
     else
         status = measure_linear(p, *d, o1, o2);
     if (status != 0)
         return status;
-    d->num_objects = o2 != nullptr && kind <= UF_dim_angular_major_subtype ? 2 : 1;
+    d->num_objects = two ? 2 : 1;
     d->objects[0] = *o1;
     if (d->num_objects == 2)
         d->objects[1] = *o2;
@@ -308,5 +345,24 @@ extern "C" int UF_DRF_create_arclength_dim(const UF_DRF_object_t *object, const 
                                            const double origin[3], tag_t *dimension)
 {
     return make_dim("UF_DRF_create_arclength_dim", UF_dim_arc_length_subtype, object, nullptr, drf_text, origin,
+                    dimension);
+}
+
+extern "C" int UF_DRF_create_hole_dim(const UF_DRF_object_t *object, const UF_DRF_text_t *drf_text,
+                                      const double origin[3], tag_t *dimension)
+{
+    return make_dim("UF_DRF_create_hole_dim", UF_dim_hole_subtype, object, nullptr, drf_text, origin, dimension);
+}
+
+extern "C" int UF_DRF_create_concir_dim(const UF_DRF_object_t *object1, const UF_DRF_object_t *object2,
+                                        const UF_DRF_text_t *drf_text, const double origin[3], tag_t *dimension)
+{
+    return make_dim("UF_DRF_create_concir_dim", UF_dim_concir_subtype, object1, object2, drf_text, origin, dimension);
+}
+
+extern "C" int UF_DRF_create_cylindrical_dim(const UF_DRF_object_t *object1, const UF_DRF_object_t *object2,
+                                             const UF_DRF_text_t *drf_text, const double origin[3], tag_t *dimension)
+{
+    return make_dim("UF_DRF_create_cylindrical_dim", UF_dim_cylindrical_subtype, object1, object2, drf_text, origin,
                     dimension);
 }

@@ -22,6 +22,8 @@ extern "C" {
 #define UF_dim_arc_length_subtype 8
 #define UF_dim_radius_subtype 9
 #define UF_dim_diameter_subtype 10
+#define UF_dim_hole_subtype 11    // * the stand-in's own
+#define UF_dim_concir_subtype 12  // * the stand-in's own
 
 // Association types of a dimension's object: an end point (modifier 1 the
 // first end, 2 the last; a point object is its own end) or an arc's centre.
@@ -48,7 +50,9 @@ typedef struct UF_DRF_text_s {
 // in the plane a note would lie in and measures there: horizontal |dx|,
 // vertical |dy|, parallel the distance, perpendicular the distance of the
 // second object's point from the first object's line; radius r, diameter
-// 2r, arc length r x the arc's angle; angular the angle between two lines
+// 2r, hole 2r, concentric circles the difference of their radii,
+// cylindrical the distance (shown as a diameter), arc length r x the arc's
+// angle; angular the angle between two lines
 // (kind 1 the minor angle, 2 the major), in degrees. Values are in the
 // part's units.
 //
@@ -70,6 +74,13 @@ int UF_DRF_create_radius_dim(const UF_DRF_object_t *object, const UF_DRF_text_t 
                              tag_t *dimension);
 int UF_DRF_create_diameter_dim(const UF_DRF_object_t *object, const UF_DRF_text_t *drf_text, const double origin[3],
                                tag_t *dimension);
+int UF_DRF_create_hole_dim(const UF_DRF_object_t *object, const UF_DRF_text_t *drf_text, const double origin[3],
+                           tag_t *dimension);
+// Two arcs whose centres coincide (else NX_ERR_BAD_ARGUMENT).
+int UF_DRF_create_concir_dim(const UF_DRF_object_t *object1, const UF_DRF_object_t *object2,
+                             const UF_DRF_text_t *drf_text, const double origin[3], tag_t *dimension);
+int UF_DRF_create_cylindrical_dim(const UF_DRF_object_t *object1, const UF_DRF_object_t *object2,
+                                  const UF_DRF_text_t *drf_text, const double origin[3], tag_t *dimension);
 int UF_DRF_create_arclength_dim(const UF_DRF_object_t *object, const UF_DRF_text_t *drf_text, const double origin[3],
                                 tag_t *dimension);
 int UF_DRF_create_angular_dim(int angle_kind, const UF_DRF_object_t *object1, const UF_DRF_object_t *object2,

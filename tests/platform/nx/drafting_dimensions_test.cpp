@@ -148,6 +148,7 @@ TEST_F(DimensionTest, EachKindMeasuresItsObjects)
     tag_t at30 = line(0, 0, 40 * std::cos(kDimPi / 6), 40 * std::sin(kDimPi / 6));
     UF_DRF_object_t s1 = end(slanted, 1), s2 = end(slanted, 2), a1 = end(axis, 1), pt = end(p, 0);
     UF_DRF_object_t c = end(circle, 0), q = end(quarter, 0), l1 = end(base, 1), l2 = end(at30, 1);
+    UF_DRF_object_t ring = end(arc(5, 5, 8, 0, kDimPi), 0);
     const double o[3] = {15, 50, 0};
     using Make = std::function<int(tag_t *)>;
     struct Case {
@@ -173,6 +174,11 @@ TEST_F(DimensionTest, EachKindMeasuresItsObjects)
          UF_dim_angular_minor_subtype, 30, "30.00"},
         {"major angle", [&](tag_t *t) { return UF_DRF_create_angular_dim(2, &l1, &l2, nullptr, o, t); },
          UF_dim_angular_major_subtype, 330, "330.00"},
+        {"hole", [&](tag_t *t) { return UF_DRF_create_hole_dim(&c, nullptr, o, t); }, UF_dim_hole_subtype, 25, "25.00"},
+        {"concentric circles", [&](tag_t *t) { return UF_DRF_create_concir_dim(&c, &ring, nullptr, o, t); },
+         UF_dim_concir_subtype, 4.5, "4.50"},
+        {"cylindrical", [&](tag_t *t) { return UF_DRF_create_cylindrical_dim(&s1, &s2, nullptr, o, t); },
+         UF_dim_cylindrical_subtype, 50, "50.00"},
         {"arc length", [&](tag_t *t) { return UF_DRF_create_arclength_dim(&q, nullptr, o, t); },
          UF_dim_arc_length_subtype, 5 * kDimPi, "15.71"},
     };
@@ -350,6 +356,7 @@ TEST_F(DimensionTest, RefusalsLeaveNoDimension)
     tag_t l = line(0, 0, 30, 40), p = point(5, 5);
     UF_DRF_object_t se = end(spline, 1), l1 = end(l, 1), l2 = end(l, 2), pt = end(p, 0);
     UF_DRF_object_t centre_of_line = l1, tangent = l1, bad_mod = end(l, 3);
+    UF_DRF_object_t ca = end(arc(0, 0, 5, 0, kDimPi), 0), cb = end(arc(0.001, 0, 7, 0, kDimPi), 0);
     centre_of_line.object_assoc_type = UF_DRF_arc_center;
     tangent.object_assoc_type = UF_DRF_tangency;
     char line1[] = "X";
@@ -380,6 +387,8 @@ TEST_F(DimensionTest, RefusalsLeaveNoDimension)
         {"angle of a line with itself", [&](tag_t *t) { return UF_DRF_create_angular_dim(1, &l1, &l2, nullptr, o, t); },
          NX_ERR_BAD_ARGUMENT},
         {"angle kind 3", [&](tag_t *t) { return UF_DRF_create_angular_dim(3, &l1, &l2, nullptr, o, t); },
+         NX_ERR_BAD_ARGUMENT},
+        {"circles not concentric", [&](tag_t *t) { return UF_DRF_create_concir_dim(&ca, &cb, nullptr, o, t); },
          NX_ERR_BAD_ARGUMENT},
         {"radius of a spline", [&](tag_t *t) { return UF_DRF_create_radius_dim(&se, nullptr, o, t); },
          NX_ERR_NOT_SUPPORTED},
@@ -414,6 +423,9 @@ TEST_F(DimensionTest, RefusalsLeaveNoDimension)
          [&] { return UF_DRF_create_perpendicular_dim(&l1, &pt, nullptr, o, &first); }},
         {"UF_DRF_create_radius_dim", [&] { return UF_DRF_create_radius_dim(&l1, nullptr, o, &first); }},
         {"UF_DRF_create_diameter_dim", [&] { return UF_DRF_create_diameter_dim(&l1, nullptr, o, &first); }},
+        {"UF_DRF_create_hole_dim", [&] { return UF_DRF_create_hole_dim(&l1, nullptr, o, &first); }},
+        {"UF_DRF_create_concir_dim", [&] { return UF_DRF_create_concir_dim(&l1, &l2, nullptr, o, &first); }},
+        {"UF_DRF_create_cylindrical_dim", [&] { return UF_DRF_create_cylindrical_dim(&l1, &l2, nullptr, o, &first); }},
         {"UF_DRF_create_arclength_dim", [&] { return UF_DRF_create_arclength_dim(&l1, nullptr, o, &first); }},
         {"UF_DRF_create_angular_dim", [&] { return UF_DRF_create_angular_dim(1, &l1, &l2, nullptr, o, &first); }},
         {"UF_DRF_ask_dim_info", [&] { return UF_DRF_ask_dim_info(dim, &i); }},
