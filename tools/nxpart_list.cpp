@@ -20,6 +20,7 @@
 // kernel_list. The true GD&T follows, its tolerance features with
 // what each holds, then its display instances (tools/nxpart_list_gdt.h).
 #include "tools/nxpart_list_drafting.h"
+#include "tools/nxpart_list_dims.h"
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_views.h"
@@ -571,6 +572,7 @@ void put_data(tag_t t, int type, int subtype) {
     break;
   case UF_dimension_type:
     if (subtype == UF_dim_assorted_parts_subtype) put_assorted(t), put_runs(t);
+    else put_dimension(t), put_runs(t);
     break;
   case UF_font_table_type: put_font_table(t); break;
   case UF_group_type: {

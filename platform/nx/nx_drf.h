@@ -8,6 +8,7 @@
 #include "platform/nx/uf_drf.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -52,6 +53,8 @@ struct AnnRun {
     std::vector<double> values;
 };
 
+struct DimData;  // an associative dimension's measure (nx_drf_dims.h)
+
 // What a note holds besides its origin (the object's values) and matrix.
 struct Note {
     std::vector<std::string> lines;
@@ -85,6 +88,9 @@ struct Note {
     // The annotation runs, made when the object is made and when its
     // preferences change (nx_drf_runs.cpp).
     std::vector<AnnRun> runs;
+    // Associative dimensions: what they measured; their value text and
+    // appended texts are the lines.
+    std::shared_ptr<DimData> dim;
 };
 
 struct DrfPart {
@@ -130,6 +136,9 @@ std::string view_dependency(const Object *obj);
 // it holds and its preferences (the hatch lines of a crosshatch among
 // them). 0, or NX_ERR_BAD_ARGUMENT when its hatch lines cannot be drawn.
 int build_runs(const Object *obj, Note &note);
+// The value text, lines and runs of an associative dimension from its
+// measure and preferences (nx_drf_dim_runs.cpp).
+int build_dim_runs(const Object *obj, Note &note);
 // The hatch lines of a crosshatch, four values a line relative to its
 // origin in its plane. 0 or an NX status.
 int hatch_lines(const Note &note, const DraftPrefs &prefs, std::vector<double> &lines);

@@ -2,6 +2,7 @@
 // checked before it is used.
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_drf_dims.h"
 #include "platform/nx/nx_rules.h"
 
 #include <cmath>
@@ -267,6 +268,8 @@ void put_drf_object(const Object *obj, std::string &line)
                              {"arrows", n->arrows},     {"text_pos", n->text_pos}};
         if (n->hatch)
             j["hatch"] = {{"bounds", n->hatch_bounds}, {"kinds", n->hatch_kinds}, {"curves", n->hatch_curves}};
+        if (n->dim)
+            j["dim"] = dim_json(obj->part, *n->dim);
         j["runs"] = runs_json(n->runs);
     } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
         j = {{"fonts", *fonts}};
@@ -299,8 +302,9 @@ int read_drf_object(const json &j, Object *obj)
         }
         Note n;
         // An assorted-parts object may be made of graphics alone.
-        bool assorted =
-            obj->type == DIMENSION_TYPE || (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
+        bool associative = obj->type == DIMENSION_TYPE && obj->subtype != ASSORTED_DIM_SUBTYPE;
+        bool assorted = (obj->type == DIMENSION_TYPE && !associative) ||
+                        (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
         bool hatch = obj->type == DRAFTING_TYPE && obj->subtype == CROSSHATCH_SUBTYPE;
         const json &lines = j.at("lines");
         if (!lines.is_array() || (lines.empty() && !assorted && !hatch) || (!lines.empty() && hatch) ||
@@ -343,6 +347,10 @@ int read_drf_object(const json &j, Object *obj)
             throw Bad();
         if (hatch)
             read_hatch(j.at("hatch"), n);
+        if (j.contains("dim") != associative)
+            throw Bad();
+        if (associative)
+            n.dim = read_dim(j.at("dim"), obj);
         // Parts saved before objects kept their runs get them made now.
         Note &kept = d.notes[obj->index] = std::move(n);
         if (j.contains("runs"))

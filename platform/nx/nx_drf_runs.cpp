@@ -158,6 +158,8 @@ int visible_chars(const std::string &line)
 
 int nx::build_runs(const Object *o, Note &n)
 {
+    if (n.dim)
+        return build_dim_runs(o, n);
     const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
     // The object's origin in its plane: every part given relative to the
     // origin (assorted parts, hatch boundaries) is moved by it.

@@ -105,7 +105,9 @@ int check_object_data(const Shape *o)
                  o->subtype == UF_draft_gdt_symbol_subtype || o->subtype == UF_draft_id_symbol_subtype ||
                  o->subtype == UF_draft_assorted_parts_subtype || o->subtype == UF_draft_crosshatch_subtype);
     // Assorted-parts dimensions likewise, their parts beside them.
-    bool dimension = o->type == UF_dimension_type && o->subtype == UF_dim_assorted_parts_subtype;
+    // Assorted parts and the associative kinds (subtypes 1 to 12).
+    bool dimension = o->type == UF_dimension_type &&
+                     (o->subtype == UF_dim_assorted_parts_subtype || (o->subtype >= 1 && o->subtype <= 12));
     bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension;
     // A trimmed sheet keeps its loop table where a net keeps knots and poles.
     bool trim = o->type == UF_feature_type && o->subtype == 4;
