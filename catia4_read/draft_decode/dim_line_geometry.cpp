@@ -10,11 +10,11 @@
 namespace {
 // Degrees from radians as the host routines convert them (pi taken as
 // 3.1415927).
-const double k_to_degrees = 180.0 / 3.1415927;
-const double k_pi = 3.14159265358979323846;
+const double k_lg_to_degrees = 180.0 / 3.1415927;
+const double k_lg_pi = 3.14159265358979323846;
 
 // Sub-record 2 of the dimension at jent, or the error code.
-int dim_data_of(const int *jent, dim_data *d)
+int lg_dim_data_of(const int *jent, dim_data *d)
 {
     const long long offset = (static_cast<long long>(*jent) - 1) * 8;
     if (offset < 0 || offset > 0x7fffffff)
@@ -26,7 +26,7 @@ int dim_data_of(const int *jent, dim_data *d)
 }
 
 // The reals of the given words, 1994 when one lies past the sub-record.
-int dim_words(const dim_data *d, const int *words, int n, double *out)
+int lg_dim_words(const dim_data *d, const int *words, int n, double *out)
 {
     for (int k = 0; k < n; ++k)
         if (dim_word_real(d, words[k], &out[k]) != 0)
@@ -37,22 +37,22 @@ int dim_words(const dim_data *d, const int *words, int n, double *out)
 // The dimension point and line angle (degrees) of the first three words
 // and the fourth word's real into v[3]; the error code, outputs 0 on
 // failure.
-int point_angle_words(const int *jent, const int words[4], double v[4], double dimpt[2], double *dim_angle)
+int lg_point_angle_words(const int *jent, const int words[4], double v[4], double dimpt[2], double *dim_angle)
 {
     dimpt[0] = dimpt[1] = 0, *dim_angle = 0, v[3] = 0;
     dim_data d;
-    int r = dim_data_of(jent, &d);
+    int r = lg_dim_data_of(jent, &d);
     if (r == 0)
-        r = dim_words(&d, words, 4, v);
+        r = lg_dim_words(&d, words, 4, v);
     if (r != 0)
         return r;
     dimpt[0] = v[0], dimpt[1] = v[1];
-    *dim_angle = v[2] * k_to_degrees;
+    *dim_angle = v[2] * k_lg_to_degrees;
     return 0;
 }
 
 // One text entry of the graphic text table.
-struct text_entry {
+struct lg_text_entry {
     int kind = 0, slots = 0, n = 0;
     double x = 0, y = 0, h = 0, w = 0, angle = 0, s = 0;
     bool is_text() const { return kind >= 1 && kind <= 7; }
@@ -61,7 +61,7 @@ struct text_entry {
 
 // The entry at slot; false when its header or its text slots lie past len
 // or it counts no slot (the walk ends there).
-bool read_entry(const double *t, int len, int slot, text_entry *e)
+bool lg_read_entry(const double *t, int len, int slot, lg_text_entry *e)
 {
     if (slot < 1 || slot >= len)
         return false;
@@ -79,7 +79,7 @@ bool read_entry(const double *t, int len, int slot, text_entry *e)
     return true;
 }
 
-struct frame {
+struct lg_frame {
     double c, s;
     void to(const double p[2], double q[2]) const
     {
@@ -93,7 +93,7 @@ struct frame {
     }
 };
 
-void widen(double v, double *lo, double *hi)
+void lg_widen(double v, double *lo, double *hi)
 {
     if (v < *lo)
         *lo = v;
@@ -102,7 +102,7 @@ void widen(double v, double *lo, double *hi)
 }
 
 // Foot of p on the line a b in x, y and its parameter.
-void foot_on(const double a[2], const double b[2], const double p[2], double f[2], double *t)
+void lg_foot_on(const double a[2], const double b[2], const double p[2], double f[2], double *t)
 {
     const double A[3] = {a[0], a[1], 0}, B[3] = {b[0], b[1], 0}, P[3] = {p[0], p[1], 0};
     double F[3] = {0, 0, 0}, dist = 0;
@@ -110,13 +110,13 @@ void foot_on(const double a[2], const double b[2], const double p[2], double f[2
     f[0] = F[0], f[1] = F[1];
 }
 
-enum piece_state { k_none, k_start, k_end };
+enum lg_piece_state { k_none, k_start, k_end };
 
-// Moves one end of an outer piece (original frame) to clear the text
-// anchored at F (turned frame): to X when the crossing lies within the
+// Moves one end of an outer piece (original lg_frame) to clear the text
+// anchored at F (turned lg_frame): to X when the crossing lies within the
 // piece, else by 0.95 of the piece with F shifted along it to match.
-void move_end(const frame &r, double *piece, bool start, const double D[2], double t1, const double X[2], bool to_x,
-              double F[2])
+void lg_move_end(const lg_frame &r, double *piece, bool start, const double D[2], double t1, const double X[2],
+                 bool to_x, double F[2])
 {
     double *p = piece + (start ? 0 : 2);
     if (to_x) {
@@ -127,7 +127,7 @@ void move_end(const frame &r, double *piece, bool start, const double D[2], doub
     r.back(D, Dback);
     const double f = start ? 0.95 : -0.95, shift = start ? t1 - 0.95 : t1 - 0.05;
     p[0] += f * Dback[0], p[1] += f * Dback[1];
-    // F stands in the turned frame, so it follows the piece there.
+    // F stands in the turned lg_frame, so it follows the piece there.
     F[0] -= shift * D[0], F[1] -= shift * D[1];
 }
 }  // namespace
@@ -136,15 +136,15 @@ void cirddl(const int *, const int *jent, double dimpt[2], double *dim_angle, do
 {
     const int words[4] = {2, 3, 4, 5};
     double v[4];
-    *ier = point_angle_words(jent, words, v, dimpt, dim_angle);
-    *proj_angle = *ier == 0 ? *dim_angle + 90.0 + v[3] * k_to_degrees : 0;
+    *ier = lg_point_angle_words(jent, words, v, dimpt, dim_angle);
+    *proj_angle = *ier == 0 ? *dim_angle + 90.0 + v[3] * k_lg_to_degrees : 0;
 }
 
 void cirdan(const int *, const int *jent, double dimpt[2], double *dim_angle, double *dimrad, int *ier)
 {
     const int words[4] = {2, 3, 4, 6};
     double v[4];
-    *ier = point_angle_words(jent, words, v, dimpt, dim_angle);
+    *ier = lg_point_angle_words(jent, words, v, dimpt, dim_angle);
     *dimrad = *ier == 0 ? v[3] : 0;
 }
 
@@ -154,7 +154,7 @@ void cirdrd(const int *, const int *jent, int *ityprd, int *icir, double dimpt[2
     *ier = 0;
     *ityprd = 0, *icir = 0, dimpt[0] = dimpt[1] = 0, *dim_angle = 0, *xlen1 = 0, *xlen2 = 0, *ang2 = 0;
     dim_data d;
-    if ((*ier = dim_data_of(jent, &d)) != 0)
+    if ((*ier = lg_dim_data_of(jent, &d)) != 0)
         return;
     if (d.subtype < 81 || d.subtype > 87) {
         *ier = 5996;
@@ -164,35 +164,35 @@ void cirdrd(const int *, const int *jent, int *ityprd, int *icir, double dimpt[2
     const int words[6] = {2, 3, 4, 5, 8, 9};
     const int n = kind == 3 || kind == 6 ? 6 : 4;
     double v[6];
-    if ((*ier = dim_words(&d, words, n, v)) != 0)
+    if ((*ier = lg_dim_words(&d, words, n, v)) != 0)
         return;
     *ityprd = kind, *icir = 1;
     dimpt[0] = v[0], dimpt[1] = v[1];
-    *dim_angle = v[2] * k_to_degrees;
+    *dim_angle = v[2] * k_lg_to_degrees;
     *xlen1 = v[3];
     if (n == 6) {
         *xlen2 = v[5];
-        *ang2 = *dim_angle + v[4] * k_to_degrees;
+        *ang2 = *dim_angle + v[4] * k_lg_to_degrees;
     }
 }
 
 int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4], double gap[4], int k, double *pieces,
                                  int, double b)
 {
-    const frame r{std::cos(b), std::sin(b)};
-    // 1. The box of the texts in the turned frame.
+    const lg_frame r{std::cos(b), std::sin(b)};
+    // 1. The box of the texts in the turned lg_frame.
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0, W = 0, H = 0;
-    text_entry e;
-    if (read_entry(tbtxt, len, 1, &e)) {
+    lg_text_entry e;
+    if (lg_read_entry(tbtxt, len, 1, &e)) {
         const double p[2] = {e.x, e.y};
         double q[2];
         r.to(p, q);
         xmin = xmax = q[0], ymin = ymax = q[1];
     }
-    for (int slot = 1; read_entry(tbtxt, len, slot, &e); slot += e.slots) {
+    for (int slot = 1; lg_read_entry(tbtxt, len, slot, &e); slot += e.slots) {
         if (!e.is_text())
             continue;
-        const double phi = e.angle * k_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
+        const double phi = e.angle * k_lg_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
         const double L = e.length();
         W += slot == 1 ? L + 0.5 * e.w * e.s : L;
         H = std::fmax(H, e.h);
@@ -204,8 +204,8 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
         const double xs[4] = {x1, x1 - e.h * sp, x3, x3 - e.h * sp};
         const double ys[4] = {q[1], q[1] + e.h * cp, y3, y3 + e.h * cp};
         for (int j = 0; j < 4; ++j) {
-            widen(xs[j], &xmin, &xmax);
-            widen(ys[j], &ymin, &ymax);
+            lg_widen(xs[j], &xmin, &xmax);
+            lg_widen(ys[j], &ymin, &ymax);
         }
     }
     const double C[2] = {0.5 * (xmin + xmax), 0.5 * (ymin + ymax)};
@@ -217,7 +217,7 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
         r.to(sym, A);
         r.to(sym + 2, B);
         const double D[2] = {B[0] - A[0], B[1] - A[1]};
-        foot_on(A, B, C, F, &t);
+        lg_foot_on(A, B, C, F, &t);
         if (t < 0 || t > 1)
             F[0] = 0.5 * (A[0] + B[0]), F[1] = 0.5 * (A[1] + B[1]), t = 0.5;
         double lo = 0.025, hi = 0.975;
@@ -248,11 +248,11 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
             r.to(piece, A);
             r.to(piece + 2, B);
             const double D[2] = {B[0] - A[0], B[1] - A[1]};
-            foot_on(A, B, C, foot, &t);
+            lg_foot_on(A, B, C, foot, &t);
             if (!(t > 0 && t < 1) && k != 1)
                 continue;
             F[0] = foot[0], F[1] = foot[1];
-            piece_state state = k_none;
+            lg_piece_state state = k_none;
             double t1 = 0, t2 = 0, X[2];
             if (M[1] > ymax || M[1] < ymin) {
                 const bool upper = M[1] > ymax;
@@ -260,7 +260,7 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
                 if (util_intersect_lines_2d(A, D, Q, dir, &t1, &t2, X)) {
                     const bool start = (D[1] > 0 && upper) || (D[1] <= 0 && !upper);
                     state = start ? k_start : k_end;
-                    move_end(r, piece, start, D, t1, X, start ? t1 < 0.95 : t1 > 0.05, F);
+                    lg_move_end(r, piece, start, D, t1, X, start ? t1 < 0.95 : t1 > 0.05, F);
                 }
             }
             if (xmin > M[0] || M[0] > xmax) {
@@ -271,24 +271,24 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
                     const bool to_x = end ? (state == k_end && t1 > 1) || (state == k_none && t1 > 0.05)
                                           : (state == k_start && t1 < 0) || (state == k_none && t1 < 0.95);
                     if (to_x || state == k_none)
-                        move_end(r, piece, !end, D, t1, X, to_x, F);
+                        lg_move_end(r, piece, !end, D, t1, X, to_x, F);
                 }
             }
             break;
         }
     }
     // 5. Every text re-placed about the anchor, horizontal in the view.
-    for (int slot = 1; read_entry(tbtxt, len, slot, &e); slot += e.slots) {
+    for (int slot = 1; lg_read_entry(tbtxt, len, slot, &e); slot += e.slots) {
         if (!e.is_text())
             continue;
-        const double phi = e.angle * k_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
+        const double phi = e.angle * k_lg_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
         const double p[2] = {e.x, e.y};
         double q[2];
         r.to(p, q);
         const double u = (q[0] - C[0]) * cp + (q[1] - C[1]) * sp, v = -(q[0] - C[0]) * sp + (q[1] - C[1]) * cp;
         const double placed[2] = {F[0] + u, F[1] + v};
         r.back(placed, tbtxt + slot + 1);
-        tbtxt[slot + 5] = -b * 180.0 / k_pi;
+        tbtxt[slot + 5] = -b * 180.0 / k_lg_pi;
     }
     return 0;
 }
@@ -300,22 +300,22 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
     if (count <= 0)
         return 0;
     // 1. Each value's gap starts closed at the middle of its arc.
-    const double e0 = dim_angle * k_pi / 180.0;
+    const double e0 = dim_angle * k_lg_pi / 180.0;
     double c = e0, total = 0;
     for (int i = 0; i < count; ++i) {
-        const double f = values[i] * k_pi / 180.0;
+        const double f = values[i] * k_lg_pi / 180.0;
         gaps[2 * i] = gaps[2 * i + 1] = c + 0.5 * f;
         c += f;
     }
     for (int i = 0; i < nbval; ++i)
-        total += values[i] * k_pi / 180.0;
+        total += values[i] * k_lg_pi / 180.0;
     const double eps = 0.001 * total;
     // 2. Entry i is the text of value i, centred on its own arc.
-    text_entry e;
+    lg_text_entry e;
     double arc_start = e0;
     int i = 0;
-    for (int slot = 1; i < count && read_entry(tbtxt, len, slot, &e); slot += e.slots, ++i) {
-        const double arc_end = arc_start + values[i] * k_pi / 180.0;
+    for (int slot = 1; i < count && lg_read_entry(tbtxt, len, slot, &e); slot += e.slots, ++i) {
+        const double arc_end = arc_start + values[i] * k_lg_pi / 180.0;
         if (e.is_text()) {
             const double gamma = gaps[2 * i];
             const double P[2] = {centre[0] + radius * std::cos(gamma), centre[1] + radius * std::sin(gamma)};
@@ -324,7 +324,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
             const double left = P[0] - 0.5 * L, right = P[0] + 0.5 * L;
             double lo = gamma, hi = gamma;
             auto count_angle = [&](double a) {
-                const double tries[3] = {a, a + 2 * k_pi, a - 2 * k_pi};
+                const double tries[3] = {a, a + 2 * k_lg_pi, a - 2 * k_lg_pi};
                 for (double x : tries)
                     if (x > arc_start && x < lo) {
                         lo = x;
@@ -340,7 +340,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
                 const double dy = std::fabs(centre[1] - Y);
                 if (!(radius > dy))
                     continue;
-                const double alpha = std::acos(dy / radius), beta = Y > centre[1] ? 0.5 * k_pi : 1.5 * k_pi;
+                const double alpha = std::acos(dy / radius), beta = Y > centre[1] ? 0.5 * k_lg_pi : 1.5 * k_lg_pi;
                 for (double a : {beta - alpha, beta + alpha}) {
                     const double x = centre[0] + radius * std::cos(a);
                     if (x > left && x < right)
@@ -353,7 +353,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
                     continue;
                 const double alpha = std::acos(dx / radius);
                 const bool right_of = centre[0] > X;
-                for (double a : {right_of ? k_pi - alpha : -alpha, right_of ? k_pi + alpha : alpha}) {
+                for (double a : {right_of ? k_lg_pi - alpha : -alpha, right_of ? k_lg_pi + alpha : alpha}) {
                     const double y = centre[1] + radius * std::sin(a);
                     if (y > bottom && y < top)
                         count_angle(a);

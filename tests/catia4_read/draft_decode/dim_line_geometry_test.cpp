@@ -21,8 +21,8 @@
 
 namespace {
 
-const double k_pi = 3.14159265358979323846;
-const double k_deg = 180.0 / 3.1415927;  // the routines' conversion
+const double k_lgt_pi = 3.14159265358979323846;
+const double k_lgt_deg = 180.0 / 3.1415927;  // the routines' conversion
 
 class DimLineGeometryTest : public AnnModelTest {
 protected:
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-struct line_row {
+struct lgt_line_row {
     int form, subtype;
     double point[2], angle, word5, radius, jog_angle, jog_length;
     // Outputs: dimpt, dim_angle, third (proj_angle, dimrad or xlen1),
@@ -56,19 +56,47 @@ struct line_row {
 TEST_F(DimLineGeometryTest, RoutinesReadTheirWordsByKind)
 {
     const double a = 0.5, o = 0.25;  // radians
-    const line_row rows[] = {
+    const lgt_line_row rows[] = {
         {TMW_AIX, 17, {0, 0}, 0, 0, 0, 0, 0, {0, 0}, 0, 90, 0, 0, 0, 0},
-        {TMW_AIX, 17, {12.5, -3}, a, o, 0, 0, 0, {12.5, -3}, a * k_deg, a * k_deg + 90 + o * k_deg, 0, 0, 0, 0},
-        {TMW_MVS, 18, {40, 7.25}, a, o, 0, 0, 0, {40, 7.25}, a * k_deg, a * k_deg + 90 + o * k_deg, 0, 0, 0, 0},
-        {TMW_AIX, 65, {1, 2}, a, 0, 37.5, 0, 0, {1, 2}, a * k_deg, 37.5, 0, 0, 0, 0},
-        {TMW_MVS, 64, {-1, 2}, o, 0, 20, 0, 0, {-1, 2}, o * k_deg, 20, 0, 0, 0, 0},
-        {TMW_AIX, 81, {3, 4}, a, 15, 0, 0, 0, {3, 4}, a * k_deg, 15, 1, 0, 0, 0},
-        {TMW_AIX, 83, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_deg, 15, 3, 6.5, (a + o) * k_deg, 0},
-        {TMW_MVS, 86, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_deg, 15, 6, 6.5, (a + o) * k_deg, 0},
-        {TMW_AIX, 87, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_deg, 15, 7, 0, 0, 0},
+        {TMW_AIX,
+         17,
+         {12.5, -3},
+         a,
+         o,
+         0,
+         0,
+         0,
+         {12.5, -3},
+         a * k_lgt_deg,
+         a * k_lgt_deg + 90 + o * k_lgt_deg,
+         0,
+         0,
+         0,
+         0},
+        {TMW_MVS,
+         18,
+         {40, 7.25},
+         a,
+         o,
+         0,
+         0,
+         0,
+         {40, 7.25},
+         a * k_lgt_deg,
+         a * k_lgt_deg + 90 + o * k_lgt_deg,
+         0,
+         0,
+         0,
+         0},
+        {TMW_AIX, 65, {1, 2}, a, 0, 37.5, 0, 0, {1, 2}, a * k_lgt_deg, 37.5, 0, 0, 0, 0},
+        {TMW_MVS, 64, {-1, 2}, o, 0, 20, 0, 0, {-1, 2}, o * k_lgt_deg, 20, 0, 0, 0, 0},
+        {TMW_AIX, 81, {3, 4}, a, 15, 0, 0, 0, {3, 4}, a * k_lgt_deg, 15, 1, 0, 0, 0},
+        {TMW_AIX, 83, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_lgt_deg, 15, 3, 6.5, (a + o) * k_lgt_deg, 0},
+        {TMW_MVS, 86, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_lgt_deg, 15, 6, 6.5, (a + o) * k_lgt_deg, 0},
+        {TMW_AIX, 87, {3, 4}, a, 15, 0, o, 6.5, {3, 4}, a * k_lgt_deg, 15, 7, 0, 0, 0},
         {TMW_AIX, 88, {3, 4}, a, 15, 0, 0, 0, {0, 0}, 0, 0, 0, 0, 0, 5996},
     };
-    for (const line_row &r : rows) {
+    for (const lgt_line_row &r : rows) {
         SCOPED_TRACE(r.subtype);
         SCOPED_TRACE(r.form);
         tmw_model m = base_model(r.form);
@@ -129,14 +157,14 @@ TEST_F(DimLineGeometryTest, BadAddressesGiveZeroOutputs)
 }
 
 // A graphic text table of text entries (kind 1, n characters each).
-struct text_spec {
+struct lgt_text_spec {
     double x, y, h, w, angle;
     int n;
 };
-std::vector<double> text_table(const std::vector<text_spec> &texts)
+std::vector<double> lgt_text_table(const std::vector<lgt_text_spec> &texts)
 {
     std::vector<double> t(1, 0.0);
-    for (const text_spec &s : texts) {
+    for (const lgt_text_spec &s : texts) {
         const int slots = 10 + (s.n + 7) / 8;
         const size_t at = t.size();
         t.resize(at + size_t(slots), 0.0);
@@ -153,7 +181,7 @@ std::vector<double> text_table(const std::vector<text_spec> &texts)
 
 // The box of one text entry of the table after fitting, in the view turned
 // by b: its centre (x from -0.5 w s to n w s, y from 0 to h).
-void box_centre(const std::vector<double> &t, int slot, double b, double c[2])
+void lgt_box_centre(const std::vector<double> &t, int slot, double b, double c[2])
 {
     const double x = t[size_t(slot) + 1], y = t[size_t(slot) + 2];
     const double X = x * std::cos(b) - y * std::sin(b), Y = y * std::cos(b) + x * std::sin(b);
@@ -163,11 +191,11 @@ void box_centre(const std::vector<double> &t, int slot, double b, double c[2])
     c[0] = X + 0.5 * (n * ws - 0.5 * ws), c[1] = Y + 0.5 * t[size_t(slot) + 3];
 }
 
-struct gap_row {
+struct lgt_gap_row {
     const char *name;
     double b;       // view angle, radians
     double sym[4];  // the symbols, in the turned frame
-    std::vector<text_spec> texts;
+    std::vector<lgt_text_spec> texts;
     double lo, hi;  // gap fractions of the symbols' line
 };
 
@@ -179,8 +207,8 @@ TEST(DimAnsiDistanceFit, GapBetweenTheSymbols)
 {
     // 2 characters of width 3.2 at spacing 1.25: W = 8 + 2 (half a
     // character before the first) = 10 model units.
-    const double b30 = 30 * k_pi / 180;
-    const gap_row rows[] = {
+    const double b30 = 30 * k_lgt_pi / 180;
+    const lgt_gap_row rows[] = {
         {"centred", 0, {0, 0, 100, 0}, {{47, 1, 2.5, 3.2, 0, 2}}, 0.45, 0.55},
         {"off centre", 0, {0, 0, 100, 0}, {{17, 1, 2.5, 3.2, 0, 2}}, 0.15, 0.25},
         {"slanted text", 0, {0, 0, 100, 0}, {{47, 1, 2.5, 3.2, 30, 2}}, -1, -1},
@@ -190,14 +218,14 @@ TEST(DimAnsiDistanceFit, GapBetweenTheSymbols)
         // Box y 49 to 51.5: its centre 50.25 less and plus 0.75 h.
         {"vertical line", 0, {0, 0, 0, 100}, {{-4, 49, 2.5, 3.2, 0, 2}}, 0.48375, 0.52125},
     };
-    for (const gap_row &r : rows) {
+    for (const lgt_gap_row &r : rows) {
         SCOPED_TRACE(r.name);
-        std::vector<text_spec> texts = r.texts;
-        for (text_spec &x : texts) {
+        std::vector<lgt_text_spec> texts = r.texts;
+        for (lgt_text_spec &x : texts) {
             const double X = x.x, Y = x.y;
             x.x = X * std::cos(r.b) + Y * std::sin(r.b), x.y = Y * std::cos(r.b) - X * std::sin(r.b);
         }
-        std::vector<double> t = text_table(texts);
+        std::vector<double> t = lgt_text_table(texts);
         // The symbols as the drafts reader collects them: in the drawing
         // plane, R^-1 of the turned points.
         double sym[4];
@@ -224,14 +252,14 @@ TEST(DimAnsiDistanceFit, GapBetweenTheSymbols)
         for (int slot = 1; slot < int(t.size());) {
             int kind = 0, slots = 0;
             dim_slot_read_ints(&t[size_t(slot)], &kind, &slots);
-            EXPECT_NEAR(-r.b * 180 / k_pi, t[size_t(slot) + 5], 1e-12);
+            EXPECT_NEAR(-r.b * 180 / k_lgt_pi, t[size_t(slot) + 5], 1e-12);
             slot += slots;
         }
-        if (r.texts.size() == 1 && r.texts[0].angle + r.b * 180 / k_pi == 0 && r.lo > 0.025) {
+        if (r.texts.size() == 1 && r.texts[0].angle + r.b * 180 / k_lgt_pi == 0 && r.lo > 0.025) {
             // The text's box stands centred on the middle of a gap that
             // its ends do not hold.
             double centre[2];
-            box_centre(t, 1, r.b, centre);
+            lgt_box_centre(t, 1, r.b, centre);
             const double mid[2] = {0.5 * (gap[0] + gap[2]), 0.5 * (gap[1] + gap[3])};
             const double m[2] = {mid[0] * c - mid[1] * s, mid[1] * c + mid[0] * s};
             EXPECT_NEAR(m[0], centre[0], 1e-9);
@@ -258,7 +286,7 @@ TEST(DimAnsiDistanceFit, OuterPieceReachesTheText)
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
-        std::vector<double> t = text_table({{r.text_x, 1, 2.5, 3.2, 0, 2}});
+        std::vector<double> t = lgt_text_table({{r.text_x, 1, 2.5, 3.2, 0, 2}});
         const double sym[4] = {0, 0, 100, 0};
         double gap[4] = {-9, -9, -9, -9}, piece[4];
         memcpy(piece, r.piece, sizeof piece);
@@ -267,7 +295,7 @@ TEST(DimAnsiDistanceFit, OuterPieceReachesTheText)
             EXPECT_NEAR(r.want[k], piece[k], 1e-9) << k;
         EXPECT_EQ(-9, gap[0]);
         double centre[2];
-        box_centre(t, 1, 0, centre);
+        lgt_box_centre(t, 1, 0, centre);
         EXPECT_NEAR(r.text_x + 3, centre[0], 1e-9);
         EXPECT_NEAR(0, centre[1], 1e-9);
     }
@@ -293,10 +321,10 @@ TEST(DimAnsiAngleFit, EachValueOnItsOwnArc)
     const double centre[2] = {5, -3};
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
-        std::vector<text_spec> texts;
+        std::vector<lgt_text_spec> texts;
         for (size_t i = 0; i < r.values.size(); ++i)
             texts.push_back({-7, 11, 2.5, 1.6, 25, 3});
-        std::vector<double> t = text_table(texts);
+        std::vector<double> t = lgt_text_table(texts);
         const int n = int(r.values.size());
         std::vector<double> gaps(size_t(2 * n), -9);
         ASSERT_EQ(0, fit_ansi_angle_text_catia(t.data(), int(t.size()), 2 * n, n, r.values.data(), gaps.data(), centre,
@@ -305,13 +333,13 @@ TEST(DimAnsiAngleFit, EachValueOnItsOwnArc)
         int slot = 1;
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(i);
-            const double mid = (from + 0.5 * r.values[size_t(i)]) * k_pi / 180;
+            const double mid = (from + 0.5 * r.values[size_t(i)]) * k_lgt_pi / 180;
             const double P[2] = {centre[0] + r.radius * std::cos(mid), centre[1] + r.radius * std::sin(mid)};
             const double L = 3 * 1.6 * 1.25, h = 2.5;
             EXPECT_NEAR(P[0] - 0.5 * L, t[size_t(slot) + 1], 1e-9);
             EXPECT_NEAR(P[1] - 0.5 * h, t[size_t(slot) + 2], 1e-9);
             EXPECT_EQ(0, t[size_t(slot) + 5]);
-            const double a0 = from * k_pi / 180, a1 = (from + r.values[size_t(i)]) * k_pi / 180;
+            const double a0 = from * k_lgt_pi / 180, a1 = (from + r.values[size_t(i)]) * k_lgt_pi / 180;
             const double g0 = gaps[size_t(2 * i)], g1 = gaps[size_t(2 * i + 1)];
             EXPECT_GT(g0, a0);
             EXPECT_LT(g0, mid);
