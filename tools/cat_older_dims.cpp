@@ -5,6 +5,7 @@
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
+#include "catia4_read/draft_decode/dim_graphic_values.h"
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/file/cat_state.h"
@@ -71,6 +72,40 @@ std::string symbol_items(const std::vector<double> &smb, int nbsmb)
             snprintf(text, sizeof text, "    circle %d at (%.6g, %.6g) radius %.6g\n", k + 1, q[0], q[1], q[2]);
         out += text;
         at += size_t(size > 0 ? size : 1);
+    }
+    return out;
+}
+
+// The texts as the graphic values place them: origin, height, width and
+// angle (degrees) of each placed item.
+std::string placed_texts(int element, int lw, int ll, int lc, int lv, int ls, int lt)
+{
+    std::vector<double> t[6];
+    const int lens[6] = {lw, ll, lc, lv, ls, lt};
+    for (int k = 0; k < 6; ++k)
+        t[k].assign(size_t(lens[k] > 0 ? lens[k] : 1), 0.0);
+    const int mnum = 1;
+    int ier = 0;
+    cirdgv(&mnum, &element, t[0].data(), t[1].data(), t[2].data(), t[3].data(), t[4].data(), t[5].data(), &ier);
+    if (ier != 0)
+        return "    placed texts - (error " + std::to_string(ier) + ")\n";
+    std::string out;
+    int items = 0, slots = 0;
+    dim_slot_read_ints(t[5].data(), &items, &slots);
+    char text[256];
+    for (int slot = 1, k = 1; k <= items && slot + 10 <= lt; ++k) {
+        int kind = 0, size = 0, n = 0, rest = 0;
+        const double *e = t[5].data() + slot;
+        dim_slot_read_ints(e, &kind, &size);
+        dim_slot_read_ints(e + 9, &n, &rest);
+        if (size < 10 || slot + size > lt || n < 0 || n > 8 * (size - 10))
+            break;
+        const std::string chars = dim_text_readable(reinterpret_cast<const char *>(e + 10), n);
+        snprintf(text, sizeof text,
+                 "    placed text %d \"%s\"  kind %d  at (%.6g, %.6g)  height %.6g  width %.6g  angle %.6g\n", k,
+                 chars.c_str(), kind, e[1], e[2], e[3], e[4], e[5]);
+        out += text;
+        slot += size;
     }
     return out;
 }
@@ -171,6 +206,7 @@ std::string dimension_lines(int element, int plane)
         at += lengths[k];
     }
     free(lengths), free(kinds), free(positions), free(chars);
+    out += placed_texts(element, lw, ll, lc, lv, ls, lt);
     return out;
 }
 }  // namespace
