@@ -20,7 +20,11 @@ const double k_pi = 3.14159265358979323846;
 
 void add_older_dims(tmw_model &m, int after, int plane)
 {
-    tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(tmw_dim_standards{}, m.form)});
+    // Texts of size index 0 are 2.5 high and 1.6 wide: a two-digit ANSI
+    // value (1.25 spacing) takes 5, a tenth of the 50 its distance measures.
+    tmw_dim_standards standards;
+    standards.char_width[0] = 1.6;
+    tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(standards, m.form)});
     // On layer 2, which view TOP of the drafting example shows.
     auto put = [&](tmw_element e) {
         e.layer = 2;
@@ -63,6 +67,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     ansi_distance.standard = 1;
     ansi_distance.point[1] = -15;
     ansi_distance.groups = {{2, 15}};  // the witness lines reach up to the points
+    ansi_distance.positions = {23.5};  // the text's box centred on the line
     put(tmw_dim_element("ADIST", ansi_distance, plane, {p1, p2}, m.form));
     tmw_dim ansi_angle;
     ansi_angle.subtype = 65;

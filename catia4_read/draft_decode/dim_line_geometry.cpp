@@ -288,7 +288,7 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
         const double u = (q[0] - C[0]) * cp + (q[1] - C[1]) * sp, v = -(q[0] - C[0]) * sp + (q[1] - C[1]) * cp;
         const double placed[2] = {F[0] + u, F[1] + v};
         r.back(placed, tbtxt + slot + 1);
-        tbtxt[slot + 5] = -b * 180.0 / k_lg_pi;
+        tbtxt[slot + 5] = -b * 180.0 / k_lg_pi + 0.0;  // no negative zero
     }
     return 0;
 }
