@@ -34,11 +34,16 @@ struct gvt_values {
 class DimGraphicValuesTest : public AnnModelTest {
 protected:
     // Tables of the lengths cirdgl gives and four guard slots after each.
-    gvt_values run(const tmw_dim &d, int form = TMW_AIX, const tmw_dim_standards &st = tmw_dim_standards{})
+    // below_flag: the byte of sub-record 2 whose half-word of -1 shows the
+    // first value below the line.
+    gvt_values run(const tmw_dim &d, int form = TMW_AIX, const tmw_dim_standards &st = tmw_dim_standards{},
+                   int below_flag = -1)
     {
         tmw_model m = base_model(form);
         tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(st, m.form)});
         const int at = tmw_chain_after(m, 1, tmw_dim_element("DIM", d, m.bpln_number, {}, m.form));
+        if (below_flag >= 0)
+            set_half(m, at, 2, size_t(below_flag), 0xFFFF);
         load(m);
         gvt_values v;
         const int mnum = 1, jent = id_of(m, at);
@@ -143,6 +148,24 @@ TEST_F(DimGraphicValuesTest, DistanceTextsAndLine)
         EXPECT_NEAR(S[0] + r.line_to * dd[0], nE[0], 1e-4);
         EXPECT_NEAR(S[1] + r.line_to * dd[1], nE[1], 1e-4);
     }
+}
+
+// A value shown below the line (list kind 11) stands 2 + h under the
+// place of one above it, as a value of the table's kind 1.
+TEST_F(DimGraphicValuesTest, ValueBelowTheLine)
+{
+    tmw_dim d;
+    d.point[1] = 10;
+    d.groups = {{2, -10}};
+    d.positions = {25};
+    // One extension group: the value block at word 12, the flag at the
+    // half-word before it.
+    const gvt_values v = run(d, TMW_AIX, tmw_dim_standards{}, 4 * 12 - 2);
+    ASSERT_EQ(0, v.ier);
+    const std::vector<double> &T = v.t[5];
+    EXPECT_EQ(std::make_pair(1, 11), gvt_ints(T, 1));
+    EXPECT_NEAR(25, T[2], 1e-4);
+    EXPECT_NEAR(10 + 1 - (2 + k_gvt_h), T[3], 1e-4);
 }
 
 // Tables a kind does not draw get the empty header (0, 1).
