@@ -5,6 +5,8 @@
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
+#include "catia4_read/draft_decode/dim_graphic_values.h"
+#include "catia4_read/draft_decode/dim_line_geometry.h"
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/file/cat_state.h"
@@ -71,6 +73,98 @@ std::string symbol_items(const std::vector<double> &smb, int nbsmb)
             snprintf(text, sizeof text, "    circle %d at (%.6g, %.6g) radius %.6g\n", k + 1, q[0], q[1], q[2]);
         out += text;
         at += size_t(size > 0 ? size : 1);
+    }
+    return out;
+}
+
+// The point a terminator symbol marks: an arrowhead's tip, a slash's
+// middle, a circle's centre.
+void symbol_point(const std::vector<double> &smb, size_t at, double p[2])
+{
+    int kind = 0, size = 0;
+    dim_slot_read_ints(&smb[at], &kind, &size);
+    const double *q = &smb[at + 1];
+    if (kind == 1)
+        p[0] = q[2], p[1] = q[3];
+    else if (kind == 2)
+        p[0] = 0.5 * (q[0] + q[2]), p[1] = 0.5 * (q[1] + q[3]);
+    else
+        p[0] = q[0], p[1] = q[1];
+}
+
+// ANSI texts made horizontal in the gap of a distance's line between its
+// first two symbols, or of each value's arc of an angle; the gaps listed.
+std::string ansi_gaps(int element, int ityp, int nbval, int nbsmb, std::vector<double> *t, int lt)
+{
+    char text[240];
+    std::string out;
+    if (ityp == 1 && nbsmb >= 2) {
+        int kind = 0, size = 0;
+        dim_slot_read_ints(&t[4][1], &kind, &size);
+        if (size < 1 || size_t(1 + size) >= t[4].size())
+            return out;
+        double sym[4], gap[4] = {0, 0, 0, 0};
+        symbol_point(t[4], 1, sym);
+        symbol_point(t[4], size_t(1 + size), sym + 2);
+        fit_ansi_distance_text_catia(t[5].data(), lt, nbval, sym, gap, 0, nullptr, nbsmb, 0);
+        const double dx = sym[2] - sym[0], dy = sym[3] - sym[1], l2 = dx * dx + dy * dy;
+        const double lo = l2 > 0 ? ((gap[0] - sym[0]) * dx + (gap[1] - sym[1]) * dy) / l2 : 0;
+        const double hi = l2 > 0 ? ((gap[2] - sym[0]) * dx + (gap[3] - sym[1]) * dy) / l2 : 0;
+        snprintf(text, sizeof text, "    ANSI gap (%.6g, %.6g) to (%.6g, %.6g), %.4g to %.4g of the line\n", gap[0],
+                 gap[1], gap[2], gap[3], lo, hi);
+        out += text;
+    } else if (ityp == 4 && nbval > 0) {
+        const int mnum = 1;
+        int ier = 0;
+        double centre[2] = {0, 0}, angle = 0, radius = 0;
+        cirdan(&mnum, &element, centre, &angle, &radius, &ier);
+        std::vector<double> values(size_t(nbval), 0.0), gaps(size_t(2 * nbval), 0.0);
+        for (int i = 1; i <= nbval && ier == 0; ++i)
+            cirdiv(&mnum, &element, &i, &values[size_t(i - 1)], &ier);
+        if (ier != 0)
+            return out;
+        fit_ansi_angle_text_catia(t[5].data(), lt, 2 * nbval, nbval, values.data(), gaps.data(), centre, radius, angle);
+        for (int i = 0; i < nbval; ++i) {
+            snprintf(text, sizeof text, "    ANSI gap %d from %.6g to %.6g degrees\n", i + 1,
+                     gaps[size_t(2 * i)] * 180 / 3.14159265358979323846,
+                     gaps[size_t(2 * i + 1)] * 180 / 3.14159265358979323846);
+            out += text;
+        }
+    }
+    return out;
+}
+
+// The texts as the graphic values place them: origin, height, width and
+// angle (degrees) of each placed item; ANSI texts after their fitting.
+std::string placed_texts(int element, int ityp, int standard, int nbval, int nbsmb, int lw, int ll, int lc, int lv,
+                         int ls, int lt)
+{
+    std::vector<double> t[6];
+    const int lens[6] = {lw, ll, lc, lv, ls, lt};
+    for (int k = 0; k < 6; ++k)
+        t[k].assign(size_t(lens[k] > 0 ? lens[k] : 1), 0.0);
+    const int mnum = 1;
+    int ier = 0;
+    cirdgv(&mnum, &element, t[0].data(), t[1].data(), t[2].data(), t[3].data(), t[4].data(), t[5].data(), &ier);
+    if (ier != 0)
+        return "    placed texts - (error " + std::to_string(ier) + ")\n";
+    std::string out = standard == 1 ? ansi_gaps(element, ityp, nbval, nbsmb, t, lt) : "";
+    int items = 0, slots = 0;
+    dim_slot_read_ints(t[5].data(), &items, &slots);
+    char text[256];
+    for (int slot = 1, k = 1; k <= items && slot + 10 <= lt; ++k) {
+        int kind = 0, size = 0, n = 0, rest = 0;
+        const double *e = t[5].data() + slot;
+        dim_slot_read_ints(e, &kind, &size);
+        dim_slot_read_ints(e + 9, &n, &rest);
+        if (size < 10 || slot + size > lt || n < 0 || n > 8 * (size - 10))
+            break;
+        const std::string chars = dim_text_readable(reinterpret_cast<const char *>(e + 10), n);
+        snprintf(text, sizeof text,
+                 "    placed text %d \"%s\"  kind %d  at (%.6g, %.6g)  height %.6g  width %.6g  angle %.6g\n", k,
+                 chars.c_str(), kind, e[1], e[2], e[3], e[4], e[5]);
+        out += text;
+        slot += size;
     }
     return out;
 }
@@ -171,6 +265,7 @@ std::string dimension_lines(int element, int plane)
         at += lengths[k];
     }
     free(lengths), free(kinds), free(positions), free(chars);
+    out += placed_texts(element, c.ityp, standard, c.nbval, c.nbsmb, lw, ll, lc, lv, ls, lt);
     return out;
 }
 }  // namespace

@@ -2,7 +2,8 @@
 // dimension elements (raw type 91) with their parents and the dimension
 // standards record: a distance of 50 (subtype 17, 2 decimals) between two
 // 2D points 50 apart, an angle of 30 and 40 degrees toleranced +0.5/-0.5
-// between two lines, and a diameter of 20 on a circle; with --drafting on
+// between two lines, a diameter of 20 on a circle, and an ANSI distance of
+// 50 and ANSI angle of 70 degrees on the same parents; with --drafting on
 // view TOP's plane of the drafting example, else on the plane of the view
 // *VU1 beside the default axis, on the master workspace.
 #include "tools/make_example_older_dims.h"
@@ -19,7 +20,11 @@ const double k_pi = 3.14159265358979323846;
 
 void add_older_dims(tmw_model &m, int after, int plane)
 {
-    tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(tmw_dim_standards{}, m.form)});
+    // Texts of size index 0 are 2.5 high and 1.6 wide: a two-digit ANSI
+    // value (1.25 spacing) takes 5, a tenth of the 50 its distance measures.
+    tmw_dim_standards standards;
+    standards.char_width[0] = 1.6;
+    tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(standards, m.form)});
     // On layer 2, which view TOP of the drafting example shows.
     auto put = [&](tmw_element e) {
         e.layer = 2;
@@ -56,6 +61,23 @@ void add_older_dims(tmw_model &m, int after, int plane)
     diameter.point[0] = 80;
     diameter.word5 = 10;
     put(tmw_dim_element("DIAM", diameter, plane, {c}, m.form));
+    // The same distance and one angle of 70 degrees to the ANSI standard,
+    // whose texts stand horizontally in a gap of their line or arc.
+    tmw_dim ansi_distance = distance;
+    ansi_distance.standard = 1;
+    ansi_distance.point[1] = -15;
+    ansi_distance.groups = {{2, 15}};  // the witness lines reach up to the points
+    ansi_distance.positions = {23.5};  // the text's box centred on the line
+    put(tmw_dim_element("ADIST", ansi_distance, plane, {p1, p2}, m.form));
+    tmw_dim ansi_angle;
+    ansi_angle.subtype = 65;
+    ansi_angle.standard = 1;
+    ansi_angle.values = {70 * k_pi / 180};
+    ansi_angle.groups = {{2, 5}};
+    ansi_angle.precision = 1;
+    ansi_angle.point[1] = 40;
+    ansi_angle.radius = 30;
+    put(tmw_dim_element("AANGLE", ansi_angle, plane, {l1, l2}, m.form));
 }
 
 void add_older_dims_on_top(tmw_model &m)

@@ -44,6 +44,10 @@ int read_dim_standards_catia(dim_standards *out)
         out->half_angle = std_real(s + 72);
         out->arrow_length = std_real(s + 76);
         out->circle_diameter = std_real(s + 488);
+        for (int g = 0; g < 4; ++g) {
+            out->char_height[g] = std_real(s + 300 + 4 * g);
+            out->char_width[g] = std_real(s + 316 + 4 * g);
+        }
     }
     free(s);
     return r;

@@ -25,6 +25,9 @@ struct dim_graphic_counts {
 struct dim_standards {
     int terminator_form;
     double gap, half_angle, arrow_length, circle_diameter;
+    // The character height and width of each text size index (bytes 300
+    // and 316 on, four of each).
+    double char_height[4], char_width[4];
 };
 int read_dim_standards_catia(dim_standards *out);
 // 0; -2 for kinds not processed; -3 for an unknown subtype or a standards

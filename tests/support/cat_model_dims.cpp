@@ -125,5 +125,9 @@ tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form)
     put_word(b, 18, s.half_angle, form);
     put_word(b, 19, s.arrow_length, form);
     put_word(b, 122, s.circle_diameter, form);
+    for (int g = 0; g < 4; ++g) {
+        put_word(b, 75 + g, s.char_height[g], form);
+        put_word(b, 79 + g, s.char_width[g], form);
+    }
     return tmw_sub_record{2, b};
 }

@@ -51,6 +51,8 @@ struct tmw_dim_standards {
     int terminator = 1;
     double gap = 1, half_angle = 0.2617993877991494, arrow_length = 3.5, circle_diameter = 1;
     int separator = 0;
+    // Character height and width of the text size indexes 0 to 3.
+    double char_height[4] = {2.5, 3.5, 5, 7}, char_width[4] = {2, 2.5, 3.5, 5};
 };
 tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form);
 
