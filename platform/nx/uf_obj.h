@@ -144,7 +144,7 @@ int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object);
 // The next object of the work part with that name after *object (NULL_TAG:
 // the first), in creation order; NULL_TAG at the end.
 int UF_OBJ_cycle_by_name(const char *name, tag_t *object);
-// No object of the stand-in is a promotion.
+// TRUE for an object a PROMOTION feature holds (uf_modl_feat_enquiries.h).
 logical UF_OBJ_is_object_a_promotion(tag_t object);
 int UF_OBJ_ask_def_cre_settings(UF_OBJ_cre_settings_t *settings);
 int UF_OBJ_set_def_cre_settings(const UF_OBJ_cre_settings_t *settings);
