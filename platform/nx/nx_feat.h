@@ -38,6 +38,9 @@ int feature_record(tag_t tag, Object **obj, Feature **feature);
 // The same for a feature of `type` with at least `min_params` parameters
 // (NX_ERR_WRONG_TYPE otherwise).
 int typed_feature(tag_t tag, const char *type, size_t min_params, Object **obj, Feature **feature);
+// The live PROMOTION feature that holds an object, or null
+// (nx_feat_enquiries.cpp).
+Object *promotion_of(const Object *obj);
 // A parent of a solid feature: an object it was made from (a feature
 // among them) and the role UF_MODL_ask_references_of_features names it by
 // (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).

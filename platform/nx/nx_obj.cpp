@@ -1,6 +1,7 @@
 // Object calls: type, status, display properties, names, deletion, walks
 // and the work part's default creation settings.
 #include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_view_model.h"
 #include "platform/nx/nx_rules.h"
@@ -272,8 +273,8 @@ extern "C" int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object)
 
 extern "C" logical UF_OBJ_is_object_a_promotion(tag_t object)
 {
-    (void)object;
-    return FALSE;
+    Object *o = find_object(object);
+    return o != nullptr && o->alive && promotion_of(o) != nullptr ? TRUE : FALSE;
 }
 
 extern "C" int UF_OBJ_ask_def_cre_settings(UF_OBJ_cre_settings_t *settings)

@@ -71,6 +71,9 @@ int UF_ASSEM_ensure_child_loaded(tag_t instance, UF_PART_load_status_t *load_sta
 // part (NULL_TAG while not loaded), of anything else the object itself.
 logical UF_ASSEM_is_occurrence(tag_t object);
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence);
+// The part occurrence of an object occurrence. The stand-in makes no
+// object occurrences, so every tag answers NULL_TAG (nx_feat_enquiries.cpp).
+tag_t UF_ASSEM_ask_part_occurrence(tag_t object_occurrence);
 // The root part occurrence of a part that holds instances, else NULL_TAG.
 tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
 // The child part occurrences of a part occurrence (a heap array for

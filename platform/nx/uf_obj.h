@@ -154,7 +154,7 @@ int UF_OBJ_cycle_by_name(const char *name, tag_t *object);
 // stand-in's occurrences are no objects of a part: include_occs is
 // accepted and adds none.
 int UF_OBJ_cycle_by_name_and_type(tag_t part, const char *name, int type, logical include_occs, tag_t *object);
-// No object of the stand-in is a promotion.
+// TRUE for an object a PROMOTION feature holds (uf_modl_feat_enquiries.h).
 logical UF_OBJ_is_object_a_promotion(tag_t object);
 int UF_OBJ_ask_def_cre_settings(UF_OBJ_cre_settings_t *settings);
 int UF_OBJ_set_def_cre_settings(const UF_OBJ_cre_settings_t *settings);
