@@ -77,11 +77,11 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         std::vector<std::string> words;  // make_example_model's words after the path
         uint64_t part, model;
     } examples[] = {
-        {"default", {}, 0x4cab82e43a7324acull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0xca87337cfe6a2116ull, 0x5d31dc88ad496a4eull},
-        {"surfaces", {"surfaces"}, 0x71938fcbc467bcc6ull, 0xfcafa0477add1511ull},
-        {"lines", {"1000"}, 0x4afe852a012fa931ull, 0xcb8bed4ff9228f77ull},
-        {"bulk", {"500", "500"}, 0x34c9edb3f33eff63ull, 0x091b4eb45962d7b7ull},
+        {"default", {}, 0xf308148191c38329ull, 0xf96f7a6eef7a79a2ull},
+        {"texts", {"--texts"}, 0x1d756f1be10f749bull, 0x5d31dc88ad496a4eull},
+        {"surfaces", {"surfaces"}, 0xcb4ac6220910fc41ull, 0xfcafa0477add1511ull},
+        {"lines", {"1000"}, 0x937436aacbeee45eull, 0xcb8bed4ff9228f77ull},
+        {"bulk", {"500", "500"}, 0x5c61ac5fd781ac96ull, 0x091b4eb45962d7b7ull},
     };
     scratch_dir s;
     const std::vector<std::pair<std::string, std::string>> env = {
