@@ -32,6 +32,9 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
 // After the model pass.
+// The store's 3D views (scope 0) or a detail's (scope its GCO id) as NX
+// model views, with the PMI each names shown there only. Written in
+// nx_write/drawings/view_3d_pass.cpp. 0.
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);

@@ -66,7 +66,8 @@ TEST_P(VisibilityStateView, TheViewIsSaidWhenAskedFor)
         EXPECT_EQ(log.find("V1 stays") != std::string::npos, c.words.size() == 2) << c.what << "\n" << log;
     }
     EXPECT_EQ(log.find("visibility_state_view") != std::string::npos ||
-                  log.find("3D view writer") != std::string::npos,
+                  log.find("3D view writer") != std::string::npos ||
+                  log.find("visibility in 3D views") != std::string::npos,
               asked && c.v4read)
         << c.what << "\n" << log;
 }
