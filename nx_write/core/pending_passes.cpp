@@ -3,7 +3,6 @@
 #include "nx_write/core/pending_passes.h"
 
 #include "frame/log/run_log.h"
-#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
@@ -33,20 +32,6 @@ int process_geometry_nodes(int, int, gco_block *)
 int reset_assembly_occ_tg_ids(tag_t, gco_block *, int, const int *)
 {
     not_written("The assembly occurrences");
-    return 0;
-}
-
-int process_ent_visibility_in_3d_views(gco_block *block, int)
-{
-    // A written 3D view whose entities are hidden in it would show them
-    // without a word.
-    for (int i = 0; block && i < block->num_ents; i++) {
-        const gco_data &e = block->gco_data[i];
-        if (e.he_id >= 0 && e.header && e.header->entity_type == VIEW_3D && e.tg_id > 0 &&
-            check_attribute_code(block->gco_data, i, ATTR_VIEW_VIS_BITMASK) != 0)
-            return not_built("The visibility in 3D views (process_ent_visibility_in_3d_views)");
-    }
-    not_written("The visibility in 3D views");
     return 0;
 }
 

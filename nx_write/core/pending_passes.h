@@ -37,6 +37,8 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
 // nx_write/drawings/view_3d_pass.cpp. 0.
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
+// Erases from each written 3D view the entities its visibility bitmask
+// hides. Written in nx_write/drawings/view_3d_visibility.cpp. 0.
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);
 int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int count);
 int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);

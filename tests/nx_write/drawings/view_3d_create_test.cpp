@@ -311,3 +311,58 @@ TEST_F(View3dTest, DimensionShowsInTheViewsItNamesOnly)
             EXPECT_FALSE(shows(view_named(std_view), d)) << std_view;
 }
 }  // namespace
+
+namespace {
+// Bit i of the mask, most significant first: 0 erases entry i in the view.
+void set_mask(gco_block &store, int view, int bits, const std::vector<int> &erased)
+{
+    std::vector<unsigned char> mask((bits + 8) / 8, 0xff);
+    for (int i : erased)
+        mask[i / 8] &= (unsigned char)~(0x80 >> (i % 8));
+    void *copy = malloc(mask.size());
+    memcpy(copy, mask.data(), mask.size());
+    ASSERT_EQ(0, add_view_mask_attribute(store.gco_data, view, bits, copy));
+}
+
+TEST_F(View3dTest, EntitiesHiddenByTheMaskAreErasedWithAllTheirBodies)
+{
+    int lone = add_dimension({});    // written as one object
+    int split = add_dimension({});   // written as three bodies
+    int beyond = add_dimension({});  // past the mask's bits
+    std::vector<int32_t> bodies;
+    for (int i = 0; i < 3; i++) {
+        UF_CURVE_line_t l = {{0, 0, (double)i}, {1, 0, (double)i}};  // mm
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_line(&l, &t), 0);
+        bodies.push_back((int32_t)t);
+    }
+    store_.gco_data[split].tg_id = bodies[0];
+    add_int_arr_attribute_k_u(store_.gco_data, split, 20190226, "QX_ATTR_MULT_BODIES_CREATED", 3, bodies.data(), 'k');
+    int view = add_view_3d("Hidden");
+    int other = add_view_3d("Other");
+    ASSERT_EQ(0, create_pmi_3d_views_ug(&store_, 0));
+    // Two bits: `beyond`'s is never read, though the byte's padding says 0.
+    set_mask(store_, view, 2, {lone, split, beyond});
+    ASSERT_EQ(0, process_ent_visibility_in_3d_views(&store_, 0));
+    tag_t tv = store_.gco_data[view].tg_id, to = store_.gco_data[other].tg_id;
+    EXPECT_FALSE(shows(tv, lone));
+    for (int32_t b : bodies) {
+        std::vector<tag_t> v = nx_open::view_visible_objects(tv);
+        EXPECT_EQ(v.end(), std::find(v.begin(), v.end(), (tag_t)b));
+    }
+    EXPECT_TRUE(shows(tv, beyond));
+    EXPECT_TRUE(shows(to, lone));
+    EXPECT_TRUE(shows(to, split));
+}
+
+TEST_F(View3dTest, NoViewOrNoMaskErasesNothing)
+{
+    int dim = add_dimension({});
+    ASSERT_EQ(0, process_ent_visibility_in_3d_views(&store_, 0));
+    int view = add_view_3d("Open");
+    ASSERT_EQ(0, create_pmi_3d_views_ug(&store_, 0));
+    ASSERT_EQ(0, process_ent_visibility_in_3d_views(&store_, 0));
+    EXPECT_TRUE(shows(store_.gco_data[view].tg_id, dim));
+    EXPECT_EQ(std::string::npos, progress().find("ERROR"));
+}
+}  // namespace
