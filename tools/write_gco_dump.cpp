@@ -6,7 +6,7 @@
 // `machining` its form features and instance sets, `text` the TEXT entries
 // of the NX writer's notes, `gdt` GD&T on the faces of a box and a
 // cylinder (tools/write_gco_dump_gdt.h).
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt]
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi]
 #include <cstdio>
 #include <cstring>
 
@@ -34,9 +34,10 @@ int main(int argc, char **argv)
                         {"csg", make_csg_sample_store},
                         {"machining", make_machining_sample_store},
                         {"text", make_text_sample_store},
-                        {"gdt", make_gdt_sample_store}};
+                        {"gdt", make_gdt_sample_store},
+                        {"pmi", make_pmi_sample_store}};
     const char *usage = "usage: write_gco_dump <path> text|binary "
-                        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt]\n";
+                        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

@@ -6,5 +6,8 @@ struct gco_block;
 
 // Fills an empty store: 0 or -1.
 int make_gdt_sample_store(gco_block *store);
+// The same with 3D views and a dimension shown in two of them
+// (tools/write_gco_dump_pmi.cpp).
+int make_pmi_sample_store(gco_block *store);
 
 #endif

@@ -1,8 +1,5 @@
-// Steps of the writer's passes whose owners are not written yet: store
-// preparation before NX starts, views, drawings, GD&T, assemblies, groups
-// and the finishing steps. Each stand-in in pending_passes.cpp says at debug
-// level that its step is not written yet and does nothing; delete it when
-// the real step lands.
+// Steps of the writer's passes that the rooms above core write (features,
+// drawings): declared here, where the driver and the core passes call them.
 #ifndef QX_NX_WRITE_PENDING_PASSES_H
 #define QX_NX_WRITE_PENDING_PASSES_H
 
@@ -37,8 +34,13 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
 // After the model pass.
+// The store's 3D views (scope 0) or a detail's (scope its GCO id) as NX
+// model views, with the PMI each names shown there only. Written in
+// nx_write/drawings/view_3d_pass.cpp. 0.
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
+// Erases from each written 3D view the entities its visibility bitmask
+// hides. Written in nx_write/drawings/view_3d_visibility.cpp. 0.
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);
 int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int count);
 int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);

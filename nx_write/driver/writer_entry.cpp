@@ -50,6 +50,7 @@
 #include "nx_write/drawings/true_gdt.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_pass.h"
+#include "nx_write/drawings/view_3d_create.h"
 #include "nx_write/core/store_preparation.h"
 #include "nx_write/core/written_records.h"
 #include "platform/nx/uf.h"
@@ -445,6 +446,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             reset_assembly_occ_tg_ids(nx_writer.top_part, block, (int)occs.size(), occs.data());
     }
     process_ent_visibility_in_3d_views(block, 0);
+    delete_dummy_view_ug();
     release_multi_view_ents(block, extra);
     if (o.smart_solids)
         blank_datums_ug();

@@ -57,7 +57,7 @@ TEST_P(VisibilityStateView, TheViewIsSaidWhenAskedFor)
     }
     EXPECT_EQ(r.exit_code, c.exit_code) << c.what << "\n" << log;
     const bool asked = c.asked;
-    EXPECT_EQ(log.find("is not built yet") != std::string::npos, asked && c.v4read) << c.what << "\n" << log;
+    EXPECT_EQ(std::string::npos, log.find("is not built yet")) << c.what << "\n" << log;
     if (!c.v4read) {
         const char *said = "Info: the visibility state view Active View stays in the store";
         const char *named = "Info: the visibility state view V1 stays in the store";
@@ -65,9 +65,8 @@ TEST_P(VisibilityStateView, TheViewIsSaidWhenAskedFor)
             << c.what << "\n" << log;
         EXPECT_EQ(log.find("V1 stays") != std::string::npos, c.words.size() == 2) << c.what << "\n" << log;
     }
-    EXPECT_EQ(log.find("visibility_state_view") != std::string::npos ||
-                  log.find("3D view writer") != std::string::npos,
-              asked && c.v4read)
+    // The view arrives in the part as a model view, and the run says so.
+    EXPECT_EQ(log.find("INFO : 3D View '") != std::string::npos, asked && c.v4read)
         << c.what << "\n" << log;
 }
 
@@ -75,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     BothTranslators, VisibilityStateView,
     ::testing::Values(
         visibility_case{"v4read without the word", true, {}, 0, false},
-        visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 1, true},
-        visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 1, true},
+        visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 0, true},
+        visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 0, true},
         visibility_case{"v4write without the word", false, {}, 0, false},
         visibility_case{"v4write default view", false, {"create_default_visibility_state_view"}, 0, true},
         visibility_case{"v4write named view", false, {"create_named_visibility_state_view", "V1"}, 0, true}));
