@@ -12,9 +12,6 @@ struct gco_block;
 struct gco_data;
 struct Gco_char_block2;
 
-// Routines of the feature and dimension writers that the sketch writers
-// call: each reports that it is not built yet, counts as an error and
-// fails (-1).
 // Before NX starts.
 int convert_csg_transforms_to_dittos(gco_block *block);
 // After NX started, before the output part is opened.
