@@ -6,6 +6,7 @@
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_routines.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
+#include "catia4_read/draft_decode/plane_vector.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,25 +19,7 @@
 namespace {
 const double k_gv_pi = 3.14159265358979323846;
 
-struct gv_pt {
-    double x, y;
-};
-gv_pt operator+(gv_pt a, gv_pt b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-gv_pt operator-(gv_pt a, gv_pt b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-gv_pt operator*(double k, gv_pt a)
-{
-    return {k * a.x, k * a.y};
-}
-double gv_dot(gv_pt a, gv_pt b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+using gv_pt = plane_vec;
 
 // The value text list of the dimension, freed with it.
 struct gv_text_list {
@@ -144,7 +127,7 @@ void gv_place_distance(const gv_text_list &t, const gv_sizes &z, int flag4, doub
         return;
     // The extent's ends measured along the line from S, signed: an end
     // before S moves S back, one beyond E moves E on.
-    const double from = gv_dot(m - S, d), to = gv_dot(M - S, d);
+    const double from = plane_dot(m - S, d), to = plane_dot(M - S, d);
     const gv_pt nS = from < 0 ? S + from * d : S, nE = to > L ? S + to * d : E;
     const gv_pt first = turned ? nE : nS, second = turned ? nS : nE;
     tbldl[2] = first.x, tbldl[3] = first.y, tbldl[4] = second.x, tbldl[5] = second.y;

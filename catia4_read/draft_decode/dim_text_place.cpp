@@ -7,6 +7,7 @@
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "catia4_read/draft_decode/draft_span.h"
+#include "catia4_read/draft_decode/plane_vector.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "frame/log/translator_options.h"
@@ -25,25 +26,7 @@ const float k_stack = 1.5f, k_tol_narrow = 0.75f, k_tol_wide = 1.375f, k_tol_far
 const double k_ansi_thickness = 0.8128, k_thickness = 0.2;
 enum { k_angular = 3, k_chamfer = 6, k_arc_plot = 2, k_ansi = 2, k_iso = 1 };
 
-struct vec {
-    double x, y;
-};
-vec operator+(vec a, vec b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-vec operator-(vec a, vec b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-vec operator-(vec a)
-{
-    return {-a.x, -a.y};
-}
-vec operator*(vec a, double s)
-{
-    return {a.x * s, a.y * s};
-}
+using vec = plane_vec;
 double norm(vec a)
 {
     return std::sqrt(a.x * a.x + a.y * a.y);
