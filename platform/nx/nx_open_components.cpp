@@ -1,5 +1,6 @@
 // The object interface for the writer's assembly walks (nx_open_components.h).
 #include "platform/nx/nx_open_components.h"
+#include "platform/nx/nx_open_entry.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -13,30 +14,17 @@ using namespace nx;
 
 namespace {
 
-[[noreturn]] void fail(int code)
-{
-    char message[UF_UI_MAX_STRING_BUFSIZE];
-    UF_get_fail_message(code, message);
-    throw nx_open::exception{message, code};
-}
-
-void enter(const char *name)
-{
-    int injected = take_failure(name);
-    if (injected != 0)
-        fail(injected);
-    if (!session().initialized)
-        fail(NX_ERR_NOT_INITIALIZED);
-}
+using nx_open::enter_call;
+using nx_open::raise_status;
 
 // The instance object of a component (a part occurrence below the root).
 Object *instance_object(tag_t component)
 {
     if (!UF_ASSEM_is_occurrence(component))
-        fail(find_object(component) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE);
+        raise_status(find_object(component) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE);
     Object *inst = find_object(UF_ASSEM_ask_inst_of_part_occ(component));
     if (inst == nullptr || !inst->alive)
-        fail(NX_ERR_WRONG_TYPE);  // the root has no instance
+        raise_status(NX_ERR_WRONG_TYPE);  // the root has no instance
     return inst;
 }
 
@@ -52,20 +40,20 @@ namespace nx_open {
 
 tag_t root_component(tag_t part)
 {
-    enter("ComponentAssembly::RootComponent");
+    enter_call("ComponentAssembly::RootComponent");
     if (find_part(part) == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     return UF_ASSEM_ask_root_part_occ(part);
 }
 
 std::vector<tag_t> component_children(tag_t component)
 {
-    enter("Component::GetChildren");
+    enter_call("Component::GetChildren");
     tag_t *children = nullptr;
     int n = UF_ASSEM_ask_part_occ_children(component, &children);
     if (n < 0)
-        fail(find_object(component) == nullptr && !UF_ASSEM_is_occurrence(component) ? NX_ERR_BAD_TAG
-                                                                                     : NX_ERR_WRONG_TYPE);
+        raise_status(find_object(component) == nullptr && !UF_ASSEM_is_occurrence(component) ? NX_ERR_BAD_TAG
+                                                                                             : NX_ERR_WRONG_TYPE);
     std::vector<tag_t> out(children, children + n);
     UF_free(children);
     return out;
@@ -73,7 +61,7 @@ std::vector<tag_t> component_children(tag_t component)
 
 std::string component_display_name(tag_t component)
 {
-    enter("Component::DisplayName");
+    enter_call("Component::DisplayName");
     Object *inst = instance_object(component);
     std::string name = name_of(inst);
     if (!name.empty())
@@ -90,20 +78,20 @@ std::string component_display_name(tag_t component)
 
 tag_t object_of_tag(tag_t tag)
 {
-    enter("NXObjectManager::Get");
+    enter_call("NXObjectManager::Get");
     Object *o = find_object(tag);
     if ((o == nullptr || !o->alive) && !UF_ASSEM_is_occurrence(tag) && find_part(tag) == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     return tag;
 }
 
 general_properties_builder create_general_properties_builder(tag_t part, const std::vector<tag_t> &components)
 {
-    enter("PropertiesManager::CreateAssembliesGeneralPropertiesBuilder");
+    enter_call("PropertiesManager::CreateAssembliesGeneralPropertiesBuilder");
     if (find_part(part) == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     if (components.empty())
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     general_properties_builder b;
     for (tag_t c : components) {
         Object *inst = instance_object(c);
@@ -118,27 +106,27 @@ general_properties_builder create_general_properties_builder(tag_t part, const s
 
 void set_specific_color(general_properties_builder &builder, bool on)
 {
-    enter("AssembliesGeneralPropertiesBuilder::SetSpecificColor");
+    enter_call("AssembliesGeneralPropertiesBuilder::SetSpecificColor");
     if (builder.destroyed)
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
     builder.specific_color = on;
 }
 
 void set_color(general_properties_builder &builder, int color)
 {
-    enter("AssembliesGeneralPropertiesBuilder::SetColor");
+    enter_call("AssembliesGeneralPropertiesBuilder::SetColor");
     if (builder.destroyed)
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
     if (color < 1 || color > 216)
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     builder.color = color;
 }
 
 void commit(general_properties_builder &builder)
 {
-    enter("Builder::Commit");
+    enter_call("Builder::Commit");
     if (builder.destroyed)
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
     std::vector<Object *> instances;
     for (tag_t c : builder.components)
         instances.push_back(instance_object(c));  // all live before any changes
@@ -150,31 +138,31 @@ void commit(general_properties_builder &builder)
 
 void destroy(general_properties_builder &builder)
 {
-    enter("Builder::Destroy");
+    enter_call("Builder::Destroy");
     builder.destroyed = true;
     builder.components.clear();
 }
 
 void blank_objects(const std::vector<tag_t> &objects)
 {
-    enter("DisplayManager::BlankObjects");
+    enter_call("DisplayManager::BlankObjects");
     for (tag_t t : objects) {
         Object *o = find_object(t);
         if (!UF_ASSEM_is_occurrence(t) && (o == nullptr || !o->alive))
-            fail(NX_ERR_BAD_TAG);
+            raise_status(NX_ERR_BAD_TAG);
     }
     for (tag_t t : objects) {
         int status = UF_OBJ_set_blank_status(t, UF_OBJ_BLANKED);
         if (status != 0)
-            fail(status);
+            raise_status(status);
     }
 }
 
 void fit_after_show_or_hide(tag_t part, int show_or_hide_type)
 {
-    enter("View::FitAfterShowOrHide");
+    enter_call("View::FitAfterShowOrHide");
     if (find_part(part) == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     fit_flags()[part] = show_or_hide_type;
 }
 

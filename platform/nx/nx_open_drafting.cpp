@@ -1,6 +1,7 @@
 // Drafting views through the object interface, and the edit-view-settings
 // builder.
 #include "platform/nx/nx_open_drafting.h"
+#include "platform/nx/nx_open_entry.h"
 
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_view_model.h"
@@ -11,28 +12,11 @@ namespace nx_open {
 
 namespace {
 
-void fail(int code)
-{
-    char message[UF_UI_MAX_STRING_BUFSIZE];
-    UF_get_fail_message(code, message);
-    throw exception{message, code};
-}
-
-// Every entry can be armed to fail under its NX Open name.
-void enter(const char *name)
-{
-    int injected = nx::take_failure(name);
-    if (injected != 0)
-        fail(injected);
-    if (!nx::session().initialized)
-        fail(NX_ERR_NOT_INITIALIZED);
-}
-
 nx::Part *part_of(tag_t tag)
 {
     nx::Part *p = nx::find_part(tag);
     if (p == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     return p;
 }
 
@@ -40,7 +24,7 @@ nx::Object *live_builder_view(const edit_view_settings_builder &b, tag_t view)
 {
     nx::Object *v = nx::find_object(view);
     if (v == nullptr || !v->alive || v->type != UF_view_type || !nx::is_member_view(v))
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     (void)b;
     return v;
 }
@@ -48,14 +32,14 @@ nx::Object *live_builder_view(const edit_view_settings_builder &b, tag_t view)
 void need_alive(const edit_view_settings_builder &b)
 {
     if (b.destroyed)
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
 }
 
 }  // namespace
 
 std::vector<drafting_view> drafting_views(tag_t part)
 {
-    enter("DraftingViewCollection");
+    enter_call("DraftingViewCollection");
     nx::Part *p = part_of(part);
     std::vector<drafting_view> out;
     for (nx::Object *v = nullptr; (v = nx::next_of_type(p, UF_view_type, v));)
@@ -66,27 +50,27 @@ std::vector<drafting_view> drafting_views(tag_t part)
 
 drafting_view find_drafting_view(tag_t part, const std::string &name)
 {
-    enter("DraftingViewCollection::FindObject");
+    enter_call("DraftingViewCollection::FindObject");
     for (const drafting_view &v : drafting_views(part))
         if (v.name == name)
             return v;
-    fail(NX_ERR_NOT_FOUND);
+    raise_status(NX_ERR_NOT_FOUND);
     return drafting_view();
 }
 
 edit_view_settings_builder create_drawing_edit_view_settings_builder(tag_t part,
                                                                      const std::vector<drafting_view> &views)
 {
-    enter("SettingsManager::CreateDrawingEditViewSettingsBuilder");
+    enter_call("SettingsManager::CreateDrawingEditViewSettingsBuilder");
     nx::Part *p = part_of(part);
     if (views.empty())
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     edit_view_settings_builder b;
     b.part = part;
     for (const drafting_view &view : views) {
         nx::Object *v = live_builder_view(b, view.tag);
         if (v->part != p)
-            fail(NX_ERR_NOT_FOUND);
+            raise_status(NX_ERR_NOT_FOUND);
         b.views.push_back(view.tag);
     }
     b.perspective = nx::view_data_or_default(nx::find_object(views[0].tag)).perspective;
@@ -95,31 +79,31 @@ edit_view_settings_builder create_drawing_edit_view_settings_builder(tag_t part,
 
 void process_for_multiple_objects_settings(const std::vector<edit_view_settings_builder *> &builders)
 {
-    enter("SettingsManager::ProcessForMultipleObjectsSettings");
+    enter_call("SettingsManager::ProcessForMultipleObjectsSettings");
     for (const edit_view_settings_builder *b : builders) {
         if (b == nullptr)
-            fail(NX_ERR_BAD_ARGUMENT);
+            raise_status(NX_ERR_BAD_ARGUMENT);
         need_alive(*b);
     }
 }
 
 bool perspective(const edit_view_settings_builder &builder)
 {
-    enter("ViewStylePerspectiveBuilder::Perspective");
+    enter_call("ViewStylePerspectiveBuilder::Perspective");
     need_alive(builder);
     return builder.perspective;
 }
 
 void set_perspective(edit_view_settings_builder &builder, bool on)
 {
-    enter("ViewStylePerspectiveBuilder::SetPerspective");
+    enter_call("ViewStylePerspectiveBuilder::SetPerspective");
     need_alive(builder);
     builder.perspective = on;
 }
 
 void commit(edit_view_settings_builder &builder)
 {
-    enter("Builder::Commit");
+    enter_call("Builder::Commit");
     need_alive(builder);
     // Every view first, so that a view gone meanwhile changes none.
     std::vector<nx::Object *> views;
@@ -135,17 +119,17 @@ void commit(edit_view_settings_builder &builder)
 
 void destroy(edit_view_settings_builder &builder)
 {
-    enter("Builder::Destroy");
+    enter_call("Builder::Destroy");
     need_alive(builder);
     builder.destroyed = true;
 }
 
 bool view_perspective(tag_t view)
 {
-    enter("BaseView::Perspective");
+    enter_call("BaseView::Perspective");
     nx::Object *v = nx::find_object(view);
     if (v == nullptr || !v->alive || v->type != UF_view_type)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     return nx::view_data_or_default(v).perspective;
 }
 

@@ -1,6 +1,7 @@
 // The object interface for model views, cameras, lightweight section views
 // and hidden components (nx_open_views.h).
 #include "platform/nx/nx_open_views.h"
+#include "platform/nx/nx_open_entry.h"
 
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/nx_model.h"
@@ -21,27 +22,13 @@ using namespace nx;
 
 namespace {
 
-[[noreturn]] void fail(int code)
-{
-    char message[UF_UI_MAX_STRING_BUFSIZE];
-    UF_get_fail_message(code, message);
-    throw nx_open::exception{message, code};
-}
+using nx_open::enter_call;
+using nx_open::raise_status;
 
 void check(int status)
 {
     if (status != 0)
-        fail(status);
-}
-
-// Every member starts here: an injected failure, then the session.
-void enter(const char *name)
-{
-    int injected = take_failure(name);
-    if (injected != 0)
-        fail(injected);
-    if (!session().initialized)
-        fail(NX_ERR_NOT_INITIALIZED);
+        raise_status(status);
 }
 
 Object *view_object(tag_t tag)
@@ -55,7 +42,7 @@ Part *part_object(tag_t tag)
 {
     Part *p = find_part(tag);
     if (p == nullptr)
-        fail(NX_ERR_BAD_TAG);
+        raise_status(NX_ERR_BAD_TAG);
     return p;
 }
 
@@ -75,52 +62,52 @@ namespace nx_open {
 
 void view_origin(tag_t view, double origin[3])
 {
-    enter("View::Origin");
+    enter_call("View::Origin");
     ViewData d = view_data_or_default(view_object(view));
     std::memcpy(origin, d.center, sizeof d.center);
 }
 
 void set_view_origin(tag_t view, const double origin[3])
 {
-    enter("View::SetOrigin");
+    enter_call("View::SetOrigin");
     Object *v = view_object(view);
     if (!finite3(origin))
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     std::memcpy(view_data(v).center, origin, sizeof(double) * 3);
     v->part->modified = true;
 }
 
 double view_scale(tag_t view)
 {
-    enter("View::Scale");
+    enter_call("View::Scale");
     return view_data_or_default(view_object(view)).scale;
 }
 
 void set_view_scale(tag_t view, double scale)
 {
-    enter("View::SetScale");
+    enter_call("View::SetScale");
     Object *v = view_object(view);
     if (!std::isfinite(scale) || !(scale > 0))
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     view_data(v).scale = scale;
     v->part->modified = true;
 }
 
 void view_matrix(tag_t view, double matrix[9])
 {
-    enter("View::Matrix");
+    enter_call("View::Matrix");
     std::memcpy(matrix, view_object(view)->d, sizeof(double) * 9);
 }
 
 void fit_view(tag_t view)
 {
-    enter("View::Fit");
+    enter_call("View::Fit");
     fit_model_view(view_object(view));
 }
 
 bool fitted_box(tag_t view, double box[4])
 {
-    enter("View::FittedBox");
+    enter_call("View::FittedBox");
     const ModelView *m = model_view_of(view_object(view));
     if (m == nullptr || !m->fitted)
         return false;
@@ -130,14 +117,14 @@ bool fitted_box(tag_t view, double box[4])
 
 bool view_synchronize(tag_t view)
 {
-    enter("View::SynchroniseViews");
+    enter_call("View::SynchroniseViews");
     const ModelView *m = model_view_of(view_object(view));
     return m != nullptr && m->synchronize;
 }
 
 void set_view_synchronize(tag_t view, bool on)
 {
-    enter("View::SetSynchroniseViews");
+    enter_call("View::SetSynchroniseViews");
     Object *v = view_object(view);
     model_view(v).synchronize = on;
     v->part->modified = true;
@@ -145,7 +132,7 @@ void set_view_synchronize(tag_t view, bool on)
 
 std::vector<tag_t> view_visible_objects(tag_t view)
 {
-    enter("View::AskVisibleObjects");
+    enter_call("View::AskVisibleObjects");
     std::vector<tag_t> out;
     for (Object *o : shown_in_view(view_object(view)))
         out.push_back(o->tag);
@@ -154,43 +141,43 @@ std::vector<tag_t> view_visible_objects(tag_t view)
 
 void delete_view(tag_t view)
 {
-    enter("View::Delete");
+    enter_call("View::Delete");
     view_object(view);
     check(UF_VIEW_delete(view));
 }
 
 void erase_in_view(tag_t view, tag_t object)
 {
-    enter("ViewDependentDisplayManager::Erase");
+    enter_call("ViewDependentDisplayManager::Erase");
     Object *v = view_object(view);
     check(uc6400(name_of(v).c_str(), object));
 }
 
 void application_switch(const std::string &app)
 {
-    enter("Session::ApplicationSwitchImmediate");
+    enter_call("Session::ApplicationSwitchImmediate");
     if (app != "UG_APP_MODELING" && app != "UG_APP_DRAFTING")
-        fail(NX_ERR_NOT_SUPPORTED);
+        raise_status(NX_ERR_NOT_SUPPORTED);
     session().application = app;
 }
 
 std::string application()
 {
-    enter("Session::ApplicationName");
+    enter_call("Session::ApplicationName");
     return session().application;
 }
 
 void enter_drafting(tag_t part)
 {
-    enter("Drafting::EnterDraftingApplication");
+    enter_call("Drafting::EnterDraftingApplication");
     part_object(part);
     if (session().application != "UG_APP_DRAFTING")
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
 }
 
 tag_t find_camera(tag_t part, const std::string &name)
 {
-    enter("CameraCollection::FindObject");
+    enter_call("CameraCollection::FindObject");
     Part *p = part_object(part);
     for (Object *c = nullptr; (c = next_of_type(p, UF_camera_type, c));)
         if (has_name(c, name))
@@ -200,7 +187,7 @@ tag_t find_camera(tag_t part, const std::string &name)
 
 camera_data camera_values(tag_t camera)
 {
-    enter("Camera::Values");
+    enter_call("Camera::Values");
     Object *c;
     check(typed_object(camera, UF_camera_type, &c));
     camera_data v;
@@ -215,7 +202,7 @@ camera_data camera_values(tag_t camera)
 
 camera_builder create_camera_builder(tag_t camera, const std::string &name)
 {
-    enter("CameraCollection::CreateCameraBuilder");
+    enter_call("CameraCollection::CreateCameraBuilder");
     camera_builder b;
     if (camera != 0) {
         b.values = camera_values(camera);
@@ -224,7 +211,7 @@ camera_builder create_camera_builder(tag_t camera, const std::string &name)
     }
     Part *p = session().display;
     if (p == nullptr || p->work_view == nullptr)
-        fail(NX_ERR_NO_PART);
+        raise_status(NX_ERR_NO_PART);
     b.values.name = name;
     ViewData d = view_data_or_default(p->work_view);
     const double *z = p->work_view->d + 6;
@@ -256,9 +243,9 @@ bool camera_builder::validate() const
 
 tag_t camera_builder::commit()
 {
-    enter("CameraBuilder::Commit");
+    enter_call("CameraBuilder::Commit");
     if (!validate())
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     Shape s;
     s.type = UF_camera_type;
     s.named = true;
@@ -278,10 +265,10 @@ tag_t camera_builder::commit()
     Part *p = session().display;
     Object *c = create_object(p, s);
     if (c == nullptr)
-        fail(NX_ERR_NO_MEMORY);
+        raise_status(NX_ERR_NO_MEMORY);
     if (set_object_name(c, values.name) != 0) {
         delete_object(c);
-        fail(NX_ERR_NO_MEMORY);
+        raise_status(NX_ERR_NO_MEMORY);
     }
     p->modified = true;
     camera = c->tag;
@@ -295,11 +282,11 @@ void camera_builder::destroy()
 
 void apply_camera_to_view(tag_t camera, tag_t view)
 {
-    enter("Camera::ApplyToView");
+    enter_call("Camera::ApplyToView");
     Object *c, *v = view_object(view);
     check(typed_object(camera, UF_camera_type, &c));
     if (c->part != v->part)
-        fail(NX_ERR_WRONG_TYPE);
+        raise_status(NX_ERR_WRONG_TYPE);
     camera_rows(c->d + CAMERA_POSITION, c->d + CAMERA_TARGET, v->d);
     std::memcpy(view_data(v).center, c->d + CAMERA_TARGET, sizeof(double) * 3);
     model_view(v).camera = c->index;
@@ -308,20 +295,20 @@ void apply_camera_to_view(tag_t camera, tag_t view)
 
 tag_t view_camera(tag_t view)
 {
-    enter("View::Camera");
+    enter_call("View::Camera");
     const Object *c = camera_of(view_object(view));
     return c != nullptr ? c->tag : 0;
 }
 
 lightweight_section_builder create_lightweight_section_builder(tag_t section_view)
 {
-    enter("LightweightSectionCollection::CreateBuilder");
+    enter_call("LightweightSectionCollection::CreateBuilder");
     lightweight_section_builder b;
     if (section_view == 0)
         return b;
     Object *v = view_object(section_view);
     if (!is_section_view(v))
-        fail(NX_ERR_WRONG_TYPE);
+        raise_status(NX_ERR_WRONG_TYPE);
     const ModelView &m = *model_view_of(v);
     b.section_view = section_view;
     b.view_name = name_of(v);
@@ -347,22 +334,22 @@ bool lightweight_section_builder::validate() const
 
 tag_t lightweight_section_builder::commit()
 {
-    enter("LightweightSectionBuilder::Commit");
+    enter_call("LightweightSectionBuilder::Commit");
     Part *p = session().display;
     if (p == nullptr)
-        fail(NX_ERR_NO_PART);
+        raise_status(NX_ERR_NO_PART);
     if (destroyed || !finite3(origin) || !finite3(normal) || !(length3(normal) > 1e-12))
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     if (section_view == 0 && (view_name.empty() || view_name.size() > NAME_MAX))
-        fail(NX_ERR_BAD_ARGUMENT);
+        raise_status(NX_ERR_BAD_ARGUMENT);
     if (section_view == 0 && view_name_taken(p, view_name, nullptr))
-        fail(NX_ERR_EXISTS);
+        raise_status(NX_ERR_EXISTS);
     std::vector<uint32_t> cut;
     for (tag_t t : objects) {
         Object *o;
         check(live_object(t, &o));
         if (o->type != UF_solid_type || o->part != p)
-            fail(NX_ERR_WRONG_TYPE);
+            raise_status(NX_ERR_WRONG_TYPE);
         cut.push_back(o->index);
     }
     // The view looks along the plane's normal: its Z is the normal.
@@ -381,10 +368,10 @@ tag_t lightweight_section_builder::commit()
         set_values(s, rotation, 9);
         v = create_object(p, s);
         if (v == nullptr)
-            fail(NX_ERR_NO_MEMORY);
+            raise_status(NX_ERR_NO_MEMORY);
         if (set_object_name(v, view_name) != 0) {
             delete_object(v);
-            fail(NX_ERR_NO_MEMORY);
+            raise_status(NX_ERR_NO_MEMORY);
         }
         section_view = v->tag;
     }
@@ -405,17 +392,17 @@ void lightweight_section_builder::destroy()
 
 tag_t find_lightweight_section(tag_t part, const std::string &view_name)
 {
-    enter("LightweightSectionCollection::FindObject");
+    enter_call("LightweightSectionCollection::FindObject");
     Part *p = part_object(part);
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
         if (is_section_view(v) && has_name(v, view_name))
             return v->tag;
-    fail(NX_ERR_NOT_FOUND);
+    raise_status(NX_ERR_NOT_FOUND);
 }
 
 hide_components_builder create_hide_components_builder(tag_t part)
 {
-    enter("AssemblyManager::CreateHideComponentBuilder");
+    enter_call("AssemblyManager::CreateHideComponentBuilder");
     part_object(part);
     hide_components_builder b;
     b.part = part;
@@ -424,17 +411,17 @@ hide_components_builder create_hide_components_builder(tag_t part)
 
 void hide_components_builder::commit()
 {
-    enter("HideComponentBuilder::Commit");
+    enter_call("HideComponentBuilder::Commit");
     Part *p = part_object(part);
     if (destroyed || p->work_view == nullptr)
-        fail(NX_ERR_BAD_STATE);
+        raise_status(NX_ERR_BAD_STATE);
     tag_t root = UF_ASSEM_ask_root_part_occ(p->tag);
     std::vector<uint32_t> slots;
     for (tag_t c : components) {
         Object *inst = find_object(UF_ASSEM_ask_inst_of_part_occ(c));
         if (root == NULL_TAG || !UF_ASSEM_is_occurrence(c) || inst == nullptr || inst->part != p ||
             UF_ASSEM_ask_part_occ_of_inst(root, inst->tag) != c)
-            fail(NX_ERR_WRONG_TYPE);
+            raise_status(NX_ERR_WRONG_TYPE);
         slots.push_back(inst->index);
     }
     ModelView &m = model_view(p->work_view);
@@ -451,7 +438,7 @@ void hide_components_builder::destroy()
 
 std::vector<tag_t> hidden_components(tag_t view)
 {
-    enter("View::HiddenComponents");
+    enter_call("View::HiddenComponents");
     Object *v = view_object(view);
     std::vector<tag_t> out;
     const ModelView *m = model_view_of(v);
