@@ -20,6 +20,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -69,6 +70,25 @@ bool erased_by_records(gco_data *entries, int count, int id, int view_index)
     const view *v = static_cast<const view *>(entries[view_index].entity);
     return is_ent_erased_in_view(entries[view_index].attributes, id) ||
            is_ent_blanked_in_view(NULL_TAG, entries, count, id, v->number);
+}
+
+// 1 when the loaded part of a part occurrence holds an object that a view
+// draws and that an erasure of the component would reach (not its solid
+// bodies, which are erased as bodies, nor its WCS, which only the display
+// part shows).
+bool occurrence_part_shows_objects(tag_t occurrence)
+{
+    tag_t part = UF_ASSEM_ask_prototype_of_occ(occurrence);
+    if (part == NULL_TAG || part == occurrence)
+        return false;
+    for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) {
+        int type = 0, subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) == 0 && is_view_vis_type_ug(type, subtype) &&
+            !(type == UF_solid_type && subtype == 0) &&
+            !(type == UF_coordinate_system_type && subtype == UF_csys_wcs_subtype))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -164,11 +184,29 @@ int erase_component_in_view_ug(tag_t occurrence, const char *view_name)
 {
     if (occurrence == NULL_TAG)
         return 0;
-    // The NX stand-in cannot list the objects of a part occurrence, so a
-    // component's own objects cannot be erased one by one.
-    progress_error("Error - erasing component occurrence %d in view %s is not built yet\n",
-                   static_cast<int>(occurrence), view_name);
-    return -1;
+    int result = 0, listed = 0;
+    for (tag_t object = UF_ASSEM_cycle_ents_in_part_occ(occurrence, NULL_TAG); object != NULL_TAG;
+         object = UF_ASSEM_cycle_ents_in_part_occ(occurrence, object)) {
+        listed++;
+        int type = 0, subtype = 0;
+        int status = UF_OBJ_ask_type_and_subtype(object, &type, &subtype);
+        if (status == 0 && type == UF_solid_type && subtype == 0)
+            continue;
+        if (status == 0)
+            status = uc6400(view_name, object);
+        if (status != 0)
+            result = status;
+    }
+    // An occurrence that lists nothing while its part holds objects the
+    // view shows would otherwise stay drawn without a word.
+    if (listed == 0 && occurrence_part_shows_objects(occurrence)) {
+        progress_error(
+            "Error - the objects of component occurrence %d cannot be listed, so they are not erased in "
+            "view %s\n",
+            static_cast<int>(occurrence), view_name);
+        result = COMPONENT_NOT_LISTED;
+    }
+    return result;
 }
 
 int erase_ent_in_view_ug(gco_data *entries, int count, int id, int view_index)

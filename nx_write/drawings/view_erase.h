@@ -38,7 +38,9 @@ int is_parent_body_erased(gco_data *entries, int id, tag_t object, const char *v
 // Erases a body in the named view (a failure is reported). Always 0.
 int erase_body_in_view_ug(tag_t body, const char *view_name);
 // Erases the objects of a component occurrence but its solid bodies. 0 or
-// the last failure.
+// the last failure; COMPONENT_NOT_LISTED (reported) when the occurrence
+// lists none of the objects its loaded part shows.
+const int COMPONENT_NOT_LISTED = -2;
 int erase_component_in_view_ug(tag_t occurrence, const char *view_name);
 
 // The entity's "ENT VIS ATTR" applied to its NX object: with a view entry

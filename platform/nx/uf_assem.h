@@ -74,6 +74,10 @@ tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence);
 // The part occurrence of an object occurrence. The stand-in makes no
 // object occurrences, so every tag answers NULL_TAG (nx_feat_enquiries.cpp).
 tag_t UF_ASSEM_ask_part_occurrence(tag_t object_occurrence);
+// The object occurrences of a part occurrence, one a call from NULL_TAG;
+// NULL_TAG at the end. The stand-in makes no object occurrences, so it
+// answers NULL_TAG at once for every tag (nx_assem_occ_ents.cpp).
+tag_t UF_ASSEM_cycle_ents_in_part_occ(tag_t part_occur, tag_t entity);
 // The root part occurrence of a part that holds instances, else NULL_TAG.
 tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
 // The child part occurrences of a part occurrence (a heap array for

@@ -2,16 +2,19 @@
 // the store curve becomes the right part of the NX curve (pcurve segments,
 // arc angles, a reversed edge), stretches just outside are pulled back,
 // widths follow the thickness, an edge is erased through its curve, and a
-// feature's body is erased when NX will not erase the feature.
+// feature's body is erased when NX will not erase the feature; a hidden
+// component whose objects cannot be listed is reported.
 #include "tests/nx_write/drawings/view_fixture.h"
 
 #include <cmath>
 
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "nx_read/views/view_vis_types.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_erase.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
@@ -279,6 +282,64 @@ TEST_F(ViewAppearanceTest, TypeMaskOpenSolidFacesAndWholeErasures)
     ASSERT_EQ(e.size(), 1u);
     EXPECT_NEAR(e[0].start_parameter, 0.0, 1e-12);
     EXPECT_NEAR(e[0].end_parameter, 1.0, 1e-12);
+}
+
+// A ditto written as a component occurrence and hidden in the view: the
+// stand-in lists no objects of an occurrence, so one whose part shows
+// objects is reported as not erased (never erased through the shared
+// component part); an occurrence of an empty part has nothing to erase.
+TEST_F(ViewAppearanceTest, HiddenComponentIsErasedOrReportedWhenItsObjectsCannotBeListed)
+{
+    tag_t top = UF_PART_ask_display_part();
+    // Component parts beside the assembly (mm): one with a 20 mm line, one empty.
+    tag_t bolt_line = NULL_TAG;
+    for (const char *file : {"bolt.prt", "empty.prt"}) {
+        tag_t p = NULL_TAG;
+        ASSERT_EQ(UF_PART_new(part(file).c_str(), UF_PART_METRIC, &p), 0);
+        if (std::string(file) == "bolt.prt") {
+            UF_CURVE_line_t l = {{0, 0, 0}, {0, 0, 20}};
+            ASSERT_EQ(UF_CURVE_create_line(&l, &bolt_line), 0);
+        }
+        ASSERT_EQ(UF_PART_save(), 0);
+        ASSERT_EQ(UF_PART_set_display_part(top), 0);
+    }
+    double origin[3] = {0, 0, 0}, xy[6] = {1, 0, 0, 0, 1, 0};
+    struct {
+        const char *file;
+        int expected;
+        int write_status;
+    } cases[] = {{"empty.prt", 0, 0}, {"bolt.prt", COMPONENT_NOT_LISTED, 1}};
+    const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int ids[2];
+    tag_t occs[2];
+    for (int k = 0; k < 2; k++) {
+        tag_t inst = NULL_TAG;
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(UF_ASSEM_add_part_to_assembly(top, part(cases[k].file).c_str(), nullptr, "DITTO", origin, xy, -1,
+                                                &inst, &ls),
+                  0);
+        UF_PART_free_load_status(&ls);
+        occs[k] = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, inst);
+        ASSERT_NE(occs[k], NULL_TAG) << cases[k].file;
+        ids[k] = add(DITTO, create_ditto(2710, 0, 1.0, placement));
+        store_.gco_data[ids[k]].tg_id = static_cast<int32_t>(occs[k]);
+    }
+    erase_all(view_, store_.num_ents);
+    for (int k = 0; k < 2; k++) {
+        translator_options.write_status = 0;
+        EXPECT_EQ(erase_ent_in_view_ug(store_.gco_data, store_.num_ents, ids[k], view_), cases[k].expected)
+            << cases[k].file << progress();
+        EXPECT_EQ(translator_options.write_status, cases[k].write_status) << cases[k].file << progress();
+    }
+    const std::string text = progress();
+    // Reported once, for the bolt only, then summed up as the entity's failure.
+    const std::string listed = "component occurrence " + std::to_string(occs[1]) + " cannot be listed";
+    EXPECT_NE(text.find(listed + ", so they are not erased in view Top"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cannot be listed"), text.rfind("cannot be listed")) << text;
+    EXPECT_NE(text.find("Error -2 erasing gco entity " + std::to_string(ids[1])), std::string::npos) << text;
+    EXPECT_EQ(text.find("gco entity " + std::to_string(ids[0])), std::string::npos) << text;
+    EXPECT_TRUE(edits_in(bolt_line, "Top").empty());
+    EXPECT_EQ(erase_component_in_view_ug(NULL_TAG, "Top"), 0);
 }
 
 TEST(ViewVisTypes, TypesTakingPartInViewVisibility)

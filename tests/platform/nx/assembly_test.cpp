@@ -132,6 +132,26 @@ TEST_F(NxAssembly, OccurrencesPlaceEachComponentInTheRootPart)
     EXPECT_STREQ("MODEL", p.refset);
 }
 
+// The stand-in holds no object occurrences, so a part occurrence lists no
+// objects, never the prototype part's own (which every occurrence shares).
+TEST_F(NxAssembly, PartOccurrencesListNoObjectsOfTheirPrototype)
+{
+    tag_t top = open("top.prt");
+    tag_t root = UF_ASSEM_ask_root_part_occ(top);
+    ASSERT_NE(NULL_TAG, root);
+    std::vector<tag_t> occs = children(root);
+    ASSERT_EQ(4u, occs.size());
+    tag_t bolt = UF_ASSEM_ask_prototype_of_occ(occs[2]);
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(bolt, UF_line_type, &line));
+    ASSERT_NE(NULL_TAG, line);  // the bolt part does hold a line
+    const tag_t asked[] = {root, occs[0], occs[2], children(occs[1])[0], line, top, NULL_TAG};
+    for (tag_t occ : asked) {
+        EXPECT_EQ(NULL_TAG, UF_ASSEM_cycle_ents_in_part_occ(occ, NULL_TAG)) << occ;
+        EXPECT_EQ(NULL_TAG, UF_ASSEM_cycle_ents_in_part_occ(occ, line)) << occ;
+    }
+}
+
 TEST_F(NxAssembly, ReferenceSetsKeepMembersAndOrientation)
 {
     tag_t bolt = open("bolt.prt");
