@@ -149,7 +149,7 @@ double view_angle_of(const gco_data *entries, int count, int plane, char realm)
 }
 }  // namespace
 
-int dim_v3_linear_precision(double step)
+int dim_v3_precision_digits(double step, int none)
 {
     double p = 1;
     for (int k = 1; k <= 19; ++k) {
@@ -157,44 +157,42 @@ int dim_v3_linear_precision(double step)
         if (step * p > 1)
             return k;
     }
-    return 4;
+    return none;
 }
 
-int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colour, int count, const gco_data *entries,
-                       dimension2 *record)
+int dim_v3_linear_precision(double step)
 {
-    const int mnum = model;
-    const double u = units();
-    int ityp = 0, nbval = 0, nbtxt = 0, nbpar = 0, nbwit = 0, iwitns = 0, itolm[2] = {0, 0}, ier = 0;
-    dim2_value_format *fv = record->appearance ? record->appearance->first_value : nullptr;
-    if (!fv)
-        return -1;
-    record->dim_type = 0;
-    record->sub_type = 4;
-    record->associative = 'y';
-    fv->value_show = 1;
-    strcpy(fv->units, "MM");
-    if (translator_options.pt_assoc)
-        strcpy(fv->units, std::fabs(u - 1) < 0.001 ? "MM" : "IN");
-    fv->decimal_separator = '.';
-    fv->tolerance_show = 'n';
-    record->appearance->dual_mode_display = 0;
-    cirdig(&mnum, &jent, &ityp, &nbval, &nbtxt, &nbpar, &nbwit, &iwitns, itolm, &ier);
-    if (ier != 0)
-        return -1;
+    return dim_v3_precision_digits(step, 4);
+}
+
+namespace {
+// What every older dimension reads before its own graphics: values,
+// tolerances, the datums the store holds, the six tables, the symbols and
+// the witness count.
+struct v3_common {
+    int nbval = 0, nbtxt = 0, nbpar = 0, nbwit = 0, iwitns = 0, itolm[2] = {0, 0};
     int istand = 0, ifram = 0, itprec = 0;
     double preci[2] = {0, 0}, unit[2] = {0, 0};
-    cirdis(&mnum, &jent, &istand, &ifram, preci, &itprec, unit, &ier);
-    if (ier != 0)
-        return -1;
-    record->value_factor = unit[0];
-    double dimpt[2] = {0, 0};
-    cirddl(&mnum, &jent, dimpt, &record->dim_angle, &record->proj_angle, &ier);
-    if (ier != 0)
-        return -1;
-    // Datums the store holds.
     std::vector<int> datums;
-    for (int i = 1; i <= nbpar; ++i) {
+    int n[6] = {0, 0, 0, 0, 0, 0}, len[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<double> t[6];
+    v3_symbols sym;
+    int m = 0;
+};
+
+int read_common(int model, int jent, int count, const gco_data *entries, dimension2 *record, v3_common *c)
+{
+    const int mnum = model;
+    int ityp = 0, ier = 0;
+    dim2_value_format *fv = record->appearance->first_value;
+    cirdig(&mnum, &jent, &ityp, &c->nbval, &c->nbtxt, &c->nbpar, &c->nbwit, &c->iwitns, c->itolm, &ier);
+    if (ier != 0)
+        return -1;
+    cirdis(&mnum, &jent, &c->istand, &c->ifram, c->preci, &c->itprec, c->unit, &ier);
+    if (ier != 0)
+        return -1;
+    record->value_factor = c->unit[0];
+    for (int i = 1; i <= c->nbpar; ++i) {
         int jpar = 0;
         cirdie(&mnum, &jent, &i, &jpar, &ier);
         if (ier != 0)
@@ -203,11 +201,11 @@ int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colo
         for (int e = 0; e < count && !found; ++e)
             found = entries[e].he_id == jpar;
         if (found)
-            datums.push_back(jpar);
+            c->datums.push_back(jpar);
         else
             progress_warning("Warning: Dimension datum CATIA id %d not accessable in GCO\n", jpar);
     }
-    // Values and tolerances.
+    const int nbval = c->nbval;
     if (nbval > 0) {
         record->value = static_cast<double *>(calloc(size_t(nbval), sizeof(double)));
         record->lower_tol_value = static_cast<double *>(calloc(size_t(nbval), sizeof(double)));
@@ -217,52 +215,116 @@ int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colo
         record->nvals = nbval;
         for (int i = 1; i <= nbval; ++i) {
             cirdiv(&mnum, &jent, &i, &record->value[i - 1], &ier);
-            if (itolm[0] != 0)
+            if (c->itolm[0] != 0)
                 cirdit(&mnum, &jent, &i, &record->lower_tol_value[i - 1], &record->upper_tol_value[i - 1], &ier);
         }
     }
-    if (itolm[0] != 0) {
+    if (c->itolm[0] != 0) {
         fv->tolerance_show = 'y';
-        fv->tolerance_type = itolm[0] == 1 ? 5 : 4;
+        fv->tolerance_type = c->itolm[0] == 1 ? 5 : 4;
     }
-    // The six tables.
-    int n[6] = {0}, len[6] = {0};
+    int *n = c->n, *len = c->len;
     cirdgl(&mnum, &jent, &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &len[0], &len[1], &len[2], &len[3], &len[4], &len[5],
            &ier);
     if (ier != 0) {
         progress_error("Error: reading annotation data\n");
         return -1;
     }
-    std::vector<double> t[6];
     for (int k = 0; k < 6; ++k) {
         if (len[k] <= 0) {
             progress_error("Error: in malloc for annotation data tables\n");
             return -1;
         }
-        t[k].assign(size_t(len[k]), 0.0);
+        c->t[k].assign(size_t(len[k]), 0.0);
     }
-    cirdgv(&mnum, &jent, t[0].data(), t[1].data(), t[2].data(), t[3].data(), t[4].data(), t[5].data(), &ier);
+    cirdgv(&mnum, &jent, c->t[0].data(), c->t[1].data(), c->t[2].data(), c->t[3].data(), c->t[4].data(), c->t[5].data(),
+           &ier);
     if (ier != 0) {
         progress_error("Error: reading annotation tables\n");
         return -1;
     }
-    record->appearance->standard = istand == 1 ? 2 : 0;
-    if (itprec == 1 || itprec == 2 || itprec == 3) {
-        fv->angular_precision = itprec == 1 ? 'd' : itprec == 2 ? 'm' : 's';
-    } else {
-        fv->linear_precision = dim_v3_linear_precision(preci[0]);
-        fv->toler_precision = fv->linear_precision;
-    }
-    v3_symbols sym;
-    walk_symbols(t[4], &sym);
-    const int N = int(sym.points.size() / 2);
-    record->picture_number = back_plane;
+    record->appearance->standard = c->istand == 1 ? 2 : 0;
+    walk_symbols(c->t[4], &c->sym);
     // The witness count, bounded by the lines the table holds.
-    int m = v3_int(&t[0][0]);
+    int m = v3_int(&c->t[0][0]);
     if (m < 0)
         m = 0;
     if (5 * m + 1 > len[0])
         m = (len[0] - 1) / 5;
+    c->m = m;
+    return 0;
+}
+
+void add_witnesses(dimension2 *record, const v3_common &c, int colour)
+{
+    for (int k = 0; k < c.m; ++k) {
+        const double *w = &c.t[0][size_t(5 * k + 2)];
+        if (5 * k + 5 < c.len[0])
+            add_line(record, 1, 0.2 / units(), colour, w[0], w[1], w[2], w[3]);
+    }
+}
+
+int set_datums(dimension2 *record, const std::vector<dim2_datum> &found)
+{
+    if (!found.empty()) {
+        record->datum = static_cast<dim2_datum **>(calloc(found.size(), sizeof(dim2_datum *)));
+        if (!record->datum)
+            return -1;
+        for (const dim2_datum &d : found) {
+            dim2_datum *copy = static_cast<dim2_datum *>(calloc(1, sizeof(dim2_datum)));
+            if (!copy)
+                break;
+            *copy = d;
+            record->datum[record->ndatum++] = copy;
+        }
+    }
+    if (record->ndatum == 0)
+        record->associative = 'n';
+    return 0;
+}
+
+void set_common_defaults(dimension2 *record)
+{
+    dim2_value_format *fv = record->appearance->first_value;
+    record->associative = 'y';
+    fv->value_show = 1;
+    strcpy(fv->units, "MM");
+    fv->decimal_separator = '.';
+    fv->tolerance_show = 'n';
+    record->appearance->dual_mode_display = 0;
+}
+}  // namespace
+
+int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colour, int count, const gco_data *entries,
+                       dimension2 *record)
+{
+    const int mnum = model;
+    const double u = units();
+    int ier = 0;
+    dim2_value_format *fv = record->appearance->first_value;
+    record->dim_type = 0;
+    record->sub_type = 4;
+    if (translator_options.pt_assoc)
+        strcpy(fv->units, std::fabs(u - 1) < 0.001 ? "MM" : "IN");
+    double dimpt[2] = {0, 0};
+    cirddl(&mnum, &jent, dimpt, &record->dim_angle, &record->proj_angle, &ier);
+    if (ier != 0)
+        return -1;
+    v3_common c;
+    if (read_common(model, jent, count, entries, record, &c) != 0)
+        return -1;
+    record->picture_number = back_plane;
+    if (c.itprec == 1 || c.itprec == 2 || c.itprec == 3) {
+        fv->angular_precision = c.itprec == 1 ? 'd' : c.itprec == 2 ? 'm' : 's';
+    } else {
+        fv->linear_precision = dim_v3_linear_precision(c.preci[0]);
+        fv->toler_precision = fv->linear_precision;
+    }
+    const v3_symbols &sym = c.sym;
+    const int N = int(sym.points.size() / 2);
+    const int nbval = c.nbval;
+    std::vector<double> *t = c.t;
+    int *n = c.n, *len = c.len;
     // Extension pieces outside the arrows.
     double pieces[8] = {0};
     int npieces = 0;
@@ -319,40 +381,97 @@ int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colo
         if (std::fabs(p[2] - p[0]) + std::fabs(p[3] - p[1]) > 0.001)
             add_line(record, 0, 0.2 / u, colour, p[0], p[1], p[2], p[3]);
     }
-    for (int k = 0; k < m; ++k) {
-        const double *w = &t[0][size_t(5 * k + 2)];
-        if (5 * k + 5 < len[0])
-            add_line(record, 1, 0.2 / u, colour, w[0], w[1], w[2], w[3]);
-    }
+    add_witnesses(record, c, colour);
     // Datums found on the lines.
-    std::vector<dim2_datum *> kept;
-    for (int jpar : datums) {
+    std::vector<dim2_datum> kept;
+    for (int jpar : c.datums) {
         const int point = check_datum_dim_catia(model, jent, count, entries, jpar, back_plane, record);
-        if (point < 0)
-            continue;
-        dim2_datum *d = static_cast<dim2_datum *>(calloc(1, sizeof(dim2_datum)));
-        if (!d)
-            break;
-        d->he_id = jpar;
-        d->picture = back_plane;
-        d->type = 2;
-        d->dim_point = point;
-        kept.push_back(d);
+        if (point >= 0)
+            kept.push_back(dim2_datum{jpar, back_plane, 2, point});
     }
-    if (!kept.empty()) {
-        record->datum = static_cast<dim2_datum **>(calloc(kept.size(), sizeof(dim2_datum *)));
-        if (record->datum) {
-            for (size_t k = 0; k < kept.size(); ++k)
-                record->datum[k] = kept[k];
-            record->ndatum = int(kept.size());
+    return set_datums(record, kept);
+}
+
+int dr_cat_dim_angle_v3(int model, int jent, int back_plane, char realm, int colour, int count, const gco_data *entries,
+                        dimension2 *record)
+{
+    const int mnum = model;
+    const double u = units();
+    int ier = 0;
+    dim2_value_format *fv = record->appearance->first_value;
+    record->dim_type = 2;
+    record->sub_type = -1;
+    record->proj_angle = 0;
+    double centre[2] = {0, 0}, radius = 0;
+    cirdan(&mnum, &jent, centre, &record->dim_angle, &radius, &ier);
+    if (ier != 0)
+        return -1;
+    v3_common c;
+    if (read_common(model, jent, count, entries, record, &c) != 0)
+        return -1;
+    record->picture_number = back_plane;
+    if (c.itprec == 1 || c.itprec == 2 || c.itprec == 3) {
+        fv->angular_precision = c.itprec == 1 ? 'd' : c.itprec == 2 ? 'm' : 's';
+        fv->linear_precision = 0;
+    } else {
+        fv->angular_precision = 'l';
+        int k = dim_v3_precision_digits(c.preci[0], 1);
+        if (c.preci[0] < 1e-5)
+            k = 1;
+        fv->linear_precision = fv->toler_precision = k;
+    }
+    const int N = int(c.sym.points.size() / 2);
+    int arcs = N / 2;
+    if (arcs > c.nbval)
+        arcs = c.nbval;
+    const bool ansi = record->appearance->standard == 2;
+    std::vector<double> gaps(size_t(2 * (c.nbval > 0 ? c.nbval : 1)), 0.0);
+    if (ansi && c.nbval > 0)
+        fit_ansi_angle_text_catia(c.t[5].data(), c.len[5], 2 * arcs, c.nbval, record->value, gaps.data(), centre,
+                                  radius, record->dim_angle);
+    dr_cat_dim_texts_v3(record, colour, c.t[5].data(), c.len[5]);
+    double a = record->dim_angle * k_v3_pi / 180;
+    for (int k = 0; k < arcs; ++k) {
+        const double b = a + record->value[k] * k_v3_pi / 180;
+        const double sx = centre[0] + radius * std::cos(a), sy = centre[1] + radius * std::sin(a);
+        const double ex = centre[0] + radius * std::cos(b), ey = centre[1] + radius * std::sin(b);
+        const double sa = (a + k_v3_pi / 2) * 180 / k_v3_pi, ea = (b - k_v3_pi / 2) * 180 / k_v3_pi;
+        if (ansi) {
+            const double g0 = gaps[size_t(2 * k)], g1 = gaps[size_t(2 * k + 1)];
+            const double p0[6] = {
+                sx, sy, centre[0] + radius * std::cos(g0), centre[1] + radius * std::sin(g0), centre[0], centre[1]};
+            const double p1[6] = {
+                centre[0] + radius * std::cos(g1), centre[1] + radius * std::sin(g1), ex, ey, centre[0], centre[1]};
+            const int i0 = dr_cat_dim_grapics(0, 0.2 / u, colour, 1, 2, p0, &record->ngraphics, &record->graphics);
+            const int i1 = dr_cat_dim_grapics(0, 0.2 / u, colour, 1, 2, p1, &record->ngraphics, &record->graphics);
+            if (i0 < 0 || i1 < 0)
+                return -1;
+            add_terminator(record, c.sym.term, i0, 1, sa, sx, sy, colour);
+            add_terminator(record, c.sym.term, i1, 2, ea, ex, ey, colour);
         } else {
-            for (dim2_datum *d : kept)
-                free(d);
+            const double p[6] = {sx, sy, ex, ey, centre[0], centre[1]};
+            const int g = dr_cat_dim_grapics(0, 0.1 / u, colour, 1, 2, p, &record->ngraphics, &record->graphics);
+            if (g < 0)
+                return -1;
+            add_terminator(record, c.sym.term, g, 1, sa, sx, sy, colour);
+            add_terminator(record, c.sym.term, g, 2, ea, ex, ey, colour);
         }
+        a = b;
     }
-    if (record->ndatum == 0)
-        record->associative = 'n';
-    return 0;
+    add_witnesses(record, c, colour);
+    // Datums: arcs for conics, lines for strings, points otherwise.
+    std::vector<dim2_datum> kept;
+    for (int jpar : c.datums) {
+        int type = 2;
+        for (int e = 0; e < count; ++e)
+            if (entries[e].he_id == jpar && entries[e].header) {
+                type = entries[e].header->entity_type == CONIC ? 5 : entries[e].header->entity_type == STRING ? 3 : 2;
+                break;
+            }
+        kept.push_back(dim2_datum{jpar, back_plane, type, 0});
+    }
+    (void)realm;
+    return set_datums(record, kept);
 }
 
 int dr_cat_dim_v3(int model, int jent, int layer, int usage, int back_plane, int colour, int *count, gco_data **entries)
@@ -367,19 +486,21 @@ int dr_cat_dim_v3(int model, int jent, int layer, int usage, int back_plane, int
             jent, ityp, nbval, nbtxt, nbpar, nbwit, iwitns, itolm[0], itolm[1], ier);
     if (ier != 0)
         return ier;
-    if (ityp != 1) {
-        // Angles and radii are read by decoders still to come.
-        count_not_built_cat(ityp == 4 ? "older angle dimension reader" : "older radius dimension reader",
-                            ityp == 4 ? "older angle dimensions" : "older radius dimensions", model, jent);
+    if (ityp != 1 && ityp != 4) {
+        // Radii and diameters are read by a decoder still to come.
+        count_not_built_cat("older radius dimension reader", "older radius dimensions", model, jent);
         return DIM_DECODE_NOT_BUILT;
     }
     dimension2 *record = create_dimension2(-2);
     if (!record)
         return -1;
+    set_common_defaults(record);
     const char realm = cat_drawing_of_plane(*entries, *count, back_plane) >= 0 ? 'd' : 'v';
     if (debug4())
-        progress_debug("Debug: DISTANCE dimension\n");
-    const int status = dr_cat_dim_dist_v3(model, jent, back_plane, realm, colour, *count, *entries, record);
+        progress_debug(ityp == 1 ? "Debug: DISTANCE dimension\n" : "Debug: ANGLE dimension.\n");
+    const int status = ityp == 1
+                           ? dr_cat_dim_dist_v3(model, jent, back_plane, realm, colour, *count, *entries, record)
+                           : dr_cat_dim_angle_v3(model, jent, back_plane, realm, colour, *count, *entries, record);
     if (status != 0) {
         free_dimension2(&record);
         return status;

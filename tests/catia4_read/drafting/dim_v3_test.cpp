@@ -2,7 +2,8 @@
 // between the arrowhead tips with a terminator at each end, a witness
 // line per witness, the value and tolerances, the precision from the
 // display step, parents missing from the store leaving the dimension
-// non-associative, and angles and radii named as not read.
+// non-associative, angles as arcs one after the other, and radii named
+// as not read.
 #include "catia4_read/drafting/dim_v3.h"
 
 #include "catia4_read/drafting/dim_decode.h"
@@ -151,12 +152,41 @@ TEST_F(DimV3Test, Tolerances)
     }
 }
 
-// Angles and radii have no decoder yet: no entry, the not-built answer.
-TEST_F(DimV3Test, AnglesAndRadiiNotRead)
+// An angle's arcs follow one another from dim_angle, each with a Start
+// and End terminator at its ends, tangent to the arc; radii have no
+// decoder yet and are named as not read.
+TEST_F(DimV3Test, AngleArcsAndRadiiNotRead)
 {
+    const double pi = 3.14159265358979323846;
     tmw_dim d;
     d.subtype = 64;
-    d.values = {30};
+    d.values = {30 * pi / 180, 40 * pi / 180};  // stored in radians
+    d.line_angle = 10 * pi / 180;
+    d.radius = 20;
+    const dimension2 *r = read(d);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(2, r->dim_type);
+    EXPECT_EQ(-1, r->sub_type);
+    const double from[2] = {10, 40}, to[2] = {40, 80};
+    int arcs = 0;
+    for (int g = 0; g < r->ngraphics; ++g) {
+        const dim2_graphics *a = r->graphics[g];
+        if (a->sub_type != DIM2_ARC)
+            continue;
+        ASSERT_LT(arcs, 2);
+        EXPECT_NEAR(from[arcs], a->dim_graphics.dim_arc.start_angle * 180 / pi, 1e-4);
+        EXPECT_NEAR(to[arcs], a->dim_graphics.dim_arc.end_angle * 180 / pi, 1e-4);
+        EXPECT_NEAR(20, a->dim_graphics.dim_arc.radius, 1e-6);
+        ++arcs;
+    }
+    EXPECT_EQ(2, arcs);
+    ASSERT_EQ(4, r->nsymbols);
+    EXPECT_NEAR(100, r->term_symbols[0]->angle, 1e-4);
+    EXPECT_NEAR(-10, r->term_symbols[3]->angle, 1e-4);  // 4-byte reals
+
+    d = tmw_dim{};
+    d.subtype = 81;
+    d.values = {20};
     EXPECT_EQ(nullptr, read(d));
     EXPECT_EQ(DIM_DECODE_NOT_BUILT, status_);
 }
