@@ -206,3 +206,22 @@ int move_dim_to_draw(int, gco_data *entries, int index, int back_plane)
     e.header->realm_id = number;
     return 0;
 }
+
+int cat_add_dim_entry(gco_data *entries, int *count, int jent, int layer, int usage, int back_plane, dimension2 *record)
+{
+    const char realm = cat_drawing_of_plane(entries, *count, back_plane) >= 0 ? 'd' : 'v';
+    entity_header *h = create_entity_header(HEADER_FIELDS, DIMENSION2, layer, realm, 'y', 'y', usage);
+    if (!h) {
+        free_dimension2(&record);
+        return -1;
+    }
+    h->realm_id = back_plane;
+    gco_data &slot = entries[*count];
+    slot.header = h;
+    slot.entity = record;
+    slot.he_id = jent;
+    slot.relations = nullptr;
+    slot.attributes = nullptr;
+    ++*count;
+    return 0;
+}

@@ -210,20 +210,8 @@ int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage
         free_dimension2(&record);
         return -1;
     }
-    const char realm = cat_drawing_of_plane(*entries, *count, back_plane) >= 0 ? 'd' : 'v';
-    entity_header *h = create_entity_header(HEADER_FIELDS, DIMENSION2, layer, realm, 'y', 'y', usage);
-    if (!h) {
-        free_dimension2(&record);
+    if (cat_add_dim_entry(*entries, count, jent, layer, usage, back_plane, record) != 0)
         return -1;
-    }
-    h->realm_id = back_plane;
-    gco_data &slot = (*entries)[*count];
-    slot.header = h;
-    slot.entity = record;
-    slot.he_id = jent;
-    slot.relations = nullptr;
-    slot.attributes = nullptr;
-    ++*count;
     count_dim_without_values_cat();
     if (debug_at(10))
         print_dimension2(record);
