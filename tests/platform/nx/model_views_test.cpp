@@ -380,6 +380,35 @@ TEST_F(ModelViewsTest, ComponentsHiddenInTheWorkViewLeaveItsCycleAndStayHidden)
     std::vector<tag_t> hidden = nx_open::hidden_components(work);
     ASSERT_EQ(1u, hidden.size());
     EXPECT_FALSE(mv_holds(mv_cycle(work, UF_VIEW_VISIBLE_OBJECTS), hidden[0]));
+
+    // The assembly call gives the same occurrence, by the view's tag and as
+    // the work view; a view hiding nothing gives none.
+    for (tag_t v : {work, (tag_t)NULL_TAG}) {
+        tag_t *comps = nullptr;
+        int count = -1;
+        ASSERT_EQ(0, UF_ASSEM_ask_hidden_comps(v, &comps, &count));
+        ASSERT_EQ(1, count);
+        EXPECT_EQ(hidden[0], comps[0]);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(comps[0], name);
+        EXPECT_STREQ(hidden_name, name);
+        UF_free(comps);
+    }
+    tag_t other = NULL_TAG, *none = &other;
+    int count = -1;
+    ASSERT_EQ(0, UF_VIEW_copy_view(mv_view("Front"), &other));
+    ASSERT_EQ(0, UF_ASSEM_ask_hidden_comps(other, &none, &count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(nullptr, none);
+    tag_t dead = mv_point(0, 0, 0);
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    tag_t point = mv_point(1, 0, 0);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_ASSEM_ask_hidden_comps(dead, &none, &count));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_ASSEM_ask_hidden_comps(point, &none, &count));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ASSEM_ask_hidden_comps(work, nullptr, &count));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ASSEM_ask_hidden_comps(work, &none, nullptr));
+    nx_test_fail_next("UF_ASSEM_ask_hidden_comps", 4321);
+    EXPECT_EQ(4321, UF_ASSEM_ask_hidden_comps(work, &none, &count));
 }
 
 TEST_F(ModelViewsTest, RefusedCallsDamagedRecordsAndInjectedFailuresGiveTheirStatus)
