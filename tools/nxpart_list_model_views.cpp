@@ -41,6 +41,10 @@ void put_model_view(tag_t view)
                 std::printf(" fitted"), put_reals(box, 4);
             std::printf("\n");
         }
+        int projection = 1;
+        double eye = 0;
+        if (UF_VIEW_ask_perspective(view, &projection, &eye) == 0 && projection == 2)
+            std::printf("  perspective eye distance %.17g\n", eye);
         if (section) {
             nx_open::lightweight_section_builder b = nx_open::create_lightweight_section_builder(view);
             std::printf("  section plane origin");

@@ -387,6 +387,9 @@ struct ModelView {
     double section_origin[3] = {0, 0, 0};
     double section_normal[3] = {0, 0, 1};
     std::vector<uint32_t> sectioned;
+    // Perspective projection from this eye distance (part units, > 0);
+    // 0: parallel projection.
+    double eye_distance = 0;
 };
 
 // A layout beside the implicit "L1": its name, the slots of the views it

@@ -24,6 +24,9 @@ enum { CAMERA_POSITION = 0, CAMERA_TARGET = 3, CAMERA_MAGNIFICATION = 6, CAMERA_
 // A view's entry, made on first use, or null for a view that has none.
 ModelView &model_view(Object *view);
 const ModelView *model_view_of(const Object *view);
+// The part occurrences (under the part's root occurrence) of the components
+// model view `view` hides; dead instances are left out.
+std::vector<tag_t> hidden_component_occs(const Object *view);
 // The model view of a tag (NULL_TAG: the work part's work view): 0, the
 // tag's status, NX_ERR_NO_PART, or NX_ERR_WRONG_TYPE for a drawing's
 // sheet or member view.

@@ -42,6 +42,8 @@ json entry_json(const Part *p, const Object *v, const ModelView &m)
         j["synchronize"] = 1;
     if (m.fitted)
         j["fit_box"] = view_reals_json(m.fit_box, 4);
+    if (m.eye_distance > 0)
+        j["perspective"] = m.eye_distance;
     json hidden = json::array();
     for (uint32_t slot : m.hidden)
         if (object_at(p, slot)->alive)
@@ -81,6 +83,11 @@ void read_entry(Part *p, const json &j)
     if (j.contains("fit_box")) {
         read_reals(j, "fit_box", m.fit_box, 4);
         m.fitted = true;
+    }
+    if (j.contains("perspective")) {
+        m.eye_distance = j.at("perspective").get<double>();
+        if (!std::isfinite(m.eye_distance) || !(m.eye_distance > 0))
+            throw Bad();
     }
     if (j.contains("hidden")) {
         if (!j.at("hidden").is_array())

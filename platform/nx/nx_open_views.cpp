@@ -439,19 +439,7 @@ void hide_components_builder::destroy()
 std::vector<tag_t> hidden_components(tag_t view)
 {
     enter_call("View::HiddenComponents");
-    Object *v = view_object(view);
-    std::vector<tag_t> out;
-    const ModelView *m = model_view_of(v);
-    tag_t root = UF_ASSEM_ask_root_part_occ(v->part->tag);
-    if (m == nullptr || root == NULL_TAG)
-        return out;
-    for (uint32_t slot : m->hidden) {
-        Object *inst = object_at(v->part, slot);
-        tag_t occ = inst->alive ? UF_ASSEM_ask_part_occ_of_inst(root, inst->tag) : NULL_TAG;
-        if (occ != NULL_TAG)
-            out.push_back(occ);
-    }
-    return out;
+    return hidden_component_occs(view_object(view));
 }
 
 }  // namespace nx_open

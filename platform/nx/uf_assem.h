@@ -166,6 +166,10 @@ int UF_ASSEM_ask_ref_set_data(tag_t ref_set, char ref_set_name[MAX_ENTITY_NAME_S
                               double matrix[9], int *num_members, tag_t **members);
 // Whether a live object belongs to at least one reference set of its part.
 int UF_ASSEM_is_ref_set_member(tag_t object, logical *result);
+// The components hidden in a model view (NULL_TAG: the work view), as part
+// occurrences under its part's root occurrence; the array (null when
+// there are none) is for UF_free. A drawing's views NX_ERR_WRONG_TYPE.
+int UF_ASSEM_ask_hidden_comps(tag_t view, tag_p_t *components, int *count);
 
 #ifdef __cplusplus
 }

@@ -187,6 +187,17 @@ int UF_VIEW_ask_center(tag_t view, double center[3]);
 int UF_VIEW_ask_Z_clip(tag_t view, int status[2], double distance[2]);
 int UF_DRAW_is_sxview(tag_t view, logical *is_sxview);
 
+// A model view's projection (NULL_TAG: the work view; a drawing's views
+// NX_ERR_WRONG_TYPE). UF_VIEW_set_perspective: option 1 parallel, 2
+// perspective from the eye distance (part units, > 0); 3 (moving the eye
+// point) NX_ERR_NOT_SUPPORTED. UF_VIEW_ask_perspective: type 1 parallel, 2
+// perspective, the distance written for type 2 only. UF_VIEW_ask_xy_clip:
+// x min, x max, y min, y max in the view's axes (part units) of the box the
+// view was last fitted to; NX_ERR_NOT_SUPPORTED for a view never fitted.
+int UF_VIEW_set_perspective(tag_t view, int option, double distance, double *eye);
+int UF_VIEW_ask_perspective(tag_t view, int *type, double *distance);
+int UF_VIEW_ask_xy_clip(tag_t view, double bounds[4]);
+
 #ifdef __cplusplus
 }
 #endif

@@ -32,6 +32,7 @@
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -379,6 +380,35 @@ TEST_F(ModelViewsTest, ComponentsHiddenInTheWorkViewLeaveItsCycleAndStayHidden)
     std::vector<tag_t> hidden = nx_open::hidden_components(work);
     ASSERT_EQ(1u, hidden.size());
     EXPECT_FALSE(mv_holds(mv_cycle(work, UF_VIEW_VISIBLE_OBJECTS), hidden[0]));
+
+    // The assembly call gives the same occurrence, by the view's tag and as
+    // the work view; a view hiding nothing gives none.
+    for (tag_t v : {work, (tag_t)NULL_TAG}) {
+        tag_t *comps = nullptr;
+        int count = -1;
+        ASSERT_EQ(0, UF_ASSEM_ask_hidden_comps(v, &comps, &count));
+        ASSERT_EQ(1, count);
+        EXPECT_EQ(hidden[0], comps[0]);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(comps[0], name);
+        EXPECT_STREQ(hidden_name, name);
+        UF_free(comps);
+    }
+    tag_t other = NULL_TAG, *none = &other;
+    int count = -1;
+    ASSERT_EQ(0, UF_VIEW_copy_view(mv_view("Front"), &other));
+    ASSERT_EQ(0, UF_ASSEM_ask_hidden_comps(other, &none, &count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(nullptr, none);
+    tag_t dead = mv_point(0, 0, 0);
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    tag_t point = mv_point(1, 0, 0);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_ASSEM_ask_hidden_comps(dead, &none, &count));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_ASSEM_ask_hidden_comps(point, &none, &count));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ASSEM_ask_hidden_comps(work, nullptr, &count));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ASSEM_ask_hidden_comps(work, &none, nullptr));
+    nx_test_fail_next("UF_ASSEM_ask_hidden_comps", 4321);
+    EXPECT_EQ(4321, UF_ASSEM_ask_hidden_comps(work, &none, &count));
 }
 
 TEST_F(ModelViewsTest, RefusedCallsDamagedRecordsAndInjectedFailuresGiveTheirStatus)
@@ -594,4 +624,126 @@ TEST_F(ModelViewsTest, ViewsReadBackTheirOrientationCentreAndClipping)
         if (std::strcmp(call.name, "uc6433") != 0)
             EXPECT_EQ(NX_ERR_BAD_TAG, call.run(dead)) << call.name;
     }
+}
+
+TEST_F(ModelViewsTest, PerspectiveAndFittedBoundsReadBackAfterSaveAndReopen)
+{
+    std::string file = path("projection.prt");
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    ASSERT_EQ(0, uc6450("Top", "MyView", 1, 1));
+    tag_t body = mv_box_body(10, 20, 30);
+    tag_t my = mv_view("MyView"), top = mv_view("Top"), front = mv_view("Front");
+
+    // A new view projects parallel and gives no distance.
+    int type = 0;
+    double distance = -7;
+    ASSERT_EQ(0, UF_VIEW_ask_perspective(my, &type, &distance));
+    EXPECT_EQ(1, type);
+    EXPECT_EQ(-7, distance);
+
+    struct Setting {
+        const char *what;
+        tag_t view;
+        int option;
+        double distance;
+        int status;
+    } settings[] = {
+        {"perspective at 500", my, 2, 500, 0},
+        {"perspective, then parallel again", front, 2, 80, 0},
+        {"parallel", front, 1, 0, 0},
+        {"a distance of 0", top, 2, 0, NX_ERR_BAD_ARGUMENT},
+        {"a negative distance", top, 2, -5, NX_ERR_BAD_ARGUMENT},
+        {"an endless distance", top, 2, HUGE_VAL, NX_ERR_BAD_ARGUMENT},
+        {"option 0", top, 0, 10, NX_ERR_BAD_ARGUMENT},
+        {"moving the eye point", top, 3, 0, NX_ERR_NOT_SUPPORTED},
+    };
+    double eye[3] = {0, 0, 100};
+    for (const Setting &s : settings)
+        EXPECT_EQ(s.status, UF_VIEW_set_perspective(s.view, s.option, s.distance, eye)) << s.what;
+
+    // The bounds of a view never fitted are not known; fitted, they are
+    // the body's extent in the view's axes.
+    double bounds[4];
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_VIEW_ask_xy_clip(my, bounds));
+    const double axes[6] = {0.6, 0.8, 0, -0.8, 0.6, 0};
+    ASSERT_EQ(0, uc6434("Front", 4, NULL_TAG, axes));
+    double rows[9];
+    ASSERT_EQ(0, UF_VIEW_ask_rotation(front, rows));
+    nx_open::fit_view(front);
+    double occ[4];
+    bool valid = false;
+    ASSERT_TRUE(occ_view_box(body, rows, occ, &valid));
+    EXPECT_TRUE(valid);
+
+    auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        double b[4];
+        ASSERT_EQ(0, UF_VIEW_ask_xy_clip(mv_view("Front"), b));
+        const double want[4] = {occ[0], occ[2], occ[1], occ[3]};  // x min, x max, y min, y max
+        for (int i = 0; i < 4; i++)
+            EXPECT_NEAR(want[i], b[i], 1e-6) << i;  // mm
+        struct Want {
+            const char *view;
+            int type;
+            double distance;
+        } wants[] = {{"MyView", 2, 500}, {"Front", 1, -1}, {"Top", 1, -1}};
+        for (const Want &w : wants) {
+            int t = 0;
+            double d = -1;
+            ASSERT_EQ(0, UF_VIEW_ask_perspective(mv_view(w.view), &t, &d)) << w.view;
+            EXPECT_EQ(w.type, t) << w.view;
+            EXPECT_EQ(w.distance, d) << w.view;
+        }
+        int t = 0;
+        double d = -1;
+        ASSERT_EQ(0, UF_VIEW_ask_perspective(NULL_TAG, &t, &d));  // the work view
+    };
+    check("made");
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    program_run run = run_program(NXPART_LIST_PROGRAM, {file}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("name 'MyView'\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("  perspective eye distance 500\n")) << run.output;
+    EXPECT_EQ(run.output.find("perspective eye distance"), run.output.rfind("perspective eye distance")) << run.output;
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    check("reopened");
+
+    // Null arguments, dead tags, other objects and injected failures give
+    // their status; a damaged distance is refused on reading.
+    tag_t dead = mv_point(0, 0, 0);
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    tag_t point = mv_point(1, 1, 1);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_VIEW_ask_perspective(my, nullptr, &distance));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_VIEW_ask_perspective(my, &type, nullptr));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_VIEW_ask_xy_clip(my, nullptr));
+    struct Call {
+        const char *name;
+        std::function<int(tag_t)> run;
+    } calls[] = {
+        {"UF_VIEW_set_perspective", [&](tag_t v) { return UF_VIEW_set_perspective(v, 2, 10, nullptr); }},
+        {"UF_VIEW_ask_perspective", [&](tag_t v) { return UF_VIEW_ask_perspective(v, &type, &distance); }},
+        {"UF_VIEW_ask_xy_clip", [&](tag_t v) { return UF_VIEW_ask_xy_clip(v, bounds); }},
+    };
+    for (const Call &call : calls) {
+        nx_test_fail_next(call.name, 4321);
+        EXPECT_EQ(4321, call.run(mv_view("Front"))) << call.name;
+        EXPECT_EQ(NX_ERR_BAD_TAG, call.run(dead)) << call.name;
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, call.run(point)) << call.name;
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
+    const std::string bytes = read_file(file);
+    size_t at = bytes.find("\"perspective\":500.0");
+    ASSERT_NE(std::string::npos, at) << bytes;
+    std::string damaged = bytes;
+    damaged.replace(at, std::strlen("\"perspective\":500.0"), "\"perspective\":-500.0");
+    write_file(path("damaged.prt"), damaged);
+    EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("damaged.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    UF_PART_close_all();
 }
