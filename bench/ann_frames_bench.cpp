@@ -24,15 +24,7 @@ namespace {
 
 std::string write_framed_model(int count, std::vector<int> *ids)
 {
-    tmw_model m;
-    m.title = "FRAMED";
-    tmw_element view;
-    view.type = 30;
-    view.subs.push_back(tmw_sub_record{1, {}});
-    tmw_put_text(view.subs.back().data, "*VU1", 8, m.form);
-    m.elements.push_back(view);
-    m.elements.push_back(tmw_default_axis(m.form));
-    tmw_chain_workspace(m, {1});
+    tmw_model m = one_view_bench_model("FRAMED");
     int previous = 1;
     std::vector<int> at;
     for (int k = 0; k < count; ++k) {
@@ -52,17 +44,7 @@ std::string write_framed_model(int count, std::vector<int> *ids)
         previous = tmw_chain_after(m, previous, e);
         at.push_back(previous);
     }
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    for (int p : at)
-        ids->push_back(m.elements[size_t(p)].data_dw);
-    char path[] = "/tmp/qx_ann_frames_bench_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
+    return write_ann_bench_model(m, at, "ann_frames", ids);
 }
 
 // Every mask line, symbol and frame segment of one annotation; how many.

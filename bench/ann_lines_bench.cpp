@@ -33,46 +33,13 @@ long occt_make_annotation_lines(int annotations);
 namespace {
 enum { ANNOTATIONS = 10000 };
 
-// A model of one view and its axis system on the master workspace.
-tmw_model bench_model(const char *title)
-{
-    tmw_model m;
-    m.title = title;
-    m.form = TMW_AIX;
-    tmw_element view;
-    view.type = 30;
-    view.subs.push_back(tmw_sub_record{1, {}});
-    tmw_put_text(view.subs.back().data, "*VU1", 8, m.form);
-    m.elements.push_back(view);
-    m.elements.push_back(tmw_default_axis(m.form));
-    tmw_chain_workspace(m, {1});
-    return m;
-}
-
-// Writes the model into a new file of /tmp; the element ids of the
-// positions `at` go out.
-std::string write_bench_model(tmw_model &m, const std::vector<int> &at, const char *stem, std::vector<int> *ids)
-{
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    for (int p : at)
-        ids->push_back(m.elements[size_t(p)].data_dw);
-    std::string path = std::string("/tmp/qx_") + stem + "_bench_XXXXXX";
-    const int fd = mkstemp(&path[0]);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
-}
-
 // A model of `count` distance annotations of 25.4 mm, each measured
 // between two points 25.4 mm apart with its line 10 mm above them, dressed
 // by `dress` when given; the element ids of its annotations go out.
 std::string write_distances(int count, const char *title, const char *stem, void (*dress)(tmw_annotation *),
                             std::vector<int> *ids)
 {
-    tmw_model m = bench_model(title);
+    tmw_model m = one_view_bench_model(title);
     std::vector<int> at;
     int previous = 1;
     for (int k = 0; k < count; ++k) {
@@ -91,7 +58,7 @@ std::string write_distances(int count, const char *title, const char *stem, void
         previous = tmw_chain_after(m, previous, e);
         at.push_back(previous);
     }
-    return write_bench_model(m, at, stem, ids);
+    return write_ann_bench_model(m, at, stem, ids);
 }
 
 // The model, and the element ids of its annotations.
@@ -161,7 +128,7 @@ BENCHMARK(BM_AnnotationLines)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg
 // number grows.
 std::string write_text_model(int count, std::vector<int> *ids)
 {
-    tmw_model m = bench_model("ANNOTATION TEXTS");
+    tmw_model m = one_view_bench_model("ANNOTATION TEXTS");
     std::vector<int> at;
     int previous = 1;
     for (int k = 0; k < count; ++k) {
@@ -181,7 +148,7 @@ std::string write_text_model(int count, std::vector<int> *ids)
         previous = tmw_chain_after(m, previous, e);
         at.push_back(previous);
     }
-    return write_bench_model(m, at, "ann_texts", ids);
+    return write_ann_bench_model(m, at, "ann_texts", ids);
 }
 
 // Reads `items` texts of every annotation of the model through the text
