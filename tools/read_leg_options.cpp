@@ -5,49 +5,26 @@
 //   read_leg_options TARGET ARG0 ARG1 ...
 //   read_leg_options --twice TARGET ARG0 ... -- TARGET2 ARG0 ...
 //   read_leg_options --progress FILE TARGET ARG0 ARG1 ...
-// TARGET: catia4, cadds, catia5, 3dpdf, gco. ARG0 ... is the translator's
+// TARGET: catia4, cadds, catia5, catia5i, 3dpdf, gco. ARG0 ... is the translator's
 // argument vector: the program name, the NX part, the output file, (catia4)
 // the model title, then the option words. The gco target runs the set-up
 // of the GCO leg, environment and configuration file included. With --twice both parses run in
 // one process, as two exports of one NX session do; the second prints
 // every field that it changed from the state the first one left. With
 // --progress the export's progress file FILE is written as the route
-// starts it: the target's header record and, after the mask file (3dpdf,
-// cadds), its option table, in text or (QX_PROGRESS_XML=ON) XML form.
+// starts it: the target's header record, the mask file the words named
+// and its option table, in text or (QX_PROGRESS_XML=ON) XML form.
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
-#include "frame/v4write/option_table_catia.h"
 #include "plugin/options/option_fields.h"
-#include "plugin/options/option_tables.h"
-#include "plugin/options/plugin_mask_file.h"
 #include "plugin/options/read_leg_options.h"
-#include "plugin/options/translation_headers.h"
+#include "plugin/options/read_leg_targets.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-struct read_leg_target {
-    const char *name;
-    int (*parse)(int count, char **arguments, char *mask_path, size_t mask_size);
-    void (*reset)(void);
-    void (*header)(char **arguments, const char *version);
-    void (*table)(const char *mask_path);
-    int plugin_mask_file;  // 1: the mask file is read by the plug-in's own reader
-    int header_words;      // arguments the header names (the vector's program word included)
-};
-
-const read_leg_target targets[] = {
-    {"catia4", parse_catia_v4_read_options, reset_catia_v4_read_options, print_catia_header, print_option_table_catia,
-     0, 4},
-    {"cadds", parse_cadds_read_options, reset_cadds_read_options, print_cadds_header, print_options_cadds, 1, 3},
-    {"catia5", parse_catia_v5_read_options, reset_catia_v5_read_options, print_catia5_header, print_options_catia5, 0,
-     3},
-    {"3dpdf", parse_3dpdf_read_options, reset_3dpdf_read_options, print_3dpdf_header, print_options_3dpdf, 1, 3},
-    {"gco", ug_gco_options, reset_gco_read_options, print_gco_header, print_options_gco, 0, 3},
-};
-
 // The version the header record shows: the plug-in's.
 const char *const PLUGIN_VERSION = "27.1.001";
 
@@ -63,17 +40,18 @@ int usage(FILE *to, int code)
             "  run in one process and the second shows what it changed from the first;\n"
             "  --progress FILE writes the target's header record and option table to FILE\n"
             "  TARGET:");
-    for (const auto &t : targets)
-        fprintf(to, " %s", t.name);
+    int n = 0;
+    const read_leg_target *targets = read_leg_targets(&n);
+    for (int i = 0; i < n; i++)
+        fprintf(to, " %s", targets[i].name);
     fprintf(to, "\n");
     return code;
 }
 
 const read_leg_target *find_target(const char *name)
 {
-    for (const auto &t : targets)
-        if (strcmp(name, t.name) == 0)
-            return &t;
+    if (const read_leg_target *t = read_leg_target_named(name))
+        return t;
     fprintf(stderr, "read_leg_options: unknown target %s\n", name);
     return nullptr;
 }
@@ -86,11 +64,7 @@ int write_progress(const read_leg_target *target, int count, char **words, const
     set_progress_file_name(progress);
     if (open_progress_file() != 0)
         return 1;
-    if (count >= target->header_words)
-        target->header(words, PLUGIN_VERSION);
-    if (target->plugin_mask_file)
-        read_plugin_mask_file(mask_path);
-    target->table(mask_path);
+    print_read_leg_frame(target, count, words, PLUGIN_VERSION, mask_path);
     return close_progress_run("read_leg_options", 0);
 }
 

@@ -1,6 +1,8 @@
 // Route drivers not built yet: each tells the user so in an error dialog and
 // fails, so that the summary says no output was made.
+#include "frame/log/run_log.h"
 #include "plugin/launch/launch.h"
+#include "plugin/launch/loaded_part.h"
 
 #include <string>
 
@@ -14,11 +16,6 @@ int not_built(const char *what)
 }
 
 }  // namespace
-
-int export_loaded_part(const char *, int, int, const char *, tag_t, const char *)
-{
-    return not_built("the loaded-part export");
-}
 
 int export_saved_part_3dpdf(const char *, int, int, const char *, tag_t, const char *)
 {
@@ -38,4 +35,12 @@ int export_saved_part_xr(const char *, int, int, const char *, tag_t, const char
 int export_loaded_part_xr(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the loaded-part package export");
+}
+
+// The package upload belongs to the package routes, which are not built
+// yet either: nothing is uploaded and the read leg says so.
+int upload_gco_kbn(const char *dump_path)
+{
+    progress_error("ERROR : The package upload of '%s' is not built yet\n", dump_path ? dump_path : "");
+    return -1;
 }

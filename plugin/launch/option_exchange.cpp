@@ -5,7 +5,9 @@
 #include "plugin/launch/option_exchange.h"
 
 #include "frame/log/child_process.h"
+#include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "nx_read/core/output_packaging.h"
 #include "plugin/launch/launch.h"
 #include "plugin/launch/options_files.h"
@@ -249,4 +251,18 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
         x->arguments.push_back(words[i]);
     free_config_args(count, words);
     return 0;
+}
+
+int run_export_exchange(const char *route, const char *part_path, const char *extension, exchange *x)
+{
+    set_default_translator_options();
+    g_run_log.append_progress = 0;
+    g_run_log.progress_debug_enabled = diagnostics_on();
+    translator_options.dev_debug = diagnostics_on() && atoi(diagnostics_switch) == 2;
+    translator_options.interactive = 1;
+    std::string stem = std::string("VO2406") + route;
+    int result = run_option_exchange(0, route + 1, stem.c_str(), part_path, extension, x);
+    if (result != 0)
+        close_progress_run("ufusr", result);
+    return result;
 }

@@ -24,6 +24,12 @@ struct exchange {
 // the exchange's files removed.
 int run_option_exchange(int import, const char *system_word, const char *stem, const char *out_dir_of,
                         const char *line8, exchange *x);
+// The export dialog's exchange of a route (the command string from its
+// '_' on, "VO2406" before it naming the translator) after the option state
+// an export starts from: the defaults, the progress file written anew,
+// diagnostics as the switch says, an interactive run. A failure closes the
+// plug-in's progress file with the result it returns.
+int run_export_exchange(const char *route, const char *part_path, const char *extension, exchange *x);
 // Removes the exchange's files and its folder.
 void remove_exchange(const exchange &x);
 

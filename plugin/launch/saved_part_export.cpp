@@ -87,20 +87,11 @@ int export_saved_part(const char *command, int input_code, int output_code, cons
     get_tmp_dir2(tmp);
     if (diagnostics_on())
         progress_debug("<DEBUG> - get_tmp_dir2 returns '%s'\n", tmp);
-    set_default_translator_options();
-    translator_options.quiet = 1;
-    g_run_log.append_progress = 0;
-    g_run_log.progress_debug_enabled = diagnostics_on();
-    translator_options.dev_debug = diagnostics_on() && atoi(diagnostics_switch) == 2;
-    translator_options.interactive = 1;
-
-    std::string stem = std::string("VO2406") + route;
     exchange x;
-    int result = run_option_exchange(0, route + 1, stem.c_str(), part_path, extension, &x);
-    if (result != 0) {
-        close_progress_run("ufusr", result);
+    int result = run_export_exchange(route, part_path, extension, &x);
+    if (result != 0)
         return result;
-    }
+    translator_options.quiet = 1;
 
     std::string progress = g_run_log.progress_file_name ? g_run_log.progress_file_name : "";
     for (size_t i = 0; i < x.arguments.size(); i++) {

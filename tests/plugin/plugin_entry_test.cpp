@@ -109,8 +109,8 @@ TEST_F(PluginEntry, ActionsEndWithTheirDialogAndTheSummary)
         // Without the NX version word no dialog library is found.
         {"QUILLON_TO_CATIA4",
          "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
-        {"QUILLON_TO_LOAD_CATIA4", "Error \"Translation Error\": Error: the loaded-part export is not built yet\n",
-         failed},
+        {"QUILLON_TO_LOAD_CATIA4",
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
         {"QUILLON_XYZ", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_XYZ'\n", failed},
         // A failed import driver made no part: the run stays failed.
         {"QUILLON_FROM_CATIA4",
@@ -386,3 +386,108 @@ TEST_F(PluginEntry, TheImportOpensOnlyThePartItsTranslatorWrote)
         EXPECT_EQ(!c.opened, failed_dialog) << c.code << "\n" << r.output;
     }
 }
+
+namespace {
+
+// The part as loaded: read in the plug-in into a GCO dump beside the
+// output, the write leg run on the dump as a child, its progress file
+// merged into the run's.
+TEST_F(PluginEntry, TheLoadedPartIsReadInProcessAndWrittenByTheWriteLeg)
+{
+    std::filesystem::create_directories(dir / "out dir");
+    const std::string out = path("out dir/my bracket.model");
+    const std::string dump = out + ".gco";
+    const std::string progress = path("tmp/catia progress.log");
+    // An installation whose write leg exits with 3 having written nothing.
+    std::filesystem::path inst = make_installation(dir, "nx_export_dialog.so");
+    const std::string failing = path("failing_leg.sh");
+    write_file(failing, "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    write_file((inst / "bin/runleg_table.txt").string(), "Write_CATIA " + failing + "\n");
+    tag_t empty = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("empty.prt").c_str(), UF_PART_METRIC, &empty));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string full_part = part_file;
+    struct Case {
+        const char *what;
+        std::string part;
+        env_list env;
+        bool written;  // the write leg ran and wrote the model
+        bool retained;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {"the loaded part", full_part, {}, true, false, "Process Completed\n"},
+        {"the dump kept", full_part, {{"QXC_RETAIN_GCO", "1"}}, true, true, "Process Completed\n"},
+        {"nothing read", path("empty.prt"), {}, false, false, "Process Failed - no output file created\n"},
+        // With diagnostics on the child is not told to be quiet.
+        {"a failing write leg",
+         full_part,
+         {{"QX_INST", inst.string()}, {"QXL_DEBUG", "1"}},
+         false,
+         false,
+         "Process Failed - no output file created\n"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(out);
+        std::filesystem::remove(dump);
+        std::filesystem::remove(progress);
+        std::filesystem::remove(path("runleg.log"));
+        // A dump of an earlier run is never what the write leg reads.
+        write_file(dump, "a dump of an earlier run");
+        write_file(path("dialog_options.txt"), dialog_options(c.part, out, "DEFAULT", progress));
+        env_list env = {{"QX_DIALOG_OPTIONS", path("dialog_options.txt")},
+                        {"QX_RUNLEG_LOG", path("runleg.log")},
+                        {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        part_file = c.part;
+        program_run r = host_words({"--action", "QUILLON_TO_LOAD_CATIA4"}, installed(env));
+        part_file = full_part;
+        EXPECT_EQ(0, r.exit_code) << c.what << "\n" << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(std::string("Information \"Translation Summary\": ") + c.summary))
+            << c.what << "\n"
+            << r.output;
+        EXPECT_EQ(c.written, std::filesystem::is_regular_file(out)) << c.what;
+        EXPECT_EQ(c.retained, std::filesystem::exists(dump)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(progress + "2")) << c.what;
+        std::string log = read_file(path("runleg.log"));
+        const bool diagnostics = !c.env.empty() && c.env.back().first == "QXL_DEBUG";
+        std::string leg = "runleg\tWrite_CATIA\t-i\t" + dump + "\t-o\t" + out + "\tDEFAULT\t0\tprogress_file\t" +
+                          progress + "2\t" + (diagnostics ? "" : "quiet\t") + "noprogress_xml\n";
+        bool nothing_read = c.part != full_part;
+        EXPECT_EQ(!nothing_read, log.find(leg) != std::string::npos) << c.what << "\n" << log;
+        std::string text = read_file(progress);
+        EXPECT_NE(std::string::npos, text.find("CATIA Title   : MODEL")) << c.what << "\n" << text;
+        EXPECT_NE(std::string::npos, text.find("List of gco entities")) << c.what << "\n" << text;
+        if (c.written) {
+            // The child's lines follow, its per-entity lines folded into one.
+            EXPECT_NE(std::string::npos, text.find("GCO Read messages have been suppressed")) << text;
+            EXPECT_NE(std::string::npos, text.find("GCO->CATIA returning completion code 0")) << text;
+        }
+        if (diagnostics) {
+            // The write leg's exit code 3 is the result -3.
+            std::string d = read_file((dir / "tmp" / "NX_Inproc.txt").string());
+            EXPECT_NE(std::string::npos, d.find("return code from translation = -3")) << d;
+        }
+        for (const auto &e : std::filesystem::directory_iterator(dir / "tmp"))
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find("qx_exchange")) << e.path();
+    }
+}
+
+// Options that name no progress file: the run's is the part's stem beside
+// it, the child's the same name with "2", merged and removed.
+TEST_F(PluginEntry, WithoutAProgressFileTheRunsIsNamedAfterThePart)
+{
+    const std::string out = path("o.model");
+    write_file(path("dialog_options.txt"), "VO2406_CATIA\n" + part_file + "\n" + out + "\n");
+    program_run r = host_words(
+        {"--action", "QUILLON_TO_LOAD_CATIA4"},
+        installed({{"QX_DIALOG_OPTIONS", path("dialog_options.txt")}, {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+    EXPECT_NE(std::string::npos, r.output.find("Information \"Translation Summary\": Process Completed\n")) << r.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(out));
+    std::string text = read_file(path("p.log"));
+    EXPECT_NE(std::string::npos, text.find("List of gco entities")) << text;
+    EXPECT_FALSE(std::filesystem::exists(path("p.log2")));
+}
+
+}  // namespace

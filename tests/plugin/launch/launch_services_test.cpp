@@ -362,7 +362,7 @@ TEST_F(PluginServices, RoutesSetTheirOutputsBeforeTheirDrivers)
         {1, "QUILLON_TO_CATIA527", "VO2406_CATIA527", "Catia527", nullptr, ".CATPart", 0, nullptr},
         {1, "QUILLON_TO_XR", "VO2406_Read", "XR", "VO2406_Read", ".kbn", 1, nullptr},
         {2, "QUILLON_TO_LOAD_CATIA4", "VO2406_CATIA", "Catia", "Write_CATIA", ".model", 0,
-         "Error \"Translation Error\": Error: the loaded-part export is not built yet"},
+         "Error \"Translation Error\": Error: file 'bin/runleg' does not exist - check your install"},
         {2, "QUILLON_TO_LOAD_CATIA527", "VO2406_CATIA527", "Catia527", "Write_CATIA527", ".CATPart", 0, nullptr},
         {2, "QUILLON_TO_LOAD_ZYM", "VO2406_Read", "Zym", "VO2406_Read", ".zym", 0, nullptr},
         {3, "QUILLON_FROM_CATIA4", "CATIA_VO2406", "Catia", nullptr, ".model", 0,
