@@ -40,6 +40,25 @@ int os_spawn(char *const *argv, int new_group, int *pid)
     return 0;
 }
 
+int os_spawn_in(char *const *argv, const char *dir, int *pid)
+{
+    if (!argv || !argv[0] || !argv[0][0] || !pid || !dir || !dir[0])
+        return EINVAL;
+    posix_spawn_file_actions_t actions;
+    int r = posix_spawn_file_actions_init(&actions);
+    if (r != 0)
+        return r;
+    r = posix_spawn_file_actions_addchdir_np(&actions, dir);
+    pid_t child = 0;
+    if (r == 0)
+        r = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (r != 0)
+        return r;
+    *pid = static_cast<int>(child);
+    return 0;
+}
+
 int os_wait(int pid, int *exit_code)
 {
     int status = 0;

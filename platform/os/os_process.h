@@ -15,6 +15,10 @@ int os_process_id(void);
 // system's error code (errno value) when it cannot be started.
 int os_spawn(char *const *argv, int new_group, int *pid);
 
+// Starts the program as os_spawn does (same process group), with dir as
+// the child's working directory; the caller's stays as it is.
+int os_spawn_in(char *const *argv, const char *dir, int *pid);
+
 // Waits, without time limit, for the child pid to end. *exit_code receives
 // its exit status read as a signed 8-bit number (so a child that exits with
 // -102 gives -102), or 128 plus the signal number when a signal ended it.
