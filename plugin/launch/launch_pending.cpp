@@ -17,16 +17,6 @@ int not_built(const char *what)
 
 }  // namespace
 
-int export_saved_part_3dpdf(const char *, int, int, const char *, tag_t, const char *)
-{
-    return not_built("the saved-part 3D PDF export");
-}
-
-int export_loaded_part_3dpdf(const char *, int, int, const char *, tag_t, const char *)
-{
-    return not_built("the loaded-part 3D PDF export");
-}
-
 int export_saved_part_xr(const char *, int, int, const char *, tag_t, const char *)
 {
     return not_built("the saved-part package export");

@@ -71,16 +71,41 @@ void close_progress(void)
     }
 }
 
-}  // namespace
-
-int export_loaded_part(const char *command, int input_code, int output_code, const char *part_path, tag_t,
-                       const char *extension)
+// The 3D PDF write leg's view and colour words, after the others: the
+// geometry filter 15 unless the words set one in digits, how child nodes
+// of views are hidden (as the parse left it), and no sub-assembly colours
+// unless QX_SUB_ASSY_COLOURS is set.
+void add_3dpdf_leg_words(std::vector<std::string> *leg)
 {
+    bool filter = false;
+    for (size_t i = 3; i < leg->size(); i++)
+        if ((*leg)[i].find("views_geom_filter") != std::string::npos) {
+            const std::string next = i + 1 < leg->size() ? (*leg)[i + 1] : "";
+            filter = filter || next.find_first_not_of("0123456789") == std::string::npos;
+        }
+    if (!filter) {
+        leg->push_back("views_geom_filter");
+        leg->push_back("15");
+    }
+    if (translator_options.views_child_nodes == 1 || translator_options.views_child_nodes == 2) {
+        leg->push_back("views_hide_child_nodes");
+        leg->push_back(translator_options.views_child_nodes == 1 ? "off" : "auto");
+    }
+    if (!getenv("QX_SUB_ASSY_COLOURS"))
+        leg->push_back("no_sub_assy_colours");
+}
+
+// The loaded-part export through the export dialog or the 3D PDF dialog.
+int export_loaded_part_through(int kind, const char *command, int input_code, int output_code, const char *part_path,
+                               const char *extension)
+{
+    const bool pdf = kind == EXCHANGE_3DPDF;
     translator_options.interactive = 1;
     const int kbn_on_entry = g_route.kbn_upload_mode;
     if (!select_translation_pair(input_code, output_code)) {
-        diag("<ERROR> - Unexpected output CAD system\n");
-        show_error_dialog("Error: Unexpected output CAD system", "      Contact Quillon");
+        diag(pdf ? " Error - Unexpected Output CAD system\n" : "<ERROR> - Unexpected output CAD system\n");
+        show_error_dialog(pdf ? "Error - Unexpected output CAD system" : "Error: Unexpected output CAD system",
+                          "      Contact Quillon");
         return -1;
     }
     const char *route = command ? strchr(command, '_') : nullptr;
@@ -97,8 +122,9 @@ int export_loaded_part(const char *command, int input_code, int output_code, con
     while (dir.size() > 1 && plugin_is_separator(dir.back()))
         dir.pop_back();
     if (dir.empty() || os_is_directory(dir.c_str()) != 1) {
-        diag("<ERROR> - output dir '%s' does not exist\n", out_dir);
-        std::string line = std::string("Error: output directory '") + out_dir + "' does not exist";
+        diag(pdf ? "<ERROR> - outdir '%s' does not exist\n" : "<ERROR> - output dir '%s' does not exist\n", out_dir);
+        std::string line =
+            std::string(pdf ? "Error - outdir '" : "Error: output directory '") + out_dir + "' does not exist";
         show_error_dialog(line.c_str(), nullptr);
         return -1;
     }
@@ -108,7 +134,7 @@ int export_loaded_part(const char *command, int input_code, int output_code, con
         return 101;
     }
     exchange x;
-    int result = run_export_exchange(route, part_path, extension, &x);
+    int result = run_export_exchange(kind, route, part_path, extension, &x);
     if (result != 0)
         return result;
     close_progress_run("ufusr", 0);
@@ -184,10 +210,13 @@ int export_loaded_part(const char *command, int input_code, int output_code, con
         fputs("</qx_wrap_read_leg>\n", g_run_log.progress_file);
     if (g_run_log.progress_file)
         fflush(g_run_log.progress_file);
-    if (translator_options.read_status != 0 || !file_exists(dump)) {
+    // A read with errors that still wrote its dump goes on to the write leg.
+    if (!file_exists(dump)) {
         progress_error("ERROR : Nothing was read from '%s' - the write leg is not run\n", x.arguments[1].c_str());
+        if (pdf)
+            show_error_dialog("Error - NX read failure - program terminating", nullptr);
         remove_exchange(x);
-        int code = translator_options.read_status != 0 ? translator_options.read_status : -1;
+        int code = translator_options.read_status < 0 ? translator_options.read_status : -1;
         close_progress_run("ufusr", code);
         return code < 0 ? code : -code;
     }
@@ -198,9 +227,21 @@ int export_loaded_part(const char *command, int input_code, int output_code, con
     for (size_t i = 2; i + 1 < leg.size(); i++)
         if (leg[i] == "progress_file")
             leg[++i] = child_progress;
+    if (x.has_password) {
+        if (write_password_file(&x) != 0) {
+            show_error_dialog("Error - the 3D PDF password cannot be handed to the translator", nullptr);
+            remove_exchange(x);
+            close_progress_run("ufusr", -1);
+            return -1;
+        }
+        leg.push_back("password_file");
+        leg.push_back(x.password_file);
+    }
     if (!(diagnostics_on() && g_run_log.progress_debug_enabled))
         leg.push_back("quiet");
     leg.push_back(g_run_log.progress_xml ? "progress_xml" : "noprogress_xml");
+    if (pdf)
+        add_3dpdf_leg_words(&leg);
     std::vector<std::string> child = {x.script, g_route.write_leg, "-i", leg[1], "-o", leg[2]};
     child.insert(child.end(), leg.begin() + 3, leg.end());
     if (diagnostics_on()) {
@@ -224,4 +265,18 @@ int export_loaded_part(const char *command, int input_code, int output_code, con
     if (code == 1)
         return 1;
     return code < 0 ? code : -code;
+}
+
+}  // namespace
+
+int export_loaded_part(const char *command, int input_code, int output_code, const char *part_path, tag_t,
+                       const char *extension)
+{
+    return export_loaded_part_through(EXCHANGE_EXPORT, command, input_code, output_code, part_path, extension);
+}
+
+int export_loaded_part_3dpdf(const char *command, int input_code, int output_code, const char *part_path, tag_t,
+                             const char *extension)
+{
+    return export_loaded_part_through(EXCHANGE_3DPDF, command, input_code, output_code, part_path, extension);
 }

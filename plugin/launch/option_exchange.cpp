@@ -27,6 +27,7 @@ namespace {
 // The configuration index chosen last per dialog, while the library stays loaded.
 int remembered_export = -1;
 int remembered_import = -1;
+int remembered_3dpdf = -1;
 
 bool exists(const std::string &path)
 {
@@ -91,29 +92,108 @@ std::string with_separator(std::string dir)
     return dir;
 }
 
+// The 3D PDF publish folder: QX_3DPDF_PUBLISH_DIR, else the installation's
+// data/publish_3dpdf; it must be a folder, and should hold the default
+// manifest. 0 with the folder ending in "/", else -1 after the dialog.
+int check_publish_dir(std::string *publish)
+{
+    const char *given = getenv("QX_3DPDF_PUBLISH_DIR");
+    const char *inst = getenv("QX_INST");
+    std::string dir = given ? given : inst ? with_separator(inst) + "data/publish_3dpdf" : "";
+    while (dir.size() > 1 && plugin_is_separator(dir.back()))
+        dir.pop_back();
+    struct stat st;
+    if (dir.empty() || stat(dir.c_str(), &st) != 0)
+        dir.clear();
+    else
+        dir += '/';
+    if (!dir.empty() && !exists(dir + "defaultManifest.xml"))
+        progress_error("Default publish file '%s' does not exist\n", (dir + "defaultManifest.xml").c_str());
+    if (dir.empty() || !S_ISDIR(st.st_mode)) {
+        diag("<ERROR> - Publish dir '%s' does not exist (check env QX_3DPDF_PUBLISH_DIR)\n", dir.c_str());
+        std::string line = "<ERROR> - Publish dir '" + dir + "' does not exist (check env QX_3DPDF_PUBLISH_DIR)";
+        show_error_dialog(line.c_str(), nullptr);
+        return -1;
+    }
+    *publish = dir;
+    return 0;
+}
+
+// The password entry of the 3D PDF dialog's options file: from line 8 on,
+// a line beginning with "password" opens it, each following non-empty line
+// replaces the value, an empty line closes it. The entry's lines are taken
+// out of the file, so that no argument list, command line or log ever
+// holds the password. 0, or -1 when the file cannot be rewritten.
+int take_password_entry(exchange *x)
+{
+    FILE *f = fopen(x->options.c_str(), "r");
+    if (!f)
+        return 0;
+    std::vector<std::string> kept;
+    std::vector<char> line(PLUGIN_PATH_MAX + 1);
+    bool open_entry = false, found = false;
+    for (int n = 1; read_line_trimmed(f, line.data(), line.size()) != -1; n++) {
+        std::string text = line.data();
+        if (open_entry) {
+            if (text.empty()) {
+                open_entry = false;
+            } else {
+                x->password = text;
+                x->has_password = true;
+                continue;
+            }
+        } else if (n >= 8 && text.compare(0, 8, "password") == 0) {
+            open_entry = found = true;
+            continue;
+        }
+        kept.push_back(text);
+    }
+    fclose(f);
+    if (!found)
+        return 0;
+    f = fopen(x->options.c_str(), "w");
+    if (!f)
+        return -1;
+    for (const std::string &k : kept)
+        fprintf(f, "%s\n", k.c_str());
+    if (x->has_password && diagnostics_on())
+        progress_debug("<DEBUG> - password = '****'\n");
+    return fclose(f) == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 void remove_exchange(const exchange &x)
 {
-    for (const std::string *f : {&x.options, &x.load_options, &x.config_args, &x.config_list})
+    for (const std::string *f : {&x.options, &x.load_options, &x.config_args, &x.config_list, &x.password_file})
         if (!f->empty())
             unlink(f->c_str());
     if (!x.folder.empty())
         rmdir(x.folder.c_str());
 }
 
-int run_option_exchange(int import, const char *system_word, const char *stem, const char *out_dir_of,
-                        const char *line8, exchange *x)
+int run_option_exchange(int kind, const char *system_word, const char *stem, const char *out_dir_of, const char *line8,
+                        exchange *x)
 {
-    const char *dialog = import ? "nx_import_dialog.so" : "nx_export_dialog.so";
-    const char *files = import ? "UGNX_import_" : "UGNX_export_";
-    const char *cache = import ? "nx_importConf.txt" : "nx_exportConf.txt";
-    int &remembered_configuration = import ? remembered_import : remembered_export;
+    const bool pdf = kind == EXCHANGE_3DPDF;
+    const char *dialog = kind == EXCHANGE_IMPORT ? "nx_import_dialog.so"
+                         : pdf                   ? "nx_p3dwrite_dialog.so"
+                                                 : "nx_export_dialog.so";
+    const char *files = kind == EXCHANGE_IMPORT ? "UGNX_import_" : "UGNX_export_";
+    const char *cache = kind == EXCHANGE_IMPORT ? "nx_importConf.txt"
+                        : pdf                   ? "nx_p3dwriteConf.txt"
+                                                : "nx_exportConf.txt";
+    int &remembered_configuration = kind == EXCHANGE_IMPORT ? remembered_import
+                                    : pdf                   ? remembered_3dpdf
+                                                            : remembered_export;
+    const char *load_options_error =
+        pdf ? "Error - writing to GUI load_options_file '" : "Error - writing to GUI loadOptions_file '";
     const char *inst = getenv("QX_INST");
     std::string runleg = with_separator(inst ? inst : "") + "bin/runleg";
     if (!inst || !exists(runleg)) {
         diag("<ERROR> - runleg '%s' does not exist\n", runleg.c_str());
-        std::string line = "Error: file '" + runleg + "' does not exist - check your install";
+        std::string line =
+            (pdf ? "Error - File '" : "Error: file '") + runleg + "' does not exist - check your install";
         show_error_dialog(line.c_str(), nullptr);
         return -1;
     }
@@ -121,7 +201,7 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
     get_tmp_dir2(tmp);
     x->folder = make_exchange_folder(tmp);
     if (x->folder.empty()) {
-        std::string line = std::string("Error - writing to GUI loadOptions_file '") + tmp + "'";
+        std::string line = load_options_error + std::string(tmp) + "'";
         progress_error("Error writing to GUI load_options_file = '%s'\n", tmp);
         show_error_dialog(line.c_str(), nullptr);
         return -1;
@@ -139,7 +219,7 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
     if (!load) {
         progress_error("Error writing to GUI load_options_file = '%s'\n", x->load_options.c_str());
         diag("Error writing to GUI load_options_file = '%s'\n", x->load_options.c_str());
-        std::string line = "Error - writing to GUI loadOptions_file '" + x->load_options + "'";
+        std::string line = load_options_error + x->load_options + "'";
         show_error_dialog(line.c_str(), nullptr);
         remove_exchange(*x);
         return -1;
@@ -160,20 +240,31 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
         remove_exchange(*x);
         return -1;
     }
+    if (pdf && check_publish_dir(&x->publish_dir) != 0) {
+        fclose(load);
+        remove_exchange(*x);
+        return -1;
+    }
     void *handle = dlopen(library.c_str(), RTLD_NOW);
     typedef void (*ufsta_fn)(char *, int *, int);
     ufsta_fn ufsta = handle ? (ufsta_fn)dlsym(handle, "ufsta") : nullptr;
     if (!ufsta) {
         fclose(load);
-        show_error_dialog("Error invoking Dialog Input panel - contact Quillon\n", nullptr);
+        show_error_dialog(pdf ? "Error invoking 3DPDF Dialog Input panel - contact Quillon\n"
+                              : "Error invoking Dialog Input panel - contact Quillon\n",
+                          nullptr);
         remove_exchange(*x);
         return -1;
     }
     int listed = run_child({runleg, stem, "-l", x->config_list});
     if (listed != 0 || !exists(x->config_list))
         show_error_dialog("Warning - Listing available configurations - default args will be used", nullptr);
-    fprintf(load, "%s\n%s\n%s\n%s\n%s\n%s\n%d\n%s\n", out_dir, x->options.c_str(), system_word, stem, runleg.c_str(),
-            x->config_list.c_str(), remembered_configuration, line8 ? line8 : "");
+    if (pdf)
+        fprintf(load, "%s\n%s\n%s\n%s\n%s\n%s\n%d\n", out_dir, x->options.c_str(), x->publish_dir.c_str(), stem,
+                runleg.c_str(), x->config_list.c_str(), remembered_configuration);
+    else
+        fprintf(load, "%s\n%s\n%s\n%s\n%s\n%s\n%d\n%s\n", out_dir, x->options.c_str(), system_word, stem,
+                runleg.c_str(), x->config_list.c_str(), remembered_configuration, line8 ? line8 : "");
     fclose(load);
 
     std::string copy = x->load_options;
@@ -199,6 +290,12 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
             }
         }
         fclose(f);
+    }
+    if (pdf && take_password_entry(x) != 0) {
+        progress_error("Error - processing Trannex panels\n");
+        show_error_dialog("Error - processing Trannex panels", nullptr);
+        remove_exchange(*x);
+        return -1;
     }
     std::string arguments_file = x->config_args;
     if (!configuration.empty() && strcasecmp(configuration.c_str(), "default") != 0) {
@@ -253,16 +350,30 @@ int run_option_exchange(int import, const char *system_word, const char *stem, c
     return 0;
 }
 
-int run_export_exchange(const char *route, const char *part_path, const char *extension, exchange *x)
+int run_export_exchange(int kind, const char *route, const char *part_path, const char *extension, exchange *x)
 {
+    // The levels start on, so that what the exchange reports reaches the
+    // plug-in's progress file (the file and its name stay).
+    reset_run_log_state();
     set_default_translator_options();
     g_run_log.append_progress = 0;
     g_run_log.progress_debug_enabled = diagnostics_on();
     translator_options.dev_debug = diagnostics_on() && atoi(diagnostics_switch) == 2;
     translator_options.interactive = 1;
     std::string stem = std::string("VO2406") + route;
-    int result = run_option_exchange(0, route + 1, stem.c_str(), part_path, extension, x);
+    int result = run_option_exchange(kind, route + 1, stem.c_str(), part_path, extension, x);
     if (result != 0)
         close_progress_run("ufusr", result);
     return result;
+}
+
+int write_password_file(exchange *x)
+{
+    std::string path = x->folder + "qx_password.txt";
+    FILE *f = create_exclusive(path);
+    if (!f)
+        return -1;
+    x->password_file = path;
+    fprintf(f, "%s\n", x->password.c_str());
+    return fclose(f) == 0 ? 0 : -1;
 }

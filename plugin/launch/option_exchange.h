@@ -13,23 +13,37 @@
 struct exchange {
     std::string folder, options, load_options, config_args, config_list, script, out_dir;
     std::vector<std::string> arguments;
+    // The 3D PDF dialog: its publish folder (ending in "/"), and the
+    // password the user gave, taken out of the options file so that it
+    // never becomes an argument; password_file once it was written.
+    std::string publish_dir, password, password_file;
+    bool has_password = false;
 };
 
-// The exchange of the export (import 0: nx_export_dialog, "UGNX_export_"
-// files, nx_exportConf.txt) or the import dialog: system_word and stem are
-// loadOptions lines 3 and 4, out_dir_of the path whose output directory
-// line 1 offers, line8 the route's extension or file filter. 0 with the
+// The dialogs of the exchange.
+enum { EXCHANGE_EXPORT = 0, EXCHANGE_IMPORT = 1, EXCHANGE_3DPDF = 2 };
+
+// The exchange of the export dialog (EXCHANGE_EXPORT: nx_export_dialog,
+// "UGNX_export_" files, nx_exportConf.txt), the import dialog or the 3D PDF
+// dialog (nx_p3dwrite_dialog, the export's files, nx_p3dwriteConf.txt, the
+// publish folder on loadOptions line 3 and no line 8): system_word and stem
+// are loadOptions lines 3 and 4, out_dir_of the path whose output
+// directory line 1 offers, line8 the route's extension or file filter. 0 with the
 // arguments and the launch script; else the route's result after the user
 // was told (-1 a failure of the plug-in's own, the dialog's status, ...),
 // the exchange's files removed.
-int run_option_exchange(int import, const char *system_word, const char *stem, const char *out_dir_of,
+int run_option_exchange(int kind, const char *system_word, const char *stem, const char *out_dir_of,
                         const char *line8, exchange *x);
 // The export dialog's exchange of a route (the command string from its
 // '_' on, "VO2406" before it naming the translator) after the option state
 // an export starts from: the defaults, the progress file written anew,
 // diagnostics as the switch says, an interactive run. A failure closes the
 // plug-in's progress file with the result it returns.
-int run_export_exchange(const char *route, const char *part_path, const char *extension, exchange *x);
+int run_export_exchange(int kind, const char *route, const char *part_path, const char *extension, exchange *x);
+// Writes the exchange's password to a file of the user's alone (mode 0600)
+// in its folder, which remove_exchange deletes: 0 with password_file set,
+// -1 when it cannot be written.
+int write_password_file(exchange *x);
 // Removes the exchange's files and its folder.
 void remove_exchange(const exchange &x);
 

@@ -35,8 +35,12 @@ int ask_save_modified_part(char **lines, int count)
     return answer;
 }
 
-int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
-                      const char *extension)
+namespace {
+
+// The saved-part export through one of the export dialogs (the export
+// dialog, or the 3D PDF dialog with its publish folder and password).
+int export_saved_part_through(int kind, const char *command, int input_code, int output_code, const char *part_path,
+                              tag_t part, const char *extension)
 {
     if (UF_PART_is_modified(part)) {
         const std::string texts[] = {"The following part has been modified:",
@@ -88,7 +92,7 @@ int export_saved_part(const char *command, int input_code, int output_code, cons
     if (diagnostics_on())
         progress_debug("<DEBUG> - get_tmp_dir2 returns '%s'\n", tmp);
     exchange x;
-    int result = run_export_exchange(route, part_path, extension, &x);
+    int result = run_export_exchange(kind, route, part_path, extension, &x);
     if (result != 0)
         return result;
     translator_options.quiet = 1;
@@ -121,6 +125,16 @@ int export_saved_part(const char *command, int input_code, int output_code, cons
     std::vector<std::string> child = {x.script, command, "-i", x.arguments[1], "-o", x.arguments[2]};
     for (size_t i = 3; i < x.arguments.size(); i++)
         child.push_back(x.arguments[i]);
+    // The password reaches the translator in a file of the user's alone.
+    if (x.has_password) {
+        if (write_password_file(&x) != 0) {
+            show_error_dialog("Error - the 3D PDF password cannot be handed to the translator", nullptr);
+            remove_exchange(x);
+            return -1;
+        }
+        child.push_back("password_file");
+        child.push_back(x.password_file);
+    }
     child.push_back("interACTIVE");
     int code = run_child(child);
     remove_exchange(x);
@@ -128,4 +142,18 @@ int export_saved_part(const char *command, int input_code, int output_code, cons
     if (code == 1)
         return 1;
     return code < 0 ? code : -code;
+}
+
+}  // namespace
+
+int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                      const char *extension)
+{
+    return export_saved_part_through(EXCHANGE_EXPORT, command, input_code, output_code, part_path, part, extension);
+}
+
+int export_saved_part_3dpdf(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                            const char *extension)
+{
+    return export_saved_part_through(EXCHANGE_3DPDF, command, input_code, output_code, part_path, part, extension);
 }

@@ -491,3 +491,146 @@ TEST_F(PluginEntry, WithoutAProgressFileTheRunsIsNamedAfterThePart)
 }
 
 }  // namespace
+
+namespace {
+
+// The 3D PDF dialog's options: the translator's words, then from line 8 on
+// the password entry the user typed, closed by an empty line.
+std::string pdf_options(const std::string &input, const std::string &output, const std::string &progress,
+                        const std::string &extra)
+{
+    return "VO2406_3DPDF\n" + input + "\n" + output + "\n*\n*\nDEFAULT\n0\npassword\nfirst try\ns3cr3t pw\n\n" +
+           "progress_file\n\"" + progress + "\"\n" + extra;
+}
+
+// Both 3D PDF routes hand the password to the writer in a file of the
+// user's alone, never as a word; the loaded part's write leg gets the view
+// and colour words last.
+TEST_F(PluginEntry, The3dPdfRoutesKeepThePasswordOutOfEveryWordList)
+{
+    const std::string out = path("bracket.pdf");
+    const std::string progress = path("tmp/pdf progress.log");
+    struct Case {
+        const char *action;
+        std::string extra;  // option words after the password entry
+        env_list env;
+        std::string leg_end;  // how the recorded translator words end
+    };
+    const Case cases[] = {
+        {"QUILLON_TO_3DPDF", "", {}, "\tinterACTIVE\n"},
+        {"QUILLON_TO_LOAD_3DPDF",
+         "views_geom_filter\nall\n",
+         {},
+         "\tviews_geom_filter\t15\tviews_hide_child_nodes\tauto\tno_sub_assy_colours\n"},
+        {"QUILLON_TO_LOAD_3DPDF",
+         "views_geom_filter\n7\nviews_hide_child_nodes_on\n",
+         {{"QX_SUB_ASSY_COLOURS", "1"}},
+         "\tquiet\tnoprogress_xml\n"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(out);
+        std::filesystem::remove(out + ".password");
+        std::filesystem::remove(path("runleg.log"));
+        std::filesystem::remove(path("dialog.log"));
+        write_file(path("pdf_options.txt"), pdf_options(part_file, out, progress, c.extra));
+        env_list env = {{"QX_DIALOG_OPTIONS", path("pdf_options.txt")},
+                        {"QX_DIALOG_LOG", path("dialog.log")},
+                        {"QX_RUNLEG_LOG", path("runleg.log")},
+                        {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        program_run r = host_words({"--action", c.action}, installed(env));
+        EXPECT_NE(std::string::npos, r.output.find("Information \"Translation Summary\": Process Completed\n"))
+            << c.action << "\n"
+            << r.output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(out)) << c.action;
+        std::string log = read_file(path("runleg.log"));
+        EXPECT_EQ(std::string::npos, log.find("s3cr3t")) << log;
+        EXPECT_EQ(std::string::npos, log.find("first try")) << log;
+        EXPECT_NE(std::string::npos, log.find("\tpassword_file\t")) << log;
+        size_t run = log.rfind("\nrun\t");
+        ASSERT_NE(std::string::npos, run) << log;
+        EXPECT_EQ(c.leg_end, log.substr(log.size() - c.leg_end.size())) << c.action << "\n" << log;
+        // A filter in digits stands; the parse's child-node choice and
+        // QX_SUB_ASSY_COLOURS leave their words out.
+        if (!c.env.empty()) {
+            EXPECT_NE(std::string::npos, log.find("\tviews_geom_filter\t7\tviews_hide_child_nodes_on\t")) << log;
+            for (const char *absent : {"\t15\t", "\tviews_hide_child_nodes\t", "no_sub_assy_colours"})
+                EXPECT_EQ(std::string::npos, log.find(absent)) << absent << "\n" << log;
+        }
+        // A filter in digits stands; the parse's child-node choice and
+        // QX_SUB_ASSY_COLOURS leave their words out.
+        if (!c.env.empty()) {
+            EXPECT_NE(std::string::npos, log.find("\tviews_geom_filter\t7\tviews_hide_child_nodes_on\t")) << log;
+            for (const char *absent : {"\t15\t", "\tviews_hide_child_nodes\t", "no_sub_assy_colours"})
+                EXPECT_EQ(std::string::npos, log.find(absent)) << absent << "\n" << log;
+        }
+        // The writer found the last value in a file of mode 600, gone now.
+        EXPECT_EQ("600\ns3cr3t pw\n", read_file(out + ".password")) << c.action;
+        EXPECT_EQ(std::string::npos, read_file(progress).find("s3cr3t"));
+        for (const auto &e : std::filesystem::directory_iterator(dir / "tmp"))
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find("qx_exchange")) << e.path();
+        // The dialog's loadOptions file: seven lines, the publish folder third.
+        std::string dialog = read_file(path("dialog.log"));
+        EXPECT_NE(std::string::npos,
+                  dialog.find("nx_p3dwrite_dialog line 3: " + std::string(QX_TEST_INST) + "/data/publish_3dpdf/\n"))
+            << dialog;
+        EXPECT_NE(std::string::npos, dialog.find("nx_p3dwrite_dialog line 7: ")) << dialog;
+        EXPECT_EQ(std::string::npos, dialog.find("nx_p3dwrite_dialog line 8: ")) << dialog;
+    }
+}
+
+TEST_F(PluginEntry, The3dPdfPublishFolderIsCheckedBeforeTheDialog)
+{
+    std::filesystem::create_directories(dir / "no manifest");
+    write_file(path("a file"), "not a folder");
+    const std::string bad = "Error \"Translation Error\": <ERROR> - Publish dir '";
+    const struct {
+        std::string publish;
+        std::string dialog;  // empty: the export runs
+    } cases[] = {
+        {path("a file"), bad + path("a file") + "/' does not exist (check env QX_3DPDF_PUBLISH_DIR)\n"},
+        {path("none"), bad + "' does not exist (check env QX_3DPDF_PUBLISH_DIR)\n"},
+        {path("no manifest") + "/", ""},
+    };
+    for (const auto &c : cases) {
+        write_file(path("pdf_options.txt"), pdf_options(part_file, path("o.pdf"), path("tmp/p.log"), ""));
+        program_run r =
+            host_words({"--action", "QUILLON_TO_3DPDF"}, installed({{"QX_DIALOG_OPTIONS", path("pdf_options.txt")},
+                                                                    {"QX_3DPDF_PUBLISH_DIR", c.publish},
+                                                                    {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+        if (c.dialog.empty()) {
+            EXPECT_NE(std::string::npos, r.output.find("Process Completed\n")) << r.output;
+            // The missing manifest is only reported in the plug-in's own log.
+            bool reported = false;
+            for (const auto &e : std::filesystem::directory_iterator(dir / "tmp"))
+                reported = reported || read_file(e.path().string())
+                                               .find("Default publish file '" + c.publish +
+                                                     "defaultManifest.xml' does not exist") != std::string::npos;
+            EXPECT_TRUE(reported);
+        } else {
+            EXPECT_NE(std::string::npos, r.output.find(c.dialog)) << r.output;
+            EXPECT_NE(std::string::npos, r.output.find(failed)) << r.output;
+        }
+    }
+}
+
+// A loaded part that gives nothing: the read failure is told, no write leg runs.
+TEST_F(PluginEntry, ALoaded3dPdfExportThatReadsNothingRunsNoWriteLeg)
+{
+    tag_t empty = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("empty.prt").c_str(), UF_PART_METRIC, &empty));
+    ASSERT_EQ(0, UF_PART_save());
+    part_file = path("empty.prt");
+    write_file(path("pdf_options.txt"), pdf_options(part_file, path("o.pdf"), path("tmp/p.log"), ""));
+    program_run r =
+        host_words({"--action", "QUILLON_TO_LOAD_3DPDF"}, installed({{"QX_DIALOG_OPTIONS", path("pdf_options.txt")},
+                                                                     {"QX_RUNLEG_LOG", path("runleg.log")},
+                                                                     {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+    EXPECT_NE(std::string::npos,
+              r.output.find("Error \"Translation Error\": Error - NX read failure - program terminating\n"))
+        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(failed)) << r.output;
+    EXPECT_EQ(std::string::npos, read_file(path("runleg.log")).find("Write_3DPDF"));
+}
+
+}  // namespace
