@@ -115,7 +115,14 @@ void reset_settings_cache(void);
 // output system code names the system in that message. Returns 0.
 int merge_child_progress(const char *child_path, int output_code);
 
-// ---- drivers of later routes (stand-ins) ----------------------------------
+// ---- route drivers ----------------------------------------------------------
+// A modified displayed part: the user is asked whether to save it first.
+// 0 to go on (saved when asked to), -101 when the save failed (told), 101
+// when the user cancelled (told).
+int confirm_modified_part(const char *part_path, tag_t part);
+// 1 when the pair is supported and the command string names a target
+// system after its '_'; else 0 after the error dialog.
+int check_export_route(int input_code, int output_code, const char *command);
 int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
                       const char *extension);
 int export_loaded_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,

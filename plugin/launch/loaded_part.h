@@ -17,6 +17,12 @@ void ug_gco(const char *part_path, const char *dump_path, const char *version);
 // included (reported on standard output). Returns 0.
 int ug_gco_with_undo(const char *part_path, const char *dump_path, const char *version);
 
+// The read leg of a route as the progress file frames it: the XML wrapper
+// and the read-leg section around ug_gco_with_undo, read_status 0 before
+// it; progress debug output is restored (on only with diagnostics) and the
+// file flushed afterwards.
+void run_wrapped_read_leg(const char *part_path, const char *output_path);
+
 // Around the PMI pass of linked PMI: every DIMENSION2 entry that is not a
 // rendered one (sub-type 99) gets its id negated, so that the pass leaves
 // it alone. The hide gives the entries it negated with their ids; the
@@ -29,8 +35,17 @@ struct hidden_dim2 {
 std::vector<hidden_dim2> hide_unlinked_dim2_ids(gco_block *store);
 void restore_unlinked_dim2_ids(gco_block *store, const std::vector<hidden_dim2> &hidden);
 
-// The package upload of a dump written for a loaded-part package route: 0,
-// or -1 to -4.
+// The package upload of a dump written for a loaded-part package route:
+// the dump copied into the package's files folder (in "package" inside the
+// scratch folder, QX_KBN_SCRATCH_DIR or QXC_TEMP_DIR/Quillon_KBN), the
+// package "<dump name, '.' as '_'>.kbn" built and uploaded by the package
+// tool. 0, -1 (folders, or the copy failed), -2 no tool, -3 no package, -4
+// no upload.
 int upload_gco_kbn(const char *dump_path);
+struct kbn_copy_info;
+// Copies the dump into the package's files folder (nothing for a path
+// without a folder): 0, or 1 when the copy failed. The copy is the
+// package's root file and is deleted after packaging.
+int copy_gco_to_kbn_scratch(const char *dump_path, kbn_copy_info *info);
 
 #endif

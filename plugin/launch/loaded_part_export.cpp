@@ -54,15 +54,6 @@ std::vector<std::string> header_words(const std::vector<std::string> &arguments,
     return words;
 }
 
-std::vector<char *> pointers(std::vector<std::string> &words)
-{
-    std::vector<char *> p;
-    for (std::string &w : words)
-        p.push_back(&w[0]);
-    p.push_back(nullptr);
-    return p;
-}
-
 void close_progress(void)
 {
     if (g_run_log.progress_file != nullptr) {
@@ -171,7 +162,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
 
     // The read leg's options, header and option table.
     std::vector<std::string> parse_words = x.arguments;
-    std::vector<char *> parse_argv = pointers(parse_words);
+    std::vector<char *> parse_argv = word_pointers(parse_words);
     char mask_path[PLUGIN_PATH_MAX + 1] = "";
     target->reset();
     target->parse((int)parse_words.size(), parse_argv.data(), mask_path, sizeof mask_path);
@@ -188,7 +179,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
         return -1;
     }
     std::vector<std::string> header = header_words(x.arguments, output_code, child_progress);
-    std::vector<char *> header_argv = pointers(header);
+    std::vector<char *> header_argv = word_pointers(header);
     print_read_leg_frame(target, (int)header.size(), header_argv.data(), plugin_version_text, mask_path);
     translator_options.internal = 1;
     translator_options.interactive = 1;
@@ -197,19 +188,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
     // first, so that the child never translates an old part.
     const std::string dump = x.arguments[2] + ".gco";
     remove(dump.c_str());
-    const int debug_before = g_run_log.progress_debug_enabled;
-    if (diagnostics_on())
-        progress_debug("<DEBUG> - Calling ug_gco\n");
-    if (g_run_log.progress_xml && g_run_log.progress_file)
-        fputs("<qx_wrap_read_leg Name=\"UG\">\n", g_run_log.progress_file);
-    begin_read_leg("UG", plugin_version_text);
-    translator_options.read_status = 0;
-    ug_gco_with_undo(x.arguments[1].c_str(), dump.c_str(), plugin_version_text);
-    g_run_log.progress_debug_enabled = diagnostics_on() ? debug_before : 0;
-    if (g_run_log.progress_xml && g_run_log.progress_file)
-        fputs("</qx_wrap_read_leg>\n", g_run_log.progress_file);
-    if (g_run_log.progress_file)
-        fflush(g_run_log.progress_file);
+    run_wrapped_read_leg(x.arguments[1].c_str(), dump.c_str());
     // A read with errors that still wrote its dump goes on to the write leg.
     if (!file_exists(dump)) {
         progress_error("ERROR : Nothing was read from '%s' - the write leg is not run\n", x.arguments[1].c_str());

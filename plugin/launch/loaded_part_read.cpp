@@ -149,3 +149,20 @@ int ug_gco_with_undo(const char *part_path, const char *dump_path, const char *v
     }
     return 0;
 }
+
+void run_wrapped_read_leg(const char *part_path, const char *output_path)
+{
+    const int debug_before = g_run_log.progress_debug_enabled;
+    if (diagnostics_on())
+        progress_debug("<DEBUG> - Calling ug_gco\n");
+    if (g_run_log.progress_xml && g_run_log.progress_file)
+        fputs("<qx_wrap_read_leg Name=\"UG\">\n", g_run_log.progress_file);
+    begin_read_leg("UG", plugin_version_text);
+    translator_options.read_status = 0;
+    ug_gco_with_undo(part_path, output_path, plugin_version_text);
+    g_run_log.progress_debug_enabled = diagnostics_on() ? debug_before : 0;
+    if (g_run_log.progress_xml && g_run_log.progress_file)
+        fputs("</qx_wrap_read_leg>\n", g_run_log.progress_file);
+    if (g_run_log.progress_file)
+        fflush(g_run_log.progress_file);
+}

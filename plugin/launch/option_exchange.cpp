@@ -39,13 +39,25 @@ bool exists(const std::string &path)
 // run_command_line while diagnostics are on, else launch_converter.
 }  // namespace
 
+std::vector<char *> word_pointers(std::vector<std::string> &words)
+{
+    std::vector<char *> p;
+    for (std::string &w : words)
+        p.push_back(&w[0]);
+    p.push_back(nullptr);
+    return p;
+}
+
+dialog_entry load_dialog_entry(const std::string &library)
+{
+    void *handle = dlopen(library.c_str(), RTLD_NOW);
+    return handle ? (dialog_entry)dlsym(handle, "ufsta") : nullptr;
+}
+
 int run_child(const std::vector<std::string> &words)
 {
     std::vector<std::string> copies = words;
-    std::vector<char *> argv;
-    for (std::string &w : copies)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char *> argv = word_pointers(copies);
     if (diagnostics_on()) {
         int code = run_command_line(argv.data());
         report_translator_exit_code(code);
@@ -54,8 +66,6 @@ int run_child(const std::vector<std::string> &words)
     return launch_converter(argv.data());
 }
 
-namespace {
-// The folder of one exchange: made anew, readable by the user alone.
 std::string make_exchange_folder(const char *tmp)
 {
     std::string pattern = std::string(tmp) + "qx_exchange_XXXXXX";
@@ -67,7 +77,6 @@ std::string make_exchange_folder(const char *tmp)
     return std::string(buffer.data()) + "/";
 }
 
-// A new file that must not exist yet (the folder is the run's own).
 FILE *create_exclusive(const std::string &path)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -84,6 +93,8 @@ std::string nx_version_word(void)
     UF_translate_variable("UGII_VERSION", &value);
     return value && *value ? value : "";
 }
+
+namespace {
 
 std::string with_separator(std::string dir)
 {
@@ -245,9 +256,7 @@ int run_option_exchange(int kind, const char *system_word, const char *stem, con
         remove_exchange(*x);
         return -1;
     }
-    void *handle = dlopen(library.c_str(), RTLD_NOW);
-    typedef void (*ufsta_fn)(char *, int *, int);
-    ufsta_fn ufsta = handle ? (ufsta_fn)dlsym(handle, "ufsta") : nullptr;
+    dialog_entry ufsta = load_dialog_entry(library);
     if (!ufsta) {
         fclose(load);
         show_error_dialog(pdf ? "Error invoking 3DPDF Dialog Input panel - contact Quillon\n"

@@ -3,6 +3,7 @@
 #ifndef QX_PLUGIN_LAUNCH_OPTION_EXCHANGE_H
 #define QX_PLUGIN_LAUNCH_OPTION_EXCHANGE_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ enum { EXCHANGE_EXPORT = 0, EXCHANGE_IMPORT = 1, EXCHANGE_3DPDF = 2 };
 // arguments and the launch script; else the route's result after the user
 // was told (-1 a failure of the plug-in's own, the dialog's status, ...),
 // the exchange's files removed.
-int run_option_exchange(int kind, const char *system_word, const char *stem, const char *out_dir_of,
-                        const char *line8, exchange *x);
+int run_option_exchange(int kind, const char *system_word, const char *stem, const char *out_dir_of, const char *line8,
+                        exchange *x);
 // The export dialog's exchange of a route (the command string from its
 // '_' on, "VO2406" before it naming the translator) after the option state
 // an export starts from: the defaults, the progress file written anew,
@@ -46,6 +47,22 @@ int run_export_exchange(int kind, const char *route, const char *part_path, cons
 int write_password_file(exchange *x);
 // Removes the exchange's files and its folder.
 void remove_exchange(const exchange &x);
+
+// The folder of one exchange in the temporary directory tmp (ending in a
+// separator): made anew, mode 0700; its path with "/", or "" on failure.
+std::string make_exchange_folder(const char *tmp);
+// A new file that must not exist yet (the folder is the run's own), mode
+// 0600; null on failure.
+FILE *create_exclusive(const std::string &path);
+// "v" and NX_COMPATIBLE_BASE_RELEASE_VERSION, else UGII_VERSION; "" for none.
+std::string nx_version_word(void);
+
+// Pointers to the words' characters, ended by a null entry (for argument
+// vectors; the words must outlive them).
+std::vector<char *> word_pointers(std::vector<std::string> &words);
+// The entry ufsta of a dialog library; null when it cannot be loaded.
+typedef void (*dialog_entry)(char *path, int *status, int length);
+dialog_entry load_dialog_entry(const std::string &library);
 
 // Starts a child from its argument vector and waits for it: through
 // run_command_line while diagnostics are on, else launch_converter. Its

@@ -35,6 +35,52 @@ int ask_save_modified_part(char **lines, int count)
     return answer;
 }
 
+int check_export_route(int input_code, int output_code, const char *command)
+{
+    if (!select_translation_pair(input_code, output_code)) {
+        diag("<ERROR> - Unexpected output CAD system\n");
+        show_error_dialog("Error: Unexpected output CAD system", "      Contact Quillon");
+        return 0;
+    }
+    if (!command || !strchr(command, '_')) {
+        diag("<ERROR> - No output CAD system\n");
+        show_error_dialog("Error: no output CAD system", "      Contact Quillon");
+        return 0;
+    }
+    return 1;
+}
+
+int confirm_modified_part(const char *part_path, tag_t part)
+{
+    if (!UF_PART_is_modified(part))
+        return 0;
+    const std::string texts[] = {"The following part has been modified:",
+                                 std::string("        ") + part_path,
+                                 " ",
+                                 "Do you want to save it first?",
+                                 " ",
+                                 "Choose Yes to save the part and translate it",
+                                 "Choose Continue to ignore any changes and translate it",
+                                 "Choose No to cancel the translation"};
+    char **lines = (char **)calloc(8, sizeof(char *));
+    for (int i = 0; lines && i < 8; i++)
+        lines[i] = strdup(texts[i].c_str());
+    int answer = lines ? ask_save_modified_part(lines, 8) : 2;
+    if (answer == 1) {
+        int status = UF_PART_save();
+        if (status != 0) {
+            char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+            UF_get_fail_message(status, message);
+            show_error_dialog("Error occurred in saving modified part", message);
+            return -101;
+        }
+    } else if (answer == 3) {
+        show_error_dialog("Translation Canceled by User", nullptr);
+        return 101;
+    }
+    return 0;
+}
+
 namespace {
 
 // The saved-part export through one of the export dialogs (the export
@@ -42,43 +88,12 @@ namespace {
 int export_saved_part_through(int kind, const char *command, int input_code, int output_code, const char *part_path,
                               tag_t part, const char *extension)
 {
-    if (UF_PART_is_modified(part)) {
-        const std::string texts[] = {"The following part has been modified:",
-                                     std::string("        ") + part_path,
-                                     " ",
-                                     "Do you want to save it first?",
-                                     " ",
-                                     "Choose Yes to save the part and translate it",
-                                     "Choose Continue to ignore any changes and translate it",
-                                     "Choose No to cancel the translation"};
-        char **lines = (char **)calloc(8, sizeof(char *));
-        for (int i = 0; lines && i < 8; i++)
-            lines[i] = strdup(texts[i].c_str());
-        int answer = lines ? ask_save_modified_part(lines, 8) : 2;
-        if (answer == 1) {
-            int status = UF_PART_save();
-            if (status != 0) {
-                char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-                UF_get_fail_message(status, message);
-                show_error_dialog("Error occurred in saving modified part", message);
-                return -101;
-            }
-        } else if (answer == 3) {
-            show_error_dialog("Translation Canceled by User", nullptr);
-            return 101;
-        }
-    }
-    if (!select_translation_pair(input_code, output_code)) {
-        diag("<ERROR> - Unexpected output CAD system\n");
-        show_error_dialog("Error: Unexpected output CAD system", "      Contact Quillon");
+    int prompt = confirm_modified_part(part_path, part);
+    if (prompt != 0)
+        return prompt;
+    if (!check_export_route(input_code, output_code, command))
         return -1;
-    }
     const char *route = strchr(command, '_');
-    if (!route) {
-        diag("<ERROR> - No output CAD system\n");
-        show_error_dialog("Error: no output CAD system", "      Contact Quillon");
-        return -1;
-    }
     diag("<DEBUG> - command string = '%s'\n", command);
     diag("<DEBUG> - progress = '%s'\n", g_run_log.progress_file_name ? g_run_log.progress_file_name : "");
     diag("<DEBUG> - part_name = '%s'\n", part_path);

@@ -634,3 +634,59 @@ TEST_F(PluginEntry, ALoaded3dPdfExportThatReadsNothingRunsNoWriteLeg)
 }
 
 }  // namespace
+
+namespace {
+
+// The package routes: the part as loaded goes as one ZYM dump, the saved
+// part as its files; the package tool builds and uploads the package.
+TEST_F(PluginEntry, ThePackageRoutesBuildAndUploadTheirPackage)
+{
+    std::filesystem::create_directories(dir / "parts");
+    tag_t part = NULL_TAG, line = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("parts/bracket.prt").c_str(), UF_PART_METRIC, &part));
+    UF_CURVE_line_t l = {{0, 0, 0}, {25, 0, 0}};
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    ASSERT_EQ(0, UF_PART_save());
+    part_file = path("parts/bracket.prt");
+    write_file(path("mwr_options.txt"), "config 0\nproject 0\n");
+    const std::string scratch = path("tmp/Quillon_KBN");
+    env_list env = {{"QX_DIALOG_OPTIONS", path("mwr_options.txt")},
+                    {"QX_FERRYMARK_LOG", path("ferrymark.log")},
+                    {"QX_INTERNAL_SERVER_URL", "https://xr.example/upload"},
+                    {"QX_KBN_KEEP", "1"},
+                    {"QXC_RETAIN_GCO", "1"},
+                    {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}};
+    // Two exports in one NX session: the scratch folder is told once. The
+    // server settings are taken from the environment once (no later child
+    // sees them), so the second finds no server.
+    program_run r = host({"QUILLON_TO_LOAD_XR", "QUILLON_TO_LOAD_XR"}, installed(env));
+    size_t sent = r.output.find("Information \"Translation Summary\": Quillon-XR Upload - Data successfully sent");
+    EXPECT_NE(std::string::npos, sent) << r.output;
+    EXPECT_NE(std::string::npos,
+              r.output.find("Information \"Translation Summary\": Quillon-XR Upload Failed (.kbn file failed", sent))
+        << r.output;
+    EXPECT_EQ(1, count_of(r.output, "Current KBN upload directory: " + scratch)) << r.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch + "/bracket.zym"));
+    const std::string package = scratch + "/package/bracket_zym.kbn";
+    EXPECT_TRUE(std::filesystem::is_regular_file(package));
+    std::string log = read_file(path("ferrymark.log"));
+    EXPECT_NE(std::string::npos, log.find("createkbn\t" + package + "\t")) << log;
+    EXPECT_NE(std::string::npos, log.find("/bracket.zym")) << log;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("tmp/bracket.log")));
+
+    // The saved part: its files are packaged by the reader.
+    std::filesystem::remove(path("ferrymark.log"));
+    r = host({"QUILLON_TO_XR"}, installed(env));
+    EXPECT_NE(std::string::npos, r.output.find("Quillon-XR Upload - Data successfully sent to server\n")) << r.output;
+    log = read_file(path("ferrymark.log"));
+    EXPECT_NE(std::string::npos, log.find("bracket_prt.kbn")) << log;
+
+    // A cancelled package dialog.
+    env.push_back({"QX_DIALOG_STATUS", "99"});
+    r = host({"QUILLON_TO_LOAD_XR"}, installed(env));
+    EXPECT_NE(std::string::npos,
+              r.output.find("Information \"Translation Summary\": Quillon-XR Upload Failed (Error 99)\n"))
+        << r.output;
+}
+
+}  // namespace

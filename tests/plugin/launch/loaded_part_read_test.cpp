@@ -136,6 +136,23 @@ TEST_F(LoadedPartRead, ACommandWithoutATargetMakesNoFile)
     EXPECT_EQ(0, files);
 }
 
+// The package of a dump: a dump that cannot be copied into the package's
+// files folder makes no package, and the upload says it failed.
+TEST_F(LoadedPartRead, ADumpThatCannotBeCopiedMakesNoPackage)
+{
+    const char *old = getenv("QXC_TEMP_DIR");
+    std::string kept = old ? old : "";
+    setenv("QXC_TEMP_DIR", dir.c_str(), 1);
+    unsetenv("QX_KBN_SCRATCH_DIR");
+    std::filesystem::create_directories(dir / "Quillon_KBN");
+    EXPECT_EQ(-1, upload_gco_kbn(path("Quillon_KBN/missing.zym").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path("Quillon_KBN/package/missing_zym.kbn")));
+    if (old)
+        setenv("QXC_TEMP_DIR", kept.c_str(), 1);
+    else
+        unsetenv("QXC_TEMP_DIR");
+}
+
 // Linked PMI: only the rendered dimensions keep their ids through the
 // pass, and only the ids the hide negated come back.
 TEST(LinkedPmiIds, OnlyTheHiddenIdsComeBack)
