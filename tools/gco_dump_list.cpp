@@ -160,7 +160,7 @@ void print_summary(const gco_data &e)
     }
     case CONSTRAINT: {
         const gco_constraint *c = static_cast<const gco_constraint *>(e.entity);
-        printf("  type %d geoms", c->type);
+        printf("  constraint %d geoms", c->type);
         for (int j = 0; j < c->no_of_geoms; j++)
             printf(" %d", c->con_geoms[j]->geom_id);
         break;
