@@ -8,6 +8,7 @@
 #include "gco/dump/dump_facets.h"
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_design.h"
+#include "gco/records/rec_detail.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_material.h"
@@ -17,6 +18,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_sketch.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -136,6 +138,38 @@ void print_summary(const gco_data &e)
     case DIMENSION2: {
         const dimension2 *d = static_cast<const dimension2 *>(e.entity);
         printf("  kind %d values %d texts %d", d->dim_type, d->nvals, d->ntext);
+        break;
+    }
+    case SKETCH: {
+        // The plane (origin, X axis, Y axis), then the ids of its lists.
+        const sketch *k = static_cast<const sketch *>(e.entity);
+        printf("  cpln");
+        for (double v : k->cpln)
+            printf(" %g", v);
+        auto ids = [](const char *what, int n, const int32_t *list) {
+            printf("  %s %d", what, n);
+            for (int j = 0; j < n; j++)
+                printf(" %d", list[j]);
+        };
+        ids("prims", k->no_of_prims, k->prim_ids);
+        ids("geoms", k->no_of_geoms, k->geom_ids);
+        ids("dims", k->no_of_dim2s, k->dim2_ids);
+        ids("exps", k->no_of_dim2s, k->exp_ids);
+        ids("cons", k->no_of_cons, k->con_ids);
+        break;
+    }
+    case CONSTRAINT: {
+        const gco_constraint *c = static_cast<const gco_constraint *>(e.entity);
+        printf("  constraint %d geoms", c->type);
+        for (int j = 0; j < c->no_of_geoms; j++)
+            printf(" %d", c->con_geoms[j]->geom_id);
+        break;
+    }
+    case GROUP: {
+        const detail *g = static_cast<const detail *>(e.entity);
+        printf("  usage %c members %d", e.header->usage, g->num_ents);
+        for (int j = 0; j < g->num_ents; j++)
+            printf(" %d", g->ents[j]);
         break;
     }
     default:

@@ -49,6 +49,7 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_sket_enquiry.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_view.h"
@@ -606,9 +607,16 @@ void put_data(tag_t t, int type, int subtype) {
         std::printf(" expression %lld", nx_ask_persistent_id(exp));
       }
       UF_free(dims);
-    } else if (UF_SKET_read_geometric_constraint(t, &code, &n, &objects) == 0) {
-      std::printf(" geometric constraint code %d", code);
-      put_pids("objects", objects, n);
+    } else {
+      UF_SKET_con_geom_t *geoms = nullptr;
+      if (UF_SKET_read_geometric_constraint(sketch_of_constraint(t), t, &code, &n, &geoms) == 0) {
+        std::printf(" geometric constraint code %d", code);
+        objects = static_cast<tag_t *>(std::calloc((size_t)(n > 0 ? n : 1), sizeof(tag_t)));
+        for (int i = 0; objects != nullptr && i < n; i++) objects[i] = geoms[i].geom_tag;
+        put_pids("objects", objects, objects != nullptr ? n : 0);  // frees the array
+        objects = nullptr;
+      }
+      UF_free(geoms);
     }
     break;
   }

@@ -64,12 +64,6 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int RD_feature_groups_UG(gco_block *, tag_t)
-{
-    nx_read_not_built("The NX feature group reader (RD_feature_groups_UG)", true);
-    return -1;
-}
-
 int ask_component_of_body_occ(tag_t)
 {
     nx_read_not_built("Components of body occurrences (ask_component_of_body_occ)", true);

@@ -51,7 +51,6 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
 // Feature history reader and solid body selection.
-int RD_feature_groups_UG(gco_block *store, tag_t part);
 int get_traceline_data(tag_t tag, gco_data *entries, int *count);
 int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
 int ask_component_of_body_occ(tag_t body);

@@ -25,6 +25,7 @@
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/core/part_data.h"
 #include "nx_read/driver/reader_entry.h"
+#include "nx_read/features/feature_groups.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/features/body_features.h"
@@ -662,7 +663,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         return finish_read(-1);
     }
     if (o->read_groups)
-        RD_feature_groups_UG(store, part);
+        get_feature_set_info(store, part);
     if (o->face_feat_attr && qxl_debug_set)
         collect_solid_feature_faces(store->gco_data, store->num_ents, 1);
     return finish_read(store->num_ents);

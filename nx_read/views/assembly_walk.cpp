@@ -10,6 +10,7 @@
 #include "nx_read/views/detail_members.h"
 #include "nx_read/views/part_details.h"
 #include "nx_read/views/part_structure.h"
+#include "nx_read/features/sketch_reader.h"
 #include "nx_read/views/views_pending.h"
 
 #include "frame/log/run_log.h"
@@ -734,8 +735,10 @@ int walk_part(walk_call &w)
     if (is_input_path(w.path)) {
         if (o->smart_solids) {
             RD_expression_entities_UG(w.store);
-            if (o->smart_sketch)
-                RD_sketches_UG(w.store);
+            if (o->smart_sketch) {
+                int next = w.store->num_ents;
+                RD_sketches_UG(w.store, &next);
+            }
         }
         if (trace)
             progress_debug("Assembly processing complete - top level part\n");

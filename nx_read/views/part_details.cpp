@@ -2,6 +2,7 @@
 #include "nx_read/views/part_details.h"
 #include "nx_read/views/detail_members.h"
 #include "nx_read/views/part_structure.h"
+#include "nx_read/features/sketch_reader.h"
 #include "nx_read/views/views_pending.h"
 
 #include "frame/log/run_log.h"
@@ -76,8 +77,10 @@ int make_part_detail(const detail_call *call, gco_block *store)
     }
     if (o->smart_solids) {
         RD_expression_entities_UG(store);
-        if (o->smart_sketch)
-            RD_sketches_UG(store);
+        if (o->smart_sketch) {
+            int next = store->num_ents;
+            RD_sketches_UG(store, &next);
+        }
     }
     int S = call->start >= 0 ? call->start : store->num_ents;
     int E = store->num_ents;

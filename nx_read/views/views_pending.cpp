@@ -8,9 +8,3 @@ int RD_expression_entities_UG(gco_block *)
     nx_read_not_built("Expressions of a part as store items (RD_expression_entities_UG)", true);
     return -1;
 }
-
-int RD_sketches_UG(gco_block *)
-{
-    nx_read_not_built("Sketches of a part (RD_sketches_UG)", true);
-    return -1;
-}

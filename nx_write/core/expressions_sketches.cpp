@@ -19,6 +19,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/sketch_extents.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_read/core/sketch_objects.h"
 #include "nx_write/core/pending_passes.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
@@ -66,22 +67,6 @@ int write_sketch_entry_ug(gco_data *entries, int num_ents, int id)
     int status = process_entity("", entries, num_ents, id, 1.0, nx_identity_placement);
     entries[id].header->usage = 'g';
     return status;
-}
-
-int map_ug_geom_type_to_gco(int type, int subtype)
-{
-    switch (type) {
-    case 2: return POINT;
-    case 3: return STRING;
-    case 5:
-    case 6: return CONIC;
-    case 9: return PCURVE;
-    case 70: return subtype == 3 ? EDGE : subtype == 2 ? FACE : BREPSOL;
-    default:
-        progress_warning("WARNING : Unexpected object type %d sub_type %d - cannot process \n", type,
-                         subtype);
-        return 0;
-    }
 }
 
 int wr_expressions_ug(gco_data *entries, int num_ents, int count, const int *indexes)

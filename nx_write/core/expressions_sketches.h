@@ -27,7 +27,6 @@ int collect_sketch_geometry_ug(gco_data *entries, int num_ents, int index, int *
 // Writes an entry that a sketch uses; it is then marked 'g', so the model
 // pass does not write it again. The dispatch's status.
 int write_sketch_entry_ug(gco_data *entries, int num_ents, int id);
-// The store type of an NX object kind, 0 (with a warning) for another.
-int map_ug_geom_type_to_gco(int type, int subtype);
+// map_ug_geom_type_to_gco: nx_read/core/sketch_objects.h.
 
 #endif

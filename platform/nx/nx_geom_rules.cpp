@@ -194,7 +194,8 @@ int check_object_data(const Shape *o)
         return o->subtype == 0 ? check_plane(o) : NX_ERR_BAD_GEOMETRY;
     case UF_sketch_type:
         // The X and Y directions of its plane, then its origin.
-        if (o->subtype != 0 || nd != 9)
+        // Subtype 0 made before V13, 1 since, 2 extracted.
+        if (o->subtype < 0 || o->subtype > 2 || nd != 9)
             return NX_ERR_BAD_GEOMETRY;
         {
             double x2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2], y2 = d[3] * d[3] + d[4] * d[4] + d[5] * d[5];
@@ -205,8 +206,12 @@ int check_object_data(const Shape *o)
                        : NX_ERR_BAD_GEOMETRY;
         }
     case UF_sketch_constraint_type:
-        // Dimensional: the code and the origin; geometric: the code.
-        return (o->subtype == 1 && nd == 4) || (o->subtype == 2 && nd == 1) ? 0 : NX_ERR_BAD_GEOMETRY;
+        // Dimensional: the code and the origin, then how each of up to two
+        // objects is taken; geometric: the code, then four values of the
+        // vertex and help data of each of up to three objects.
+        return (o->subtype == 1 && (nd == 4 || nd == 6 || nd == 8)) || (o->subtype == 2 && nd % 4 == 1)
+                   ? 0
+                   : NX_ERR_BAD_GEOMETRY;
     case UF_faceted_model_type:
         // The facets live beside the object (check_facet_model).
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;

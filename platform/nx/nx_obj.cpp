@@ -12,12 +12,21 @@ using namespace nx;
 namespace {
 
 // A live object that has a display: NX_ERR_WRONG_TYPE for matrices and views.
+// A feature set is shown or hidden as a whole, as NX's feature groups are.
+bool is_feature_set(const Object *o)
+{
+    if (o->type != UF_feature_type)
+        return false;
+    auto f = o->part->features.find(o->index);
+    return f != o->part->features.end() && f->second.type == "FSET";
+}
+
 int displayable_object(tag_t tag, Object **obj)
 {
     int status = live_object(tag, obj);
     if (status != 0)
         return status;
-    return is_displayable_type((*obj)->type) ? 0 : NX_ERR_WRONG_TYPE;
+    return is_displayable_type((*obj)->type) || is_feature_set(*obj) ? 0 : NX_ERR_WRONG_TYPE;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ extern "C" int UF_OBJ_is_displayable(tag_t object, int *is_displayable)
     int status = live_object(object, &o);
     if (status != 0)
         return status;
-    *is_displayable = is_displayable_type(o->type) ? TRUE : FALSE;
+    *is_displayable = is_displayable_type(o->type) || is_feature_set(o) ? TRUE : FALSE;
     return 0;
 }
 

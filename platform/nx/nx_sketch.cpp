@@ -271,6 +271,7 @@ extern "C" int UF_SKET_create_sketch(const char *name, int option, const double 
         return NX_ERR_BAD_GEOMETRY;
     Shape shape;
     shape.type = UF_sketch_type;
+    shape.subtype = 1;  // a sketch of NX V13 and later
     set_values(shape, x, 3);
     add_values(shape, y, 3);
     add_values(shape, matrix + 6, 3);
@@ -434,6 +435,11 @@ extern "C" int UF_SKET_create_dimensional_constraint(tag_t sketch, int dim_type,
     con.subtype = 1;
     const double d[4] = {(double)dim_type, origin[0], origin[1], origin[2]};
     set_values(con, d, 4);
+    // How each object is taken, kept with the part.
+    for (int i = 0; i < num_objects && i < 2; i++) {
+        const double assoc[2] = {(double)objects[i].object_assoc_type, (double)objects[i].object_assoc_modifier};
+        add_values(con, assoc, 2);
+    }
     status = create_checked(part, con, constraint);
     if (status != 0)
         return status;
@@ -474,6 +480,17 @@ extern "C" int UF_SKET_create_geometric_constraint(tag_t sketch, int con_type, i
     con.subtype = 2;
     const double code = con_type;
     set_values(con, &code, 1);
+    // The vertex and help data of the first three objects, kept with the
+    // part: the vertex type, help kind and vertex index in one value, then
+    // the help point (or the help parameter first).
+    for (int i = 0; i < num_geoms && i < 3; i++) {
+        const UF_SKET_con_geom_t &g = geoms[i];
+        const double packed = g.vertex_type + 8.0 * g.help_kind + 64.0 * g.vertex_index;
+        const double help[3] = {g.help_kind == 2 ? g.help_parameter : g.help_point[0], g.help_point[1],
+                                g.help_point[2]};
+        add_values(con, &packed, 1);
+        add_values(con, help, 3);
+    }
     status = create_checked(k->part, con, constraint);
     if (status != 0)
         return status;
@@ -563,21 +580,4 @@ extern "C" int UF_SKET_ask_geoms_of_sketch(tag_t sketch, int *count, tag_t **geo
     if (status != 0)
         return status;
     return tags_of(live_members(k->part, list_of(k)->members), geoms, count);
-}
-
-extern "C" int UF_SKET_read_geometric_constraint(tag_t constraint, int *con_type, int *num_geoms, tag_t **geoms)
-{
-    NX_ENTER_INIT("UF_SKET_read_geometric_constraint");
-    if (con_type == nullptr || num_geoms == nullptr || geoms == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *num_geoms = 0;
-    *geoms = nullptr;
-    Object *c;
-    int status = typed_object(constraint, UF_sketch_constraint_type, &c);
-    if (status != 0)
-        return status;
-    if (c->subtype != 2)
-        return NX_ERR_WRONG_TYPE;
-    *con_type = (int)c->d[0];
-    return tags_of(live_members(c->part, list_of(c)->members), geoms, num_geoms);
 }

@@ -75,9 +75,7 @@ int UF_SKET_read_dimensional_constraint(tag_t sketch, tag_t constraint, int *dim
 
 // The geometry taken into a sketch, in order; a heap array for UF_free.
 int UF_SKET_ask_geoms_of_sketch(tag_t sketch, int *count, tag_t **geoms);
-// The code and the objects of a geometric constraint (heap array for
-// UF_free; tags only, the rest as recorded while the part is loaded).
-int UF_SKET_read_geometric_constraint(tag_t constraint, int *con_type, int *num_geoms, tag_t **geoms);
+// UF_SKET_read_geometric_constraint: uf_sket_enquiry.h.
 
 // Drafting preferences of the work part: 100 integers, 70 reals and the
 // radius and diameter symbols.

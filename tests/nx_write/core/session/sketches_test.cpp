@@ -5,6 +5,7 @@
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_sketch.h"
+#include "nx_read/core/sketch_objects.h"
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/dimensions/sketch_constraints.h"
 #include "platform/nx/nx_open_composite.h"
