@@ -128,6 +128,30 @@ TEST_F(ViewAppearanceTest, StretchesOutsideTheCurveOrOfOtherViewsAreIgnored)
     }
 }
 
+// A point has no line font: a view's dashed or dotted font leaves it drawn
+// as it is, without an error; a view that hides it erases it.
+TEST_F(ViewAppearanceTest, PointsKeepTheirFontAndAreErasedWhenHidden)
+{
+    struct row {
+        int font;
+        size_t edits;
+    } rows[] = {{2, 0}, {3, 0}, {0, 1}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.font);
+        translator_options.write_status = 0;
+        int id = add_point(10, 5, 0);
+        const double at[3] = {10, 5, 0};
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_point(at, &t), 0);
+        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
+        add_vis_attr(id, 3, 0, 0.0, 0, 1.0, r.font);
+        EXPECT_EQ(wr_visattr_ug(t, store_.gco_data, store_.num_ents, id, view_), 0) << progress();
+        EXPECT_EQ(edits_in(t, "Top").size(), r.edits);
+        EXPECT_EQ(translator_options.write_status, 0) << progress();
+    }
+    EXPECT_EQ(progress().find("Error"), std::string::npos) << progress();
+}
+
 TEST_F(ViewAppearanceTest, ReversedEdgeCurveErasesTheMirroredStretch)
 {
     const double a[3] = {0, 0, 0}, b[3] = {40, 0, 0};
