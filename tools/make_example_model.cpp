@@ -5,8 +5,9 @@
 // count after it, that many points and lines as the end-to-end benchmark
 // writes them (tmw_bulk_model). With the word surfaces, two polynomial and
 // two NURBS surfaces (tmw_surfaces_model). With --texts, the points carry 3D
-// texts in the plane y = 5: "NOTE 1" at 0 degrees and "A<B>$C" at 30
-// degrees, in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
+// texts in the plane y = 5: "NOTE 1" at 0 degrees, "A<B>$C" at 30
+// degrees and a Japanese text in the font KANJ (host codes 0x4141 0x4541),
+// in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
 // and a cylinder of radius 1.5 and height 2 whose side lies on polynomial
 // patches, each with its mass properties; with --moved-vertex, that box
 // alone with its corner (2, 3, 4) moved by 0.02 along x; with --cube, the unit cube as an
@@ -63,11 +64,17 @@ tmw_model texts_model()
     second.angle = 30;
     second.base[0] = c, second.base[1] = 0, second.base[2] = sn;
     second.up[0] = -sn, second.up[1] = 0, second.up[2] = c;
-    for (tmw_text_block *t : {&first, &second}) {
+    // A Japanese text in host double-byte codes 0x4141 0x4541.
+    tmw_text_block kanji;
+    kanji.chars = std::string("\x41\x41\x45\x41", 4);
+    kanji.host_codes = true;
+    kanji.font = "KANJ";
+    kanji.position[0] = 30, kanji.position[1] = 5, kanji.position[2] = 0;
+    for (tmw_text_block *t : {&first, &second, &kanji}) {
         t->attributes = true;
         t->colour = 5;
     }
-    m.elements[0].subs.push_back(tmw_texts_sub({first}, TMW_AIX));
+    m.elements[0].subs.push_back(tmw_texts_sub({first, kanji}, TMW_AIX));
     m.elements[1].subs.push_back(tmw_texts_sub({second}, TMW_AIX));
     return m;
 }

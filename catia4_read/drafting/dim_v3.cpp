@@ -1,7 +1,8 @@
 // One older (version 3) CATIA dimension, element type 91, into one
 // DIMENSION2 entry: values, tolerances and datums from the element
-// routines, lines, terminators and witness lines from its graphic value
-// tables, its texts from the text table.
+// routines, lines or arcs, terminators and witness lines from its graphic
+// value tables, its texts from the text table; distances, angles, radii
+// and diameters.
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
 #include "catia4_read/draft_decode/dim_graphic_values.h"
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
@@ -180,7 +181,10 @@ struct v3_common {
     int m = 0;
 };
 
-int read_common(int model, int jent, int count, const gco_data *entries, dimension2 *record, v3_common *c)
+// leader_room: how many times its length the leader table is given (the
+// ANSI radius layout adds lines to it).
+int read_common(int model, int jent, int count, const gco_data *entries, dimension2 *record, v3_common *c,
+                int leader_room = 1)
 {
     const int mnum = model;
     int ityp = 0, ier = 0;
@@ -235,7 +239,7 @@ int read_common(int model, int jent, int count, const gco_data *entries, dimensi
             progress_error("Error: in malloc for annotation data tables\n");
             return -1;
         }
-        c->t[k].assign(size_t(len[k]), 0.0);
+        c->t[k].assign(size_t(len[k]) * size_t(k == 1 && c->istand == 1 ? leader_room : 1), 0.0);
     }
     cirdgv(&mnum, &jent, c->t[0].data(), c->t[1].data(), c->t[2].data(), c->t[3].data(), c->t[4].data(), c->t[5].data(),
            &ier);
@@ -474,6 +478,94 @@ int dr_cat_dim_angle_v3(int model, int jent, int back_plane, char realm, int col
     return set_datums(record, kept);
 }
 
+int dr_cat_dim_radius_v3(int model, int jent, int back_plane, char realm, int colour, int count,
+                         const gco_data *entries, dimension2 *record)
+{
+    const int mnum = model;
+    const double u = units();
+    int ier = 0;
+    dim2_value_format *fv = record->appearance->first_value;
+    record->dim_type = 1;
+    record->proj_angle = 0;
+    int kind = 0, icir = 0;
+    double dimpt[2] = {0, 0}, xlen1 = 0, xlen2 = 0, ang2 = 0;
+    cirdrd(&mnum, &jent, &kind, &icir, dimpt, &record->dim_angle, &xlen1, &xlen2, &ang2, &ier);
+    if (debug4())
+        progress_debug(
+            "Debug: cirdrd - jent %d ityprd %d icir %d dimpt %f %f dim->dim_angle %f xlen1 %f xlen2 %f ang2 %f "
+            "ier %d\n",
+            jent, kind, icir, dimpt[0], dimpt[1], record->dim_angle, xlen1, xlen2, ang2, ier);
+    if (ier != 0 || kind < 1 || kind > 6)
+        return -1;
+    if (icir == 2) {
+        progress_warning("Warning: datum not arc, 'radius diameter' dimension not processed\n");
+        return -1;
+    }
+    // Radius kind: diameter inner, outer (twice), radial inner, outer (twice).
+    static const int sub_types[7] = {0, 3, 1, 1, 2, 0, 0};
+    record->sub_type = sub_types[kind];
+    const int symbol_in = kind == 1 || kind == 4 ? 0 : 1;
+    v3_common c;
+    if (read_common(model, jent, count, entries, record, &c, 2) != 0)
+        return -1;
+    record->picture_number = back_plane;
+    if (c.itprec == 1 || c.itprec == 2 || c.itprec == 3) {
+        fv->angular_precision = c.itprec == 1 ? 'd' : c.itprec == 2 ? 'm' : 's';
+    } else if (c.itprec == 0) {
+        fv->linear_precision = dim_v3_linear_precision(c.preci[0]);
+        fv->toler_precision = fv->linear_precision;
+    }
+    const bool ansi = record->appearance->standard == 2;
+    const double view_angle = ansi ? view_angle_of(entries, count, back_plane, realm) : 0;
+    std::vector<double> &leaders = c.t[1];
+    const int room = int(leaders.size());
+    int L = c.n[1] < 0 ? 0 : c.n[1];
+    if (5 * L + 1 > c.len[1])
+        L = (c.len[1] - 1) / 5;
+    const int N = int(c.sym.points.size() / 2);
+    if (ansi)
+        dr_cat_dim_ansi_leaders_v3(c.t[5].data(), c.len[5], kind, &L, N, c.sym.points.data(), leaders.data(), room,
+                                   view_angle);
+    dr_cat_dim_texts_v3(record, colour, c.t[5].data(), c.len[5]);
+    const double width = (ansi ? 0.2 : 0.1) / u, near = 0.1 / u;
+    // Leader lines; each symbol point hangs on the first line that has it at
+    // an end, one near no end on the first line.
+    std::vector<int> lines;
+    for (int z = 0; z < L && 5 * z + 5 < room; ++z) {
+        const double *w = &leaders[size_t(5 * z + 2)];
+        const int g = add_line(record, 0, width, colour, w[0], w[1], w[2], w[3]);
+        if (g < 0)
+            return -1;
+        lines.push_back(g);
+    }
+    for (int k = 0; k < N && !lines.empty(); ++k) {
+        const double sx = c.sym.points[size_t(2 * k)], sy = c.sym.points[size_t(2 * k + 1)];
+        int g = lines[0], location = 0;
+        double angle = record->dim_angle + 180, px = sx, py = sy;
+        for (size_t z = 0; z < lines.size() && location == 0; ++z) {
+            const double *w = &leaders[size_t(5 * z + 2)];
+            if (std::fabs(sx - w[0]) <= near && std::fabs(sy - w[1]) <= near)
+                g = lines[z], location = 1, px = w[0], py = w[1];
+            else if (std::fabs(sx - w[2]) <= near && std::fabs(sy - w[3]) <= near)
+                g = lines[z], location = 2, angle = record->dim_angle, px = w[2], py = w[3];
+        }
+        if (location != 0)
+            progress_info("ANS POINT : X%fY%f\n", px, py);
+        if (add_terminator(record, c.sym.term, g, location, angle, px, py, colour) == 0)
+            record->term_symbols[record->nsymbols - 1]->symbol_in = symbol_in;
+    }
+    add_witnesses(record, c, colour);
+    for (int k = 0; k < c.m && 5 * k + 5 < c.len[0]; ++k) {
+        const double x = c.t[0][size_t(5 * k + 4)], y = c.t[0][size_t(5 * k + 5)];
+        progress_info("X%fY%f\n", x * std::cos(view_angle) - y * std::sin(view_angle),
+                      y * std::cos(view_angle) + x * std::sin(view_angle));
+    }
+    std::vector<dim2_datum> kept;
+    for (int jpar : c.datums)
+        kept.push_back(dim2_datum{jpar, back_plane, 5, 0});
+    return set_datums(record, kept);
+}
+
 int dr_cat_dim_v3(int model, int jent, int layer, int usage, int back_plane, int colour, int *count, gco_data **entries)
 {
     const int mnum = model;
@@ -486,21 +578,21 @@ int dr_cat_dim_v3(int model, int jent, int layer, int usage, int back_plane, int
             jent, ityp, nbval, nbtxt, nbpar, nbwit, iwitns, itolm[0], itolm[1], ier);
     if (ier != 0)
         return ier;
-    if (ityp != 1 && ityp != 4) {
-        // Radii and diameters are read by a decoder still to come.
-        count_not_built_cat("older radius dimension reader", "older radius dimensions", model, jent);
-        return DIM_DECODE_NOT_BUILT;
-    }
+    if (ityp != 1 && ityp != 4 && ityp != 5)
+        return 5064;
     dimension2 *record = create_dimension2(-2);
     if (!record)
         return -1;
     set_common_defaults(record);
     const char realm = cat_drawing_of_plane(*entries, *count, back_plane) >= 0 ? 'd' : 'v';
     if (debug4())
-        progress_debug(ityp == 1 ? "Debug: DISTANCE dimension\n" : "Debug: ANGLE dimension.\n");
-    const int status = ityp == 1
-                           ? dr_cat_dim_dist_v3(model, jent, back_plane, realm, colour, *count, *entries, record)
-                           : dr_cat_dim_angle_v3(model, jent, back_plane, realm, colour, *count, *entries, record);
+        progress_debug(ityp == 1   ? "Debug: DISTANCE dimension\n"
+                       : ityp == 4 ? "Debug: ANGLE dimension.\n"
+                                   : "Debug: RADIUS/DIAMETER dimension.\n");
+    const int status = ityp == 1 ? dr_cat_dim_dist_v3(model, jent, back_plane, realm, colour, *count, *entries, record)
+                       : ityp == 4
+                           ? dr_cat_dim_angle_v3(model, jent, back_plane, realm, colour, *count, *entries, record)
+                           : dr_cat_dim_radius_v3(model, jent, back_plane, realm, colour, *count, *entries, record);
     if (status != 0) {
         free_dimension2(&record);
         return status;

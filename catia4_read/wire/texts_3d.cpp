@@ -266,13 +266,19 @@ bool font_starts(const char *font, const char *prefix)
 }
 
 // The characters as store codes through the font's character table; a
-// font that no table matches keeps the byte codes, with a warning.
+// font that no table matches keeps the byte codes, with a warning. The
+// Kanji fonts keep their Shift JIS bytes as they stand, without one.
 bool map_characters(const cat_3d_text &t, dim2_string *s)
 {
     s->gco_chars = static_cast<int32_t *>(malloc(sizeof(int32_t) * size_t(t.nchars)));
     if (!s->gco_chars)
         return false;
     s->nchars = t.nchars;
+    if (font_starts(t.font, "KANK") || font_starts(t.font, "KANJ")) {
+        for (int i = 0; i < t.nchars; ++i)
+            s->gco_chars[i] = static_cast<unsigned char>(t.chars[i]);
+        return true;
+    }
     if (util_map_text_chars(6, t.chars, t.nchars, -1, t.font, s->gco_chars) != 0) {
         const char *rest = strlen(t.font) > 4 ? t.font + 4 : "";
         if (util_map_text_chars(6, t.chars, t.nchars, -1, rest, s->gco_chars) != 0)

@@ -12,6 +12,7 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/asian_notes.h"
+#include "nx_write/dimensions/asian_text_kind.h"
 #include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
@@ -52,11 +53,6 @@ int line_count(const Gco_char_block2 *b)
         if (b->stxt[s]->nline != b->stxt[s - 1]->nline)
             ++n;
     return n;
-}
-
-bool starts_with(const char *text, const char *prefix)
-{
-    return strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
 // The option word "assoc" sets dim_assoc to 0; its default and "non_assoc"
@@ -314,7 +310,9 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
         tag_t wcs = NULL_TAG;
         UF_CSYS_ask_wcs(&wcs);
         if (d->ngraphics == 0 && d->nsymbols == 0 && !framed) {
-            status = wr_dim2_note_ug(entries, num_ents, id, -1, tag);
+            const int asian = asian_text_kind(d);
+            status = asian != ASIAN_TEXT_NONE ? wr_asian_text_ug(entries, num_ents, id, -1, asian, tag)
+                                              : wr_dim2_note_ug(entries, num_ents, id, -1, tag);
             if (status == 0 && *tag != NULL_TAG) {
                 UF_CSYS_set_wcs(wcs);
                 return 0;
@@ -352,24 +350,9 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
     bool done = false, label_tried = false;
     int text_count = -1;
     int leaders = 0, frames = 0, lines = 0, others = 0;
-    bool kanji = false, chinese = false;
-    int last_asian = 0;
-    for (int b = 0; b < d->ntext && d->text; b++)
-        for (int s = 0; d->text[b] && s < d->text[b]->nstxt; s++) {
-            const char *font = d->text[b]->stxt[s] ? d->text[b]->stxt[s]->params.font_name : "";
-            if (starts_with(font, "KAN"))
-                kanji = true, last_asian = 1;
-            else if (starts_with(font, "chinese")) {
-                chinese = true, last_asian = 2;
-                break;
-            }
-        }
-    if (d->ntext > 0 && (kanji || chinese)) {
-        if (last_asian == 1)
-            wr_kanji_note_ug(entries, num_ents, id, drawing_id, tag);
-        else
-            wr_chinese_text_ug(entries, num_ents, id, drawing_id, tag);
-        status = *tag != NULL_TAG ? 0 : -1;
+    const int asian = asian_text_kind(d);
+    if (d->ntext > 0 && asian != ASIAN_TEXT_NONE) {
+        status = wr_asian_text_ug(entries, num_ents, id, drawing_id, asian, tag);
         count_dim2_graphics(d, &leaders, &frames, &lines, &others);
         done = leaders + frames + lines + others == 0;
     } else if (d->ntext > 0) {

@@ -360,6 +360,10 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int count, int id, int target)
             }
             continue;
         }
+        // Only a curve has stretches of its own font: a point or another
+        // object keeps its font in the view.
+        if (main_type != EDGE && main_type != CONIC && main_type != STRING && main_type != PCURVE)
+            continue;
         restyle("curve", range, font, width);
     }
     // Second pass: erasures and widths.

@@ -101,6 +101,10 @@ uint32_t active_arrangement(const Part *part);
 // arrangement of `child`; NO_OBJECT when the part has none.
 uint32_t used_arrangement(const Part *child, const Instance &instance, tag_t chosen);
 
+// Object occurrences (nx_assem_occ_ents.cpp): true when the tag is a live
+// one, with its part occurrence and prototype object (either may be null).
+bool object_occurrence(tag_t tag, tag_t *part_occurrence, tag_t *prototype);
+
 // The name the customer default Assemblies_ModelReferenceSet gives the
 // model reference set; empty when it is unset (nx_assem_enquiry.cpp).
 std::string model_refset_name();

@@ -321,7 +321,7 @@ void forget_instance_occurrences(Object *instance)
 
 extern "C" logical UF_ASSEM_is_occurrence(tag_t object)
 {
-    return occurrence(object) != nullptr ? TRUE : FALSE;
+    return occurrence(object) != nullptr || object_occurrence(object, nullptr, nullptr) ? TRUE : FALSE;
 }
 
 extern "C" tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occ_tag)
@@ -330,6 +330,9 @@ extern "C" tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occ_tag)
         Part *p = part_of(*occ);
         return p == nullptr ? NULL_TAG : p->tag;
     }
+    tag_t prototype = NULL_TAG;
+    if (object_occurrence(occ_tag, nullptr, &prototype))
+        return prototype;
     return find_object(occ_tag) != nullptr ? occ_tag : NULL_TAG;
 }
 

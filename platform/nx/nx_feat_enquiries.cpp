@@ -87,12 +87,12 @@ extern "C" int UF_MODL_ask_prom_feat_of_solid(tag_t solid, tag_t *feature)
     return 0;
 }
 
-// The stand-in makes part occurrences only, no occurrences of the objects
-// in them, so no tag has a part occurrence to answer.
+// The part occurrence an object occurrence stands in; NULL_TAG for any
+// other tag.
 extern "C" tag_t UF_ASSEM_ask_part_occurrence(tag_t object_occurrence)
 {
     if (take_failure("UF_ASSEM_ask_part_occurrence") != 0 || !session().initialized)
         return NULL_TAG;
-    (void)object_occurrence;
-    return NULL_TAG;
+    tag_t part_occurrence = NULL_TAG;
+    return nx::object_occurrence(object_occurrence, &part_occurrence, nullptr) ? part_occurrence : NULL_TAG;
 }

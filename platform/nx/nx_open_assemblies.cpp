@@ -62,7 +62,7 @@ namespace nx_open {
 component_properties general_properties(tag_t part_occurrence)
 {
     Object *o = find_object(part_occurrence);
-    if (o == nullptr || !UF_ASSEM_is_occurrence(part_occurrence))
+    if (o == nullptr || o->type != COMPONENT_TYPE || !UF_ASSEM_is_occurrence(part_occurrence))
         fail(NX_ERR_WRONG_TYPE, "Not a component");
     component_properties props;
     props.layer = o->layer;

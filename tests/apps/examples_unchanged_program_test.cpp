@@ -78,7 +78,7 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         uint64_t part, model;
     } examples[] = {
         {"default", {}, 0xf308148191c38329ull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0x1d756f1be10f749bull, 0x5d31dc88ad496a4eull},
+        {"texts", {"--texts"}, 0x2043ffc0e3687d2dull, 0x5d31dc88ad496a4eull},
         {"surfaces", {"surfaces"}, 0xcb4ac6220910fc41ull, 0xfcafa0477add1511ull},
         {"lines", {"1000"}, 0x937436aacbeee45eull, 0xcb8bed4ff9228f77ull},
         {"bulk", {"500", "500"}, 0x5c61ac5fd781ac96ull, 0x091b4eb45962d7b7ull},

@@ -1,6 +1,6 @@
 // v4read_vo2406 on a model whose points carry 3D texts, as a new user would
 // run it: every text becomes an NX note in its own plane, in NX markup,
-// with its colour and a name.
+// with its colour and a name; the Japanese text a note in the Kanji font.
 #include "run_program.h"
 #include "v4read_scratch.h"
 
@@ -34,9 +34,17 @@ TEST(V4readTextsNotes, TheTextsOfTheExampleBecomeNotesInTheirPlanes)
     std::string log = s.progress();
     EXPECT_EQ(0, r.exit_code) << log;
     std::vector<std::string> notes = note_lines_of(s.part_listing());
-    ASSERT_EQ(2u, notes.size()) << s.part_listing();
+    ASSERT_EQ(3u, notes.size()) << s.part_listing();
     EXPECT_NE(std::string::npos, notes[0].find("lines 1 'NOTE 1'")) << notes[0];
-    EXPECT_NE(std::string::npos, notes[1].find("lines 1 'A$<B$>$$C'")) << notes[1];
+    // The Japanese text: a note in the font "kanji" of the UTF-8 of Shift JIS
+    // 83BF 88EA (host codes 0x4141 0x4541), never markup of its bytes.
+    std::string kanji;
+    for (const std::string &n : notes)
+        if (n.find("'kanji'") != std::string::npos)
+            kanji = n;
+    EXPECT_NE(std::string::npos, kanji.find("lines 1 '\xCE\xB1\xE4\xB8\x80'")) << s.part_listing();
+    std::string latin = notes[1].find("'kanji'") == std::string::npos ? notes[1] : notes[2];
+    EXPECT_NE(std::string::npos, latin.find("lines 1 'A$<B$>$$C'")) << latin;
     // Both in a plane of constant y (5), each with the matrix of its plane.
     EXPECT_NE(std::string::npos, notes[0].find("note origin 10 5 0")) << notes[0];
     EXPECT_NE(std::string::npos, notes[0].find("matrix")) << notes[0];

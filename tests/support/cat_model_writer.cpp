@@ -575,7 +575,12 @@ tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form
         tmw_put_u16(block, 0);
         tmw_put_u16(block, b.stored_chars >= 0 ? b.stored_chars : n);
         tmw_put_u32(block, uint32_t(b.angle));
-        tmw_put_text(block, b.chars, padded, form);
+        if (b.host_codes) {
+            block.insert(block.end(), b.chars.begin(), b.chars.end());
+            block.insert(block.end(), size_t(padded - n), 0x40);  // host blanks
+        } else {
+            tmw_put_text(block, b.chars, padded, form);
+        }
         if (b.attributes) {
             tmw_put_u8(block, 0);
             tmw_put_u8(block, b.colour - 1);

@@ -161,6 +161,7 @@ struct tmw_text_block {
     double up[3] = {0, 0, 1};
     int stored_chars = -1;         // the count as stored; -1: the characters'
     int length_words = -1;         // the block length as stored; -1: its real length
+    bool host_codes = false;       // chars are host double-byte codes (KANJ fonts), stored as they stand
 };
 tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form);
 // An axis element (raw type 8): sub-record 2 holds the X, Y and Z

@@ -4,8 +4,9 @@
 // (from the line's end when it reads backwards), the line lengthened to
 // texts past either end and not for texts inside, an angle's texts
 // centred on the tangent at their arc's middle (a half-turn value
-// included), radius texts centred on their line or the line lengthened
-// for them, and value lists a following text replaces.
+// included), user texts beside their foot on the line, radius texts
+// centred on their line or the line lengthened for them, and value lists
+// a following text replaces.
 #include "catia4_read/draft_decode/dim_graphic_values.h"
 
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
@@ -37,13 +38,13 @@ protected:
     // below_flag: the byte of sub-record 2 whose half-word of -1 shows the
     // first value below the line.
     gvt_values run(const tmw_dim &d, int form = TMW_AIX, const tmw_dim_standards &st = tmw_dim_standards{},
-                   int below_flag = -1)
+                   int below_flag = -1, int flag_value = 0xFFFF)
     {
         tmw_model m = base_model(form);
         tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(st, m.form)});
         const int at = tmw_chain_after(m, 1, tmw_dim_element("DIM", d, m.bpln_number, {}, m.form));
         if (below_flag >= 0)
-            set_half(m, at, 2, size_t(below_flag), 0xFFFF);
+            set_half(m, at, 2, size_t(below_flag), flag_value);
         load(m);
         gvt_values v;
         const int mnum = 1, jent = id_of(m, at);
@@ -166,6 +167,39 @@ TEST_F(DimGraphicValuesTest, ValueBelowTheLine)
     EXPECT_EQ(std::make_pair(1, 11), gvt_ints(T, 1));
     EXPECT_NEAR(25, T[2], 1e-4);
     EXPECT_NEAR(10 + 1 - (2 + k_gvt_h), T[3], 1e-4);
+}
+
+// A user text flagged -1 (list kind 71) stands at its foot on the line
+// moved by (5 sin a, -4 cos a), one flagged 3 (kind 72) by (-5 sin a,
+// (6 + h) cos a); both go to the table as kind 7 (mm, line at y = 10).
+TEST_F(DimGraphicValuesTest, UserTextsBesideTheirFoot)
+{
+    struct row {
+        int flag;
+        double dx, dy;
+    } rows[] = {{0xFFFF, 0, -4}, {3, 0, 6 + k_gvt_h}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.flag);
+        tmw_dim d;
+        d.point[1] = 10;
+        d.groups = {{2, -10}};
+        d.texts = 1;
+        d.positions = {25, 30};
+        // One extension group: positions from word 12; the user text's flag
+        // is the half-word before its position.
+        const gvt_values v = run(d, TMW_AIX, tmw_dim_standards{}, 4 * 12 - 2 + 8, r.flag);
+        ASSERT_EQ(0, v.ier);
+        const std::vector<double> &T = v.t[5];
+        ASSERT_EQ(2, gvt_ints(T, 0).first);
+        const int second = 1 + gvt_ints(T, 1).second;
+        ASSERT_LT(second + 3, int(T.size()));
+        EXPECT_EQ(7, gvt_ints(T, second).first);
+        EXPECT_NEAR(30 + r.dx, T[size_t(second) + 1], 1e-4);
+        EXPECT_NEAR(10 + r.dy, T[size_t(second) + 2], 1e-4);
+        // The value keeps its place one unit above the line.
+        EXPECT_NEAR(25, T[2], 1e-4);
+        EXPECT_NEAR(11, T[3], 1e-4);
+    }
 }
 
 // Tables a kind does not draw get the empty header (0, 1).

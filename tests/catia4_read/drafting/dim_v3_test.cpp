@@ -2,8 +2,8 @@
 // between the arrowhead tips with a terminator at each end, a witness
 // line per witness, the value and tolerances, the precision from the
 // display step, parents missing from the store leaving the dimension
-// non-associative, angles as arcs one after the other, and radii named
-// as not read.
+// non-associative, angles as arcs one after the other, radii and
+// diameters with their leaders, terminators and ANSI text gaps.
 #include "catia4_read/drafting/dim_v3.h"
 
 #include "catia4_read/drafting/dim_decode.h"
@@ -155,7 +155,7 @@ TEST_F(DimV3Test, Tolerances)
 // An angle's arcs follow one another from dim_angle, each with a Start
 // and End terminator at its ends, tangent to the arc; radii have no
 // decoder yet and are named as not read.
-TEST_F(DimV3Test, AngleArcsAndRadiiNotRead)
+TEST_F(DimV3Test, AngleArcsOneAfterTheOther)
 {
     const double pi = 3.14159265358979323846;
     tmw_dim d;
@@ -183,12 +183,118 @@ TEST_F(DimV3Test, AngleArcsAndRadiiNotRead)
     ASSERT_EQ(4, r->nsymbols);
     EXPECT_NEAR(100, r->term_symbols[0]->angle, 1e-4);
     EXPECT_NEAR(-10, r->term_symbols[3]->angle, 1e-4);  // 4-byte reals
+}
 
-    d = tmw_dim{};
-    d.subtype = 81;
+// A radius or diameter dimension of value 20 (mm) about the circle at
+// (80, 0), without witness lines, to the standard given (0 ISO, 1 ANSI).
+tmw_dim diameter_20(int subtype, int standard)
+{
+    tmw_dim d;
+    d.subtype = subtype;
+    d.standard = standard;
     d.values = {20};
-    EXPECT_EQ(nullptr, read(d));
-    EXPECT_EQ(DIM_DECODE_NOT_BUILT, status_);
+    d.precision = 1;
+    d.groups.clear();
+    d.point[0] = 80;
+    d.word5 = 10;
+    return d;
+}
+
+// Radii and diameters: the radius kind gives the sub_type and whether the
+// terminators stand inside; every symbol point becomes one terminator, at
+// the end of the leader line it lies on (diameter 20 about (80, 0), mm).
+TEST_F(DimV3Test, RadiusKindsLeadersAndTerminators)
+{
+    struct row {
+        int subtype, sub_type, symbol_in;
+    } rows[] = {{81, 3, 0}, {82, 1, 1}, {84, 2, 0}, {85, 0, 1}};
+    for (const row &w : rows) {
+        SCOPED_TRACE(w.subtype);
+        const dimension2 *r = read(diameter_20(w.subtype, 0));
+        ASSERT_NE(nullptr, r) << status_;
+        EXPECT_EQ(0, status_);
+        EXPECT_EQ(1, r->dim_type);
+        EXPECT_EQ(w.sub_type, r->sub_type);
+        EXPECT_EQ(0, r->proj_angle);
+        EXPECT_EQ('n', r->associative);
+        ASSERT_EQ(1, r->nvals);
+        EXPECT_DOUBLE_EQ(20, r->value[0]);
+        EXPECT_GE(lines_of(r, 0), 1);
+        ASSERT_GE(r->nsymbols, 1);
+        EXPECT_LE(r->nsymbols, 2);
+        for (int k = 0; k < r->nsymbols; ++k) {
+            const dim2_term_symbol *t = r->term_symbols[k];
+            EXPECT_EQ(w.symbol_in, t->symbol_in);
+            const dim2_graphics *g = r->graphics[t->assoc_graphics];
+            EXPECT_EQ(0, g->type);
+            EXPECT_NEAR(0.1, g->line_width, 1e-12);  // mm, ISO dimension line
+            ASSERT_NE(0, t->location);
+            const dim2_point2 &end = t->location == 1 ? g->dim_graphics.dim_line.start : g->dim_graphics.dim_line.end;
+            EXPECT_NEAR(end.x, t->position.x, 1e-9);
+            EXPECT_NEAR(end.y, t->position.y, 1e-9);
+            EXPECT_NEAR(t->location == 1 ? r->dim_angle + 180 : r->dim_angle, t->angle, 1e-9);
+        }
+        if (w.subtype == 81) {
+            // One line across the circle with an arrow at each end.
+            ASSERT_EQ(1, lines_of(r, 0));
+            const dim2_graphics *g = r->graphics[r->term_symbols[0]->assoc_graphics];
+            EXPECT_NEAR(70, std::fmin(g->dim_graphics.dim_line.start.x, g->dim_graphics.dim_line.end.x), 1e-4);
+            EXPECT_NEAR(90, std::fmax(g->dim_graphics.dim_line.start.x, g->dim_graphics.dim_line.end.x), 1e-4);
+            ASSERT_EQ(2, r->nsymbols);
+            EXPECT_NE(r->term_symbols[0]->location, r->term_symbols[1]->location);
+        }
+    }
+}
+
+// Under ANSI the diameter's text stands horizontally in a gap of its line:
+// the line is cut at the text's box into two lines, each keeping its
+// arrow, and the text moved to the gap's start, 0.75 of its height below
+// the line (mm).
+TEST_F(DimV3Test, AnsiDiameterTextInAGapOfItsLine)
+{
+    const dimension2 *r = read(diameter_20(81, 1));
+    ASSERT_NE(nullptr, r) << status_;
+    EXPECT_EQ(2, r->appearance->standard);
+    ASSERT_EQ(2, lines_of(r, 0));
+    ASSERT_GE(r->ntext, 1);
+    // The texts' width: every block's characters and half the first one's
+    // pitch; their height the tallest.
+    const Gco_char_block2 *b = r->text[0];
+    double W = 0, H = 0;
+    for (int k = 0; k < r->ntext; ++k) {
+        const dim2_subtext *s = r->text[k]->stxt[0];
+        const double pitch = s->params.width * s->params.inter_char_spacing;
+        W += s->string->nchars * pitch + (k == 0 ? 0.5 * pitch : 0);
+        H = std::fmax(H, s->params.height);
+    }
+    double lo = 0, hi = 0;  // the gap between the two lines
+    for (int g = 0; g < r->ngraphics; ++g) {
+        const dim2_graphics *l = r->graphics[g];
+        if (l->type != 0)
+            continue;
+        EXPECT_NEAR(0, l->dim_graphics.dim_line.start.y, 1e-9);
+        EXPECT_NEAR(0, l->dim_graphics.dim_line.end.y, 1e-9);
+        EXPECT_NEAR(0.2, l->line_width, 1e-12);  // mm, ANSI dimension line
+        const double a = std::fmin(l->dim_graphics.dim_line.start.x, l->dim_graphics.dim_line.end.x);
+        const double e = std::fmax(l->dim_graphics.dim_line.start.x, l->dim_graphics.dim_line.end.x);
+        if (a < 80) {
+            EXPECT_NEAR(70, a, 1e-4);
+            lo = e;
+        } else {
+            EXPECT_NEAR(90, e, 1e-4);
+            hi = a;
+        }
+    }
+    EXPECT_NEAR(W, hi - lo, 1e-6);
+    EXPECT_NEAR(lo, b->origin[0], 1e-6);
+    EXPECT_NEAR(-0.75 * H, b->origin[1], 1e-6);
+    EXPECT_NEAR(0, b->params.base_angle, 1e-12);
+    ASSERT_EQ(2, r->nsymbols);
+    for (int k = 0; k < 2; ++k) {
+        const dim2_term_symbol *t = r->term_symbols[k];
+        EXPECT_NEAR(t->position.x < 80 ? 70 : 90, t->position.x, 1e-4);
+        EXPECT_EQ(t->position.x < 80 ? 1 : 2, t->location);
+    }
 }
 
 }  // namespace

@@ -288,6 +288,8 @@ TEST_F(TextsAxesTest, KanjiTextsAreReadAsShiftJisBesideTheOthers)
     }
     EXPECT_EQ("LATIN", latin);
     EXPECT_EQ(std::string("\x83\xBF\x88\xEA"), kanji_text);
+    // The Kanji font keeps its Shift JIS bytes: no character table is missed.
+    EXPECT_EQ(0u, count_in_progress("failed to translate font")) << read_progress();
 }
 
 TEST_F(TextsAxesTest, TextsAreLeftAloneWhenTheTextMaskIsOff)

@@ -204,4 +204,53 @@ TEST_F(AsianNotesTest, ChineseTextsBreakLinesAndMixedTextsGiveANoteEach)
     EXPECT_NE(std::string::npos, progress().find("<WARNING> - Non-chinese text in chinese text string"));
 }
 
+// 3D texts (model realm) go by their fonts as drawing texts do: a Kanji or
+// Chinese text is an NX note of its UTF-8 characters in its own font, never
+// the plain note writer's markup of its double-byte codes; a Latin text
+// stays a plain note. The notes stand free of views, at the text's origin
+// (mm).
+TEST_F(AsianNotesTest, ModelTextsInAsianFontsBecomeTheirNotes)
+{
+    struct row {
+        const char *font;
+        std::vector<int> codes;
+        const char *utf8;
+        const char *nx_font;  // null: a plain note
+    } rows[] = {
+        {"KANJ", {0x83, 0xBF, 0x88, 0xEA}, "\xCE\xB1\xE4\xB8\x80", "kanji"},  // Shift JIS 83BF 88EA
+        {"KANJI", {0x88, 0x9F}, "\xE4\xBA\x9C", "kanji"},
+        {"chinese", {121}, "\xE5\x95\x8A", "chinesef"},
+        {"DSUS", {'A', 'B'}, "AB", nullptr},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.font);
+        const size_t before = notes().size();
+        dimension2 *d = create_dimension2(-1);
+        d->dim_type = 9;
+        Gco_char_block2 *b = make_block(0, 15, 25, 5);
+        add_subtext(b, coded_subtext(r.codes, r.font, r.nx_font && std::string(r.nx_font) == "chinesef" ? 99 : 1));
+        add_block(d, b);
+        int id = add_dim2(d, 'm', "NOTE3D");
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
+        ASSERT_NE(NULL_TAG, tag);
+        std::vector<asian_note> got = notes();
+        ASSERT_EQ(before + 1, got.size());
+        ASSERT_EQ(1u, got.back().lines.size());
+        EXPECT_EQ(r.utf8, got.back().lines[0]);
+        EXPECT_EQ(std::string::npos, got.back().lines[0].find('<'));  // no markup
+        int mpi[UF_DRF_MPI_COUNT];
+        double mpr[UF_DRF_MPR_COUNT];
+        char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+        ASSERT_EQ(0, UF_DRF_ask_object_preferences(tag, mpi, mpr, radius, diameter));
+        if (r.nx_font) {
+            EXPECT_GT(font_of(r.nx_font), 0);
+            EXPECT_EQ(font_of(r.nx_font), mpi[88]);
+        } else {
+            EXPECT_NE(font_of("kanji"), mpi[88]);
+        }
+    }
+    EXPECT_EQ(std::string::npos, progress().find("Error")) << progress();
+}
+
 }  // namespace

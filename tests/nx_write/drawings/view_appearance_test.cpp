@@ -3,7 +3,8 @@
 // arc angles, a reversed edge), stretches just outside are pulled back,
 // widths follow the thickness, an edge is erased through its curve, and a
 // feature's body is erased when NX will not erase the feature; a hidden
-// component whose objects cannot be listed is reported.
+// component's own object occurrences are erased, or it is reported when
+// they cannot be listed.
 #include "tests/nx_write/drawings/view_fixture.h"
 
 #include <cmath>
@@ -14,7 +15,10 @@
 #include "nx_read/views/view_vis_types.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_erase.h"
+#include "platform/nx/nx_test.h"
 #include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
@@ -122,6 +126,30 @@ TEST_F(ViewAppearanceTest, StretchesOutsideTheCurveOrOfOtherViewsAreIgnored)
         EXPECT_EQ(wr_visattr_ug(t, store_.gco_data, store_.num_ents, id, view_), 0) << r.what;
         EXPECT_TRUE(edits_in(t, "Top").empty()) << r.what;
     }
+}
+
+// A point has no line font: a view's dashed or dotted font leaves it drawn
+// as it is, without an error; a view that hides it erases it.
+TEST_F(ViewAppearanceTest, PointsKeepTheirFontAndAreErasedWhenHidden)
+{
+    struct row {
+        int font;
+        size_t edits;
+    } rows[] = {{2, 0}, {3, 0}, {0, 1}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.font);
+        translator_options.write_status = 0;
+        int id = add_point(10, 5, 0);
+        const double at[3] = {10, 5, 0};
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_point(at, &t), 0);
+        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
+        add_vis_attr(id, 3, 0, 0.0, 0, 1.0, r.font);
+        EXPECT_EQ(wr_visattr_ug(t, store_.gco_data, store_.num_ents, id, view_), 0) << progress();
+        EXPECT_EQ(edits_in(t, "Top").size(), r.edits);
+        EXPECT_EQ(translator_options.write_status, 0) << progress();
+    }
+    EXPECT_EQ(progress().find("Error"), std::string::npos) << progress();
 }
 
 TEST_F(ViewAppearanceTest, ReversedEdgeCurveErasesTheMirroredStretch)
@@ -285,34 +313,48 @@ TEST_F(ViewAppearanceTest, TypeMaskOpenSolidFacesAndWholeErasures)
 }
 
 // A ditto written as a component occurrence and hidden in the view: the
-// stand-in lists no objects of an occurrence, so one whose part shows
-// objects is reported as not erased (never erased through the shared
-// component part); an occurrence of an empty part has nothing to erase.
-TEST_F(ViewAppearanceTest, HiddenComponentIsErasedOrReportedWhenItsObjectsCannotBeListed)
+// occurrence's own objects are erased there (its solid body left to the
+// body pass), never the component part's objects, which every occurrence
+// shares; an occurrence whose objects cannot be listed is reported, and a
+// failed erasure is kept as the result while the others go on.
+TEST_F(ViewAppearanceTest, HiddenComponentErasesItsObjectOccurrencesOrIsReported)
 {
     tag_t top = UF_PART_ask_display_part();
-    // Component parts beside the assembly (mm): one with a 20 mm line, one empty.
-    tag_t bolt_line = NULL_TAG;
+    // Component parts beside the assembly (mm): a 20 mm line and a 5 mm arc
+    // beside a 10 mm block, and an empty part.
+    tag_t bolt_line = NULL_TAG, bolt_arc = NULL_TAG;
     for (const char *file : {"bolt.prt", "empty.prt"}) {
         tag_t p = NULL_TAG;
         ASSERT_EQ(UF_PART_new(part(file).c_str(), UF_PART_METRIC, &p), 0);
         if (std::string(file) == "bolt.prt") {
             UF_CURVE_line_t l = {{0, 0, 0}, {0, 0, 20}};
             ASSERT_EQ(UF_CURVE_create_line(&l, &bolt_line), 0);
+            const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            UF_CURVE_arc_t a = {NULL_TAG, 0, PI, {30, 0, 0}, 5};
+            ASSERT_EQ(UF_CSYS_create_matrix(identity, &a.matrix_tag), 0);
+            ASSERT_EQ(UF_CURVE_create_arc(&a, &bolt_arc), 0);
+            tag_t block = NULL_TAG;
+            block_body(&block);
         }
         ASSERT_EQ(UF_PART_save(), 0);
         ASSERT_EQ(UF_PART_set_display_part(top), 0);
     }
-    double origin[3] = {0, 0, 0}, xy[6] = {1, 0, 0, 0, 1, 0};
     struct {
         const char *file;
+        const char *fail;  // a call made to fail once, or null
         int expected;
         int write_status;
-    } cases[] = {{"empty.prt", 0, 0}, {"bolt.prt", COMPONENT_NOT_LISTED, 1}};
+        int erased;  // object occurrences erased in the view
+    } cases[] = {{"empty.prt", nullptr, 0, 0, 0},
+                 {"bolt.prt", nullptr, 0, 0, 2},
+                 {"bolt.prt", "UF_ASSEM_cycle_ents_in_part_occ", COMPONENT_NOT_LISTED, 1, 0},
+                 {"bolt.prt", "uc6400", 1002, 1, 1}};
+    const int n = static_cast<int>(sizeof cases / sizeof cases[0]);
+    double origin[3] = {0, 0, 0}, xy[6] = {1, 0, 0, 0, 1, 0};
     const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    int ids[2];
-    tag_t occs[2];
-    for (int k = 0; k < 2; k++) {
+    std::vector<int> ids(n);
+    std::vector<tag_t> occs(n);
+    for (int k = 0; k < n; k++) {
         tag_t inst = NULL_TAG;
         UF_PART_load_status_t ls;
         ASSERT_EQ(UF_ASSEM_add_part_to_assembly(top, part(cases[k].file).c_str(), nullptr, "DITTO", origin, xy, -1,
@@ -325,20 +367,42 @@ TEST_F(ViewAppearanceTest, HiddenComponentIsErasedOrReportedWhenItsObjectsCannot
         store_.gco_data[ids[k]].tg_id = static_cast<int32_t>(occs[k]);
     }
     erase_all(view_, store_.num_ents);
-    for (int k = 0; k < 2; k++) {
+    for (int k = 0; k < n; k++) {
+        SCOPED_TRACE(k);
         translator_options.write_status = 0;
+        if (cases[k].fail)
+            nx_test_fail_next(cases[k].fail, 1002);
         EXPECT_EQ(erase_ent_in_view_ug(store_.gco_data, store_.num_ents, ids[k], view_), cases[k].expected)
-            << cases[k].file << progress();
-        EXPECT_EQ(translator_options.write_status, cases[k].write_status) << cases[k].file << progress();
+            << progress();
+        EXPECT_EQ(translator_options.write_status, cases[k].write_status) << progress();
+        int erased = 0, bodies = 0;
+        for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(occs[k], NULL_TAG); o != NULL_TAG;
+             o = UF_ASSEM_cycle_ents_in_part_occ(occs[k], o)) {
+            int type = 0, subtype = 0;
+            ASSERT_EQ(UF_OBJ_ask_type_and_subtype(o, &type, &subtype), 0);
+            EXPECT_NE(o, UF_ASSEM_ask_prototype_of_occ(o));
+            EXPECT_EQ(UF_ASSEM_ask_part_occurrence(o), occs[k]);
+            const bool body = type == UF_solid_type && subtype == 0;
+            bodies += body;
+            erased += !edits_in(o, "Top").empty();
+            if (body)
+                EXPECT_TRUE(edits_in(o, "Top").empty());
+        }
+        EXPECT_EQ(erased, cases[k].erased);
+        EXPECT_EQ(bodies, std::string(cases[k].file) == "bolt.prt" ? 1 : 0);
     }
     const std::string text = progress();
-    // Reported once, for the bolt only, then summed up as the entity's failure.
-    const std::string listed = "component occurrence " + std::to_string(occs[1]) + " cannot be listed";
+    // Reported once, for the occurrence whose walk failed only.
+    const std::string listed = "component occurrence " + std::to_string(occs[2]) + " cannot be listed";
     EXPECT_NE(text.find(listed + ", so they are not erased in view Top"), std::string::npos) << text;
     EXPECT_EQ(text.find("cannot be listed"), text.rfind("cannot be listed")) << text;
-    EXPECT_NE(text.find("Error -2 erasing gco entity " + std::to_string(ids[1])), std::string::npos) << text;
-    EXPECT_EQ(text.find("gco entity " + std::to_string(ids[0])), std::string::npos) << text;
+    EXPECT_NE(text.find("Error -2 erasing gco entity " + std::to_string(ids[2])), std::string::npos) << text;
+    EXPECT_NE(text.find("Error 1002 erasing gco entity " + std::to_string(ids[3])), std::string::npos) << text;
+    for (int k : {0, 1})
+        EXPECT_EQ(text.find("gco entity " + std::to_string(ids[k]) + ","), std::string::npos) << text;
+    // The shared component part keeps its objects drawn in every view.
     EXPECT_TRUE(edits_in(bolt_line, "Top").empty());
+    EXPECT_TRUE(edits_in(bolt_arc, "Top").empty());
     EXPECT_EQ(erase_component_in_view_ug(NULL_TAG, "Top"), 0);
 }
 

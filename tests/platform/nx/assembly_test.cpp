@@ -132,9 +132,11 @@ TEST_F(NxAssembly, OccurrencesPlaceEachComponentInTheRootPart)
     EXPECT_STREQ("MODEL", p.refset);
 }
 
-// The stand-in holds no object occurrences, so a part occurrence lists no
-// objects, never the prototype part's own (which every occurrence shares).
-TEST_F(NxAssembly, PartOccurrencesListNoObjectsOfTheirPrototype)
+// A part occurrence lists occurrences of its part's objects: tags of their
+// own standing for the prototype's line and point, the same on every walk,
+// others under another occurrence of the part; the root lists none (its
+// objects are the part's own), and an occurrence goes with its prototype.
+TEST_F(NxAssembly, PartOccurrencesListObjectOccurrencesOfTheirOwn)
 {
     tag_t top = open("top.prt");
     tag_t root = UF_ASSEM_ask_root_part_occ(top);
@@ -142,14 +144,56 @@ TEST_F(NxAssembly, PartOccurrencesListNoObjectsOfTheirPrototype)
     std::vector<tag_t> occs = children(root);
     ASSERT_EQ(4u, occs.size());
     tag_t bolt = UF_ASSEM_ask_prototype_of_occ(occs[2]);
-    tag_t line = NULL_TAG;
+    tag_t line = NULL_TAG, point = NULL_TAG;
     ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(bolt, UF_line_type, &line));
-    ASSERT_NE(NULL_TAG, line);  // the bolt part does hold a line
-    const tag_t asked[] = {root, occs[0], occs[2], children(occs[1])[0], line, top, NULL_TAG};
-    for (tag_t occ : asked) {
-        EXPECT_EQ(NULL_TAG, UF_ASSEM_cycle_ents_in_part_occ(occ, NULL_TAG)) << occ;
-        EXPECT_EQ(NULL_TAG, UF_ASSEM_cycle_ents_in_part_occ(occ, line)) << occ;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(bolt, UF_point_type, &point));
+    auto walk = [](tag_t occ) {
+        std::vector<tag_t> out;
+        for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(occ, NULL_TAG); o != NULL_TAG && out.size() < 100;
+             o = UF_ASSEM_cycle_ents_in_part_occ(occ, o))
+            out.push_back(o);
+        return out;
+    };
+    EXPECT_TRUE(walk(root).empty());
+    std::vector<tag_t> model = walk(occs[2]);
+    ASSERT_EQ(2u, model.size());
+    struct expected {
+        tag_t prototype;
+        int type;
+        const char *name;
+    } rows[] = {{line, UF_line_type, "SHAFT"}, {point, UF_point_type, "TIP"}};
+    for (int k = 0; k < 2; k++) {
+        tag_t o = model[k];
+        EXPECT_NE(rows[k].prototype, o);
+        EXPECT_TRUE(UF_ASSEM_is_occurrence(o));
+        EXPECT_EQ(rows[k].prototype, UF_ASSEM_ask_prototype_of_occ(o));
+        EXPECT_EQ(occs[2], UF_ASSEM_ask_part_occurrence(o));
+        int type = 0, subtype = 0;
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(o, &type, &subtype));
+        EXPECT_EQ(rows[k].type, type);
+        EXPECT_EQ(rows[k].name, name(o));
     }
+    UF_CURVE_line_t data;
+    ASSERT_EQ(0, UF_CURVE_ask_line_data(model[0], &data));
+    EXPECT_EQ(20.0, data.end_point[2]);  // mm, the component part's coordinates
+    EXPECT_EQ(model, walk(occs[2]));
+    // The bolt under the turned sub is another occurrence of the same objects.
+    std::vector<tag_t> turned = walk(children(occs[1])[0]);
+    ASSERT_EQ(2u, turned.size());
+    EXPECT_NE(model[0], turned[0]);
+    EXPECT_EQ(line, UF_ASSEM_ask_prototype_of_occ(turned[0]));
+    // A walk goes on only from its own occurrences.
+    for (tag_t from : {turned[0], line, point})
+        EXPECT_EQ(NULL_TAG, UF_ASSEM_cycle_ents_in_part_occ(occs[2], from)) << from;
+    for (tag_t t : {line, top})
+        EXPECT_FALSE(UF_ASSEM_is_occurrence(t)) << t;
+    EXPECT_EQ(NULL_TAG, UF_ASSEM_ask_part_occurrence(line));
+    EXPECT_FALSE(UF_PART_is_modified(top));
+    // Deleting the prototype line takes its occurrences with it.
+    ASSERT_EQ(0, UF_OBJ_delete_object(line));
+    EXPECT_FALSE(UF_ASSEM_is_occurrence(model[0]));
+    EXPECT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(model[0]));
+    EXPECT_EQ(std::vector<tag_t>{model[1]}, walk(occs[2]));
 }
 
 TEST_F(NxAssembly, ReferenceSetsKeepMembersAndOrientation)
@@ -190,8 +234,12 @@ TEST_F(NxAssembly, SavingAgainGivesTheSameBytesWithoutOccurrences)
 {
     std::string before = read_file(path("top.prt"));
     tag_t top = open("top.prt");
-    for (tag_t c : children(UF_ASSEM_ask_root_part_occ(top)))
+    for (tag_t c : children(UF_ASSEM_ask_root_part_occ(top))) {
         children(c);
+        for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(c, NULL_TAG); o != NULL_TAG;
+             o = UF_ASSEM_cycle_ents_in_part_occ(c, o))
+            ;
+    }
     EXPECT_FALSE(UF_PART_is_modified(top));
     ASSERT_EQ(0, UF_PART_save_as(path("copy.prt").c_str()));
     EXPECT_EQ(before, read_file(path("copy.prt")));
