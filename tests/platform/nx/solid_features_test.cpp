@@ -829,13 +829,13 @@ TEST_F(NxSolidFeatures, TheExamplePartListsItsFeatureBodies)
     EXPECT_NE(std::string::npos, out.find("area 89.69911184")) << out;  // 52 + 12 pi
     // Beside them the cubes of nxb_add_local_example_rows and
     // nxb_add_form_example_rows (local_features_test.cpp).
-    EXPECT_NE(std::string::npos, out.find("filed 11 solid bodies")) << out;
+    EXPECT_NE(std::string::npos, out.find("filed 13 solid bodies")) << out;
     program_run listed = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir.string());
     ASSERT_EQ(0, listed.exit_code) << listed.output;
     size_t valid = 0;
     for (size_t at = 0; (at = listed.output.find("check valid", at)) != std::string::npos; at++)
         valid++;
-    EXPECT_EQ(11u, valid) << listed.output;
+    EXPECT_EQ(13u, valid) << listed.output;
 }
 
 }  // namespace
