@@ -146,7 +146,9 @@ std::vector<nxb_object> nxb_feature_example_rows();
 //   THICKEN          members a feature row whose body's face at the point
 //                    is made a sheet; values the point; texts the two
 //                    thicknesses
-//   PLANE, DATUM_PLANE values a point xyz, the normal xyz
+//   PLANE, DATUM_PLANE values a point xyz, the normal xyz; a datum
+//                    plane's may go on with the four corners xyz of its
+//                    displayed border
 int nxb_add_swept_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
 // The face of a feature's body on which a point lies (NULL_TAG: none).
 tag_t nxb_face_at(tag_t feature, const double point[3]);
