@@ -37,12 +37,7 @@ protected:
     // first datum plane.
     tag_t reopen_plane()
     {
-        EXPECT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        EXPECT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        part = save_and_reopen(file);
         tag_t plane = NULL_TAG;
         EXPECT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_datum_plane_type, &plane));
         return plane;

@@ -93,12 +93,7 @@ protected:
     // The part saved and opened again; its last feature.
     tag_t reopen_last()
     {
-        EXPECT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        EXPECT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        part = save_and_reopen(file);
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;

@@ -9,6 +9,7 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -598,6 +599,44 @@ TEST_F(NxSolidFeatures, TrimFlagsKeepOppositeHalves)
         EXPECT_STREQ("TRIM_SHT", type);
         UF_free(type);
         ASSERT_EQ(0, UF_OBJ_delete_object(body));
+    }
+}
+
+TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheetIsNotTrimmed)
+{
+    // The 2 x 3 x 4 block cut at z = 1 by a datum plane facing +z: flag 1
+    // keeps the 3 above (18 mm^3, 42 mm^2), flag 0 the 1 below (6, 22).
+    for (int flag = 0; flag < 2; flag++) {
+        SCOPED_TRACE(flag);
+        double corner[3] = {0, 0, 0}, at[3] = {0, 0, 1}, up[3] = {0, 0, 1};
+        char x[] = "2", y[] = "3", z[] = "4";
+        char *len[3] = {x, y, z};
+        tag_t block = NULL_TAG, plane = NULL_TAG, trim = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, up, &plane));
+        tag_t body = body_of(block);
+        ASSERT_EQ(0, UF_MODL_trim_body(body, plane, flag, &trim));
+        EXPECT_EQ(body, body_of(trim));
+        expect_body(body, flag == 1 ? 18 : 6, flag == 1 ? 42 : 22);
+        ASSERT_EQ(0, UF_OBJ_delete_object(body));
+    }
+    // A sheet across x = 0..2 at z = 2 (metres), by a datum plane and by a
+    // plane at x = 1: the kernel trims solids only.
+    const double mm = 0.001;
+    int ps_sheet = kt::polygon_sheet(
+        {{0, 0, 2 * mm}, {2 * mm, 0, 2 * mm}, {2 * mm, 3 * mm, 2 * mm}, {0, 3 * mm, 2 * mm}}, {0, 0, 1});
+    tag_t sheet = NULL_TAG, dplane = NULL_TAG, plane = NULL_TAG;
+    ASSERT_EQ(0, UF_PS_create_obj_from_ps_tag((tag_t)ps_sheet, &sheet));
+    double at[3] = {1, 0, 0}, across[3] = {1, 0, 0};
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, across, &dplane));
+    ASSERT_EQ(0, UF_MODL_create_plane(at, across, &plane));
+    for (tag_t tool : {dplane, plane}) {
+        tag_t trim = 99;
+        EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_trim_body(sheet, tool, 1, &trim));
+        EXPECT_EQ(NULL_TAG, trim);
+        double box[6];
+        ASSERT_EQ(0, PK_TOPOL_find_box(ps_sheet, box));
+        EXPECT_NEAR(2 * mm, box[3], 1e-12);  // whole
     }
 }
 
