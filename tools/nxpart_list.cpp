@@ -24,6 +24,7 @@
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_views.h"
+#include "platform/nx/nx_open_datums.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -64,6 +65,18 @@ namespace {
 
 void put_values(const double *v, int n) {
   for (int i = 0; i < n; i++) std::printf(" %.17g", v[i]);
+}
+
+// A datum plane's displayed border, when it has one.
+void put_datum_border(tag_t plane) {
+  double c[4][3];
+  try {
+    nx_open::datum_plane_get_corner_points(plane, c[0], c[1], c[2], c[3]);
+  } catch (const nx_open::exception &) {
+    return;
+  }
+  std::printf(" corners");
+  for (const double *corner : c) put_values(corner, 3);
 }
 
 // Layers given as flags 1 to 256, as a list of numbers.
@@ -459,6 +472,7 @@ void put_data(tag_t t, int type, int subtype) {
     double n[3];
     if (UF_MODL_ask_datum_plane(t, v, n) != 0) break;
     std::printf(" point"), put_values(v, 3), std::printf(" normal"), put_values(n, 3);
+    put_datum_border(t);
     break;
   }
   case UF_layer_category_type: {

@@ -395,7 +395,13 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     status = live_object(tool_tag, &tool);
     if (status != 0)
         return status;
-    if (tool->type == UF_plane_type) {
+    // The kernel splits solids only: a sheet trimmed would need its cut
+    // edges made, which it does not do.
+    int body_type = 0, ifail = 0;
+    ENBYTY(&ps, &body_type, &ifail);
+    if (ifail == 0 && body_type != KI_body_solid)
+        return NX_ERR_NOT_SUPPORTED;
+    if (tool->type == UF_plane_type || tool->type == UF_datum_plane_type) {
         double k = kernel_per_unit(p);
         for (int i = 0; i < 3; i++) {
             cutter.point[i] = tool->d[i] * k;

@@ -12,6 +12,7 @@
 #include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_features.h"
+#include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_session.h"
 
 #include <cmath>
@@ -34,6 +35,47 @@ Vec add(Vec a, const double d[3], double s)
 {
     return along(a.v, d, s);
 }
+
+// A closed section of lines and arcs as the kernel's extrusion takes it;
+// the curves go with it.
+struct Section {
+    std::vector<KF_curve_piece_t> pieces;
+    int status = 0;
+    ~Section()
+    {
+        for (const KF_curve_piece_t &c : pieces) {
+            int drop = 0;
+            DELENT(&c.curve, &drop);
+        }
+    }
+    void piece(int code, KF_curve_piece_t &c, const Vec &from, const Vec &to)
+    {
+        if (code != 0) {
+            if (status == 0)
+                status = kernel_status(code);
+            return;
+        }
+        std::memcpy(c.start, from.v, sizeof c.start);
+        std::memcpy(c.end, to.v, sizeof c.end);
+        pieces.push_back(c);
+    }
+    void line(const Vec &from, const Vec &to)
+    {
+        KF_curve_piece_t c;
+        double d[3] = {to.v[0] - from.v[0], to.v[1] - from.v[1], to.v[2] - from.v[2]};
+        int ifail = 0;
+        CRLICU(from.v, d, &c.curve, &ifail);
+        piece(ifail, c, from, to);
+    }
+    // The arc of the circle about `normal` from `from` anticlockwise to `to`.
+    void arc(const Vec &centre, const double normal[3], double r, const Vec &from, const Vec &to)
+    {
+        KF_curve_piece_t c;
+        int ifail = 0;
+        CRCICU(centre.v, normal, &r, &c.curve, &ifail);
+        piece(ifail, c, from, to);
+    }
+};
 
 // The parts of a tool as they are made; on failure the ones made go.
 struct Pieces {
@@ -111,6 +153,80 @@ struct Pieces {
             DELENT(&hole, &drop);
         if (ifail != 0)
             status = kernel_status(ifail);
+    }
+    // A prism of `section` extruded along `direction` from `from` to `to`
+    // (kernel lengths), narrowed along it by `taper` (radians).
+    void prism(const std::vector<KF_curve_piece_t> &section, const double direction[3], double from, double to,
+               double taper)
+    {
+        if (status != 0)
+            return;
+        KF_profile_t profile = {(int)section.size(), section.data(), 0};
+        int n = 0, *made = nullptr;
+        int code = KF_extrude(&profile, direction, from, to, taper, &n, &made);
+        if (code == 0 && n != 1)
+            code = KI_bad_parameter;
+        int body = code == 0 ? made[0] : 0;
+        for (int i = code == 0 ? 1 : 0; i < n; i++) {
+            int drop = 0, b = made[i];
+            DELENT(&b, &drop);
+        }
+        PK_MEMORY_free(made);
+        keep(code, body);
+    }
+    // A slot's cutter: across `y` a section `w` wide and `d` deep whose
+    // bottom corners are rounded by `ru` (half the width: a ball), run
+    // `l` along the length direction centred on the place.
+    void u_prism(const FormPlace &p, const double y[3], double w, double d, double ru, double l)
+    {
+        Section s;
+        Vec t1 = along(p.at, y, -w / 2), t2 = along(p.at, y, w / 2);
+        Vec s1 = add(t1, p.axis, d - ru), s2 = add(t2, p.axis, d - ru);
+        Vec c1 = add(along(p.at, y, ru - w / 2), p.axis, d - ru), c2 = add(along(p.at, y, w / 2 - ru), p.axis, d - ru);
+        Vec b1 = add(c1, p.axis, ru), b2 = add(c2, p.axis, ru);
+        double normal[3] = {-p.xdir[0], -p.xdir[1], -p.xdir[2]};  // both quarters turn about it
+        s.line(t1, s1);
+        s.arc(c1, normal, ru, s1, b1);
+        if (w > 2 * ru)
+            s.line(b1, b2);
+        s.arc(c2, normal, ru, b2, s2);
+        s.line(s2, t2);
+        s.line(t2, t1);
+        if (s.status != 0)
+            status = s.status;
+        prism(s.pieces, p.xdir, -l / 2, l / 2, 0);
+    }
+    // A block of length, width and height with its edges along the axis
+    // rounded by `rc`, narrowed along the axis by `taper` (radians): its
+    // section at the place extruded.
+    void tapered_block(const FormPlace &p, double l, double w, double h, double rc, double taper)
+    {
+        double y[3] = {p.axis[1] * p.xdir[2] - p.axis[2] * p.xdir[1], p.axis[2] * p.xdir[0] - p.axis[0] * p.xdir[2],
+                       p.axis[0] * p.xdir[1] - p.axis[1] * p.xdir[0]};
+        Section s;
+        // Corners anticlockwise about the axis, each with the two points
+        // where its rounding meets the sides.
+        const int sx[4] = {1, -1, -1, 1}, sy[4] = {1, 1, -1, -1};
+        Vec first = {}, last = {};
+        for (int i = 0; i < 4; i++) {
+            Vec c = add(along(p.at, p.xdir, sx[i] * (l / 2 - rc)), y, sy[i] * (w / 2 - rc));
+            // Corners 0 and 2 are reached along y and left along x, 1 and 3
+            // the other way round.
+            bool along_x = i % 2 == 0;
+            Vec in = along_x ? add(c, p.xdir, sx[i] * rc) : add(c, y, sy[i] * rc);
+            Vec out = along_x ? add(c, y, sy[i] * rc) : add(c, p.xdir, sx[i] * rc);
+            if (i == 0)
+                first = in;
+            else
+                s.line(last, in);
+            if (rc > 0)
+                s.arc(c, p.axis, rc, in, out);
+            last = rc > 0 ? out : in;
+        }
+        s.line(last, first);
+        if (s.status != 0)
+            status = s.status;
+        prism(s.pieces, p.axis, 0, h, taper);
     }
     // The parts united into the first, handed out as the tool.
     int unite(int *tool)
@@ -204,11 +320,15 @@ int slot_tools(const std::string &type, const std::vector<double> &v, const Form
     Vec top = {{p.at[0], p.at[1], p.at[2]}};
     double y[3] = {p.axis[1] * p.xdir[2] - p.axis[2] * p.xdir[1], p.axis[2] * p.xdir[0] - p.axis[0] * p.xdir[2],
                    p.axis[0] * p.xdir[1] - p.axis[1] * p.xdir[0]};
-    // The ball and U cutters' ends meet their sides tangentially, which the
-    // kernel's unions do not serve.
-    if (type == UF_FEAT_TYPE_U_SLOT || type == UF_FEAT_TYPE_BALL_END_SLOT)
-        return NX_ERR_NOT_SUPPORTED;
-    if (type == UF_FEAT_TYPE_RECT_SLOT) {  // width, depth, distance
+    if (type == UF_FEAT_TYPE_BALL_END_SLOT) {  // width, depth, distance
+        if (!positive(v, {0, 1, 2}) || !(v[1] > v[0] / 2))
+            return NX_ERR_BAD_GEOMETRY;
+        t.u_prism(p, y, v[0], v[1], v[0] / 2, v[2]);
+    } else if (type == UF_FEAT_TYPE_U_SLOT) {  // width, depth, U radius, distance
+        if (!positive(v, {0, 1, 2, 3}) || !(v[2] <= v[0] / 2) || !(v[2] < v[1]))
+            return NX_ERR_BAD_GEOMETRY;
+        t.u_prism(p, y, v[0], v[1], v[2], v[3]);
+    } else if (type == UF_FEAT_TYPE_RECT_SLOT) {  // width, depth, distance
         if (!positive(v, {0, 1, 2}))
             return NX_ERR_BAD_GEOMETRY;
         t.block(top, p, v[2], v[0], v[1]);
@@ -280,6 +400,26 @@ int groove_tools(const std::string &type, const std::vector<double> &v, const Fo
     return 0;
 }
 
+// Rounds by `radius` the edges of a pocket's tool that run round its
+// floor, `depth` along the axis from the place.
+int round_floor(int tool, const FormPlace &p, double depth, double radius)
+{
+    std::vector<int> floor;
+    for (int e : body_entities(tool, KI_class_edge)) {
+        double limits[2], mid[3];
+        if (edge_limits(e, limits) != 0 || edge_point(e, (limits[0] + limits[1]) / 2, mid) != 0)
+            return NX_ERR_KERNEL_FAILED;
+        double d = 0;
+        for (int i = 0; i < 3; i++)
+            d += (mid[i] - p.at[i]) * p.axis[i];
+        if (std::fabs(d - depth) <= 1e-9 * depth)
+            floor.push_back(e);
+    }
+    if (floor.empty())
+        return NX_ERR_BAD_GEOMETRY;
+    return kernel_status(KF_blend_edges(tool, (int)floor.size(), floor.data(), radius));
+}
+
 }  // namespace
 
 int nx::form_sign(const std::string &type)
@@ -315,6 +455,7 @@ int nx::form_tool(const std::string &type, const std::vector<double> &values, do
     };
     Pieces t;
     int status = 0;
+    double floor_radius = 0, floor_depth = 0;  // a pocket's rounded floor (kernel lengths)
     if (type == UF_FEAT_TYPE_SIMPLE_HOLE || type == UF_FEAT_TYPE_CBORE_HOLE || type == UF_FEAT_TYPE_CSUNK_HOLE) {
         scale({0, 1});  // the tip angle last
         if (type != UF_FEAT_TYPE_SIMPLE_HOLE)
@@ -331,20 +472,30 @@ int nx::form_tool(const std::string &type, const std::vector<double> &values, do
     } else if (type == UF_FEAT_TYPE_RECT_PAD || type == UF_FEAT_TYPE_RECT_POCKET) {
         // length, width, height or depth, corner radius, [floor radius,] taper
         bool pad = type == UF_FEAT_TYPE_RECT_PAD;
-        scale({0, 1, 2, 3, 4});
-        if (!positive(v, {0, 1, 2}) || !(v[3] >= 0 && 2 * v[3] < v[0] && 2 * v[3] < v[1]) || (!pad && !(v[4] >= 0)))
+        scale({0, 1, 2, 3});
+        if (!pad)
+            scale({4});
+        double taper = v[pad ? 4 : 5];
+        // A floor rounding runs round the corners: no larger than their radius.
+        if (!positive(v, {0, 1, 2}) || !(v[3] >= 0 && 2 * v[3] < v[0] && 2 * v[3] < v[1]) ||
+            (!pad && !(v[4] >= 0 && v[4] <= v[3] && v[4] < v[2])) || !(taper > -90 && taper < 90))
             return NX_ERR_BAD_GEOMETRY;
-        if (v[pad ? 4 : 5] != 0 || (!pad && v[4] != 0))
-            return NX_ERR_NOT_SUPPORTED;
-        rounded_block(t, place, v[0], v[1], v[2], v[3]);
+        // A floor to round is one face: the extruded section, not the union.
+        if (taper != 0 || (!pad && v[4] > 0))
+            t.tapered_block(place, v[0], v[1], v[2], v[3], taper * PI / 180);
+        else
+            rounded_block(t, place, v[0], v[1], v[2], v[3]);
+        floor_radius = pad ? 0 : v[4];
+        floor_depth = v[2];
     } else if (type == UF_FEAT_TYPE_CYL_POCKET) {  // diameter, depth, floor radius, taper
         scale({0, 1, 2});
         double r = v[0] / 2, floor = r - v[1] * std::tan(v[3] * PI / 180);
-        if (!positive(v, {0, 1}) || !(v[2] >= 0) || !(v[3] >= 0 && v[3] < 90) || !(floor > 0))
+        if (!positive(v, {0, 1}) || !(v[2] >= 0 && v[2] < v[1] && v[2] <= floor) || !(v[3] >= 0 && v[3] < 90) ||
+            !(floor > 0))
             return NX_ERR_BAD_GEOMETRY;
-        if (v[2] != 0)
-            return NX_ERR_NOT_SUPPORTED;
         t.cone({{place.at[0], place.at[1], place.at[2]}}, place.axis, r, floor, v[1]);
+        floor_radius = v[2];
+        floor_depth = v[1];
     } else if (is_groove(type)) {
         scale({0, 1, 2});
         status = groove_tools(type, v, place, face_radius, t);
@@ -359,5 +510,14 @@ int nx::form_tool(const std::string &type, const std::vector<double> &values, do
     }
     if (status != 0)
         return status;
-    return t.unite(tool);
+    status = t.unite(tool);
+    if (status == 0 && floor_radius > 0) {
+        status = round_floor(*tool, place, floor_depth, floor_radius);
+        if (status != 0) {
+            int drop = 0;
+            DELENT(tool, &drop);
+            *tool = 0;
+        }
+    }
+    return status;
 }

@@ -190,8 +190,11 @@ int check_object_data(const Shape *o)
                    ? 0
                    : NX_ERR_BAD_GEOMETRY;
     case UF_plane_type:
-    case UF_datum_plane_type:  // its point and unit normal, as a plane
         return o->subtype == 0 ? check_plane(o) : NX_ERR_BAD_GEOMETRY;
+    case UF_datum_plane_type:  // its point and unit normal, as a plane, then its border's corners
+        if (o->subtype != 0 || (nd != 6 && nd != DATUM_PLANE_BORDERED))
+            return NX_ERR_BAD_GEOMETRY;
+        return nd == 6 ? check_plane(o) : check_datum_border(d);
     case UF_sketch_type:
         // The X and Y directions of its plane, then its origin.
         // Subtype 0 made before V13, 1 since, 2 extracted.

@@ -80,7 +80,7 @@ struct DrfPart;
 struct GdtPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
-const int MAX_VALUES = 13;  // the most values a kind keeps in `d` (a pattern)
+const int MAX_VALUES = 18;  // the most values a kind keeps in `d` (a bordered datum plane)
 
 // One object, kept compact: a part holds many thousands. Values by type, in
 // `d` (nd of them, in the part's arena):
@@ -96,6 +96,8 @@ const int MAX_VALUES = 13;  // the most values a kind keeps in `d` (a pattern)
 //   drawing    width, height, scale, units (1 mm, 2 inch), angle
 //              (1 first, 2 third)
 //   datum axis point1 xyz, point2 xyz
+//   datum plane point xyz, unit normal xyz; then, once its displayed
+//              border is set, its four corners xyz
 struct Object {
     double *d = nullptr;
     Object *matrix = nullptr;  // arc, conic and csys: their matrix object

@@ -53,6 +53,11 @@ int matrix_for(Part *part, tag_t tag, Object **matrix);
 // tabulated sheet's direction and limits.
 int check_bsurf(const Shape *shape);
 int check_plane(const Shape *shape);
+// A datum plane with its displayed border keeps this many values: its
+// point and unit normal, then four corners in the plane spanning an area
+// (nx_datum_border.cpp; 0 or NX_ERR_BAD_GEOMETRY).
+const size_t DATUM_PLANE_BORDERED = 18;
+int check_datum_border(const double d[DATUM_PLANE_BORDERED]);
 int check_swept_feature(const Shape *shape);
 // A trimmed sheet's tolerance, loop count, loop numbers, loop types and
 // curve directions (nx_trim.cpp).

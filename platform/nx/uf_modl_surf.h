@@ -65,6 +65,17 @@ int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]);
 // is 0 or the failure status of UF_MODL_ask_plane (the outputs are then
 // left alone).
 void uf5375(const tag_t *plane, double origin[3], double normal[3], int *status);
+// The sizes of a B-surface, every argument by address: its pole counts and
+// orders in u and v; *status 0 or the failure status of UF_MODL_ask_bsurf
+// (the outputs are then left alone).
+void uf5464(const tag_t *bsurface, int *num_poles_u, int *num_poles_v, int *order_u, int *order_v, int *status);
+// The data of a B-surface into the caller's arrays, sized by uf5464: the
+// u and v knots (pole count + order each), the poles v outer, u inner, four
+// values each (x w, y w, z w, w), and whether it closes in u and in v (1
+// where its knots are clamped at both ends and its first and last rows of
+// poles in that direction coincide, else 0). *status as uf5464's.
+void uf5441(const tag_t *bsurface, int *u_closed, int *v_closed, double knots_u[], double knots_v[], double poles[],
+            int *status);
 // A tabulated sheet: the curve *curve swept along the unit direction from
 // lim1 to lim2 (distances along it). *sheet stays NULL_TAG when the curve is
 // missing, the direction is not of unit length or lim2 does not exceed lim1.

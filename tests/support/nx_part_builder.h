@@ -112,7 +112,7 @@ void nxb_add_local_example_rows(std::vector<nxb_object> &rows);
 // Form feature rows (nx_part_form_features.cpp): holes, bosses, pads,
 // pockets, slots, grooves and circular instance sets.
 //   SIMPLE HOLE, CBORE_HOLE, CSUNK_HOLE, BOSS, RECT_PAD, RECT_POCKET,
-//   CYL_POCKET, RECT_SLOT, BALL_END_SLOT, T_SLOT, DOVE_TAIL_SLOT,
+//   CYL_POCKET, RECT_SLOT, BALL_END_SLOT, U_SLOT, T_SLOT, DOVE_TAIL_SLOT,
 //   RECT_GROOVE, BALL_END_GROOVE, U_GROOVE
 //              members the body's feature row; values location xyz,
 //              direction xyz, length direction xyz, a point of the
@@ -123,7 +123,8 @@ void nxb_add_local_example_rows(std::vector<nxb_object> &rows);
 bool nxb_is_form_feature(const nxb_object &row);
 int nxb_add_form_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
 // Appends their rows of the example part: a cube with a hole, one with a
-// pocket, one with a boss and one with a circular set of six holes.
+// pocket, one with a boss, one with a circular set of six holes, one with
+// a U slot and one with a tapered pad.
 void nxb_add_form_example_rows(std::vector<nxb_object> &rows);
 
 // The rows of the example part with solid features (make_example_part
@@ -145,7 +146,9 @@ std::vector<nxb_object> nxb_feature_example_rows();
 //   THICKEN          members a feature row whose body's face at the point
 //                    is made a sheet; values the point; texts the two
 //                    thicknesses
-//   PLANE, DATUM_PLANE values a point xyz, the normal xyz
+//   PLANE, DATUM_PLANE values a point xyz, the normal xyz; a datum
+//                    plane's may go on with the four corners xyz of its
+//                    displayed border
 int nxb_add_swept_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
 // The face of a feature's body on which a point lies (NULL_TAG: none).
 tag_t nxb_face_at(tag_t feature, const double point[3]);

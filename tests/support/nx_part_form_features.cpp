@@ -16,7 +16,7 @@ namespace {
 
 const char *const FORMS[] = {"SIMPLE HOLE",    "CBORE_HOLE",  "CSUNK_HOLE",      "BOSS",          "RECT_PAD",
                              "RECT_POCKET",    "CYL_POCKET",  "RECT_SLOT",       "BALL_END_SLOT", "T_SLOT",
-                             "DOVE_TAIL_SLOT", "RECT_GROOVE", "BALL_END_GROOVE", "U_GROOVE"};
+                             "DOVE_TAIL_SLOT", "RECT_GROOVE", "BALL_END_GROOVE", "U_GROOVE",      "U_SLOT"};
 
 char *t(const nxb_object &row, size_t i)
 {
@@ -54,6 +54,9 @@ int form(const nxb_object &row, tag_t face, tag_t *tag)
         return UF_MODL_create_rect_slot(at, dir, x, t(row, 0), t(row, 1), t(row, 2), face, NULL_TAG, NULL_TAG, tag);
     if (k == "BALL_END_SLOT")
         return UF_MODL_create_ball_slot(at, dir, x, t(row, 0), t(row, 1), t(row, 2), face, NULL_TAG, NULL_TAG, tag);
+    if (k == "U_SLOT")
+        return UF_MODL_create_u_slot(at, dir, x, t(row, 0), t(row, 1), t(row, 2), t(row, 3), face, NULL_TAG, NULL_TAG,
+                                     tag);
     if (k == "T_SLOT")
         return UF_MODL_create_t_slot(at, dir, x, t(row, 0), t(row, 1), t(row, 2), t(row, 3), t(row, 4), face, NULL_TAG,
                                      NULL_TAG, tag);
@@ -126,19 +129,20 @@ void nxb_add_form_example_rows(std::vector<nxb_object> &rows)
     // 10 mm cubes, each feature in the middle of the top: a simple hole of
     // diameter 2 and depth 5, 1000 - 5 pi; a rectangular pocket 4 x 3 x 2,
     // 976; a boss of diameter 2 and height 3, 1000 + 3 pi; a hole 3 off
-    // the middle repeated six times at 60 degrees about it, 1000 - 30 pi.
+    // the middle repeated six times at 60 degrees about it, 1000 - 30 pi;
+    // a U slot 2 wide, 3 deep, U radius 0.5, 6 long, 1000 - 6 (6 - (1 -
+    // pi / 4) / 2); a pad 4 x 3 x 2 with corner radius 1 tapered 5 degrees.
     double x = 260;
     struct Form {
         const char *kind;
         double dz;  // the direction's z: into the top or out of it
         std::vector<std::string> texts;
     } forms[] = {
-        {"SIMPLE HOLE", -1, {"2", "5", "0"}},
-        {"RECT_POCKET", -1, {"4", "3", "2", "0", "0", "0"}},
-        {"BOSS", 1, {"2", "3", "0"}},
-        {"SIMPLE HOLE", -1, {"2", "5", "0"}},
+        {"SIMPLE HOLE", -1, {"2", "5", "0"}},   {"RECT_POCKET", -1, {"4", "3", "2", "0", "0", "0"}},
+        {"BOSS", 1, {"2", "3", "0"}},           {"SIMPLE HOLE", -1, {"2", "5", "0"}},
+        {"U_SLOT", -1, {"2", "3", "0.5", "6"}}, {"RECT_PAD", 1, {"4", "3", "2", "1", "5"}},
     };
-    for (size_t i = 0; i < 4; i++) {
+    for (size_t i = 0; i < sizeof forms / sizeof forms[0]; i++) {
         int cube = (int)rows.size();
         add("BLOCK", {x, 0, 0}, {"10", "10", "10"}, {});
         double at = x + (i == 3 ? 8 : 5);

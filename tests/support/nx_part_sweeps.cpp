@@ -4,6 +4,7 @@
 // makes them, and the example rows of them.
 #include "tests/support/nx_part_builder.h"
 
+#include "platform/nx/nx_open_datums.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
@@ -76,8 +77,21 @@ int nxb_add_swept_feature(const nxb_object &row, const std::vector<tag_t> &made,
     double c[3] = {value(row, 6), value(row, 7), value(row, 8)};
     if (row.feature == "PLANE")
         return UF_MODL_create_plane(a, b, tag);
-    if (row.feature == "DATUM_PLANE")
-        return UF_MODL_create_fixed_dplane(a, b, tag);
+    if (row.feature == "DATUM_PLANE") {
+        int status = UF_MODL_create_fixed_dplane(a, b, tag);
+        if (status != 0 || row.values.size() < 18)
+            return status;
+        double corners[4][3];
+        for (int k = 0; k < 4; k++)
+            for (int i = 0; i < 3; i++)
+                corners[k][i] = value(row, 6 + 3 * k + i);
+        try {
+            nx_open::datum_plane_set_corner_points(*tag, corners[0], corners[1], corners[2], corners[3]);
+        } catch (const nx_open::exception &e) {
+            return e.code;
+        }
+        return 0;
+    }
     char zero[] = "0";
     char *offsets[2] = {zero, zero};
     double region[3] = {0, 0, 0};
@@ -182,7 +196,9 @@ std::vector<nxb_object> nxb_swept_example_rows(int first)
     // plane at z = 8: 500.
     square(rows, 0, 400, 0, 10);
     rows.push_back(swept_row("PLANE", {0, 0, 3, 0, 0, 1}, {}, {}));
-    rows.push_back(swept_row("DATUM_PLANE", {0, 0, 8, 0, 0, 1}, {}, {}));
+    // The datum plane shows a 20 x 20 border round the square.
+    rows.push_back(
+        swept_row("DATUM_PLANE", {0, 0, 8, 0, 0, 1, 395, -5, 8, 415, -5, 8, 415, 15, 8, 395, 15, 8}, {}, {}));
     rows.push_back(
         swept_row("EXTRUDED_BETWEEN", {0, 0, 1}, {"0", "1"}, {at(6), at(7), at(8), at(9), at(10), at(11)}, 4));
     // 13-15: a circle of radius 1 across the start of a quarter arc of

@@ -14,6 +14,7 @@
 #include "platform/nx/uf_obj.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
+#include "tests/support/nx_links_example.h"
 
 #include <cstdlib>
 #include <string>
@@ -157,6 +158,42 @@ TEST_F(NxBodyFeatures, FeaturesSuppressedAtReadTimeAreDeletedFromThePart)
     EXPECT_EQ(0, list(ex.body_a, &again));
     EXPECT_EQ(4, again.num_feat);
     std::free(again.feat_tags);
+}
+
+TEST_F(NxBodyFeatures, ALinkedBodyIsMarkedForTheLinkReaderUnlessLinksAreOff)
+{
+    ASSERT_EQ(0, nxb_build_links_example(path("top.prt")));
+    open_part("top.prt");
+    tag_t linked = NULL_TAG, mirrored = NULL_TAG;
+    for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;) {
+        std::string type = ask_feat_text(UF_MODL_ask_feat_type, f, "type");
+        tag_t *into = type == "LINKED_BODY" ? &linked : type == "MIRROR" ? &mirrored : nullptr;
+        if (into != nullptr)
+            ASSERT_EQ(0, UF_MODL_ask_feat_body(f, into));
+    }
+    ASSERT_NE(NULL_TAG, linked);
+    ASSERT_NE(NULL_TAG, mirrored);
+    struct Case {
+        const char *what;
+        const char *off;  // QXL_OFF_EXTRACT_BODY
+        tag_t body;
+        int tag;  // the node's tag after the listing
+    } cases[] = {
+        {"the linked body", nullptr, linked, -(int)linked},
+        {"the linked body with links off", "1", linked, (int)linked},
+        {"a body of no link feature", nullptr, mirrored, (int)mirrored},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        env("QXL_OFF_EXTRACT_BODY", c.off);
+        Feature_process_list n;
+        EXPECT_EQ(0, list(c.body, &n));
+        EXPECT_EQ(c.tag, n.tag);
+        ASSERT_GE(n.num_feat, 1);
+        std::vector<std::string> got = types(n);
+        EXPECT_EQ(c.body == linked ? "LINKED_BODY" : "MIRROR", got.back());
+        std::free(n.feat_tags);
+    }
 }
 
 TEST_F(NxBodyFeatures, WhatIsNoBodyLeavesTheNodeUnset)

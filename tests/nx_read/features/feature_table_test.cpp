@@ -109,6 +109,43 @@ TEST_F(NxFeatureTable, OnlyTheFirstInstanceOfASetMakesALine)
     UF_MODL_delete_list(&list);
 }
 
+TEST_F(NxFeatureTable, AMirrorBooleanedOntoItsBodyMakesNoLineForItsBoolean)
+{
+    struct Case {
+        const char *what;
+        bool united;  // the META feature follows the mirror
+        int prim_ops;
+        bool warned;
+        const char *noprocess;
+    } cases[] = {
+        // The META child is the mirror's own boolean: it is no further
+        // primitive joined, so nothing was booleaned when made.
+        {"a mirror with its META child", true, UNTOUCHED, false, "<FEAT> - nfeat_noprocess = 1\n"},
+        // A META of its own joins a primitive the mirror did not make.
+        {"a mirror without one", false, -1, true, "<FEAT> - nfeat_noprocess = 0\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t from = progress().size();  // this case's lines come after
+        auto said = [&](const std::string &text) { return progress().find(text, from) != std::string::npos; };
+        qxl_debug_set = true;
+        std::vector<tag_t> tags;
+        uf_list_p_t list = features_of({"BLOCK", "MIRROR", "META"}, &tags);
+        if (c.united)
+            ASSERT_EQ(0, nx_test_add_feature_parent(tags[2], tags[1]));
+        std::vector<feat> table(3);
+        init_feat_table(table.data(), 3);
+        int prim_ops = UNTOUCHED;
+        EXPECT_EQ(1, load_feat_table(3, table.data(), list, &prim_ops));
+        EXPECT_EQ(c.prim_ops, prim_ops);
+        std::string warning =
+            "<FEAT> - Warning - Mirror feature (Tag " + std::to_string((int)tags[1]) + ") is not booleaned\n";
+        EXPECT_EQ(c.warned, said(warning));
+        EXPECT_TRUE(said(c.noprocess));
+        UF_MODL_delete_list(&list);
+    }
+}
+
 TEST_F(NxFeatureTable, TheRecountTakesTheClassesTheReadersLeft)
 {
     std::vector<feat> table(5);

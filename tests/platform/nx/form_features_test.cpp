@@ -74,6 +74,7 @@ protected:
                  UF_MODL_ask_u_groove_parms(f, 1, &t[0], &t[1], &t[2]) == 0)
             n = 3;
         else if (UF_MODL_ask_dovetail_slot_parms(f, 1, &t[0], &t[1], &t[2], &t[3], &thru) == 0 ||
+                 UF_MODL_ask_u_slot_parms(f, 1, &t[0], &t[1], &t[2], &t[3], &thru) == 0 ||
                  UF_MODL_ask_cyl_pocket_parms(f, 1, &t[0], &t[1], &t[2], &t[3]) == 0)
             n = 4;
         else if (UF_MODL_ask_rect_groove_parms(f, 1, &t[0], &t[1]) == 0 ||
@@ -92,12 +93,7 @@ protected:
     // The part saved and opened again; its last feature.
     tag_t reopen_last()
     {
-        EXPECT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        EXPECT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        part = save_and_reopen(file);
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;
@@ -132,6 +128,19 @@ std::vector<FormCase> form_cases()
 {
     const double r3 = std::sqrt(3.0);
     const double taper_floor = 2 - 2 * std::tan(10 * FF_PI / 180);  // the tapered pocket's floor radius
+    // What a floor rounding of 0.5 leaves of the corner square, and its
+    // centroid's distance from the rounding's centre toward the wall.
+    const double spandrel = 0.25 * (1 - FF_PI / 4), spandrel_centroid = 1 / (3 * (4 - FF_PI));
+    // A block l x w with corners rounded rc, h high, its sides leaning in
+    // by `degrees`: the section is quadratic in the height, so Simpson's
+    // rule is exact.
+    auto prismoid = [](double l, double w, double rc, double h, double degrees) {
+        auto area = [&](double z) {
+            double d = z * std::tan(degrees * FF_PI / 180);
+            return (l - 2 * d) * (w - 2 * d) - (4 - FF_PI) * (rc - d) * (rc - d) * (rc > 0);
+        };
+        return h / 6 * (area(0) + 4 * area(h / 2) + area(h));
+    };
     return {
         {"counterbored hole", false,
          [](tag_t face, tag_t *f) {
@@ -157,6 +166,22 @@ std::vector<FormCase> form_cases()
              return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("c=1"), ff_s("0"), ff_s("0"), face, f);
          },
          1000 - 2 * (12 - (4 - FF_PI)), "RECT_POCKET p3=4 p4=3 p5=2 c=1 p6=0 p7=0"},
+        {"rectangular pocket with corner radius 1 and floor radius 0.5", false,
+         [](tag_t face, tag_t *f) {
+             char *len[3] = {ff_s("4"), ff_s("3"), ff_s("2")};
+             return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("1"), ff_s("0.5"), ff_s("0"), face, f);
+         },
+         // The rounding leaves the pocket's floor corner section A along the
+         // straight floor edges and, about the corner axes, at its centroid's
+         // radius (Pappus).
+         1000 - 2 * (8 + FF_PI) + spandrel * (6 + 2 * FF_PI * (0.5 + spandrel_centroid)),
+         "RECT_POCKET p3=4 p4=3 p5=2 p6=1 p7=0.5 p8=0"},
+        {"rectangular pocket tapered 10 degrees", false,
+         [](tag_t face, tag_t *f) {
+             char *len[3] = {ff_s("4"), ff_s("3"), ff_s("2")};
+             return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("0"), ff_s("0"), ff_s("10"), face, f);
+         },
+         1000 - prismoid(4, 3, 0, 2, 10), "RECT_POCKET p3=4 p4=3 p5=2 p6=0 p7=0 p8=10"},
         {"cylindrical pocket", false,
          [](tag_t face, tag_t *f) {
              return UF_MODL_create_cyl_pocket(ff_top, ff_down, ff_s("4"), ff_s("2"), ff_s("0"), ff_s("0"), face, f);
@@ -167,6 +192,17 @@ std::vector<FormCase> form_cases()
              return UF_MODL_create_cyl_pocket(ff_top, ff_down, ff_s("4"), ff_s("2"), ff_s("0"), ff_s("10"), face, f);
          },
          1000 - FF_PI * 2 / 3 * (4 + 2 * taper_floor + taper_floor * taper_floor), "CYL_POCKET p3=4 p4=2 p5=0 p6=10"},
+        {"cylindrical pocket with floor radius 0.5", false,
+         [](tag_t face, tag_t *f) {
+             return UF_MODL_create_cyl_pocket(ff_top, ff_down, ff_s("4"), ff_s("2"), ff_s("0.5"), ff_s("0"), face, f);
+         },
+         1000 - 8 * FF_PI + 2 * FF_PI * (1.5 + spandrel_centroid) * spandrel, "CYL_POCKET p3=4 p4=2 p5=0.5 p6=0"},
+        {"rectangular pad with corner radius 1 tapered 5 degrees", false,
+         [](tag_t face, tag_t *f) {
+             char *len[3] = {ff_s("4"), ff_s("3"), ff_s("2")};
+             return UF_MODL_create_rect_pad(ff_top, ff_up, ff_x, len, ff_s("1"), ff_s("5"), face, f);
+         },
+         1000 + prismoid(4, 3, 1, 2, 5), "RECT_PAD p3=4 p4=3 p5=2 p6=1 p7=5"},
         {"rectangular pad 4 x 3 x 2", false,
          [](tag_t face, tag_t *f) {
              char *len[3] = {ff_s("4"), ff_s("3"), ff_s("2")};
@@ -179,6 +215,20 @@ std::vector<FormCase> form_cases()
                                              NULL_TAG, f);
          },
          1000 - 36, "RECT_SLOT p3=2 p4=3 p5=6 thru 0"},
+        {"ball-end slot", false,
+         [](tag_t face, tag_t *f) {
+             return UF_MODL_create_ball_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("4"), face, NULL_TAG,
+                                             NULL_TAG, f);
+         },
+         // A 2 x 2 block over a half disc of radius 1, 4 long.
+         1000 - 4 * (4 + FF_PI / 2), "BALL_END_SLOT p3=2 p4=3 p5=4 thru 0"},
+        {"U slot", false,
+         [](tag_t face, tag_t *f) {
+             return UF_MODL_create_u_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("0.5"), ff_s("6"), face,
+                                          NULL_TAG, NULL_TAG, f);
+         },
+         // 2 x 3 less two corner sections of radius 0.5, 6 long.
+         1000 - 6 * (6 - 2 * 0.25 * (1 - FF_PI / 4)), "U_SLOT p3=2 p4=3 p5=0.5 p6=6 thru 0"},
         {"T slot", false,
          [](tag_t face, tag_t *f) {
              return UF_MODL_create_t_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("2"), ff_s("4"), ff_s("2"), ff_s("6"),
@@ -274,16 +324,26 @@ TEST_F(NxFormFeatures, RefusalsLeaveTheBodyAndTheExpressions)
              return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("0"), ff_s("0"), ff_s("0"), face, f);
          },
          NX_ERR_KERNEL_FAILED},
-        {"a floor radius", [] {},
+        {"a floor radius above the corner radius", [] {},
          [&](tag_t face, tag_t *f) {
-             return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("0"), ff_s("1"), ff_s("0"), face, f);
+             return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("0.5"), ff_s("1"), ff_s("0"), face, f);
          },
-         NX_ERR_NOT_SUPPORTED},
-        {"a tapered pad", [] {},
+         NX_ERR_BAD_GEOMETRY},
+        {"a cylindrical pocket's floor radius as deep as the pocket", [] {},
          [&](tag_t face, tag_t *f) {
-             return UF_MODL_create_rect_pad(ff_top, ff_up, ff_x, len, ff_s("0"), ff_s("5"), face, f);
+             return UF_MODL_create_cyl_pocket(ff_top, ff_down, ff_s("6"), ff_s("2"), ff_s("2"), ff_s("0"), face, f);
          },
-         NX_ERR_NOT_SUPPORTED},
+         NX_ERR_BAD_GEOMETRY},
+        {"a taper that closes the pad", [] {},
+         [&](tag_t face, tag_t *f) {
+             return UF_MODL_create_rect_pad(ff_top, ff_up, ff_x, len, ff_s("0"), ff_s("60"), face, f);
+         },
+         NX_ERR_KERNEL_FAILED},
+        {"a queued failure of a floor rounding", [] { kernel_test_fail_next("KF_blend_edges", 90043); },
+         [&](tag_t face, tag_t *f) {
+             return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_x, len, ff_s("1"), ff_s("0.5"), ff_s("0"), face, f);
+         },
+         NX_ERR_KERNEL_FAILED},
         {"a length direction along the axis", [] {},
          [&](tag_t face, tag_t *f) {
              return UF_MODL_create_rect_pocket(ff_top, ff_down, ff_down, len, ff_s("0"), ff_s("0"), ff_s("0"), face, f);
@@ -306,18 +366,24 @@ TEST_F(NxFormFeatures, RefusalsLeaveTheBodyAndTheExpressions)
                                                face, NULL_TAG, f);
          },
          NX_ERR_BAD_GEOMETRY},
-        {"a ball-end slot", [] {},
+        {"a ball-end slot no deeper than its ball", [] {},
          [](tag_t face, tag_t *f) {
-             return UF_MODL_create_ball_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("4"), face, NULL_TAG,
+             return UF_MODL_create_ball_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("1"), ff_s("4"), face, NULL_TAG,
                                              NULL_TAG, f);
          },
-         NX_ERR_NOT_SUPPORTED},
-        {"a U slot", [] {},
+         NX_ERR_BAD_GEOMETRY},
+        {"a U radius above half the width", [] {},
+         [](tag_t face, tag_t *f) {
+             return UF_MODL_create_u_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("1.5"), ff_s("6"), face,
+                                          NULL_TAG, NULL_TAG, f);
+         },
+         NX_ERR_BAD_GEOMETRY},
+        {"a queued failure of a slot's extrusion", [] { kernel_test_fail_next("KF_extrude", 90043); },
          [](tag_t face, tag_t *f) {
              return UF_MODL_create_u_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("0.5"), ff_s("6"), face,
                                           NULL_TAG, NULL_TAG, f);
          },
-         NX_ERR_NOT_SUPPORTED},
+         NX_ERR_KERNEL_FAILED},
         {"a through slot", [] {},
          [](tag_t face, tag_t *f) {
              return UF_MODL_create_rect_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("6"), face, face,

@@ -435,6 +435,18 @@ TEST_F(NxLocalFeatures, TheExamplePartListsItsBlendedChamferedAndHollowedCubes)
         {"RECT_POCKET", "=0 parents BLOCK(", 976},
         {"BOSS", "=0 parents BLOCK(", 1000 + 3 * BC_PI},
         {"CIRCULAR_ISET", "=60 parents SIMPLE HOLE(", 1000 - 30 * BC_PI},
+        {"U_SLOT", "=6 parents BLOCK(", 1000 - 6 * (6 - (1 - BC_PI / 4) / 2)},
+        // Its section at height z: (4 - 2d)(3 - 2d) - (4 - pi)(1 - d)^2 with
+        // d = z tan 5 degrees, quadratic in z, so Simpson's rule is exact.
+        {"RECT_PAD", "=5 parents BLOCK(",
+         1000 +
+             [] {
+                 auto area = [](double z) {
+                     double d = z * std::tan(5 * BC_PI / 180);
+                     return (4 - 2 * d) * (3 - 2 * d) - (4 - BC_PI) * (1 - d) * (1 - d);
+                 };
+                 return 2.0 / 6 * (area(0) + 4 * area(1) + area(2));
+             }()},
     };
     for (const Row &r : rows) {
         size_t at = run.output.find(std::string(" type ") + r.type);

@@ -5,6 +5,7 @@
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_part.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,18 @@ protected:
     std::filesystem::remove_all(dir);
   }
   std::string path(const std::string &file) const { return (dir / file).string(); }
+  // The work part saved, the session started again and the file opened:
+  // the part's new tag.
+  tag_t save_and_reopen(const std::string &file) {
+    EXPECT_EQ(0, UF_PART_save());
+    nx_test_reset();
+    EXPECT_EQ(0, UF_initialize());
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    return part;
+  }
   static std::string read_file(const std::string &p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;

@@ -9,6 +9,7 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -601,6 +602,44 @@ TEST_F(NxSolidFeatures, TrimFlagsKeepOppositeHalves)
     }
 }
 
+TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheetIsNotTrimmed)
+{
+    // The 2 x 3 x 4 block cut at z = 1 by a datum plane facing +z: flag 1
+    // keeps the 3 above (18 mm^3, 42 mm^2), flag 0 the 1 below (6, 22).
+    for (int flag = 0; flag < 2; flag++) {
+        SCOPED_TRACE(flag);
+        double corner[3] = {0, 0, 0}, at[3] = {0, 0, 1}, up[3] = {0, 0, 1};
+        char x[] = "2", y[] = "3", z[] = "4";
+        char *len[3] = {x, y, z};
+        tag_t block = NULL_TAG, plane = NULL_TAG, trim = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, up, &plane));
+        tag_t body = body_of(block);
+        ASSERT_EQ(0, UF_MODL_trim_body(body, plane, flag, &trim));
+        EXPECT_EQ(body, body_of(trim));
+        expect_body(body, flag == 1 ? 18 : 6, flag == 1 ? 42 : 22);
+        ASSERT_EQ(0, UF_OBJ_delete_object(body));
+    }
+    // A sheet across x = 0..2 at z = 2 (metres), by a datum plane and by a
+    // plane at x = 1: the kernel trims solids only.
+    const double mm = 0.001;
+    int ps_sheet = kt::polygon_sheet(
+        {{0, 0, 2 * mm}, {2 * mm, 0, 2 * mm}, {2 * mm, 3 * mm, 2 * mm}, {0, 3 * mm, 2 * mm}}, {0, 0, 1});
+    tag_t sheet = NULL_TAG, dplane = NULL_TAG, plane = NULL_TAG;
+    ASSERT_EQ(0, UF_PS_create_obj_from_ps_tag((tag_t)ps_sheet, &sheet));
+    double at[3] = {1, 0, 0}, across[3] = {1, 0, 0};
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, across, &dplane));
+    ASSERT_EQ(0, UF_MODL_create_plane(at, across, &plane));
+    for (tag_t tool : {dplane, plane}) {
+        tag_t trim = 99;
+        EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_trim_body(sheet, tool, 1, &trim));
+        EXPECT_EQ(NULL_TAG, trim);
+        double box[6];
+        ASSERT_EQ(0, PK_TOPOL_find_box(ps_sheet, box));
+        EXPECT_NEAR(2 * mm, box[3], 1e-12);  // whole
+    }
+}
+
 TEST_F(NxSolidFeatures, APatchAndATrimBySheetKeepTheirSides)
 {
     for (int flag = 0; flag < 2; flag++) {
@@ -829,13 +868,13 @@ TEST_F(NxSolidFeatures, TheExamplePartListsItsFeatureBodies)
     EXPECT_NE(std::string::npos, out.find("area 89.69911184")) << out;  // 52 + 12 pi
     // Beside them the cubes of nxb_add_local_example_rows and
     // nxb_add_form_example_rows (local_features_test.cpp).
-    EXPECT_NE(std::string::npos, out.find("filed 11 solid bodies")) << out;
+    EXPECT_NE(std::string::npos, out.find("filed 13 solid bodies")) << out;
     program_run listed = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir.string());
     ASSERT_EQ(0, listed.exit_code) << listed.output;
     size_t valid = 0;
     for (size_t at = 0; (at = listed.output.find("check valid", at)) != std::string::npos; at++)
         valid++;
-    EXPECT_EQ(11u, valid) << listed.output;
+    EXPECT_EQ(13u, valid) << listed.output;
 }
 
 }  // namespace
