@@ -250,11 +250,17 @@ void read_solid(tag_t body, body_step *s)
         int choice = ask_feature_processing_ug(body, s->features);
         if (choice == 1) {
             int csg_id = -1;
+            const int first = store->num_ents;
             if (RD_body_features_UG(s->features, body, s->layer, s->colour, store, &csg_id) == 0 && csg_id >= 0) {
                 int outcome = 0;
                 set_feature_processing_result(body, &outcome, s->features);
                 progress_read_ents("Processing solid (%d) via its features: CSG solid at gco id %d\n", (int)body,
                                    csg_id);
+                // As a B-rep read would: the body's entries for its
+                // reference sets, and its tag when asked for.
+                update_part_structure(body, input_part_path.c_str(), first, store->num_ents);
+                if (o->tag_solids)
+                    add_int_attribute(store->gco_data, csg_id, 0, "SOLID_TAG", (int32_t)body);
                 s->status = 0;
                 s->item = csg_id;
                 s->gco_type = CSGSOL;

@@ -3,6 +3,7 @@
 // CASCADE finds valid and equal to the first (volume and area) and to
 // their closed forms.
 #include "frame/log/translator_options.h"
+#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
@@ -24,6 +25,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,7 @@ protected:
         init_gco_block(&store_, 5);
         set_default_translator_options();
         translator_options.smart_solids = 1;
+        translator_options.tag_solids = 1;
         EXPECT_EQ(0, UF_initialize());
         read_nx_part(path(from).c_str(), &store_, path(from + ".model").c_str());
         int csg = 0, brep = 0;
@@ -101,6 +104,13 @@ protected:
                 continue;
             csg += e.header->entity_type == CSGSOL;
             brep += e.header->entity_type == BREPSOL;
+            if (e.header->entity_type == CSGSOL) {
+                int32_t *ints = nullptr;
+                EXPECT_EQ(1, get_int_attribute_by_code(store_.gco_data, i, 0, &ints)) << "SOLID_TAG";
+                if (ints != nullptr)
+                    EXPECT_EQ(e.he_id, ints[0]);
+                std::free(ints);
+            }
         }
         EXPECT_EQ(0, brep) << "every body is carried by its features";
         nx_test_reset();
