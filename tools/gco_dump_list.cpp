@@ -16,9 +16,11 @@
 #include "gco/records/rec_topology.h"
 #include "gco/records/rec_view.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_sketch.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
-#include "gco/records/rec_sketch.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -172,6 +174,19 @@ void print_summary(const gco_data &e)
             printf(" %d", g->ents[j]);
         break;
     }
+    case CSGSOL: {
+        // The history lines (code, first operand, second operand).
+        const csol *c = static_cast<const csol *>(e.entity);
+        printf("  operations %d", c->num_operations);
+        for (int k = 0; k < c->num_operations; k++)
+            printf(" (%d, %d, %d)", c->operations[k][0], c->operations[k][1], c->operations[k][2]);
+        break;
+    }
+    case EXPRESSION: {
+        const expression *x = static_cast<const expression *>(e.entity);
+        printf("  %s = %g", text_or_dash(x->expression), x->value);
+        break;
+    }
     default:
         break;
     }
@@ -210,6 +225,9 @@ int main(int argc, char **argv)
         const char *name = gco_type_name(type);
         printf("%6d  type %3d %-12s  he_id %d  layer %d", i, type, name ? name : "?", e.he_id, e.header->layer_number);
         print_summary(e);
+        int32_t colour_kind = 0, colour = 0;
+        if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
+            printf("  colour %d %d", colour_kind, colour);
         printf("\n");
     }
     if (unknown > 0)

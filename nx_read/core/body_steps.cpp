@@ -11,6 +11,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/facet_attributes.h"
 #include "gco/store/store.h"
+#include "nx_read/core/body_selection.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/facet_readers.h"
 #include "nx_read/core/feature_prepass.h"
@@ -243,10 +244,35 @@ void read_solid(tag_t body, body_step *s)
         s->error = 0;
         return;
     }
-    // Until the history makes CSG solids, a body read from its features
-    // is read through Parasolid as well.
-    if (o->smart_solids && s->features != nullptr)
-        RD_body_features_UG(s->features, body, s->layer, s->colour, store);
+    // A body chosen for its features becomes a CSG solid; one that cannot
+    // be carried so is read through Parasolid, and the summary says which.
+    if (o->smart_solids && s->features != nullptr) {
+        int choice = ask_feature_processing_ug(body, s->features);
+        if (choice == 1) {
+            int csg_id = -1;
+            const int first = store->num_ents;
+            if (RD_body_features_UG(s->features, body, s->layer, s->colour, store, &csg_id) == 0 && csg_id >= 0) {
+                int outcome = 0;
+                set_feature_processing_result(body, &outcome, s->features);
+                progress_read_ents("Processing solid (%d) via its features: CSG solid at gco id %d\n", (int)body,
+                                   csg_id);
+                // As a B-rep read would: the body's entries for its
+                // reference sets, and its tag when asked for.
+                update_part_structure(body, input_part_path.c_str(), first, store->num_ents);
+                if (o->tag_solids)
+                    add_int_attribute(store->gco_data, csg_id, 0, "SOLID_TAG", (int32_t)body);
+                s->status = 0;
+                s->item = csg_id;
+                s->gco_type = CSGSOL;
+                s->label = "csg solid";
+                return;
+            }
+            mark_feature_processing_failed(body, s->features);
+        } else if (choice == 0) {
+            // Read through Parasolid: the summary says so.
+            mark_feature_processing_failed(body, s->features);
+        }
+    }
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     if (UF_OBJ_ask_name(body, name) != 0)
         name[0] = '\0';
@@ -351,6 +377,9 @@ int read_body_ug(tag_t tag, int nx_type, body_step *s)
         read_facet_object(tag, s);
     } else if (nx_type == 70) {
         read_solid(tag, s);
+        // The copies of this body get their features back once it is read.
+        if (translator_options.smart_solids && !feature_promote_bodies.empty())
+            unsuppress_promoted_parent_feats(tag);
     } else {
         int status_word = 0;
         s->status = RD_solid_faces_UG(tag, s->layer, s->store, &status_word);

@@ -52,23 +52,66 @@ void set_feature_history_services(body_feature_lister_t lister, feature_summary_
     summary_printer = printer;
 }
 
-void set_body_history_reader(body_history_reader_t reader) { history_reader = reader; }
+void set_body_history_reader(body_history_reader_t reader)
+{
+    history_reader = reader;
+}
 
-int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store)
+namespace {
+
+Feature_process_list *find_process_node(Feature_process_list *head, tag_t body)
 {
     Feature_process_list *n = head;
-    while (n != nullptr && std::abs(n->tag) != (int)body)
+    while (n != nullptr && std::abs(n->tag) != std::abs((int)body))
         n = n->next;
+    return n;
+}
+
+}  // namespace
+
+int ask_feature_processing_ug(tag_t body, Feature_process_list *head)
+{
+    Feature_process_list *n = find_process_node(head, body);
     if (n == nullptr)
-        return -99;
-    if (n->num_unsupported_related > 0 || n->num_feat - n->num_unsupported - n->num_suppressed <= 0 ||
-        history_reader == nullptr) {
+        return -1;
+    if (n->num_unsupported_related > 0)
+        return 0;
+    if (n->num_unsupported < 0)
+        return -1;
+    return n->num_feat - n->num_unsupported - n->num_suppressed >= 1 ? 1 : 0;
+}
+
+void mark_feature_processing_failed(tag_t body, Feature_process_list *head)
+{
+    Feature_process_list *n = find_process_node(head, body);
+    if (n != nullptr)
         n->feat_status = -99;
+}
+
+void set_feature_processing_result(tag_t body, int *status, Feature_process_list *head)
+{
+    Feature_process_list *n = find_process_node(head, body);
+    if (n == nullptr)
+        return;
+    n->feat_status = n->num_failed != 0 ? -2 : n->num_partial != 0 ? -1 : 0;
+    *status = n->feat_status;
+}
+
+int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store, int *csg_id)
+{
+    Feature_process_list *n = find_process_node(head, body);
+    if (n == nullptr || history_reader == nullptr)
+        return -99;
+    int body_type = 0;
+    if (UF_MODL_ask_body_type(body, &body_type) != 0 && UF_OBJ_ask_status(body) != UF_OBJ_ALIVE) {
+        progress_debug("<FEAT> - FATAL error - Body %d invalid and can not be recovered\n", (int)body);
         return -99;
     }
-    int status = history_reader(n, body, layer, colour, store);
-    n->feat_status = status == -99 ? -99 : n->num_failed > 0 ? -2 : n->num_partial > 0 ? -1 : 0;
-    return status == -99 ? -99 : 0;
+    if (body_type != SOLID_BODY)
+        return -99;
+    if (qxl_debug_set)
+        progress_debug("<FEAT> - %d Features in body %d :-\n", n->num_feat, (int)body);
+    return history_reader(n, body, layer, colour, store, head, csg_id) == -99 ? -99 : 0;
 }
 
 void print_feature_post_summary(Feature_process_list *head)

@@ -31,18 +31,25 @@ typedef void (*feature_summary_printer_t)(Feature_process_list *head, int post);
 
 void set_feature_history_services(body_feature_lister_t lister, feature_summary_printer_t printer);
 
-// Rebuilds one solid body from its node's features into the store: 0 when
-// its CSG solid was made, -99 when the body is to be read through
-// Parasolid.
-typedef int (*body_history_reader_t)(Feature_process_list *node, tag_t body, int layer, int colour,
-                                     gco_block *store);
+// Rebuilds one solid body from its node's features into the store: 0 with
+// *csg_id the CSG solid made, -99 when the body is to be read through
+// Parasolid (nothing of it left in the store).
+typedef int (*body_history_reader_t)(Feature_process_list *node, tag_t body, int layer, int colour, gco_block *store,
+                                     Feature_process_list *head, int *csg_id);
 void set_body_history_reader(body_history_reader_t reader);
-// The model pass's step for a solid body: bodies chosen for their
-// features (none unsupported with children, some left to read) go to the
-// history reader, and the node's outcome is set (-99 through Parasolid,
-// -2 with failed features, -1 with partial ones, else 0). 0 when the body
-// was rebuilt, -99 when it is read through Parasolid.
-int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store);
+// Whether a body is rebuilt from its features: 1 yes, 0 no (read through
+// Parasolid: an unsupported feature with children, or nothing left to
+// read), -1 not in the list or not to be read.
+int ask_feature_processing_ug(tag_t body, Feature_process_list *head);
+// The body's outcome for the post-processing summary: failed (-99), or
+// -2 with failed features, -1 with partial ones, else 0 (also *status).
+void mark_feature_processing_failed(tag_t body, Feature_process_list *head);
+void set_feature_processing_result(tag_t body, int *status, Feature_process_list *head);
+// The model pass's step for a solid body chosen for its features: the
+// body checked alive and solid, handed to the history reader. 0 with
+// *csg_id the CSG solid made; -99 when the body is read through
+// Parasolid; -1 for a dead body that cannot be brought back.
+int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store, int *csg_id);
 // The post-processing summary over the nodes.
 void print_feature_post_summary(Feature_process_list *head);
 

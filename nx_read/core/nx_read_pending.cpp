@@ -64,30 +64,6 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int ask_component_of_body_occ(tag_t)
-{
-    nx_read_not_built("Components of body occurrences (ask_component_of_body_occ)", true);
-    return -1;
-}
-
-int check_promote_body_ug(tag_t, tag_t)
-{
-    nx_read_not_built("Promoted body selection (check_promote_body_ug)", true);
-    return 0;
-}
-
-int check_extract_body_ug(tag_t, tag_t)
-{
-    nx_read_not_built("Extracted body selection (check_extract_body_ug)", true);
-    return 0;
-}
-
-int check_link_body_ug(tag_t)
-{
-    nx_read_not_built("Linked body selection (check_link_body_ug)", true);
-    return 0;
-}
-
 int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
@@ -183,4 +159,3 @@ int put_pmi_polyline_attrs(tag_t, gco_data *, int)
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
     return -1;
 }
-

@@ -17,6 +17,7 @@
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/placed_extents.h"
 #include "nx_read/core/display_for_save.h"
+#include "nx_read/core/body_selection.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/feature_prepass.h"
@@ -31,6 +32,7 @@
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/body_history.h"
 #include "nx_read/features/feature_summary.h"
+#include "nx_read/features/parent_types.h"
 #include "nx_read/views/assembly_script.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/valid_refsets.h"
@@ -70,6 +72,7 @@ int finish_read(int result)
 {
     translator_option_state *o = &translator_options;
     free_nx_reader_lists();
+    clear_body_selection_lists();
     if (g_run_log.progress_debug_enabled)
         for (const ipart_entry &p : ipart_list)
             progress_debug("INFO : Part name  '%s', detail id = %d, occ_tag = %d\n", p.part_name.c_str(),
@@ -200,7 +203,8 @@ bool build_solids_table(tag_t part, int counted_solids, int *n)
             e.sol_occ = (int32_t)proto;
             if (qxl_debug_set)
                 progress_debug("INFO: body_proto for body %d = %d\n", (int)t, (int)proto);
-            ask_component_of_body_occ(t);
+            tag_t component = NULL_TAG;
+            ask_component_of_body_occ(t, &component);
             num_occurrences++;
             if (UF_OBJ_is_object_a_promotion(proto)) {
                 promoted.push_back(proto);
@@ -255,7 +259,7 @@ bool build_solids_table(tag_t part, int counted_solids, int *n)
                 if (!check_promote_body_ug(solid_table[i].sol_occ, solid_table[i].tag))
                     check_extract_body_ug(solid_table[i].sol_occ, solid_table[i].tag);
             } else {
-                check_link_body_ug(solid_table[i].tag);
+                check_link_body_ug(NULL_TAG, solid_table[i].tag);
             }
         }
     }
@@ -466,6 +470,8 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     reset_nx_reader_state();
     set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
     set_body_history_reader(read_body_feature_history);
+    set_parent_role_classifier(get_feat_parent_type);
+    clear_body_selection_lists();
     if (o->read_blank)
         o->noshow = 1;
     const char *debug = getenv("QXL_DEBUG");

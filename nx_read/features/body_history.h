@@ -1,13 +1,14 @@
-// One solid body read from its feature history: its feature table loaded,
-// the body rolled back to its first feature, the reader pass run, and
-// every feature of the body unsuppressed again whatever came of it.
+// One solid body read from its feature history for the reader core: the
+// body's NX feature list handed to the CSG builder (body_csg.h).
 #ifndef QX_NX_READ_FEATURES_BODY_HISTORY_H
 #define QX_NX_READ_FEATURES_BODY_HISTORY_H
 
 #include "nx_read/core/feature_prepass.h"
 
-// The body history reader handed to the reader core. The CSG history of
-// the rows is not built yet, so the body is always left to Parasolid: -99.
-int read_body_feature_history(Feature_process_list *node, tag_t body, int layer, int colour, gco_block *store);
+// The body history reader handed to the reader core: 0 with *csg_id the
+// CSG solid made at the end of the store, or -99 (the body is to be read
+// through Parasolid; the entries made for it are erased).
+int read_body_feature_history(Feature_process_list *node, tag_t body, int layer, int colour, gco_block *store,
+                              Feature_process_list *head, int *csg_id);
 
 #endif

@@ -172,6 +172,42 @@ std::vector<int> possible_rows(const std::vector<int> &refs, const feat *feats, 
     return out;
 }
 
+// A boolean whose target or tool reference names a feature of the body
+// instead of a body: a primitive's row takes the reference as its work
+// id, and a reference to an earlier boolean stands for that boolean's own
+// target (the body it made). The number of references resolved so.
+int adopt_feature_references(feat *feats, int count)
+{
+    feat_index index;
+    index_feat_table(feats, count, &index);
+    int adopted = 0;
+    for (int i = 0; i < count; i++) {
+        feat &r = feats[i];
+        if (r.ftype_id != FEAT_BOOL)
+            continue;
+        for (int *ref : {&r.target_ref, &r.tool_ref}) {
+            for (int guard = 0; *ref > 0 && guard < count; guard++) {
+                int j = find_feature_row(index, (tag_t)*ref);
+                if (j < 0 || j >= i || is_solid_body((tag_t)*ref))
+                    break;
+                if (feats[j].ftype_id == FEAT_BOOL) {
+                    *ref = feats[j].target_ref;
+                    continue;
+                }
+                if (feats[j].ftype_id == FEAT_PRIM || feats[j].ftype_id == FEAT_PRIMBOOL) {
+                    feats[j].work_id = *ref;
+                    adopted++;
+                    if (qxl_debug_set)
+                        progress_debug("<FEAT> - reference %d of feature %s names feature row %d\n", *ref,
+                                       r.fname.c_str(), j);
+                }
+                break;
+            }
+        }
+    }
+    return adopted;
+}
+
 }  // namespace
 
 int check_for_previous_prim_target(feat *feats, int row, int count)
@@ -485,11 +521,14 @@ int get_reference_body_lists(feat *feats, int count, int target_row)
 int process_feature_references(tag_t body_tag, int solid_id, feat *feats, int count, int prim_ops)
 {
     int t = get_target_id(feats, count, prim_ops);
-    if (t < 0) {
+    if (t >= 0)
+        feats[t].work_id = solid_id == -1 ? (int)body_tag : solid_id;
+    if (adopt_feature_references(feats, count) == 0 && t < 0) {
         progress_error("<FEAT> - Error from get_target_id\n");
         return 1;
     }
-    feats[t].work_id = solid_id == -1 ? (int)body_tag : solid_id;
+    if (t < 0)
+        t = 0;
     if (qxl_debug_set) {
         int unset = 0;
         for (int i = 0; i < count; i++)

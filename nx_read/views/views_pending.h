@@ -1,12 +1,13 @@
-// Stand-ins of what the assembly walk calls that is not built yet: the
-// expressions of a part as store items (feature processing,
-// with smart_solids). Each writes one "not built yet" line, counted as a
-// read error, and adds nothing.
+// The expressions of a part as store items, for feature processing
+// (smart_solids).
 #ifndef QX_NX_READ_VIEWS_VIEWS_PENDING_H
 #define QX_NX_READ_VIEWS_VIEWS_PENDING_H
 
 struct gco_block;
 
+// One EXPRESSION entry per expression of the display part, in NX's order
+// (the store grown first). 0, or the first failing status (the entries
+// made before it stay).
 int RD_expression_entities_UG(gco_block *store);
 
 #endif

@@ -1,6 +1,7 @@
 // The feature pre-pass of a read with feature processing on: one row per
 // solid body in the pre-processing summary, features suppressed at read
-// time gone from the part, and the bodies read through Parasolid as before.
+// time gone from the part, the bodies whose features can all be read
+// rebuilt as CSG solids and the others read through Parasolid.
 #include "gco/store/entity_header.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/nx_reader.h"
@@ -25,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndReadsItAsBefore)
+TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndRebuildsWhatItCan)
 {
     ASSERT_EQ(0, nxb_build_history_example(path("h.prt")));
     translator_options.smart_solids = 1;
@@ -39,7 +40,12 @@ TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndReadsItAsBefore)
                             "| 1        | 1     | 0     | 0     | 0         |   F    |\n"})
         EXPECT_NE(std::string::npos, log.find(row)) << row << log;
     EXPECT_TRUE(logged("| Noproc      - Not supported, not processed                  |\n"));
-    EXPECT_EQ(3, count_of(BREPSOL));
+    // Bodies A and B hold features whose readers give them up: through
+    // Parasolid. Body C is its block: a CSG solid of one primitive.
+    EXPECT_EQ(2, count_of(BREPSOL));
+    EXPECT_EQ(1, count_of(CSGSOL));
+    EXPECT_EQ(1, count_of(PRIMSOL));
+    EXPECT_TRUE(logged("| Feature Post Processing Summary |\n"));
     EXPECT_FALSE(logged("feature pre-pass"));
 }
 

@@ -1,0 +1,174 @@
+// The loop store -> NX -> store -> NX: a part's feature bodies read as CSG
+// solids, written back as NX features and read again give bodies Open
+// CASCADE finds valid and equal to the first (volume and area) and to
+// their closed forms.
+#include "frame/log/translator_options.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_read/core/nx_reader.h"
+#include "nx_write/core/nx_writer.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ps.h"
+#include "tests/nx_read/nx_read_fixture.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+nxb_object loop_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
+                    std::vector<int> members = {})
+{
+    nxb_object r;
+    r.type = NXB_FEATURE;
+    r.feature = kind;
+    r.values = std::move(values);
+    r.texts = std::move(texts);
+    r.members = std::move(members);
+    return r;
+}
+
+// One body as Open CASCADE measures it: mm^3, mm^2.
+struct measured {
+    double volume = 0, area = 0;
+    bool valid = false;
+};
+
+const double kLoopPi = 3.14159265358979323846;
+
+class CsgLoop : public NxReadTest {
+protected:
+    // The bodies of a saved part, smallest volume first, measured from the
+    // kernel's own export of each.
+    std::vector<measured> measure_part(const std::string &file)
+    {
+        nx_test_reset();
+        std::vector<measured> out;
+        EXPECT_EQ(0, UF_initialize());
+        tag_t part = open_part(file);
+        for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;) {
+            int body_type = 0;
+            if (UF_MODL_ask_body_type(t, &body_type) != 0)
+                continue;
+            tag_t ps = NULL_TAG;
+            EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(t, &ps));
+            std::string brep = path("b" + std::to_string(out.size()) + ".brep");
+            EXPECT_EQ(0, kernel_export_brep((int)ps, brep.c_str()));
+            TopoDS_Shape shape;
+            BRep_Builder builder;
+            measured m;
+            if (BRepTools::Read(shape, brep.c_str(), builder)) {
+                m.valid = BRepCheck_Analyzer(shape).IsValid();
+                GProp_GProps v, a;
+                BRepGProp::VolumeProperties(shape, v);
+                BRepGProp::SurfaceProperties(shape, a);
+                m.volume = v.Mass() * 1e9;  // m^3 -> mm^3
+                m.area = a.Mass() * 1e6;    // m^2 -> mm^2
+            }
+            out.push_back(m);
+        }
+        std::sort(out.begin(), out.end(), [](const measured &a, const measured &b) { return a.volume < b.volume; });
+        return out;
+    }
+    // Reads the part with feature processing into a fresh store and
+    // writes the store as `to`; the number of CSG solids read.
+    int read_and_write(const std::string &from, const std::string &to)
+    {
+        nx_test_reset();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        set_default_translator_options();
+        translator_options.smart_solids = 1;
+        translator_options.tag_solids = 1;
+        EXPECT_EQ(0, UF_initialize());
+        read_nx_part(path(from).c_str(), &store_, path(from + ".model").c_str());
+        int csg = 0, brep = 0;
+        for (int i = 0; i < store_.num_ents; i++) {
+            const gco_data &e = store_.gco_data[i];
+            if (e.he_id < 0 || e.header == nullptr)
+                continue;
+            csg += e.header->entity_type == CSGSOL;
+            brep += e.header->entity_type == BREPSOL;
+            if (e.header->entity_type == CSGSOL) {
+                int32_t *ints = nullptr;
+                EXPECT_EQ(1, get_int_attribute_by_code(store_.gco_data, i, 0, &ints)) << "SOLID_TAG";
+                if (ints != nullptr)
+                    EXPECT_EQ(e.he_id, ints[0]);
+                std::free(ints);
+            }
+        }
+        EXPECT_EQ(0, brep) << "every body is carried by its features";
+        nx_test_reset();
+        set_default_translator_options();
+        translator_options.units_factor = 1.0;
+        translator_options.smart_solids = 1;
+        EXPECT_EQ(0, put_UG_gco_block(path(to).c_str(), &store_)) << progress();
+        return csg;
+    }
+};
+
+TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
+{
+    // In millimetres: a 40 x 30 x 20 block less a cylinder of diameter 10
+    // through it; a 2 x 3 x 4 block with a cylinder of diameter 2 and
+    // height 6 united on top; a 10 mm cube alone; a cone of diameters 20
+    // and 8, height 25; a sphere of diameter 30.
+    const std::vector<nxb_object> rows = {
+        loop_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}),
+        loop_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}),
+        loop_row("SUBTRACT", {}, {}, {0, 1}),
+        loop_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}),
+        loop_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}),
+        loop_row("UNITE", {}, {}, {3, 4}),
+        loop_row("BLOCK", {0, 100, 0}, {"10", "10", "10"}),
+        loop_row("CONE", {-60, 0, 0, 0, 0, 1}, {"20", "8", "25"}),
+        loop_row("SPHERE", {-100, 0, 10}, {"30"}),
+    };
+    make_part("f.prt", 1, rows);
+    const std::vector<double> closed = {
+        24.0 + 6 * kLoopPi,                                   // united
+        1000.0,                                               // cube
+        kLoopPi * 25 / 3 * (10.0 * 10 + 10.0 * 4 + 4.0 * 4),  // cone
+        4.0 / 3 * kLoopPi * 15 * 15 * 15,                     // sphere
+        24000.0 - 25.0 * kLoopPi * 20,                        // subtracted
+    };
+    std::vector<double> sorted = closed;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<measured> first = measure_part("f.prt");
+    ASSERT_EQ(5u, first.size());
+    for (size_t i = 0; i < first.size(); i++) {
+        EXPECT_TRUE(first[i].valid);
+        EXPECT_NEAR(sorted[i], first[i].volume, 1e-6 * sorted[i]) << "mm^3, body " << i;
+    }
+    ASSERT_EQ(5, read_and_write("f.prt", "g.prt"));
+    std::vector<measured> second = measure_part("g.prt");
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(5, read_and_write("g.prt", "h.prt")) << "the written part reads back as CSG solids";
+    std::vector<measured> third = measure_part("h.prt");
+    for (const std::vector<measured> *round : {&second, &third}) {
+        ASSERT_EQ(first.size(), round->size());
+        for (size_t i = 0; i < first.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE((*round)[i].valid);
+            EXPECT_NEAR(first[i].volume, (*round)[i].volume, 1e-6 * first[i].volume) << "mm^3";
+            EXPECT_NEAR(first[i].area, (*round)[i].area, 1e-6 * first[i].area) << "mm^2";
+        }
+    }
+}
+
+}  // namespace
