@@ -1,5 +1,6 @@
 // Associative dimensions: the points of their objects, the value each kind
 // measures from them, and the creating calls.
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_drf_dims.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/nx_view_model.h"
@@ -41,10 +42,31 @@ void point_on_arc(const Geo *arc, double angle, double out[3])
         out[k] = arc->d[2 + k] + arc->d[5] * (std::cos(angle) * m[k] + std::sin(angle) * m[3 + k]);
 }
 
-// Objects whose points the stand-in cannot evaluate exactly.
-bool unmeasurable(const Object *o)
+// An edge of a body: its object's kernel edge, or 0.
+int kernel_edge(const Object *o)
 {
-    return o->type != UF_point_type && o->type != UF_line_type && o->type != UF_circle_type;
+    if (o->type != UF_solid_type || o->subtype != EDGE_SUBTYPE)
+        return 0;
+    auto link = o->part->body_links.find(o->index);
+    return link == o->part->body_links.end() ? 0 : link->second.ps;
+}
+
+// The object as measured in the model: a point, line or arc as it is, an
+// edge as the line or arc it runs along; NX_ERR_NOT_SUPPORTED for what the
+// stand-in cannot evaluate exactly (splines, conics, other edges, bodies).
+int model_geo(const Object *o, Geo *g)
+{
+    if (int ps = kernel_edge(o)) {
+        int status = edge_as_curve(ps, o->part->units == 2 ? 0.0254 : 0.001, &g->type, g->d, g->m);
+        return status == NX_ERR_BAD_TAG || status == 0 ? status : NX_ERR_NOT_SUPPORTED;
+    }
+    if (o->type != UF_point_type && o->type != UF_line_type && o->type != UF_circle_type)
+        return NX_ERR_NOT_SUPPORTED;
+    g->type = o->type;
+    std::memcpy(g->d, o->d, (o->type == UF_point_type ? 3 : 6) * sizeof(double));
+    if (o->type == UF_circle_type)
+        std::memcpy(g->m, o->matrix->d, sizeof g->m);
+    return 0;
 }
 
 // A member view's mapping of model points to the drawing: the view's
@@ -103,15 +125,8 @@ int geo_of(const UF_DRF_object_t *given, bool on_drawing, Geo *g)
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
     int status = live_object(given->object_tag, &o);
-    if (status != 0)
+    if (status != 0 || (status = model_geo(o, g)) != 0)
         return status;
-    if (unmeasurable(o))
-        return NX_ERR_NOT_SUPPORTED;
-    g->type = o->type;
-    int n = o->type == UF_point_type ? 3 : 6;
-    std::memcpy(g->d, o->d, (size_t)n * sizeof(double));
-    if (o->type == UF_circle_type)
-        std::memcpy(g->m, o->matrix->d, sizeof g->m);
     g->scale = 1;
     if (!on_drawing)
         return 0;
@@ -120,24 +135,28 @@ int geo_of(const UF_DRF_object_t *given, bool on_drawing, Geo *g)
     if ((status = mapping_of(o, given, &mapped, &map)) != 0 || !mapped)
         return status;
     g->scale = map.scale;
-    if (o->type != UF_circle_type) {
-        for (int i = 0; i < n; i += 3)
-            map.apply(o->d + i, g->d + i);
+    double at[6];
+    if (g->type != UF_circle_type) {
+        std::memcpy(at, g->d, sizeof at);
+        for (int i = 0; i < (g->type == UF_point_type ? 3 : 6); i += 3)
+            map.apply(at + i, g->d + i);
         return 0;
     }
     // An arc shows as an arc only in a view looking along its axis.
     double x[3], y[3];
-    map.turn(o->matrix->d, x);
-    map.turn(o->matrix->d + 3, y);
+    map.turn(g->m, x);
+    map.turn(g->m + 3, y);
     double normal = x[0] * y[1] - x[1] * y[0];
     if (std::fabs(std::fabs(normal) - 1) > 1e-9)
         return NX_ERR_NOT_SUPPORTED;
-    map.apply(o->d + 2, g->d + 2);
-    g->d[5] = o->d[5] * map.scale;
+    std::memcpy(at, g->d + 2, 3 * sizeof(double));
+    map.apply(at, g->d + 2);
+    g->d[5] *= map.scale;
     if (normal < 0) {  // seen from behind: the same arc about the turned axes
         for (int k = 0; k < 3; k++)
             y[k] = -y[k];
-        g->d[0] = -o->d[1], g->d[1] = -o->d[0];
+        double a0 = g->d[0];
+        g->d[0] = -g->d[1], g->d[1] = -a0;
     }
     std::memcpy(g->m, x, sizeof x);
     std::memcpy(g->m + 3, y, sizeof y);

@@ -43,6 +43,12 @@ struct DimData {
     bool on_drawing = false;  // made in the drawing display
 };
 
+// A body's kernel edge as a line (its ends, d[0..5]) or an arc (start and
+// end angle, centre, radius; axes the rows X and Y of its plane), in part
+// units (`unit` metres each), when every point checked along it lies on
+// one (nx_drf_dim_edges.cpp). 0, NX_ERR_NOT_SUPPORTED for another curve,
+// or the edge's status.
+int edge_as_curve(int ps_edge, double unit, int *type, double d[6], double axes[6]);
 // The tolerance lines a dimension's preferences give (nx_drf_dim_runs.cpp).
 std::vector<std::string> dim_tolerance_lines(const DraftPrefs &prefs);
 // The point an object structure names (an end of a point, line or arc, or

@@ -30,6 +30,8 @@ extern "C" {
 // The margin of an ordinate origin is a drafting aid (type 25).
 #define UF_draft_ordinate_margin_subtype 10  // * the stand-in's own
 
+// An edge of a body counts as the line or arc it runs along (its ends by
+// the edge's direction).
 // Association types of a dimension's object: an end point (modifier 1 the
 // first end, 2 the last; a point object is its own end) or an arc's centre.
 // Tangency, intersections and drawing positions are not measured by the
@@ -77,7 +79,8 @@ typedef struct UF_DRF_text_s {
 // gone the last value stays.
 //
 // NX_ERR_NOT_SUPPORTED and no dimension for what the stand-in cannot
-// measure: a spline's or an edge's point, tangency, a user text;
+// measure: a spline's or a conic's point, an edge that is neither
+// straight nor circular, tangency, a user text;
 // NX_ERR_BAD_ARGUMENT for an association the object does not have (the
 // centre of a line, a modifier other than 1 or 2), a radius of what is no
 // arc, an angle of what is no line, parallel lines' angle, or points that
