@@ -11,9 +11,13 @@ namespace {
 
 const char *kind_name(int subtype)
 {
-    static const char *const names[] = {"horizontal",  "vertical",    "parallel",   "cylindrical", "perpendicular",
-                                        "minor angle", "major angle", "arc length", "radius",      "diameter"};
-    return subtype >= 1 && subtype <= 12 ? names[subtype - 1] : "?";
+    static const char *const names[] = {
+        "horizontal",          "vertical",         "parallel", "cylindrical", "perpendicular", "minor angle",
+        "major angle",         "arc length",       "radius",   "diameter",    "hole",          "concentric circles",
+        "horizontal ordinate", "vertical ordinate"};
+    if (subtype == UF_dim_ordinate_origin_subtype)
+        return "ordinate origin";
+    return subtype >= 1 && subtype <= (int)(sizeof names / sizeof names[0]) ? names[subtype - 1] : "?";
 }
 
 }  // namespace
@@ -23,8 +27,17 @@ void put_dimension(tag_t dimension)
     UF_DRF_dim_info_t info;
     if (UF_DRF_ask_dim_info(dimension, &info) != 0)
         return;
-    std::printf(" dimension %s value %.10g text '%s' objects", kind_name(info.dim_subtype), info.value,
-                info.value_text);
+    std::printf(" dimension %s value %.10g text '%s'", kind_name(info.dim_subtype), info.value, info.value_text);
+    for (int i = 0; i < info.num_tolerance_lines; i++)
+        std::printf(" tolerance '%s'", info.tolerance_text[i]);
+    if (info.dim_subtype == UF_dim_ordinate_origin_subtype)
+        std::printf(" quadrant %d arrows %d display %d at (%.10g,%.10g,%.10g)", info.ord_quadrant,
+                    info.ord_arrow_display, info.ord_origin_display, info.origin[0], info.origin[1], info.origin[2]);
+    if (info.ord_origin != NULL_TAG)
+        std::printf(" origin %lld", nx_ask_persistent_id(info.ord_origin));
+    if (info.ord_margin != NULL_TAG)
+        std::printf(" margin %lld", nx_ask_persistent_id(info.ord_margin));
+    std::printf(" objects");
     for (int i = 0; i < info.num_objects; i++) {
         const UF_DRF_object_t &o = info.objects[i];
         int type = 0, subtype = 0;

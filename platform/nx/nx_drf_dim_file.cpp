@@ -11,6 +11,17 @@
 
 using json = nlohmann::json;
 
+namespace {
+
+// Origins, margins and ordinate dimensions keep what ties them together.
+bool ordinate_part(int kind, bool margin)
+{
+    return margin || kind == UF_dim_ordinate_horiz_subtype || kind == UF_dim_ordinate_vert_subtype ||
+           kind == UF_dim_ordinate_origin_subtype;
+}
+
+}  // namespace
+
 namespace nx {
 
 json dim_json(const Part *p, const DimData &d)
@@ -25,7 +36,7 @@ json dim_json(const Part *p, const DimData &d)
     json appended = json::array();
     for (const auto &site : d.appended)
         appended.push_back(site);
-    return {
+    json j = {
         {"kind", d.kind},
         {"value", d.value},
         {"objects", objects},
@@ -33,6 +44,25 @@ json dim_json(const Part *p, const DimData &d)
         {"centre", {d.centre[0], d.centre[1], d.centre[2]}},
         {"radius", d.radius},
         {"appended", appended}};
+    if (d.on_drawing)
+        j["drawing"] = 1;
+    if (ordinate_part(d.kind, d.margin_type != 0)) {
+        auto pid_of = [p](tag_t tag) {
+            Object *obj = nullptr;
+            return live_object(tag, &obj) == 0 && obj->part == p ? obj->pid : 0;
+        };
+        j["ord"] = {{"quadrant", d.ord_quadrant},
+                    {"arrows", d.ord_arrows},
+                    {"display", d.ord_display},
+                    {"name", d.ord_name},
+                    {"origin", pid_of(d.ord_origin)},
+                    {"margin", pid_of(d.ord_margin)},
+                    {"margin_type", d.margin_type},
+                    {"margin_at", {d.margin_at[0], d.margin_at[1], d.margin_at[2]}},
+                    {"margin_dir", {d.margin_dir[0], d.margin_dir[1]}},
+                    {"text_flag", d.text_flag}};
+    }
+    return j;
 }
 
 // Throws on a value that breaks the rules. An object deleted before the
@@ -41,11 +71,16 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
 {
     auto d = std::make_shared<DimData>();
     d->kind = j.at("kind").get<int>();
-    if (d->kind != obj->subtype || d->kind < 1 || d->kind > UF_dim_concir_subtype)
+    bool margin = obj->type == DRAFTING_TYPE;
+    bool known = margin
+                     ? d->kind == UF_draft_ordinate_margin_subtype
+                     : (d->kind >= 1 && d->kind <= UF_dim_ordinate_vert_subtype && d->kind != ASSORTED_DIM_SUBTYPE) ||
+                           d->kind == UF_dim_ordinate_origin_subtype;
+    if (d->kind != obj->subtype || !known)
         throw std::runtime_error("kind");
     d->value = j.at("value").get<double>();
     const json &objects = j.at("objects");
-    if (!objects.is_array() || objects.size() < 1 || objects.size() > 2)
+    if (!objects.is_array() || objects.size() < (margin ? 0u : 1u) || objects.size() > 2)
         throw std::runtime_error("objects");
     d->num_objects = (int)objects.size();
     for (size_t i = 0; i < objects.size(); i++) {
@@ -75,6 +110,37 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
                 throw std::runtime_error("appended");
             d->appended[s].push_back(line);
         }
+    if (j.contains("drawing") && j.at("drawing").get<int>() != 1)
+        throw std::runtime_error("drawing");
+    d->on_drawing = j.contains("drawing");
+    if (ordinate_part(d->kind, margin) != j.contains("ord"))
+        throw std::runtime_error("ord");
+    if (j.contains("ord")) {
+        const json &o = j.at("ord");
+        auto tag_of = [obj](long long pid) {
+            Object *target = pid > 0 ? object_by_pid(obj->part, pid) : nullptr;
+            return target != nullptr ? target->tag : NULL_TAG;
+        };
+        d->ord_quadrant = o.at("quadrant").get<int>();
+        d->ord_arrows = o.at("arrows").get<int>();
+        d->ord_display = o.at("display").get<int>();
+        d->ord_name = o.at("name").get<std::string>();
+        d->ord_origin = tag_of(o.at("origin").get<long long>());
+        d->ord_margin = tag_of(o.at("margin").get<long long>());
+        d->margin_type = o.at("margin_type").get<int>();
+        if (margin != (d->margin_type == 1 || d->margin_type == 2) || (!margin && d->margin_type != 0))
+            throw std::runtime_error("ord");
+        const json &at = o.at("margin_at"), &dir = o.at("margin_dir");
+        if (at.size() != 3 || dir.size() != 2 || d->ord_name.size() >= UF_DRF_NOTE_ROW_BUFSIZE)
+            throw std::runtime_error("ord");
+        for (size_t k = 0; k < 3; k++)
+            d->margin_at[k] = at[k].get<double>();
+        for (size_t k = 0; k < 2; k++)
+            d->margin_dir[k] = dir[k].get<double>();
+        d->text_flag = o.at("text_flag").get<int>();
+        if (!finite_values(d->margin_at, 3) || !finite_values(d->margin_dir, 2))
+            throw std::runtime_error("ord");
+    }
     if (!std::isfinite(d->value) || !finite_values(d->points[0], 3) || !finite_values(d->points[1], 3) ||
         !finite_values(d->centre, 3) || !std::isfinite(d->radius))
         throw std::runtime_error("values");

@@ -8,12 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 using namespace nx;
 
 namespace {
 
 const double HALF_PI = TWO_PI / 4;
+
+bool angular(int kind)
+{
+    return kind == UF_dim_angular_minor_subtype || kind == UF_dim_angular_major_subtype;
+}
 
 // The value as the preferences show it: MPI[4] decimals, MPI[17] 2 a
 // decimal comma, MPI[91] 1 trailing zeros suppressed.
@@ -106,6 +112,26 @@ double ccw(double from, double to)
     return s < 0 ? s + TWO_PI : s;
 }
 
+// The extension line of an ordinate dimension: from its point across the
+// axis it measures, to the margin, or without one to the text.
+void ordinate_runs(const DimData &dim, const double *m, const double a[2], const double t[2], Drawn &d)
+{
+    bool horizontal = dim.kind == UF_dim_ordinate_horiz_subtype;
+    const double u[2] = {horizontal ? 0.0 : 1.0, horizontal ? 1.0 : 0.0};
+    double end[2] = {horizontal ? a[0] : t[0], horizontal ? t[1] : a[1]};
+    if (dim.ord_margin != NULL_TAG) {
+        double mp[2];
+        in_plane(m, dim.margin_at, mp);
+        const double *md = dim.margin_dir;
+        double cross = u[0] * md[1] - u[1] * md[0];
+        if (std::fabs(cross) > 1e-12) {
+            double s = ((mp[0] - a[0]) * md[1] - (mp[1] - a[1]) * md[0]) / cross;
+            end[0] = a[0] + s * u[0], end[1] = a[1] + s * u[1];
+        }
+    }
+    d.line(UF_DRF_FORM_EXTENSION, a, end);
+}
+
 void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d)
 {
     const double *m = o->matrix->d;
@@ -116,6 +142,10 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
     in_plane(m, dim.points[1], b);
     in_plane(m, dim.centre, c);
     switch (dim.kind) {
+    case UF_dim_ordinate_horiz_subtype:
+    case UF_dim_ordinate_vert_subtype:
+        ordinate_runs(dim, m, a, t, d);
+        break;
     case UF_dim_horizontal_subtype: {
         const double u[2] = {1, 0};
         linear_runs(a, b, u, t, arrow, d);
@@ -190,39 +220,106 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
     }
 }
 
+DraftPrefs decimals_of(const DraftPrefs &prefs, int decimals)
+{
+    DraftPrefs own = prefs;
+    own.ints[3] = decimals;
+    return own;
+}
+
+// A tolerance as its text shows it: signed, "0" when it shows as none.
+std::string signed_text(double value, const DraftPrefs &prefs, int decimals)
+{
+    std::string s = value_text(std::fabs(value), decimals_of(prefs, decimals));
+    if (s.find_first_not_of("0.,") == std::string::npos)
+        return "0";
+    return (value > 0 ? "+" : "-") + s;
+}
+
 }  // namespace
+
+std::vector<std::string> nx::dim_tolerance_lines(const DraftPrefs &prefs)
+{
+    // MPI[6] the tolerance type, MPI[5] its decimals; the values of the
+    // linear units in force (MPI[14] 1 millimetres: MPR[25], MPR[26];
+    // else MPR[2], MPR[3], inches).
+    int type = prefs.ints[5];
+    int decimals = prefs.ints[4] < 0 ? 0 : prefs.ints[4];
+    bool metric = prefs.ints[13] < 3;
+    double up = metric ? prefs.reals[24] : prefs.reals[1];
+    double low = metric ? prefs.reals[25] : prefs.reals[2];
+    switch (type) {
+    case 4:  // bilateral, one line
+        return {"<$t>" + value_text(std::fabs(up), decimals_of(prefs, decimals))};
+    case 5:  // bilateral, two lines
+        return {signed_text(up, prefs, decimals), signed_text(low, prefs, decimals)};
+    case 6:  // unilateral above
+        return {signed_text(up, prefs, decimals), "0"};
+    case 7:  // unilateral below
+        return {"0", signed_text(low, prefs, decimals)};
+    default:
+        return {};
+    }
+}
 
 int nx::build_dim_runs(const Object *o, Note &n)
 {
     const DimData &dim = *n.dim;
     const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
-    n.lines.assign(1, value_text(dim.value, prefs));
-    Drawn d;
-    draw(o, dim, prefs, d);
-    std::vector<AnnRun> texts;
     const double *m = o->matrix->d;
     double t[2];
     in_plane(m, o->d, t);
     double angle = prefs.reals[3];  // MPR[4] text angle, degrees
+    n.runs.clear();
+    if (o->type == DRAFTING_TYPE) {  // an ordinate margin draws nothing
+        n.lines.assign(1, std::string());
+        return 0;
+    }
+    if (dim.kind == UF_dim_ordinate_origin_subtype) {  // its name, or nothing
+        n.lines.assign(1, dim.ord_name);
+        if (dim.ord_display == 1) {
+            n.runs.push_back(run(UF_DRF_ANN_TEXT, 1, t[0], t[1], angle));
+            n.runs.back().count = 1;
+        }
+        return 0;
+    }
+    n.lines.assign(1, value_text(dim.value, prefs));
+    Drawn d;
+    draw(o, dim, prefs, d);
+    std::vector<AnnRun> texts;
     texts.push_back(run(UF_DRF_ANN_TEXT, 1, t[0], t[1], angle));
     texts.back().count = 1;
     // Appended texts (form 2, the stand-in's own) beside the value: before
     // and after it on its line, above and below it a line apart.
     double size = prefs.reals[32] > 0 ? prefs.reals[32] : 3.5;  // MPR[33] dimension text size
     double width = size * (prefs.reals[33] > 0 ? prefs.reals[33] : 1);
+    // The tolerance (form 3, the stand-in's own) after the value, its
+    // lines from the value's line down.
+    size_t after = n.lines[0].size();
+    std::vector<std::string> tol = angular(dim.kind) ? std::vector<std::string>() : dim_tolerance_lines(prefs);
+    if (!tol.empty()) {
+        AnnRun r = run(UF_DRF_ANN_TEXT, UF_DRF_TEXT_FORM_TOLERANCE, t[0] + width * (double)after, t[1], angle);
+        r.first = 1;
+        r.count = (int)tol.size();
+        size_t widest = 0;
+        for (const std::string &l : tol)
+            widest = std::max(widest, l.size());
+        after += widest;
+        n.lines.insert(n.lines.end(), tol.begin(), tol.end());
+        texts.push_back(r);
+    }
     const double shift[4][2] = {{-1, 0}, {1, 0}, {0, 1.5}, {0, -1.5}};
     for (int site = 0; site < 4; site++) {
         const std::vector<std::string> &lines = dim.appended[site];
         if (lines.empty())
             continue;
-        double dx = site == 0 ? -width * (double)lines[0].size() : site == 1 ? width * (double)n.lines[0].size() : 0;
+        double dx = site == 0 ? -width * (double)lines[0].size() : site == 1 ? width * (double)after : 0;
         AnnRun r = run(UF_DRF_ANN_TEXT, 2, t[0] + dx, t[1] + shift[site][1] * size, angle);
         r.first = (int)n.lines.size();
         r.count = (int)lines.size();
         n.lines.insert(n.lines.end(), lines.begin(), lines.end());
         texts.push_back(r);
     }
-    n.runs.clear();
     for (auto *list : {&d.lines, &d.arcs, &texts, &d.arrows})
         for (AnnRun &r : *list)
             n.runs.push_back(std::move(r));
@@ -237,7 +334,7 @@ int live_dim(tag_t tag, Object **o, Note **n)
     if (status != 0)
         return status;
     *n = note_of(*o);
-    return *n != nullptr && (*n)->dim ? 0 : NX_ERR_WRONG_TYPE;
+    return (*o)->type == UF_dimension_type && *n != nullptr && (*n)->dim ? 0 : NX_ERR_WRONG_TYPE;
 }
 
 }  // namespace
@@ -248,6 +345,7 @@ extern "C" int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t *info)
     if (info == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     std::memset(info, 0, sizeof *info);
+    refresh_dim(dimension);
     Object *o;
     Note *n;
     int status = live_dim(dimension, &o, &n);
@@ -260,6 +358,20 @@ extern "C" int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t *info)
     info->num_objects = d.num_objects;
     std::memcpy(info->objects, d.objects, sizeof info->objects);
     copy_text(info->value_text, sizeof info->value_text, n->lines[0]);
+    info->ord_origin = d.ord_origin;
+    info->ord_margin = d.ord_margin;
+    info->ord_quadrant = d.ord_quadrant;
+    info->ord_arrow_display = d.ord_arrows;
+    info->ord_origin_display = d.ord_display;
+    if (d.kind == UF_dim_ordinate_origin_subtype)
+        std::memcpy(info->origin, d.points[0], sizeof info->origin);
+    for (const AnnRun &r : n->runs) {
+        if (r.type != UF_DRF_ANN_TEXT || r.form != UF_DRF_TEXT_FORM_TOLERANCE)
+            continue;
+        for (int k = 0; k < r.count && k < 2 && (size_t)(r.first + k) < n->lines.size(); k++)
+            copy_text(info->tolerance_text[info->num_tolerance_lines++], UF_DRF_NOTE_ROW_BUFSIZE,
+                      n->lines[(size_t)(r.first + k)]);
+    }
     for (const AnnRun &r : n->runs) {
         if (r.type != UF_DRF_ANN_ARROW || info->num_arrows == UF_DRF_DIM_ARROWS_MAX)
             continue;
@@ -296,8 +408,12 @@ extern "C" int UF_DRF_set_appended_text(tag_t dimension, int num_text, const UF_
             sites[e.location].emplace_back(e.text[k]);
         }
     }
+    // An exported copy shares the measure with its original: the texts
+    // set go to this dimension alone.
+    auto own = std::make_shared<DimData>(*n->dim);
     for (int s = 0; s < 4; s++)
-        n->dim->appended[s] = std::move(sites[s]);
+        own->appended[s] = std::move(sites[s]);
+    n->dim = own;
     o->part->modified = true;
     return build_runs(o, *n);
 }

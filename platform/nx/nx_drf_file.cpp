@@ -303,6 +303,7 @@ int read_drf_object(const json &j, Object *obj)
         Note n;
         // An assorted-parts object may be made of graphics alone.
         bool associative = obj->type == DIMENSION_TYPE && obj->subtype != ASSORTED_DIM_SUBTYPE;
+        bool margin = obj->type == DRAFTING_TYPE && obj->subtype == UF_draft_ordinate_margin_subtype;
         bool assorted = (obj->type == DIMENSION_TYPE && !associative) ||
                         (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
         bool hatch = obj->type == DRAFTING_TYPE && obj->subtype == CROSSHATCH_SUBTYPE;
@@ -347,9 +348,9 @@ int read_drf_object(const json &j, Object *obj)
             throw Bad();
         if (hatch)
             read_hatch(j.at("hatch"), n);
-        if (j.contains("dim") != associative)
+        if (j.contains("dim") != (associative || margin))
             throw Bad();
-        if (associative)
+        if (associative || margin)
             n.dim = read_dim(j.at("dim"), obj);
         // Parts saved before objects kept their runs get them made now.
         Note &kept = d.notes[obj->index] = std::move(n);

@@ -2,6 +2,7 @@
 // drawn with (lines, arcs, texts and arrows in its plane), made from what
 // the object holds and its preferences, and the enquiries that walk them.
 #include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_drf_dims.h"
 #include "platform/nx/nx_rules.h"
 
 #include <cmath>
@@ -240,6 +241,8 @@ extern "C" int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], 
         radius_angle == nullptr || *cycle_flag < 0)
         return NX_ERR_BAD_ARGUMENT;
     int status = 0;
+    if (*cycle_flag == 0)  // a dimension follows its objects from the walk's start
+        refresh_dim(*annotation);
     const std::vector<AnnRun> *runs = runs_of(*annotation, &status);
     if (runs == nullptr)
         return status;

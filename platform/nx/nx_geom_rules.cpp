@@ -2,6 +2,7 @@
 // stand-in's own spline evaluator.
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_modl_mswp.h"
 
 #include <cmath>
@@ -103,11 +104,14 @@ int check_object_data(const Shape *o)
     bool note = o->type == UF_drafting_entity_type &&
                 (o->subtype == UF_draft_note_subtype || o->subtype == UF_draft_label_subtype ||
                  o->subtype == UF_draft_gdt_symbol_subtype || o->subtype == UF_draft_id_symbol_subtype ||
-                 o->subtype == UF_draft_assorted_parts_subtype || o->subtype == UF_draft_crosshatch_subtype);
+                 o->subtype == UF_draft_assorted_parts_subtype || o->subtype == UF_draft_crosshatch_subtype ||
+                 o->subtype == UF_draft_ordinate_margin_subtype);
     // Assorted-parts dimensions likewise, their parts beside them.
-    // Assorted parts and the associative kinds (subtypes 1 to 12).
+    // Assorted parts, the associative kinds (subtypes 1 to 12) and ordinates.
     bool dimension = o->type == UF_dimension_type &&
-                     (o->subtype == UF_dim_assorted_parts_subtype || (o->subtype >= 1 && o->subtype <= 12));
+                     (o->subtype == UF_dim_assorted_parts_subtype || (o->subtype >= 1 && o->subtype <= 12) ||
+                      o->subtype == UF_dim_ordinate_horiz_subtype || o->subtype == UF_dim_ordinate_vert_subtype ||
+                      o->subtype == UF_dim_ordinate_origin_subtype);
     bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension;
     // A trimmed sheet keeps its loop table where a net keeps knots and poles.
     bool trim = o->type == UF_feature_type && o->subtype == 4;

@@ -12,6 +12,7 @@
 #include "nx_write/dimensions/xhatch_writer.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_view.h"
 
 #include <array>

@@ -5,13 +5,17 @@
 // part unless a test says inches; angles are degrees.
 #include "nx_fixture.h"
 
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_sket.h"
+#include "platform/nx/uf_view.h"
 #include "tests/apps/run_program.h"
 
 #include <cmath>
@@ -509,6 +513,377 @@ TEST_F(DimensionTest, DimensionsSurviveTheirPartFile)
           " dimension minor angle value 30 text '30.00'", " dimension major angle value 330 text '330.00'",
           " dimension arc length value 15.70796327 text '15.71'", "appended 1 'TYP'", "assoc 1 mod 2)"})
         EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
+}
+
+// Ordinate dimensions measure from their origin along x or y of the
+// drafting plane, signed by the origin's positive quadrant; two dimensions
+// on one margin share its origin, and the extension line of each ends on
+// the margin.
+TEST_F(DimensionTest, OrdinatesMeasureFromTheirOrigin)
+{
+    new_part("ordinates.prt");
+    tag_t corner = point(10, 5), hole = point(40, 25), left = point(-5, -15);
+    UF_DRF_object_t at = end(corner, 0), h = end(hole, 0), l = end(left, 0);
+    char name[] = "ORD_1";
+    tag_t origin = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_ordorigin(&at, 1, 1, 1, name, &origin));
+    int type = 0, subtype = 0;
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(origin, &type, &subtype));
+    EXPECT_EQ(UF_dim_ordinate_origin_subtype, subtype);
+    UF_DRF_dim_info_t oi = info(origin);
+    EXPECT_STREQ("ORD_1", oi.value_text);
+    EXPECT_EQ(10, oi.origin[0]);
+    EXPECT_EQ(5, oi.origin[1]);
+
+    UF_DRF_object_t none;
+    UF_DRF_init_object_structure(&none);
+    const double mpoint[3] = {10, 5, 0}, along_x[2] = {1, 0};
+    tag_t margin = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_ordmargin(1, origin, &none, mpoint, along_x, 30, &margin));
+    const double text[3] = {60, 40, 0};
+    struct Case {
+        const char *name;
+        tag_t base;
+        int dimension_type;
+        const UF_DRF_object_t *object;
+        int subtype;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"horizontal on the margin", margin, 2, &h, UF_dim_ordinate_horiz_subtype, 30, "30.00"},
+        {"vertical on the origin", origin, 2, &h, UF_dim_ordinate_vert_subtype, 20, "20.00"},
+        {"left of the origin", origin, 1, &l, UF_dim_ordinate_horiz_subtype, -15, "-15.00"},
+        {"below the origin", origin, 2, &l, UF_dim_ordinate_vert_subtype, -20, "-20.00"},
+    };
+    std::vector<tag_t> made;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        tag_t dim = NULL_TAG;
+        ASSERT_EQ(0, UF_DRF_create_orddimension(k.base, k.dimension_type, k.object, 0, 0, nullptr, 1, text, &dim));
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(dim, &type, &subtype));
+        EXPECT_EQ(26, type);
+        EXPECT_EQ(k.subtype, subtype);
+        UF_DRF_dim_info_t i = info(dim);
+        EXPECT_NEAR(k.value, i.value, 1e-12);
+        EXPECT_STREQ(k.text, i.value_text);
+        EXPECT_EQ(origin, i.ord_origin);
+        EXPECT_EQ(k.base == margin ? margin : NULL_TAG, i.ord_margin);
+        made.push_back(dim);
+    }
+    // The margin lies 30 mm above its point: y = 35.
+    DimRuns on_margin = walk_dim(made[0]);
+    ASSERT_EQ(1u, on_margin.lines.size());
+    EXPECT_EQ((std::vector<double>{40, 25, 40, 35}), on_margin.lines[0]);
+    DimRuns on_origin = walk_dim(made[1]);
+    ASSERT_EQ(1u, on_origin.lines.size());
+    EXPECT_EQ((std::vector<double>{40, 25, 60, 25}), on_origin.lines[0]);
+
+    // The quadrant turns the sign: upper left counts x leftwards, all
+    // quadrants give distances.
+    struct Quadrant {
+        int quadrant, dimension_type;
+        double value;
+    } quadrants[] = {{2, 1, -30}, {3, 2, -20}, {4, 1, -30}, {4, 2, -20}, {5, 1, 15}, {5, 2, 20}};
+    for (const Quadrant &k : quadrants) {
+        tag_t o = NULL_TAG, dim = NULL_TAG;
+        ASSERT_EQ(0, UF_DRF_create_ordorigin(&at, k.quadrant, 2, 2, name, &o));
+        ASSERT_EQ(0, UF_DRF_create_orddimension(o, k.dimension_type, k.quadrant == 5 ? &l : &h, 0, 0, nullptr, 2, text,
+                                                &dim));
+        EXPECT_NEAR(k.value, info(dim).value, 1e-12) << k.quadrant << " " << k.dimension_type;
+        EXPECT_TRUE(walk_dim(o).texts.empty());  // origin display 2: no name shown
+    }
+    EXPECT_EQ((std::vector<std::string>{"ORD_1"}), walk_dim(origin).texts);
+
+    // Refusals make nothing.
+    tag_t dim = 99;
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_DRF_create_orddimension(origin, 1, &h, 30, 5, nullptr, 1, text, &dim));
+    EXPECT_EQ(NULL_TAG, dim);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_create_orddimension(origin, 3, &h, 0, 0, nullptr, 1, text, &dim));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_create_orddimension(hole, 1, &h, 0, 0, nullptr, 1, text, &dim));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_create_ordorigin(&at, 6, 1, 1, name, &dim));
+    std::string longer(31, 'O');
+    EXPECT_EQ(NX_ERR_TEXT_TOO_LONG, UF_DRF_create_ordorigin(&at, 1, 1, 1, &longer[0], &dim));
+    const double nowhere[2] = {0, 0};
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_create_ordmargin(1, origin, &none, mpoint, nowhere, 3, &dim));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_create_ordmargin(1, made[0], &none, mpoint, along_x, 3, &dim));
+    EXPECT_EQ(NULL_TAG, dim);
+    for (const char *call : {"UF_DRF_create_ordorigin", "UF_DRF_create_ordmargin", "UF_DRF_create_orddimension"}) {
+        nx_test_fail_next(call, 4321);
+        int status = std::string(call) == "UF_DRF_create_ordorigin" ? UF_DRF_create_ordorigin(&at, 1, 1, 1, name, &dim)
+                     : std::string(call) == "UF_DRF_create_ordmargin"
+                         ? UF_DRF_create_ordmargin(1, origin, &none, mpoint, along_x, 3, &dim)
+                         : UF_DRF_create_orddimension(origin, 1, &h, 0, 0, nullptr, 1, text, &dim);
+        EXPECT_EQ(4321, status) << call;
+    }
+
+    // After reopening the dimensions still share their origin and margin.
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("ordinates.prt").c_str(), &part, &ls));
+    std::vector<tag_t> ordinates;
+    tag_t first_origin = NULL_TAG;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, 26, &t) == 0 && t != NULL_TAG;) {
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        if (subtype == UF_dim_ordinate_origin_subtype && first_origin == NULL_TAG)
+            first_origin = t;
+        else if (subtype != UF_dim_ordinate_origin_subtype)
+            ordinates.push_back(t);
+    }
+    ASSERT_EQ(10u, ordinates.size());
+    UF_DRF_dim_info_t a = info(ordinates[0]), b = info(ordinates[1]);
+    EXPECT_EQ(first_origin, a.ord_origin);
+    EXPECT_EQ(first_origin, b.ord_origin);
+    EXPECT_NE(NULL_TAG, a.ord_margin);
+    EXPECT_NEAR(30, a.value, 1e-12);
+    EXPECT_EQ((std::vector<double>{40, 25, 40, 35}), walk_dim(ordinates[0]).lines.at(0));
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    program_run run = run_program(NXPART_LIST_PROGRAM, {path("ordinates.prt")}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    for (const char *want :
+         {" dimension ordinate origin value 0 text 'ORD_1' quadrant 1 arrows 1 display 1 at (10,5,0)",
+          " dimension horizontal ordinate value 30 text '30.00' origin ",
+          " dimension vertical ordinate value -20 text '-20.00' origin "})
+        EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
+}
+
+// The tolerance type and values in force show after the value: one line
+// for a bilateral tolerance, upper over lower for the others, by the
+// tolerance decimals; the metric values for millimetres, the inch ones
+// otherwise; an angle shows none.
+TEST_F(DimensionTest, ToleranceFollowsThePreferences)
+{
+    new_part("tolerances.prt");
+    tag_t l = line(0, 0, 30, 40);
+    UF_DRF_object_t a = end(l, 1), b = end(l, 2);
+    tag_t l1 = line(0, 0, 40, 0), l2 = line(0, 0, 0, 40);
+    UF_DRF_object_t x = end(l1, 1), y = end(l2, 1);
+    const double o[3] = {15, 50, 0};
+    struct Case {
+        int type, decimals, units;
+        double metric_up, metric_low, inch_up, inch_low;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1, 2, 1, 0.1, -0.2, 0, 0, {}},
+        {4, 2, 1, 0.1, -0.1, 0, 0, {"<$t>0.10"}},
+        {5, 2, 1, 0.1, -0.2, 0, 0, {"+0.10", "-0.20"}},
+        {5, 3, 3, 0.1, -0.2, 0.004, -0.002, {"+0.004", "-0.002"}},
+        {6, 1, 1, 0.26, -0.2, 0, 0, {"+0.3", "0"}},
+        {7, 2, 2, 0.1, -0.05, 0, 0, {"0", "-0.05"}},
+        {5, 1, 1, 0.01, -0.2, 0, 0, {"0", "-0.2"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.type * 10 + k.units);
+        int mpi[100];
+        double mpr[70];
+        char radius[27], diameter[27];
+        ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, diameter));
+        mpi[4] = k.decimals, mpi[5] = k.type, mpi[13] = k.units;
+        mpr[24] = k.metric_up, mpr[25] = k.metric_low, mpr[1] = k.inch_up, mpr[2] = k.inch_low;
+        ASSERT_EQ(0, UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+        tag_t dim = NULL_TAG, angle = NULL_TAG;
+        ASSERT_EQ(0, UF_DRF_create_parallel_dim(&a, &b, nullptr, o, &dim));
+        UF_DRF_dim_info_t i = info(dim);
+        EXPECT_STREQ("50.00", i.value_text);
+        std::vector<std::string> got(i.tolerance_text, i.tolerance_text + i.num_tolerance_lines);
+        EXPECT_EQ(k.lines, got);
+        DimRuns w = walk_dim(dim);
+        std::vector<std::string> texts = {"50.00"};
+        texts.insert(texts.end(), k.lines.begin(), k.lines.end());
+        EXPECT_EQ(texts, w.texts);
+        ASSERT_EQ(0, UF_DRF_create_angular_dim(1, &x, &y, nullptr, o, &angle));
+        EXPECT_EQ(0, info(angle).num_tolerance_lines);
+    }
+}
+
+// In the drawing display a dimension lies on the current drawing: a curve
+// on the drawing is measured as it is, a model object through the member
+// view it is seen in (drawing points, model values); an arc seen edge-on,
+// objects of views at two scales and a model object without its view are
+// refused.
+TEST_F(DimensionTest, DrawingDimensionsMeasureThroughTheirView)
+{
+    new_part("drawing.prt");
+    tag_t slanted = line(0, 0, 30, 40), upright = NULL_TAG, circle = arc(0, 0, 12.5, 0, 2 * kDimPi);
+    UF_CURVE_line_t up = {{0, 0, 0}, {0, 0, 20}};
+    ASSERT_EQ(0, UF_CURVE_create_line(&up, &upright));
+    UF_DRAW_info_t a3{};
+    a3.size[0] = 420, a3.size[1] = 297, a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 2;
+    tag_t drawing = NULL_TAG, top = NULL_TAG, front = NULL_TAG, top_view = NULL_TAG, front_view = NULL_TAG;
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &drawing));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top_view));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Front", &front_view));
+    UF_DRAW_view_info_t vi;
+    ASSERT_EQ(0, UF_DRAW_initialize_view_info(&vi));
+    const double at_top[2] = {100, 50}, at_front[2] = {300, 50}, centre[3] = {0, 0, 0};
+    ASSERT_EQ(0, UF_DRAW_import_view_nocheck(drawing, top_view, at_top, &vi, &top));
+    ASSERT_EQ(0, UF_DRAW_import_view_nocheck(drawing, front_view, at_front, &vi, &front));
+    char top_name[UF_OBJ_NAME_BUFSIZE], front_name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(0, UF_OBJ_ask_name(top, top_name));
+    ASSERT_EQ(0, UF_OBJ_ask_name(front, front_name));
+    ASSERT_EQ(0, uc6431(top_name, centre, 1));
+    ASSERT_EQ(0, uc6443(top_name, at_top, 0.5));  // half size
+    ASSERT_EQ(0, uc6431(front_name, centre, 1));
+    ASSERT_EQ(0, uc6443(front_name, at_front, 2));
+    ASSERT_EQ(0, UF_DRAW_set_display_state(2));
+    tag_t on_sheet = line(10, 10, 40, 10);
+
+    auto in_view = [](tag_t object, int modifier, tag_t view) {
+        UF_DRF_object_t o = end(object, modifier);
+        o.object_view_tag = view;
+        return o;
+    };
+    UF_DRF_object_t s1 = in_view(slanted, 1, top), s2 = in_view(slanted, 2, top);
+    UF_DRF_object_t u1 = in_view(upright, 1, front), u2 = in_view(upright, 2, front);
+    UF_DRF_object_t c = in_view(circle, 0, top), edge_on = in_view(circle, 0, front);
+    UF_DRF_object_t d1 = end(on_sheet, 1), d2 = end(on_sheet, 2), bare = end(slanted, 1);
+    const double text[3] = {120, 90, 0};
+    struct Case {
+        const char *name;
+        std::function<int(tag_t *)> make;
+        double value;
+        std::vector<double> first_extension;  // drawing coordinates
+    } cases[] = {
+        {"parallel in a half-size view",
+         [&](tag_t *t) { return UF_DRF_create_parallel_dim(&s1, &s2, nullptr, text, t); },
+         50,
+         {100, 50}},
+        {"horizontal in a half-size view",
+         [&](tag_t *t) { return UF_DRF_create_horizontal_dim(&s1, &s2, nullptr, text, t); },
+         30,
+         {100, 50, 100, 90}},
+        {"vertical seen from the front",
+         [&](tag_t *t) { return UF_DRF_create_vertical_dim(&u1, &u2, nullptr, text, t); },
+         20,
+         {300, 50, 120, 50}},
+        {"diameter in a half-size view",
+         [&](tag_t *t) { return UF_DRF_create_diameter_dim(&c, nullptr, text, t); },
+         25,
+         {}},
+        {"a line on the drawing",
+         [&](tag_t *t) { return UF_DRF_create_horizontal_dim(&d1, &d2, nullptr, text, t); },
+         30,
+         {10, 10, 10, 90}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        tag_t dim = NULL_TAG;
+        ASSERT_EQ(0, k.make(&dim));
+        UF_DRF_dim_info_t i = info(dim);
+        EXPECT_NEAR(k.value, i.value, 1e-12);
+        DimRuns w = walk_dim(dim);
+        ASSERT_FALSE(w.lines.empty());
+        for (size_t n = 0; n < k.first_extension.size(); n++)
+            EXPECT_NEAR(k.first_extension[n], w.lines[0][n], 1e-12) << n;
+        char view[UF_OBJ_NAME_BUFSIZE];
+        int dependent = 0;
+        ASSERT_EQ(0, uc6409(dim, &dependent, view));
+        EXPECT_EQ(1, dependent);
+        EXPECT_STREQ("SHEET 1@0", view);
+    }
+    struct Refusal {
+        const char *name;
+        std::function<int(tag_t *)> make;
+        int status;
+    } refusals[] = {
+        {"an arc seen edge-on", [&](tag_t *t) { return UF_DRF_create_radius_dim(&edge_on, nullptr, text, t); },
+         NX_ERR_NOT_SUPPORTED},
+        {"two scales", [&](tag_t *t) { return UF_DRF_create_parallel_dim(&s1, &u2, nullptr, text, t); },
+         NX_ERR_NOT_SUPPORTED},
+        {"a model object without its view",
+         [&](tag_t *t) { return UF_DRF_create_parallel_dim(&bare, &s2, nullptr, text, t); }, NX_ERR_BAD_ARGUMENT},
+    };
+    for (const Refusal &k : refusals) {
+        SCOPED_TRACE(k.name);
+        tag_t dim = 99;
+        EXPECT_EQ(k.status, k.make(&dim));
+        EXPECT_EQ(NULL_TAG, dim);
+    }
+    ASSERT_EQ(0, UF_DRAW_set_display_state(1));
+}
+
+// A dimension follows its objects: moved or scaled, they are measured
+// again when the dimension is asked or walked; an object deleted leaves
+// the last value. Ordinates follow their point and their origin's.
+TEST_F(DimensionTest, DimensionsMeasureAgainWhenTheirObjectsMove)
+{
+    new_part("moved.prt");
+    tag_t slanted = line(0, 0, 30, 40), hole = point(40, 25), corner = point(10, 5);
+    UF_DRF_object_t s1 = end(slanted, 1), s2 = end(slanted, 2), h = end(hole, 0), at = end(corner, 0);
+    const double o[3] = {15, 60, 0};
+    tag_t horizontal = NULL_TAG, parallel = NULL_TAG, origin = NULL_TAG, ordinate = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_horizontal_dim(&s1, &s2, nullptr, o, &horizontal));
+    ASSERT_EQ(0, UF_DRF_create_parallel_dim(&s1, &s2, nullptr, o, &parallel));
+    char name[] = "ORD_1";
+    ASSERT_EQ(0, UF_DRF_create_ordorigin(&at, 1, 1, 1, name, &origin));
+    ASSERT_EQ(0, UF_DRF_create_orddimension(origin, 1, &h, 0, 0, nullptr, 1, o, &ordinate));
+    EXPECT_NEAR(30, info(ordinate).value, 1e-12);
+
+    const int one = 1, mode = 1, layer = 0, trace = 2;
+    const double factors[3] = {2, 2, 2}, about[3] = {0, 0, 0}, shift[3] = {-5, 0, 0};
+    double scale[12], move[12];
+    int status = 0;
+    uf5944(&one, factors, about, scale, &status);
+    ASSERT_EQ(0, status);
+    tag_t copies[1], group = NULL_TAG;
+    uf5947(scale, &slanted, &one, &mode, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(0, status);
+    EXPECT_NEAR(60, info(horizontal).value, 1e-12);
+    EXPECT_STREQ("60.00", info(horizontal).value_text);
+    DimRuns w = walk_dim(parallel);
+    EXPECT_EQ("100.00", w.texts.at(0));
+    EXPECT_EQ((std::vector<double>{60, 80}), std::vector<double>(w.lines.at(1).begin(), w.lines.at(1).begin() + 2));
+
+    uf5943(shift, move);
+    uf5947(move, &corner, &one, &mode, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(0, status);
+    EXPECT_NEAR(35, info(ordinate).value, 1e-12);
+    uf5947(move, &hole, &one, &mode, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(0, status);
+    EXPECT_NEAR(30, info(ordinate).value, 1e-12);
+
+    ASSERT_EQ(0, UF_OBJ_delete_object(slanted));
+    EXPECT_NEAR(60, info(horizontal).value, 1e-12);
+    EXPECT_EQ("100.00", walk_dim(parallel).texts.at(0));
+}
+
+// A dimension exported into a loaded part is a copy of its own: texts set
+// on it stay off the original, and it keeps its measure while the
+// original follows the objects it left behind.
+TEST_F(DimensionTest, ExportedDimensionIsACopyOfItsOwn)
+{
+    new_part("source.prt");
+    tag_t source = part, circle = arc(0, 0, 12.5, 0, 2 * kDimPi);
+    UF_DRF_object_t c = end(circle, 0);
+    const double o[3] = {30, 0, 0};
+    tag_t dim = NULL_TAG, target = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_diameter_dim(&c, nullptr, o, &dim));
+    char typ[] = "TYP", eq[] = "EQ SP";
+    char *after[] = {typ}, *below[] = {eq};
+    UF_DRF_appended_text_t app = {UF_DRF_APPENDED_AFTER, 1, after}, other = {UF_DRF_APPENDED_BELOW, 1, below};
+    ASSERT_EQ(0, UF_DRF_set_appended_text(dim, 1, &app));
+    ASSERT_EQ(0, UF_PART_new(path("target.prt").c_str(), 1, &target));
+    ASSERT_EQ(0, UF_ASSEM_set_work_part(source));
+    UF_PART_export_options_t options = {false, UF_PART_EXPORT_PARAMS_REMOVE, UF_PART_EXPORT_EXP_SHALLOW};
+    ASSERT_EQ(0, UF_PART_export_with_options(path("target.prt").c_str(), 1, &dim, &options));
+    tag_t copy = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(target, 26, &copy));
+    ASSERT_NE(NULL_TAG, copy);
+    ASSERT_EQ(0, UF_DRF_set_appended_text(copy, 1, &other));
+    EXPECT_EQ((std::vector<std::string>{"25.00", "TYP"}), walk_dim(dim).texts);
+    EXPECT_EQ((std::vector<std::string>{"25.00", "EQ SP"}), walk_dim(copy).texts);
+
+    const int one = 1, mode = 1, layer = 0, trace = 2;
+    const double factors[3] = {2, 2, 2}, about[3] = {0, 0, 0};
+    double scale[12];
+    int status = 0;
+    uf5944(&one, factors, about, scale, &status);
+    tag_t copies[1], group = NULL_TAG;
+    uf5947(scale, &circle, &one, &mode, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(0, status);
+    EXPECT_NEAR(50, info(dim).value, 1e-12);
+    EXPECT_NEAR(25, info(copy).value, 1e-12);
 }
 
 }  // namespace

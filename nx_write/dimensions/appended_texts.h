@@ -1,0 +1,33 @@
+// The texts CATIA V4 placed around a dimension value attached to the NX
+// dimension as appended text at its four sites (before, after, above,
+// below), each site of up to ten lines.
+#ifndef QX_NX_WRITE_DIMENSIONS_APPENDED_TEXTS_H
+#define QX_NX_WRITE_DIMENSIONS_APPENDED_TEXTS_H
+
+#include "nx_write/dimensions/text_controls.h"
+#include "platform/nx/uf_defs.h"
+
+struct dimension2;
+struct Gco_char_block2;
+
+const int APPENDED_SITE_ROWS = 10;
+
+// Regroups the record's texts by place (regroup_appended_texts), sets the
+// dimension's appended-text lettering from its first appended text, writes
+// the texts of each site into its rows and hands the sites to NX in the
+// order they first receive text. Returns 0; NX failures are reported and
+// the dimension may then lack its appended text.
+int set_appended_text_ug(tag_t dimension, dimension2 *record);
+
+// Writes one text block into a site's rows from row *row on (at most
+// `nrows`), starting a row where the text's position starts a line; *row
+// ends one past the last row written. Returns 0.
+int build_app_text_rows_ug(char axis, int *row, int nrows, const Gco_char_block2 *block,
+                           char (*rows)[TEXT_ROW_BUFSIZE]);
+
+// Closes what is pending in row `row`: ">" after an upper or lower text
+// (both cleared), then "<+><&90>" when a frame is open (cleared).
+void close_app_text_groups(bool *frame_open, bool *upper, bool *lower, char (*rows)[TEXT_ROW_BUFSIZE], int nrows,
+                           int row);
+
+#endif
