@@ -1477,22 +1477,39 @@ void add_object(Part *p, ObjectRecord &r)
     }
 }
 
-// The member and parent lists of the groups and features read, once every
-// object of the file is there: each id must name an object of the part,
-// and an object is made by one feature at most, never by a feature.
+// The member and parent lists of the groups, features, sketches and sketch
+// constraints read, once every object of the file is there: each id must
+// name an object of the part, and an object is made by one feature at most,
+// never by a feature. A group, feature or sketch holds an object once; a
+// constraint may name one curve twice (both ends of one line), and keeps
+// its objects in order only, as when it was made.
 void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists)
 {
     std::set<uint32_t> made;
     for (const auto &entry : lists) {
         ObjectList *list = list_of(entry.first);
         bool feature = entry.first->type == FEATURE_TYPE;
+        bool constraint = entry.first->type == UF_sketch_constraint_type;
         for (long long pid : entry.second.members) {
             Object *m = object_by_pid(p, pid);
-            if (m == nullptr || m == entry.first || !list->member_set.insert(m->index).second)
+            if (m == nullptr || m == entry.first)
+                throw Damaged();
+            if (!constraint && !list->member_set.insert(m->index).second)
                 throw Damaged();
             if (feature && (m->type == FEATURE_TYPE || !made.insert(m->index).second))
                 throw Damaged();
             list->members.push_back(m->index);
+        }
+        // How a dimension takes each of its (at most two) objects is kept
+        // in its values.
+        if (constraint && entry.first->subtype == 1) {
+            std::vector<int> &assocs = p->constraint_assocs[entry.first->index];
+            for (uint32_t k = 4; k < entry.first->nd && assocs.size() < 2 * list->members.size(); k++) {
+                double v = entry.first->d[k];
+                if (v != std::trunc(v) || std::fabs(v) > 1e9)
+                    throw Damaged();
+                assocs.push_back((int)v);
+            }
         }
         for (long long pid : entry.second.parents) {
             Object *m = object_by_pid(p, pid);
