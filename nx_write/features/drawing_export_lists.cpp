@@ -180,7 +180,7 @@ int mark_group_members_ug(const std::vector<group_info> &groups)
     for (size_t g = 0; g < groups.size(); g++)
         for (size_t m = 0; m < groups[g].members.size(); m++) {
             const tag_t member = groups[g].members[m];
-            char place[32];
+            char place[48];
             snprintf(place, sizeof place, "%zu/%zu", g, m);
             int s = UF_ATTR_set_string_user_attribute(member, GROUP_MARK, marks[member]++, place, FALSE);
             if (s != 0)
