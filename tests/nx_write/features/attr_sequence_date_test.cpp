@@ -114,8 +114,9 @@ TEST_F(AttrSequenceDate, DatesBecomeYearMonthDayWithTheNameSplitOff)
         std::vector<attr_entry> entries;
         EXPECT_EQ((int)c.entries.size(), convert_date_attr(c.title, &date, &entries)) << c.date;
         EXPECT_EQ(c.entries, entries) << c.date;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(std::string::npos, progress().find(c.logged)) << c.date << "\n" << progress();
+        }
     }
     // Unbalanced controls give no entries.
     std::string broken = "<F2>5.6.61<";
