@@ -34,15 +34,6 @@ const int CAMERA_TYPE = 59;
 // The extent a reader leaves unset.
 const double UNSET_EXTENT = -1000.0;
 
-bool standard_view_name(const char *name)
-{
-    static const char *const names[] = {"Back", "Bottom", "Front", "Left", "Right", "Top", "Isometric", "Trimetric"};
-    for (const char *n : names)
-        if (strcasecmp(n, name) == 0)
-            return true;
-    return false;
-}
-
 void cut_trailing_blanks(char *name)
 {
     size_t n = strlen(name);
@@ -172,6 +163,15 @@ void point_camera(tag_t view, const view_3d *v, const view_3d_extras &x)
 }
 }  // namespace
 
+bool is_standard_view_name(const char *name)
+{
+    static const char *const names[] = {"Back", "Bottom", "Front", "Left", "Right", "Top", "Isometric", "Trimetric"};
+    for (const char *n : names)
+        if (strcasecmp(n, name) == 0)
+            return true;
+    return false;
+}
+
 int clean_view_name_ug(char *name)
 {
     size_t lead = strspn(name, " ");
@@ -188,20 +188,23 @@ int clean_view_name_ug(char *name)
 int set_pmi_model_view_data(tag_t *view, gco_block *block, int id)
 {
     const gco_data &e = block->gco_data[id];
-    const view_3d *v = static_cast<const view_3d *>(e.entity);
+    view_3d *v = static_cast<view_3d *>(e.entity);
     try {
         char nx_name[UF_OBJ_NAME_BUFSIZE] = "";
         if (check_uf_status("UF_OBJ_ask_name of view", UF_OBJ_ask_name(*view, nx_name)) != 0)
             return -1;
         view_3d_extras x = read_extras(e);
         progress_debug("INFO : View Org (%f %f %f)\n", v->origin[0], v->origin[1], v->origin[2]);
-        if (x.clip_origin || x.clip_normal)
-            progress_warning(
-                "WARNING : view '%s' has a clipping plane: written as a plain view (section views "
-                "are not written yet)\n",
-                nx_name);
-        double scale = v->autofit == 0 ? v->scale : 1.0;
-        if (!standard_view_name(nx_name)) {
+        const double scale = v->autofit == 0 ? v->scale : 1.0;
+        // A section needs its plane whole: an origin without a normal (or
+        // the other way round) leaves a plain view.
+        if (x.clip_origin != x.clip_normal)
+            progress_warning("WARNING : view '%s' has a clipping plane without its %s: written as a plain view\n",
+                             nx_name, x.clip_origin ? "normal" : "origin");
+        if (x.clip_origin && x.clip_normal) {
+            if (make_lightweight_section_view(view, v, nx_name, x.clip_org, x.clip_norm) != 0)
+                return -1;
+        } else if (!is_standard_view_name(nx_name)) {
             nx_open::set_view_origin(*view, v->origin);
             if (v->autofit == 0)
                 nx_open::set_view_scale(*view, v->scale);
@@ -251,7 +254,7 @@ tag_t create_3d_view_ug(gco_block *block, int id, int *made, char name[400])
     use_dummy_view(name);
     progress_debug("INFO : Processing view (gco id %d) '%s'\n", id, v->name);
     cut_trailing_blanks(v->name);
-    if (standard_view_name(v->name)) {
+    if (is_standard_view_name(v->name)) {
         set_record_name(v, std::string("imp-") + v->name);
         tag_t existing = view_of_name(v->name);
         if (existing != NULL_TAG) {

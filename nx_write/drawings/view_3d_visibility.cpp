@@ -15,7 +15,9 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/pending_passes.h"
+#include "nx_write/drawings/view_3d_create.h"
 #include "platform/nx/nx_open_exception.h"
+#include "platform/nx/nx_open_session.h"
 #include "platform/nx/nx_open_views.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -60,19 +62,6 @@ void set_layers(gco_block *block, int id, const char *name)
                        s, name);
 }
 
-void hide_component(tag_t component)
-{
-    try {
-        nx_open::hide_components_builder b = nx_open::create_hide_components_builder(UF_PART_ask_display_part());
-        b.components.push_back(component);
-        b.commit();
-        b.destroy();
-    } catch (const nx_open::exception &ex) {
-        progress_error("ERROR : Exception thrown hiding component %d Message : %s Code : %d\n", (int)component,
-                       ex.message.c_str(), ex.code);
-    }
-}
-
 void erase_entity(gco_block *block, int id, const char *view, bool pmi_view)
 {
     const gco_data &e = block->gco_data[id];
@@ -91,7 +80,7 @@ void erase_entity(gco_block *block, int id, const char *view, bool pmi_view)
     if (UF_OBJ_ask_type_and_subtype((tag_t)e.tg_id, &type, &subtype) != 0)
         type = subtype = -1;
     if (e.header->entity_type == DITTO && type == OCCURRENCE_TYPE && subtype == OCCURRENCE_SUBTYPE)
-        hide_component((tag_t)e.tg_id);
+        hide_instance_in_view(NULL_TAG, (tag_t)e.tg_id);
     const char *format = "ERROR %d erasing gco ent %d (tag %d, he_id = %d), type %d (%d %d) from view '%s'\n";
     if (s == 3)
         progress_debug(format, s, id, (int)e.tg_id, e.he_id, e.header->entity_type, type, subtype, view);
@@ -99,6 +88,50 @@ void erase_entity(gco_block *block, int id, const char *view, bool pmi_view)
         progress_error(format, s, id, (int)e.tg_id, e.he_id, e.header->entity_type, type, subtype, view);
 }
 }  // namespace
+
+int change_work_view(tag_t view, const char *view_name)
+{
+    try {
+        tag_t part = UF_PART_ask_display_part();
+        nx_open::view work = nx_open::work_view(part);
+        tag_t uf_work = NULL_TAG;
+        check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&uf_work));
+        progress_debug("INFO : Current work view (Tag %d) is '%s'\n", (int)view, work.name.c_str());
+        if (work.tag == view)
+            return 0;
+        progress_debug("INFO : Current View Layout '%s'\n", nx_open::current_layout(part).name.c_str());
+        progress_debug("INFO : Current work view (Tag %d) is '%s'\n", (int)work.tag, work.name.c_str());
+        nx_open::view wanted = nx_open::find_modeling_view(part, view_name);
+        nx_open::replace_view(part, work.tag, wanted.tag, false);
+        progress_debug("INFO : New work view (Tag %d) is '%s'\n", (int)wanted.tag, wanted.name.c_str());
+    } catch (const nx_open::exception &ex) {
+        progress_error("ERROR : Exception thrown in 'change_work_view' Message : %s Code : %d\n", ex.message.c_str(),
+                       ex.code);
+        return -1;
+    } catch (...) {
+        progress_error("ERROR : Unknown Exception thrown in 'change_work_view'\n");
+        return -1;
+    }
+    return 0;
+}
+
+int hide_instance_in_view(tag_t, tag_t component)
+{
+    try {
+        nx_open::hide_components_builder b = nx_open::create_hide_components_builder(UF_PART_ask_display_part());
+        b.components.push_back(component);
+        b.commit();
+        b.destroy();
+    } catch (const nx_open::exception &ex) {
+        progress_error("ERROR : Exception thrown in 'hide_instance_in_view' Message : %s Code : %d\n",
+                       ex.message.c_str(), ex.code);
+        return -1;
+    } catch (...) {
+        progress_error("ERROR : Unknown Exception thrown in 'hide_instance_in_view'\n");
+        return -1;
+    }
+    return 0;
+}
 
 int process_ent_visibility_in_3d_views(gco_block *block, int)
 {
@@ -112,10 +145,16 @@ int process_ent_visibility_in_3d_views(gco_block *block, int)
         char nx_name[UF_OBJ_NAME_BUFSIZE] = "";
         if (UF_OBJ_ask_name((tag_t)view.tg_id, nx_name) == 0 && nx_name[0]) {
             tag_t work = NULL_TAG;
-            if (check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&work)) != 0 ||
-                (work != (tag_t)view.tg_id && uc6449(nx_name) != 0))
-                progress_debug("INFO : Unable to change work view to '%s' [in process_ent_visibility_in_3d_views]\n",
-                               nx_name);
+            bool failed = check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&work)) != 0;
+            if (!failed && work != (tag_t)view.tg_id && uc6449(nx_name) != 0) {
+                progress_debug(
+                    "INFO : Unable to change work view to '%s' [in process_ent_visibility_in_3d_views], "
+                    "attempting alt method\n",
+                    nx_name);
+                failed = true;
+            }
+            if (failed && change_work_view((tag_t)view.tg_id, nx_name) == 0)
+                progress_debug("INFO : Alt method worked, work view set to '%s'\n", nx_name);
         }
         set_layers(block, v, name);
         // One pass over the bits the mask holds, never beyond them.

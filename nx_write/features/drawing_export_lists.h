@@ -25,5 +25,22 @@ int list_model_drafting_objects(tag_t part, std::vector<tag_t> *objects);
 // last member could not be asked, is not recorded; a failing member list
 // ends the collecting. The status of the last NX call made.
 int list_groups_ug(tag_t part, std::vector<group_info> *groups);
+// The objects that depend on the drawing's view of that name, the drawing
+// made current for the walk (the display state given back as it was); the
+// objects the view shows are counted in the progress file. 0, or the
+// failing NX status of the walk (no list) or of the state's return.
+int list_view_dependent_objects(tag_t drawing, const char *view_name, std::vector<tag_t> *objects);
+// Each member of the groups carries a temporary mark naming its group and
+// place there, which the export takes into the drawing part: 0, or the
+// status of the last mark NX refused (reported).
+int mark_group_members_ug(const std::vector<group_info> &groups);
+// The marks taken off the members again (in the master).
+void unmark_group_members_ug(const std::vector<group_info> &groups);
+// The groups rebuilt in the drawing part from its objects' marks (removed
+// after), patterns joining the groups whose pattern names hold theirs (a
+// "MANU_TEXT" pattern blanked under krw); a member that did not come over
+// is named in a warning, a group that got no member is not made. The
+// status of the last NX call that failed, 0, or -1 without memory.
+int regroup_objects_ug(tag_t part, const std::vector<group_info> &groups);
 
 #endif

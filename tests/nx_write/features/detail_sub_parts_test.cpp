@@ -23,6 +23,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/detail_passes.h"

@@ -7,6 +7,8 @@
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_group.h"
@@ -14,11 +16,14 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_patt.h"
 #include "platform/nx/uf_view.h"
+#include "tests/nx_write/progress_capture.h"
 #include "tests/support/nx_drawings_example.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <unistd.h>
 
@@ -116,4 +121,157 @@ TEST_F(DrawingExportLists, FailingMemberListEndsTheCollecting)
     ASSERT_EQ(0, list_groups_ug(part_, &groups));
     ASSERT_EQ(1u, groups.size());
     EXPECT_EQ(ex_.group, groups[0].group);
+}
+
+namespace {
+// The member view a drawing shows first, by name.
+std::string first_member_view(tag_t drawing)
+{
+    int n = 0;
+    tag_t *views = nullptr;
+    EXPECT_EQ(0, UF_DRAW_ask_views(drawing, &n, &views));
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (n > 0) {
+        EXPECT_EQ(0, UF_OBJ_ask_name(views[0], name));
+    }
+    UF_free(views);
+    return name;
+}
+}  // namespace
+
+TEST_F(DrawingExportLists, ViewDependentObjectsComeFromTheNamedViewOfTheDrawing)
+{
+    FILE *log = tmpfile();
+    g_run_log.progress_file = log;
+    const std::string front = first_member_view(ex_.d1), top = first_member_view(ex_.d2);
+    ASSERT_FALSE(front.empty());
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    UF_CURVE_line_t l = {{0, 0, 0}, {0, 40, 0}};  // mm
+    tag_t first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &first));
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &second));
+    ASSERT_EQ(0, uc6402(front.c_str(), first));
+    ASSERT_EQ(0, uc6402(front.c_str(), second));
+    struct Case {
+        tag_t drawing;
+        std::string view;
+        std::vector<tag_t> want;
+    } cases[] = {{ex_.d1, front, {first, second}}, {ex_.d2, top, {}}};
+    for (const Case &c : cases) {
+        std::vector<tag_t> objects = {ex_.d1};
+        EXPECT_EQ(0, list_view_dependent_objects(c.drawing, c.view.c_str(), &objects)) << c.view;
+        EXPECT_EQ(c.want, objects) << c.view;
+        tag_t current = NULL_TAG;
+        ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&current));
+        EXPECT_EQ(c.drawing, current) << c.view;
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(UF_DRAW_MODELING_STATE, state) << "given back";
+    }
+    // A failing walk hands out no list.
+    std::vector<tag_t> objects;
+    nx_test_fail_next("UF_VIEW_cycle_objects", NX_ERR_NO_MEMORY);
+    EXPECT_EQ(NX_ERR_NO_MEMORY, list_view_dependent_objects(ex_.d1, front.c_str(), &objects));
+    EXPECT_TRUE(objects.empty());
+    const std::string text = captured_progress(log);
+    g_run_log.progress_file = nullptr;
+    fclose(log);
+    for (const std::string &line :
+         {" Processing View Dependent Objects in View " + front,
+          "No of View Dependent objects in view " + front + " = 2",
+          "No of View Dependent objects in view " + top + " = 0", " Processing Visible Objects in View " + top,
+          "No of visible objects in view " + top + " = ", "Error trying to obtain object for view " + front})
+        EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
+}
+
+namespace {
+tag_t named_line(double y, const char *name)
+{
+    UF_CURVE_line_t l = {{0, y, 0}, {40, y, 0}};  // mm
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(0, UF_CURVE_create_line(&l, &t));
+    if (name != nullptr) {
+        EXPECT_EQ(0, UF_OBJ_set_name(t, name));
+    }
+    return t;
+}
+
+// The start height (mm) of each line a group of `part` holds, by group name.
+std::vector<std::pair<std::string, std::vector<double>>> groups_by_line(tag_t part)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> out;
+    for (tag_t g = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_group_type, &g) == 0 && g != NULL_TAG;) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(g, name);
+        tag_t *members = nullptr;
+        int n = 0;
+        EXPECT_EQ(0, UF_GROUP_ask_group_data(g, &members, &n));
+        std::vector<double> ys;
+        for (int i = 0; i < n; i++) {
+            UF_CURVE_line_t l;
+            if (UF_CURVE_ask_line_data(members[i], &l) == 0)
+                ys.push_back(l.start_point[1]);
+        }
+        UF_free(members);
+        out.emplace_back(name, ys);
+    }
+    return out;
+}
+
+bool carries_mark(tag_t object)
+{
+    int type = 0;
+    return UF_ATTR_find_attribute(object, UF_ATTR_any, "QX_DWG_GROUP_MEMBER", &type) == 0 && type != 0;
+}
+}  // namespace
+
+TEST_F(DrawingExportLists, GroupsComeBackByTheirMembersNotByTheirNames)
+{
+    FILE *log = tmpfile();
+    g_run_log.progress_file = log;
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    // Two groups each holding an "EDGE" (different lines), an unnamed
+    // member, and a member of both; one member stays in the master.
+    tag_t edge_a = named_line(10, "EDGE"), bare = named_line(20, nullptr), edge_b = named_line(30, "EDGE");
+    tag_t shared = named_line(40, "RIM"), stays = named_line(50, "STAYS");
+    const tag_t a_members[3] = {edge_a, bare, shared}, b_members[3] = {edge_b, shared, stays};
+    tag_t a = NULL_TAG, b = NULL_TAG;
+    ASSERT_EQ(0, UF_GROUP_create_group(a_members, 3, &a));
+    ASSERT_EQ(0, UF_OBJ_set_name(a, "GROUP A"));
+    ASSERT_EQ(0, UF_GROUP_create_group(b_members, 3, &b));
+    ASSERT_EQ(0, UF_OBJ_set_name(b, "GROUP B"));
+    std::vector<group_info> groups;
+    ASSERT_EQ(0, list_groups_ug(part_, &groups));
+    groups.erase(
+        std::remove_if(groups.begin(), groups.end(), [&](const group_info &g) { return g.group != a && g.group != b; }),
+        groups.end());
+    ASSERT_EQ(2u, groups.size());
+
+    ASSERT_EQ(0, mark_group_members_ug(groups));
+    for (tag_t t : {edge_a, bare, edge_b, shared, stays})
+        EXPECT_TRUE(carries_mark(t)) << t;
+    const std::string drawing_part = (dir_ / "m_dr01.prt").string();
+    const UF_PART_export_options_t fresh = {TRUE, UF_PART_EXPORT_PARAMS_MAINTAIN_ALL, UF_PART_EXPORT_EXP_DEEP};
+    const tag_t exported[4] = {edge_a, bare, edge_b, shared};
+    ASSERT_EQ(0, UF_PART_export_with_options(drawing_part.c_str(), 4, exported, &fresh));
+    unmark_group_members_ug(groups);
+    for (tag_t t : {edge_a, bare, edge_b, shared, stays})
+        EXPECT_FALSE(carries_mark(t)) << "the master keeps no mark";
+
+    tag_t target = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(drawing_part.c_str(), &target, &ls));
+    UF_PART_free_load_status(&ls);
+    EXPECT_TRUE(groups_by_line(target).empty());
+    EXPECT_EQ(0, regroup_objects_ug(target, groups));
+    const std::vector<std::pair<std::string, std::vector<double>>> want = {{"GROUP A", {10, 20, 40}},
+                                                                           {"GROUP B", {30, 40}}};
+    EXPECT_EQ(want, groups_by_line(target));
+    for (tag_t t = UF_OBJ_cycle_all(target, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(target, t))
+        EXPECT_FALSE(carries_mark(t)) << "object " << t;
+    const std::string text = captured_progress(log);
+    g_run_log.progress_file = nullptr;
+    fclose(log);
+    EXPECT_NE(std::string::npos, text.find("'STAYS' of group 'GROUP B' is not in the drawing part")) << text;
+    EXPECT_EQ(std::string::npos, text.find("of group 'GROUP A' is not in")) << text;
 }
