@@ -4,9 +4,9 @@
 // 0, with "heal" too; with its surfaces jittered at random by 1e-6 of its
 // size, as an exchange gives them, a millimetre model is one valid solid
 // with code 0 and no error line (the poles of the corner faces lie a
-// jitter beyond their edges' ends). With "heal" on the jittered box the body is valid and the
-// run either says nothing failed (code 0) or that the solid could not be
-// healed (code 1): never code 0 with a fault. Valid is what the kernel's
+// jitter beyond their edges' ends). With "heal" on the jittered box the body is valid; the
+// seeds the fixer heals say nothing failed (code 0), the others that the
+// solid was not healed (code 1): never code 0 with a fault. Valid is what the kernel's
 // checker (Open CASCADE's BRepCheck_Analyzer behind the kernel stand-in)
 // says of the body in the part, not what the fixer reports.
 #include "nxpart_bodies.h"
@@ -29,14 +29,20 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         unsigned seed;
         const char *word;  // "" none
         double within;     // relative, volume and area against the exact box
+        bool heals;        // with "heal": healed, code 0, no error line
     };
     const heal_case cases[] = {
-        {"exact, mm", 1.0, 0, 1, "", 1e-6},
-        {"exact, inch", 25.4, 0, 1, "", 1e-6},
-        {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6},
-        {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5},
-        {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5},
-        {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5},
+        {"exact, mm", 1.0, 0, 1, "", 1e-6, false},
+        {"exact, inch", 25.4, 0, 1, "", 1e-6, false},
+        {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6, true},
+        {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5, false},
+        {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5, false},
+        // The corners' meridians end at their poles, where the foot's u is
+        // any: they are still found on their sides, so the corners are
+        // solved with the fillets and the boundaries meet their vertices.
+        {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5, true},
+        {"jittered 1e-6, mm, heal, seed 3", 1.0, 1e-6, 3, "heal", 2e-5, true},
+        {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, false},
     };
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,9 +62,11 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
                                     {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         const std::string log = read_file(s.path("qxcprogresscu.log"));
         const bool healing_jitter = *c.word && c.jitter > 0;
-        if (healing_jitter && r.exit_code != 0) {
+        if (healing_jitter && !c.heals && r.exit_code != 0) {
             EXPECT_EQ(1, r.exit_code) << log;
-            EXPECT_NE(std::string::npos, log.find("could not be healed")) << log;
+            EXPECT_TRUE(log.find("could not be healed") != std::string::npos ||
+                        log.find("is not healed") != std::string::npos)
+                << log;
         } else {
             EXPECT_EQ(0, r.exit_code) << log;
             EXPECT_EQ(std::string::npos, log.find("Error")) << log;
