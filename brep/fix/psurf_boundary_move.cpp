@@ -171,26 +171,6 @@ bool pbm_tangents(gco_block *store, int curve, const double T[3], double tol, pc
     return true;
 }
 
-// The feet of an open boundary's vertices kept on the boundary: a vertex a
-// jitter beyond the boundary's end inverts to a parameter just past its
-// range, and a trim there would be refused; a foot that far (within a
-// thousandth of the range) is the end itself. Farther ones are left for the
-// trim to refuse.
-void pbm_clamp_to_curve(const pcurve *iso, double *w, double *e)
-{
-    double k0 = 0.0, k1 = 0.0;
-    get_pcurve_extents(iso, &k0, &k1);
-    const double reach = 1e-3 * (k1 - k0);
-    if (!(reach > 0.0))
-        return;
-    for (double *t : {w, e}) {
-        if (*t < k0 && *t >= k0 - reach)
-            *t = k0;
-        else if (*t > k1 && *t <= k1 + reach)
-            *t = k1;
-    }
-}
-
 }  // namespace
 
 int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int form, int other, const edge_data *row,
@@ -237,8 +217,12 @@ int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int f
     const bool have_J = closed && pbm_tangents(store, ed->curvid, T1, tol, iso, w, &J);
     if (have_J)
         pbm_wrap(&w, &e, J, 0.0, same_vertex, range);
-    if (!closed)
-        pbm_clamp_to_curve(iso, &w, &e);
+    // The foot of a vertex a jitter beyond an open boundary's end is that
+    // end: a trim past the range would be refused.
+    if (!closed) {
+        clamp_to_pcurve_range(iso, 1e-3, &w);
+        clamp_to_pcurve_range(iso, 1e-3, &e);
+    }
     // The iso curve cut to the edge; a boundary that runs against the edge
     // is turned round.
     bool reversed = false;
