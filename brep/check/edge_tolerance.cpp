@@ -132,8 +132,10 @@ int et_normal(gco_data *entries, int s, const double *S9, const double *uv, int 
 }
 
 // Which box sides and iso lines every sample follows within x in u and y
-// in v: holds[0..5] for u min, u max, v min, v max, u iso, v iso.
-void et_iso_position(const double *uv, int n, const double box[4], double x, double y,
+// in v: holds[0..5] for u min, u max, v min, v max, u iso, v iso. A sample
+// whose u (free[2 i]) or v (free[2 i + 1]) may be anything, because the
+// surface collapses there, is not judged in that parameter.
+void et_iso_position(const double *uv, const unsigned char *free, int n, const double box[4], double x, double y,
                      int holds[6], double values[6])
 {
     const double side[4] = {box[0], box[2], box[1], box[3]};
@@ -143,7 +145,7 @@ void et_iso_position(const double *uv, int n, const double box[4], double x, dou
         const int c = k < 2 ? 0 : 1;
         holds[k] = 1;
         for (int i = 0; i < n && holds[k]; i++)
-            if (std::fabs(uv[2 * i + c] - side[k]) > tol[k])
+            if (!free[2 * i + c] && std::fabs(uv[2 * i + c] - side[k]) > tol[k])
                 holds[k] = 0;
         values[k] = side[k];
         any |= holds[k];
@@ -154,20 +156,64 @@ void et_iso_position(const double *uv, int n, const double box[4], double x, dou
         return;
     for (int c = 0; c < 2; c++) {
         const double t = c == 0 ? x : y;
-        int on = 1;
+        int first = -1, on = 1, judged = 0;
         double mean = 0.0;
         for (int i = 0; i < n && on; i++) {
-            if (std::fabs(uv[2 * i + c] - uv[c]) > 2 * t)
+            if (free[2 * i + c])
+                continue;
+            if (first < 0)
+                first = i;
+            if (std::fabs(uv[2 * i + c] - uv[2 * first + c]) > 2 * t)
                 on = 0;
             mean += uv[2 * i + c];
+            judged++;
         }
-        mean /= n;
+        if (judged == 0)
+            on = 0;
+        else
+            mean /= judged;
         for (int i = 0; i < n && on; i++)
-            if (std::fabs(uv[2 * i + c] - mean) > t)
+            if (!free[2 * i + c] && std::fabs(uv[2 * i + c] - mean) > t)
                 on = 0;
         holds[4 + c] = on;
         values[4 + c] = mean;
     }
+}
+
+// Marks the samples at which the surface collapses along u (free[2 i]) or
+// v (free[2 i + 1]): the points at both ends and the middle of the box in
+// that parameter lie within tol of each other, as at a sphere's pole. The
+// foot's parameter there is any; its side says nothing of the edge. Where
+// the surface cannot be evaluated no sample is marked.
+void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, const double box[4], double tol,
+                          unsigned char *free)
+{
+    std::fill(free, free + 2 * static_cast<size_t>(n), static_cast<unsigned char>(0));
+    std::vector<double> at(12 * static_cast<size_t>(n)), P(18 * static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+        const double u = uv[2 * i], v = uv[2 * i + 1];
+        const double us[3] = {box[0], 0.5 * (box[0] + box[2]), box[2]};
+        const double vs[3] = {box[1], 0.5 * (box[1] + box[3]), box[3]};
+        for (int j = 0; j < 3; j++) {
+            at[12 * i + 2 * j] = us[j], at[12 * i + 2 * j + 1] = v;
+            at[12 * i + 6 + 2 * j] = u, at[12 * i + 6 + 2 * j + 1] = vs[j];
+        }
+    }
+    if (eval_gco_surface(entries, s, 6 * n, at.data(), P.data()) != 0)
+        return;
+    for (int i = 0; i < n; i++)
+        for (int c = 0; c < 2; c++) {
+            const double *Q = P.data() + 18 * i + 9 * c;
+            double far = 0.0;
+            for (int a = 0; a < 3; a++)
+                for (int b = a + 1; b < 3; b++) {
+                    double d2 = 0.0;
+                    for (int k = 0; k < 3; k++)
+                        d2 += (Q[3 * a + k] - Q[3 * b + k]) * (Q[3 * a + k] - Q[3 * b + k]);
+                    far = std::max(far, d2);
+                }
+            free[2 * i + c] = far <= tol * tol ? 1 : 0;
+        }
 }
 
 // Whether the surface at the (u, v) the form implies stays within tol of
@@ -232,11 +278,13 @@ int classify_edge_form(gco_data *entries, int s, const double *C, const double *
     }
     int holds[6];
     double values[6];
-    et_iso_position(uv, n, box, x, y, holds, values);
+    std::vector<unsigned char> free(2 * static_cast<size_t>(n));
+    et_collapsed_samples(entries, s, uv, n, box, tol, free.data());
+    et_iso_position(uv, free.data(), n, box, x, y, holds, values);
     int found = 0;
     int count = et_single(holds, &found);
     if (count == 0) {
-        et_iso_position(uv, n, box, 20 * x, 20 * y, holds, values);
+        et_iso_position(uv, free.data(), n, box, 20 * x, 20 * y, holds, values);
         count = et_single(holds, &found);
         if (count != 1)
             return 0;

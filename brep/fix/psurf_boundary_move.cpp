@@ -217,6 +217,12 @@ int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int f
     const bool have_J = closed && pbm_tangents(store, ed->curvid, T1, tol, iso, w, &J);
     if (have_J)
         pbm_wrap(&w, &e, J, 0.0, same_vertex, range);
+    // The foot of a vertex a jitter beyond an open boundary's end is that
+    // end: a trim past the range would be refused.
+    if (!closed) {
+        clamp_to_pcurve_range(iso, 1e-3, &w);
+        clamp_to_pcurve_range(iso, 1e-3, &e);
+    }
     // The iso curve cut to the edge; a boundary that runs against the edge
     // is turned round.
     bool reversed = false;

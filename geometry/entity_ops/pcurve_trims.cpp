@@ -288,3 +288,29 @@ void get_pcurve_extents(const pcurve *pc, double *t0, double *t1)
         *t1 = pc->npoints - pc->degree;
     }
 }
+
+int clamp_to_pcurve_range(const pcurve *pc, double fraction, double *t)
+{
+    if (!pc || !t || !std::isfinite(*t) || pc->npoints < 2)
+        return 0;
+    double k0 = 0.0, k1 = 0.0;
+    if (pc->knots) {
+        k0 = pc->knots[0];
+        k1 = pc->knots[gco_knot_count(pc->npoints, pc->degree) - 1];
+    } else {
+        k0 = 0.0;
+        k1 = pc->npoints - pc->degree;
+    }
+    const double reach = fraction * (k1 - k0);
+    if (!(reach > 0.0))
+        return 0;
+    if (*t < k0 && *t >= k0 - reach) {
+        *t = k0;
+        return 1;
+    }
+    if (*t > k1 && *t <= k1 + reach) {
+        *t = k1;
+        return 1;
+    }
+    return 0;
+}

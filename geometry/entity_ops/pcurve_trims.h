@@ -40,4 +40,10 @@ int get_pcurve_end_points(const pcurve *pc, double ends[6]);
 // last stored knot (0 .. npoints - degree for a record without knots).
 void get_pcurve_extents(const pcurve *pc, double *t0, double *t1);
 
+// A parameter a hair beyond the curve's knot range (within `fraction` of
+// that range past an end: the foot of a point a jitter beyond the curve's
+// end) is moved onto that end, so that a trim to it is not refused; a
+// parameter inside the range or farther out is left. 1 when moved, else 0.
+int clamp_to_pcurve_range(const pcurve *pc, double fraction, double *t);
+
 #endif

@@ -5,12 +5,14 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_param_range.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/pcurve_trims.h"
 #include "parasolid/read/ps_curve_readers.h"
 #include "parasolid/read/ps_edge_curves.h"
 #include "parasolid/read/ps_read_store.h"
@@ -163,6 +165,13 @@ int trim_curve_to_vertices(gco_block *store, int curve_id, const double points[6
         return progress_error("Error in trimming of intersection curve for edge %d\n", edge_tag), -1;
     if (project_point_to_gco_curve(entries, curve_id, points + 3, foot, &t1, &dist) != 0)
         return progress_error("Error in trimming of intersection curve for Edge %d\n", edge_tag), -1;
+    // A vertex a jitter beyond the end of an intersection curve projects
+    // just past its range: that is the end, not a trim to refuse.
+    if (entries[curve_id].header->entity_type == PCURVE) {
+        const pcurve *pc = static_cast<const pcurve *>(entries[curve_id].entity);
+        clamp_to_pcurve_range(pc, 1e-3, &t0);
+        clamp_to_pcurve_range(pc, 1e-3, &t1);
+    }
     bool reverse = false;
     if (t0 > t1) {
         const gco_data &e = entries[curve_id];

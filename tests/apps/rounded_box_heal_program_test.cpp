@@ -4,9 +4,9 @@
 // 0, with "heal" too; with its surfaces jittered at random by 1e-6 of its
 // size, as an exchange gives them, a millimetre model is one valid solid
 // with code 0 and no error line (the poles of the corner faces lie a
-// jitter beyond their edges' ends). With "heal" on the jittered box the body is valid and the
-// run either says nothing failed (code 0) or that the solid could not be
-// healed (code 1): never code 0 with a fault. Valid is what the kernel's
+// jitter beyond their edges' ends). With "heal" on the jittered box the body is valid; the
+// seeds the fixer heals say nothing failed (code 0), the others that the
+// solid was not healed (code 1): never code 0 with a fault. Valid is what the kernel's
 // checker (Open CASCADE's BRepCheck_Analyzer behind the kernel stand-in)
 // says of the body in the part, not what the fixer reports.
 #include "nxpart_bodies.h"
@@ -29,14 +29,20 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         unsigned seed;
         const char *word;  // "" none
         double within;     // relative, volume and area against the exact box
+        bool heals;        // with "heal": healed, code 0, no error line
     };
     const heal_case cases[] = {
-        {"exact, mm", 1.0, 0, 1, "", 1e-6},
-        {"exact, inch", 25.4, 0, 1, "", 1e-6},
-        {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6},
-        {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5},
-        {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5},
-        {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5},
+        {"exact, mm", 1.0, 0, 1, "", 1e-6, false},
+        {"exact, inch", 25.4, 0, 1, "", 1e-6, false},
+        {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6, true},
+        {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5, false},
+        {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5, false},
+        // The corners' meridians end at their poles, where the foot's u is
+        // any: they are still found on their sides, so the corners are
+        // solved with the fillets and the boundaries meet their vertices.
+        {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5, true},
+        {"jittered 1e-6, mm, heal, seed 3", 1.0, 1e-6, 3, "heal", 2e-5, true},
+        {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, false},
     };
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,9 +62,11 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
                                     {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         const std::string log = read_file(s.path("qxcprogresscu.log"));
         const bool healing_jitter = *c.word && c.jitter > 0;
-        if (healing_jitter && r.exit_code != 0) {
+        if (healing_jitter && !c.heals && r.exit_code != 0) {
             EXPECT_EQ(1, r.exit_code) << log;
-            EXPECT_NE(std::string::npos, log.find("could not be healed")) << log;
+            EXPECT_TRUE(log.find("could not be healed") != std::string::npos ||
+                        log.find("is not healed") != std::string::npos)
+                << log;
         } else {
             EXPECT_EQ(0, r.exit_code) << log;
             EXPECT_EQ(std::string::npos, log.find("Error")) << log;
@@ -74,5 +82,55 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         const double volume = tmw_rounded_box_volume(box) * m1 * m1 * m1, area = tmw_rounded_box_area(box) * m1 * m1;
         EXPECT_LE(std::fabs(bodies[0].volume - volume), c.within * volume) << bodies[0].volume << " for " << volume;
         EXPECT_LE(std::fabs(bodies[0].area - area), c.within * area) << bodies[0].area << " for " << area;
+    }
+}
+
+// The rounded box to NX, back to CATIA V4 with vo2406_v4write and to NX
+// again, as a user exchanges a part both ways. Jittered, the corners'
+// vertices lie a jitter beyond the ends of the intersection curves the
+// kernel gives their edges; those edges are cut at the curves' ends, so
+// the writer ends with code 0 and the model read back is still the one
+// valid solid of 26 faces, of the box's volume and area (2e-5 relative).
+TEST(RoundedBoxHeal, TheJitteredBoxGoesBackToCatiaWhole)
+{
+    const struct {
+        const char *what;
+        double jitter;  // of the box's largest size
+        unsigned seed;
+    } cases[] = {
+        {"exact", 0, 1},
+        {"jittered 1e-6, seed 1", 1e-6, 1},
+        {"jittered 1e-6, seed 2", 1e-6, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir s;
+        tmw_rounded_box box;
+        box.jitter = c.jitter * box.size[0];
+        box.seed = c.seed;
+        tmw_file f;
+        tmw_model m = tmw_rounded_box_model(box, TMW_AIX, 1.0);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_TRUE(tmw_write(f, s.path("r.model")));
+        const std::vector<std::pair<std::string, std::string>> env = {
+            {"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+        program_run r = run_program(V4READ_PROGRAM, {"r.model", "r.prt"}, s.dir, env);
+        ASSERT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
+        program_run back = run_program(V4WRITE_PROGRAM, {"r.prt", "back.model", "T"}, s.dir, env);
+        const std::string log = read_file(s.path("qxcprogressuc.log"));
+        EXPECT_EQ(0, back.exit_code) << log;
+        EXPECT_EQ(std::string::npos, log.find("Error in trim of intersection curve")) << log;
+        program_run again = run_program(V4READ_PROGRAM, {"back.model", "back.prt"}, s.dir, env);
+        const std::string listing = run_program(NXPART_LIST_PROGRAM, {"back.prt"}, s.dir).output;
+        const std::vector<nxpart_body> bodies = nxpart_bodies(listing);
+        ASSERT_EQ(1u, bodies.size()) << listing << read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ("solid", bodies[0].kind) << listing;
+        EXPECT_EQ(26, bodies[0].faces) << listing;
+        EXPECT_TRUE(bodies[0].checked) << listing;
+        // The part keeps metres.
+        const double volume = tmw_rounded_box_volume(box) * 1e-9, area = tmw_rounded_box_area(box) * 1e-6;
+        EXPECT_LE(std::fabs(bodies[0].volume - volume), 2e-5 * volume) << bodies[0].volume << " for " << volume;
+        EXPECT_LE(std::fabs(bodies[0].area - area), 2e-5 * area) << bodies[0].area << " for " << area;
     }
 }

@@ -436,3 +436,52 @@ TEST(CurveRanges, StringRangesCutAtTheSectionsTheyCross)
     }
     EXPECT_EQ(set_string_range(nullptr, 0.0, 1.0), -1);
 }
+
+// The foot of a vertex a jitter beyond a curve's end lies a hair past its
+// knot range: such a parameter becomes the end, and the trim to it, which
+// is refused as it came, is made; one inside the range or farther out than
+// the fraction allows is left, so a trim far past the end is still refused.
+TEST(PcurveTrims, AFootAHairBeyondAnEndIsThatEnd)
+{
+    ProgressCapture capture;
+    struct {
+        const char *what;
+        double k0, k1;  // the knot range
+        double t;       // the parameter asked for
+        int moved;
+        double expected;
+    } cases[] = {
+        {"inside", 0, 1, 0.3, 0, 0.3},
+        {"a jitter before the start", 0, 1, -4e-6, 1, 0.0},
+        {"a jitter past the end", 0, 1, 1 + 4e-6, 1, 1.0},
+        {"at the reach before the start", 0, 1, -1e-3, 1, 0.0},
+        {"beyond the reach before the start", 0, 1, -2e-3, 0, -2e-3},
+        {"beyond the reach past the end", 0, 1, 1.01, 0, 1.01},
+        {"a jitter past the end of a range 2 to 5", 2, 5, 5 + 2.5e-3, 1, 5.0},
+        {"past the reach of a range 2 to 5", 2, 5, 5 + 3.5e-3, 0, 5 + 3.5e-3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const random_curve rc = make_random_curve(7, 3, 8, c.k0, c.k1, 0);
+        pcurve *pc = record_of(rc, 0);
+        double t = c.t;
+        EXPECT_EQ(c.moved, clamp_to_pcurve_range(pc, 1e-3, &t));
+        EXPECT_EQ(c.expected, t);
+        // The trim from the middle of the range to the parameter is made
+        // exactly when the parameter lies within the range.
+        const double mid = 0.5 * (c.k0 + c.k1);
+        const bool end = t > mid;
+        pc->trim = 1;
+        pc->trim_start = end ? mid : t;
+        pc->trim_end = end ? t : mid;
+        const bool within = t >= c.k0 && t <= c.k1;
+        EXPECT_EQ(within ? 0 : -1, trim_pcurve(&pc));
+        free_pcurve(&pc);
+    }
+    double nan = std::nan("");
+    const random_curve rc = make_random_curve(7, 3, 8, 0, 1, 0);
+    pcurve *pc = record_of(rc, 0);
+    EXPECT_EQ(0, clamp_to_pcurve_range(pc, 1e-3, &nan));
+    EXPECT_EQ(0, clamp_to_pcurve_range(nullptr, 1e-3, &nan));
+    free_pcurve(&pc);
+}
