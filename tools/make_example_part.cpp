@@ -20,7 +20,10 @@
 // make_example_part --body-features PART.prt: writes a millimetre part of
 // sewn, imported, through-curve, flange, skin and subdivided-face features
 // (nxb_build_body_features_example).
+// make_example_part --datums PART.prt: writes a millimetre part of a cube, a
+// datum plane and two automatic tracelines (nxb_build_datums_example).
 #include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"
@@ -37,9 +40,11 @@ int main(int argc, char **argv)
 {
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
-        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
-                                   {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {nullptr, 0}};
+        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
+        "--datums PART.prt\n";
+    const tool_option options[] = {{"--assembly", 0},      {"--features", 0}, {"--links", 0},
+                                   {"--history", 0},       {"--drawings", 0}, {"--extrude", 0},
+                                   {"--body-features", 0}, {"--datums", 0},   {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -51,8 +56,9 @@ int main(int argc, char **argv)
     const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
     const bool extrude = argc == 3 && std::strcmp(argv[1], "--extrude") == 0;
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
+    const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && !drawings && !extrude && !bodies &&
+        (!features && !links && !history && !drawings && !extrude && !bodies && !datums &&
          std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
@@ -79,6 +85,7 @@ int main(int argc, char **argv)
                  : features ? nxb_build_part(argv[2], 1, rows, nullptr)
                  : extrude  ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
                  : bodies   ? nxb_build_body_features_example(argv[2], nullptr)
+                 : datums   ? nxb_build_datums_example(argv[2])
                             : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";

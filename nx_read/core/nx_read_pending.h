@@ -52,8 +52,6 @@ int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
 // Feature history reader and solid body selection.
 int RD_feature_groups_UG(gco_block *store, tag_t part);
-int get_traceline_data(tag_t tag, gco_data *entries, int *count);
-int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
 int ask_component_of_body_occ(tag_t body);
 int check_promote_body_ug(tag_t prototype, tag_t body);
 int check_extract_body_ug(tag_t prototype, tag_t body);
