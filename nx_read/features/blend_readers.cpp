@@ -398,3 +398,157 @@ int RD_chamfer_feature_UG(feat_reader_args *a)
         return feature_reader_made_nothing(a);
     return make_entry(a, 25, c);
 }
+
+namespace {
+
+// "%.*g" of a value as a text.
+std::string value_text(double v, int digits)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+    return buffer;
+}
+
+// One blended edge as the variable blend keeps it, before its record.
+struct var_edge {
+    int kind = 0;  // 1 constant, 2 variable, 4 with a cliff edge
+    int edge_id = -1;
+    int cliff_id = -1;
+    double value1 = 0, value2 = 0;
+    std::vector<double> radius, parameter;
+    std::vector<std::string> text;
+};
+
+}  // namespace
+
+int RD_var_blend_feature_UG(feat_reader_args *a)
+{
+    UF_MODL_edge_blend_data_t data = {};
+    if (check_uf_status("Error calling UF_MODL_ask_edge_blend", UF_MODL_ask_edge_blend(a->tag, 1, &data)) != 0) {
+        progress_debug("<FEAT> - Error obtaining BLEND parameters for entity %d\n", (int)a->tag);
+        return feature_reader_made_nothing(a);
+    }
+    const int first = a->store != nullptr ? a->store->num_ents : 0;
+    uf_list_p_t list = nullptr;
+    const bool refs = with_table(a);
+    std::vector<tag_t> tags;
+    std::vector<std::string> roles;
+    if (refs)
+        references_without_feature(a, &list, &tags, &roles, "<FEAT> - num_ref_parents = %d\n");
+    const tag_t part = feature_owner_part(a->tag);
+    const double r0 = eval_feature_parameter_expression(data.radius, part);
+    const int n_exps = count_feature_expressions(a->tag);
+    if (qxl_debug_set)
+        progress_debug("<FEAT> -   num_exps = %d\n", n_exps);
+    // The text the radius points take: the feature's expression last taken;
+    // without any, a point's own value as a text.
+    std::string current;
+    bool have_text = take_feature_expression(a->tag, 0, r0, "default radius", &current) == 1;
+    std::vector<tag_t> parents;
+    for (size_t i = 0; i < tags.size(); i++) {
+        const int type = get_feat_parent_type(roles[i].c_str());
+        if (type == PARENT_BLEND_EDGE || type == PARENT_EDGE)
+            parents.push_back(tags[i]);
+    }
+    if (qxl_debug_set)
+        progress_debug("<FEAT> - num_blend_edges = %d\n", data.n_edges);
+    if (refs && (int)parents.size() != data.n_edges)
+        progress_debug("<FEAT> - WARNING - mismatch on blend edges = %d : %d\n", data.n_edges, (int)parents.size());
+    std::vector<var_edge> edges;
+    std::vector<int32_t> edge_ids;
+    int lost = 0, points = 0, next_exp = 1;
+    for (int i = 0; i < data.n_edges; i++) {
+        const UF_MODL_blend_edge_t &d = data.edges[i];
+        var_edge v;
+        if (face_feature_mode) {
+            if (qxl_debug_set)
+                progress_debug("<FEAT> - %d : ignoring edge %d from blend_data\n", i, (int)d.edge);
+        } else {
+            if (qxl_debug_set)
+                progress_debug("<FEAT> - %d : accessing edge %d from blend_data\n", i, (int)d.edge);
+            // NX leaves out the tag of an edge the blend consumed.
+            int read = d.edge != NULL_TAG ? get_alive_edge_ug(d.edge, a->store, a->next_gco_id, &v.edge_id) : -1;
+            if (read != 0 && i < (int)parents.size()) {
+                if (qxl_debug_set)
+                    progress_debug("<FEAT> - %d : accessing edge %d from parent_refs\n", i, (int)parents[i]);
+                read = get_alive_edge_ug(parents[i], a->store, a->next_gco_id, &v.edge_id);
+            }
+            if (read != 0) {
+                lost++;
+                continue;
+            }
+            if (d.cliff_edge != NULL_TAG) {
+                if (qxl_debug_set)
+                    progress_debug("<FEAT> - %d : accessing cliff edge %d from blend_data\n", i, (int)d.cliff_edge);
+                if (get_alive_edge_ug(d.cliff_edge, a->store, a->next_gco_id, &v.cliff_id) != 0)
+                    v.cliff_id = -1;
+            }
+        }
+        edge_ids.push_back(v.edge_id);
+        if (v.cliff_id >= 0)
+            v.kind = 4;
+        if (data.setback_option != 0) {
+            v.value1 = eval_feature_parameter_expression(d.value1, part);
+            v.value2 = eval_feature_parameter_expression(d.value2, part);
+        }
+        points += d.n_points;
+        if (d.n_points <= 0) {
+            v.radius.push_back(r0);
+            v.parameter.push_back(0.0);
+            v.text.push_back(have_text ? current : value_text(r0, 17));
+        }
+        for (int k = 0; k < d.n_points; k++) {
+            v.kind = 2;
+            const double r = eval_feature_parameter_expression(d.points[k].radius, part);
+            if (next_exp < n_exps)
+                have_text =
+                    take_feature_expression(a->tag, next_exp++, r, "variable radius", &current) == 1 || have_text;
+            v.radius.push_back(r);
+            v.parameter.push_back(d.points[k].parameter);
+            v.text.push_back(have_text ? current : value_text(r, 17));
+            if (qxl_debug_set)
+                progress_debug("<FEAT> : Var Blend : Edge %d : Point %d : Radius %s Value %f : Parameter %f\n", i, k,
+                               v.text.back().c_str(), r, d.points[k].parameter);
+        }
+        edges.push_back(v);
+    }
+    for (var_edge &v : edges)
+        if (v.kind == 0)
+            v.kind = points > 0 ? 2 : 1;
+    if (refs)
+        unsuppress_feature_for_refs(a->feats, a->row, &list);
+    const int flags[5] = {data.cliff_option, data.setback_option, data.options[0], data.options[1], data.options[2]};
+    const double tolerance = data.tolerance;
+    UF_MODL_free_edge_blend_data(&data);
+    if (edges.empty()) {
+        no_edges_lines("blend");
+        take_back_entries(a, first);
+        return feature_reader_made_nothing(a);
+    }
+    std::vector<fillet_edge *> records;
+    for (const var_edge &v : edges) {
+        std::vector<fillet_point *> p;
+        for (size_t k = 0; k < v.radius.size(); k++)
+            p.push_back(create_fillet_point(2600, v.radius[k], v.text[k].c_str(), v.parameter[k], 0, 0.0));
+        records.push_back(create_fillet_edge(2600, v.kind, v.edge_id, v.cliff_id, v.value1,
+                                             value_text(v.value1, 16).c_str(), v.value2,
+                                             value_text(v.value2, 16).c_str(), (int)p.size(), p.data()));
+        for (fillet_point *q : p)
+            free_fillet_point(&q);
+    }
+    if (qxl_debug_set)
+        progress_debug("<FEAT> -    creating fillet prim at gco id %d\n", *a->next_gco_id);
+    feature_info *info = edge_info(edge_ids, {});
+    pvfll *r = info != nullptr ? create_pvfll(PSOL_FULL, info, flags[0], flags[1], flags[2], flags[3], flags[4],
+                                              tolerance, (int)records.size(), records.data())
+                               : nullptr;
+    free_feature_info(&info);
+    for (fillet_edge *e : records)
+        free_fillet_edge(&e);
+    if (r == nullptr) {
+        take_back_entries(a, first);
+        return feature_reader_made_nothing(a);
+    }
+    const int made = make_entry(a, 30, r);
+    return made != 0 ? made : (lost > 0 ? -1 : 0);
+}

@@ -15,7 +15,6 @@ int feature_reader_not_built(const char *reader, const feat_reader_args *a)
         return feature_reader_not_built(#name, a); \
     }
 
-QX_PENDING_READER(RD_var_blend_feature_UG)
 QX_PENDING_READER(RD_face_blend_feature_UG)
 QX_PENDING_READER(RD_sew_feature_UG)
 QX_PENDING_READER(RD_flange_feature_UG)

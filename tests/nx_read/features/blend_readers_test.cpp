@@ -274,4 +274,86 @@ TEST_F(BlendReaders, WhatCannotBeReadMakesNothing)
     EXPECT_EQ(0, s) << "the chamfer is back";
 }
 
+TEST_F(BlendReaders, AVariableBlendKeepsItsEdgesKindsAndRadiusPoints)
+{
+    // Two top edges: three radius points on the first, none on the second.
+    uf_list_p_t list = top_edges(2);
+    tag_t e[2] = {NULL_TAG, NULL_TAG};
+    UF_MODL_ask_list_item(list, 0, &e[0]);
+    UF_MODL_ask_list_item(list, 1, &e[1]);
+    UF_MODL_delete_list(&list);
+    UF_MODL_blend_point_t p[3] = {
+        {const_cast<char *>("1"), 0.0}, {const_cast<char *>("1.5"), 0.5}, {const_cast<char *>("2"), 1.0}};
+    UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, nullptr, nullptr, 3, p},
+                                     {e[1], NULL_TAG, nullptr, nullptr, 0, nullptr}};
+    UF_MODL_edge_blend_data_t data = {0, 0, 0.01, const_cast<char *>("1.25"), {0, 0, 0}, 2, edges};
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    struct Case {
+        bool expressions;  // whether NX gives the feature's expressions
+    } cases[] = {{true}, {false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expressions);
+        if (!c.expressions)
+            nx_test_fail_times("UF_MODL_ask_exps_of_feature", 100, NX_ERR_NOT_SUPPORTED);
+        ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+        nx_test_fail_next("UF_MODL_ask_exps_of_feature", 0);
+        const psol *ps = primitive(30);
+        ASSERT_NE(nullptr, ps);
+        const pvfll *v = static_cast<const pvfll *>(ps->prim);
+        EXPECT_NEAR(0.01, v->tolerance, 1e-15);  // mm
+        ASSERT_EQ(2, v->num_fillet_edges);
+        ASSERT_EQ(2, v->info->num_edges);
+        edges_on_top(v->info);
+        const fillet_edge *first = v->fillet_edges[0], *second = v->fillet_edges[1];
+        EXPECT_EQ(2, first->edge_int1);
+        EXPECT_EQ(v->info->edge_ids[0], first->edge_int2);
+        EXPECT_EQ(-1, first->edge_int3) << "no cliff edge";
+        ASSERT_EQ(3, first->num_points);
+        const double radius[3] = {1, 1.5, 2}, parameter[3] = {0, 0.5, 1};
+        for (int k = 0; k < 3; k++) {
+            const fillet_point *q = first->fillet_points[k];
+            EXPECT_DOUBLE_EQ(radius[k], q->radius);  // mm
+            EXPECT_DOUBLE_EQ(parameter[k], q->parameter);
+            ASSERT_NE(nullptr, q->radius_exp);
+            // The point's own expression, or its value when NX gives none.
+            EXPECT_EQ(c.expressions ? expression(blend, k + 1)
+                                    : std::string(k == 1   ? "1.5"
+                                                  : k == 0 ? "1"
+                                                           : "2"),
+                      q->radius_exp);
+        }
+        // Points elsewhere on the blend make the plain edge variable too,
+        // at the default radius.
+        EXPECT_EQ(2, second->edge_int1);
+        ASSERT_EQ(1, second->num_points);
+        EXPECT_DOUBLE_EQ(1.25, second->fillet_points[0]->radius);
+        EXPECT_DOUBLE_EQ(0.0, second->fillet_points[0]->parameter);
+        ASSERT_NE(nullptr, second->fillet_points[0]->radius_exp);
+        EXPECT_STRNE("", second->fillet_points[0]->radius_exp);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+    }
+}
+
+TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
+{
+    uf_list_p_t list = top_edges(2);
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("1"), list, 0, 0, 0, 0.0, &blend));
+    UF_MODL_delete_list(&list);
+    ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+    const psol *ps = primitive(30);
+    ASSERT_NE(nullptr, ps);
+    const pvfll *v = static_cast<const pvfll *>(ps->prim);
+    ASSERT_EQ(2, v->num_fillet_edges);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(1, v->fillet_edges[i]->edge_int1);
+        ASSERT_EQ(1, v->fillet_edges[i]->num_points);
+        EXPECT_DOUBLE_EQ(1.0, v->fillet_edges[i]->fillet_points[0]->radius);
+        EXPECT_EQ(expression(blend, 0), v->fillet_edges[i]->fillet_points[0]->radius_exp);
+    }
+}
+
 }  // namespace
