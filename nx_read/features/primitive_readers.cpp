@@ -74,6 +74,18 @@ tag_t feature_owner_part(tag_t feature)
     return part;
 }
 
+feature_info *placed_feature_info(const feat_reader_args *a, bool with_y)
+{
+    feature_info *info = create_feature_info(-1);
+    for (int k = 0; info != nullptr && k < 3; k++) {
+        info->location[k] = a->location[k];
+        info->x_direction[k] = a->xdir[k];
+        if (with_y)
+            info->y_direction[k] = a->ydir[k];
+    }
+    return info;
+}
+
 // Puts the primitive in a new PRIMSOL entry at *next_gco_id (the store
 // grown first) under the feature's tag. The record passes to the entry,
 // or is released when there is no room. 0 or -2.
@@ -225,11 +237,7 @@ int RD_boss_feature_UG(feat_reader_args *a)
                 progress_debug(lines[i], t.t[i], v[i]);
         progress_debug("<FEAT> -    creating boss prim at gco id %d\n", *a->next_gco_id);
     }
-    feature_info *info = create_feature_info(-1);
-    for (int k = 0; k < 3; k++) {
-        info->location[k] = a->location[k];
-        info->x_direction[k] = a->xdir[k];
-    }
+    feature_info *info = placed_feature_info(a, false);
     pboss *r = create_pboss(PSOL_FULL, info, v[0], t.text(0), v[1], t.text(1), v[2], t.text(2));
     free_feature_info(&info);
     if (r == nullptr)

@@ -12,6 +12,11 @@
 // The feature's owning part (NULL_TAG when NX cannot say).
 tag_t feature_owner_part(tag_t feature);
 
+// A new feature information holding the reader's location and X direction
+// (and Y direction when asked); the caller frees it. Null without memory.
+struct feature_info;
+feature_info *placed_feature_info(const feat_reader_args *a, bool with_y);
+
 // Puts the primitive in a new PRIMSOL entry at *next_gco_id (the store
 // grown first) under the feature's tag (usage 'g'). The record passes to
 // the entry, or is released when there is no room. 0 or -2.
