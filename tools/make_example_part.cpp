@@ -23,7 +23,10 @@
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets
 // (tests/support/nx_sketch_example.h).
+// make_example_part --datums PART.prt: writes a millimetre part of a cube, a
+// datum plane and two automatic tracelines (nxb_build_datums_example).
 #include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"
@@ -42,10 +45,10 @@ int main(int argc, char **argv)
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
-        "--sketch PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0},      {"--features", 0}, {"--links", 0},
-                                   {"--history", 0},       {"--drawings", 0}, {"--extrude", 0},
-                                   {"--body-features", 0}, {"--sketch", 0},   {nullptr, 0}};
+        "--sketch PART.prt | --datums PART.prt\n";
+    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
+                                   {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
+                                   {"--datums", 0},   {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -58,8 +61,9 @@ int main(int argc, char **argv)
     const bool extrude = argc == 3 && std::strcmp(argv[1], "--extrude") == 0;
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
     const bool sketch = argc == 3 && std::strcmp(argv[1], "--sketch") == 0;
+    const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch &&
+        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums &&
          std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
@@ -87,6 +91,7 @@ int main(int argc, char **argv)
                  : extrude  ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
                  : bodies   ? nxb_build_body_features_example(argv[2], nullptr)
                  : sketch   ? nxb_build_sketch_example(argv[2], nullptr)
+                 : datums   ? nxb_build_datums_example(argv[2])
                             : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";

@@ -12,6 +12,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/traceline_data.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"

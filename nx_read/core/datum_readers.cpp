@@ -2,6 +2,7 @@
 // datum planes, b-surfaces and planes through the feature reader, and
 // coordinate systems as ESPACE records.
 #include "nx_read/core/datum_readers.h"
+#include "nx_read/core/datum_plane_data.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -31,15 +32,6 @@ namespace {
 const int FEATURE_OBJECT_TYPE = 205;
 const int AXIS_PARMS_NOT_AVAILABLE = 650004;
 
-std::string feature_text(int (*ask)(tag_t, char **), tag_t feature, const char *context)
-{
-    char *text = nullptr;
-    std::string out;
-    if (check_uf_status(context, ask(feature, &text)) == 0 && text)
-        out = text;
-    UF_free(text);
-    return out;
-}
 
 // The debug listing of a stand-alone axis's feature: parents and relatives.
 void list_axis_feature(tag_t feature)
@@ -102,6 +94,16 @@ void list_axis_feature(tag_t feature)
 }
 
 } // namespace
+
+std::string feature_text(int (*ask)(tag_t, char **), tag_t feature, const char *context)
+{
+    char *text = nullptr;
+    std::string out;
+    if (check_uf_status(context, ask(feature, &text)) == 0 && text)
+        out = text;
+    UF_free(text);
+    return out;
+}
 
 double datum_axis_length(tag_t axis)
 {

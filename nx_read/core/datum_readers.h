@@ -5,6 +5,8 @@
 
 #include "platform/nx/uf_defs.h"
 
+#include <string>
+
 struct gco_data;
 
 // A stand-alone datum axis as a STRING item in entry *count, which rises
@@ -18,6 +20,10 @@ int RD_datum_plane_UG(tag_t tag, int layer, gco_data *entries, int *count);
 int RD_surface_UG(tag_t tag, gco_data *entry, int *gco_type, const char **label, int *nx_type);
 // A coordinate system as an ESPACE record.
 int RD_csys_UG(tag_t tag, gco_data *entry);
+
+// A feature's type or name (`ask`) as a text, empty when NX cannot give
+// it (the failure reported under `context`).
+std::string feature_text(int (*ask)(tag_t, char **), tag_t feature, const char *context);
 
 // The length a datum axis is drawn with: its display size, else the
 // diagonal of its box, else 100.

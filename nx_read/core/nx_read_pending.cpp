@@ -142,18 +142,6 @@ int check_view_dependent_pmi(tag_t, gco_data *, int, int *)
     return -1;
 }
 
-int get_traceline_data(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The NX traceline reader (get_traceline_data)", true);
-    return -1;
-}
-
-int get_datum_plane_data(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The NX datum plane reader (get_datum_plane_data)", true);
-    return -1;
-}
-
 int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 {
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);

@@ -50,8 +50,5 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// Feature history reader.
-int get_traceline_data(tag_t tag, gco_data *entries, int *count);
-int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
 
 #endif

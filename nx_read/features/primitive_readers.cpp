@@ -12,6 +12,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
+#include "nx_read/features/reader_entries.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_holes.h"
@@ -35,13 +36,54 @@ struct nx_texts {
     const char *text(int i) const { return t[i] != nullptr ? t[i] : kZero; }
 };
 
+// A rotational primitive from `start` along `dir` scaled by the height.
+int add_rotational(feat_reader_args *a, int kind, const char *word, const double start[3], const double dir[3],
+                   double r1, const char *r1_text, double r2, const char *r2_text, double h, const char *h_text)
+{
+    double end[3];
+    for (int k = 0; k < 3; k++) {
+        end[k] = start[k] + h * dir[k];
+        if (qxl_debug_set)
+            progress_debug("<FEAT> -   dir_x[%d] = %f\n", k, end[k]);
+    }
+    if (qxl_debug_set)
+        progress_debug("<FEAT> -    creating %s prim at gco id %d\n", word, *a->next_gco_id);
+    feature_info *info = create_feature_info(-1);
+    prot *r = create_prot(PSOL_FULL, info, start, end, r1, r1_text, r2, r2_text, h, h_text);
+    free_feature_info(&info);
+    if (r == nullptr)
+        return feature_reader_made_nothing(a);
+    return add_primitive_entry(a, kind, r) == 0 ? 0 : feature_reader_made_nothing(a);
+}
+
+// The radius of a diameter and its text (malloc'ed, never null unless
+// memory ran out).
+char *radius_text(const char *diameter_text, double diameter)
+{
+    return scale_expression_string(diameter_text, diameter, 0.5);
+}
+
+}  // namespace
+
 // The part whose expressions the feature's texts name.
-tag_t owner_of(tag_t feature)
+tag_t feature_owner_part(tag_t feature)
 {
     tag_t part = NULL_TAG;
     if (UF_OBJ_ask_owning_part(feature, &part) != 0)
         part = NULL_TAG;
     return part;
+}
+
+feature_info *placed_feature_info(const feat_reader_args *a, bool with_y)
+{
+    feature_info *info = create_feature_info(-1);
+    for (int k = 0; info != nullptr && k < 3; k++) {
+        info->location[k] = a->location[k];
+        info->x_direction[k] = a->xdir[k];
+        if (with_y)
+            info->y_direction[k] = a->ydir[k];
+    }
+    return info;
 }
 
 // Puts the primitive in a new PRIMSOL entry at *next_gco_id (the store
@@ -74,35 +116,6 @@ int add_primitive_entry(feat_reader_args *a, int kind, void *record)
     return 0;
 }
 
-// A rotational primitive from `start` along `dir` scaled by the height.
-int add_rotational(feat_reader_args *a, int kind, const char *word, const double start[3], const double dir[3],
-                   double r1, const char *r1_text, double r2, const char *r2_text, double h, const char *h_text)
-{
-    double end[3];
-    for (int k = 0; k < 3; k++) {
-        end[k] = start[k] + h * dir[k];
-        if (qxl_debug_set)
-            progress_debug("<FEAT> -   dir_x[%d] = %f\n", k, end[k]);
-    }
-    if (qxl_debug_set)
-        progress_debug("<FEAT> -    creating %s prim at gco id %d\n", word, *a->next_gco_id);
-    feature_info *info = create_feature_info(-1);
-    prot *r = create_prot(PSOL_FULL, info, start, end, r1, r1_text, r2, r2_text, h, h_text);
-    free_feature_info(&info);
-    if (r == nullptr)
-        return feature_reader_made_nothing(a);
-    return add_primitive_entry(a, kind, r) == 0 ? 0 : feature_reader_made_nothing(a);
-}
-
-// The radius of a diameter and its text (malloc'ed, never null unless
-// memory ran out).
-char *radius_text(const char *diameter_text, double diameter)
-{
-    return scale_expression_string(diameter_text, diameter, 0.5);
-}
-
-}  // namespace
-
 int feature_reader_made_nothing(const feat_reader_args *a)
 {
     if (face_feature_mode || a->feats == nullptr || a->row < 0 || a->row >= a->count)
@@ -117,7 +130,7 @@ int RD_cylinder_feature_UG(feat_reader_args *a)
         progress_debug("<FEAT> - Error obtaining CYLINDER parameters for entity %d\n", (int)a->tag);
         return feature_reader_made_nothing(a);
     }
-    tag_t part = owner_of(a->tag);
+    tag_t part = feature_owner_part(a->tag);
     double d = eval_feature_parameter_expression(t.text(0), part);
     double h = eval_feature_parameter_expression(t.text(1), part);
     if (qxl_debug_set) {
@@ -137,7 +150,7 @@ int RD_sphere_feature_UG(feat_reader_args *a)
         progress_debug("<FEAT> - Error obtaining SPHERE parameters for entity %d\n", (int)a->tag);
         return feature_reader_made_nothing(a);
     }
-    double d = eval_feature_parameter_expression(t.text(0), owner_of(a->tag));
+    double d = eval_feature_parameter_expression(t.text(0), feature_owner_part(a->tag));
     if (qxl_debug_set)
         progress_debug("<FEAT> -   Sphere Diameter = %s Value %f \n", t.text(0), d);
     const double none[3] = {0, 0, 0};
@@ -154,7 +167,7 @@ int RD_cone_feature_UG(feat_reader_args *a)
         progress_debug("<FEAT> - Error obtaining CONE parameters for entity %d\n", (int)a->tag);
         return feature_reader_made_nothing(a);
     }
-    tag_t part = owner_of(a->tag);
+    tag_t part = feature_owner_part(a->tag);
     double v[4];
     for (int i = 0; i < 4; i++)
         v[i] = eval_feature_parameter_expression(t.text(i), part);
@@ -184,7 +197,7 @@ int RD_block_feature_UG(feat_reader_args *a)
         progress_debug("<FEAT> - Error obtaining BLOCK parameters for entity %d\n", (int)a->tag);
         return feature_reader_made_nothing(a);
     }
-    tag_t part = owner_of(a->tag);
+    tag_t part = feature_owner_part(a->tag);
     double sizes[3];
     for (int i = 0; i < 3; i++)
         sizes[i] = eval_feature_parameter_expression(t.text(i), part);
@@ -211,7 +224,7 @@ int RD_boss_feature_UG(feat_reader_args *a)
         progress_debug("<FEAT> - Error obtaining BOSS parameters for entity %d\n", (int)a->tag);
         return feature_reader_made_nothing(a);
     }
-    tag_t part = owner_of(a->tag);
+    tag_t part = feature_owner_part(a->tag);
     double v[3];
     for (int i = 0; i < 3; i++)
         v[i] = eval_feature_parameter_expression(t.text(i), part);
@@ -224,11 +237,7 @@ int RD_boss_feature_UG(feat_reader_args *a)
                 progress_debug(lines[i], t.t[i], v[i]);
         progress_debug("<FEAT> -    creating boss prim at gco id %d\n", *a->next_gco_id);
     }
-    feature_info *info = create_feature_info(-1);
-    for (int k = 0; k < 3; k++) {
-        info->location[k] = a->location[k];
-        info->x_direction[k] = a->xdir[k];
-    }
+    feature_info *info = placed_feature_info(a, false);
     pboss *r = create_pboss(PSOL_FULL, info, v[0], t.text(0), v[1], t.text(1), v[2], t.text(2));
     free_feature_info(&info);
     if (r == nullptr)

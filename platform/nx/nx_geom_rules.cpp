@@ -188,7 +188,10 @@ int check_object_data(const Shape *o)
     case BSURF_TYPE:
         return o->subtype == 0 ? check_bsurf(o) : NX_ERR_BAD_GEOMETRY;
     case UF_section_type:  // an extrusion's section: its rules are its feature's
-        return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+        // Subtype 1: a smart face container, its faces kept by the session.
+        return (o->subtype == 0 || o->subtype == 1) && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+    case 164:  // an automatic traceline: the persistent id of its shape curve
+        return o->subtype == 0 && nd == 1 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_direction_type:  // a smart direction: its unit vector
         return o->subtype == 0 && nd == 3 && std::fabs(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) - 1) < 1e-9
                    ? 0

@@ -1,8 +1,10 @@
-// The object interface of the NX stand-in for datum planes: the plane's
-// origin and normal and the four corners of the border NX displays it
-// with. A datum plane made through the UF calls has no border until one is
-// set; asking its corners then throws rather than make a border up.
-// Failures are thrown as nx_open::exception, as NX Open throws its own.
+// The object interface of the NX stand-in for datum planes and tracelines:
+// the datum plane an object manager lookup hands out (its display, origin
+// and normal) and the four corners of the border NX displays it with (a
+// datum plane made through the UF calls has no border until one is set;
+// asking its corners then throws rather than make a border up); automatic
+// tracelines (type 164) and the curve of their shape. Failures are thrown
+// as nx_open::exception, as NX Open throws its own.
 #ifndef QX_PLATFORM_NX_NX_OPEN_DATUMS_H
 #define QX_PLATFORM_NX_NX_OPEN_DATUMS_H
 
@@ -27,6 +29,35 @@ void datum_plane_get_corner_points(tag_t datum_plane, double corner1[3], double 
 // border stays as it was. Saved with the part.
 void datum_plane_set_corner_points(tag_t datum_plane, const double corner1[3], const double corner2[3],
                                    const double corner3[3], const double corner4[3]);
+
+struct datum_plane {
+    tag_t tag = 0;
+    int color = 0;
+    int layer = 0;
+    bool blanked = false;
+    double origin[3] = {0, 0, 0};  // part units
+    double normal[3] = {0, 0, 1};  // unit vector
+};
+
+// NXObjectManager::Get of a datum plane (type 197); throws for a tag that
+// names no live datum plane.
+datum_plane get_datum_plane(tag_t tag);
+
+// An automatic traceline: its display and the curve of its shape, a curve
+// of its part (kept by its persistent id, in the part file as well).
+struct traceline {
+    tag_t tag = 0;
+    int color = 0;
+    int layer = 0;
+    bool blanked = false;
+};
+const int TRACELINE_TYPE = 164;
+// A traceline of the work part over a live curve of it (its shape).
+tag_t create_automatic_traceline(tag_t shape_curve);
+// NXObjectManager::Get of a traceline; throws for any other tag.
+traceline get_traceline(tag_t tag);
+// Traceline::AskShape: the curve of its shape; throws when it has none.
+tag_t ask_shape(tag_t traceline);
 
 }  // namespace nx_open
 

@@ -411,9 +411,9 @@ TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
     for (auto &s : saved)
         *s.first = s.second;
     saved.clear();
-    EXPECT_EQ(-99, pass({ex.block_b, ex.hole, ex.iset}));
-    EXPECT_TRUE(logged("RD_hole_feature_UG not built yet - feature " + std::to_string((int)ex.hole)));
-    EXPECT_EQ(0, node.num_failed) << "the body is given up: the instance set repeats the hole";
+    EXPECT_EQ(-99, pass({ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend}));
+    EXPECT_TRUE(logged("RD_pocket_feature_UG not built yet - feature " + std::to_string((int)ex.pocket1)));
+    EXPECT_EQ(0, node.num_failed) << "the body is given up: later features depend on the pocket";
     EXPECT_EQ(0, pass({ex.block_c, ex.pocket_c}));
     EXPECT_TRUE(logged("RD_pocket_feature_UG not built yet - feature " + std::to_string((int)ex.pocket_c)));
     EXPECT_EQ(1, node.num_failed) << "a childless feature fails alone";

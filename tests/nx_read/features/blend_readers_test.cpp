@@ -1,0 +1,359 @@
+// Blends and chamfers as fillet and chamfer primitives: their values and
+// texts against the parameters they were made with, the edges they were
+// applied to read as the block stood without them (closed forms of the
+// 10 mm cube's edges, Open CASCADE's lines), the chamfer's own faces, and
+// what a feature that cannot be read answers.
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_read/features/feature_parameters.h"
+#include "nx_read/features/feature_readers.h"
+#include "nx_read/features/feature_table.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
+#include "tests/nx_read/nx_read_fixture.h"
+
+#include <gp_Lin.hxx>
+#include <gp_Pnt.hxx>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BlendReaders : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        reset_feature_parameter_cache();
+        translator_options.units_factor = 1.0;  // millimetres out
+        translator_options.rd_native_edge = 1;  // edges keep their own curves
+        fresh_cube();
+    }
+    void TearDown() override
+    {
+        reset_feature_parameter_cache();
+        NxReadTest::TearDown();
+    }
+    // A new part of a 10 mm cube at the origin, the store emptied.
+    void fresh_cube()
+    {
+        UF_PART_close_all();
+        reset_feature_parameter_cache();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(path("b" + std::to_string(++parts_) + ".prt").c_str(), 1, &part));
+        nxb_object cube;
+        cube.feature = "BLOCK";
+        cube.values = {0, 0, 0};
+        cube.texts = {"10", "10", "10"};
+        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+    }
+    // The cube's edges on its top (z = 10 mm), `count` of them.
+    uf_list_p_t top_edges(int count)
+    {
+        uf_list_p_t all = nullptr, out = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+        UF_MODL_create_list(&out);
+        int n = 0, taken = 0;
+        UF_MODL_ask_list_count(all, &n);
+        for (int i = 0; i < n && taken < count; i++) {
+            tag_t e = NULL_TAG;
+            UF_MODL_ask_list_item(all, i, &e);
+            double box[6];
+            if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[2] - 10) < 1e-9 &&
+                std::fabs(box[5] - 10) < 1e-9) {
+                UF_MODL_put_list_item(out, e);
+                taken++;
+            }
+        }
+        UF_MODL_delete_list(&all);
+        return out;
+    }
+    int read(int (*reader)(feat_reader_args *), tag_t feature, const char *name)
+    {
+        rows.assign(2, feat());
+        init_feat_table(rows.data(), 2);
+        rows[0].ug_tag = block, rows[0].fname = "BLOCK(0)";
+        rows[1].ug_tag = feature, rows[1].fname = name;
+        feat_reader_args a;
+        a.tag = feature;
+        a.name = name;
+        a.row = 1;
+        a.feats = rows.data();
+        a.count = 2;
+        a.store = &store_;
+        a.next_gco_id = &next_;
+        return reader(&a);
+    }
+    // The feature's expression `i` as text.
+    std::string expression(tag_t feature, int i)
+    {
+        int n = 0;
+        tag_t *exps = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_exps_of_feature(feature, &n, &exps));
+        std::string s;
+        char *t = nullptr;
+        if (i < n && UF_MODL_ask_exp_tag_string(exps[i], &t) == 0)
+            s = t;
+        UF_free(t);
+        UF_free(exps);
+        return s;
+    }
+    // Each edge's curve is a line on a top edge of the 10 mm cube.
+    void edges_on_top(const feature_info *info)
+    {
+        const gp_Lin sides[4] = {gp_Lin(gp_Pnt(0, 0, 10), gp_Dir(1, 0, 0)), gp_Lin(gp_Pnt(0, 10, 10), gp_Dir(1, 0, 0)),
+                                 gp_Lin(gp_Pnt(0, 0, 10), gp_Dir(0, 1, 0)), gp_Lin(gp_Pnt(10, 0, 10), gp_Dir(0, 1, 0))};
+        for (int i = 0; i < info->num_edges; i++) {
+            const gco_data &e = store_.gco_data[info->edge_ids[i]];
+            ASSERT_EQ(EDGE, e.header->entity_type);
+            EXPECT_EQ('g', e.header->usage);
+            const int curve = static_cast<const edge *>(e.entity)->curvid;
+            ASSERT_EQ(STRING, store_.gco_data[curve].header->entity_type) << "read as its own curve";
+            const double *q = static_cast<const string *>(store_.gco_data[curve].entity)->sections[0].points;
+            bool on_one = false;
+            for (const gp_Lin &l : sides)
+                on_one = on_one || (l.Distance(gp_Pnt(q[0], q[1], q[2])) < 1e-9 &&
+                                    l.Distance(gp_Pnt(q[3], q[4], q[5])) < 1e-9);  // mm
+            EXPECT_TRUE(on_one) << i;
+        }
+    }
+    const psol *primitive(int kind)
+    {
+        const int id = rows[1].gco_id;
+        EXPECT_GE(id, 0);
+        if (id < 0)
+            return nullptr;
+        const gco_data &e = store_.gco_data[id];
+        EXPECT_EQ(PRIMSOL, e.header->entity_type);
+        EXPECT_EQ((int32_t)rows[1].ug_tag, e.he_id);
+        const psol *p = static_cast<const psol *>(e.entity);
+        EXPECT_EQ(kind, p->psol_type);
+        return p;
+    }
+    tag_t block = NULL_TAG, body = NULL_TAG;
+    std::vector<feat> rows;
+    int next_ = 0;
+    int parts_ = 0;
+};
+
+TEST_F(BlendReaders, ABlendKeepsItsRadiusTextAndTheEdgesItRounded)
+{
+    struct Case {
+        int edges;
+        const char *radius;
+        double value;
+    } cases[] = {{3, "2", 2.0}, {1, "0.5*3", 1.5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.radius);
+        fresh_cube();
+        uf_list_p_t list = top_edges(c.edges);
+        tag_t blend = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>(c.radius), list, 0, 0, 0, 0.0, &blend));
+        UF_MODL_delete_list(&list);
+        ASSERT_EQ(0, read(RD_blend_feature_UG, blend, "BLEND(1)"));
+        const psol *p = primitive(23);
+        ASSERT_NE(nullptr, p);
+        const pfill *f = static_cast<const pfill *>(p->prim);
+        EXPECT_DOUBLE_EQ(c.value, f->radius);  // mm
+        EXPECT_EQ(expression(blend, 0), f->radius_exp);
+        ASSERT_EQ(c.edges, f->info->num_edges);
+        edges_on_top(f->info);
+        int s = 1;
+        ASSERT_EQ(0, UF_MODL_ask_suppress_feature(blend, &s));
+        EXPECT_EQ(0, s) << "the blend is back";
+        EXPECT_EQ(0, rows[1].suppressed);
+    }
+}
+
+TEST_F(BlendReaders, AChamferKeepsItsOffsetsAngleEdgesAndOwnFaces)
+{
+    struct Case {
+        int subtype;
+        const char *o1, *o2, *theta;
+        double v1, v2, angle;
+        int text_from_exp1;  // 1 offset 2, 2 the angle, 0 neither
+    } cases[] = {
+        {UF_CHAMFER_SINGLE_OFFSET, "2", nullptr, nullptr, 2, 0, 0, 0},
+        {UF_CHAMFER_DOUBLE_OFFSET, "1", "2", nullptr, 1, 2, 0, 1},
+        {UF_CHAMFER_OFFSET_ANGLE, "1.5", nullptr, "30", 1.5, 0, 30, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.subtype);
+        fresh_cube();
+        uf_list_p_t list = top_edges(2);
+        tag_t chamfer = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_chamfer(c.subtype, const_cast<char *>(c.o1), const_cast<char *>(c.o2),
+                                            const_cast<char *>(c.theta), list, &chamfer));
+        UF_MODL_delete_list(&list);
+        ASSERT_EQ(0, read(RD_chamfer_feature_UG, chamfer, "CHAMFER(1)"));
+        const psol *p = primitive(25);
+        ASSERT_NE(nullptr, p);
+        const pchmf *k = static_cast<const pchmf *>(p->prim);
+        EXPECT_EQ(c.subtype, k->subtype);
+        EXPECT_DOUBLE_EQ(c.v1, k->offset1);
+        EXPECT_DOUBLE_EQ(c.v2, k->offset2);
+        EXPECT_DOUBLE_EQ(c.angle, k->theta);  // degrees
+        EXPECT_EQ(expression(chamfer, 0), k->offset1_exp);
+        if (c.text_from_exp1 == 1) {
+            EXPECT_EQ(expression(chamfer, 1), k->offset2_exp);
+        }
+        if (c.text_from_exp1 == 2) {
+            EXPECT_EQ(expression(chamfer, 1), k->theta_exp);
+        }
+        if (c.o2 == nullptr) {
+            EXPECT_STREQ("0.0", k->offset2_exp);
+        }
+        ASSERT_EQ(2, k->info->num_edges);
+        edges_on_top(k->info);
+        // The bevel faces as they are with the chamfer: construction faces.
+        ASSERT_EQ(2, k->info->num_feat_faces);
+        for (int i = 0; i < 2; i++) {
+            const gco_data &f = store_.gco_data[k->info->feat_face_ids[i]];
+            EXPECT_EQ(FACE, f.header->entity_type);
+            EXPECT_EQ('g', f.header->usage);
+            EXPECT_LT(f.he_id, 0);
+        }
+    }
+}
+
+TEST_F(BlendReaders, WhatCannotBeReadMakesNothing)
+{
+    // The block asked as a blend or a chamfer gives no parameters.
+    EXPECT_EQ(-2, read(RD_blend_feature_UG, block, "BLOCK(0)"));
+    EXPECT_EQ(-2, read(RD_chamfer_feature_UG, block, "BLOCK(0)"));
+    EXPECT_EQ(0, store_.num_ents);
+    EXPECT_EQ(0, next_);
+    // With later features depending on it the body goes through Parasolid.
+    uf_list_p_t list = top_edges(1);
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("1"), list, 0, 0, 0, 0.0, &blend));
+    UF_MODL_delete_list(&list);
+    nx_test_fail_next("UF_MODL_ask_blend_parms", NX_ERR_NOT_SUPPORTED);
+    rows.assign(2, feat());
+    init_feat_table(rows.data(), 2);
+    rows[1].ug_tag = blend;
+    rows[1].num_childs = 1;
+    feat_reader_args a;
+    a.tag = blend;
+    a.row = 1;
+    a.feats = rows.data();
+    a.count = 2;
+    a.store = &store_;
+    a.next_gco_id = &next_;
+    EXPECT_EQ(-99, RD_blend_feature_UG(&a));
+    EXPECT_EQ(0, store_.num_ents);
+
+    // A chamfer whose references NX cannot give reads no edge: nothing of
+    // it stays in the store (its own faces are not read for nothing).
+    fresh_cube();
+    list = top_edges(1);
+    tag_t chamfer = NULL_TAG;
+    ASSERT_EQ(
+        0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("1"), nullptr, nullptr, list, &chamfer));
+    UF_MODL_delete_list(&list);
+    nx_test_fail_next("UF_MODL_ask_references_of_features", NX_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(-2, read(RD_chamfer_feature_UG, chamfer, "CHAMFER(1)"));
+    EXPECT_EQ(0, store_.num_ents);
+    EXPECT_EQ(0, next_);
+    int s = 1;
+    ASSERT_EQ(0, UF_MODL_ask_suppress_feature(chamfer, &s));
+    EXPECT_EQ(0, s) << "the chamfer is back";
+}
+
+TEST_F(BlendReaders, AVariableBlendKeepsItsEdgesKindsAndRadiusPoints)
+{
+    // Two top edges: three radius points on the first, none on the second.
+    uf_list_p_t list = top_edges(2);
+    tag_t e[2] = {NULL_TAG, NULL_TAG};
+    UF_MODL_ask_list_item(list, 0, &e[0]);
+    UF_MODL_ask_list_item(list, 1, &e[1]);
+    UF_MODL_delete_list(&list);
+    UF_MODL_blend_point_t p[3] = {
+        {const_cast<char *>("1"), 0.0}, {const_cast<char *>("1.5"), 0.5}, {const_cast<char *>("2"), 1.0}};
+    UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, nullptr, nullptr, 3, p},
+                                     {e[1], NULL_TAG, nullptr, nullptr, 0, nullptr}};
+    UF_MODL_edge_blend_data_t data = {0, 0, 0.01, const_cast<char *>("1.25"), {0, 0, 0}, 2, edges};
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    struct Case {
+        bool expressions;  // whether NX gives the feature's expressions
+    } cases[] = {{true}, {false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expressions);
+        if (!c.expressions)
+            nx_test_fail_times("UF_MODL_ask_exps_of_feature", 100, NX_ERR_NOT_SUPPORTED);
+        ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+        nx_test_fail_next("UF_MODL_ask_exps_of_feature", 0);
+        const psol *ps = primitive(30);
+        ASSERT_NE(nullptr, ps);
+        const pvfll *v = static_cast<const pvfll *>(ps->prim);
+        EXPECT_NEAR(0.01, v->tolerance, 1e-15);  // mm
+        ASSERT_EQ(2, v->num_fillet_edges);
+        ASSERT_EQ(2, v->info->num_edges);
+        edges_on_top(v->info);
+        const fillet_edge *first = v->fillet_edges[0], *second = v->fillet_edges[1];
+        EXPECT_EQ(2, first->edge_int1);
+        EXPECT_EQ(v->info->edge_ids[0], first->edge_int2);
+        EXPECT_EQ(-1, first->edge_int3) << "no cliff edge";
+        ASSERT_EQ(3, first->num_points);
+        const double radius[3] = {1, 1.5, 2}, parameter[3] = {0, 0.5, 1};
+        for (int k = 0; k < 3; k++) {
+            const fillet_point *q = first->fillet_points[k];
+            EXPECT_DOUBLE_EQ(radius[k], q->radius);  // mm
+            EXPECT_DOUBLE_EQ(parameter[k], q->parameter);
+            ASSERT_NE(nullptr, q->radius_exp);
+            // The point's own expression, or its value when NX gives none.
+            EXPECT_EQ(c.expressions ? expression(blend, k + 1)
+                                    : std::string(k == 1   ? "1.5"
+                                                  : k == 0 ? "1"
+                                                           : "2"),
+                      q->radius_exp);
+        }
+        // Points elsewhere on the blend make the plain edge variable too,
+        // at the default radius.
+        EXPECT_EQ(2, second->edge_int1);
+        ASSERT_EQ(1, second->num_points);
+        EXPECT_DOUBLE_EQ(1.25, second->fillet_points[0]->radius);
+        EXPECT_DOUBLE_EQ(0.0, second->fillet_points[0]->parameter);
+        ASSERT_NE(nullptr, second->fillet_points[0]->radius_exp);
+        EXPECT_STRNE("", second->fillet_points[0]->radius_exp);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+    }
+}
+
+TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
+{
+    uf_list_p_t list = top_edges(2);
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("1"), list, 0, 0, 0, 0.0, &blend));
+    UF_MODL_delete_list(&list);
+    ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+    const psol *ps = primitive(30);
+    ASSERT_NE(nullptr, ps);
+    const pvfll *v = static_cast<const pvfll *>(ps->prim);
+    ASSERT_EQ(2, v->num_fillet_edges);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(1, v->fillet_edges[i]->edge_int1);
+        ASSERT_EQ(1, v->fillet_edges[i]->num_points);
+        EXPECT_DOUBLE_EQ(1.0, v->fillet_edges[i]->fillet_points[0]->radius);
+        EXPECT_EQ(expression(blend, 0), v->fillet_edges[i]->fillet_points[0]->radius_exp);
+    }
+}
+
+}  // namespace
