@@ -23,7 +23,7 @@ double dot3(const double a[3], const double b[3])
     throw nx_open::exception{message, code};
 }
 
-nx::Object *datum_plane(tag_t tag)
+nx::Object *datum_plane_of(tag_t tag)
 {
     nx::Object *o = nx::session().initialized ? nx::find_object(tag) : nullptr;
     if (o == nullptr || !o->alive)
@@ -70,18 +70,18 @@ namespace nx_open {
 
 void datum_plane_origin(tag_t tag, double origin[3])
 {
-    std::memcpy(origin, datum_plane(tag)->d, 3 * sizeof(double));
+    std::memcpy(origin, datum_plane_of(tag)->d, 3 * sizeof(double));
 }
 
 void datum_plane_normal(tag_t tag, double normal[3])
 {
-    std::memcpy(normal, datum_plane(tag)->d + 3, 3 * sizeof(double));
+    std::memcpy(normal, datum_plane_of(tag)->d + 3, 3 * sizeof(double));
 }
 
 void datum_plane_get_corner_points(tag_t tag, double corner1[3], double corner2[3], double corner3[3],
                                    double corner4[3])
 {
-    nx::Object *o = datum_plane(tag);
+    nx::Object *o = datum_plane_of(tag);
     if (o->nd != nx::DATUM_PLANE_BORDERED)
         fail("The datum plane has no displayed border", NX_ERR_NOT_SUPPORTED);
     double *out[4] = {corner1, corner2, corner3, corner4};
@@ -92,7 +92,7 @@ void datum_plane_get_corner_points(tag_t tag, double corner1[3], double corner2[
 void datum_plane_set_corner_points(tag_t tag, const double corner1[3], const double corner2[3], const double corner3[3],
                                    const double corner4[3])
 {
-    nx::Object *o = datum_plane(tag);
+    nx::Object *o = datum_plane_of(tag);
     const double *in[4] = {corner1, corner2, corner3, corner4};
     double d[nx::DATUM_PLANE_BORDERED];
     std::memcpy(d, o->d, 6 * sizeof(double));

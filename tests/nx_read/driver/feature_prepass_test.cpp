@@ -40,11 +40,20 @@ TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndRebuildsWhatItCan)
                             "| 1        | 1     | 0     | 0     | 0         |   F    |\n"})
         EXPECT_NE(std::string::npos, log.find(row)) << row << log;
     EXPECT_TRUE(logged("| Noproc      - Not supported, not processed                  |\n"));
-    // Bodies A and B hold features whose readers give them up: through
-    // Parasolid. Body C is its block: a CSG solid of one primitive.
-    EXPECT_EQ(2, count_of(BREPSOL));
-    EXPECT_EQ(1, count_of(CSGSOL));
-    EXPECT_EQ(1, count_of(PRIMSOL));
+    // Body A holds pockets, whose reader gives them up: through Parasolid.
+    // Body B (block, hole and its instance set) and body C (its block)
+    // become CSG solids; C's history is its one primitive.
+    EXPECT_EQ(1, count_of(BREPSOL));
+    EXPECT_EQ(2, count_of(CSGSOL));
+    int last_csg = -1;
+    for (int i = 0; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == CSGSOL)
+            last_csg = i;
+    ASSERT_GE(last_csg, 0);
+    EXPECT_EQ(PRIMSOL, store_.gco_data[last_csg + 1].header->entity_type);
+    const bool second_primitive = last_csg + 2 < store_.num_ents && store_.gco_data[last_csg + 2].header != nullptr &&
+                                  store_.gco_data[last_csg + 2].header->entity_type == PRIMSOL;
+    EXPECT_FALSE(second_primitive) << "body C's CSG solid holds one primitive";
     EXPECT_TRUE(logged("| Feature Post Processing Summary |\n"));
     EXPECT_FALSE(logged("feature pre-pass"));
 }
