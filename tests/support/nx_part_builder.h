@@ -11,10 +11,10 @@
 
 // Rows of the table that are no objects of their own.
 enum {
-    NXB_EXPRESSION = -1,    // `name` holds the equation "name=value"
-    NXB_VIEW_LAYERS = -2,   // `name` names a view; `layers` its own visible layers
-    NXB_PART_ATTRIBUTE = -3, // `attrs` go on the part
-    NXB_FEATURE = -4        // a solid feature (nx_part_features.cpp): `feature` its kind
+    NXB_EXPRESSION = -1,      // `name` holds the equation "name=value"
+    NXB_VIEW_LAYERS = -2,     // `name` names a view; `layers` its own visible layers
+    NXB_PART_ATTRIBUTE = -3,  // `attrs` go on the part
+    NXB_FEATURE = -4          // a solid feature (nx_part_features.cpp): `feature` its kind
 };
 
 // One user attribute; type 1 integer, 2 real, 3 time, 4 null, 5 string,
@@ -93,6 +93,10 @@ struct nxb_object {
 // Makes a feature row in the work part; `made` the tags of the rows before
 // it. The row's tag is the feature. 0 or the failing status.
 int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
+// A feature row: its kind, values, expression texts, the rows it takes
+// (members) and a subtype.
+nxb_object nxb_feature_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
+                           std::vector<int> members = {}, int subtype = 0);
 
 // Rows of features on a solid's own edges or faces (nx_part_local_features.cpp):
 //   BLEND      members the body's feature row; values points on the edges;
@@ -197,8 +201,8 @@ int nxb_square_sheet(const double a[3], const double u[3], const double v[3], ta
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
 // `save` is set, saves it. `tags` receives one tag per row (0 for rows that
 // are no objects). 0, or the status of the first call that failed.
-int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows,
-                   std::vector<tag_t> *tags, bool save = true);
+int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows, std::vector<tag_t> *tags,
+                   bool save = true);
 
 // Makes one row's object in the work part; 0 or the failing status.
 int nxb_add_object(const nxb_object &row, tag_t *tag);

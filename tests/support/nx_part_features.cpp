@@ -107,20 +107,6 @@ int trim(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag)
     return UF_MODL_trim_body(body_of(row_tag(row, 0, made)), plane, row.subtype, tag);
 }
 
-// A row of the example: a feature of a kind with values, texts and members.
-nxb_object feature_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
-                       std::vector<int> members = {}, int subtype = 0)
-{
-    nxb_object row;
-    row.type = NXB_FEATURE;
-    row.feature = kind;
-    row.values = std::move(values);
-    row.texts = std::move(texts);
-    row.members = std::move(members);
-    row.subtype = subtype;
-    return row;
-}
-
 nxb_object line_row(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     nxb_object row;
@@ -173,28 +159,41 @@ std::vector<nxb_object> nxb_feature_example_rows()
     std::vector<nxb_object> rows;
     // 0-2: a 2 x 3 x 4 block and a cylinder of diameter 2, height 6 on its
     // top, united: 24 + 6 pi.
-    rows.push_back(feature_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}));
-    rows.push_back(feature_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}));
-    rows.push_back(feature_row("UNITE", {}, {}, {0, 1}));
+    rows.push_back(nxb_feature_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}));
+    rows.push_back(nxb_feature_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}));
+    rows.push_back(nxb_feature_row("UNITE", {}, {}, {0, 1}));
     // 3-5: a 40 x 30 x 20 block less a through cylinder of diameter 10:
     // 24000 - 500 pi.
-    rows.push_back(feature_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}));
-    rows.push_back(feature_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}));
-    rows.push_back(feature_row("SUBTRACT", {}, {}, {3, 4}));
+    rows.push_back(nxb_feature_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}));
+    rows.push_back(nxb_feature_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}));
+    rows.push_back(nxb_feature_row("SUBTRACT", {}, {}, {3, 4}));
     // 6-10: a 10 x 10 square extruded from 0 to 5: 500.
     rows.push_back(line_row(0, 100, 0, 10, 100, 0));
     rows.push_back(line_row(10, 100, 0, 10, 110, 0));
     rows.push_back(line_row(10, 110, 0, 0, 110, 0));
     rows.push_back(line_row(0, 110, 0, 0, 100, 0));
-    rows.push_back(feature_row("EXTRUDED", {0, 0, 1}, {"0", "5"}, {6, 7, 8, 9}));
+    rows.push_back(nxb_feature_row("EXTRUDED", {0, 0, 1}, {"0", "5"}, {6, 7, 8, 9}));
     // 11-15: the rectangle [2, 4] x [0, 3] in the x-z plane at y = -100,
     // revolved 90 degrees about the z axis through (0, -100, 0): 9 pi.
     rows.push_back(line_row(2, -100, 0, 4, -100, 0));
     rows.push_back(line_row(4, -100, 0, 4, -100, 3));
     rows.push_back(line_row(4, -100, 3, 2, -100, 3));
     rows.push_back(line_row(2, -100, 3, 2, -100, 0));
-    rows.push_back(feature_row("REVOLVED", {0, -100, 0, 0, 0, 1}, {"0", "90"}, {11, 12, 13, 14}));
+    rows.push_back(nxb_feature_row("REVOLVED", {0, -100, 0, 0, 0, 1}, {"0", "90"}, {11, 12, 13, 14}));
     nxb_add_local_example_rows(rows);
     nxb_add_form_example_rows(rows);
     return rows;
+}
+
+nxb_object nxb_feature_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
+                           std::vector<int> members, int subtype)
+{
+    nxb_object row;
+    row.type = NXB_FEATURE;
+    row.feature = kind;
+    row.values = std::move(values);
+    row.texts = std::move(texts);
+    row.members = std::move(members);
+    row.subtype = subtype;
+    return row;
 }

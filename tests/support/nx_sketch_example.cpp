@@ -37,18 +37,6 @@ nxb_object point_row(double x, double y)
     return r;
 }
 
-nxb_object feature_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
-                       std::vector<int> members)
-{
-    nxb_object r;
-    r.type = NXB_FEATURE;
-    r.feature = kind;
-    r.values = std::move(values);
-    r.texts = std::move(texts);
-    r.members = std::move(members);
-    return r;
-}
-
 int dimension(tag_t sketch, int code, std::vector<UF_SKET_dim_object_t> objects, double x, double y, tag_t *made)
 {
     const double origin[3] = {x, y, 0};
@@ -80,9 +68,9 @@ int nxb_build_sketch_example(const std::string &path, nxb_sketch_example *out, b
                                     line_row(100, 0, 110, 0),
                                     line_row(100, 10, 110, 10),
                                     point_row(105, 5),
-                                    feature_row("BLOCK", {200, 0, 0}, {"10", "10", "10"}, {}),
-                                    feature_row("BLEND", {210, 10, 5}, {"2"}, {9}),
-                                    feature_row("CYLINDER", {300, 0, 0, 0, 0, 1}, {"10", "20"}, {})};
+                                    nxb_feature_row("BLOCK", {200, 0, 0}, {"10", "10", "10"}, {}),
+                                    nxb_feature_row("BLEND", {210, 10, 5}, {"2"}, {9}),
+                                    nxb_feature_row("CYLINDER", {300, 0, 0, 0, 0, 1}, {"10", "20"}, {})};
     rows[4].type = UF_circle_type;
     rows[4].values = {200 * kPi / 180, 340 * kPi / 180, 20, 30, 0, 10};
     std::vector<tag_t> tags;

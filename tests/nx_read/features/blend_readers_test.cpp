@@ -17,7 +17,7 @@
 #include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
-#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <gp_Lin.hxx>
 #include <gp_Pnt.hxx>
@@ -28,38 +28,12 @@
 
 namespace {
 
-class BlendReaders : public NxReadTest {
+class BlendReaders : public CubeFeatureTest {
 protected:
     void SetUp() override
     {
-        NxReadTest::SetUp();
-        ASSERT_EQ(0, UF_initialize());
-        reset_feature_parameter_cache();
-        translator_options.units_factor = 1.0;  // millimetres out
+        CubeFeatureTest::SetUp();
         translator_options.rd_native_edge = 1;  // edges keep their own curves
-        fresh_cube();
-    }
-    void TearDown() override
-    {
-        reset_feature_parameter_cache();
-        NxReadTest::TearDown();
-    }
-    // A new part of a 10 mm cube at the origin, the store emptied.
-    void fresh_cube()
-    {
-        UF_PART_close_all();
-        reset_feature_parameter_cache();
-        free_gco_block(&store_);
-        init_gco_block(&store_, 5);
-        next_ = 0;
-        tag_t part = NULL_TAG;
-        ASSERT_EQ(0, UF_PART_new(path("b" + std::to_string(++parts_) + ".prt").c_str(), 1, &part));
-        nxb_object cube;
-        cube.feature = "BLOCK";
-        cube.values = {0, 0, 0};
-        cube.texts = {"10", "10", "10"};
-        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
-        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
     }
     // The cube's edges on its top (z = 10 mm), `count` of them.
     uf_list_p_t top_edges(int count)
@@ -84,18 +58,7 @@ protected:
     }
     int read(int (*reader)(feat_reader_args *), tag_t feature, const char *name)
     {
-        rows.assign(2, feat());
-        init_feat_table(rows.data(), 2);
-        rows[0].ug_tag = block, rows[0].fname = "BLOCK(0)";
-        rows[1].ug_tag = feature, rows[1].fname = name;
-        feat_reader_args a;
-        a.tag = feature;
-        a.name = name;
-        a.row = 1;
-        a.feats = rows.data();
-        a.count = 2;
-        a.store = &store_;
-        a.next_gco_id = &next_;
+        feat_reader_args a = reader_args(feature, name);
         return reader(&a);
     }
     // The feature's expression `i` as text.
@@ -144,10 +107,6 @@ protected:
         EXPECT_EQ(kind, p->psol_type);
         return p;
     }
-    tag_t block = NULL_TAG, body = NULL_TAG;
-    std::vector<feat> rows;
-    int next_ = 0;
-    int parts_ = 0;
 };
 
 TEST_F(BlendReaders, ABlendKeepsItsRadiusTextAndTheEdgesItRounded)

@@ -36,26 +36,14 @@
 
 namespace {
 
-nxb_object csg_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
-                   std::vector<int> members = {})
-{
-    nxb_object r;
-    r.type = NXB_FEATURE;
-    r.feature = kind;
-    r.values = std::move(values);
-    r.texts = std::move(texts);
-    r.members = std::move(members);
-    return r;
-}
-
 // A 40 x 30 x 20 block at (100, 0, 0) and cylinders through it (mm).
 nxb_object csg_block()
 {
-    return csg_row("BLOCK", {100, 0, 0}, {"40", "30", "20"});
+    return nxb_feature_row("BLOCK", {100, 0, 0}, {"40", "30", "20"});
 }
 nxb_object csg_cylinder(double x)
 {
-    return csg_row("CYLINDER", {x, 15, -1, 0, 0, 1}, {"10", "22"});
+    return nxb_feature_row("CYLINDER", {x, 15, -1, 0, 0, 1}, {"10", "22"});
 }
 
 // The solid of a primitive entry in millimetres (blocks and cylinders).
@@ -185,19 +173,19 @@ std::vector<csg_case> csg_cases()
 {
     return {
         {"subtracted cylinder",
-         {csg_block(), csg_cylinder(120), csg_row("SUBTRACT", {}, {}, {0, 1})},
+         {csg_block(), csg_cylinder(120), nxb_feature_row("SUBTRACT", {}, {}, {0, 1})},
          {{OPER_SUBTRACT, 0, 1}},
          {of_row(0), of_row(1)},
          24000.0 - 25.0 * kPi * 20},
         {"two subtracted cylinders",
-         {csg_block(), csg_cylinder(110), csg_row("SUBTRACT", {}, {}, {0, 1}), csg_cylinder(130),
-          csg_row("SUBTRACT", {}, {}, {0, 3})},
+         {csg_block(), csg_cylinder(110), nxb_feature_row("SUBTRACT", {}, {}, {0, 1}), csg_cylinder(130),
+          nxb_feature_row("SUBTRACT", {}, {}, {0, 3})},
          {{OPER_SUBTRACT, 0, 1}, {OPER_SUBTRACT, 2, 3}},
          {of_row(0), of_row(1), result_of(1), of_row(3)},
          24000.0 - 2 * 25.0 * kPi * 20},
         {"united cylinder",
-         {csg_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}), csg_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}),
-          csg_row("UNITE", {}, {}, {0, 1})},
+         {nxb_feature_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}),
+          nxb_feature_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}), nxb_feature_row("UNITE", {}, {}, {0, 1})},
          {{OPER_UNION, 0, 1}},
          {of_row(0), of_row(1)},
          24.0 + 6 * kPi},
@@ -255,8 +243,8 @@ TEST_F(BodyCsg, OneFeatureIsReadWithoutRollBack)
 
 TEST_F(BodyCsg, RefusedListSuppressesOneByOne)
 {
-    tag_t body = build({csg_block(), csg_cylinder(110), csg_row("SUBTRACT", {}, {}, {0, 1}), csg_cylinder(130),
-                        csg_row("SUBTRACT", {}, {}, {0, 3})});
+    tag_t body = build({csg_block(), csg_cylinder(110), nxb_feature_row("SUBTRACT", {}, {}, {0, 1}), csg_cylinder(130),
+                        nxb_feature_row("SUBTRACT", {}, {}, {0, 3})});
     uf_list_p_t features = nullptr;
     UF_MODL_ask_body_feats(body, &features);
     int n = 0;
@@ -288,7 +276,7 @@ TEST_F(BodyCsg, BodyGivenUpLeavesNothing)
     ASSERT_NE(nullptr, slot);
     feat_reader_t saved = *slot;
     *slot = [](feat_reader_args *) { return -99; };
-    tag_t body = build({csg_block(), csg_cylinder(120), csg_row("SUBTRACT", {}, {}, {0, 1})});
+    tag_t body = build({csg_block(), csg_cylinder(120), nxb_feature_row("SUBTRACT", {}, {}, {0, 1})});
     int status = read(body);
     *slot = saved;
     EXPECT_EQ(-99, status);
@@ -303,7 +291,7 @@ TEST_F(BodyCsg, BodyGivenUpLeavesNothing)
 TEST_F(BodyCsg, BooleansOfSuppressedFeaturesAreAsked)
 {
     // A blend of radius 2 mm on the block's top edge along x at y = 0.
-    nxb_object blend = csg_row("BLEND", {120, 0, 20}, {"2"}, {0});
+    nxb_object blend = nxb_feature_row("BLEND", {120, 0, 20}, {"2"}, {0});
     build({csg_block(), blend});
     uf_list_p_t list = nullptr;
     UF_MODL_create_list(&list);

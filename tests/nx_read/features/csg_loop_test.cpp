@@ -31,18 +31,6 @@
 
 namespace {
 
-nxb_object loop_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
-                    std::vector<int> members = {})
-{
-    nxb_object r;
-    r.type = NXB_FEATURE;
-    r.feature = kind;
-    r.values = std::move(values);
-    r.texts = std::move(texts);
-    r.members = std::move(members);
-    return r;
-}
-
 // One body as Open CASCADE measures it: mm^3, mm^2.
 struct measured {
     double volume = 0, area = 0;
@@ -129,15 +117,15 @@ TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
     // height 6 united on top; a 10 mm cube alone; a cone of diameters 20
     // and 8, height 25; a sphere of diameter 30.
     const std::vector<nxb_object> rows = {
-        loop_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}),
-        loop_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}),
-        loop_row("SUBTRACT", {}, {}, {0, 1}),
-        loop_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}),
-        loop_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}),
-        loop_row("UNITE", {}, {}, {3, 4}),
-        loop_row("BLOCK", {0, 100, 0}, {"10", "10", "10"}),
-        loop_row("CONE", {-60, 0, 0, 0, 0, 1}, {"20", "8", "25"}),
-        loop_row("SPHERE", {-100, 0, 10}, {"30"}),
+        nxb_feature_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}),
+        nxb_feature_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}),
+        nxb_feature_row("SUBTRACT", {}, {}, {0, 1}),
+        nxb_feature_row("BLOCK", {0, 0, 0}, {"2", "3", "4"}),
+        nxb_feature_row("CYLINDER", {1, 1.5, 4, 0, 0, 1}, {"2", "6"}),
+        nxb_feature_row("UNITE", {}, {}, {3, 4}),
+        nxb_feature_row("BLOCK", {0, 100, 0}, {"10", "10", "10"}),
+        nxb_feature_row("CONE", {-60, 0, 0, 0, 0, 1}, {"20", "8", "25"}),
+        nxb_feature_row("SPHERE", {-100, 0, 10}, {"30"}),
     };
     make_part("f.prt", 1, rows);
     const std::vector<double> closed = {

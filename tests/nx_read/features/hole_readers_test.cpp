@@ -16,7 +16,7 @@
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_holes.h"
-#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,38 +26,8 @@
 
 namespace {
 
-class HoleReaders : public NxReadTest {
+class HoleReaders : public CubeFeatureTest {
 protected:
-    void SetUp() override
-    {
-        NxReadTest::SetUp();
-        ASSERT_EQ(0, UF_initialize());
-        reset_feature_parameter_cache();
-        translator_options.units_factor = 1.0;  // millimetres out
-        fresh();
-    }
-    // A new part of a 10 mm cube at the origin, the store emptied.
-    void fresh()
-    {
-        UF_PART_close_all();
-        reset_feature_parameter_cache();
-        free_gco_block(&store_);
-        init_gco_block(&store_, 5);
-        next_ = 0;
-        tag_t part = NULL_TAG;
-        ASSERT_EQ(0, UF_PART_new(path("h" + std::to_string(++parts_) + ".prt").c_str(), 1, &part));
-        nxb_object cube;
-        cube.feature = "BLOCK";
-        cube.values = {0, 0, 0};
-        cube.texts = {"10", "10", "10"};
-        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
-        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
-    }
-    void TearDown() override
-    {
-        reset_feature_parameter_cache();
-        NxReadTest::TearDown();
-    }
     tag_t top_face()
     {
         uf_list_p_t faces = nullptr;
@@ -78,10 +48,7 @@ protected:
     // The reader of the hole, its row after the block's.
     int read(tag_t hole)
     {
-        rows.assign(2, feat());
-        init_feat_table(rows.data(), 2);
-        rows[0].ug_tag = block;
-        rows[1].ug_tag = hole;
+        feat_reader_args a = reader_args(hole, nullptr);
         // The parents as the feature table gives them.
         int np = 0, nc = 0;
         tag_t *parents = nullptr, *children = nullptr;
@@ -91,13 +58,6 @@ protected:
         }
         UF_free(parents);
         UF_free(children);
-        feat_reader_args a;
-        a.tag = hole;
-        a.row = 1;
-        a.feats = rows.data();
-        a.count = 2;
-        a.store = &store_;
-        a.next_gco_id = &next_;
         UF_MODL_ask_feat_location(hole, a.location);
         UF_MODL_ask_feat_direction(hole, a.xdir, a.ydir);
         return RD_hole_feature_UG(&a);
@@ -113,10 +73,6 @@ protected:
         EXPECT_EQ((int32_t)rows[1].ug_tag, store_.gco_data[id].he_id);
         return static_cast<const phole *>(p->prim);
     }
-    tag_t block = NULL_TAG, body = NULL_TAG;
-    std::vector<feat> rows;
-    int next_ = 0;
-    int parts_ = 0;
 };
 
 TEST_F(HoleReaders, EachFormKeepsItsValuesTextsAndPlacementFace)
@@ -131,7 +87,7 @@ TEST_F(HoleReaders, EachFormKeepsItsValuesTextsAndPlacementFace)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.form);
-        fresh();
+        fresh_cube();
         double at[3] = {5, 5, 10}, down[3] = {0, 0, -1};
         auto s = [](double v) { return (strdup(std::to_string(v).c_str())); };
         std::vector<char *> texts = {s(c.diameter), s(c.depth),       s(c.tip),        s(c.csink_d),

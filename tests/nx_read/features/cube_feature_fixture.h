@@ -1,0 +1,80 @@
+// A feature reader's test on a 10 mm cube at the origin: a new part and an
+// empty store per case, the cube's BLOCK feature and body, and the two-row
+// feature table (the block, then the feature read) handed to a reader.
+#ifndef QX_TESTS_NX_READ_FEATURES_CUBE_FEATURE_FIXTURE_H
+#define QX_TESTS_NX_READ_FEATURES_CUBE_FEATURE_FIXTURE_H
+
+#include "gco/store/store.h"
+#include "nx_read/features/feature_parameters.h"
+#include "nx_read/features/feature_readers.h"
+#include "nx_read/features/feature_table.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_part.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_part_builder.h"
+
+#include <string>
+#include <vector>
+
+class CubeFeatureTest : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        reset_feature_parameter_cache();
+        translator_options.units_factor = 1.0;  // millimetres out
+        fresh_cube();
+    }
+    void TearDown() override
+    {
+        reset_feature_parameter_cache();
+        NxReadTest::TearDown();
+    }
+    // A new part of a 10 mm cube at the origin, the store emptied.
+    void fresh_cube()
+    {
+        UF_PART_close_all();
+        reset_feature_parameter_cache();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(path("cube" + std::to_string(++parts_) + ".prt").c_str(), 1, &part));
+        nxb_object cube;
+        cube.feature = "BLOCK";
+        cube.values = {0, 0, 0};
+        cube.texts = {"10", "10", "10"};
+        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+    }
+    // The reader's arguments for `feature` in row 1 of the table, the
+    // block in row 0.
+    feat_reader_args reader_args(tag_t feature, const char *name)
+    {
+        rows.assign(2, feat());
+        init_feat_table(rows.data(), 2);
+        rows[0].ug_tag = block;
+        rows[1].ug_tag = feature;
+        if (name) {
+            rows[0].fname = "BLOCK(0)";
+            rows[1].fname = name;
+        }
+        feat_reader_args a;
+        a.tag = feature;
+        if (name)
+            a.name = name;
+        a.row = 1;
+        a.feats = rows.data();
+        a.count = 2;
+        a.store = &store_;
+        a.next_gco_id = &next_;
+        return a;
+    }
+    tag_t block = NULL_TAG, body = NULL_TAG;
+    std::vector<feat> rows;
+    int next_ = 0;
+    int parts_ = 0;
+};
+
+#endif
