@@ -133,6 +133,8 @@ struct loop_read {
     bool input_part;
     int counters[K_COUNT] = {0};
     std::vector<int> skipped;   // annotation tags that gave no item
+    int pmi_not_read = 0;       // annotations left because PMI is not read
+    int assy_pmi_not_read = 0;  // a component part's, without assembly PMI
     int first = 0;              // the first entry of this read
     body_step body;             // the body steps' values of the object
     Feature_process_list *features = nullptr;  // the solid bodies' feature nodes (smart)
@@ -202,6 +204,10 @@ void read_annotation(loop_read &r, object_read &ob)
         r.skipped.push_back((int)ob.tag);
     };
     if (ob.type != 165 && (!part_ok || level == 0)) {
+        if (level == 0)
+            r.pmi_not_read++;
+        else
+            r.assy_pmi_not_read++;
         skip(0);
         return;
     }
@@ -626,6 +632,15 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
             make_display_part(r.part_name);
         get_pmi_instance_names(store->gco_data, store->num_ents, r.skipped.data(), (int)r.skipped.size());
     }
+    // What the options leave out is said, never dropped silently.
+    if (r.pmi_not_read > 0)
+        progress_warning("WARNING : %d NX annotations (notes, labels, dimensions) of part '%s' not read - PMI is "
+                         "not read (word read_pmi)\n",
+                         r.pmi_not_read, r.part_name);
+    if (r.assy_pmi_not_read > 0)
+        progress_warning("WARNING : %d NX annotations of component part '%s' not read - assembly PMI is not read "
+                         "(word read_assy_pmi)\n",
+                         r.assy_pmi_not_read, r.part_name);
     if (o->read_views > 0 && (r.input_part || o->read_assy_pmi))
         read_part_views(r);
     if (listing > 0)

@@ -14,7 +14,11 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "nx_read/core/display_setup.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -187,6 +191,37 @@ TEST_F(NxEntityLoop, DatumAxesReadOnceWithTheirColourAndName)
     EXPECT_EQ(2, axes);
     EXPECT_TRUE(logged("datum axis NX id "));
     EXPECT_TRUE(logged(" ident AX1 layer 1 colour 211 processed - gco id "));
+}
+
+}  // namespace
+
+namespace {
+
+// Annotations the options leave out are counted in a warning, never
+// dropped without a word.
+TEST_F(NxEntityLoop, AnnotationsLeftOutByTheOptionsAreReported)
+{
+    make_part("notes.prt", 1, {nxr_point(1, 2, 3)});
+    {
+        tag_t part = NULL_TAG, note = NULL_TAG;
+        UF_PART_load_status_t status = {};
+        ASSERT_EQ(0, UF_PART_open(path("notes.prt").c_str(), &part, &status));
+        UF_PART_free_load_status(&status);
+        for (const char *text : {"NOTE 1", "NOTE 2"}) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%s", text);
+            char *lines[] = {line};
+            double origin[3] = {10, 5, 0};
+            ASSERT_EQ(0, UF_DRF_create_note(1, lines, origin, 0, &note));
+        }
+        ASSERT_EQ(0, UF_PART_save());
+        UF_PART_close_all();
+    }
+    translator_options.read_pmi = 0;
+    ASSERT_EQ(1, read("notes.prt", 100));  // the point
+    EXPECT_TRUE(logged("WARNING : 2 NX annotations (notes, labels, dimensions) of part '" + path("notes.prt") +
+                       "' not read - PMI is not read (word read_pmi)\n"))
+        << progress();
 }
 
 }  // namespace
