@@ -17,16 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-bool file_exists(const std::string &path)
-{
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0;
-}
 
 std::string unquoted(std::string text)
 {
@@ -190,7 +183,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
     remove(dump.c_str());
     run_wrapped_read_leg(x.arguments[1].c_str(), dump.c_str());
     // A read with errors that still wrote its dump goes on to the write leg.
-    if (!file_exists(dump)) {
+    if (!os_exists(dump.c_str()) == 1) {
         progress_error("ERROR : Nothing was read from '%s' - the write leg is not run\n", x.arguments[1].c_str());
         if (pdf)
             show_error_dialog("Error - NX read failure - program terminating", nullptr);
@@ -228,7 +221,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
         for (size_t i = 1; i < child.size(); i++)
             progress_debug("<DEBUG> - arg[%zu] = '%s'\n", i, child[i].c_str());
     }
-    const bool child_progress_was_there = file_exists(child_progress);
+    const bool child_progress_was_there = os_exists(child_progress.c_str()) == 1;
     int code = run_child(child);
     if (diagnostics_on())
         progress_debug("<DEBUG> - merging log files %s and %s\n", progress.c_str(), child_progress.c_str());

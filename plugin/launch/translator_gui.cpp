@@ -6,6 +6,7 @@
 #include "frame/log/child_process.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
+#include "plugin/launch/option_exchange.h"
 #include "platform/os/os_process.h"
 
 #include <cstdio>
@@ -118,10 +119,7 @@ int launch_translator_gui(const char *options_path, const char *load_input, cons
         words.push_back("loadinput");
         words.push_back(load_input);
     }
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char *> argv = word_pointers(words);
     char *line = join_command_words(argv.data() + 1);
     progress_debug("INFO :  guistart = '%s'\n", line ? line : "");
     progress_info("Launching Quillon Translator ...\n");
