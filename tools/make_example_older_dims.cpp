@@ -5,15 +5,18 @@
 // between two lines, a diameter of 20 on a circle, and an ANSI distance of
 // 50 and ANSI angle of 70 degrees on the same parents; with --drafting on
 // view TOP's plane of the drafting example, else on the plane of the view
-// *VU1 beside the default axis, on the master workspace.
+// *VU1 beside the default axis, on the master workspace. Below them a
+// two-line text, a note with two leaders to the points and a Kanji text.
 #include "tools/make_example_older_dims.h"
 
 #include "tests/support/cat_model_dims.h"
+#include "tests/support/cat_model_texts.h"
 #include "tools/make_example_drafting.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 const double k_pi = 3.14159265358979323846;
@@ -24,6 +27,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     // value (1.25 spacing) takes 5, a tenth of the 50 its distance measures.
     tmw_dim_standards standards;
     standards.char_width[0] = 1.6;
+    standards.fonts = "DSUSDSUSDSUSKANJ";  // character set 4 is Kanji
     tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(standards, m.form)});
     // On layer 2, which view TOP of the drafting example shows.
     auto put = [&](tmw_element e) {
@@ -78,6 +82,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     ansi_angle.point[1] = 40;
     ansi_angle.radius = 30;
     put(tmw_dim_element("AANGLE", ansi_angle, plane, {l1, l2}, m.form));
+    tmw_add_example_older_texts(m, after, plane, {p1, p2}, 2);
 }
 
 void add_older_dims_on_top(tmw_model &m)

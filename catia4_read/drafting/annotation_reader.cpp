@@ -6,7 +6,7 @@
 #include "catia4_read/drafting/dim_decode.h"
 #include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/drafting/dim_views.h"
-#include "catia4_read/drafting/drafting_pending.h"
+#include "catia4_read/drafting/older_annotations.h"
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_decode.h"

@@ -14,7 +14,7 @@
 #include "catia4_read/drafting/dim_texts_v3.h"
 #include "catia4_read/drafting/dim_v3.h"
 #include "catia4_read/drafting/dim_views.h"
-#include "catia4_read/drafting/drafting_pending.h"
+#include "catia4_read/drafting/older_annotations.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -1,6 +1,6 @@
 // The older (version 3) CATIA dimension reader: distances, angles, radii
 // and diameters into DIMENSION2 records (dr_cat_dim_v3 itself is declared
-// in drafting_pending.h).
+// in older_annotations.h).
 #ifndef QX_CATIA4_READ_DRAFTING_DIM_V3_H
 #define QX_CATIA4_READ_DRAFTING_DIM_V3_H
 

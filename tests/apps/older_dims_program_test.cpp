@@ -1,7 +1,9 @@
 // v4read_vo2406 on the older dimensions of the drafting example, as a new
 // user would run it: the run ends with code 0 and the distances, angles and
 // the diameter reach "SHEET 1" as assorted-parts dimensions, the diameter
-// with its line across the circle and an arrow at each end.
+// with its line across the circle and an arrow at each end; the older
+// texts reach it as notes, the note as a label with its leader and the
+// Kanji text as a Kanji note.
 #include "run_program.h"
 #include "v4read_scratch.h"
 
@@ -14,15 +16,39 @@
 
 namespace {
 
-std::vector<std::string> dimension_lines_of(const std::string &listing)
+std::vector<std::string> lines_of(const std::string &listing, const std::string &type)
 {
     std::istringstream in(listing);
     std::string line;
     std::vector<std::string> out;
     while (std::getline(in, line))
-        if (line.find(" type 26/15 ") != std::string::npos)
+        if (line.find(type) != std::string::npos)
             out.push_back(line);
     return out;
+}
+
+std::vector<std::string> dimension_lines_of(const std::string &listing)
+{
+    return lines_of(listing, " type 26/15 ");
+}
+
+// The line holding `what`, or empty.
+std::string line_with(const std::vector<std::string> &lines, const std::string &what)
+{
+    for (const std::string &l : lines)
+        if (l.find(what) != std::string::npos)
+            return l;
+    return {};
+}
+
+// The x, y of a note's origin.
+bool note_origin(const std::string &line, double *x, double *y)
+{
+    const size_t at = line.find(" note origin ");
+    if (at == std::string::npos)
+        return false;
+    std::istringstream in(line.substr(at + 13));
+    return static_cast<bool>(in >> *x >> *y);
 }
 
 }  // namespace
@@ -53,4 +79,36 @@ TEST(OlderDimsProgram, TheDrawingExampleEndsWithCode0AndShowsTheDiameter)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ASSERT_TRUE(static_cast<bool>(in >> x0 >> y0 >> x1 >> y1)) << diameter;
     EXPECT_NEAR(10, std::hypot(x1 - x0, y1 - y0), 1e-6) << diameter;  // sheet mm
+}
+
+TEST(OlderDimsProgram, TheOlderTextsReachTheSheetAsNotesAndALabel)
+{
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    program_run r = s.run(s.path("o.model"), {"draft", "dim_draw_realm"});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("not built")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    EXPECT_NE(std::string::npos, log.find("ident TXT2L  layer 2 processed")) << log;
+    const std::string listing = s.part_listing();
+    EXPECT_EQ(5u, dimension_lines_of(listing).size()) << listing;
+    const std::vector<std::string> notes = lines_of(listing, " type 25/1 ");
+    const std::vector<std::string> labels = lines_of(listing, " type 25/2 ");
+    // Each line of the two-line text at its own place, one line pitch (5 mm
+    // in the view: 1.5 spacing + 3.5 height) apart at the view's scale 0.5.
+    const std::string first = line_with(notes, "'FIRST LINE'"), second = line_with(notes, "'SECOND'");
+    ASSERT_FALSE(first.empty()) << listing;
+    ASSERT_FALSE(second.empty()) << listing;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(note_origin(first, &x0, &y0)) << first;
+    ASSERT_TRUE(note_origin(second, &x1, &y1)) << second;
+    EXPECT_NEAR(2.5, std::hypot(x1 - x0, y1 - y0), 1e-5) << first << "\n" << second;  // sheet mm
+    const std::string label = line_with(labels, "'NOTE");
+    ASSERT_FALSE(label.empty()) << listing;
+    EXPECT_NE(std::string::npos, label.find(" leader ")) << label;
+    const std::string kanji = line_with(notes, "'kanji'");
+    ASSERT_FALSE(kanji.empty()) << listing;
+    EXPECT_NE(std::string::npos, kanji.find("'\xCE\xB1\xE4\xB8\x80'")) << kanji;  // α一
 }

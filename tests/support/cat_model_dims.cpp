@@ -129,5 +129,12 @@ tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form)
         put_word(b, 75 + g, s.char_height[g], form);
         put_word(b, 79 + g, s.char_width[g], form);
     }
+    if (!s.fonts.empty()) {
+        std::string names = s.fonts.substr(0, 16);
+        names.resize(16, ' ');
+        if (form == TMW_MVS)
+            names = tmw_ebcdic(names);
+        memcpy(b.data() + 152, names.data(), 16);
+    }
     return tmw_sub_record{2, b};
 }

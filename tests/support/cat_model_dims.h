@@ -7,6 +7,7 @@
 
 #include "tests/support/cat_model_writer.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct tmw_dim_standards {
     int separator = 0;
     // Character height and width of the text size indexes 0 to 3.
     double char_height[4] = {2.5, 3.5, 5, 7}, char_width[4] = {2, 2.5, 3.5, 5};
+    // The text fonts of the character sets 1 to 4, four characters each
+    // (byte 152, 16 bytes); none when empty.
+    std::string fonts;
 };
 tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form);
 

@@ -7,7 +7,7 @@
 #include "catia4_read/drafting/dim_v3.h"
 
 #include "catia4_read/drafting/dim_decode.h"
-#include "catia4_read/drafting/drafting_pending.h"
+#include "catia4_read/drafting/older_annotations.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
