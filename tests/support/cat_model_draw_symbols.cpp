@@ -44,6 +44,21 @@ tmw_element tmw_draw_ditto(const std::string &name, int plane, int detail, const
     return e;
 }
 
+tmw_element tmw_plane_axis(int plane, int form)
+{
+    tmw_element axis;
+    axis.type = 83;
+    axis.subtype = 129;
+    axis.plane = plane;
+    axis.layer = 1;
+    tmw_sub_record unit{2, {}};
+    for (double v : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
+        tmw_put_double(unit.data, v, form);
+    axis.subs.push_back(unit);
+    axis.subs.push_back(tmw_words_sub(4, {14, 28, 0, 0}));
+    return axis;
+}
+
 tmw_symbol_item tmw_symbol_line(const double a[2], const double b[2], int colour_byte)
 {
     return {81, 0, colour_byte, line_values(a, b)};

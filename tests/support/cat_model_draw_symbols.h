@@ -21,6 +21,10 @@ tmw_element tmw_draw_line(const std::string &name, int plane, const double a[2],
 // A draw ditto (raw 90) on plane placing the workspace whose head is at
 // position detail: sub-record 2 the placement (angle in radians).
 tmw_element tmw_draw_ditto(const std::string &name, int plane, int detail, const tmw_placement_2d &p, int form);
+// The view axis element (raw 83, subtype 129) that gives a workspace's
+// chain background plane `plane`: a detail workspace holding it has the
+// plane among its own.
+tmw_element tmw_plane_axis(int plane, int form);
 
 // One sub-item of a symbol definition: its element type, subtype, colour
 // byte (index + 127; 0 for none of its own) and data words.

@@ -1,10 +1,16 @@
 // Draw dittos read through the whole read pass of the drafting example: the
 // lines of a detail workspace arrive placed by each ditto, on the ditto's
 // plane, coloured by the ditto where they have no colour of their own, and
-// nested dittos apply their own placement first.
+// nested dittos apply their own placement first; an older dimension of a
+// detail is read on its own plane.
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/wire/element_count.h"
+#include "catia4_read/wire/read_pass_pending.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"
 #include "tests/catia4_read/store_read_fixture.h"
+#include "tests/support/cat_model_dims.h"
 #include "tests/support/cat_model_draw_symbols.h"
 
 #include <cmath>
@@ -150,4 +156,67 @@ TEST_F(DrawDittosTest, NestedDittosApplyTheInnerPlacementFirst)
     EXPECT_EQ(colour_of(own_want[0]), colour_of(mine[0]));
     EXPECT_NE(colour_of(line[0]), colour_of(mine[0]));
     EXPECT_EQ(0, translator_options.read_status) << log;
+}
+
+// A detail whose older dimension lies on a plane of its own (4) while the
+// ditto lies on FRONT's (2): the dimension is read with its plane current
+// and keeps it as realm_id; the detail's next element (on the detail's
+// plane too, as every element of a detail is) takes the ditto's plane
+// again. (The read pass then places all of the ditto's entries on the
+// ditto's plane.)
+TEST_F(DrawDittosTest, OlderDimensionInsideADittoKeepsItsOwnPlane)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        SCOPED_TRACE(form == TMW_MVS ? "MVS" : "AIX");
+        reset_read();
+        translator_options.mvs = form == TMW_MVS;
+        translator_options.draft_mode = 2;
+        tmw_model m = tmw_drafting_model(form);
+        tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(tmw_dim_standards{}, m.form)});
+        const int front = tmw_drafting_plane("FRONT"), own = 4;
+        std::vector<int> members;
+        auto member = [&](const tmw_element &e) {
+            members.push_back(int(m.elements.size()));
+            m.elements.push_back(e);
+            return members.back();
+        };
+        member(tmw_plane_axis(own, form));
+        const int p1 = member(tmw_drafting_element("DP1", 80, own, {0, 0}, form));
+        const int p2 = member(tmw_drafting_element("DP2", 80, own, {50, 0}, form));
+        tmw_dim distance;
+        distance.point[1] = 10;
+        const int dim = member(tmw_dim_element("DIST", distance, own, {p1, p2}, form));
+        const double o[2] = {0, 0}, x1[2] = {1, 0};
+        const int after = member(tmw_draw_line("AFTER", own, o, x1, form));
+        const int detail = tmw_add_workspace(m, "DET4", members, {}, false);
+        const int ditto = tmw_chain_after(m, m.master_wsp, tmw_draw_ditto("DD4", front, detail, {0, 0, 0, 1}, form));
+        load_model(m);
+        int highest = 0, ier = 0;
+        get_cat_last_jent(&highest);
+        std::vector<int> ids(size_t(highest) + 1, -1);
+        ids[0] = -highest;
+        enter_cat_main_wsp(0, &ier);
+        ASSERT_EQ(0, ier);
+        set_cat_cur_bpln(&front);
+        ASSERT_EQ(0, RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids.data())) << progress_text();
+        int dim_entry = -1, line_entry = -1;
+        for (int i = 0; i < store_.num_ents; ++i) {
+            const gco_data &e = store_.gco_data[i];
+            if (!e.header)
+                continue;
+            if (e.he_id == m.elements[size_t(dim)].data_dw && e.header->entity_type == DIMENSION2)
+                dim_entry = i;
+            if (e.he_id == m.elements[size_t(after)].data_dw)
+                line_entry = i;
+        }
+        ASSERT_GE(dim_entry, 0) << progress_text();
+        ASSERT_GE(line_entry, 0) << progress_text();
+        EXPECT_EQ(own, store_.gco_data[dim_entry].header->realm_id);
+        EXPECT_EQ('v', store_.gco_data[dim_entry].header->realm);
+        const dimension2 *d = static_cast<const dimension2 *>(store_.gco_data[dim_entry].entity);
+        ASSERT_EQ(1, d->nvals);
+        EXPECT_NEAR(50, d->value[0], 1e-5);  // mm
+        EXPECT_EQ(front, store_.gco_data[line_entry].header->realm_id);
+        EXPECT_EQ(std::string::npos, progress_text().find("Error")) << progress_text();
+    }
 }
