@@ -22,17 +22,6 @@ int v3_text_type(int kind)
     return kind >= 1 && kind <= 7 ? types[kind] : -1;
 }
 
-bool append_v3_block(dimension2 *record, Gco_char_block2 *b)
-{
-    Gco_char_block2 **grown =
-        static_cast<Gco_char_block2 **>(realloc(record->text, sizeof(Gco_char_block2 *) * size_t(record->ntext + 1)));
-    if (!grown)
-        return false;
-    record->text = grown;
-    record->text[record->ntext++] = b;
-    return true;
-}
-
 // The item's block with its one sub-text, or null (nothing kept).
 Gco_char_block2 *make_v3_block(const double *item, int type, int n, int colour)
 {
@@ -105,6 +94,17 @@ void put_v3_characters(const double *item, int n, const char *font, int32_t *cod
 }
 }  // namespace
 
+bool cat_append_text_block(dimension2 *record, Gco_char_block2 *b)
+{
+    Gco_char_block2 **grown =
+        static_cast<Gco_char_block2 **>(realloc(record->text, sizeof(Gco_char_block2 *) * size_t(record->ntext + 1)));
+    if (!grown)
+        return false;
+    record->text = grown;
+    record->text[record->ntext++] = b;
+    return true;
+}
+
 int dr_cat_dim_texts_v3(dimension2 *record, int colour, const double *table, int length)
 {
     for (int at = 1; at < length;) {
@@ -120,7 +120,7 @@ int dr_cat_dim_texts_v3(dimension2 *record, int colour, const double *table, int
             const int room = 8 * (size - k_v3_chars_at);
             n = n < 0 ? 0 : n > room ? room : n;
             Gco_char_block2 *b = make_v3_block(item, type, n, colour);
-            if (!b || !append_v3_block(record, b)) {
+            if (!b || !cat_append_text_block(record, b)) {
                 if (b)
                     free_dim2_text(&b);
                 progress_warning("Warning: mallocing memory for text\n");

@@ -5,6 +5,11 @@
 #define QX_CATIA4_READ_DRAFTING_DIM_TEXTS_V3_H
 
 struct dimension2;
+struct Gco_char_block2;
+
+// Appends block b to the record's text list: true, or false (the record
+// as it was) when the list cannot grow.
+bool cat_append_text_block(dimension2 *record, Gco_char_block2 *b);
 
 // One text block appended to the record for every text item (kinds 1 to 7)
 // of the table of `length` double words: kind 1 the value, 2 the upper and

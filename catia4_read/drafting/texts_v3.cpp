@@ -4,6 +4,7 @@
 
 #include "catia4_read/draft_decode/dim_routines.h"
 #include "catia4_read/drafting/dim_graphics.h"
+#include "catia4_read/drafting/dim_texts_v3.h"
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/wire/kanji_convert.h"
@@ -123,19 +124,6 @@ dim2_frame *text_frame(double length, double height, int colour)
     f->line_density = 0;
     f->line_width = 0.2 / text_units();
     return f;
-}
-
-bool append_block(dimension2 *record, Gco_char_block2 *b)
-{
-    Gco_char_block2 **grown =
-        static_cast<Gco_char_block2 **>(realloc(record->text, sizeof(Gco_char_block2 *) * size_t(record->ntext + 1)));
-    if (!grown)
-        return false;
-    record->text = grown;
-    record->text[record->ntext++] = b;
-    if (record->ntext == 1)
-        record->dim_angle = b->params.base_angle * 180 / k_text_v3_pi;
-    return true;
 }
 
 int add_leader_line(dimension2 *record, int colour, const double *a, const double *b)
@@ -336,11 +324,13 @@ int dr_cat_text(int model, int jent, int layer, int usage, double view_angle, in
         progress_warning("Warning: mallocing memory for text\n");
         return -1;
     }
-    if (!append_block(record, b)) {
+    if (!cat_append_text_block(record, b)) {
         free_dim2_text(&b);
         progress_warning("Warning: mallocing memory for text\n");
         return -1;
     }
+    if (record->ntext == 1)
+        record->dim_angle = b->params.base_angle * 180 / k_text_v3_pi;
     return 0;
 }
 

@@ -34,19 +34,7 @@ void put_double(tmw_bytes &b, size_t at, double v, int form)
 
 void put_float(tmw_bytes &b, size_t at, double v, int form)
 {
-    uint8_t f[8];
-    if (form == TMW_MVS) {
-        tmw_ibm_bytes(v, f);
-    } else {
-        const float x = float(v);
-        uint32_t bits = 0;
-        memcpy(&bits, &x, 4);
-        for (int k = 0; k < 4; ++k)
-            f[k] = uint8_t(bits >> (24 - 8 * k));
-    }
-    if (b.size() < at + 4)
-        b.resize(at + 4, 0);
-    memcpy(b.data() + at, f, 4);
+    tmw_put_real4_at(b, at, v, form);
 }
 
 void put_point(tmw_bytes &b, size_t at, const double p[2], int form)

@@ -36,19 +36,7 @@ void put_double_at(tmw_bytes &b, size_t at, double value, int form)
 // (the first four bytes of the long one).
 void put_float_at(tmw_bytes &b, size_t at, double value, int form)
 {
-    uint8_t f[8];
-    if (form == TMW_MVS) {
-        tmw_ibm_bytes(value, f);
-    } else {
-        const float v = float(value);
-        uint32_t bits = 0;
-        memcpy(&bits, &v, 4);
-        for (int k = 0; k < 4; ++k)
-            f[k] = uint8_t(bits >> (24 - 8 * k));
-    }
-    if (b.size() < at + 4)
-        b.resize(at + 4, 0);
-    memcpy(b.data() + at, f, 4);
+    tmw_put_real4_at(b, at, value, form);
 }
 
 void pad8(tmw_bytes &b)

@@ -17,23 +17,10 @@ void put_half(tmw_bytes &b, size_t at, int v)
     put_byte(b, at + 1, v & 0xFF);
 }
 
-// A 4-byte real at word w: big-endian IEEE single, or the short IBM form.
+// A 4-byte real at word w.
 void put_word(tmw_bytes &b, int w, double value, int form)
 {
-    uint8_t f[8];
-    if (form == TMW_MVS) {
-        tmw_ibm_bytes(value, f);
-    } else {
-        const float v = float(value);
-        uint32_t bits = 0;
-        memcpy(&bits, &v, 4);
-        for (int k = 0; k < 4; ++k)
-            f[k] = uint8_t(bits >> (24 - 8 * k));
-    }
-    const size_t at = size_t(4 * w);
-    if (b.size() < at + 4)
-        b.resize(at + 4, 0);
-    memcpy(b.data() + at, f, 4);
+    tmw_put_real4_at(b, size_t(4 * w), value, form);
 }
 
 bool distance(int s)
@@ -101,19 +88,25 @@ tmw_bytes tmw_dim_data(const tmw_dim &d, int form)
     return b;
 }
 
-tmw_element tmw_dim_element(const std::string &name, const tmw_dim &d, int plane, const std::vector<int> &parents,
-                            int form)
+tmw_element tmw_element_with_parents(const std::string &name, int raw, int subtype, int plane, const tmw_bytes &data,
+                                     const std::vector<int> &parents, int form)
 {
     tmw_element e;
-    e.type = 91;
-    e.subtype = d.subtype;
+    e.type = raw;
+    e.subtype = subtype;
     e.plane = plane;
     e.subs.push_back(tmw_sub_record{1, {}});
     tmw_put_text(e.subs.back().data, name, 8, form);
-    e.subs.push_back(tmw_sub_record{2, tmw_dim_data(d, form)});
+    e.subs.push_back(tmw_sub_record{2, data});
     for (int p : parents)
         e.pointers.push_back({74, p});
     return e;
+}
+
+tmw_element tmw_dim_element(const std::string &name, const tmw_dim &d, int plane, const std::vector<int> &parents,
+                            int form)
+{
+    return tmw_element_with_parents(name, 91, d.subtype, plane, tmw_dim_data(d, form), parents, form);
 }
 
 tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form)

@@ -43,6 +43,12 @@ tmw_bytes tmw_dim_data(const tmw_dim &d, int form);
 tmw_element tmw_dim_element(const std::string &name, const tmw_dim &d, int plane, const std::vector<int> &parents,
                             int form);
 
+// An annotation element of raw type `raw`: its name in sub-record 1, data
+// as sub-record 2, its parents the elements at the positions given (tag-74
+// pointers).
+tmw_element tmw_element_with_parents(const std::string &name, int raw, int subtype, int plane, const tmw_bytes &data,
+                                     const std::vector<int> &parents, int form);
+
 // The dimension standards record's sub-record 2 (492 bytes): terminator
 // form at byte 15 (2 circle, 3 slash, else arrowhead), witness gap,
 // arrowhead half-angle (radians) and length, circle diameter, the decimal

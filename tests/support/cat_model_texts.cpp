@@ -1,6 +1,8 @@
 // Test support: older text and note elements.
 #include "tests/support/cat_model_texts.h"
 
+#include "tests/support/cat_model_dims.h"
+
 #include <cstring>
 
 namespace {
@@ -10,20 +12,9 @@ void put_int(tmw_bytes &b, size_t at, uint32_t v)
         b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
 }
 
-// A 4-byte real: big-endian IEEE single, or the short IBM form.
 void put_real(tmw_bytes &b, size_t at, double value, int form)
 {
-    uint8_t f[8];
-    if (form == TMW_MVS) {
-        tmw_ibm_bytes(value, f);
-    } else {
-        const float v = float(value);
-        uint32_t bits = 0;
-        memcpy(&bits, &v, 4);
-        for (int k = 0; k < 4; ++k)
-            f[k] = uint8_t(bits >> (24 - 8 * k));
-    }
-    memcpy(b.data() + at, f, 4);
+    tmw_put_real4_at(b, at, value, form);
 }
 }  // namespace
 
@@ -95,16 +86,7 @@ tmw_bytes tmw_text_data(const tmw_text &t, int form)
 tmw_element tmw_text_element(const std::string &name, const tmw_text &t, int plane, const std::vector<int> &parents,
                              int form)
 {
-    tmw_element e;
-    e.type = 99;
-    e.subtype = t.kind;
-    e.plane = plane;
-    e.subs.push_back(tmw_sub_record{1, {}});
-    tmw_put_text(e.subs.back().data, name, 8, form);
-    e.subs.push_back(tmw_sub_record{2, tmw_text_data(t, form)});
-    for (int p : parents)
-        e.pointers.push_back({74, p});
-    return e;
+    return tmw_element_with_parents(name, 99, t.kind, plane, tmw_text_data(t, form), parents, form);
 }
 
 std::vector<int> tmw_add_example_older_texts(tmw_model &m, int after, int plane, const std::vector<int> &points,

@@ -219,6 +219,23 @@ void tmw_ibm_bytes(double value, uint8_t out[8])
     }
 }
 
+void tmw_put_real4_at(tmw_bytes &out, size_t at, double value, int form)
+{
+    uint8_t f[8];
+    if (form == TMW_MVS) {
+        tmw_ibm_bytes(value, f);
+    } else {
+        const float v = float(value);
+        uint32_t bits = 0;
+        memcpy(&bits, &v, 4);
+        for (int k = 0; k < 4; ++k)
+            f[k] = uint8_t(bits >> (24 - 8 * k));
+    }
+    if (out.size() < at + 4)
+        out.resize(at + 4, 0);
+    memcpy(out.data() + at, f, 4);
+}
+
 void tmw_put_double(tmw_bytes &out, double value, int form)
 {
     uint8_t b[8];

@@ -25,6 +25,9 @@ void tmw_put_u8(tmw_bytes &out, int value);
 void tmw_put_u16(tmw_bytes &out, int value);
 void tmw_put_u32(tmw_bytes &out, uint32_t value);
 void tmw_put_double(tmw_bytes &out, double value, int form);
+// A 4-byte real at byte `at` (out grown to hold it): big-endian IEEE
+// single, or the short IBM form (the first four bytes of the long one).
+void tmw_put_real4_at(tmw_bytes &out, size_t at, double value, int form);
 // Text in the form's identifier set (ASCII or EBCDIC), blank-padded to width.
 void tmw_put_text(tmw_bytes &out, const std::string &text, int width, int form);
 // IBM System/370 long hexadecimal bytes of a value, and EBCDIC of a text.
