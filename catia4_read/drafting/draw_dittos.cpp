@@ -94,7 +94,18 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
     int counted = 0, jent = 0;
     for (; counted < kDetailLimit; ++counted) {
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
-        if (next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0 || jent <= 0)
+        const int ier = next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
+        if (ier != 0) {
+            // The walk cannot go past this element: what comes after it in
+            // the detail is not read, and the user is told.
+            progress_error(
+                "Error: draw ditto detail %d: next entity error %d after %d elements - the rest of the "
+                "detail not read\n",
+                detail, ier, counted);
+            translator_options.read_status = 1;
+            break;
+        }
+        if (jent <= 0)
             break;
         if (jent <= bound)
             ids[jent] = -1;

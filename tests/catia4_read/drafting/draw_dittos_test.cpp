@@ -220,3 +220,41 @@ TEST_F(DrawDittosTest, OlderDimensionInsideADittoKeepsItsOwnPlane)
         EXPECT_EQ(std::string::npos, progress_text().find("Error")) << progress_text();
     }
 }
+
+// An element of a detail that the detail's walk cannot step over (it lies
+// on a plane the detail does not hold) ends the walk: the elements before
+// it are read and placed, and the rest is named as not read.
+TEST_F(DrawDittosTest, ADetailWalkThatStopsIsReported)
+{
+    reset_read();
+    translator_options.draft_mode = 2;
+    tmw_model m = tmw_drafting_model(TMW_AIX);
+    const int front = tmw_drafting_plane("FRONT"), own = 4;
+    std::vector<int> members;
+    auto member = [&](const tmw_element &e) {
+        members.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+        return members.back();
+    };
+    member(tmw_plane_axis(own, TMW_AIX));
+    const double o[2] = {0, 0}, x1[2] = {1, 0};
+    const int first = member(tmw_draw_line("FIRST", own, o, x1, TMW_AIX));
+    member(tmw_draw_line("STRAY", front, o, x1, TMW_AIX));  // FRONT's plane is not the detail's
+    member(tmw_draw_line("LAST", own, o, x1, TMW_AIX));
+    const int detail = tmw_add_workspace(m, "DETS", members, {}, false);
+    const int ditto = tmw_chain_after(m, m.master_wsp, tmw_draw_ditto("DDS", front, detail, {0, 0, 0, 1}, TMW_AIX));
+    load_model(m);
+    int highest = 0, ier = 0;
+    get_cat_last_jent(&highest);
+    std::vector<int> ids(size_t(highest) + 1, -1);
+    ids[0] = -highest;
+    enter_cat_main_wsp(0, &ier);
+    set_cat_cur_bpln(&front);
+    ASSERT_EQ(0, RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids.data())) << progress_text();
+    bool first_read = false;
+    for (int i = 0; i < store_.num_ents; ++i)
+        first_read = first_read || store_.gco_data[i].he_id == m.elements[size_t(first)].data_dw;
+    EXPECT_TRUE(first_read) << progress_text();
+    EXPECT_NE(std::string::npos, progress_text().find("the rest of the detail not read")) << progress_text();
+    EXPECT_EQ(1, translator_options.read_status);
+}
