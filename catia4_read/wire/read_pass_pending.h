@@ -27,7 +27,7 @@ int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids);
 // built yet", and the information line of the dimensions read without
 // values; the counts start again.
 void report_not_built_cat(void);
-// Names one element that the reader ("older text reader") is not built to
+// Names one element that the named reader is not built to
 // read as not read, counts it under plural and sets the read status.
 void count_not_built_cat(const char *reader, const char *plural, int model, int jent);
 // Counts one V4 annotation read without its values and parents (the
