@@ -48,6 +48,28 @@ protected:
     }
     // The two points of a line, x, y, z each.
     const double *ends(int id) { return static_cast<const string *>(store_.gco_data[id].entity)->sections[0].points; }
+    // Appends a detail element to m, its position to members.
+    static int member(tmw_model &m, std::vector<int> &members, const tmw_element &e)
+    {
+        members.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+        return members.back();
+    }
+    // Opens m and explodes the ditto at position `ditto` as the read pass
+    // would, from the master workspace with `plane` current: its result.
+    int explode(tmw_model &m, int ditto, int plane)
+    {
+        load_model(m);
+        int highest = 0, ier = 0;
+        get_cat_last_jent(&highest);
+        ids_.assign(size_t(highest) + 1, -1);
+        ids_[0] = -highest;
+        enter_cat_main_wsp(0, &ier);
+        EXPECT_EQ(0, ier);
+        set_cat_cur_bpln(&plane);
+        return RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids_.data());
+    }
+    std::vector<int> ids_;
 };
 }  // namespace
 
@@ -175,30 +197,17 @@ TEST_F(DrawDittosTest, OlderDimensionInsideADittoKeepsItsOwnPlane)
         tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(tmw_dim_standards{}, m.form)});
         const int front = tmw_drafting_plane("FRONT"), own = 4;
         std::vector<int> members;
-        auto member = [&](const tmw_element &e) {
-            members.push_back(int(m.elements.size()));
-            m.elements.push_back(e);
-            return members.back();
-        };
-        member(tmw_plane_axis(own, form));
-        const int p1 = member(tmw_drafting_element("DP1", 80, own, {0, 0}, form));
-        const int p2 = member(tmw_drafting_element("DP2", 80, own, {50, 0}, form));
+        member(m, members, tmw_plane_axis(own, form));
+        const int p1 = member(m, members, tmw_drafting_element("DP1", 80, own, {0, 0}, form));
+        const int p2 = member(m, members, tmw_drafting_element("DP2", 80, own, {50, 0}, form));
         tmw_dim distance;
         distance.point[1] = 10;
-        const int dim = member(tmw_dim_element("DIST", distance, own, {p1, p2}, form));
+        const int dim = member(m, members, tmw_dim_element("DIST", distance, own, {p1, p2}, form));
         const double o[2] = {0, 0}, x1[2] = {1, 0};
-        const int after = member(tmw_draw_line("AFTER", own, o, x1, form));
+        const int after = member(m, members, tmw_draw_line("AFTER", own, o, x1, form));
         const int detail = tmw_add_workspace(m, "DET4", members, {}, false);
         const int ditto = tmw_chain_after(m, m.master_wsp, tmw_draw_ditto("DD4", front, detail, {0, 0, 0, 1}, form));
-        load_model(m);
-        int highest = 0, ier = 0;
-        get_cat_last_jent(&highest);
-        std::vector<int> ids(size_t(highest) + 1, -1);
-        ids[0] = -highest;
-        enter_cat_main_wsp(0, &ier);
-        ASSERT_EQ(0, ier);
-        set_cat_cur_bpln(&front);
-        ASSERT_EQ(0, RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids.data())) << progress_text();
+        ASSERT_EQ(0, explode(m, ditto, front)) << progress_text();
         int dim_entry = -1, line_entry = -1;
         for (int i = 0; i < store_.num_ents; ++i) {
             const gco_data &e = store_.gco_data[i];
@@ -231,26 +240,14 @@ TEST_F(DrawDittosTest, ADetailWalkThatStopsIsReported)
     tmw_model m = tmw_drafting_model(TMW_AIX);
     const int front = tmw_drafting_plane("FRONT"), own = 4;
     std::vector<int> members;
-    auto member = [&](const tmw_element &e) {
-        members.push_back(int(m.elements.size()));
-        m.elements.push_back(e);
-        return members.back();
-    };
-    member(tmw_plane_axis(own, TMW_AIX));
+    member(m, members, tmw_plane_axis(own, TMW_AIX));
     const double o[2] = {0, 0}, x1[2] = {1, 0};
-    const int first = member(tmw_draw_line("FIRST", own, o, x1, TMW_AIX));
-    member(tmw_draw_line("STRAY", front, o, x1, TMW_AIX));  // FRONT's plane is not the detail's
-    member(tmw_draw_line("LAST", own, o, x1, TMW_AIX));
+    const int first = member(m, members, tmw_draw_line("FIRST", own, o, x1, TMW_AIX));
+    member(m, members, tmw_draw_line("STRAY", front, o, x1, TMW_AIX));  // FRONT's plane is not the detail's
+    member(m, members, tmw_draw_line("LAST", own, o, x1, TMW_AIX));
     const int detail = tmw_add_workspace(m, "DETS", members, {}, false);
     const int ditto = tmw_chain_after(m, m.master_wsp, tmw_draw_ditto("DDS", front, detail, {0, 0, 0, 1}, TMW_AIX));
-    load_model(m);
-    int highest = 0, ier = 0;
-    get_cat_last_jent(&highest);
-    std::vector<int> ids(size_t(highest) + 1, -1);
-    ids[0] = -highest;
-    enter_cat_main_wsp(0, &ier);
-    set_cat_cur_bpln(&front);
-    ASSERT_EQ(0, RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids.data())) << progress_text();
+    ASSERT_EQ(0, explode(m, ditto, front)) << progress_text();
     bool first_read = false;
     for (int i = 0; i < store_.num_ents; ++i)
         first_read = first_read || store_.gco_data[i].he_id == m.elements[size_t(first)].data_dw;
