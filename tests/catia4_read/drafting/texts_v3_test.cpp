@@ -81,7 +81,8 @@ TEST(TextAngle, TurnedByHalfATurnBetween90And270)
 // the first point, one line spacing down per line.
 TEST_F(OlderTextBlock, SubTextsOnNumberedLines)
 {
-    const Gco_char_block2 *b = block(older_general(3), {older_sub_text("ABCDE", 1), older_sub_text("FGH", 1), older_sub_text("I", 3)});
+    const Gco_char_block2 *b =
+        block(older_general(3), {older_sub_text("ABCDE", 1), older_sub_text("FGH", 1), older_sub_text("I", 3)});
     ASSERT_NE(nullptr, b);
     ASSERT_EQ(3, b->nstxt);
     EXPECT_EQ(3, b->nlines);
@@ -293,6 +294,42 @@ TEST_F(OlderTextV3Test, NoteLeadersAndTheirTerminator)
     EXPECT_NEAR(r->graphics[0]->dim_graphics.dim_line.start.x, r->graphics[1]->dim_graphics.dim_line.start.x, 1e-12);
     EXPECT_NEAR(r->graphics[1]->dim_graphics.dim_line.end.x, last.start.x, 1e-12);
     EXPECT_EQ("NOTE", chars(r->text[0]->stxt[0]));
+}
+
+// Leaders on both sides: the anchor line, one line per leader segment, a
+// terminator at the end of each side's leader; without leader points a
+// note is only its text.
+TEST_F(OlderTextV3Test, NoteLeadersOnEachSide)
+{
+    struct row {
+        int left, right, lines, terminators;
+    } rows[] = {{1, 1, 3, 2}, {0, 2, 3, 1}, {0, 0, 0, 0}};
+    for (const row &w : rows) {
+        SCOPED_TRACE(std::to_string(w.left) + " left, " + std::to_string(w.right) + " right");
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        tmw_text t;
+        t.kind = 0;
+        t.subs = {{"NOTE", 1}};
+        for (int k = 0; k < w.left; ++k)
+            t.left.push_back({k_text_pi, 10.0 + k});
+        for (int k = 0; k < w.right; ++k)
+            t.right.push_back({0.0, 6.0 + k});
+        int status = -9;
+        const dimension2 *r = read(t, TMW_AIX, &status);
+        ASSERT_NE(nullptr, r) << progress_text();
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(w.lines, r->ngraphics);
+        ASSERT_EQ(w.terminators, r->nsymbols);
+        for (int k = 0; k < r->nsymbols; ++k) {
+            const dim2_term_symbol *s = r->term_symbols[k];
+            ASSERT_GE(s->assoc_graphics, 0);
+            const dim2_line &l = r->graphics[s->assoc_graphics]->dim_graphics.dim_line;
+            EXPECT_NEAR(l.end.x, s->position.x, 1e-12) << k;  // at its leader's last point
+            EXPECT_NEAR(l.end.y, s->position.y, 1e-12) << k;
+        }
+        EXPECT_EQ(1, r->ntext);
+    }
 }
 
 // Kinds the store does not carry are named and make no entry.
