@@ -155,24 +155,6 @@ void replace_frame(dim2_frame **slot, dim2_frame *with)
     *slot = with;
 }
 
-}  // namespace
-
-int count_graphic_frames(const dimension2 *d)
-{
-    int n = 0;
-    for (int b = 0; b < d->ntext && d->text; b++) {
-        const Gco_char_block2 *blk = d->text[b];
-        if (!blk)
-            continue;
-        n += blk->frame && blk->frame->type == -1;
-        for (int s = 0; s < blk->nstxt && blk->stxt; s++)
-            n += blk->stxt[s] && blk->stxt[s]->frame && blk->stxt[s]->frame->type == -1;
-    }
-    return n;
-}
-
-namespace {
-
 // The two frame assignments differ in a few steps: the label form settles
 // which texts are values and frames them, the associative form frames the
 // prefix and suffix texts the frame box holds.

@@ -18,7 +18,5 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
 // for the appended text: the same results, 99 (and no copy) when no first
 // separator exists or a frame row has no separator to end it with.
 int adjust_dim2_frames_assoc(dimension2 **record, dimension2 **copy, int *kind, int *lines, int frame_lines);
-// Frame records drawn by graphics (type -1) on the record's texts.
-int count_graphic_frames(const dimension2 *record);
 
 #endif
