@@ -84,6 +84,24 @@ int appended_site_of(int type, bool with_limits)
     }
 }
 
+void app_text_lettering_into(double mpr[UF_DRF_MPR_COUNT], const dim2_subtext *s, const char *factor_variable)
+{
+    double f = 1.5;
+    if (translator_options.krw_option)
+        if (const char *v = getenv(factor_variable)) {
+            f = atof(v);
+            if (nx_writer.debug)
+                progress_debug("<DIM_INFO> - Line Space fac = %f\n", f);
+        }
+    const double h = s->params.height;
+    mpr[40] = h;
+    if (h > 0)
+        mpr[41] = s->params.width / h;
+    mpr[42] = s->params.inter_char_spacing / 1.333;
+    if (f != 0)
+        mpr[43] = s->params.line_spacing / f;
+}
+
 // The dimension's appended-text lettering from a sub-text: size, aspect
 // ratio, gap factor (the character spacing / 1.333, as every text group
 // takes it) and line spacing.
@@ -94,19 +112,7 @@ void set_app_text_lettering_ug(tag_t dimension, const dim2_subtext *s)
     char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
     if (check_uf_status("UF_DRF_ask_preferences", UF_DRF_ask_object_preferences(dimension, mpi, mpr, radius, diameter)))
         return;
-    double f = 1.5;
-    if (translator_options.krw_option)
-        if (const char *v = getenv("QXL_APP_LINE_SPACE_FAC")) {
-            f = atof(v);
-            if (nx_writer.debug)
-                progress_debug("<DIM_INFO> - Line Space fac = %f\n", f);
-        }
-    const double h = s->params.height;
-    mpr[40] = h;
-    mpr[41] = h > 0 ? s->params.width / h : mpr[41];
-    mpr[42] = s->params.inter_char_spacing / 1.333;
-    if (f != 0)
-        mpr[43] = s->params.line_spacing / f;
+    app_text_lettering_into(mpr, s, "QXL_APP_LINE_SPACE_FAC");
     check_uf_status("UF_DRF_set_preferences", UF_DRF_set_object_preferences(dimension, mpi, mpr, radius, diameter));
 }
 

@@ -6,6 +6,7 @@
 
 #include "nx_write/dimensions/text_controls.h"
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_drf.h"
 
 struct dimension2;
 struct dim2_subtext;
@@ -20,6 +21,12 @@ enum { APP_SITE_BEFORE = 0, APP_SITE_AFTER = 1, APP_SITE_ABOVE = 2, APP_SITE_BEL
 // after, dual after: after; above, dual above; below, dual below), or -1.
 // Upper and lower limits count as after when `with_limits` is set.
 int appended_site_of(int type, bool with_limits);
+// The appended-text lettering of a sub-text into the preference reals:
+// MPR[41] size, MPR[42] aspect ratio (from a text with a height), MPR[43]
+// gap factor (the character spacing / 1.333), MPR[44] line spacing (the
+// text's / 1.5, or / the value of `factor_variable` for the customer
+// processing).
+void app_text_lettering_into(double mpr[UF_DRF_MPR_COUNT], const dim2_subtext *sub, const char *factor_variable);
 // The dimension's appended-text lettering from a sub-text: size, aspect
 // ratio, gap factor (the character spacing / 1.333) and line spacing (the
 // text's / 1.5). NX failures are reported and the dimension keeps its own.

@@ -6,6 +6,7 @@
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/appended_texts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "platform/nx/uf_drf.h"
@@ -121,20 +122,7 @@ void set_lettering(const dim2_subtext *s)
         g_saved = now;
         g_saved.held = true;
     }
-    double f = 1.5;
-    if (translator_options.krw_option)
-        if (const char *v = getenv("QXL_LINE_SPACE_FAC")) {
-            f = atof(v);
-            if (nx_writer.debug)
-                progress_debug("<DIM_INFO> - Line Space fac = %f\n", f);
-        }
-    const double h = s->params.height;
-    now.mpr[40] = h;
-    if (h > 0)
-        now.mpr[41] = s->params.width / h;
-    now.mpr[42] = s->params.inter_char_spacing / 1.333;
-    if (f != 0)
-        now.mpr[43] = s->params.line_spacing / f;
+    app_text_lettering_into(now.mpr, s, "QXL_LINE_SPACE_FAC");
     check_uf_status("UF_DRF_set_preferences", UF_DRF_set_preferences(now.mpi, now.mpr, now.radius, now.diameter));
 }
 
