@@ -2,6 +2,7 @@
 #include "tools/nxpart_list_dims.h"
 
 #include "platform/nx/nx_test.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_obj.h"
 
@@ -28,6 +29,14 @@ void put_dimension(tag_t dimension)
     if (UF_DRF_ask_dim_info(dimension, &info) != 0)
         return;
     std::printf(" dimension %s value %.10g text '%s'", kind_name(info.dim_subtype), info.value, info.value_text);
+    if (info.num_tolerance_lines > 0) {
+        // The tolerance type in force (MPI[7]) and what it shows.
+        int mpi[UF_DRF_MPI_COUNT];
+        double mpr[UF_DRF_MPR_COUNT];
+        char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+        if (UF_DRF_ask_object_preferences(dimension, mpi, mpr, radius, diameter) == 0)
+            std::printf(" tolerance type %d", mpi[6]);
+    }
     for (int i = 0; i < info.num_tolerance_lines; i++)
         std::printf(" tolerance '%s'", info.tolerance_text[i]);
     if (info.dim_subtype == UF_dim_ordinate_origin_subtype)

@@ -20,8 +20,6 @@
 
 namespace {
 
-enum { SITE_BEFORE = 0, SITE_AFTER = 1, SITE_ABOVE = 2, SITE_BELOW = 3, SITES = 4 };
-
 // What one call keeps while it writes the rows of its sites: the origin of
 // the sub-text that started the last row, the base angle, the dimension's
 // main font and the font in force.
@@ -32,59 +30,6 @@ struct appended_state {
     int current_font = 0;
 };
 appended_state g_app;
-
-// The site of a text type, or -1. Limits count towards the after site
-// when the lettering is chosen but are never attached.
-int site_of(int type, bool with_limits)
-{
-    switch (type) {
-    case 4:
-    case 6:
-    case 16:
-        return SITE_BEFORE;
-    case 5:
-    case 7:
-    case 17:
-        return SITE_AFTER;
-    case 9:
-    case 19:
-        return SITE_ABOVE;
-    case 10:
-    case 20:
-        return SITE_BELOW;
-    case 22:
-    case 23:
-        return with_limits ? SITE_AFTER : -1;
-    default:
-        return -1;
-    }
-}
-
-// The dimension's appended-text lettering from a sub-text: size, aspect
-// ratio, gap factor (the character spacing / 1.333, as every text group
-// takes it) and line spacing.
-void set_appended_lettering(tag_t dimension, const dim2_subtext *s)
-{
-    int mpi[UF_DRF_MPI_COUNT];
-    double mpr[UF_DRF_MPR_COUNT];
-    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
-    if (check_uf_status("UF_DRF_ask_preferences", UF_DRF_ask_object_preferences(dimension, mpi, mpr, radius, diameter)))
-        return;
-    double f = 1.5;
-    if (translator_options.krw_option)
-        if (const char *v = getenv("QXL_APP_LINE_SPACE_FAC")) {
-            f = atof(v);
-            if (nx_writer.debug)
-                progress_debug("<DIM_INFO> - Line Space fac = %f\n", f);
-        }
-    const double h = s->params.height;
-    mpr[40] = h;
-    mpr[41] = h > 0 ? s->params.width / h : mpr[41];
-    mpr[42] = s->params.inter_char_spacing / 1.333;
-    if (f != 0)
-        mpr[43] = s->params.line_spacing / f;
-    check_uf_status("UF_DRF_set_preferences", UF_DRF_set_object_preferences(dimension, mpi, mpr, radius, diameter));
-}
 
 bool starts_row(char axis, const dim2_subtext *s, bool first, bool grouped)
 {
@@ -111,6 +56,65 @@ bool starts_row(char axis, const dim2_subtext *s, bool first, bool grouped)
 }
 
 }  // namespace
+
+// The site of a text type, or -1. Limits count towards the after site
+// when the lettering is chosen but are never attached.
+int appended_site_of(int type, bool with_limits)
+{
+    switch (type) {
+    case 4:
+    case 6:
+    case 16:
+        return APP_SITE_BEFORE;
+    case 5:
+    case 7:
+    case 17:
+        return APP_SITE_AFTER;
+    case 9:
+    case 19:
+        return APP_SITE_ABOVE;
+    case 10:
+    case 20:
+        return APP_SITE_BELOW;
+    case 22:
+    case 23:
+        return with_limits ? APP_SITE_AFTER : -1;
+    default:
+        return -1;
+    }
+}
+
+void app_text_lettering_into(double mpr[UF_DRF_MPR_COUNT], const dim2_subtext *s, const char *factor_variable)
+{
+    double f = 1.5;
+    if (translator_options.krw_option)
+        if (const char *v = getenv(factor_variable)) {
+            f = atof(v);
+            if (nx_writer.debug)
+                progress_debug("<DIM_INFO> - Line Space fac = %f\n", f);
+        }
+    const double h = s->params.height;
+    mpr[40] = h;
+    if (h > 0)
+        mpr[41] = s->params.width / h;
+    mpr[42] = s->params.inter_char_spacing / 1.333;
+    if (f != 0)
+        mpr[43] = s->params.line_spacing / f;
+}
+
+// The dimension's appended-text lettering from a sub-text: size, aspect
+// ratio, gap factor (the character spacing / 1.333, as every text group
+// takes it) and line spacing.
+void set_app_text_lettering_ug(tag_t dimension, const dim2_subtext *s)
+{
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    if (check_uf_status("UF_DRF_ask_preferences", UF_DRF_ask_object_preferences(dimension, mpi, mpr, radius, diameter)))
+        return;
+    app_text_lettering_into(mpr, s, "QXL_APP_LINE_SPACE_FAC");
+    check_uf_status("UF_DRF_set_preferences", UF_DRF_set_object_preferences(dimension, mpi, mpr, radius, diameter));
+}
 
 void close_app_text_groups(bool *frame_open, bool *upper, bool *lower, char (*rows)[TEXT_ROW_BUFSIZE], int nrows,
                            int row)
@@ -198,6 +202,47 @@ int build_app_text_rows_ug(char axis, int *row, int nrows, const Gco_char_block2
     return 0;
 }
 
+void set_first_app_lettering_ug(tag_t dimension, const dimension2 *record)
+{
+    for (int i = 0; i < record->ntext; i++) {
+        const Gco_char_block2 *b = record->text[i];
+        if (b && appended_site_of(b->text_type, true) >= 0 && b->nstxt > 0 && b->stxt && b->stxt[0]) {
+            set_app_text_lettering_ug(dimension, b->stxt[0]);
+            begin_text_record_ug();  // the codes compare against the new lettering
+            return;
+        }
+    }
+}
+
+void send_appended_sites_ug(tag_t dimension, char (*rows)[APPENDED_SITE_ROWS][TEXT_ROW_BUFSIZE],
+                            const int lines[APP_SITES], const int order[APP_SITES], int count)
+{
+    const char *names[APP_SITES] = {"before", "after", "above", "below"};
+    if (nx_writer.debug) {
+        progress_info("<INFO> - num_app_texts = %d\n", count);
+        for (int site : {APP_SITE_BELOW, APP_SITE_AFTER, APP_SITE_ABOVE, APP_SITE_BEFORE})
+            progress_info("<INFO> - %s = %d, num_%s_texts = %d\n", names[site], order[site], names[site],
+                          order[site] < 0 ? 0 : lines[site]);
+    }
+    if (count == 0)
+        return;
+    UF_DRF_appended_text_t entries[APP_SITES];
+    char *texts[APP_SITES][APPENDED_SITE_ROWS];
+    for (int site = 0; site < APP_SITES; site++) {
+        if (order[site] < 0)
+            continue;
+        int n = lines[site] < APPENDED_SITE_ROWS ? lines[site] : APPENDED_SITE_ROWS;
+        for (int r = 0; r < n; r++) {
+            texts[site][r] = rows[site][r];
+            if (nx_writer.debug)
+                progress_info("<INFO> %s_str[%d] = '%s', %s_text[%d] = '%s'\n", names[site], r, rows[site][r],
+                              names[site], r, texts[site][r]);
+        }
+        entries[order[site]] = {site, n, texts[site]};
+    }
+    check_uf_status("UF_DRF_set_appended_text", UF_DRF_set_appended_text(dimension, count, entries));
+}
+
 int set_appended_text_ug(tag_t dimension, dimension2 *record)
 {
     if (!record || record->ntext < 1 || !record->text || !record->text[0] || record->text[0]->nstxt < 1)
@@ -213,26 +258,13 @@ int set_appended_text_ug(tag_t dimension, dimension2 *record)
     g_app.last_x = first->stxt[0]->origin.x, g_app.last_y = first->stxt[0]->origin.y;
     g_app.main_font = translator_options.krw_option ? 17 : first->stxt[0]->params.font_id;
     g_app.current_font = g_app.main_font;
-    int counts[SITES] = {0, 0, 0, 0};
-    bool lettered = false;
-    for (int i = 0; i < record->ntext; i++) {
-        const Gco_char_block2 *b = record->text[i];
-        int site = b ? site_of(b->text_type, true) : -1;
-        if (site < 0)
-            continue;
-        counts[site]++;
-        if (!lettered && b->nstxt > 0 && b->stxt && b->stxt[0]) {
-            set_appended_lettering(dimension, b->stxt[0]);
-            begin_text_record_ug();  // the codes compare against the new lettering
-            lettered = true;
-        }
-    }
-    static char rows[SITES][APPENDED_SITE_ROWS][TEXT_ROW_BUFSIZE];
+    set_first_app_lettering_ug(dimension, record);
+    static char rows[APP_SITES][APPENDED_SITE_ROWS][TEXT_ROW_BUFSIZE];
     std::memset(rows, 0, sizeof rows);
-    int lines[SITES] = {0, 0, 0, 0}, order[SITES] = {-1, -1, -1, -1}, next = 0;
+    int lines[APP_SITES] = {0, 0, 0, 0}, order[APP_SITES] = {-1, -1, -1, -1}, next = 0;
     for (int i = 0; i < record->ntext; i++) {
         const Gco_char_block2 *b = record->text[i];
-        int site = b ? site_of(b->text_type, false) : -1;
+        int site = b ? appended_site_of(b->text_type, false) : -1;
         if (site < 0)
             continue;
         int before = lines[site];
@@ -240,30 +272,6 @@ int set_appended_text_ug(tag_t dimension, dimension2 *record)
         if (lines[site] != before && order[site] < 0)
             order[site] = next++;
     }
-    if (nx_writer.debug) {
-        progress_info("<INFO> - num_app_texts = %d\n", next);
-        const char *names[SITES] = {"before", "after", "above", "below"};
-        for (int site : {SITE_BELOW, SITE_AFTER, SITE_ABOVE, SITE_BEFORE})
-            progress_info("<INFO> - %s = %d, num_%s_texts = %d\n", names[site], order[site], names[site], lines[site]);
-    }
-    if (next == 0)
-        return 0;
-    UF_DRF_appended_text_t entries[SITES];
-    char *texts[SITES][APPENDED_SITE_ROWS];
-    for (int site = 0; site < SITES; site++) {
-        if (order[site] < 0)
-            continue;
-        int n = lines[site] < APPENDED_SITE_ROWS ? lines[site] : APPENDED_SITE_ROWS;
-        for (int r = 0; r < n; r++)
-            texts[site][r] = rows[site][r];
-        entries[order[site]] = {site, n, texts[site]};
-        if (nx_writer.debug) {
-            const char *names[SITES] = {"before", "after", "above", "below"};
-            for (int r = 0; r < n; r++)
-                progress_info("<INFO> %s_str[%d] = '%s', %s_text[%d] = '%s'\n", names[site], r, rows[site][r],
-                              names[site], r, texts[site][r]);
-        }
-    }
-    check_uf_status("UF_DRF_set_appended_text", UF_DRF_set_appended_text(dimension, next, entries));
+    send_appended_sites_ug(dimension, rows, lines, order, next);
     return 0;
 }

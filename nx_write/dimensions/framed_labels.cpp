@@ -18,6 +18,7 @@
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/frame_geometry.h"
 #include "nx_write/dimensions/frame_texts.h"
+#include "nx_write/dimensions/dim_record_queries.h"
 #include "nx_write/dimensions/label_frames.h"
 #include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/value_texts.h"
@@ -175,7 +176,7 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
     }
     dimension2 *copy = nullptr;
     int kind = 1, frame_lines = 1;
-    if (frames > 0 && count_graphic_frames(d) > 0) {
+    if (frames > 0 && count_dim2_graphic_frames(d) > 0) {
         int rc = adjust_dim2_frames_label(&d, &copy, &kind, &frame_lines, frames);
         if (rc == 99) {
             free_dimension2(&copy);

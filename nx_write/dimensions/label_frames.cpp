@@ -99,18 +99,17 @@ bool frame_kind_of(size_t rows, size_t coords, int *kind, int *lines)
     return false;
 }
 
-// The spaces of a GD&T text removed, and its emptied sub-texts.
-void clean_gdt_text(dimension2 *d, int t)
+// Removes the spaces of the sub-texts `from` to `to` of text t and the
+// sub-texts left without characters.
+void remove_blanks_in_range(dimension2 *d, int t, int from, int to, bool gdt)
 {
     Gco_char_block2 *b = d->text[t];
-    int chars = 0;
-    for (int s = 0; s < b->nstxt; s++)
-        chars += b->stxt[s] && b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
-    if (chars <= 1)
-        return;
-    progress_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", t, chars);
-    for (int s = 0; s < b->nstxt;) {
+    for (int s = 0; b && s < b->nstxt;) {
         dim2_subtext *st = b->stxt[s];
+        if (s < from || s > to) {
+            ++s;
+            continue;
+        }
         int kept = 0;
         for (int c = 0; st && st->string && c < st->string->nchars; c++)
             if (st->string->gco_chars[c] != ' ')
@@ -121,12 +120,28 @@ void clean_gdt_text(dimension2 *d, int t)
             ++s;
             continue;
         }
-        progress_debug("<DEBUG> - no chars now in text[%d], stxt[%d]\n", t, s);
+        progress_debug(gdt ? "<DEBUG> - no chars now in text[%d], stxt[%d]\n"
+                           : "<DEBUG> - removing text[%d]->stxt[%d] - no chars\n",
+                       t, s);
         free_dim2_subtext(&b->stxt[s]);
         for (int k = s; k + 1 < b->nstxt; k++)
             b->stxt[k] = b->stxt[k + 1];
         --b->nstxt;
+        --to;
     }
+}
+
+// The spaces of a GD&T text removed, and its emptied sub-texts.
+void clean_gdt_text(dimension2 *d, int t)
+{
+    Gco_char_block2 *b = d->text[t];
+    int chars = 0;
+    for (int s = 0; s < b->nstxt; s++)
+        chars += b->stxt[s] && b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
+    if (chars <= 1)
+        return;
+    progress_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", t, chars);
+    remove_blanks_in_range(d, t, 0, b->nstxt - 1, true);
     chars = 0;
     for (int s = 0; s < b->nstxt; s++)
         chars += b->stxt[s] && b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
@@ -140,24 +155,27 @@ void replace_frame(dim2_frame **slot, dim2_frame *with)
     *slot = with;
 }
 
-}  // namespace
+// The two frame assignments differ in a few steps: the label form settles
+// which texts are values and frames them, the associative form frames the
+// prefix and suffix texts the frame box holds.
+enum frame_assignment { FRAMES_OF_LABEL, FRAMES_OF_ASSOC };
 
-int count_graphic_frames(const dimension2 *d)
+// The texts and sub-texts of a group that lie within the frame box.
+struct frame_range {
+    int first_text = -1, last_text = -1, first_sub = -1, last_sub = -1;
+    int found = 0;
+};
+
+int give_up(dimension2 **copy)
 {
-    int n = 0;
-    for (int b = 0; b < d->ntext && d->text; b++) {
-        const Gco_char_block2 *blk = d->text[b];
-        if (!blk)
-            continue;
-        n += blk->frame && blk->frame->type == -1;
-        for (int s = 0; s < blk->nstxt && blk->stxt; s++)
-            n += blk->stxt[s] && blk->stxt[s]->frame && blk->stxt[s]->frame->type == -1;
-    }
-    return n;
+    free_dimension2(copy);
+    *copy = nullptr;
+    return 99;
 }
 
-int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, int *lines, int)
+int adjust_dim2_frames(dimension2 **record, dimension2 **copy, int *kind, int *lines, frame_assignment how)
 {
+    const bool label = how == FRAMES_OF_LABEL;
     *copy = nullptr;
     char axis = dim2_text_axis(*record);
     if (axis == 'n')
@@ -166,87 +184,120 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
     if (!d)
         return 0;
     *copy = d;
-    // Texts outside the frame box lose their frames; the texts within it
-    // are the values, those before and after the prefixes and suffixes.
-    double box[4];
+    // Texts outside the frame box lose their frames. For a label the texts
+    // within it are the values, those before and after the prefixes and
+    // suffixes.
+    double box[4] = {0, 0, 0, 0};
     if (get_dim2_graphics_box(d, 4, DIM2_LINE, &box[0], &box[1], &box[2], &box[3]) == 0) {
         progress_debug("<DEBUG> - Frame min xy (%f %f), max xy (%f %f)\n", box[0], box[1], box[2], box[3]);
         std::vector<int> all;
         for (int t = 0; t < d->ntext; t++)
             all.push_back(t);
         int counter = 0, found = 0, ft = -1, lt = -1, fs = -1, ls = -1;
-        mark_texts_within_frame(d, nullptr, all.data(), (int)all.size(), box, &counter, &found, &ft, &lt,
-                                &fs, &ls, "all");
-        if (counter != 0 && found) {
-            progress_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], stxt[%d]\n",
-                           ft, fs, lt, ls);
+        mark_texts_within_frame(d, nullptr, all.data(), (int)all.size(), box, &counter, &found, &ft, &lt, &fs, &ls,
+                                "all");
+        if (counter != 0 && (found || !label))
+            progress_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], stxt[%d]\n", ft, fs, lt,
+                           ls);
+        if (label && counter != 0 && found)
             for (int t = 0; t < d->ntext; t++)
                 if (d->text[t])
                     d->text[t]->text_type = t < ft ? 4 : t <= lt ? 1 : 5;
-        }
     }
     dim2_frame *tmpl = nullptr;
-    for (int t = 0; t < (*record)->ntext && !tmpl; t++)
-        if ((*record)->text[t] && (*record)->text[t]->frame)
-            tmpl = make_template_frame((*record)->text[t]->frame);
+    if (label)
+        for (int t = 0; t < (*record)->ntext && !tmpl; t++)
+            if ((*record)->text[t] && (*record)->text[t]->frame)
+                tmpl = make_template_frame((*record)->text[t]->frame);
     struct release {
         dim2_frame **f;
         ~release() { free_dim2_frame(f); }
     } keep{&tmpl};
 
     std::vector<int> gdt = gdt_texts(d);
-    int last_prefix = -1;
-    for (int t = 0; t < d->ntext; t++)
-        if (is_prefix(type_of(d, t)))
-            last_prefix = t;
-    if (first_value(d) < 0 && d->ntext > 0 && d->text[last_prefix >= 0 ? last_prefix : 0]) {
-        int t = last_prefix >= 0 ? last_prefix : 0;
-        progress_debug("<DEBUG> - No VALUE text initially, setting text[%d] to DIM2_TEXT_VALUE\n", t);
-        d->text[t]->text_type = 1;
-    }
-    for (int t : gdt)
-        if (type_of(d, t) != 1 && d->text[t]) {
-            progress_debug("<DEBUG> - changing dim->text[%d] from type '%d' to '%d'\n", t, type_of(d, t), 1);
+    if (label) {
+        int last_prefix = -1;
+        for (int t = 0; t < d->ntext; t++)
+            if (is_prefix(type_of(d, t)))
+                last_prefix = t;
+        if (first_value(d) < 0 && d->ntext > 0 && d->text[last_prefix >= 0 ? last_prefix : 0]) {
+            int t = last_prefix >= 0 ? last_prefix : 0;
+            progress_debug("<DEBUG> - No VALUE text initially, setting text[%d] to DIM2_TEXT_VALUE\n", t);
             d->text[t]->text_type = 1;
         }
-    int framed_value = -1, prefix_frames = 0, suffix_frames = 0;
-    std::vector<int> prefixes, suffixes;
+        for (int t : gdt)
+            if (type_of(d, t) != 1 && d->text[t]) {
+                progress_debug("<DEBUG> - changing dim->text[%d] from type '%d' to '%d'\n", t, type_of(d, t), 1);
+                d->text[t]->text_type = 1;
+            }
+    }
+    int first_framed = -1, framed_value = -1, prefix_frames = 0, suffix_frames = 0, others = 0;
+    std::vector<int> values, prefixes, suffixes;
     for (int t = 0; t < d->ntext; t++) {
         int type = type_of(d, t);
         bool framed = d->text[t] && d->text[t]->frame;
+        if (framed && first_framed < 0)
+            first_framed = t;
         if (type == 1 && framed && framed_value < 0)
             framed_value = t;
-        if (is_prefix(type))
+        if (type == 1)
+            values.push_back(t);
+        else if (is_prefix(type))
             prefixes.push_back(t), prefix_frames += framed;
-        if (is_suffix(type))
+        else if (is_suffix(type))
             suffixes.push_back(t), suffix_frames += framed;
+        else
+            ++others;
     }
     progress_debug("<DEBUG> - No. of GDT type chars = %d \n", (int)gdt.size());
-    progress_debug("<DEBUG> - 1st text value with frame at pos %d\n", framed_value);
-    progress_debug("<DEBUG> - No. of prefix types = %d suffix types = %d\n", (int)prefixes.size(),
-                   (int)suffixes.size());
-    if (framed_value >= 0) {
-        free_dim2_frame(&tmpl);
-        tmpl = make_template_frame(d->text[framed_value]->frame);
-    }
-    if (gdt.empty()) {
-        int v = framed_value >= 0 ? framed_value : first_value(d);
-        gdt.push_back(v >= 0 ? v : 0);
+    if (label) {
+        progress_debug("<DEBUG> - 1st text value with frame at pos %d\n", framed_value);
+        progress_debug("<DEBUG> - No. of prefix types = %d suffix types = %d\n", (int)prefixes.size(),
+                       (int)suffixes.size());
+        if (framed_value >= 0) {
+            free_dim2_frame(&tmpl);
+            tmpl = make_template_frame(d->text[framed_value]->frame);
+        }
+        if (gdt.empty()) {
+            int v = framed_value >= 0 ? framed_value : first_value(d);
+            gdt.push_back(v >= 0 ? v : 0);
+        }
+    } else {
+        progress_debug("<DEBUG> - 1st text value at pos %d\n", values.empty() ? -1 : values.front());
+        progress_debug("<DEBUG> - Last text value at pos %d\n", values.empty() ? -1 : values.back());
+        progress_debug("<DEBUG> - 1st text with frame at pos %d\n", first_framed);
+        progress_debug("<DEBUG> - No. of main text types = %d, prefix types = %d, suffix types = %d\n",
+                       (int)values.size(), (int)prefixes.size(), (int)suffixes.size());
+        if (others > 0)
+            progress_debug("<DEBUG> - No. of other txt types = %d\n", others);
+        if (first_framed >= 0)
+            tmpl = make_template_frame(d->text[first_framed]->frame);
     }
     std::vector<double> rows = get_dim2_text_rows(d, axis, "value");
     frame_layout layout;
     get_frame_rows_and_separators(d, axis, &layout);
-    int found = 0, ft = -1, lt = -1, fs = -1, ls = -1;
-    if (!prefixes.empty() && prefix_frames != 0)
-        mark_texts_within_frame(d, tmpl, prefixes.data(), (int)prefixes.size(), box, &prefix_frames, &found,
-                                &ft, &lt, &fs, &ls, "prefix");
-    found = 0, ft = lt = fs = ls = -1;
-    if (!suffixes.empty() && suffix_frames != 0)
-        mark_texts_within_frame(d, tmpl, suffixes.data(), (int)suffixes.size(), box, &suffix_frames, &found,
-                                &ft, &lt, &fs, &ls, "suffix");
+    frame_range pref, suff;
+    if (!prefixes.empty() && (prefix_frames != 0 || !label))
+        mark_texts_within_frame(d, tmpl, prefixes.data(), (int)prefixes.size(), box, &prefix_frames, &pref.found,
+                                &pref.first_text, &pref.last_text, &pref.first_sub, &pref.last_sub, "prefix");
+    if (!suffixes.empty() && (suffix_frames != 0 || !label))
+        mark_texts_within_frame(d, tmpl, suffixes.data(), (int)suffixes.size(), box, &suffix_frames, &suff.found,
+                                &suff.first_text, &suff.last_text, &suff.first_sub, &suff.last_sub, "suffix");
+    if (!label) {
+        progress_debug("<DEBUG> - nsuff_frame = %d, frame start at text[%d], stxt[%d]\n", suffix_frames,
+                       suff.first_text, suff.first_sub);
+        progress_debug("<DEBUG> -                   frame ends  at text[%d], stxt[%d]\n", suff.last_text,
+                       suff.last_sub);
+        progress_debug("<DEBUG> - npref_frame = %d, frame start at text[%d], stxt[%d]\n", prefix_frames,
+                       pref.first_text, pref.first_sub);
+        if (!pref.found && !suff.found)
+            progress_error("Error - unable to resolve frames into either prefix or suffix text\n");
+        if (prefix_frames != 0 || suffix_frames != 0)
+            progress_info("INFO - prefix/suffix text within frame\n");
+    }
 
     // A lone GD&T symbol goes in front of the values.
-    if (gdt.size() == 1) {
+    if (label && gdt.size() == 1) {
         int fv = std::max(first_value(d), 0);
         if (layout.lengths_differ() && layout.coords.size() > 2 && fv != gdt[0] && remove_blank_values(d) > 0) {
             rows = get_dim2_text_rows(d, axis, "value");
@@ -275,60 +326,73 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
             gdt[0] = fv;
         }
     }
-    if (prefix_frames != 0 || suffix_frames != 0)
+    if (label && (prefix_frames != 0 || suffix_frames != 0))
         progress_warning("Warning - prefix/suffix text within frame - need to re-assign text type\n");
 
-    // Single or composite, from the value rows against the frame rows.
-    bool matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
-    if (!matched && !layout.coords.empty()) {
-        double lo = layout.coords.front(), hi = layout.coords.back();
-        int fv = std::max(first_value(d), 0);
-        bool retyped = false;
-        for (int t = 0; t < d->ntext; t++) {
-            Gco_char_block2 *b = d->text[t];
-            if (!b || b->text_type != 1 || b->nstxt < 1 || !b->stxt[0])
-                continue;
-            double a = across_of(b->stxt[0], axis);
-            if (a > lo && a < hi)
-                continue;
-            b->text_type = t < fv ? 4 : 5;
-            retyped = true;
+    if (!label) {
+        // Composite when the separators have two lengths (the outer ones
+        // span both rows).
+        if (layout.lengths_differ())
+            *kind = 2, *lines = 2;
+        else
+            *kind = 1, *lines = (int)layout.coords.size() - 1;
+    } else {
+        // Single or composite, from the value rows against the frame rows.
+        bool matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+        if (!matched && !layout.coords.empty()) {
+            double lo = layout.coords.front(), hi = layout.coords.back();
+            int fv = std::max(first_value(d), 0);
+            bool retyped = false;
+            for (int t = 0; t < d->ntext; t++) {
+                Gco_char_block2 *b = d->text[t];
+                if (!b || b->text_type != 1 || b->nstxt < 1 || !b->stxt[0])
+                    continue;
+                double a = across_of(b->stxt[0], axis);
+                if (a > lo && a < hi)
+                    continue;
+                b->text_type = t < fv ? 4 : 5;
+                retyped = true;
+            }
+            if (retyped) {
+                rows = get_dim2_text_rows(d, axis, "value");
+                matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+            }
+            if (!matched && remove_blank_values(d) > 0) {
+                rows = get_dim2_text_rows(d, axis, "value");
+                matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+            }
         }
-        if (retyped) {
-            rows = get_dim2_text_rows(d, axis, "value");
-            matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+        if (!matched) {
+            progress_warning("Warning - num frame lines vs num lines of text inconsistent\n");
+            return give_up(copy);
         }
-        if (!matched && remove_blank_values(d) > 0) {
-            rows = get_dim2_text_rows(d, axis, "value");
-            matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
-        }
-    }
-    if (!matched) {
-        progress_warning("Warning - num frame lines vs num lines of text inconsistent\n");
-        return 99;
     }
     if (*kind == 2) {
-        if (gdt[0] >= 0 && gdt[0] < d->ntext)
-            clean_gdt_text(d, gdt[0]);
+        progress_debug("<DEBUG> -  Frame is type 'composite'\n");
+        progress_debug("<DEBUG> - checking gdt nstxt\n");
+        for (size_t g = 0; g < gdt.size() && (!label || g == 0); g++)
+            if (gdt[g] >= 0 && gdt[g] < d->ntext && (g == 0 || gdt[g] != gdt[g - 1]))
+                clean_gdt_text(d, gdt[g]);
     } else {
         progress_debug("<DEBUG> -  Frame is type 'single' with %d lines\n", *lines);
-        if (layout.lengths_differ())
+        if (label && layout.lengths_differ())
             progress_debug("Warning - more than one length of separator, and non composite\n");
     }
     int sep1 = -1, sep2 = -1;
     double skip = 0;
     if (select_frame_separators(&layout, *kind, &sep1, &sep2, &skip) != 0)
-        return 99;
+        return give_up(copy);
     build_separator_rows(d, axis, skip, &layout);
 
     int v1 = -1, v2 = -1, fv1 = -1, fv2 = -1;
     for (int t = 0; t < d->ntext; t++) {
-        if (type_of(d, t) != 1)
-            continue;
-        if (v1 < 0)
-            v1 = t;
-        v2 = t;
-        if (d->text[t] && d->text[t]->frame) {
+        bool framed = d->text[t] && d->text[t]->frame;
+        if (type_of(d, t) == 1) {
+            if (v1 < 0)
+                v1 = t;
+            v2 = t;
+        }
+        if (framed && (!label || type_of(d, t) == 1)) {
             if (fv1 < 0)
                 fv1 = t;
             fv2 = t;
@@ -336,23 +400,64 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
     }
     progress_debug("<DEBUG> - Frames start in text[%d] and end in text[%d]\n", fv1, fv2);
     progress_debug("<DEBUG> - val1 = %d, val2 = %d\n", v1, v2);
+    if (!label) {
+        // The framed prefix and suffix texts lose their blanks.
+        const frame_range *ranges[2] = {prefix_frames != 0 ? &pref : nullptr, suffix_frames != 0 ? &suff : nullptr};
+        const std::vector<int> *groups[2] = {&prefixes, &suffixes};
+        for (int g = 0; g < 2; g++)
+            if (const frame_range *r = ranges[g])
+                for (int t : *groups[g])
+                    if (t >= r->first_text && t <= r->last_text)
+                        remove_blanks_in_range(d, t, r->first_sub, r->last_sub, false);
+    }
     if (!tmpl && fv1 >= 0)
         tmpl = make_template_frame(d->text[fv1]->frame);
+    if (!label) {
+        progress_debug("<DEBUG> - No. of GDT type chars = %d\n", (int)gdt.size());
+        progress_debug("<DEBUG> - 1st text value at pos %d\n", v1);
+    }
+    if (!tmpl) {
+        // Frames only on sub-texts: nothing to make the markers from.
+        progress_warning("Warning - no text frame to copy the frame markers from\n");
+        return give_up(copy);
+    }
 
-    // The separators, value text by value text.
+    // The separators, text by text: the value texts of a label, the framed
+    // prefix and suffix texts (and what follows them) of a dimension.
     size_t row = 0;
     int previous = -1;
+    const frame_range *range = nullptr;
+    const frame_range value_range = {v1, v2, 0, 0, 1};
+    if (label)
+        range = &value_range;
     for (int t = 0; t < d->ntext; t++) {
         Gco_char_block2 *b = d->text[t];
-        if (!b || b->text_type != 1)
+        if (!b)
             continue;
-        if (t == v1) {
+        int type = b->text_type;
+        if (label && type != 1)
+            continue;
+        if (!label && is_prefix(type)) {
+            if (prefix_frames == 0)
+                continue;
+            range = &pref;
+        } else if (!label && is_suffix(type)) {
+            if (suffix_frames == 0)
+                continue;
+            range = &suff;
+        }
+        if (range && t < range->first_text)
+            continue;
+        const bool first_text = range && t == range->first_text;
+        if (first_text) {
             row = 0;
             if (!b->frame) {
-                progress_warning("Warning - need a frame at 1st text val\n");
+                progress_warning(label ? "Warning - need a frame at 1st text val\n"
+                                       : "Warning - need a frame at 1st frame val\n");
                 b->frame = preprocess_dim_frames(tmpl);
             } else {
-                progress_debug("<DEBUG> - a frame at 1st text val - OK\n");
+                progress_debug(label ? "<DEBUG> - a frame at 1st text val - OK\n"
+                                     : "<DEBUG> - a frame at 1st frame val - OK\n");
             }
         }
         for (int s = 0; s < b->nstxt && b->stxt; s++) {
@@ -361,12 +466,18 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
                 continue;
             double width = (st->string ? st->string->nchars : 0) * st->params.width;
             double along = along_of(st, axis), across = across_of(st, axis);
-            progress_debug("<DEBUG> - txt[%d], stxt[%d], width = %f\n", t, s, width);
+            progress_debug(
+                label ? "<DEBUG> - txt[%d], stxt[%d], width = %f\n" : "<DEBUG> - txt[%d], stxt[%d], new width = %f\n",
+                t, s, width);
             progress_debug("<DEBUG> - text[%d], stxt[%d], xpos=%f, ypos=%f\n", t, s, st->origin.x, st->origin.y);
-            if (*kind == 2 && t == v1) {
+            int target = frame_row_of(layout, across);
+            if (!label && target < 0)
+                continue;
+            if (*kind == 2 && first_text) {
                 // A symbol text of one sub-text takes both: the cell start
                 // on its sub-text and the second separator on its block.
-                if (s == 0) {
+                int first_sub = label ? 0 : range->first_sub;
+                if (s == first_sub) {
                     progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
                     replace_frame(&st->frame, frame_marker(b->frame ? b->frame : tmpl, 1, sep1));
                 }
@@ -377,28 +488,41 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
                 continue;
             }
             bool new_row = false;
-            if (s == 0 && t != v1 && previous >= 0) {
-                int target = frame_row_of(layout, across);
-                for (size_t guard = 0; target > (int)row && guard < layout.coords.size(); guard++) {
+            bool may_start_row = label ? (s == 0 && t != v1 && previous >= 0) : (s > 0 || previous >= 0);
+            for (size_t guard = 0; may_start_row && target > (int)row && guard < layout.coords.size(); guard++) {
+                if (s > 0) {
+                    progress_debug("<DEBUG> - new frame row after text[%d], stxt[%d]\n", t, s);
+                    progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
+                    replace_frame(&st->frame, frame_marker(st->frame ? st->frame : tmpl, 1, sep1));
+                } else {
                     Gco_char_block2 *pb = d->text[previous];
                     progress_debug("<DEBUG> - new frame row after text[%d]\n", previous);
                     if (!pb->frame) {
                         progress_debug("<DEBUG> - No frame on text[%d]\n", previous);
                         pb->frame = preprocess_dim_frames(tmpl);
                     }
+                    // The end of a frame row names the row's last separator.
+                    // A label's composite frame often has none left in its
+                    // upper row (the symbol cell's borders span both rows),
+                    // and the marker's index carries nothing but its count;
+                    // an associative dimension's frame is not trusted then.
                     const std::vector<frame_separator> &cur = layout.rows[row];
+                    if (cur.empty() && !label) {
+                        progress_warning("Warning - no separator in frame row %d\n", (int)row);
+                        return give_up(copy);
+                    }
                     int end = cur.empty() ? sep1 : cur.back().graphic;
                     replace_frame(&pb->frame, frame_marker(pb->frame ? pb->frame : tmpl, 2, end));
-                    new_row = true;
-                    ++row;
                 }
+                new_row = true;
+                ++row;
             }
             if (row >= layout.rows.size())
                 continue;
             for (frame_separator &e : layout.rows[row]) {
                 if (e.used || along - e.pos < 0 || along - e.pos > width)
                     continue;
-                if (!(s == 0 && new_row)) {
+                if (!(s == 0 && new_row) && (label || !st->frame)) {
                     progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
                     replace_frame(&st->frame, frame_marker(tmpl, 1, e.graphic));
                     if (b->frame) {
@@ -412,8 +536,9 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
         }
         previous = t;
     }
-    // The end of the frame after the last value text.
-    if (v2 >= 0 && !d->text[v2]->frame) {
+    // The end of the frame after the range's last text.
+    int end_text = range ? range->last_text : -1;
+    if (end_text >= 0 && end_text < d->ntext && d->text[end_text] && !d->text[end_text]->frame) {
         progress_debug("<DEBUG> - Frame has not been completed\n");
         const frame_separator *last = nullptr;
         for (const std::vector<frame_separator> &r : layout.rows)
@@ -421,15 +546,26 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
                 if (!e.used)
                     last = &e;
         if (last)
-            d->text[v2]->frame = frame_marker(tmpl, 3, last->graphic);
+            d->text[end_text]->frame = frame_marker(tmpl, 3, last->graphic);
     }
-    if (getenv("QX_SET_FRAME_FONT_TO_DEF") && d->ntext > 0 && d->text[0] && d->text[0]->nstxt > 0 &&
-        d->text[0]->stxt[0]) {
-        int font = d->text[0]->stxt[0]->params.font_id;
-        if (font == -1)
-            font = 1;
+    if (getenv("QX_SET_FRAME_FONT_TO_DEF")) {
+        int font = 0;
+        bool have = false;
+        const int from = label || v1 < 0 ? 0 : v1;
+        if (from < d->ntext && d->text[from] && d->text[from]->nstxt > 0 && d->text[from]->stxt[0]) {
+            font = d->text[from]->stxt[0]->params.font_id;
+            have = true;
+            // A value text's default font is font 1; text[0]'s is kept as
+            // it stands for a dimension without values.
+            if (font == -1 && (label || v1 >= 0))
+                font = 1;
+            if (!label)
+                progress_debug(v1 >= 0 ? "<DEBUG> - Font id at 1st dim text val (%d) is %d\n"
+                                       : "<DEBUG> - Font id set to text[0] font id (%d)\n",
+                               v1 >= 0 ? v1 : font, font);
+        }
         int first = -1, last = -1;
-        for (int t = 0; t < d->ntext; t++) {
+        for (int t = 0; have && t < d->ntext; t++) {
             if (!d->text[t])
                 continue;
             bool framed = d->text[t]->frame != nullptr;
@@ -447,4 +583,16 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
                     d->text[t]->stxt[s]->params.font_id = font;
     }
     return 0;
+}
+
+}  // namespace
+
+int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, int *lines, int)
+{
+    return adjust_dim2_frames(record, copy, kind, lines, FRAMES_OF_LABEL);
+}
+
+int adjust_dim2_frames_assoc(dimension2 **record, dimension2 **copy, int *kind, int *lines, int)
+{
+    return adjust_dim2_frames(record, copy, kind, lines, FRAMES_OF_ASSOC);
 }

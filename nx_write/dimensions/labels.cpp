@@ -17,11 +17,14 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/framed_labels.h"
+#include "nx_write/dimensions/dim_record_queries.h"
 #include "nx_write/dimensions/label_frames.h"
+#include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/drf_pref_listing.h"
 #include "nx_write/dimensions/value_texts.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
@@ -234,6 +237,29 @@ bool leader_point_ug(const dimension2 *d, double x, double y, double xoff, doubl
     return true;
 }
 
+namespace {
+
+// Two store views of one cleaned, upper-cased name.
+bool same_store_view(const gco_data *entries, int a, int b)
+{
+    auto key = [entries](int id) -> std::string {
+        if (id < 0 || !entries[id].header || entries[id].header->entity_type != VIEW || !entries[id].entity)
+            return std::string();
+        return store_view_name_key(static_cast<const view *>(entries[id].entity)->name);
+    };
+    return a >= 0 && b >= 0 && (a == b || (!key(a).empty() && key(a) == key(b)));
+}
+
+const dim2_graphics *first_leader_line(const dimension2 *d)
+{
+    for (int g = 0; g < d->ngraphics && d->graphics; g++)
+        if (d->graphics[g] && d->graphics[g]->type == 2 && d->graphics[g]->sub_type == DIM2_LINE)
+            return d->graphics[g];
+    return nullptr;
+}
+
+}  // namespace
+
 int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawing_id, const char *what,
                              UF_DRF_object_t *object, int *attach)
 {
@@ -274,13 +300,39 @@ int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawin
                 progress_error("Error - Cannot find datum view for UG %s %d\n", what, id);
                 *attach = 2;
             } else {
-                // The member views of the drawing cannot be listed here, so
-                // the datum view is never matched: the object keeps to its
-                // drawing position.
-                int drawing_tag = drawing_id >= 0 ? entries[drawing_id].tg_id : -1;
-                progress_error("<ERROR> - Unable to get views for drawing tg_id = %d\n", drawing_tag);
-                progress_error("Error - in finding view name for %s %d\n", what, id);
-                *attach = 2;
+                // The member view of the drawing that stands for the datum's
+                // store view (by its whole name: "VIEW1" is not "VIEW10").
+                int *list = nullptr, n = 0;
+                get_drawing_views_ug(entries, num_ents, drawing_id, &list, &n);
+                tag_t *tags = nullptr;
+                int ntags = 0;
+                if (n > 0 && UF_DRAW_ask_views((tag_t)entries[drawing_id].tg_id, &ntags, &tags) != 0)
+                    ntags = 0;
+                int slot = -1;
+                for (int i = 0; i < n && i < ntags && slot < 0; i++)
+                    if (same_store_view(entries, list[i], view_entry))
+                        slot = i;
+                tag_t member = slot >= 0 ? tags[slot] : NULL_TAG;
+                free(list);
+                if (tags)
+                    UF_free(tags);
+                if (member == NULL_TAG) {
+                    progress_error("Error - in finding view name for %s %d\n", what, id);
+                    *attach = 2;
+                } else {
+                    object->object_view_tag = member;
+                    object->object_assoc_type = 5;
+                    object->object_assoc_modifier = 0;
+                    if (d->nsymbols > 0 && d->term_symbols && d->term_symbols[0]) {
+                        object->assoc_dwg_pos[0] = d->term_symbols[0]->position.x;
+                        object->assoc_dwg_pos[1] = d->term_symbols[0]->position.y;
+                    } else if (const dim2_graphics *g = first_leader_line(d)) {
+                        object->assoc_dwg_pos[0] = g->dim_graphics.dim_line.start.x;
+                        object->assoc_dwg_pos[1] = g->dim_graphics.dim_line.start.y;
+                    } else {
+                        *attach = 2;
+                    }
+                }
             }
         }
     }
@@ -596,7 +648,7 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     // Text frames drawn by graphics become frame codes on a working copy.
     dimension2 *copy = nullptr;
     int frame_kind = 1, frame_lines = 1;
-    bool graphic_frames = frames > 0 && count_graphic_frames(d) > 0;
+    bool graphic_frames = frames > 0 && count_dim2_graphic_frames(d) > 0;
     if (graphic_frames) {
         if (adjust_dim2_frames_label(&d, &copy, &frame_kind, &frame_lines, frames) == 99) {
             free_dimension2(&copy);

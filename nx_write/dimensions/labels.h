@@ -53,8 +53,10 @@ const dim2_term_symbol *first_drawn_terminator(const dimension2 *record);
 bool leader_point_ug(const dimension2 *record, double x, double y, double xoff, double yoff, double point[3]);
 // What the leader of entry `id` (a label or symbol, `what` in the
 // messages) attaches to: attach type 1 with the datum object's tag when
-// the record is associative and its datum was written, else 2 with the
-// messages. -1 when the drawing's own view cannot be found.
+// the record is associative and its datum was written, seen in the member
+// view of the drawing that stands for the datum's store view (association
+// type 5 at the first terminator's position); else 2 with the messages.
+// -1 when the drawing's own view cannot be found.
 int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawing_id, const char *what,
                              UF_DRF_object_t *object, int *attach);
 // The text-above-leader option from the leader end against the frame

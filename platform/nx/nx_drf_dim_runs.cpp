@@ -240,10 +240,10 @@ std::string signed_text(double value, const DraftPrefs &prefs, int decimals)
 
 std::vector<std::string> nx::dim_tolerance_lines(const DraftPrefs &prefs)
 {
-    // MPI[6] the tolerance type, MPI[5] its decimals; the values of the
+    // MPI[7] the tolerance type, MPI[5] its decimals; the values of the
     // linear units in force (MPI[14] 1 millimetres: MPR[25], MPR[26];
     // else MPR[2], MPR[3], inches).
-    int type = prefs.ints[5];
+    int type = prefs.ints[6];
     int decimals = prefs.ints[4] < 0 ? 0 : prefs.ints[4];
     bool metric = prefs.ints[13] < 3;
     double up = metric ? prefs.reals[24] : prefs.reals[1];

@@ -127,7 +127,7 @@ typedef struct UF_DRF_dim_info_s {
     int num_objects;
     UF_DRF_object_t objects[2];
     char value_text[UF_DRF_NOTE_ROW_BUFSIZE];
-    // The tolerance text by the dimension's preferences (MPI[6] type 4
+    // The tolerance text by the dimension's preferences (MPI[7] type 4
     // one line "<$t>" and the value, types 5 to 7 upper over lower, signed,
     // "0" for none; MPI[5] decimals; MPR[25], MPR[26] millimetres for
     // MPI[14] 1 or 2, else MPR[2], MPR[3]). Other types and angles: none.

@@ -6,6 +6,9 @@
 
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_drf_assoc.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -46,6 +49,23 @@ inline dimension2 *around_value(const std::vector<Gco_char_block2 *> &blocks, bo
     for (Gco_char_block2 *b : blocks)
         add_block(d, b);
     return d;
+}
+
+// A horizontal dimension through NX between the ends of a new line from
+// the origin along x (mm), its text at `at`: NULL_TAG when NX refuses.
+inline tag_t horizontal_line_dim(double length, const double at[3])
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {length, 0, 0}};
+    tag_t line = NULL_TAG, dim = NULL_TAG;
+    if (UF_CURVE_create_line(&l, &line) != 0)
+        return NULL_TAG;
+    UF_DRF_object_t a, b;
+    UF_DRF_init_object_structure(&a);
+    a.object_tag = line, a.object_assoc_type = UF_DRF_end_point, a.object_assoc_modifier = 1;
+    b = a, b.object_assoc_modifier = 2;
+    if (UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim) != 0)
+        return NULL_TAG;
+    return dim;
 }
 
 #endif

@@ -40,15 +40,9 @@ class AppendedTextsTest : public DimWriterTest {
 protected:
     tag_t dimension()
     {
-        UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
-        tag_t line = NULL_TAG, dim = NULL_TAG;
-        EXPECT_EQ(0, UF_CURVE_create_line(&l, &line));
-        UF_DRF_object_t a, b;
-        UF_DRF_init_object_structure(&a);
-        a.object_tag = line, a.object_assoc_type = UF_DRF_end_point, a.object_assoc_modifier = 1;
-        b = a, b.object_assoc_modifier = 2;
-        const double o[3] = {15, 10, 0};
-        EXPECT_EQ(0, UF_DRF_create_horizontal_dim(&a, &b, nullptr, o, &dim));
+        const double at[3] = {15, 10, 0};
+        tag_t dim = horizontal_line_dim(30, at);
+        EXPECT_NE(NULL_TAG, dim);
         return dim;
     }
     // The sites NX holds, by location (the order they were given in is

@@ -679,7 +679,7 @@ TEST_F(DimensionTest, ToleranceFollowsThePreferences)
         double mpr[70];
         char radius[27], diameter[27];
         ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, diameter));
-        mpi[4] = k.decimals, mpi[5] = k.type, mpi[13] = k.units;
+        mpi[4] = k.decimals, mpi[6] = k.type, mpi[13] = k.units;
         mpr[24] = k.metric_up, mpr[25] = k.metric_low, mpr[1] = k.inch_up, mpr[2] = k.inch_low;
         ASSERT_EQ(0, UF_DRF_set_preferences(mpi, mpr, radius, diameter));
         tag_t dim = NULL_TAG, angle = NULL_TAG;

@@ -1,0 +1,241 @@
+// The store views the member views of an NX drawing stand for, the views a
+// drawing point or picture number finds, drawing points carried into the
+// model, the way back to the drawing and the blanked anchor objects.
+// Lengths are millimetres.
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
+
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_view.h"
+#include "nx_write/dimensions/drawing_view_map.h"
+#include "nx_write/dimensions/labels.h"
+#include "tests/nx_write/dimensions/dim2_fixture.h"
+#include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DrawingViewMapTest : public DimWriterTest {
+protected:
+    tag_t sheet = NULL_TAG;
+    int drawing_id = -1;
+
+    // A drawing "SHEET1" in the store and in NX; the NX drawing holds a
+    // member view of each modelling view named, placed in turn.
+    void make_drawing(const std::vector<const char *> &member_views)
+    {
+        UF_DRAW_info_t a3{};
+        a3.size[0] = 420, a3.size[1] = 297, a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 1;
+        ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET1", &a3, &sheet));
+        double x = 50;
+        for (const char *name : member_views) {
+            ASSERT_EQ(0, uc6450("", name, 0, 0)) << name;
+            tag_t v = NULL_TAG, placed = NULL_TAG;
+            ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name(name, &v));
+            UF_DRAW_view_info_t info;
+            ASSERT_EQ(0, UF_DRAW_initialize_view_info(&info));
+            const double at[2] = {x, 100};
+            ASSERT_EQ(0, UF_DRAW_import_view_nocheck(sheet, v, at, &info, &placed)) << name;
+            x += 60;
+        }
+        drawing *d = create_drawing(0);
+        free(d->name);
+        d->name = strdup("SHEET1");
+        drawing_id = add(DRAWING, d);
+        store_.gco_data[drawing_id].tg_id = (int32_t)sheet;
+    }
+    // A store view of the name and picture number, its rectangle on the
+    // drawing from (x0, y0) to (x1, y1).
+    int add_view(const char *name, int number, double x0 = 0, double y0 = 0, double x1 = 0, double y1 = 0)
+    {
+        view *v = create_view(0);
+        free(v->name);
+        v->name = strdup(name);
+        v->number = number;
+        v->extents.min_extent = {x0, y0};
+        v->extents.max_extent = {x1, y1};
+        v->scale = {1, 1};
+        return add(VIEW, v);
+    }
+    std::vector<int> views_of_drawing()
+    {
+        int *list = nullptr, n = -1;
+        get_drawing_views_ug(store_.gco_data, store_.num_ents, drawing_id, &list, &n);
+        std::vector<int> out(list, list + (n > 0 ? n : 0));
+        free(list);
+        return out;
+    }
+};
+
+// A member view stands for the first store view whose cleaned, upper-cased
+// name is its own up to the last '_': "VIEW1" never takes "VIEW10", a
+// view without a store view stands for none (with a warning), and the
+// first of two equal names wins.
+TEST_F(DrawingViewMapTest, MemberViewsStandForStoreViewsByName)
+{
+    int view10 = add_view("VIEW10", 10);
+    int view1 = add_view("view1", 1);
+    int front = add_view("Front", 2);
+    add_view("FRONT", 3);
+    make_drawing({"VIEW10_D", "VIEW1_D", "FRONT_D", "ORPHAN_D", "SIDE_D"});
+    EXPECT_EQ((std::vector<int>{view10, view1, front, -1, -1}), views_of_drawing());
+    EXPECT_NE(std::string::npos, progress().find("Warning - no store view for drawing view ORPHAN_D@4")) << progress();
+
+    // The same store asked again, and a store view added later, are found.
+    int side = add_view("Side", 4);
+    std::vector<int> again = views_of_drawing();
+    EXPECT_EQ(side, again[4]);
+
+    // A drawing NX has no views of gives an empty list.
+    int *list = nullptr, n = -1;
+    drawing *empty = create_drawing(0);
+    int id = add(DRAWING, empty);
+    store_.gco_data[id].tg_id = -1;
+    get_drawing_views_ug(store_.gco_data, store_.num_ents, id, &list, &n);
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, list);
+}
+
+// A drawing point lies in a view strictly inside its rectangle; a picture
+// number names the view of that number.
+TEST_F(DrawingViewMapTest, ViewsByPointAndNumber)
+{
+    int a = add_view("A", 7, 0, 0, 100, 100);
+    int b = add_view("B", 8, 100, 0, 200, 100);
+    const int list[3] = {-1, a, b};
+    struct Case {
+        double x, y;
+        int slot;
+    } cases[] = {{50, 50, 1}, {150, 50, 2}, {100, 50, -1}, {0, 50, -1}, {250, 50, -1}, {50, 100, -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.slot, find_view_by_extents(store_.gco_data, list, 3, c.x, c.y)) << c.x << "," << c.y;
+    EXPECT_EQ(2, find_view_by_number(store_.gco_data, list, 3, 8));
+    EXPECT_EQ(-1, find_view_by_number(store_.gco_data, list, 3, 9));
+}
+
+// A drawing point goes into the model through the view's placement: less
+// the model origin's place, divided by the scale, turned back.
+TEST_F(DrawingViewMapTest, DrawingPointsIntoTheModel)
+{
+    struct Case {
+        const char *name;
+        double rows[9];
+        double origin[2], scale;
+        double at[3], model[3];
+    } cases[] = {
+        {"identity, half scale", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {100, 50}, 0.5, {110, 60, 0}, {20, 20, 0}},
+        {"front view", {1, 0, 0, 0, 0, 1, 0, -1, 0}, {100, 50}, 2, {120, 70, 0}, {10, 0, 10}},
+        {"quarter turn", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 0}, 1, {0, 5, 0}, {5, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        int id = add_view(c.name, 1);
+        view *v = static_cast<view *>(store_.gco_data[id].entity);
+        for (int k = 0; k < 9; k++)
+            v->model_to_draw[k / 3][k % 3] = c.rows[k];
+        v->model_origin = {c.origin[0], c.origin[1]};
+        v->scale = {c.scale, c.scale};
+        double p[3] = {c.at[0], c.at[1], c.at[2]};
+        EXPECT_EQ(0, map_drawing_point_to_model(store_.gco_data, id, p));
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(c.model[k], p[k], 1e-12) << c.name << " " << k;  // mm
+    }
+}
+
+// After creating in the model the drawing comes back: current already,
+// by its tag, or by its name when the tag is gone.
+TEST_F(DrawingViewMapTest, BackToTheDrawing)
+{
+    make_drawing({});
+    tag_t other = NULL_TAG;
+    UF_DRAW_info_t a4{};
+    a4.size[0] = 297, a4.size[1] = 210, a4.drawing_scale = 1, a4.drawing_units = 1, a4.projection_angle = 1;
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET2", &a4, &other));
+    for (int tag_known : {1, 0}) {
+        ASSERT_EQ(0, UF_DRAW_open_drawing(other));
+        ASSERT_EQ(0, UF_DRAW_set_display_state(1));
+        store_.gco_data[drawing_id].tg_id = tag_known ? (int32_t)sheet : -1;
+        EXPECT_EQ(0, return_to_drawing(store_.gco_data, drawing_id, "test")) << tag_known;
+        tag_t current = NULL_TAG;
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&current));
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(sheet, current) << tag_known;
+        EXPECT_EQ(2, state) << tag_known;
+    }
+    tag_t found = 7;
+    EXPECT_EQ(1, find_drawing_by_name_ug("sheet1", &found));  // names are matched exactly
+    EXPECT_EQ(NULL_TAG, found);
+    EXPECT_EQ(0, find_drawing_by_name_ug("SHEET2", &found));
+    EXPECT_EQ(other, found);
+}
+
+// An anchor object is named "ENT" and its tag, blanked, and carries the
+// QX_BLANKED attribute.
+TEST_F(DrawingViewMapTest, AnchorObjectsAreBlankedAndNamed)
+{
+    double at[3] = {1, 2, 0};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(at, &point));
+    EXPECT_EQ(0, finish_anchor_object_ug(point));
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(0, UF_OBJ_ask_name(point, name));
+    EXPECT_EQ("ENT" + std::to_string((int)point), std::string(name));
+    UF_OBJ_disp_props_t props = {};
+    ASSERT_EQ(0, UF_OBJ_ask_display_properties(point, &props));
+    EXPECT_EQ(1, props.blank_status);
+    UF_ATTR_value_t value = {};
+    ASSERT_EQ(0, UF_ATTR_read_value(point, "QX_BLANKED", UF_ATTR_any, &value));
+    EXPECT_NE(0, value.type);
+}
+
+}  // namespace
+
+namespace {
+
+// A label's datum seen in a member view attaches in that view at its
+// first terminator, "VIEW1" taking "VIEW1_D" though "VIEW10_D" comes
+// first.
+TEST_F(DrawingViewMapTest, LabelDatumAttachesInItsMemberView)
+{
+    add_view("VIEW10", 10);
+    add_view("VIEW1", 1);
+    make_drawing({"VIEW10_D", "VIEW1_D"});
+    tag_t view1 = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("VIEW1_D@2", &view1));
+    int point = add_point(5, 5, 0);
+    double at[3] = {5, 5, 0};
+    tag_t written = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(at, &written));
+    store_.gco_data[point].tg_id = (int32_t)written;
+    store_.gco_data[point].he_id = 4711;
+
+    dimension2 *d = create_dimension2(-1);
+    d->dim_type = 10;
+    d->associative = 'y';
+    d->ndatum = 1;
+    d->datum = (dim2_datum **)calloc(1, sizeof(dim2_datum *));
+    d->datum[0] = (dim2_datum *)calloc(1, sizeof(dim2_datum));
+    d->datum[0]->he_id = 4711, d->datum[0]->picture = 1;
+    add_arrow(d, 1, 30, 40);
+    int id = add(DIMENSION2, d);
+    store_.gco_data[id].header->realm = 'd';
+
+    UF_DRF_object_t object;
+    int attach = 0;
+    ASSERT_EQ(0, find_datum_attachment_ug(store_.gco_data, store_.num_ents, id, drawing_id, "label", &object, &attach));
+    EXPECT_EQ(1, attach) << progress();
+    EXPECT_EQ(written, object.object_tag);
+    EXPECT_EQ(view1, object.object_view_tag);
+    EXPECT_EQ(5, object.object_assoc_type);
+    EXPECT_EQ(30, object.assoc_dwg_pos[0]);
+    EXPECT_EQ(40, object.assoc_dwg_pos[1]);
+}
+
+}  // namespace
