@@ -2,7 +2,8 @@
 // lines (offsets, counts larger than the parts a line holds, long lines),
 // the transform file, the pattern part looked for in UGII_PATDIR, the
 // placement (mirrored blocks), groups and layers under krw, the scale
-// option, and the triangle patterns linked to marked notes.
+// option, and the triangle patterns linked to marked notes; a drawing
+// with such a ditto run through gco_to_nx and listed by nxpart_list.
 #include "nx_write/features/drawing_patterns.h"
 
 #include "frame/log/run_log.h"
@@ -21,6 +22,7 @@
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_patt.h"
+#include "tests/apps/run_program.h"
 #include "tests/nx_write/progress_capture.h"
 #include "tests/support/nx_pattern_parts.h"
 
@@ -424,4 +426,39 @@ TEST_F(DrawingPatterns, FailuresAreReportedAndNothingIsPlacedAfterThem)
     EXPECT_EQ(-1, run());
     EXPECT_TRUE(patterns().empty());
     EXPECT_NE(std::string::npos, log().find("retcode from uc5823 = ")) << log();
+}
+
+TEST_F(DrawingPatterns, DrawingDittoBecomesGroupedPatternsInAWrittenPart)
+{
+    // As a user would: write_gco_dump's patterns store (a ditto of
+    // "SYMBOL" at (100, 50) mm on SHEET 1), the pattern parts in
+    // UGII_PATDIR and a mapping line placing A at (10, 0) and B at (20, 5).
+    const std::string dir = dir_.string(), map = write("patterns.map", "SYMBOL A 10 0 1 B 20 5\n");
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {"p.gco", "binary", "patterns"}, dir).exit_code);
+    struct Case {
+        const char *what, *part, *word;
+        bool grouped;
+    } cases[] = {{"krw", "p.prt", "krw", true}, {"without krw", "q.prt", nullptr, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir},
+                                                                      {"QXC_LOAD_LIB", SOLIDCONV_DIR},
+                                                                      {"UGII_PATDIR", (dir_ / "patterns").string()},
+                                                                      {"QX_PATTERN_MAP_FILE", map}};
+        std::vector<std::string> words = {"p.gco", c.part, "draft"};
+        if (c.word != nullptr)
+            words.push_back(c.word);
+        program_run written = run_program(GCO_TO_NX_PROGRAM, words, dir, env);
+        EXPECT_EQ(0, written.exit_code) << written.output;
+        std::ifstream in(dir_ / "qxcprogresscu.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, log.find("ent type drawing pattern")) << log;
+        EXPECT_NE(std::string::npos, log.find("entities written to the NX part, 0 errors")) << log;
+        program_run listed = run_program(NXPART_LIST_PROGRAM, {c.part}, dir);
+        ASSERT_EQ(0, listed.exit_code) << listed.output;
+        const std::string &text = listed.output;
+        EXPECT_NE(std::string::npos, text.find("A.prt' origin 110 50 0 scale 1")) << text;
+        EXPECT_NE(std::string::npos, text.find("B.prt' origin 120 55 0 scale 1")) << text;
+        EXPECT_EQ(c.grouped, text.find("group members 2") != std::string::npos) << text;
+    }
 }
