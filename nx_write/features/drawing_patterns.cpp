@@ -82,18 +82,28 @@ bool to_int(const std::string &s, int *v)
     return true;
 }
 
-// The file for reading when it is a regular, readable one, else null with
-// the message of `missing` or `unopened` at debug level.
-FILE *open_pattern_file(const char *path, const char *missing, const char *unopened)
+// The words of the file's first line whose first word is `name`: 1 found,
+// 0 none, -1 when the file is not a regular, readable one (the message of
+// `missing` or `unopened` at debug level).
+int first_line_named(const char *path, const char *name, const char *missing, const char *unopened,
+                     std::vector<std::string> *words)
 {
     if (path == nullptr || !util_file_exists(path)) {
         progress_debug(missing, path ? path : "");
-        return nullptr;
+        return -1;
     }
     FILE *f = util_open_settings_file(path);
-    if (f == nullptr)
+    if (f == nullptr) {
         progress_debug(unopened, path);
-    return f;
+        return -1;
+    }
+    int found = 0;
+    for (std::string line; found == 0 && read_whole_line(f, line);) {
+        *words = words_of(line);
+        found = !words->empty() && (*words)[0] == name ? 1 : 0;
+    }
+    std::fclose(f);
+    return found;
 }
 
 // Fills the map from one mapping line's words (the first the name). As
@@ -196,19 +206,14 @@ int read_pattern_map_file(const char *path, const double origin[2], const char *
 {
     map->count = 0;
     map->position[0][0] = map->position[0][1] = 0;
-    FILE *f =
-        open_pattern_file(path, "<PATTERN_INFO> - Pattern mapping file '%s' does not exist or is not accessible\n",
-                          "<PATTERN_INFO> - Error opening mapping file '%s'\n");
-    if (f == nullptr)
+    std::vector<std::string> w;
+    const int found =
+        first_line_named(path, name, "<PATTERN_INFO> - Pattern mapping file '%s' does not exist or is not accessible\n",
+                         "<PATTERN_INFO> - Error opening mapping file '%s'\n", &w);
+    if (found < 0)
         return 1;
-    for (std::string line; read_whole_line(f, line);) {
-        std::vector<std::string> w = words_of(line);
-        if (!w.empty() && w[0] == name) {
-            map_from_words(w, origin, map);
-            break;
-        }
-    }
-    std::fclose(f);
+    if (found == 1)
+        map_from_words(w, origin, map);
     if (map->count == 0) {
         progress_debug("<PATTERN_INFO> - Warning - unable to find pattern name '%s' in mapping file '%s'\n", name,
                        path);
@@ -225,22 +230,18 @@ int read_pattern_map_file(const char *path, const double origin[2], const char *
 
 int read_pattern_transform_file(const char *path, const char *name, double orientation[9], double translation[3])
 {
-    FILE *f =
-        open_pattern_file(path, "<PATTERN_INFO> - Pattern transform file '%s' does not exist or is not accessible\n",
-                          "<PATTERN_INFO> - Error opening Pattern transform file '%s'\n");
-    if (f == nullptr)
+    std::vector<std::string> w;
+    const int found = first_line_named(
+        path, name, "<PATTERN_INFO> - Pattern transform file '%s' does not exist or is not accessible\n",
+        "<PATTERN_INFO> - Error opening Pattern transform file '%s'\n", &w);
+    if (found < 0)
         return 1;
-    for (std::string line; read_whole_line(f, line);) {
-        std::vector<std::string> w = words_of(line);
-        if (!w.empty() && w[0] == name) {
-            progress_debug("<PATTERN_INFO> - Re-setting transform matrix for file '%s'\n", name);
-            for (int k = 0; k < 9; k++)
-                orientation[k] = k % 4 == 0 ? 1 : 0;
-            translation[0] = translation[1] = translation[2] = 0;
-            break;
-        }
+    if (found == 1) {
+        progress_debug("<PATTERN_INFO> - Re-setting transform matrix for file '%s'\n", name);
+        for (int k = 0; k < 9; k++)
+            orientation[k] = k % 4 == 0 ? 1 : 0;
+        translation[0] = translation[1] = translation[2] = 0;
     }
-    std::fclose(f);
     return 0;
 }
 
