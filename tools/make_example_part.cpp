@@ -23,6 +23,9 @@
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets
 // (tests/support/nx_sketch_example.h).
+// make_example_part --pattern-parts DIR: writes the pattern parts A.prt,
+// B.prt, dreieck.prt and LABEL.prt into the directory
+// (tools/make_example_pattern_parts.cpp).
 // make_example_part --datums PART.prt: writes a millimetre part of a cube, a
 // datum plane and two automatic tracelines (nxb_build_datums_example).
 #include "tests/support/nx_assembly_example.h"
@@ -32,6 +35,7 @@
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_sketch_example.h"
+#include "tools/make_example_pattern_parts.h"
 #include "tools/tool_words.h"
 
 #include "platform/nx/uf.h"
@@ -45,10 +49,12 @@ int main(int argc, char **argv)
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
-        "--sketch PART.prt | --datums PART.prt\n";
+        "--sketch PART.prt | --datums PART.prt | --pattern-parts DIR\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
                                    {"--datums", 0},   {nullptr, 0}};
+    if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
+        return make_example_pattern_parts(argc, argv);
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);

@@ -9,5 +9,8 @@ int make_gdt_sample_store(gco_block *store);
 // The same with 3D views and a dimension shown in two of them
 // (tools/write_gco_dump_pmi.cpp).
 int make_pmi_sample_store(gco_block *store);
+// A drafting model whose drawing holds a ditto standing for an outside
+// drawing symbol (tools/write_gco_dump_patterns.cpp).
+int make_pattern_sample_store(gco_block *store);
 
 #endif

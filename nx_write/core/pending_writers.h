@@ -1,7 +1,6 @@
-// Writers of entity kinds that are not written yet. The dispatch reaches
-// them like any other writer; each reports that its kind is not written yet
-// and fails, so the entity is counted as not written. Delete a stand-in
-// from pending_writers.cpp when the real writer lands.
+// Writers the dispatch reaches that live in nx_write/features (the room
+// above the dispatch's own writers): dittos as components and dittos on
+// drawings as patterns.
 #ifndef QX_NX_WRITE_PENDING_WRITERS_H
 #define QX_NX_WRITE_PENDING_WRITERS_H
 
@@ -10,6 +9,9 @@
 
 struct gco_data;
 
+// A ditto on a drawing standing for an outside drawing symbol: its layer
+// the work layer, then its patterns of pattern parts
+// (nx_write/features/drawing_patterns.cpp, wr_drawing_pattern_ug).
 int put_drawing_pattern_ug(gco_data *entries, int index, double scale, const double placement[12],
                            tag_t *tag);
 // A ditto as a component of its sub-part: written in

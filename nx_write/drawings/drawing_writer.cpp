@@ -364,9 +364,9 @@ int set_view_hidden_line_ug(const char *view_name, const view_parameters *parms)
         nx_failure("Error in reading Draw view settings- %d\n", status);
         return status;
     }
-    for (int &w : p.more_widths)
-        if (w < 5 || w > 13)
-            w = -1;
+    for (int *w : {&p.virtual_intersection_width, &p.trace_line_width})
+        if (*w < 5 || *w > 13)
+            *w = -1;
     p.hidden_line = parms->hidden_line == 0 ? 0 : parms->hidden_line == 1 ? 1 : no_hlr ? 0 : 1;
     if (parms->hidden_line_colour > 0)
         map_gco_colour_ug(100, parms->hidden_line_colour, &p.hidden_line_color);

@@ -107,7 +107,7 @@ int set_view_hlrerase_ug(gco_block *block, int view_index, int solid_index, int 
     tag_t t = NULL_TAG;
     if (check_uf_status("calling UF_VIEW_ask_tag_of_view_name",
                         UF_VIEW_ask_tag_of_view_name(current_view_name_ug(), &t)) == 0)
-        set_view_display_ug(t, 1);
+        set_view_display_ug(t, current_view_name_ug(), 1);
     return 1;
 }
 

@@ -44,8 +44,13 @@ void release_multi_view_ents(gco_block *block, int extra);
 // view. The result of the last appearance call, or 0.
 int process_view_ent_visibility(int first, int end, gco_block *block);
 
-// Not built yet (drawings_pending.cpp): the hidden-line display a solid
-// asks of a view; it fails, reported and counted.
-int set_view_display_ug(tag_t view, int flag);
+// The display settings of a drawing member view named view_name (for the
+// messages): the trace-line and virtual-intersection widths outside 5 to
+// 13 become -1; with full_hidden_line hidden lines are removed and made
+// invisible, edges hide edges and smooth edges are solid, else hidden
+// lines in font 1 become invisible; a visible-line font 0 becomes 1, a
+// colour 0 becomes 7; interference curves shown, edges hidden by their own
+// solid. 0 or the failing NX status.
+int set_view_display_ug(tag_t view, const char *view_name, int full_hidden_line);
 
 #endif

@@ -14,7 +14,7 @@
 
 using namespace nx;
 
-namespace {
+namespace nx {
 
 // Every member view that shows the object goes out of date. A view
 // dependent object changes its own view only, and that is a drawing
@@ -33,7 +33,7 @@ void mark_views_showing(Object *obj)
     }
 }
 
-}  // namespace
+}  // namespace nx
 
 extern "C" int UF_DRAW_is_object_out_of_date(tag_t object, logical *out_of_date)
 {

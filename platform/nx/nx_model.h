@@ -23,6 +23,8 @@ namespace nx {
 
 const int NUM_LAYERS = 256;
 const int NUM_COLORS = 217;  // 0 is the background, 1 to 216 the palette
+// The drawing view display record's members kept beyond its first sixteen.
+const int NUM_VIEW_DISPLAY_EXTRA = 25;
 const int NUM_SYSPARAMS = 24;
 const int OBJ_ALIVE = 3;
 const int DEFAULT_COLOR = 87;  // the site's object colour (customer default)
@@ -358,6 +360,10 @@ struct ViewData {
     double draw_scale = 1;
     int display[16] = {1, 0, 2, 0, 0, 1, 0, -1, -1, 0, 1, 1, 0, 0, 1, 0};
     double tolerance = 0.01;
+    // The record's further members, in its order (nx_view_display.cpp):
+    // font members 1, the others 0.
+    int display_extra[NUM_VIEW_DISPLAY_EXTRA] = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,
+                                                 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1};
     int section[3] = {1, 1, 1};
     double angle = 0;
     uint32_t drawing = NO_OBJECT;  // member views: the drawing's slot

@@ -1,6 +1,7 @@
 // Transformation matrices (rows of four: the 3x3 part and the translation)
 // and moving or copying objects by one.
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
@@ -224,6 +225,9 @@ extern "C" void uf5947(const double matrix[12], const tag_t objects[], const int
         if (*dest_layer != 0)
             o->layer = (int16_t)(*dest_layer == -1 ? o->part->work_layer : *dest_layer);
         o->part->modified = true;
+        // A moved object no longer stands where the drawings show it.
+        if (*move_or_copy == 1)
+            mark_views_showing(o);
         copies[i] = o->tag;
     }
     *status = 0;

@@ -4,6 +4,7 @@
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_view_display.h"
 #include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_obj.h"
 
@@ -53,6 +54,9 @@ json view_json(const Part *p, const ViewData &d)
               {"status", d.status}};
     if (d.perspective)
         j["perspective"] = 1;
+    // The display record's further members, when they are not a new view's.
+    if (!default_display_extra(d.display_extra))
+        j["display_extra"] = ints(d.display_extra, NUM_VIEW_DISPLAY_EXTRA);
     if (d.drawing != NO_OBJECT && object_at(p, d.drawing)->alive)
         j["drawing"] = object_at(p, d.drawing)->pid;
     if (d.source != NO_OBJECT && object_at(p, d.source)->alive)
@@ -130,6 +134,15 @@ void read_view(Part *p, Object *v, const json &j)
     for (int i = 0; i < 16; i++)
         d.display[i] = integer(display[(size_t)i], -1, NUM_COLORS);
     d.tolerance = real(j, "tolerance");
+    if (j.contains("display_extra")) {
+        const json &extra = j.at("display_extra");
+        if (!extra.is_array() || extra.size() != NUM_VIEW_DISPLAY_EXTRA)
+            throw Bad();
+        for (int i = 0; i < NUM_VIEW_DISPLAY_EXTRA; i++)
+            d.display_extra[i] = integer(extra[(size_t)i], -1, NUM_COLORS);
+        if (!valid_display_extra(d.display_extra))
+            throw Bad();
+    }
     const json &section = j.at("section");
     if (!section.is_array() || section.size() != 3)
         throw Bad();

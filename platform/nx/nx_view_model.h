@@ -36,6 +36,9 @@ int set_dependency(Object *obj, Object *view);
 int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view);
 // The objects a view shows, in creation order (UF_VIEW_ask_visible_objects).
 std::vector<Object *> shown_in_view(const Object *view);
+// Every member view that shows a model object goes out of date, as when
+// the object moved (a view-dependent object changes nothing).
+void mark_views_showing(Object *obj);
 // A drawing's member views in the order they were placed, and a drawing of
 // the part by name (the empty name the current one): 0, NX_ERR_NOT_FOUND,
 // NX_ERR_NO_DRAWING or NX_ERR_BAD_ARGUMENT for a null name.

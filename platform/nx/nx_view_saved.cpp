@@ -36,19 +36,6 @@ bool in_range(int v, int lo, int hi)
     return v >= lo && v <= hi;
 }
 
-bool valid_display(const UF_DRAW_view_prfs_t *d)
-{
-    auto flag = [](int v) { return v == 0 || v == 1; };
-    auto color = [](int v) { return in_range(v, 0, NUM_COLORS - 1); };
-    auto more = [](int v) { return v == -1 || in_range(v, 5, 13); };
-    return flag(d->hidden_line) && color(d->hidden_line_color) && in_range(d->hidden_line_font, 0, 7) &&
-           in_range(d->hidden_line_width, 0, 2) && color(d->visible_line_color) &&
-           in_range(d->visible_line_font, 0, 7) && in_range(d->visible_line_width, 0, 2) && more(d->more_widths[0]) &&
-           more(d->more_widths[1]) && flag(d->edge_hiding_edge) && flag(d->smooth) && flag(d->silhouettes) &&
-           flag(d->uvhatch) && color(d->smooth_edge_color) && in_range(d->smooth_edge_font, 0, 7) &&
-           in_range(d->smooth_edge_width, 0, 2) && std::isfinite(d->tolerance) && d->tolerance > 0;
-}
-
 int view_of_tag(tag_t tag, Object **view)
 {
     return typed_object(tag, UF_view_type, view);
@@ -274,72 +261,6 @@ extern "C" int uc6437(const char *view_name, const int status[2], const double d
     for (int i = 0; i < 2; i++)
         d.clip_status[i] = status[i], d.clip_distance[i] = distance[i];
     p->modified = true;
-    return 0;
-}
-
-extern "C" int UF_DRAW_ask_view_display(tag_t view, UF_DRAW_view_prfs_t *prefs)
-{
-    NX_ENTER_INIT("UF_DRAW_ask_view_display");
-    if (prefs == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    Object *v;
-    int status = view_of_tag(view, &v);
-    if (status != 0)
-        return status;
-    ViewData d = view_data_or_default(v);
-    int *fields[16] = {&prefs->hidden_line,
-                       &prefs->hidden_line_color,
-                       &prefs->hidden_line_font,
-                       &prefs->hidden_line_width,
-                       &prefs->visible_line_color,
-                       &prefs->visible_line_font,
-                       &prefs->visible_line_width,
-                       &prefs->more_widths[0],
-                       &prefs->more_widths[1],
-                       &prefs->edge_hiding_edge,
-                       &prefs->smooth,
-                       &prefs->silhouettes,
-                       &prefs->uvhatch,
-                       &prefs->smooth_edge_color,
-                       &prefs->smooth_edge_font,
-                       &prefs->smooth_edge_width};
-    for (int i = 0; i < 16; i++)
-        *fields[i] = d.display[i];
-    prefs->tolerance = d.tolerance;
-    return 0;
-}
-
-extern "C" int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *prefs)
-{
-    NX_ENTER_INIT("UF_DRAW_set_view_display");
-    if (prefs == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    Object *v;
-    int status = view_of_tag(view, &v);
-    if (status != 0)
-        return status;
-    if (!valid_display(prefs))
-        return NX_ERR_BAD_ARGUMENT;
-    const int values[16] = {prefs->hidden_line,
-                            prefs->hidden_line_color,
-                            prefs->hidden_line_font,
-                            prefs->hidden_line_width,
-                            prefs->visible_line_color,
-                            prefs->visible_line_font,
-                            prefs->visible_line_width,
-                            prefs->more_widths[0],
-                            prefs->more_widths[1],
-                            prefs->edge_hiding_edge,
-                            prefs->smooth,
-                            prefs->silhouettes,
-                            prefs->uvhatch,
-                            prefs->smooth_edge_color,
-                            prefs->smooth_edge_font,
-                            prefs->smooth_edge_width};
-    ViewData &d = view_data(v);
-    std::memcpy(d.display, values, sizeof values);
-    d.tolerance = prefs->tolerance;
-    v->part->modified = true;
     return 0;
 }
 

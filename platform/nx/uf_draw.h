@@ -8,6 +8,8 @@
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -51,10 +53,20 @@ int UF_DRAW_ask_views(tag_t drawing, int *num_views, tag_t **views);
 
 // A drawing view's display record: hidden lines (0 shown, 1 removed) with
 // their colour (0 the object's own, else 1 to 216), font (0 invisible to 7)
-// and width (0 normal, 1 thick, 2 thin); visible lines likewise; two
-// further widths (-1 the object's own, else 5 to 13); edge hiding edge,
-// smooth edges and silhouettes (0 off, 1 on) with the smooth-edge tolerance
-// (> 0, part units); UV hatch (0, 1); smooth edges' colour, font and width.
+// and width (0 normal, 1 thick, 2 thin); visible lines likewise; edge
+// hiding edge, smooth edges and silhouettes (0 off, 1 on) with the
+// smooth-edge tolerance (> 0, part units); UV hatch (0, 1); smooth edges'
+// colour, font and width. Then extracted edges (0 none, 1 associative,
+// 2 not associative), virtual intersections, trace lines, threads (0 none,
+// 1 simplified, 2 detailed) with their colour, font and width, perspective
+// lines and the section background (flags); interference curves' colour,
+// font and width; edges hidden by their own solid (int flag); four byte
+// flags (referenced edges only, interference curves shown, small features
+// shown, wireframe in the solid's colour); referenced edges' colour, font
+// and width; the small-feature size (percent of the view, 0 to 100); and
+// the virtual intersections' and trace lines' colour, font and width,
+// those two widths -1 (the object's own) or 5 to 13. The layout is NX's:
+// callers that know the record by byte offset find the same members.
 typedef struct UF_DRAW_view_prfs_s {
     int hidden_line;
     int hidden_line_color;
@@ -63,7 +75,6 @@ typedef struct UF_DRAW_view_prfs_s {
     int visible_line_color;
     int visible_line_font;
     int visible_line_width;
-    int more_widths[2];
     int edge_hiding_edge;
     int smooth;
     int silhouettes;
@@ -72,7 +83,40 @@ typedef struct UF_DRAW_view_prfs_s {
     int smooth_edge_font;
     int smooth_edge_width;
     double tolerance;
+    int extracted_edges;
+    int virtual_intersections;
+    int trace_lines;
+    int threads;
+    int thread_color;
+    int thread_font;
+    int thread_width;
+    int perspective_lines;
+    int section_background;
+    int interference_color;
+    int interference_font;
+    int interference_width;
+    int hidden_by_own_solid;
+    unsigned char referenced_edges_only;
+    unsigned char interference_curves;
+    unsigned char small_features;
+    unsigned char wireframe_solid_color;
+    int referenced_edge_color;
+    int referenced_edge_font;
+    int referenced_edge_width;
+    int small_feature_percent;
+    int virtual_intersection_color;
+    int virtual_intersection_font;
+    int virtual_intersection_width;
+    int trace_line_color;
+    int trace_line_font;
+    int trace_line_width;
 } UF_DRAW_view_prfs_t;
+#ifdef __cplusplus
+static_assert(offsetof(UF_DRAW_view_prfs_t, hidden_by_own_solid) == 112, "NX's view display layout");
+static_assert(offsetof(UF_DRAW_view_prfs_t, interference_curves) == 117, "NX's view display layout");
+static_assert(offsetof(UF_DRAW_view_prfs_t, virtual_intersection_width) == 144, "NX's view display layout");
+static_assert(offsetof(UF_DRAW_view_prfs_t, trace_line_width) == 156, "NX's view display layout");
+#endif
 // Any view of the work part's; a value out of range NX_ERR_BAD_ARGUMENT.
 int UF_DRAW_ask_view_display(tag_t view, UF_DRAW_view_prfs_t *prefs);
 int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *prefs);

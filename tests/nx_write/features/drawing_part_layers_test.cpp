@@ -1,9 +1,11 @@
 // Display settings of drawing parts: the layer visibility mapping file
 // (comments, layers out of range, values other than 0, over-long lines),
 // the layers it hides in every drawing's sheet view, and the re-blanking
-// of the objects the writer marked; the colour table copied from the master.
+// of the objects the writer marked; the colour table copied from the master;
+// the display record of drawing member views.
 #include "nx_write/features/drawing_part_layers.h"
 #include "nx_write/features/drawing_part_colours.h"
+#include "nx_write/drawings/view_pass.h"
 
 #include "frame/log/run_log.h"
 #include "nx_write/core/nx_writer.h"
@@ -13,6 +15,7 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -192,4 +195,61 @@ TEST_F(DrawingPartLayers, ColourTableGoesFromMasterToDrawingPart)
     EXPECT_EQ(10, count);
     EXPECT_STREQ("MASTER_TEAL", table[5].name);
     free_colour_table(&table, count);
+}
+
+TEST_F(DrawingPartLayers, MemberViewsShowVisibleLinesAndRemoveHiddenOnes)
+{
+    ASSERT_EQ(0, nxb_build_drawings_example((dir_ / "m.prt").string().c_str(), nullptr));
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open((dir_ / "m.prt").string().c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t drawing = NULL_TAG, *views = nullptr;
+    int n = 0;
+    ASSERT_EQ(0, UF_OBJ_cycle_by_name_and_type(part, "D1", UF_drawing_type, false, &drawing));
+    ASSERT_EQ(0, UF_DRAW_ask_views(drawing, &n, &views));
+    ASSERT_EQ(1, n);
+    const tag_t view = views[0];
+    UF_free(views);
+    struct Case {
+        const char *what;
+        int full;
+        int hidden, hidden_font, visible_font, visible_colour;  // set before
+        int want_hidden, want_hidden_font, want_font, want_colour, want_edge_hiding;
+    } cases[] = {
+        {"invisible lines in no colour", 0, 0, 2, 0, 0, 0, 2, 1, 7, 0},
+        {"hidden lines dashed become invisible", 0, 1, 1, 2, 40, 1, 0, 2, 40, 0},
+        {"hidden lines in another font stay", 0, 1, 3, 1, 40, 1, 3, 1, 40, 0},
+        {"full hidden-line removal", 1, 0, 7, 1, 40, 1, 0, 1, 40, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UF_DRAW_view_prfs_t p{};
+        ASSERT_EQ(0, UF_DRAW_ask_view_display(view, &p));
+        p.hidden_line = c.hidden, p.hidden_line_font = c.hidden_font;
+        p.visible_line_font = c.visible_font, p.visible_line_color = c.visible_colour;
+        p.edge_hiding_edge = 0, p.smooth_edge_font = 3, p.trace_line_width = 9;
+        p.hidden_by_own_solid = 0, p.interference_curves = 0;
+        ASSERT_EQ(0, UF_DRAW_set_view_display(view, &p));
+        EXPECT_EQ(0, set_view_display_ug(view, "FRONT@1", c.full));
+        UF_DRAW_view_prfs_t got{};
+        ASSERT_EQ(0, UF_DRAW_ask_view_display(view, &got));
+        EXPECT_EQ(c.want_hidden, got.hidden_line);
+        EXPECT_EQ(c.want_hidden_font, got.hidden_line_font);
+        EXPECT_EQ(c.want_font, got.visible_line_font);
+        EXPECT_EQ(c.want_colour, got.visible_line_color);
+        EXPECT_EQ(c.want_edge_hiding, got.edge_hiding_edge);
+        EXPECT_EQ(c.full ? 1 : 3, got.smooth_edge_font);
+        EXPECT_EQ(9, got.trace_line_width) << "a width NX takes stays";
+        EXPECT_EQ(-1, got.virtual_intersection_width);
+        EXPECT_EQ(1, got.hidden_by_own_solid);
+        EXPECT_EQ(1, got.interference_curves);
+    }
+    const std::string log = captured_progress(progress_);
+    EXPECT_NE(std::string::npos, log.find("<INFO> - View 'FRONT@1' visibility set OK")) << log;
+    EXPECT_NE(std::string::npos, log.find("<INFO> -   extracted_edges = 0")) << log;
+
+    // A view that cannot be read is left alone with NX's status.
+    UF_PART_close_all();
+    EXPECT_NE(0, set_view_display_ug(view, "FRONT@1", 0));
 }

@@ -15,6 +15,7 @@
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_view.h"
 #include "tests/nx_write/progress_capture.h"
@@ -164,6 +165,38 @@ TEST_F(DrawingUpdates, OutOfDateDrawingGetsAutomaticViewsUpdatedAndThePartSaved)
     for (const char *l : lines)
         EXPECT_NE(std::string::npos, text.find(l)) << l << text;
     EXPECT_EQ(0, update_out_of_date_dwgs_ug(part)) << "none out of date now";
+}
+
+TEST_F(DrawingUpdates, GeometryMovedUnderAViewIsBroughtUpToDate)
+{
+    // uf5947 moves the line (shown in D2's view) 10 mm up, or copies it.
+    struct Case {
+        const char *what;
+        int move_or_copy;
+        bool stale;
+        int result;
+    } cases[] = {{"moved", 1, true, 1}, {"copied", 2, false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_test_reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(0, UF_initialize());
+        tag_t part = example_master();
+        double m[12];
+        const double up[3] = {0, 0, 10};  // mm
+        uf5943(up, m);
+        const int one = 1, keep_layer = 0, no_trace = 2;
+        tag_t copy = NULL_TAG, trace = NULL_TAG;
+        int status = -1;
+        uf5947(m, &ex_.model_line, &one, &c.move_or_copy, &keep_layer, &no_trace, &copy, &trace, &status);
+        ASSERT_EQ(0, status);
+        EXPECT_EQ(c.stale, out_of_date(ex_.d2));
+        EXPECT_FALSE(out_of_date(ex_.d1)) << "D1's view does not show the line";
+        EXPECT_EQ(c.result, update_out_of_date_dwgs_ug(part));
+        EXPECT_FALSE(out_of_date(ex_.d2));
+        EXPECT_FALSE(out_of_date(only_view(ex_.d2)));
+    }
 }
 
 TEST_F(DrawingUpdates, FailingDrawingListEndsWithoutUpdate)

@@ -156,7 +156,8 @@ TEST_F(DrawingViewsTest, SavedViewsKeepTheirSettingsThroughThePartFile)
         ASSERT_EQ(0, uc6443("SIDE_D", ref, 0.5));
         UF_DRAW_view_prfs_t display;
         ASSERT_EQ(0, UF_DRAW_ask_view_display(view_tag("SIDE_D"), &display));
-        display.hidden_line = 0, display.hidden_line_font = 7, display.more_widths[1] = 9, display.tolerance = 0.25;
+        display.hidden_line = 0, display.hidden_line_font = 7, display.trace_line_width = 9, display.tolerance = 0.25;
+        display.hidden_by_own_solid = 1, display.interference_curves = 1, display.thread_font = 4;
         ASSERT_EQ(0, UF_DRAW_set_view_display(view_tag("SIDE_D"), &display));
         // Saved again, the copy keeps every setting; under its own name nothing changes.
         ASSERT_EQ(0, uc6450("SIDE_D", "SIDE_COPY", 1, 1));
@@ -193,7 +194,11 @@ TEST_F(DrawingViewsTest, SavedViewsKeepTheirSettingsThroughThePartFile)
             ASSERT_EQ(0, UF_DRAW_ask_view_display(view_tag(name), &got));
             EXPECT_EQ(0, got.hidden_line);
             EXPECT_EQ(7, got.hidden_line_font);
-            EXPECT_EQ(9, got.more_widths[1]);
+            EXPECT_EQ(9, got.trace_line_width);
+            EXPECT_EQ(1, got.hidden_by_own_solid);
+            EXPECT_EQ(1, got.interference_curves);
+            EXPECT_EQ(4, got.thread_font);
+            EXPECT_EQ(1, got.trace_line_font);
             EXPECT_EQ(0.25, got.tolerance);
             UF_VIEW_type_t type = -1;
             UF_VIEW_subtype_t subtype = -1;
@@ -272,14 +277,18 @@ TEST_F(DrawingViewsTest, ViewCallsRefuseWhatBreaksTheirRules)
     EXPECT_EQ(-5, d[0]);
     UF_DRAW_view_prfs_t display;
     ASSERT_EQ(0, UF_DRAW_ask_view_display(view_tag("FRONT_D"), &display));
-    for (int field : {0, 1, 2}) {
+    for (int field : {0, 1, 2, 3, 4}) {
         UF_DRAW_view_prfs_t bad = display;
         if (field == 0)
             bad.hidden_line = 2;
         if (field == 1)
-            bad.more_widths[0] = 4;
+            bad.virtual_intersection_width = 4;
         if (field == 2)
             bad.tolerance = 0;
+        if (field == 3)
+            bad.interference_curves = 2;
+        if (field == 4)
+            bad.small_feature_percent = 101;
         EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRAW_set_view_display(view_tag("FRONT_D"), &bad)) << field;
     }
     ASSERT_EQ(0, UF_PART_close_all());
