@@ -3,6 +3,7 @@
 #include "tools/nxpart_list_model_views.h"
 
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
@@ -67,6 +68,10 @@ void put_view(tag_t view)
     std::printf("  member of '%s' at", drawing.c_str());
     put_reals(ref, 2);
     std::printf(" scale %.17g", draw_scale);
+    double angle = 0;
+    // A view turned on its sheet says by how much (degrees).
+    if (UF_DRAW_ask_view_angle(view, &angle) == 0 && angle != 0)
+        std::printf(" angle %.17g", angle);
     double rect[4];
     if (UF_DRAW_ask_view_borders(view, rect) == 0)
         std::printf(" rect"), put_reals(rect, 4);
@@ -97,6 +102,10 @@ void put_view_state(tag_t object, int type)
     }
     if (type == UF_camera_type) {
         put_camera(object);
+        return;
+    }
+    if (type == UF_explosion_type) {
+        put_explosion(object);
         return;
     }
     int dependent = 0;

@@ -79,6 +79,9 @@ int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *prefs);
 // Turns a member view on its drawing to the angle (degrees, kept in
 // [0, 360)); another view NX_ERR_WRONG_TYPE.
 int UF_DRAW_set_view_angle(tag_t view, double angle);
+// A member view's angle on its drawing (degrees, in [0, 360)); another
+// view NX_ERR_WRONG_TYPE.
+int UF_DRAW_ask_view_angle(tag_t view, double *angle);
 
 // How a view is placed on a drawing: view status 1 active (2 reference),
 // the anchor point (NULL_TAG: none; the stand-in takes no other), the
