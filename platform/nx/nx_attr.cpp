@@ -580,7 +580,7 @@ extern "C" int UF_ATTR_find_attribute(tag_t object, int type, const char *title,
     if (title == nullptr || title_type == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *title_type = 0;
-    if (type < UF_ATTR_integer || type > UF_ATTR_reference)
+    if (type < UF_ATTR_integer || type > UF_ATTR_bool)
         return NX_ERR_BAD_ARGUMENT;
     int *head;
     Part *owner;

@@ -430,6 +430,27 @@ struct Explosion {
     std::vector<ExplodedComponent> components;
 };
 
+// A section line on a drawing (nx_draw_sxlines.cpp): its kind (the
+// object's subtype), the member view it is drawn in and the section views
+// it names (slots), its arrow and step directions, its arrowheads' length
+// (drawing units), angle (degrees) and style, and its segments (slots of
+// segment objects). A segment: its type (1 arrow, 2 cut, 3 bend) and the
+// curve it is drawn by (slot of a line or arc).
+struct SectionLine {
+    uint32_t parent = NO_OBJECT;
+    std::vector<uint32_t> views;
+    double arrow_dir[3] = {0, 0, 0};
+    double step_dir[3] = {0, 0, 0};
+    double arrow_length = 5;
+    double arrow_angle = 30;
+    int arrow_style = 1;
+    std::vector<uint32_t> segments;
+};
+struct SectionSegment {
+    uint32_t line = NO_OBJECT;
+    uint32_t curve = NO_OBJECT;
+};
+
 struct ViewEdit {
     enum { DEPENDENT = 1, ERASED = 2, RESTYLED = 3 };
     int kind = DEPENDENT;
@@ -537,6 +558,9 @@ struct Part {
     std::map<uint32_t, ModelView> model_views;
     // Explosions, by object slot.
     std::map<uint32_t, Explosion> explosions;
+    // Section lines and their segments, by object slot.
+    std::map<uint32_t, SectionLine> section_lines;
+    std::map<uint32_t, SectionSegment> section_segments;
 };
 
 // A mark of the class interface's undo, with what the work part held when

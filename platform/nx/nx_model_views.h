@@ -70,6 +70,10 @@ int read_model_views(Part *part, const nlohmann::json &record);
 // NX_ERR_DAMAGED_PART_FILE.
 void put_explosions(const Part *part, nlohmann::json &record);
 int read_explosions(Part *part, const nlohmann::json &record);
+// The same for section lines and their segments ("section_lines",
+// nx_draw_sxlines.cpp).
+void put_section_lines(const Part *part, nlohmann::json &record);
+int read_section_lines(Part *part, const nlohmann::json &record);
 
 }  // namespace nx
 

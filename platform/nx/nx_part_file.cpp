@@ -121,6 +121,7 @@ json part_to_json(Part *p)
     put_layouts(p, j);
     put_model_views(p, j);
     put_explosions(p, j);
+    put_section_lines(p, j);
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -1916,6 +1917,8 @@ int load_checked_part_file(const std::string &path, Part **out)
         if (read_model_views(p, part_record) != 0)
             throw Damaged();
         if (read_explosions(p, part_record) != 0)
+            throw Damaged();
+        if (read_section_lines(p, part_record) != 0)
             throw Damaged();
         if (part_record.contains("current_drawing")) {
             Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));

@@ -199,8 +199,8 @@ int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, tag_t *objec
 // its orientation rows X, Y, Z (uc6433 and UF_VIEW_ask_rotation give the
 // same nine values), its centre (absolute, part units) and its clipping
 // planes as uc6436 gives them. UF_DRAW_is_sxview: whether the view is a
-// drawing's section view; the stand-in makes none, so every view answers
-// false.
+// drawing's section view (a member view a live section line names,
+// uf_draw.h).
 int uc6433(const char *view_name, double matrix[9]);
 int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
 int UF_VIEW_ask_center(tag_t view, double center[3]);

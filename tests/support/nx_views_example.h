@@ -16,8 +16,11 @@
 // line and an arc in the model, the A3 drawing SHT1 with the member view
 // FRONT@1 (of FRONT, a copy of Front, at (150,150), turned 30 degrees, its manual boundary
 // (100,100)-(200,200)), the line erased and a stretch 0.25-0.75 of the arc
-// dashed (font 2) in FRONT@1, a pattern of bolt.prt at (300,60) scale 2
-// and a Kanji note of the codes 1601 and 1701 at (40,250).
+// dashed (font 2) in FRONT@1, the member view SX@2 (of SX, a copy of
+// Right, at (320,150)) named by a simple section line in FRONT@1 of four
+// segments (arrow, cut, bend, arrow; lines dependent in FRONT@1, arrow
+// direction +x), a pattern of bolt.prt at (300,60) scale 2 and a Kanji
+// note of the codes 1601 and 1701 at (40,250).
 #ifndef QX_TESTS_SUPPORT_NX_VIEWS_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_VIEWS_EXAMPLE_H
 
@@ -31,6 +34,7 @@ struct nxb_views_example {
 struct nxb_drawing_views_example {
     tag_t part = NULL_TAG, drawing = NULL_TAG, front = NULL_TAG;
     tag_t line = NULL_TAG, arc = NULL_TAG, pattern = NULL_TAG, kanji = NULL_TAG;
+    tag_t sxline = NULL_TAG, section_view = NULL_TAG;
 };
 
 // Write the parts into the folder of `path` and save the part; it stays

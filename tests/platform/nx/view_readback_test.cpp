@@ -5,9 +5,12 @@
 // kind; Kanji notes' codes. Every answer is read after save and reopen.
 #include "nx_fixture.h"
 
+#include "platform/nx/nx_open_session.h"
 #include "platform/nx/nx_open_views.h"
 #include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_attr_delete.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
@@ -481,7 +484,9 @@ TEST_F(ViewReadbackTest, ObjectsOfAViewByKind)
     EXPECT_EQ(visible, rb_cycle_kind(front, UF_VIEW_VISIBLE_OBJECTS));
     EXPECT_EQ(std::vector<tag_t>{line}, rb_uc6457("FRONT@1", UC6457_ERASED));
     EXPECT_EQ(std::vector<tag_t>{arc}, rb_uc6457("FRONT@1", UC6457_MODIFIED));
-    EXPECT_TRUE(rb_uc6457("FRONT@1", UC6457_DEPENDENT).empty());
+    // The section line, its four segments and their lines are drawn in
+    // FRONT@1 alone.
+    EXPECT_EQ(9u, rb_uc6457("FRONT@1", UC6457_DEPENDENT).size());
     std::vector<tag_t> on_sheet = rb_uc6457("SHT1@0", UC6457_DEPENDENT);
     EXPECT_EQ(2u, on_sheet.size());  // the pattern and the Kanji note
     EXPECT_TRUE(rb_uc6457("Front", UC6457_ERASED).empty());
@@ -632,9 +637,14 @@ TEST_F(ViewReadbackTest, ViewsCarryALogicalDisclosureAttribute)
     nx_test_fail_next("UF_ATTR_set_bool_user_attribute", NX_ERR_NO_MEMORY);
     EXPECT_EQ(NX_ERR_NO_MEMORY, UF_ATTR_set_bool_user_attribute(top, "NX_Disclosure", UF_ATTR_NOT_ARRAY, 0, 0));
     EXPECT_EQ(1, rb_disclosure(top, &type));
+    int found = 0;
+    ASSERT_EQ(0, UF_ATTR_find_attribute(rb_view("MyView"), UF_ATTR_bool, "NX_Disclosure", &found));
+    EXPECT_EQ(UF_ATTR_bool, found);
+    ASSERT_EQ(0, UF_ATTR_delete(rb_view("Front"), UF_ATTR_bool, "NX_Disclosure"));
     ASSERT_EQ(0, UF_PART_save());
     reopen("v.prt");
     EXPECT_EQ(1, rb_disclosure(rb_view("Top"), &type));
+    EXPECT_EQ(-1, rb_disclosure(rb_view("Front"), &type));
 
     // A logical value other than 0 or 1 in the file is damage.
     std::string text = read_file(path("v.prt"));
@@ -648,6 +658,167 @@ TEST_F(ViewReadbackTest, ViewsCarryALogicalDisclosureAttribute)
     tag_t bad = NULL_TAG;
     UF_PART_load_status_t ls;
     EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("bad.prt").c_str(), &bad, &ls));
+    UF_PART_free_load_status(&ls);
+}
+
+TEST_F(ViewReadbackTest, TheViewFittingDefaultIsWhatATestSets)
+{
+    struct Case {
+        const char *set;  // null: the site's own
+        int want;
+        int thrown;
+    } cases[] = {{nullptr, 0, 0}, {"1", 1, 0}, {"2", 2, 0}, {"Fit", 0, NX_ERR_WRONG_TYPE}};
+    for (const Case &c : cases) {
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        if (c.set != nullptr)
+            nx_test_set_customer_default("UG_viewFittingOption", c.set);
+        char *text = nullptr;
+        ASSERT_EQ(0, UF_get_customer_default("UG_viewFittingOption", 0, &text));
+        EXPECT_STREQ(c.set != nullptr ? c.set : "0", text);
+        UF_free(text);
+        int thrown = 0, got = -1;
+        try {
+            got = nx_open::options_int_value("UG_viewFittingOption");
+        } catch (const nx_open::exception &e) {
+            thrown = e.code;
+        }
+        EXPECT_EQ(c.thrown, thrown) << (c.set ? c.set : "site");
+        if (c.thrown == 0)
+            EXPECT_EQ(c.want, got);
+    }
+}
+
+TEST_F(ViewReadbackTest, ASectionLineNamesItsSectionViews)
+{
+    tag_t part = open_drawing_views_example();
+    tag_t drawing = NULL_TAG, sxline = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, &drawing));
+    ASSERT_EQ(0, UF_DRAW_open_drawing(drawing));
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_section_line_type, &sxline));
+    ASSERT_NE(NULL_TAG, sxline);
+    tag_t front = rb_view("FRONT@1"), sx = rb_view("SX@2");
+    int kind = 0;
+    ASSERT_EQ(0, UF_DRAW_ask_sxline_type(sxline, &kind));
+    EXPECT_EQ(UF_DRAW_SIMPLE_SXLINE, kind);
+    double arrow[3] = {0, 0, 0}, step[3] = {0, 0, 0};
+    tag_t parent = NULL_TAG, *views = nullptr, *segments = nullptr;
+    int nv = 0, ns = 0;
+    ASSERT_EQ(0, UF_DRAW_ask_simple_sxline(sxline, arrow, &parent, &nv, &views, &ns, &segments));
+    EXPECT_EQ(front, parent);
+    ASSERT_EQ(1, nv);
+    EXPECT_EQ(sx, views[0]);
+    EXPECT_DOUBLE_EQ(1, arrow[0]);
+    ASSERT_EQ(0, UF_DRAW_ask_sxline_step(sxline, step));
+    EXPECT_DOUBLE_EQ(1, step[0]);
+    ASSERT_EQ(4, ns);
+    // Arrow, cut, bend, arrow: one connected path (Open CASCADE's points),
+    // its length 20 + 50 + 5 + 20 mm.
+    const int types[4] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_BEND, UF_DRAW_SXSEG_ARROW};
+    double length = 0;
+    gp_Pnt last;
+    for (int i = 0; i < ns; i++) {
+        UF_DRAW_sxseg_info_t info{};
+        tag_t curve = NULL_TAG, *objects = nullptr;
+        int no = -1;
+        ASSERT_EQ(0, UF_DRAW_ask_sxline_sxseg(segments[i], &info, &curve, &no, &objects));
+        EXPECT_EQ(types[i], info.sxseg_type) << i;
+        EXPECT_EQ(0, no);
+        EXPECT_EQ(nullptr, objects);
+        UF_CURVE_line_t l;
+        ASSERT_EQ(0, UF_CURVE_ask_line_data(curve, &l));
+        gp_Pnt a(l.start_point[0], l.start_point[1], l.start_point[2]),
+            b(l.end_point[0], l.end_point[1], l.end_point[2]);
+        if (i > 0)
+            EXPECT_NEAR(0, last.Distance(a), 1e-12) << i;  // mm
+        length += a.Distance(b);
+        last = b;
+    }
+    EXPECT_NEAR(95, length, 1e-12);  // mm
+    UF_free(views);
+    UF_free(segments);
+
+    logical is_sx = FALSE;
+    ASSERT_EQ(0, UF_DRAW_is_sxview(sx, &is_sx));
+    EXPECT_TRUE(is_sx);
+    ASSERT_EQ(0, UF_DRAW_is_sxview(front, &is_sx));
+    EXPECT_FALSE(is_sx);
+
+    UF_DRAW_sxline_prfs_t prefs{};
+    ASSERT_EQ(0, UF_DRAW_ask_sxline_display(sxline, &prefs));
+    EXPECT_DOUBLE_EQ(5, prefs.arrowhead_length);  // mm on the sheet
+    EXPECT_DOUBLE_EQ(30, prefs.arrowhead_angle);  // degrees
+    prefs.arrowhead_length = 7.5, prefs.arrowhead_angle = 20, prefs.arrowhead_style = 2;
+    ASSERT_EQ(0, UF_DRAW_set_sxline_display(sxline, &prefs));
+    UF_DRAW_sxline_prfs_t bad = prefs;
+    bad.arrowhead_angle = 90;
+
+    tag_t line = NULL_TAG, made = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_line_type, &line));
+    const double x[3] = {1, 0, 0}, zero[3] = {0, 0, 0};
+    const int arrows[2] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_ARROW}, cut_first[2] = {UF_DRAW_SXSEG_CUT, 1};
+    const tag_t two[2] = {line, line}, with_view[2] = {line, front};
+    struct Case {
+        const char *what;
+        int got, want;
+    } cases[] = {
+        {"stepped of a simple line", UF_DRAW_ask_stepped_sxline(sxline, arrow, &parent, &nv, &views, &ns, &segments),
+         NX_ERR_WRONG_TYPE},
+        {"revolved of a simple line", UF_DRAW_ask_revolved_sxline(sxline, arrow, &parent, &nv, &views, &ns, &segments),
+         NX_ERR_WRONG_TYPE},
+        {"half of a simple line", UF_DRAW_ask_half_sxline(sxline, arrow, &parent, &nv, &views, &ns, &segments),
+         NX_ERR_WRONG_TYPE},
+        {"type of a line", UF_DRAW_ask_sxline_type(line, &kind), NX_ERR_WRONG_TYPE},
+        {"a segment into null", UF_DRAW_ask_sxline_sxseg(line, nullptr, &parent, &nv, &views), NX_ERR_BAD_ARGUMENT},
+        {"an angle of 90 degrees", UF_DRAW_set_sxline_display(sxline, &bad), NX_ERR_BAD_ARGUMENT},
+        {"a line in a model view", nx_draw_create_sxline(rb_view("Top"), 1, x, x, 2, arrows, two, &made),
+         NX_ERR_WRONG_TYPE},
+        {"kind 5", nx_draw_create_sxline(front, 5, x, x, 2, arrows, two, &made), NX_ERR_BAD_ARGUMENT},
+        {"no arrow direction", nx_draw_create_sxline(front, 1, x, zero, 2, arrows, two, &made), NX_ERR_BAD_ARGUMENT},
+        {"a cut first", nx_draw_create_sxline(front, 1, x, x, 2, cut_first, two, &made), NX_ERR_BAD_ARGUMENT},
+        {"a view as a curve", nx_draw_create_sxline(front, 1, x, x, 2, arrows, with_view, &made), NX_ERR_BAD_ARGUMENT},
+        {"one segment", nx_draw_create_sxline(front, 1, x, x, 1, arrows, two, &made), NX_ERR_BAD_ARGUMENT},
+        {"its own view as section", nx_draw_add_sxview(sxline, front), NX_ERR_WRONG_TYPE},
+        {"a model view as section", nx_draw_add_sxview(sxline, rb_view("Top")), NX_ERR_WRONG_TYPE},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.want, c.got) << c.what;
+    EXPECT_EQ(NULL_TAG, made);
+    for (const char *call : {"UF_DRAW_ask_sxline_type", "UF_DRAW_ask_simple_sxline", "UF_DRAW_ask_sxline_display",
+                             "UF_DRAW_is_sxview", "nx_draw_create_sxline"}) {
+        nx_test_fail_next(call, NX_ERR_NO_MEMORY);
+        std::string which = call;
+        int got = which == "UF_DRAW_ask_sxline_type" ? UF_DRAW_ask_sxline_type(sxline, &kind)
+                  : which == "UF_DRAW_ask_simple_sxline"
+                      ? UF_DRAW_ask_simple_sxline(sxline, arrow, &parent, &nv, &views, &ns, &segments)
+                  : which == "UF_DRAW_ask_sxline_display" ? UF_DRAW_ask_sxline_display(sxline, &prefs)
+                  : which == "UF_DRAW_is_sxview"          ? UF_DRAW_is_sxview(sx, &is_sx)
+                                                 : nx_draw_create_sxline(front, 1, x, x, 2, arrows, two, &made);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, got) << call;
+    }
+
+    // The display set above and the named view come back from the file.
+    ASSERT_EQ(0, UF_PART_save());
+    part = reopen("d.prt");
+    sxline = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_section_line_type, &sxline));
+    ASSERT_EQ(0, UF_DRAW_ask_sxline_display(sxline, &prefs));
+    EXPECT_DOUBLE_EQ(7.5, prefs.arrowhead_length);
+    EXPECT_EQ(2, prefs.arrowhead_style);
+    ASSERT_EQ(0, UF_DRAW_is_sxview(rb_view("SX@2"), &is_sx));
+    EXPECT_TRUE(is_sx);
+
+    // A segment left without its entry is damage.
+    std::string text = read_file(path("d.prt"));
+    size_t at = text.find("\"section_lines\"");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 15, "\"section_linez\"");
+    write_file(path("bad.prt"), text);
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    tag_t damaged = NULL_TAG;
+    UF_PART_load_status_t ls;
+    EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("bad.prt").c_str(), &damaged, &ls));
     UF_PART_free_load_status(&ls);
 }
 
@@ -678,6 +849,9 @@ TEST_F(ViewReadbackTest, TheListingShowsTheExamplesAfterReopening)
              "  stretch 0.25 0.75 in view 'FRONT@1' colour -1 font 2 width -1\n",
              "bolt.prt' origin 300 60 0 scale 2 orientation 1 0 0 0 1 0 0 0 1",
              "lines 1 '<K1601><K1701>'",
+             "  section line simple in 'FRONT@1' arrow 1 0 0 step 1 0 0 arrowheads 5 30 style 1 segments 4 section "
+             "view 'SX@2'\n",
+             "  section segment bend curve ",
          })
         EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
 }
