@@ -28,6 +28,9 @@
 // (tools/make_example_pattern_parts.cpp).
 // make_example_part --datums PART.prt: writes a millimetre part of a cube, a
 // datum plane and two automatic tracelines (nxb_build_datums_example).
+// make_example_part --views PART.prt and --drawing-views PART.prt: write
+// bolt.prt and a part of model views, or of drawing views
+// (tests/support/nx_views_example.h).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
@@ -35,6 +38,7 @@
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_sketch_example.h"
+#include "tests/support/nx_views_example.h"
 #include "tools/make_example_pattern_parts.h"
 #include "tools/tool_words.h"
 
@@ -49,10 +53,11 @@ int main(int argc, char **argv)
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
-        "--sketch PART.prt | --datums PART.prt | --pattern-parts DIR\n";
+        "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
+        "--pattern-parts DIR\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
-                                   {"--datums", 0},   {nullptr, 0}};
+                                   {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {nullptr, 0}};
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
     const int words = tool_words(argc, argv, options);
@@ -68,9 +73,11 @@ int main(int argc, char **argv)
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
     const bool sketch = argc == 3 && std::strcmp(argv[1], "--sketch") == 0;
     const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
+    const bool views = argc == 3 && std::strcmp(argv[1], "--views") == 0;
+    const bool drawing_views = argc == 3 && std::strcmp(argv[1], "--drawing-views") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums &&
-         std::strcmp(argv[1], "--assembly") != 0)) {
+        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums && !views &&
+         !drawing_views && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -90,15 +97,17 @@ int main(int argc, char **argv)
         rows.push_back(cone);
         rows.push_back(sphere);
     }
-    int status = history    ? nxb_build_history_example(argv[2])
-                 : drawings ? nxb_build_drawings_example(argv[2], nullptr)
-                 : links    ? nxb_build_links_example(argv[2])
-                 : features ? nxb_build_part(argv[2], 1, rows, nullptr)
-                 : extrude  ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
-                 : bodies   ? nxb_build_body_features_example(argv[2], nullptr)
-                 : sketch   ? nxb_build_sketch_example(argv[2], nullptr)
-                 : datums   ? nxb_build_datums_example(argv[2])
-                            : nxb_build_example_assembly(argv[2]);
+    int status = history         ? nxb_build_history_example(argv[2])
+                 : drawings      ? nxb_build_drawings_example(argv[2], nullptr)
+                 : links         ? nxb_build_links_example(argv[2])
+                 : features      ? nxb_build_part(argv[2], 1, rows, nullptr)
+                 : extrude       ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
+                 : bodies        ? nxb_build_body_features_example(argv[2], nullptr)
+                 : sketch        ? nxb_build_sketch_example(argv[2], nullptr)
+                 : datums        ? nxb_build_datums_example(argv[2])
+                 : views         ? nxb_build_views_example(argv[2], nullptr)
+                 : drawing_views ? nxb_build_drawing_views_example(argv[2], nullptr)
+                                 : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";
         UF_get_fail_message(status, message);

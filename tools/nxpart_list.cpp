@@ -191,6 +191,7 @@ void put_attributes(tag_t owner, const char *indent) {
     if (info.array) std::printf(" index %d", info.index);
     switch (info.type) {
     case UF_ATTR_integer: std::printf(" = %d", info.int_value); break;
+    case UF_ATTR_bool: std::printf(" = %s", info.bool_value ? "true" : "false"); break;
     case UF_ATTR_real: std::printf(" = %.17g", info.real_value); break;
     case UF_ATTR_time: std::printf(" = '%s'", info.time_string); break;
     case UF_ATTR_string: std::printf(" = '%s'", info.string_value); break;

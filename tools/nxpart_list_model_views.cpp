@@ -2,10 +2,14 @@
 #include "tools/nxpart_list_model_views.h"
 
 #include "platform/nx/nx_open_views.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,6 +17,18 @@ void put_reals(const double *v, int n)
 {
     for (int i = 0; i < n; i++)
         std::printf(" %.17g", v[i]);
+}
+
+// Every part occurrence under a root, parents first.
+void occurrences_under(tag_t occ, std::vector<tag_t> &out)
+{
+    tag_t *children = nullptr;
+    int n = UF_ASSEM_ask_part_occ_children(occ, &children);
+    for (int i = 0; i < n; i++) {
+        out.push_back(children[i]);
+        occurrences_under(children[i], out);
+    }
+    UF_free(children);
 }
 
 }  // namespace
@@ -53,6 +69,12 @@ void put_model_view(tag_t view)
             put_reals(b.normal, 3);
             std::printf(" cuts %zu bodies, no section geometry\n", b.objects.size());
         }
+        tag_t explosion = NULL_TAG;
+        if (UF_ASSEM_ask_view_explosion(view, &explosion) == 0 && explosion != NULL_TAG) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(explosion, name);
+            std::printf("  explosion '%s'\n", name);
+        }
         for (tag_t c : nx_open::hidden_components(view)) {
             char name[UF_OBJ_NAME_BUFSIZE] = "";
             UF_OBJ_ask_name(c, name);
@@ -74,5 +96,33 @@ void put_camera(tag_t camera)
         std::printf(" magnification %.17g angle %.17g\n", c.magnification, c.field_of_view);
     } catch (const nx_open::exception &e) {
         std::printf("  camera unreadable (%d)\n", e.code);
+    }
+}
+
+void put_explosion(tag_t explosion)
+{
+    tag_t part = NULL_TAG;
+    if (UF_OBJ_ask_owning_part(explosion, &part) != 0)
+        return;
+    std::vector<tag_t> occs;
+    tag_t root = UF_ASSEM_ask_root_part_occ(part);
+    if (root != NULL_TAG)
+        occurrences_under(root, occs);
+    for (tag_t occ : occs) {
+        double at[4][4], placed[4][4];
+        if (UF_ASSEM_ask_comp_position(explosion, occ, at) != 0 || UF_ASSEM_ask_transform_of_occ(occ, placed) != 0 ||
+            std::memcmp(at, placed, sizeof at) == 0)
+            continue;
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(occ, name);
+        std::printf("  exploded component '%s' transform", name);
+        put_reals(&at[0][0], 12);
+        std::printf("\n");
+    }
+    for (tag_t v = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_view_type, &v) == 0 && v != NULL_TAG;) {
+        tag_t shown = NULL_TAG;
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        if (UF_ASSEM_ask_view_explosion(v, &shown) == 0 && shown == explosion && UF_OBJ_ask_name(v, name) == 0)
+            std::printf("  shown in view '%s'\n", name);
     }
 }

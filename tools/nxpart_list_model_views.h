@@ -13,4 +13,10 @@ void put_model_view(tag_t view);
 // M angle A".
 void put_camera(tag_t camera);
 
+// Under an explosion's line: "  exploded component 'NAME' transform ..."
+// (the twelve values of the first three rows) for each component it moves
+// from its assembly position, and "  shown in view 'NAME'" for each model
+// view that shows it.
+void put_explosion(tag_t explosion);
+
 #endif

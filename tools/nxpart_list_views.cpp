@@ -2,7 +2,9 @@
 #include "tools/nxpart_list_views.h"
 #include "tools/nxpart_list_model_views.h"
 
+#include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
@@ -67,6 +69,10 @@ void put_view(tag_t view)
     std::printf("  member of '%s' at", drawing.c_str());
     put_reals(ref, 2);
     std::printf(" scale %.17g", draw_scale);
+    double angle = 0;
+    // A view turned on its sheet says by how much (degrees).
+    if (UF_DRAW_ask_view_angle(view, &angle) == 0 && angle != 0)
+        std::printf(" angle %.17g", angle);
     double rect[4];
     if (UF_DRAW_ask_view_borders(view, rect) == 0)
         std::printf(" rect"), put_reals(rect, 4);
@@ -79,6 +85,49 @@ void put_view(tag_t view)
 }
 
 }  // namespace
+
+// "  section line KIND in 'VIEW' arrow ... step ... arrowheads ... segments N
+// section view 'NAME'...", and a segment's type and curve.
+static void put_section_line(tag_t line)
+{
+    int kind = 0;
+    UF_DRAW_sxline_prfs_t prefs{};
+    if (UF_DRAW_ask_sxline_type(line, &kind) != 0 || UF_DRAW_ask_sxline_display(line, &prefs) != 0)
+        return;
+    auto ask = kind == UF_DRAW_SIMPLE_SXLINE     ? UF_DRAW_ask_simple_sxline
+               : kind == UF_DRAW_STEPPED_SXLINE  ? UF_DRAW_ask_stepped_sxline
+               : kind == UF_DRAW_REVOLVED_SXLINE ? UF_DRAW_ask_revolved_sxline
+                                                 : UF_DRAW_ask_half_sxline;
+    double arrow[3], step[3];
+    tag_t parent = NULL_TAG, *views = nullptr, *segments = nullptr;
+    int nv = 0, ns = 0;
+    if (ask(line, arrow, &parent, &nv, &views, &ns, &segments) != 0 || UF_DRAW_ask_sxline_step(line, step) != 0)
+        return;
+    static const char *kinds[] = {"", "simple", "stepped", "revolved", "half"};
+    std::printf("  section line %s in '%s' arrow", kinds[kind], name_of(parent).c_str());
+    put_reals(arrow, 3);
+    std::printf(" step");
+    put_reals(step, 3);
+    std::printf(" arrowheads %.17g %.17g style %d segments %d", prefs.arrowhead_length, prefs.arrowhead_angle,
+                prefs.arrowhead_style, ns);
+    for (int i = 0; i < nv; i++)
+        std::printf(" section view '%s'", name_of(views[i]).c_str());
+    std::printf("\n");
+    UF_free(views);
+    UF_free(segments);
+}
+
+static void put_section_segment(tag_t segment)
+{
+    UF_DRAW_sxseg_info_t info{};
+    tag_t curve = NULL_TAG, *objects = nullptr;
+    int n = 0;
+    if (UF_DRAW_ask_sxline_sxseg(segment, &info, &curve, &n, &objects) != 0)
+        return;
+    UF_free(objects);
+    static const char *types[] = {"", "arrow", "cut", "bend"};
+    std::printf("  section segment %s curve %lld\n", types[info.sxseg_type], nx_ask_persistent_id(curve));
+}
 
 void put_layout()
 {
@@ -99,6 +148,14 @@ void put_view_state(tag_t object, int type)
         put_camera(object);
         return;
     }
+    if (type == UF_explosion_type) {
+        put_explosion(object);
+        return;
+    }
+    if (type == UF_section_line_type)
+        put_section_line(object);
+    if (type == UF_section_segment_type)
+        put_section_segment(object);
     int dependent = 0;
     char view[UF_OBJ_NAME_BUFSIZE] = "";
     // A note names its view on its own line.

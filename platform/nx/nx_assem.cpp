@@ -56,16 +56,6 @@ extern "C" int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, log
     return 0;
 }
 
-extern "C" int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions)
-{
-    NX_ENTER_INIT("UF_ASSEM_ask_explosions");
-    if (n_explosions == nullptr || explosions == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *n_explosions = 0;
-    *explosions = nullptr;
-    return find_part(part) != nullptr ? 0 : NX_ERR_BAD_TAG;
-}
-
 extern "C" int UF_GDT_ask_tolerancing_standard(tag_t part, int *standard)
 {
     NX_ENTER_INIT("UF_GDT_ask_tolerancing_standard");

@@ -76,6 +76,7 @@ void fill_info(const Attr &a, UF_ATTR_info_t *info)
     info->index = a.array_index >= 0 ? a.array_index : 0;
     info->owned_by_system = FALSE;
     info->int_value = a.int_value;
+    info->bool_value = a.type == UF_ATTR_bool && a.int_value != 0 ? TRUE : FALSE;
     info->real_value = a.real_value;
     info->time_value[0] = a.time[0];
     info->time_value[1] = a.time[1];
@@ -490,6 +491,14 @@ extern "C" int UF_ATTR_set_integer_user_attribute(tag_t object, const char *titl
     return set_value("UF_ATTR_set_integer_user_attribute", object, title, index, std::move(a));
 }
 
+extern "C" int UF_ATTR_set_bool_user_attribute(tag_t object, const char *title, int index, logical value, logical)
+{
+    Attr a;
+    a.type = UF_ATTR_bool;
+    a.int_value = value ? 1 : 0;
+    return set_value("UF_ATTR_set_bool_user_attribute", object, title, index, std::move(a));
+}
+
 extern "C" int UF_ATTR_set_null_user_attribute(tag_t object, const char *title, int index, logical)
 {
     Attr a;
@@ -571,7 +580,7 @@ extern "C" int UF_ATTR_find_attribute(tag_t object, int type, const char *title,
     if (title == nullptr || title_type == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *title_type = 0;
-    if (type < UF_ATTR_integer || type > UF_ATTR_reference)
+    if (type < UF_ATTR_integer || type > UF_ATTR_bool)
         return NX_ERR_BAD_ARGUMENT;
     int *head;
     Part *owner;
@@ -591,7 +600,7 @@ extern "C" int UF_ATTR_find_attribute(tag_t object, int type, const char *title,
 extern "C" int UF_ATTR_read_value(tag_t object, const char *title, int type, UF_ATTR_value_t *value)
 {
     NX_ENTER_INIT("UF_ATTR_read_value");
-    if (title == nullptr || value == nullptr || type < UF_ATTR_integer || type > UF_ATTR_reference)
+    if (title == nullptr || value == nullptr || type < UF_ATTR_integer || type > UF_ATTR_bool)
         return NX_ERR_BAD_ARGUMENT;
     *value = UF_ATTR_value_t{};
     int *head;
@@ -607,6 +616,7 @@ extern "C" int UF_ATTR_read_value(tag_t object, const char *title, int type, UF_
             continue;
         switch (a.type) {
         case UF_ATTR_integer:
+        case UF_ATTR_bool:  // 0 or 1
             value->value.integer = a.int_value;
             break;
         case UF_ATTR_real:

@@ -8,7 +8,7 @@ using namespace nx;
 extern "C" int UF_ATTR_delete(tag_t object, int type, const char *title)
 {
     NX_ENTER_INIT("UF_ATTR_delete");
-    if (title == nullptr || *title == '\0' || type < UF_ATTR_integer || type > UF_ATTR_reference)
+    if (title == nullptr || *title == '\0' || type < UF_ATTR_integer || type > UF_ATTR_bool)
         return NX_ERR_BAD_ARGUMENT;
     int *head = nullptr;
     Part *owner = find_part(object);

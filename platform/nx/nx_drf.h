@@ -59,6 +59,7 @@ struct DimData;  // an associative dimension's measure (nx_drf_dims.h)
 struct Note {
     std::vector<std::string> lines;
     std::vector<int> kanji;  // a Kanji note's codes as given, closing 0 included
+    double kanji_spacing = 0;  // and the character spacing it was made with
     std::string view;        // the view it depends on; empty: none
     uint32_t prefs = 0;      // its preference set in the part's list
     bool utf8 = false;       // made in text mode 1

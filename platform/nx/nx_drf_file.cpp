@@ -255,6 +255,8 @@ void put_drf_object(const Object *obj, std::string &line)
         j = {{"lines", n->lines}, {"prefs", n->prefs}, {"utf8", n->utf8 ? 1 : 0}, {"view", n->view}};
         if (!n->kanji.empty())
             j["kanji"] = n->kanji;
+        if (n->kanji_spacing != 0)
+            j["kanji_spacing"] = n->kanji_spacing;
         if (n->leader_attach != 0) {
             j["attach"] = n->leader_attach;
             j["leader"] = std::vector<double>(n->leader, n->leader + 3);
@@ -322,6 +324,11 @@ int read_drf_object(const json &j, Object *obj)
                 throw Bad();
             for (const json &c : k)
                 n.kanji.push_back(int_in(c, 0, 9494));
+        }
+        if (j.contains("kanji_spacing")) {
+            n.kanji_spacing = j.at("kanji_spacing").get<double>();
+            if (n.kanji.empty() || !std::isfinite(n.kanji_spacing))
+                throw Bad();
         }
         if (j.contains("attach")) {
             if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE &&

@@ -212,7 +212,10 @@ extern "C" int uf5505(const int *codes, int zero1, int one, double angle, const 
     own.reals[3] = angle * 45.0 / std::atan(1.0);  // MPR[4] text angle, degrees
     own.reals[44] = height;                        // MPR[45] drafting aid text size
     own.reals[45] = width / height;                // MPR[46] its aspect ratio
-    return make_note(p, origin, std::move(lines), std::move(kept), &own, note);
+    int status = make_note(p, origin, std::move(lines), std::move(kept), &own, note);
+    if (status == 0)
+        note_of(find_object(*note))->kanji_spacing = spacing;
+    return status;
 }
 
 extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF_DRF_draft_aid_text_info_t **text_info)

@@ -1,6 +1,8 @@
 // Rules of the curve, matrix, coordinate system and view kinds, and the
 // stand-in's own spline evaluator.
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_modl_mswp.h"
@@ -161,6 +163,12 @@ int check_object_data(const Shape *o)
         return (o->subtype == 0 || o->subtype == 5) && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case ARRANGEMENT_TYPE:
         return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_explosion_type:  // its positions live beside it (Explosion)
+        return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_section_line_type:  // subtype its kind; its data lives beside it
+        return o->subtype >= 1 && o->subtype <= 4 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_section_segment_type:  // subtype the segment's type
+        return o->subtype >= 1 && o->subtype <= 3 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case INSTANCE_TYPE:
         // The placement lives beside the instance (Instance).
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;

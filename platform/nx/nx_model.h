@@ -53,13 +53,13 @@ struct Attr {
 // time in the part's `attr_wide`, a string or reference in its
 // `attr_texts`. The attributes of a part and of its objects live in one
 // array of the part, each list chained through `next` in creation order.
-const uint32_t ATTR_TITLE_SLOTS = 1u << 28;  // distinct titles a part can hold
+const uint32_t ATTR_TITLE_SLOTS = 1u << 27;  // distinct titles a part can hold
 struct AttrRec {
     uint32_t value;       // an integer's bits, or the slot of a wider value
     int32_t next;         // the next attribute of the same owner, -1 none
     int32_t array_index;  // -1: not an array element
-    uint32_t title : 28;  // slot in the part's attr_titles
-    uint32_t type : 3;
+    uint32_t title : 27;  // slot in the part's attr_titles
+    uint32_t type : 4;
     uint32_t locked : 1;
 };
 
@@ -422,6 +422,41 @@ struct Pattern {
 // One view-dependent state of an object in a view: dependent in it, erased
 // from it, or a stretch of a curve drawn with its own colour, font and
 // width (-1 unchanged; font 0 hides the stretch), over parameters 0 to 1.
+// An explosion of an assembly (nx_assem_explosions.cpp): the model views
+// that show it (slots) and the components it moves, each named by the
+// persistent ids of the instances from the part down to it, with its
+// position in the part's space (rows of a 4x4, the translation in the
+// fourth column, part units).
+struct ExplodedComponent {
+    std::vector<long long> path;
+    double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+struct Explosion {
+    std::vector<uint32_t> views;
+    std::vector<ExplodedComponent> components;
+};
+
+// A section line on a drawing (nx_draw_sxlines.cpp): its kind (the
+// object's subtype), the member view it is drawn in and the section views
+// it names (slots), its arrow and step directions, its arrowheads' length
+// (drawing units), angle (degrees) and style, and its segments (slots of
+// segment objects). A segment: its type (1 arrow, 2 cut, 3 bend) and the
+// curve it is drawn by (slot of a line or arc).
+struct SectionLine {
+    uint32_t parent = NO_OBJECT;
+    std::vector<uint32_t> views;
+    double arrow_dir[3] = {0, 0, 0};
+    double step_dir[3] = {0, 0, 0};
+    double arrow_length = 5;
+    double arrow_angle = 30;
+    int arrow_style = 1;
+    std::vector<uint32_t> segments;
+};
+struct SectionSegment {
+    uint32_t line = NO_OBJECT;
+    uint32_t curve = NO_OBJECT;
+};
+
 struct ViewEdit {
     enum { DEPENDENT = 1, ERASED = 2, RESTYLED = 3 };
     int kind = DEPENDENT;
@@ -527,6 +562,11 @@ struct Part {
     // Model views' cameras, zoom, fitting, hidden components and sections,
     // by view slot.
     std::map<uint32_t, ModelView> model_views;
+    // Explosions, by object slot.
+    std::map<uint32_t, Explosion> explosions;
+    // Section lines and their segments, by object slot.
+    std::map<uint32_t, SectionLine> section_lines;
+    std::map<uint32_t, SectionSegment> section_segments;
 };
 
 // A mark of the class interface's undo, with what the work part held when

@@ -175,9 +175,9 @@ void occurrence_tree(tag_t occ, std::vector<tag_t> &out)
     UF_free(children);
 }
 
-// The objects a view shows, the part occurrences of the components among
-// them, less the components hidden in it and everything below them.
-std::vector<tag_t> visible_in(Object *v)
+}  // namespace
+
+std::vector<tag_t> nx::visible_in(Object *v)
 {
     Part *p = v->part;
     tag_t root = UF_ASSEM_ask_root_part_occ(p->tag);
@@ -201,7 +201,20 @@ std::vector<tag_t> visible_in(Object *v)
     return out;
 }
 
-std::vector<tag_t> dependent_in(const Object *v)
+int nx::next_in_list(const std::vector<tag_t> &list, tag_t *object)
+{
+    size_t next = 0;
+    if (*object != NULL_TAG) {
+        auto at = std::find(list.begin(), list.end(), *object);
+        if (at == list.end())
+            return NX_ERR_NOT_FOUND;
+        next = (size_t)(at - list.begin()) + 1;
+    }
+    *object = next < list.size() ? list[next] : NULL_TAG;
+    return 0;
+}
+
+std::vector<tag_t> nx::dependent_in(const Object *v)
 {
     std::vector<tag_t> out;
     for (Object *o = nullptr; (o = next_object(v->part, o));)
@@ -209,8 +222,6 @@ std::vector<tag_t> dependent_in(const Object *v)
             out.push_back(o->tag);
     return out;
 }
-
-}  // namespace
 
 extern "C" int UF_VIEW_copy_view(tag_t view, tag_t *copy)
 {
@@ -320,16 +331,7 @@ extern "C" int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, t
         return status;
     if (kind != UF_VIEW_VISIBLE_OBJECTS && kind != UF_VIEW_DEPENDENT_OBJECTS)
         return NX_ERR_NOT_SUPPORTED;
-    std::vector<tag_t> list = kind == UF_VIEW_VISIBLE_OBJECTS ? visible_in(v) : dependent_in(v);
-    size_t next = 0;
-    if (*object != NULL_TAG) {
-        auto at = std::find(list.begin(), list.end(), *object);
-        if (at == list.end())
-            return NX_ERR_NOT_FOUND;
-        next = (size_t)(at - list.begin()) + 1;
-    }
-    *object = next < list.size() ? list[next] : NULL_TAG;
-    return 0;
+    return next_in_list(kind == UF_VIEW_VISIBLE_OBJECTS ? visible_in(v) : dependent_in(v), object);
 }
 
 extern "C" int UF_OBJ_cycle_by_name_and_type(tag_t part, const char *name, int type, logical include_occs,

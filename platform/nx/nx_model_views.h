@@ -49,6 +49,15 @@ bool component_hidden_in(const Object *view, const Object *instance);
 // lies along the part's Z).
 // false when the two points meet.
 bool camera_rows(const double position[3], const double target[3], double rows[9]);
+// The objects a view shows (the part occurrences of the components among
+// them, less the components hidden in it and everything below them), and
+// the objects dependent in it, in creation order.
+std::vector<tag_t> visible_in(Object *view);
+std::vector<tag_t> dependent_in(const Object *view);
+// A cycle's step: *object becomes the tag after it in the list (NULL_TAG:
+// the first; NULL_TAG after the last). 0, or NX_ERR_NOT_FOUND for a tag the
+// list lacks.
+int next_in_list(const std::vector<tag_t> &list, tag_t *object);
 // Lines the information listing adds for a view ("Camera NAME", and what a
 // section view keeps); empty for other objects.
 std::string model_view_listing(const Object *obj);
@@ -56,6 +65,15 @@ std::string model_view_listing(const Object *obj);
 // its reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE.
 void put_model_views(const Part *part, nlohmann::json &record);
 int read_model_views(Part *part, const nlohmann::json &record);
+// The part record's "explosions" value, when the part has any, and its
+// reading once every object is there (nx_assem_explosions.cpp): 0 or
+// NX_ERR_DAMAGED_PART_FILE.
+void put_explosions(const Part *part, nlohmann::json &record);
+int read_explosions(Part *part, const nlohmann::json &record);
+// The same for section lines and their segments ("section_lines",
+// nx_draw_sxlines.cpp).
+void put_section_lines(const Part *part, nlohmann::json &record);
+int read_section_lines(Part *part, const nlohmann::json &record);
 
 }  // namespace nx
 

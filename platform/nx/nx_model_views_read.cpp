@@ -70,12 +70,4 @@ extern "C" int UF_VIEW_ask_Z_clip(tag_t view, int status[2], double distance[2])
     return 0;
 }
 
-extern "C" int UF_DRAW_is_sxview(tag_t view, logical *is_sxview)
-{
-    NX_ENTER_INIT("UF_DRAW_is_sxview");
-    Object *v;
-    int status = is_sxview == nullptr ? NX_ERR_BAD_ARGUMENT : view_of_tag(view, &v);
-    if (status == 0)
-        *is_sxview = false;
-    return status;
-}
+

@@ -547,6 +547,7 @@ Attr attr_value(const Part *part, const AttrRec &a)
     out.type = (int)a.type;
     switch (a.type) {
     case UF_ATTR_integer:
+    case UF_ATTR_bool:
         out.int_value = (int32_t)a.value;
         break;
     case UF_ATTR_real:
@@ -576,7 +577,7 @@ uint32_t title_slot(Part *part, const std::string &title)
     if (found != part->attr_title_slots.end())
         return found->second;
     uint32_t slot = (uint32_t)part->attr_titles.size();
-    // The record keeps 28 bits of it; more titles than that would not fit in
+    // The record keeps 27 bits of it; more titles than that would not fit in
     // memory anyway.
     if (slot >= ATTR_TITLE_SLOTS)
         throw std::bad_alloc();
@@ -629,6 +630,9 @@ void put_value(Part *part, AttrRec &slot, const Attr &attr)
     case UF_ATTR_integer:
         slot.value = (uint32_t)attr.int_value;
         break;
+    case UF_ATTR_bool:
+        slot.value = attr.int_value != 0 ? 1u : 0u;
+        break;
     case UF_ATTR_real:
         slot.value = side;
         part->attr_wide[side].real_value = attr.real_value;
@@ -647,7 +651,7 @@ void put_value(Part *part, AttrRec &slot, const Attr &attr)
         slot.value = 0;
         break;
     }
-    slot.type = now & 7u;
+    slot.type = now & 15u;
     slot.title = title_slot(part, attr.title);
     slot.array_index = attr.array_index;
     slot.locked = attr.locked ? 1u : 0u;

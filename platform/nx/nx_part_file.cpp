@@ -60,6 +60,7 @@ json attrs_to_json(const Part *part, int head)
         json j = {{"title", a.title}, {"type", a.type}};
         switch (a.type) {
         case 1:
+        case 8:  // logical: 0 or 1
             j["int"] = a.int_value;
             break;
         case 2:
@@ -119,6 +120,8 @@ json part_to_json(Part *p)
         j["gdt"] = gdt_part_json(p);
     put_layouts(p, j);
     put_model_views(p, j);
+    put_explosions(p, j);
+    put_section_lines(p, j);
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -280,7 +283,7 @@ void put_attrs(LineBuf &s, const Part *part, int head)
         s.put('{');
         if (a.array_index >= 0)
             put_int(s, "index", a.array_index);
-        if (a.type == 1)
+        if (a.type == 1 || a.type == 8)
             put_int(s, "int", a.int_value);
         if (a.locked)
             put_int(s, "locked", 1);
@@ -899,12 +902,17 @@ bool plain_attr(const PlainLine &line, Attr &a)
         return false;
     a.title = title->text;
     long long n = 0;
-    if (!plain_int(line, "type", 1, 7, &n))
+    if (!plain_int(line, "type", 1, 8, &n))
         return false;
     a.type = (int)n;
     switch (a.type) {
     case 1:
         if (!plain_int(line, "int", INT32_MIN, INT32_MAX, &n))
+            return false;
+        a.int_value = (int)n;
+        break;
+    case 8:
+        if (!plain_int(line, "int", 0, 1, &n))
             return false;
         a.int_value = (int)n;
         break;
@@ -1046,10 +1054,13 @@ std::vector<Attr> attrs_of(const json &j)
             throw Damaged();
         Attr at;
         at.title = text_of(field_of(a, "title"), ATTR_TITLE_MAX);
-        at.type = int_of(a, "type", 1, 7);
+        at.type = int_of(a, "type", 1, 8);
         switch (at.type) {
         case 1:
             at.int_value = int_of(a, "int", INT32_MIN, INT32_MAX);
+            break;
+        case 8:
+            at.int_value = int_of(a, "int", 0, 1);
             break;
         case 2:
             at.real_value = real_of(field_of(a, "real"));
@@ -1904,6 +1915,10 @@ int load_checked_part_file(const std::string &path, Part **out)
         if (read_layouts(p, part_record) != 0)
             throw Damaged();
         if (read_model_views(p, part_record) != 0)
+            throw Damaged();
+        if (read_explosions(p, part_record) != 0)
+            throw Damaged();
+        if (read_section_lines(p, part_record) != 0)
             throw Damaged();
         if (part_record.contains("current_drawing")) {
             Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));

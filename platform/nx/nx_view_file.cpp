@@ -188,7 +188,7 @@ void read_edits(Part *p, Object *o, const json &list)
         e.view = v->index;
         if (kind == "dependent") {
             // Drafting objects keep their view with their note data.
-            if (dependent || note_of(o) != nullptr || !(is_member_view(v) || is_sheet_view(v)))
+            if (dependent || note_of(o) != nullptr || !may_depend_on(o, v))
                 throw Bad();
             e.kind = ViewEdit::DEPENDENT;
             dependent = true;

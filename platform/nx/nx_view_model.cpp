@@ -150,6 +150,15 @@ bool erased_in(const Object *obj, const Object *view)
     return false;
 }
 
+bool may_depend_on(const Object *obj, const Object *view)
+{
+    // Points and curves may also depend on a model view (they are then
+    // drawn in it alone).
+    bool wire = obj->type == UF_point_type || obj->type == UF_line_type || obj->type == UF_circle_type ||
+                obj->type == UF_conic_type || obj->type == UF_spline_type;
+    return wire || note_of(obj) != nullptr || is_member_view(view) || is_sheet_view(view);
+}
+
 int set_dependency(Object *obj, Object *view)
 {
     Part *p = obj->part;
@@ -160,7 +169,7 @@ int set_dependency(Object *obj, Object *view)
         n->view = name;
         return 0;
     }
-    if (view != nullptr && !is_member_view(view) && !is_sheet_view(view))
+    if (view != nullptr && !may_depend_on(obj, view))
         return NX_ERR_WRONG_TYPE;
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())

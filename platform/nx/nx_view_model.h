@@ -27,6 +27,9 @@ Object *member_drawing(const Object *view);
 // erased from a view. A view no longer alive counts as none.
 Object *dependent_view(const Object *obj);
 bool erased_in(const Object *obj, const Object *view);
+// Whether an object may depend on a view: anything in a member or sheet
+// view, drafting objects, points and curves in any view.
+bool may_depend_on(const Object *obj, const Object *view);
 // Makes an object dependent in a view (null: independent). 0, or
 // NX_ERR_WRONG_TYPE when the object cannot depend on that view.
 int set_dependency(Object *obj, Object *view);

@@ -153,8 +153,33 @@ int nx_assem_create_arrangement(tag_t part, const char *name, tag_t *arrangement
 int nx_assem_ask_instance_position(tag_t instance, tag_t arrangement, double origin[3], double csys_matrix[9],
                                    logical *own);
 
-// No explosions: count 0, null list.
+// Explosions (objects of the stand-in's own type 198, named): a part's
+// model views may each show one, in which components stand at positions of
+// their own. Positions are 4x4 transforms in the part's space, rows, the
+// rotation in the first three columns and the translation (part units) in
+// the fourth, the last row 0 0 0 1. UF_ASSEM_create_explosion: a new one of
+// a part holding components, named (1 to UF_OBJ_NAME_NCHARS characters,
+// NX_ERR_EXISTS when the part has one of that name). The part's explosions
+// in creation order (a heap array for UF_free, null for none).
+#define UF_explosion_type 198
+int UF_ASSEM_create_explosion(tag_t part, const char *name, tag_t *explosion);
 int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions);
+// Shows an explosion in a model view of its part (NULL_TAG: the view shows
+// none); the view it shows (NULL_TAG: none). A drawing's views
+// NX_ERR_WRONG_TYPE.
+int UF_ASSEM_set_view_explosion(tag_t view, tag_t explosion);
+int UF_ASSEM_ask_view_explosion(tag_t view, tag_t *explosion);
+// Moves a component (a part occurrence under the explosion's part's root
+// occurrence) to a rigid position (NX_ERR_BAD_ARGUMENT otherwise), and its
+// position in the explosion: its own, else its assembly position
+// (UF_ASSEM_ask_transform_of_occ). A component of another part
+// NX_ERR_WRONG_TYPE.
+int UF_ASSEM_explode_component(tag_t explosion, tag_t component, double transform[4][4]);
+int UF_ASSEM_ask_comp_position(tag_t explosion, tag_t component, double transform[4][4]);
+// The parent of a component: of a part occurrence the part occurrence
+// above it (NULL_TAG for a root occurrence), of an object occurrence its
+// part occurrence. Another object NX_ERR_WRONG_TYPE.
+int UF_ASSEM_ask_parent_component(tag_t component, tag_t *parent);
 
 // The model reference set of a part is of this subtype: one made under the
 // name the customer default Assemblies_ModelReferenceSet gives (other

@@ -17,6 +17,7 @@ extern "C" {
 #define UF_ATTR_string 5
 #define UF_ATTR_any 6
 #define UF_ATTR_reference 7
+#define UF_ATTR_bool 8  // a logical value; the stand-in's own number
 
 typedef struct UF_ATTR_value_s {
     int type;
@@ -60,6 +61,7 @@ typedef struct UF_ATTR_info_s {
     char *time_string;  // "16 Dec 2026 21:37:05"
     char *string_value;
     char *reference_value;
+    logical bool_value;  // of a UF_ATTR_bool attribute
 } UF_ATTR_info_t, *UF_ATTR_info_p_t;
 
 // The array index of a value that is not an array element.
@@ -79,6 +81,9 @@ int UF_ATTR_set_string_user_attribute(tag_t object, const char *title, int index
 int UF_ATTR_set_real_user_attribute(tag_t object, const char *title, int index, double value, logical update);
 int UF_ATTR_set_integer_user_attribute(tag_t object, const char *title, int index, int value, logical update);
 int UF_ATTR_set_null_user_attribute(tag_t object, const char *title, int index, logical update);
+// A logical value (UF_ATTR_bool; any non-zero value is TRUE). UF_ATTR_assign
+// takes no logical value: its value union has none.
+int UF_ATTR_set_bool_user_attribute(tag_t object, const char *title, int index, logical value, logical update);
 // A time value given as text, "16 Dec 2026 21:37:05".
 int UF_ATTR_set_string_time_user_attribute(tag_t object, const char *title, int index, const char *value,
                                            logical update);
@@ -99,7 +104,8 @@ int UF_ATTR_has_user_attribute_with_title_and_type(tag_t object, const char *tit
 int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value);
 // Reads the attribute of a title and type (UF_ATTR_any: any type) of an
 // object or part: value->type 0 when there is none; a string or
-// reference is handed out for UF_free.
+// reference is handed out for UF_free, a logical value as the integer 0
+// or 1.
 int UF_ATTR_read_value(tag_t object, const char *title, int type, UF_ATTR_value_t *value);
 // Sets an attribute from an information record (title, type, value).
 // Without `array` it is UF_ATTR_assign; with it, the record sets element

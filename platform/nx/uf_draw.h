@@ -123,6 +123,9 @@ int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *prefs);
 // Turns a member view on its drawing to the angle (degrees, kept in
 // [0, 360)); another view NX_ERR_WRONG_TYPE.
 int UF_DRAW_set_view_angle(tag_t view, double angle);
+// A member view's angle on its drawing (degrees, in [0, 360)); another
+// view NX_ERR_WRONG_TYPE.
+int UF_DRAW_ask_view_angle(tag_t view, double *angle);
 
 // How a view is placed on a drawing: view status 1 active (2 reference),
 // the anchor point (NULL_TAG: none; the stand-in takes no other), the
@@ -165,6 +168,62 @@ typedef struct UF_DRAW_sxview_prfs_s {
 } UF_DRAW_sxview_prfs_t;
 int UF_DRAW_ask_sxview_display(tag_t view, UF_DRAW_sxview_prfs_t *prefs);
 int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_t *prefs);
+// Section lines (type 202, subtype their kind) drawn in a member view by
+// segments (type 203, subtype the segment's type) each drawn by a line or
+// arc of the part, naming the member views that show the section. The
+// stand-in makes no section geometry: a section view is a member view the
+// line names (UF_DRAW_is_sxview), made by placing a view and naming it
+// with nx_draw_add_sxview.
+#define UF_section_line_type 202
+#define UF_section_segment_type 203
+#define UF_DRAW_SIMPLE_SXLINE 1
+#define UF_DRAW_STEPPED_SXLINE 2
+#define UF_DRAW_REVOLVED_SXLINE 3
+#define UF_DRAW_HALF_SXLINE 4
+#define UF_DRAW_SXSEG_ARROW 1
+#define UF_DRAW_SXSEG_CUT 2
+#define UF_DRAW_SXSEG_BEND 3
+// The stand-in's own: a section line of a kind in a member view, its step
+// and arrow directions (non-zero, part units) and its segments: their
+// types and the live lines or arcs that draw them (at least one of each
+// segment, an arrow segment first and last). A kind, type or curve out of
+// these NX_ERR_BAD_ARGUMENT; a view other than a member view
+// NX_ERR_WRONG_TYPE.
+int nx_draw_create_sxline(tag_t parent_view, int kind, const double step_dir[3], const double arrow_dir[3],
+                          int num_segments, const int segment_types[], const tag_t curves[], tag_t *sxline);
+// Names a member view (not the line's own) as a section view of the line.
+int nx_draw_add_sxview(tag_t sxline, tag_t section_view);
+// Arrowheads: length (drawing units, > 0), angle (degrees, (0, 90)) and
+// style (1 filled, 2 open, 3 closed).
+typedef struct UF_DRAW_sxline_prfs_s {
+    double arrowhead_length;
+    double arrowhead_angle;
+    int arrowhead_style;
+} UF_DRAW_sxline_prfs_t;
+int UF_DRAW_ask_sxline_display(tag_t sxline, UF_DRAW_sxline_prfs_t *prefs);
+int UF_DRAW_set_sxline_display(tag_t sxline, const UF_DRAW_sxline_prfs_t *prefs);
+int UF_DRAW_ask_sxline_type(tag_t sxline, int *type);
+// A section line of that kind (another kind NX_ERR_WRONG_TYPE): its arrow
+// direction, its parent view, its section views and its segments (heap
+// arrays for UF_free, null when empty). The step direction of a simple or
+// stepped line comes with UF_DRAW_ask_sxline_step.
+int UF_DRAW_ask_simple_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
+                              tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_stepped_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
+                               tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_revolved_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
+                                tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_half_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
+                            tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_sxline_step(tag_t sxline, double step_dir[3]);
+// A segment: its type, its curve and the objects it is associated with
+// (the stand-in keeps none: count 0, null).
+typedef struct UF_DRAW_sxseg_info_s {
+    int sxseg_type;
+} UF_DRAW_sxseg_info_t;
+int UF_DRAW_ask_sxline_sxseg(tag_t segment, UF_DRAW_sxseg_info_t *info, tag_t *curve, int *num_objects,
+                             tag_t **objects);
+
 // Section views need the hidden-line and sectioning work of a modelling
 // kernel: always NX_ERR_NOT_SUPPORTED, the out tag NULL_TAG.
 int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step_dir[3], const double arrow_dir[3],

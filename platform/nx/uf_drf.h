@@ -78,6 +78,15 @@ int uc5540(int num_lines, const char lines[][UF_DRF_NOTE_ROW_BUFSIZE], const dou
 // preferences (text angle, drafting aid text size and aspect).
 int uf5505(const int *codes, int zero1, int one, double angle, const double origin[3], int zero2, double height,
            double width, double spacing, tag_t *note);
+// uf5506 gives back a Kanji note's codes as uf5505 took them (closing 0
+// included; at most UF_DRF_KANJI_CODES_MAX integers), the density code (0)
+// and size factor (1) uf5505 takes, its angle (radians), its origin (the
+// note's absolute point; on a drawing, the drawing's coordinates), a value
+// not used (0), the character height and width and the spacing it was
+// made with. A note made of text NX_ERR_WRONG_TYPE.
+#define UF_DRF_KANJI_CODES_MAX 1000
+int uf5506(tag_t note, int codes[UF_DRF_KANJI_CODES_MAX], int *density, int *size_factor, double *angle,
+           double origin[3], int *unused, double *height, double *width, double *spacing);
 
 // What a leader points at. Attach type 1 uses the object (and its view,
 // association type and modifier); attach type 2 a drawing position.

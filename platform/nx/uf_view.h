@@ -107,8 +107,8 @@ int uc6437(const char *view_name, const int status[2], const double distance[2])
 int uc6498(const char *drawing_name, int *num_views, char (*view_names)[UF_OBJ_NAME_BUFSIZE]);
 
 // Per-view states. uc6402 makes an object dependent in a view: any object
-// in a member view or a sheet view, drafting objects in any view (another
-// view NX_ERR_WRONG_TYPE). It is then shown in that view alone. Points and
+// in a member view or a sheet view, drafting objects, points and curves in
+// any view (another view NX_ERR_WRONG_TYPE). It is then shown in that view alone. Points and
 // curves made in the drawing display lie on the current drawing: they
 // depend in its sheet view.
 int uc6402(const char *view_name, tag_t object);
@@ -133,6 +133,26 @@ typedef struct UF_VIEW_vde_data_s {
     int width;
 } UF_VIEW_vde_data_t, *UF_VIEW_vde_data_p_t;
 int UF_VIEW_ask_vde_data(tag_t object, int *num_vde, UF_VIEW_vde_data_p_t *vde_data);
+
+// uc6457: the object after *object (NULL_TAG: the first) among the objects
+// of one kind in a view of the work part, NULL_TAG after the last, in
+// creation order: visible (as UF_VIEW_cycle_objects gives them), dependent
+// in the view, erased from it, or with a stretch restyled in it (uc6406).
+// Another kind NX_ERR_BAD_ARGUMENT; an object the list lacks
+// NX_ERR_NOT_FOUND.
+#define UC6457_VISIBLE 1
+#define UC6457_DEPENDENT 2
+#define UC6457_ERASED 3
+#define UC6457_MODIFIED 4
+int uc6457(const char *view_name, int kind, tag_t *object);
+// uc6483: the reference point (drawing units) of a member view on the
+// named drawing (empty: the current one); NX_ERR_NOT_FOUND when the view
+// is not on it. uc6485: a member view's borders left, bottom, right, top
+// (drawing units) as UF_DRAW_ask_view_borders gives them
+// (NX_ERR_NOT_SUPPORTED without a manual boundary); another view
+// NX_ERR_WRONG_TYPE.
+int uc6483(const char *drawing_name, const char *view_name, double ref_point[2]);
+int uc6485(const char *view_name, double borders[4]);
 
 // Layouts beside "L1" (status 14: a layout of that name exists). uc6460
 // makes one showing the given views: arrangement 1 shows one view, the
@@ -179,8 +199,8 @@ int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, tag_t *objec
 // its orientation rows X, Y, Z (uc6433 and UF_VIEW_ask_rotation give the
 // same nine values), its centre (absolute, part units) and its clipping
 // planes as uc6436 gives them. UF_DRAW_is_sxview: whether the view is a
-// drawing's section view; the stand-in makes none, so every view answers
-// false.
+// drawing's section view (a member view a live section line names,
+// uf_draw.h).
 int uc6433(const char *view_name, double matrix[9]);
 int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
 int UF_VIEW_ask_center(tag_t view, double center[3]);

@@ -226,6 +226,8 @@ int nxb_build_part(const std::string &path, int units, const std::vector<nxb_obj
                                              &tag);
         } else if (row.type == NXB_FEATURE) {
             status = nxb_add_feature(row, made, &tag);
+        } else if (row.type == NXB_EXPLOSION) {
+            status = nxb_add_explosion(row, made, &tag);
         } else {
             status = nxb_add_object(row, &tag);
         }

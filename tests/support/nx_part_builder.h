@@ -14,8 +14,16 @@ enum {
     NXB_EXPRESSION = -1,      // `name` holds the equation "name=value"
     NXB_VIEW_LAYERS = -2,     // `name` names a view; `layers` its own visible layers
     NXB_PART_ATTRIBUTE = -3,  // `attrs` go on the part
-    NXB_FEATURE = -4          // a solid feature (nx_part_features.cpp): `feature` its kind
+    NXB_FEATURE = -4,         // a solid feature (nx_part_features.cpp): `feature` its kind
+    NXB_EXPLOSION = -5        // an explosion's component (nx_part_explosions.cpp)
 };
+
+// An explosion row: `name` the explosion (made by its first row), `text`
+// the model view that shows it (empty: none), members[0] the row of a
+// component instance of the part, moved to `values` (origin xyz, part
+// units) and `matrix` (its rows; empty the identity). The row's tag is the
+// explosion. 0 or the failing status.
+int nxb_add_explosion(const struct nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
 
 // One user attribute; type 1 integer, 2 real, 3 time, 4 null, 5 string,
 // 7 reference. An attribute with index >= 0 is one element of an array.

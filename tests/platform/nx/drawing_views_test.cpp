@@ -511,9 +511,9 @@ TEST_F(DrawingViewsTest, PerViewStatesDecideWhatEachViewShows)
         int got, want;
     } cases[] = {
         {"uc6402 line in a member view", uc6402("TOP_D@2", line), 0},
-        {"uc6402 line in a modelling view", uc6402("FRONT_D", point), NX_ERR_WRONG_TYPE},
+        {"uc6402 datum axis in a modelling view", uc6402("FRONT_D", daxis), NX_ERR_WRONG_TYPE},
         {"uc6402 no such view", uc6402("NOWHERE", point), NX_ERR_NOT_FOUND},
-        {"uc6402 empty name is the work view", uc6402("", point), NX_ERR_WRONG_TYPE},
+        {"uc6402 empty name is the work view", uc6402("", daxis), NX_ERR_WRONG_TYPE},
         {"uc6400 point", uc6400("FRONT_D@1", point), 0},
         {"uc6400 point again", uc6400("FRONT_D@1", point), 0},
         {"uc6400 no such view", uc6400("NOWHERE", point), 1},

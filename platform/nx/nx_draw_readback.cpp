@@ -1,0 +1,112 @@
+// What the drawings reader asks back of member views and of the objects of
+// a view: a member view's angle, reference point and borders, and the
+// objects of a view by kind (visible, dependent, erased, restyled).
+#include "platform/nx/nx_model.h"
+#include "platform/nx/nx_model_views.h"
+#include "platform/nx/nx_view_model.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+// The objects with an edit of that kind in the view, in creation order.
+std::vector<tag_t> edited_in(const Object *v, int kind)
+{
+    std::vector<tag_t> out;
+    const Part *p = v->part;
+    for (Object *o = nullptr; (o = next_object(v->part, o));) {
+        auto it = p->view_edits.find(o->index);
+        if (it == p->view_edits.end())
+            continue;
+        for (const ViewEdit &e : it->second)
+            if (e.kind == kind && e.view == v->index) {
+                out.push_back(o->tag);
+                break;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int UF_DRAW_ask_view_angle(tag_t view, double *angle)
+{
+    NX_ENTER_INIT("UF_DRAW_ask_view_angle");
+    if (angle == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v;
+    int status = member_view_of_tag(view, &v);
+    if (status != 0)
+        return status;
+    *angle = view_data_or_default(v).angle;
+    return 0;
+}
+
+extern "C" int uc6483(const char *drawing_name, const char *view_name, double ref_point[2])
+{
+    NX_ENTER_PART("uc6483", p);
+    if (view_name == nullptr || ref_point == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *d;
+    int status = drawing_by_name(p, drawing_name, &d);
+    if (status != 0)
+        return status;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr || member_drawing(v) != d)
+        return NX_ERR_NOT_FOUND;
+    ViewData data = view_data_or_default(v);
+    ref_point[0] = data.ref_point[0], ref_point[1] = data.ref_point[1];
+    return 0;
+}
+
+extern "C" int uc6485(const char *view_name, double borders[4])
+{
+    NX_ENTER_PART("uc6485", p);
+    if (view_name == nullptr || borders == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (!is_member_view(v))
+        return NX_ERR_WRONG_TYPE;
+    ViewData data = view_data_or_default(v);
+    // The automatic boundary needs the view's hidden-line picture.
+    if (!data.manual_rect)
+        return NX_ERR_NOT_SUPPORTED;
+    std::memcpy(borders, data.rect, sizeof data.rect);
+    return 0;
+}
+
+extern "C" int uc6457(const char *view_name, int kind, tag_t *object)
+{
+    NX_ENTER_PART("uc6457", p);
+    if (view_name == nullptr || object == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    std::vector<tag_t> list;
+    switch (kind) {
+    case UC6457_VISIBLE:
+        list = visible_in(v);
+        break;
+    case UC6457_DEPENDENT:
+        list = dependent_in(v);
+        break;
+    case UC6457_ERASED:
+        list = edited_in(v, ViewEdit::ERASED);
+        break;
+    case UC6457_MODIFIED:
+        list = edited_in(v, ViewEdit::RESTYLED);
+        break;
+    default:
+        return NX_ERR_BAD_ARGUMENT;
+    }
+    return next_in_list(list, object);
+}
