@@ -82,18 +82,13 @@ struct placed_faces {
     }
 };
 
-bool in_table(const feat_reader_args *a)
-{
-    return !face_feature_mode && a->feats != nullptr && a->row >= 0 && a->row < a->count;
-}
-
 // Reads the feature's placement face (the first reference of
 // `placement_role`) and, for a through feature, its first and second trim
 // faces, with the feature suppressed; without a placement face the datum
 // plane parent stands in when `datum_fallback` is set.
 void read_placement(feat_reader_args *a, int placement_role, bool through, bool datum_fallback, placed_faces *pf)
 {
-    if (!in_table(a))
+    if (!reads_table_row(a))
         return;
     uf_list_p_t list = nullptr;
     suppress_feature_for_refs(a->feats, a->row, &list);
@@ -160,23 +155,6 @@ feature_info *form_info(const feat_reader_args *a, bool with_y, const placed_fac
         info->face_flags[i] = pf.flags[i];
     }
     return info;
-}
-
-// Makes the primitive of a record built over `info` (freed here); the
-// row's gco_id follows it. 0, or the contract's status when nothing came.
-int make_form_primitive(feat_reader_args *a, int kind, const char *word, feature_info **info, void *record)
-{
-    free_feature_info(info);
-    if (record == nullptr)
-        return feature_reader_made_nothing(a);
-    if (qxl_debug_set)
-        progress_debug("<FEAT> -    creating %s prim at gco id %d\n", word, *a->next_gco_id);
-    const int id = *a->next_gco_id;
-    if (add_primitive_entry(a, kind, record) != 0)
-        return feature_reader_made_nothing(a);
-    if (in_table(a))
-        a->feats[a->row].gco_id = id;
-    return 0;
 }
 
 // Whether what was read lets the primitive be made; the error line when
@@ -266,7 +244,7 @@ int RD_pad_feature_UG(feat_reader_args *a)
             p.text[3].c_str(), p.value[3], p.text[4].c_str(), p.value[4]);
     placed_faces pf;
     read_placement(a, PARENT_PLANAR_FACE, false, true, &pf);
-    if (qxl_debug_set && in_table(a))
+    if (qxl_debug_set && reads_table_row(a))
         progress_debug("<FEAT> -   num_pad_face_errors = %d\n", pf.errors);
     if (!faces_enough(pf, true, "pad"))
         return feature_reader_made_nothing(a);
@@ -275,7 +253,8 @@ int RD_pad_feature_UG(feat_reader_args *a)
         return feature_reader_made_nothing(a);
     ppad *r = create_ppad(PSOL_FULL, info, 1, p.value[0], p.text[0].c_str(), p.value[1], p.text[1].c_str(), p.value[2],
                           p.text[2].c_str(), p.value[3], p.text[3].c_str(), p.value[4], p.text[4].c_str());
-    return make_form_primitive(a, PAD_KIND, "pad", &info, r);
+    free_feature_info(&info);
+    return make_reader_entry(a, PAD_KIND, "pad", r);
 }
 
 int RD_pocket_feature_UG(feat_reader_args *a)
@@ -321,7 +300,7 @@ int RD_pocket_feature_UG(feat_reader_args *a)
     placed_faces pf;
     read_placement(a, PARENT_PLANAR_FACE, false, true, &pf);
     // A pocket is made whatever faces were read.
-    if (in_table(a) && pf.count == 0)
+    if (reads_table_row(a) && pf.count == 0)
         progress_debug("\n<FEAT> - Warning - unable to get face details for pocket\n");
     feature_info *info = form_info(a, true, pf);
     if (info == nullptr)
@@ -329,7 +308,8 @@ int RD_pocket_feature_UG(feat_reader_args *a)
     ppock *r = create_ppock(PSOL_FULL, info, kind, p.value[0], p.text[0].c_str(), p.value[1], p.text[1].c_str(),
                             p.value[2], p.text[2].c_str(), p.value[3], p.text[3].c_str(), p.value[4], p.text[4].c_str(),
                             p.value[5], p.text[5].c_str(), p.value[6], p.text[6].c_str());
-    return make_form_primitive(a, POCKET_KIND, "pocket", &info, r);
+    free_feature_info(&info);
+    return make_reader_entry(a, POCKET_KIND, "pocket", r);
 }
 
 int RD_slot_feature_UG(feat_reader_args *a)
@@ -384,7 +364,7 @@ int RD_slot_feature_UG(feat_reader_args *a)
     }
     placed_faces pf;
     read_placement(a, PARENT_PLANAR_FACE, p.through != 0, true, &pf);
-    if (qxl_debug_set && in_table(a))
+    if (qxl_debug_set && reads_table_row(a))
         progress_debug("<FEAT> -   num_slot_face_errors = %d\n", pf.errors);
     if (!faces_enough(pf, true, "slot"))
         return feature_reader_made_nothing(a);
@@ -394,7 +374,8 @@ int RD_slot_feature_UG(feat_reader_args *a)
     pslot *r = create_pslot(PSOL_FULL, info, kind, p.value[0], p.text[0].c_str(), p.value[1], p.text[1].c_str(),
                             p.value[2], p.text[2].c_str(), p.through, p.value[3], p.text[3].c_str(), p.value[4],
                             p.text[4].c_str(), p.value[5], p.text[5].c_str(), p.value[6], p.text[6].c_str());
-    return make_form_primitive(a, SLOT_KIND, "slot", &info, r);
+    free_feature_info(&info);
+    return make_reader_entry(a, SLOT_KIND, "slot", r);
 }
 
 int RD_groove_feature_UG(feat_reader_args *a)
@@ -436,5 +417,6 @@ int RD_groove_feature_UG(feat_reader_args *a)
         return feature_reader_made_nothing(a);
     pgrve *r = create_pgrve(PSOL_FULL, info, kind, p.value[0], p.text[0].c_str(), p.value[1], p.text[1].c_str(),
                             p.value[2], p.text[2].c_str());
-    return make_form_primitive(a, GROOVE_KIND, "groove", &info, r);
+    free_feature_info(&info);
+    return make_reader_entry(a, GROOVE_KIND, "groove", r);
 }
