@@ -24,6 +24,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tools/gco_dump_feature_values.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -66,6 +67,7 @@ void print_primitive_values(const psol *p)
         break;
     }
     default:
+        print_feature_values(p);
         break;
     }
 }

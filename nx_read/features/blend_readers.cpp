@@ -48,30 +48,13 @@ bool with_table(const feat_reader_args *a)
     return !face_feature_mode && a->feats != nullptr && a->row >= 0 && a->row < a->count;
 }
 
-// The feature's references as NX gives them now.
-int ask_references(tag_t feature, std::vector<tag_t> *tags, std::vector<std::string> *roles)
-{
-    tag_t *refs = nullptr;
-    char **names = nullptr;
-    int n = 0;
-    int status = check_uf_status("Failure to ask references_of_features",
-                                 UF_MODL_ask_references_of_features(&feature, 1, &refs, &names, &n));
-    for (int i = 0; status == 0 && i < n; i++) {
-        tags->push_back(refs[i]);
-        roles->push_back(names != nullptr && names[i] != nullptr ? names[i] : "");
-    }
-    UF_free(refs);
-    UF_free_string_array(n, names);
-    return status;
-}
-
 // Opens the suppression bracket and asks the references of the model as
 // it stands without the feature; `count_line` traces their number.
 void references_without_feature(feat_reader_args *a, uf_list_p_t *list, std::vector<tag_t> *tags,
                                 std::vector<std::string> *roles, const char *count_line)
 {
     suppress_feature_for_refs(a->feats, a->row, list);
-    ask_references(a->tag, tags, roles);
+    ask_feature_references(a->tag, tags, roles);
     if (qxl_debug_set)
         progress_debug(count_line, (int)tags->size());
 }
@@ -551,4 +534,90 @@ int RD_var_blend_feature_UG(feat_reader_args *a)
     }
     const int made = make_entry(a, 30, r);
     return made != 0 ? made : (lost > 0 ? -1 : 0);
+}
+
+int RD_face_blend_feature_UG(feat_reader_args *a)
+{
+    const int PARENT_FACE = 14;
+    UF_MODL_face_blend_data_t data = {};
+    if (check_uf_status("Error calling UF_MODL_ask_blend_face_data", UF_MODL_ask_blend_face_data(a->tag, 1, &data)) !=
+        0) {
+        UF_MODL_free_blend_face_data(&data);
+        progress_error("ERROR : obtaining FACE_BLEND parameters for entity %d\n", (int)a->tag);
+        return feature_reader_made_nothing(a);
+    }
+    std::string text = data.radius != nullptr ? data.radius : "0.0";
+    UF_MODL_free_blend_face_data(&data);
+    const double r = eval_feature_parameter_expression(text.c_str(), feature_owner_part(a->tag));
+    if (qxl_debug_set)
+        progress_debug("<FEAT> : Face Blend Radius = %s Value %f \n", text.c_str(), r);
+    const int n_exps = count_feature_expressions(a->tag);
+    if (qxl_debug_set)
+        progress_debug("<FEAT> -   num_exps = %d\n", n_exps);
+    if (n_exps >= 2)
+        take_feature_expression(a->tag, 1, r, "radius", &text);
+    const int first = a->store != nullptr ? a->store->num_ents : 0;
+    std::vector<int32_t> faces, flags;
+    if (with_table(a)) {
+        uf_list_p_t list = nullptr;
+        std::vector<tag_t> tags;
+        std::vector<std::string> roles;
+        references_without_feature(a, &list, &tags, &roles, "<FEAT> : No. of parents = %d\n");
+        // Smart face containers stand for their faces; references beside
+        // them are not the blend's faces.
+        std::vector<tag_t> expanded;
+        std::vector<std::string> expanded_roles;
+        bool container = false;
+        for (tag_t t : tags)
+            container |= expand_face_container_ug(t, &expanded, &expanded_roles) == -99;
+        if (container) {
+            tags = expanded;
+            roles = expanded_roles;
+            if (qxl_debug_set) {
+                progress_debug("<FEAT> : No. of parents (after container processing) = %d\n", (int)tags.size());
+                for (size_t i = 0; i < tags.size(); i++)
+                    progress_debug("<FEAT> : parent %d, Tag %d, type '%s'\n", (int)i, (int)tags[i], roles[i].c_str());
+            }
+        }
+        // Each face reference is asked as its rank among the face
+        // references: its place in the whole list would pass over faces.
+        int rank = 0, count = 0;
+        for (size_t k = 0; k < roles.size(); k++) {
+            if (get_feat_parent_type(roles[k].c_str()) != PARENT_FACE)
+                continue;
+            int id = -1, flag = 0;
+            if (read_ref_face_ug(a->store, a->next_gco_id, roles, &tags, PARENT_FACE, ++rank, &count, &id, &flag) ==
+                0) {
+                faces.push_back(id);
+                flags.push_back(flag);
+            }
+        }
+        if (qxl_debug_set)
+            progress_debug("<FEAT> : No. of parent faces = %d\n", (int)faces.size());
+        unsuppress_feature_for_refs(a->feats, a->row, &list);
+    }
+    if (faces.empty() && !face_feature_mode) {
+        progress_error("ERROR : Unable to get any face details for face blend\n");
+        progress_error("ERROR : Blend will NOT be processed\n");
+        take_back_entries(a, first);
+        return feature_reader_made_nothing(a);
+    }
+    if (qxl_debug_set)
+        progress_debug("<FEAT> : Creating fillet prim at gco id %d\n", *a->next_gco_id);
+    feature_info *info = edge_info({}, {});
+    if (info != nullptr && !faces.empty()) {
+        info->face_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * faces.size()));
+        info->face_flags = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * faces.size()));
+        if (info->face_ids == nullptr || info->face_flags == nullptr)
+            free_feature_info(&info);
+        for (size_t i = 0; info != nullptr && i < faces.size(); i++)
+            info->face_ids[i] = faces[i], info->face_flags[i] = flags[i];
+        if (info != nullptr)
+            info->num_faces = (int32_t)faces.size();
+    }
+    pfill *p = info != nullptr ? create_pfill(PSOL_FULL, info, r, text.c_str()) : nullptr;
+    free_feature_info(&info);
+    if (p == nullptr)
+        return feature_reader_made_nothing(a);
+    return make_entry(a, 23, p);
 }

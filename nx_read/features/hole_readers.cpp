@@ -10,6 +10,7 @@
 #include "nx_read/features/feature_helpers.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
+#include "nx_read/features/form_readers.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
 #include "platform/nx/uf.h"
@@ -53,50 +54,6 @@ int ask_hole(tag_t hole, int form, std::string text[7], int *through)
     return status;
 }
 
-// The first parent feature of the row named as a datum plane, as a PLANE
-// entry: one of its tag in the store, else a new one. Its id, or -1.
-int parent_datum_plane(feat_reader_args *a)
-{
-    const feat &r = a->feats[a->row];
-    tag_t plane = NULL_TAG;
-    for (int i = 0; i < (int)r.parent_tags.size() && plane == NULL_TAG; i++) {
-        char *name = nullptr;
-        if (UF_MODL_ask_feat_name(r.parent_tags[i], &name) == 0 && name != nullptr &&
-            std::strstr(name, "DATUM_PLANE") != nullptr)
-            plane = r.parent_tags[i];
-        UF_free(name);
-    }
-    if (plane == NULL_TAG)
-        return -1;
-    gco_block *store = a->store;
-    for (int k = 0; k < store->num_ents; k++) {
-        const gco_data &e = store->gco_data[k];
-        if (e.header != nullptr && e.header->entity_type == PLANE &&
-            (e.he_id == (int32_t)plane || e.he_id == -(int32_t)plane)) {
-            progress_debug("<FEAT> -     plane_id (%d) already read (gco id = %d)\n", (int)plane, k);
-            return k;
-        }
-    }
-    const int id = reserve_gco_entries(store, 1) == 0 ? add_gco_entry(store) : -1;
-    progress_debug("<FEAT> -     processing plane_id (%d) into gco id %d\n", (int)plane, id);
-    entity_header *h = nullptr;
-    if (id < 0 || read_datum_plane_entry_ug(plane, &store->gco_data[id]) != 0 ||
-        (h = create_entity_header(HEADER_FIELDS, PLANE, a->layer, 'm', 'y', 'n', 'g')) == nullptr) {
-        progress_debug("<FEAT> - ERROR - reading datum plane entity - ug tag %d)\n", (int)plane);
-        if (id >= 0 && id == store->num_ents - 1) {
-            free_gco_entity(store->gco_data, id);
-            store->gco_data[id].he_id = GCO_ID_FREE;
-            store->num_ents--;
-        }
-        return -1;
-    }
-    store->gco_data[id].header = h;
-    store->gco_data[id].he_id = (int32_t)plane;
-    *a->next_gco_id = store->num_ents;
-    progress_debug("<FEAT> -     Finished processing plane_id (%d)\n", (int)plane);
-    return id;
-}
-
 }  // namespace
 
 int RD_hole_feature_UG(feat_reader_args *a)
@@ -135,17 +92,7 @@ int RD_hole_feature_UG(feat_reader_args *a)
         suppress_feature_for_refs(a->feats, a->row, &list);
         std::vector<tag_t> tags;
         std::vector<std::string> roles;
-        tag_t *refs = nullptr;
-        char **names = nullptr;
-        int n = 0;
-        if (check_uf_status("Failure to ask references_of_features",
-                            UF_MODL_ask_references_of_features(&a->tag, 1, &refs, &names, &n)) == 0)
-            for (int i = 0; i < n; i++) {
-                tags.push_back(refs[i]);
-                roles.push_back(names != nullptr && names[i] != nullptr ? names[i] : "");
-            }
-        UF_free(refs);
-        UF_free_string_array(n, names);
+        ask_feature_references(a->tag, &tags, &roles);
         if (qxl_debug_set)
             progress_debug("<FEAT> - num_ref_parents = %d\n", (int)tags.size());
         tag_t master = NULL_TAG;
@@ -162,8 +109,10 @@ int RD_hole_feature_UG(feat_reader_args *a)
                 continue;
             }
             if (k == 0) {
-                const int plane = parent_datum_plane(a);
-                if (plane >= 0) {
+                int planes = 0, plane = -1, plane_errors = 0;
+                read_parent_datum_plane_ug(a->store, a->next_gco_id, a->layer, &planes, &plane, a->feats, a->row,
+                                           &plane_errors);
+                if (planes > 0) {
                     faces.push_back(plane);
                     flags.push_back(1);
                 } else if (through == 0) {

@@ -244,3 +244,22 @@ int RD_boss_feature_UG(feat_reader_args *a)
         return feature_reader_made_nothing(a);
     return add_primitive_entry(a, 20, r) == 0 ? 0 : feature_reader_made_nothing(a);
 }
+
+bool reads_table_row(const feat_reader_args *a)
+{
+    return !face_feature_mode && a->feats != nullptr && a->row >= 0 && a->row < a->count;
+}
+
+int make_reader_entry(feat_reader_args *a, int kind, const char *word, void *record)
+{
+    if (record == nullptr)
+        return feature_reader_made_nothing(a);
+    if (qxl_debug_set)
+        progress_debug("<FEAT> -    creating %s prim at gco id %d\n", word, *a->next_gco_id);
+    const int id = *a->next_gco_id;
+    if (add_primitive_entry(a, kind, record) != 0)
+        return feature_reader_made_nothing(a);
+    if (reads_table_row(a))
+        a->feats[a->row].gco_id = id;
+    return 0;
+}

@@ -22,6 +22,15 @@ feature_info *placed_feature_info(const feat_reader_args *a, bool with_y);
 // the entry, or is released when there is no room. 0 or -2.
 int add_primitive_entry(feat_reader_args *a, int kind, void *record);
 
+// Whether the reader reads a row of the feature table (not the
+// face-feature entry, and a row there is).
+bool reads_table_row(const feat_reader_args *a);
+
+// add_primitive_entry with the trace "creating `word` prim at gco id %d"
+// under QXL_DEBUG, the row's gco_id the new entry. 0, or the contract's
+// status when nothing was made (a null record makes nothing).
+int make_reader_entry(feat_reader_args *a, int kind, const char *word, void *record);
+
 // The count of the feature's expressions ("Failure to ask expressions of
 // feature"); 0 when NX cannot give them.
 int count_feature_expressions(tag_t feature);

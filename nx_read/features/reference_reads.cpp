@@ -15,6 +15,7 @@
 #include "parasolid/read/ps_face_reader.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_containers.h"
 #include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_obj.h"
@@ -443,4 +444,20 @@ int read_ref_face_ug(gco_block *store, int *next_gco_id, const std::vector<std::
     *flag = 1;
     (*count)++;
     return result;
+}
+
+int ask_feature_references(tag_t feature, std::vector<tag_t> *tags, std::vector<std::string> *roles)
+{
+    tag_t *refs = nullptr;
+    char **names = nullptr;
+    int n = 0;
+    const int status = check_uf_status("Failure to ask references_of_features",
+                                       UF_MODL_ask_references_of_features(&feature, 1, &refs, &names, &n));
+    for (int i = 0; status == 0 && i < n; i++) {
+        tags->push_back(refs[i]);
+        roles->push_back(names != nullptr && names[i] != nullptr ? names[i] : "");
+    }
+    UF_free(refs);
+    UF_free_string_array(n, names);
+    return status;
 }

@@ -26,6 +26,10 @@ struct gco_block;
 // of the last NX call.
 int suppress_feature_for_refs(feat *feats, int row, uf_list_p_t *list);
 
+// The feature's references as NX gives them now, in order, with their
+// role texts ("Failure to ask references_of_features"); the NX status.
+int ask_feature_references(tag_t feature, std::vector<tag_t> *tags, std::vector<std::string> *roles);
+
 // Closes the bracket: when the row's `suppressed` is 1 the list is
 // unsuppressed ("Failure to unsuppress feature "; on failure
 // `error_format` with the row, else `suppressed` 0); the list is deleted.

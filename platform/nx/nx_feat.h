@@ -174,6 +174,13 @@ struct FaceParents {
     std::vector<std::string> roles;
 };
 int restore_face_parents(Part *p, const std::vector<FaceParents> &features);
+// The live features of a body as NX lists them: in creation order, with a
+// pattern's first instance ("INSTANCE[0]") in its master's place and the
+// master not listed (nx_feat_isets.cpp).
+std::vector<Object *> body_feature_order(Part *p, uint32_t body);
+// The master a pattern's first instance stands for (suppressed and
+// unsuppressed with it); NO_OBJECT for any other feature.
+uint32_t master_of_first_instance(const Part *p, uint32_t slot);
 
 // The values a free-form sweep keeps (Feature::sweep): orientation method,
 // interpolation and three values, the same of the scaling, alignment,

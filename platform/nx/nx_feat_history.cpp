@@ -323,8 +323,13 @@ int listed_features(uf_list_p_t list, Part **part, std::vector<uint32_t> *slots,
     int status = list_features(list, part, &listed);
     if (status != 0 || listed.empty())
         return status;
-    for (Object *o : listed)
+    for (Object *o : listed) {
         slots->push_back(o->index);
+        // A pattern's first instance stands for its master, as NX lists it.
+        const uint32_t master = master_of_first_instance(*part, o->index);
+        if (master != NO_OBJECT && std::find(slots->begin(), slots->end(), master) == slots->end())
+            slots->push_back(master);
+    }
     *relations = relations_of(*part);
     *suppressed = suppressed_now(*part);
     return 0;
@@ -492,6 +497,79 @@ int read_history_json(const nlohmann::json &line, Feature *feature)
             return -1;
         feature->state = v.get<std::string>();
     }
+    if (line.contains("consumed") || line.contains("consumed_roles")) {
+        const nlohmann::json &pairs = line.at("consumed"), &roles = line.at("consumed_roles");
+        if (!pairs.is_array() || !roles.is_array() || pairs.size() != 2 * roles.size())
+            return -1;
+        for (size_t k = 0; k < roles.size(); k++) {
+            const nlohmann::json &subtype = pairs[2 * k], &place = pairs[2 * k + 1];
+            if (!subtype.is_number_integer() || !place.is_number_integer() || !roles[k].is_string() ||
+                (subtype.get<long long>() != FACE_SUBTYPE && subtype.get<long long>() != EDGE_SUBTYPE) ||
+                place.get<long long>() < 0 || place.get<long long>() > INT32_MAX)
+                return -1;
+            feature->consumed.push_back(subtype.get<long long>());
+            feature->consumed.push_back(place.get<long long>());
+            feature->consumed_roles.push_back(roles[k].get<std::string>());
+        }
+    }
+    return 0;
+}
+
+void consumed_references_json(const Part *part, uint32_t slot, nlohmann::json *line)
+{
+    const Object *g = object_at(part, slot);
+    auto places = ref_places().find(g->tag);
+    auto list = part->object_lists.find(slot);
+    auto f = part->features.find(slot);
+    if (places == ref_places().end() || list == part->object_lists.end() || f == part->features.end())
+        return;
+    nlohmann::json pairs = nlohmann::json::array(), roles = nlohmann::json::array();
+    for (const RefPlace &r : places->second) {
+        if (r.parent >= list->second.parents.size() || r.parent >= f->second.roles.size())
+            continue;
+        // A live face keeps its place in its body's faces itself.
+        const Object *named = object_at(part, list->second.parents[r.parent]);
+        if (named->alive && named->subtype == FACE_SUBTYPE)
+            continue;
+        pairs.push_back(r.subtype);
+        pairs.push_back(r.place);
+        roles.push_back(f->second.roles[r.parent]);
+    }
+    if (!roles.empty()) {
+        (*line)["consumed"] = pairs;
+        (*line)["consumed_roles"] = roles;
+    }
+}
+
+int restore_consumed_references(Part *part)
+{
+    for (auto &entry : part->features) {
+        Feature &f = entry.second;
+        if (f.consumed.empty())
+            continue;
+        Object *g = object_at(part, entry.first);
+        ObjectList &list = part->object_lists[entry.first];
+        for (size_t k = 0; k < f.consumed_roles.size(); k++) {
+            // A reference of the session only, gone as the operation left
+            // it: suppressing the feature names the entity at its place.
+            Shape shape;
+            shape.type = UF_solid_type;
+            shape.subtype = (int)f.consumed[2 * k];
+            bool modified = part->modified;
+            Object *o = create_object(part, shape);
+            if (o == nullptr)
+                return -1;
+            part->next_pid--;
+            o->pid = 0;
+            o->alive = false;
+            part->modified = modified;
+            ref_places()[g->tag].push_back({list.parents.size(), shape.subtype, f.consumed[2 * k + 1], o->index});
+            list.parents.push_back(o->index);
+            f.roles.push_back(f.consumed_roles[k]);
+        }
+        f.consumed.clear();
+        f.consumed_roles.clear();
+    }
     return 0;
 }
 
@@ -511,8 +589,8 @@ extern "C" int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t *feature_list)
     Part *p = b->part;
     if ((status = UF_MODL_create_list(feature_list)) != 0)
         return status;
-    for (Object *g : live_members(p, p->feature_order))
-        if (p->features[g->index].body == b->index && (status = UF_MODL_put_list_item(*feature_list, g->tag)) != 0) {
+    for (Object *g : body_feature_order(p, b->index))
+        if ((status = UF_MODL_put_list_item(*feature_list, g->tag)) != 0) {
             UF_MODL_delete_list(feature_list);
             return status;
         }
@@ -592,6 +670,14 @@ extern "C" int UF_MODL_unsuppress_feature(uf_list_p_t feature_list)
     if (status != 0 || listed.empty())
         return status;
     std::set<uint32_t> going(listed.begin(), listed.end());
+    // A pattern's first instance listed while its set stays suppressed
+    // brings back its master alone (the body as it stood with it); the
+    // instance comes back with its set.
+    for (uint32_t s : listed)
+        if (master_of_first_instance(p, s) != NO_OBJECT)
+            for (uint32_t parent : r.parents[s])
+                if (parent != master_of_first_instance(p, s) && wanted.count(parent) && !going.count(parent))
+                    going.erase(s);
     for (uint32_t s : going)
         for (uint32_t parent : r.parents[s])
             if (wanted.count(parent) && !going.count(parent))

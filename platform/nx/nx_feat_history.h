@@ -47,6 +47,15 @@ bool gained_objects(Part *part, uint32_t count);
 // kind.
 void history_json(const Part *part, const Feature &feature, nlohmann::json *line);
 int read_history_json(const nlohmann::json &line, Feature *feature);
+// The faces and edges a feature was applied to that its operation
+// consumed (gone from the part file with their bodies' old state), saved
+// as "consumed" with their "consumed_roles"; read back by
+// read_history_json into the feature, and made its references again by
+// restore_consumed_references once the part's objects are all read (dead
+// references that suppressing the feature brings back). 0, or -1 when an
+// object cannot be made.
+void consumed_references_json(const Part *part, uint32_t slot, nlohmann::json *line);
+int restore_consumed_references(Part *part);
 
 }  // namespace nx
 

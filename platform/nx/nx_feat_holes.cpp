@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace nx;
 
@@ -55,6 +56,38 @@ int placement_body(Part *p, tag_t face, bool groove, Object **body, int *ps_body
     return solid_object(object_at(p, link->second.body)->tag, body, ps_body);
 }
 
+// How far along the tool's axis from its point the plane of a planar
+// face of the body lies (kernel lengths): 0, NX_ERR_BAD_TAG,
+// NX_ERR_WRONG_TYPE (no planar face of the body), NX_ERR_BAD_GEOMETRY (the
+// face is not ahead of the point, or runs along the axis).
+int depth_to_face(Part *p, tag_t face, const Object *body, const FormPlace &place, double *depth)
+{
+    Object *o;
+    int status = live_object(face, &o);
+    if (status != 0)
+        return status;
+    auto link = o->part->body_links.find(o->index);
+    if (o->part != p || o->type != UF_solid_type || o->subtype != FACE_SUBTYPE || link == p->body_links.end() ||
+        link->second.body != body->index)
+        return NX_ERR_WRONG_TYPE;
+    int ps = link->second.ps, surface = 0, sense = 0, ifail = 0, type = 0;
+    double point[3], normal[3], reals[2] = {0, 0};
+    IDSOFF(&ps, &surface, &sense, &ifail);
+    if (ifail == 0)
+        OUTSUR(&surface, &type, point, normal, reals, &sense, &ifail);
+    if (ifail != 0 || type != KI_surface_plane)
+        return NX_ERR_WRONG_TYPE;
+    double along = 0, gap = 0;
+    for (int i = 0; i < 3; i++) {
+        along += normal[i] * place.axis[i];
+        gap += normal[i] * (point[i] - place.at[i]);
+    }
+    if (std::fabs(along) < 1e-9 || !(gap / along > 0))
+        return NX_ERR_BAD_GEOMETRY;
+    *depth = gap / along;
+    return 0;
+}
+
 double unit(const double in[3], double out[3])
 {
     double length = std::sqrt(in[0] * in[0] + in[1] * in[1] + in[2] * in[2]);
@@ -75,9 +108,15 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     for (const char *t : texts)
         if (t == nullptr)
             return NX_ERR_BAD_ARGUMENT;
+    const bool hole = type == std::string(UF_FEAT_TYPE_SIMPLE_HOLE) || type == std::string(UF_FEAT_TYPE_CBORE_HOLE) ||
+                      type == std::string(UF_FEAT_TYPE_CSUNK_HOLE);
+    tag_t through_face = NULL_TAG;
     for (tag_t t : through)
-        if (t != NULL_TAG)
-            return NX_ERR_NOT_SUPPORTED;
+        if (t != NULL_TAG) {
+            if (!hole || through_face != NULL_TAG)
+                return NX_ERR_NOT_SUPPORTED;  // only a hole runs to a face
+            through_face = t;
+        }
     FormPlace place;
     double k = kernel_per_unit(p);
     if (!(unit(direction, place.axis) > 0))
@@ -102,10 +141,17 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
                                       face_axis[2] * place.axis[2]) -
                             1) > 1e-9)
         return NX_ERR_BAD_GEOMETRY;  // a groove runs round its face's axis
+    // A through hole runs from the placement face to the planar face given,
+    // whatever its depth says.
+    double through_depth = 0;
+    if (through_face != NULL_TAG && (status = depth_to_face(p, through_face, body, place, &through_depth)) != 0)
+        return status;
     std::vector<uint32_t> slots;
     std::vector<double> values;
     if ((status = make_parameters(p, texts, &slots, &values)) != 0)
         return status;
+    if (through_face != NULL_TAG)
+        values[1] = through_depth / k;
     int tool = 0;
     status = form_tool(type, values, k, place, radius, &tool);
     // What the tool leaves of its faces in the body is the feature's own.
@@ -115,6 +161,8 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     Object *target = last_feature_of(p, body);
     Object *placed_on = find_object(face);
     long long placed_at = placed_on != nullptr ? entity_place(placed_on) : -1;
+    Object *runs_to = through_face != NULL_TAG ? find_object(through_face) : nullptr;
+    long long runs_to_at = runs_to != nullptr ? entity_place(runs_to) : -1;
     std::vector<Object *> pieces;
     if (status == 0 && tool_misses(ps, tool, form_sign(type))) {
         int drop = 0;
@@ -138,7 +186,11 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     Object *f = add_changed_body_feature(p, type, slots, body, target, own.faces, own.edges);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
-    add_entity_parents(f, {placed_on}, {placed_at}, ROLE_PLACEMENT_FACE);
+    // NX names a groove's cylindrical face its "Placement Face", the planar
+    // face of the others their "Planar Placement Face".
+    add_entity_parents(f, {placed_on}, {placed_at}, groove ? "Placement Face" : ROLE_PLACEMENT_FACE);
+    if (runs_to != nullptr)
+        add_entity_parents(f, {runs_to}, {runs_to_at}, (std::string(" Trim Face  from ") + type).c_str());
     Feature &rec = p->features[f->index];
     rec.placed = true;
     for (int i = 0; i < 3; i++) {
@@ -148,6 +200,8 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     }
     if (groove)
         rec.data = {radius / k};
+    else if (through_face != NULL_TAG)
+        rec.data = {1};  // the through flag
     *feature_obj_id = f->tag;
     return 0;
 }
@@ -204,7 +258,7 @@ int nx::form_parameters(tag_t feature_obj_id, const char *type, int edit, const 
     std::vector<char **> texts = out;
     status = feature_parameter_texts(o->part, *f, edit, texts.data(), texts.size());
     if (status == 0 && thru_flag != nullptr)
-        *thru_flag = 0;  // through holes and slots are not served
+        *thru_flag = f->data.size() == 1 && f->data[0] == 1 ? 1 : 0;  // through slots are not served
     return status;
 }
 

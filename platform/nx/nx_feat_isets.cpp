@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 using namespace nx;
 
@@ -404,4 +407,46 @@ extern "C" int UF_MODL_ask_master(tag_t instance, tag_t *master)
 {
     NX_ENTER_INIT("UF_MODL_ask_master");
     return instance_parent(instance, ROLE_MASTER, master);
+}
+
+uint32_t nx::master_of_first_instance(const Part *p, uint32_t slot)
+{
+    auto f = p->features.find(slot);
+    auto list = p->object_lists.find(slot);
+    if (f == p->features.end() || list == p->object_lists.end() || f->second.type != UF_FEAT_TYPE_INSTANCE ||
+        f->second.label != "INSTANCE[0]")
+        return NO_OBJECT;
+    const std::vector<uint32_t> &parents = list->second.parents;
+    for (size_t k = 0; k < parents.size() && k < f->second.roles.size(); k++)
+        if (f->second.roles[k] == ROLE_MASTER)
+            return parents[k];
+    return NO_OBJECT;
+}
+
+std::vector<Object *> nx::body_feature_order(Part *p, uint32_t body)
+{
+    std::vector<Object *> own;
+    std::map<uint32_t, Object *> first_of_master;
+    for (Object *g : live_members(p, p->feature_order)) {
+        if (p->features[g->index].body != body)
+            continue;
+        own.push_back(g);
+        const uint32_t master = master_of_first_instance(p, g->index);
+        if (master != NO_OBJECT)
+            first_of_master[master] = g;
+    }
+    // NX lists a pattern's first instance where its master stood: the
+    // master itself is not a feature of the body beside it.
+    std::set<Object *> moved;
+    for (const auto &m : first_of_master)
+        moved.insert(m.second);
+    std::vector<Object *> out;
+    for (Object *g : own) {
+        auto first = first_of_master.find(g->index);
+        if (first != first_of_master.end())
+            out.push_back(first->second);
+        else if (!moved.count(g))
+            out.push_back(g);
+    }
+    return out;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace nx;
 
@@ -110,6 +111,11 @@ extern "C" int UF_MODL_create_hollow(char *thickness, uf_list_p_t face_list, tag
     int pierced = 0;
     if (status == 0 && UF_MODL_ask_list_count(face_list, &pierced) == 0)
         p->features[f->index].data = {(double)pierced};
+    // NX names the faces a hollow takes away its pierced faces.
+    if (status == 0)
+        for (std::string &role : p->features[f->index].roles)
+            if (role == std::string(" Face  from ") + UF_FEAT_TYPE_HOLLOW)
+                role = std::string(" pierced_face  from ") + UF_FEAT_TYPE_HOLLOW;
     if (status == 0)
         *feature_obj_id = f->tag;
     return status;

@@ -35,14 +35,15 @@ int form_tool(const std::string &type, const std::vector<double> &v, double k, c
 
 // Makes a form feature of `type` on the placement face (or datum plane)
 // from its parameter texts, in the order its enquiry keeps them; `x_dir`
-// may be null (a hole's or boss's: any direction square to the axis). Any
-// through face not NULL_TAG is NX_ERR_NOT_SUPPORTED. On failure nothing
-// has changed (nx_feat_holes.cpp).
+// may be null (a hole's or boss's: any direction square to the axis). A
+// hole's through face sets its depth; any other feature's through face not
+// NULL_TAG is NX_ERR_NOT_SUPPORTED. On failure nothing has changed
+// (nx_feat_holes.cpp).
 int place_form_feature(Part *p, const char *type, const double location[3], const double direction[3],
                        const double *x_dir, const std::vector<const char *> &texts, tag_t face,
                        const std::vector<tag_t> &through, tag_t *feature_obj_id);
 // A form feature's parameters as the enquiries give them, all into the
-// callers' pointers; the through flag (may be null) is 0.
+// callers' pointers; the through flag (may be null) is a through hole's 1.
 int form_parameters(tag_t feature_obj_id, const char *type, int edit, const std::vector<char **> &out, int *thru_flag);
 
 }  // namespace nx

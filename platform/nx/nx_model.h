@@ -328,6 +328,10 @@ struct Feature {
     bool suppressed = false;
     std::string state;
     uint32_t state_body = NO_OBJECT;
+    // While a part file is read: the faces and edges the feature consumed,
+    // as (subtype, place before its operation) pairs, with their roles.
+    std::vector<long long> consumed;
+    std::vector<std::string> consumed_roles;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body

@@ -392,6 +392,7 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
             j["face_parents"] = faces;
             j["face_roles"] = face_roles;
         }
+        consumed_references_json(p, slot, &j);
     }
     if (!f.label.empty())
         j["label"] = f.label;
@@ -1932,7 +1933,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         for (auto &entry : listed)
             if (!entry.second.face_parents.empty())
                 face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
-        if (restore_face_parents(p, face_parents) != 0)
+        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0)
             throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)

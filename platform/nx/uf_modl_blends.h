@@ -96,6 +96,28 @@ void UF_MODL_free_edge_blend_data(UF_MODL_edge_blend_data_t *data);
 int UF_MODL_ask_chamfer_parms(tag_t feature_obj_id, int edit, int *subtype, char **offset1, char **offset2,
                               char **theta);
 
+// A blend between two sets of faces of one solid (the stand-in's own
+// layout): its radius text and the two sets. Made as a "FACE_BLEND"
+// feature, rounding with one radius (above 0) the edges where a face of
+// the first set meets one of the second (none: NX_ERR_KERNEL_FAILED); its
+// faces are its references (" Face  from FACE_BLEND"), the first set's
+// before the second's. The radius becomes its one parameter.
+#define UF_FEAT_TYPE_FACE_BLEND "FACE_BLEND"
+typedef struct UF_MODL_face_blend_data_s {
+    char *radius;
+    int n_faces1;
+    tag_t *faces1;
+    int n_faces2;
+    tag_t *faces2;
+} UF_MODL_face_blend_data_t;
+int UF_MODL_create_face_blend(char *radius, uf_list_p_t faces1, uf_list_p_t faces2, tag_t *feature_obj_id);
+// A face blend's data: the radius a heap text ("name=formula" with edit 1,
+// the value with edit 0), the faces of each set as heap arrays (a face
+// gone from the model NULL_TAG), all released by
+// UF_MODL_free_blend_face_data. NX_ERR_WRONG_TYPE for another feature.
+int UF_MODL_ask_blend_face_data(tag_t feature_obj_id, int edit, UF_MODL_face_blend_data_t *data);
+void UF_MODL_free_blend_face_data(UF_MODL_face_blend_data_t *data);
+
 #ifdef __cplusplus
 }
 #endif

@@ -23,8 +23,12 @@ extern "C" {
 // angle of 0 gives a flat bottom, one above 0 and below 180 degrees a cone
 // at its foot beyond the depth. The placement face must be a planar face
 // of a solid of the work part (a face of another surface
-// NX_ERR_WRONG_TYPE); a through face is not served (NX_ERR_NOT_SUPPORTED
-// unless NULL_TAG). A hole that does not meet the body answers
+// NX_ERR_WRONG_TYPE). A through face (`face_t1` not NULL_TAG), a planar face
+// of the same body ahead along the direction, makes a through hole: it
+// runs from the placement face to that face's plane whatever the depth
+// says (another face NX_ERR_WRONG_TYPE, one behind or along the direction
+// NX_ERR_BAD_GEOMETRY); it is the hole's " Trim Face" reference after its
+// placement face. A hole that does not meet the body answers
 // NX_ERR_TOOL_OUTSIDE_TARGET. On any failure the body, the part's
 // expressions and its features are as they were. The hole's location and
 // direction are its placement (UF_MODL_ask_feat_location, _direction);
@@ -32,8 +36,8 @@ extern "C" {
 int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth, char *angle,
                                tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
 // Its parameters as heap texts for UF_free: with edit 1 "name=formula"
-// ("p7=2"), with edit 0 the value; the through flag (always 0: a through
-// hole is not served). NX_ERR_WRONG_TYPE for another feature.
+// ("p7=2"), with edit 0 the value; the through flag (1 for a hole made
+// with a through face). NX_ERR_WRONG_TYPE for another feature.
 int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth, char **tip_angle,
                                   int *thru_flag);
 
@@ -46,7 +50,7 @@ int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diamete
 int UF_MODL_create_c_bore_hole(double location[3], double direction[3], char *diame, char *depth, char *cb_diam,
                                char *cb_depth, char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
 // Counterbore diameter, diameter, counterbore depth, depth, tip angle and
-// the through flag (0).
+// the through flag.
 int UF_MODL_ask_c_bore_hole_parms(tag_t feature_obj_id, int edit, char **cb_diam, char **diameter, char **cb_depth,
                                   char **depth, char **tip_angle, int *thru_flag);
 // A "CSUNK_HOLE": a countersink cone of `cs_diam` at the placement face
@@ -56,7 +60,7 @@ int UF_MODL_ask_c_bore_hole_parms(tag_t feature_obj_id, int edit, char **cb_diam
 int UF_MODL_create_c_sunk_hole(double location[3], double direction[3], char *diame, char *depth, char *cs_diam,
                                char *cs_angle, char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
 // Countersink diameter, diameter, depth, countersink angle, tip angle and
-// the through flag (0).
+// the through flag.
 int UF_MODL_ask_c_sunk_hole_parms(tag_t feature_obj_id, int edit, char **cs_diam, char **diameter, char **depth,
                                   char **cs_angle, char **tip_angle, int *thru_flag);
 

@@ -2,6 +2,7 @@
 // solid body in the pre-processing summary, features suppressed at read
 // time gone from the part, the bodies whose features can all be read
 // rebuilt as CSG solids and the others read through Parasolid.
+#include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/nx_reader.h"
@@ -32,11 +33,12 @@ TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndRebuildsWhatItCan)
     translator_options.smart_solids = 1;
     ASSERT_GT(read("h.prt"), 0);
     EXPECT_TRUE(logged("| Feature Pre Processing Summary |\n"));
-    // Body A: block, two pockets, cylinder, blend; body B: block, hole, set
-    // and four instances; body C: its block once the suppressed pocket went.
+    // Body A: block, two pockets, cylinder, blend; body B: block, the
+    // hole's first instance in its place, the set and three instances;
+    // body C: its block once the suppressed pocket went.
     std::string log = progress();
     for (const char *row : {"| 5        | 2     | 0     | 3     | 0         |   F    |\n",
-                            "| 7        | 1     | 0     | 6     | 0         |   F    |\n",
+                            "| 6        | 1     | 0     | 5     | 0         |   F    |\n",
                             "| 1        | 1     | 0     | 0     | 0         |   F    |\n"})
         EXPECT_NE(std::string::npos, log.find(row)) << row << log;
     EXPECT_TRUE(logged("| Noproc      - Not supported, not processed                  |\n"));
@@ -54,6 +56,17 @@ TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndRebuildsWhatItCan)
     const bool second_primitive = last_csg + 2 < store_.num_ents && store_.gco_data[last_csg + 2].header != nullptr &&
                                   store_.gco_data[last_csg + 2].header->entity_type == PRIMSOL;
     EXPECT_FALSE(second_primitive) << "body C's CSG solid holds one primitive";
+    // Body B's patterned hole is read once, as its first instance: one hole
+    // and one instance set.
+    int holes = 0, sets = 0;
+    for (int i = 0; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == PRIMSOL) {
+            const int kind = static_cast<const psol *>(store_.gco_data[i].entity)->psol_type;
+            holes += kind == 16;
+            sets += kind == 28;
+        }
+    EXPECT_EQ(1, holes);
+    EXPECT_EQ(1, sets);
     EXPECT_TRUE(logged("| Feature Post Processing Summary |\n"));
     EXPECT_FALSE(logged("feature pre-pass"));
 }

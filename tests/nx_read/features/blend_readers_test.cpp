@@ -316,3 +316,138 @@ TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
 }
 
 }  // namespace
+
+namespace {
+
+// The cube's faces lying on a plane of an axis (0 x, 1 y, 2 z) at `at` mm.
+uf_list_p_t cube_faces_at(tag_t body, const std::vector<std::pair<int, double>> &planes)
+{
+    uf_list_p_t all = nullptr, out = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &all));
+    UF_MODL_create_list(&out);
+    for (const auto &pl : planes) {
+        int n = 0;
+        UF_MODL_ask_list_count(all, &n);
+        for (int i = 0; i < n; i++) {
+            tag_t f = NULL_TAG;
+            double box[6];
+            UF_MODL_ask_list_item(all, i, &f);
+            if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[pl.first] - pl.second) < 1e-9 &&
+                std::fabs(box[3 + pl.first] - pl.second) < 1e-9)
+                UF_MODL_put_list_item(out, f);
+        }
+    }
+    UF_MODL_delete_list(&all);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BlendReaders, AFaceBlendReadsEveryFaceItWasMadeBetween)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, double>> first, second;
+        int faces;
+    } cases[] = {
+        {"the top and one side", {{2, 10}}, {{0, 0}}, 2},
+        {"the top and two sides", {{2, 10}}, {{0, 0}, {1, 0}}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_cube();
+        uf_list_p_t first = cube_faces_at(body, c.first), second = cube_faces_at(body, c.second);
+        tag_t blend = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_face_blend(const_cast<char *>("1.5"), first, second, &blend));
+        UF_MODL_delete_list(&first);
+        UF_MODL_delete_list(&second);
+        ASSERT_EQ(0, read(RD_face_blend_feature_UG, blend, "FACE_BLEND(1)"));
+        const psol *p = primitive(23);
+        ASSERT_NE(nullptr, p);
+        const pfill *f = static_cast<const pfill *>(p->prim);
+        EXPECT_DOUBLE_EQ(1.5, f->radius);  // mm
+        EXPECT_EQ(expression(blend, 0), f->radius_exp);
+        // Every face reference read (none passed over), each a plane of the
+        // cube as it stood before the blend.
+        ASSERT_EQ(c.faces, f->info->num_faces);
+        for (int i = 0; i < c.faces; i++) {
+            EXPECT_EQ(1, f->info->face_flags[i]);
+            const gco_data &e = store_.gco_data[f->info->face_ids[i]];
+            ASSERT_EQ(FACE, e.header->entity_type);
+            EXPECT_EQ(PLANE, store_.gco_data[static_cast<const face *>(e.entity)->surfid].header->entity_type);
+        }
+        EXPECT_EQ(0, rows[1].suppressed);
+    }
+}
+
+TEST_F(BlendReaders, FaceBlendsTheStandInRefusesLeaveTheCube)
+{
+    // Faces that do not meet (top and bottom), and a radius of 0.
+    struct Case {
+        const char *name, *radius;
+        std::vector<std::pair<int, double>> first, second;
+    } cases[] = {{"faces apart", "1", {{2, 10}}, {{2, 0}}}, {"no radius", "0", {{2, 10}}, {{0, 0}}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_cube();
+        uf_list_p_t first = cube_faces_at(body, c.first), second = cube_faces_at(body, c.second);
+        tag_t blend = NULL_TAG;
+        EXPECT_NE(0, UF_MODL_create_face_blend(const_cast<char *>(c.radius), first, second, &blend));
+        EXPECT_EQ(NULL_TAG, blend);
+        UF_MODL_delete_list(&first);
+        UF_MODL_delete_list(&second);
+        uf_list_p_t faces = nullptr;
+        int n = 0;
+        ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+        UF_MODL_ask_list_count(faces, &n);
+        UF_MODL_delete_list(&faces);
+        EXPECT_EQ(6, n) << "the cube as it was";
+    }
+}
+
+TEST_F(BlendReaders, BlendsAndChamfersReadTheirEdgesAfterTheirPartIsReopened)
+{
+    struct Case {
+        const char *name;
+        int kind;
+    } cases[] = {{"blend", 23}, {"chamfer", 25}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_cube();
+        uf_list_p_t list = top_edges(2);
+        tag_t f = NULL_TAG;
+        if (c.kind == 23)
+            ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("1"), list, 0, 0, 0, 0.0, &f));
+        else
+            ASSERT_EQ(0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("1"), nullptr, nullptr,
+                                                list, &f));
+        UF_MODL_delete_list(&list);
+        char file[MAX_FSPEC_BUFSIZE] = "";
+        ASSERT_EQ(0, UF_PART_ask_part_name(UF_PART_ask_display_part(), file));
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file, &part, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t g = NULL_TAG;
+        block = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG) {
+            if (block == NULL_TAG)
+                block = g;
+            f = g;
+        }
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        reset_feature_parameter_cache();
+        ASSERT_EQ(0, read(c.kind == 23 ? RD_blend_feature_UG : RD_chamfer_feature_UG, f,
+                          c.kind == 23 ? "BLEND(1)" : "CHAMFER(1)"));
+        const psol *p = primitive(c.kind);
+        ASSERT_NE(nullptr, p);
+        const feature_info *info = *static_cast<feature_info *const *>(p->prim);
+        ASSERT_EQ(2, info->num_edges);
+        edges_on_top(info);
+    }
+}

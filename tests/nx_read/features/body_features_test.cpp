@@ -81,13 +81,8 @@ TEST_F(NxBodyFeatures, EachFeatureIsCountedByItsClass)
         int prim, boolean, oper, unsupported, related;
     } cases[] = {
         {ex.body_a, {"BLOCK", "RECT_POCKET", "RECT_POCKET", "CYLINDER", "BLEND"}, 2, 0, 3, 0, 0},
-        {ex.body_b,
-         {"BLOCK", "SIMPLE HOLE", "CIRCULAR_ISET", "INSTANCE", "INSTANCE", "INSTANCE", "INSTANCE"},
-         1,
-         0,
-         6,
-         0,
-         0},
+        // The hole's first instance stands in its place, as NX lists it.
+        {ex.body_b, {"BLOCK", "INSTANCE", "CIRCULAR_ISET", "INSTANCE", "INSTANCE", "INSTANCE"}, 1, 0, 5, 0, 0},
         // Every feature unsupported: nothing is left to rebuild from.
         {make_rod(), {"SWP104"}, 0, 0, 0, 1, 0},
     };

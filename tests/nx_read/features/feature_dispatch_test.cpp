@@ -14,6 +14,9 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_modl_iset.h"
+#include "platform/nx/uf_modl_holes.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_modl_face.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 
@@ -411,11 +414,41 @@ TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
     for (auto &s : saved)
         *s.first = s.second;
     saved.clear();
-    EXPECT_EQ(-99, pass({ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend}));
-    EXPECT_TRUE(logged("RD_pocket_feature_UG not built yet - feature " + std::to_string((int)ex.pocket1)));
-    EXPECT_EQ(0, node.num_failed) << "the body is given up: later features depend on the pocket";
-    EXPECT_EQ(0, pass({ex.block_c, ex.pocket_c}));
-    EXPECT_TRUE(logged("RD_pocket_feature_UG not built yet - feature " + std::to_string((int)ex.pocket_c)));
+    // Two 20 mm blocks scaled by 2 about the WCS origin, one of them with a
+    // boss under its floor afterwards (a child of the scale).
+    auto scaled = [](double x, tag_t *block, tag_t *scale) {
+        double corner[3] = {x, 500, 0};
+        char *len[3] = {const_cast<char *>("20"), const_cast<char *>("20"), const_cast<char *>("20")};
+        EXPECT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, block));
+        tag_t body = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_ask_feat_body(*block, &body));
+        EXPECT_EQ(0, UF_MODL_create_uniform_scale(body, UF_CSYS_WORK_COORDS, "2", scale));
+        return body;
+    };
+    tag_t block_d = NULL_TAG, scale_d = NULL_TAG, block_e = NULL_TAG, scale_e = NULL_TAG, boss = NULL_TAG;
+    scaled(600, &block_d, &scale_d);
+    tag_t body_e = scaled(700, &block_e, &scale_e);
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(body_e, &faces));
+    tag_t floor = NULL_TAG;
+    int n = 0;
+    UF_MODL_ask_list_count(faces, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(faces, i, &f);
+        if (UF_MODL_ask_bounding_box(f, box) == 0 && box[5] < 1e-9)
+            floor = f;
+    }
+    UF_MODL_delete_list(&faces);
+    double under[3] = {1410, 1010, 0}, down[3] = {0, 0, -1};  // mm, under the scaled block
+    ASSERT_EQ(0, UF_MODL_create_boss(under, down, const_cast<char *>("2"), const_cast<char *>("3"),
+                                     const_cast<char *>("0"), floor, &boss));
+    EXPECT_EQ(-99, pass({block_e, scale_e, boss}));
+    EXPECT_TRUE(logged("RD_scale_feature_UG not built yet - feature " + std::to_string((int)scale_e)));
+    EXPECT_EQ(0, node.num_failed) << "the body is given up: later features depend on the scale";
+    EXPECT_EQ(0, pass({block_d, scale_d}));
+    EXPECT_TRUE(logged("RD_scale_feature_UG not built yet - feature " + std::to_string((int)scale_d)));
     EXPECT_EQ(1, node.num_failed) << "a childless feature fails alone";
 }
 

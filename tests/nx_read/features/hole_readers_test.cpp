@@ -145,3 +145,43 @@ TEST_F(HoleReaders, AFeatureThatIsNoHoleMakesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HoleReaders, AThroughHoleReadsItsPlacementFaceAndTheFaceItRunsTo)
+{
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+    int n = 0;
+    UF_MODL_ask_list_count(faces, &n);
+    tag_t bottom = NULL_TAG;
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(faces, i, &f);
+        if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[5]) < 1e-9)
+            bottom = f;
+    }
+    UF_MODL_delete_list(&faces);
+    double at[3] = {5, 5, 10}, down[3] = {0, 0, -1};
+    tag_t hole = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_simple_hole(at, down, const_cast<char *>("2"), const_cast<char *>("5"),
+                                            const_cast<char *>("0"), top_face(), bottom, &hole));
+    ASSERT_EQ(0, read(hole));
+    const phole *h = entry();
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(1, h->through_flag);
+    ASSERT_EQ(2, h->info->num_faces);
+    const double heights[2] = {10, 0};  // mm: the top, then the bottom
+    for (int k = 0; k < 2; k++) {
+        EXPECT_EQ(1, h->info->face_flags[k]);
+        const gco_data &f = store_.gco_data[h->info->face_ids[k]];
+        ASSERT_EQ(FACE, f.header->entity_type);
+        const plane *p =
+            static_cast<const plane *>(store_.gco_data[static_cast<const face *>(f.entity)->surfid].entity);
+        EXPECT_NEAR(1.0, std::fabs(p->c), 1e-12);
+        EXPECT_NEAR(-heights[k], p->d * p->c, 1e-9) << k;
+    }
+}
+
+}  // namespace

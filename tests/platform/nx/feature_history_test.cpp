@@ -109,13 +109,21 @@ TEST_F(NxFeatureHistory, EachBodyListsItsFeaturesInOrderWithTheirReferencesByRol
         ASSERT_EQ(0, UF_MODL_ask_body_feats(b.body, &l));
         EXPECT_EQ(b.features, nx_list_objects(&l));
     }
-    // Body B: the block, the hole, the set and its instances.
+    // Body B: the block, the hole's first instance in the hole's place (NX
+    // lists no master beside its first instance), the set and the other
+    // instances.
     uf_list_p_t l = nullptr;
     ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_b, &l));
     std::vector<tag_t> b = nx_list_objects(&l);
-    ASSERT_EQ(7u, b.size());
+    ASSERT_EQ(6u, b.size());
     EXPECT_EQ(ex.block_b, b[0]);
-    EXPECT_EQ(ex.hole, b[1]);
+    uf_list_p_t set = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_instance(ex.iset, &set));
+    tag_t first = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(set, 0, &first));
+    UF_MODL_delete_list(&set);
+    EXPECT_EQ(first, b[1]);
+    EXPECT_NE(ex.hole, b[1]);
     EXPECT_EQ(ex.iset, b[2]);
 
     struct Refs {

@@ -308,6 +308,93 @@ TEST_F(NxFormFeatures, AnInchPocketIsMeasuredInInches)
     EXPECT_NEAR(976, occt_volume(body), 976e-6);  // cubic inches
 }
 
+TEST_F(NxFormFeatures, ThroughHolesRunToTheirFaceWhateverTheirDepth)
+{
+    // A simple hole's line as the hole reader asks it; the others' form_line.
+    auto line_of = [this](tag_t f) {
+        char *t[3] = {nullptr, nullptr, nullptr};
+        int thru = -1;
+        if (UF_MODL_ask_simple_hole_parms(f, 1, &t[0], &t[1], &t[2], &thru) != 0)
+            return form_line(f);
+        std::string line = "SIMPLE HOLE";
+        for (char *x : t)
+            line += " " + text(x);
+        return line + " thru " + std::to_string(thru);
+    };
+    struct Case {
+        const char *name;
+        int form;       // 1 simple, 3 counterbored
+        double volume;  // mm^3
+        const char *readback;
+    } cases[] = {
+        {"simple, depth 5 given", 1, 1000 - 10 * FF_PI, "SIMPLE HOLE p3=2 p4=5 p5=0 thru 1"},
+        {"counterbored 4 x 2", 3, 1000 - (8 * FF_PI + 8 * FF_PI), "CBORE_HOLE p5=4 p3=2 p6=2 p4=5 p7=0 thru 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t bottom = faces_at(body, 2, 0);
+        tag_t through = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_list_item(bottom, 0, &through));
+        UF_MODL_delete_list(&bottom);
+        tag_t f = NULL_TAG;
+        if (c.form == 1)
+            ASSERT_EQ(0, UF_MODL_create_simple_hole(ff_top, ff_down, ff_s("2"), ff_s("5"), ff_s("0"), top(body),
+                                                    through, &f));
+        else
+            ASSERT_EQ(0, UF_MODL_create_c_bore_hole(ff_top, ff_down, ff_s("2"), ff_s("5"), ff_s("4"), ff_s("2"),
+                                                    ff_s("0"), top(body), through, &f));
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, line_of(f));
+        // The face it runs to is its trim face reference.
+        tag_t *refs = nullptr;
+        char **roles = nullptr;
+        int n = 0;
+        ASSERT_EQ(0, UF_MODL_ask_references_of_features(&f, 1, &refs, &roles, &n));
+        bool trim = false;
+        for (int i = 0; i < n; i++)
+            trim = trim || std::string(roles[i]).find(" Trim Face  from ") == 0;
+        UF_free(refs);
+        UF_free_string_array(n, roles);
+        EXPECT_TRUE(trim);
+        tag_t last = reopen_last();
+        EXPECT_EQ(c.readback, line_of(last));
+        EXPECT_NEAR(c.volume, volume_of(last), 1e-6 * c.volume);
+    }
+}
+
+TEST_F(NxFormFeatures, AThroughFaceBehindOrAlongTheHoleIsRefused)
+{
+    struct Case {
+        const char *name;
+        int axis;
+        double at;  // mm
+        int status;
+    } cases[] = {
+        {"the placement face itself", 2, 10, NX_ERR_BAD_GEOMETRY},
+        {"a side along the axis", 0, 0, NX_ERR_BAD_GEOMETRY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t l = faces_at(body, c.axis, c.at);
+        tag_t through = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_list_item(l, 0, &through));
+        UF_MODL_delete_list(&l);
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(c.status,
+                  UF_MODL_create_simple_hole(ff_top, ff_down, ff_s("2"), ff_s("5"), ff_s("0"), top(body), through, &f));
+        EXPECT_EQ(NULL_TAG, f);
+        EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3: the cube as it was
+    }
+}
+
 struct FormRefusal {
     const char *name;
     std::function<void()> arrange;

@@ -568,13 +568,13 @@ TEST_F(NxLocalFeatures, HoleRefusalsLeaveTheBody)
          NX_ERR_BAD_GEOMETRY},
         {"tip angle of 180", [] {}, [](uf_list_p_t l, tag_t *f) { return top_hole(l, "2", "5", "180", f); },
          NX_ERR_BAD_GEOMETRY},
-        {"a through face", [] {},
+        {"a through face that is the placement face", [] {},
          [](uf_list_p_t l, tag_t *f) {
              tag_t face = NULL_TAG;
              UF_MODL_ask_list_item(l, 0, &face);
              return top_hole(l, "2", "5", "0", f, face);
          },
-         NX_ERR_NOT_SUPPORTED},
+         NX_ERR_BAD_GEOMETRY},
         {"placement on an edge", [] {},
          [](uf_list_p_t, tag_t *f) {
              tag_t body = NULL_TAG, e = NULL_TAG;
