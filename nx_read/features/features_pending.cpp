@@ -38,7 +38,6 @@ QX_PENDING_READER(RD_mirror_feature_UG)
 QX_PENDING_READER(RD_offset_feature_UG)
 QX_PENDING_READER(RD_skin_feature_UG)
 QX_PENDING_READER(RD_swp104_feature_UG)
-QX_PENDING_READER(RD_extrude_feature_UG)
 
 tag_t get_extract_body_parent_ug(tag_t feature)
 {
