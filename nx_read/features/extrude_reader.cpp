@@ -38,6 +38,7 @@
 #include "platform/nx/uf_ps.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,24 @@ std::string formula_of(const char *text)
     return eq != nullptr ? std::string(eq + 1) : std::string(text);
 }
 
+// A line of the face step: as it stands in the progress file for EXTRUDE,
+// at debug level (`error` at error level) for the older EXTRUDED.
+void say(bool older, bool error, const char *format, ...) QX_PRINTF(3, 4);
+void say(bool older, bool error, const char *format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (!older)
+        progress_raw("%s", line);
+    else if (error)
+        progress_error("%s", line);
+    else
+        progress_debug("%s", line);
+}
+
 // The references of the feature with their roles (empty when NX gives none).
 void feature_references(tag_t feature, std::vector<tag_t> *tags, std::vector<std::string> *roles)
 {
@@ -94,27 +113,11 @@ void list_wireframe(tag_t container)
     // The stand-in keeps no smart wireframe containers: nothing to list.
 }
 
-// The state of one reading, released on every way out.
-struct extrude_read {
-    feat_reader_args *a;
-    uf_list_p_t suppressed = nullptr;
-    bool held = false;
-    ~extrude_read()
-    {
-        if (held && a->feats != nullptr)
-            unsuppress_previous_feats(a->feats, a->row, suppressed);
-    }
-    void release_suppression()
-    {
-        if (held && a->feats != nullptr)
-            unsuppress_previous_feats(a->feats, a->row, suppressed);
-        held = false;
-        suppressed = nullptr;
-    }
-};
+}  // namespace
 
 // Step: the faces or datum planes bounding the limits.
-void read_limit_references(feat_reader_args *a, std::vector<int> *ids, std::vector<int> *types, int layer)
+void read_extrude_limit_references(feat_reader_args *a, std::vector<int> *ids, std::vector<int> *types, int layer,
+                                   bool older)
 {
     std::vector<tag_t> tags;
     std::vector<std::string> roles;
@@ -146,7 +149,7 @@ void read_limit_references(feat_reader_args *a, std::vector<int> *ids, std::vect
                 found = k;
         }
         if (found >= 0) {
-            progress_raw("<FEAT> -     plane_id (%d) already read (gco id = %d)\n", (int)reference, found);
+            say(older, false, "<FEAT> -     plane_id (%d) already read (gco id = %d)\n", (int)reference, found);
             ids->push_back(found);
             types->push_back(1);
             continue;
@@ -157,7 +160,7 @@ void read_limit_references(feat_reader_args *a, std::vector<int> *ids, std::vect
             plane_feature == NULL_TAG)
             continue;
         const int at = *a->next_gco_id;
-        progress_raw("<FEAT> -     processing plane_id (%d) into gco id %d\n", (int)reference, at);
+        say(older, false, "<FEAT> -     processing plane_id (%d) into gco id %d\n", (int)reference, at);
         if (at != a->store->num_ents || reserve_gco_entries(a->store, 1) != 0 || add_gco_entry(a->store) != at)
             continue;
         gco_data &e = a->store->gco_data[at];
@@ -178,23 +181,17 @@ void read_limit_references(feat_reader_args *a, std::vector<int> *ids, std::vect
 
 // Takes back the entries from `from` on (a face read for its plane that
 // the profile does not use), so that none of them stays live.
-void erase_entries(feat_reader_args *a, int from)
+static void erase_entries(feat_reader_args *a, int from)
 {
     while (a->store->num_ents > from)
         drop_last_ps_read_entry(a->store);
     *a->next_gco_id = a->store->num_ents;
 }
 
-struct face_profile {
-    std::vector<int> curves;
-    std::vector<int> counts;
-    double plane[9];
-};
-
 // Step: the profile from a planar face of the feature not parallel to the
 // direction. 0, or -2 (the reader's refusal, with its message).
-int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3], double *dist1, double *dist2,
-                      face_profile *out, int first_curve)
+int extrude_profile_from_face(feat_reader_args *a, extrude_suppression *r, bool older, double direction[3],
+                              double *dist1, double *dist2, extrude_face_profile *out, int first_curve)
 {
     int sign = 0;
     const int before = a->processed_prim_ops != nullptr ? *a->processed_prim_ops : 0;
@@ -203,19 +200,27 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
             *a->processed_prim_ops = before;
     };
     const int boolean = a->feats != nullptr ? a->feats[a->row].ug_boolean : 0;
-    if ((boolean == 7 || boolean == 6) && a->feats != nullptr && a->processed_prim_ops != nullptr) {
+    // The older EXTRUDED asks only of a subtracting feature and scales the
+    // direction by the face's dot product without a sign rule.
+    bool scale_only = false;
+    if ((boolean == 7 || (boolean == 6 && !older)) && a->feats != nullptr && a->processed_prim_ops != nullptr) {
         check_feature_booleaned_at_create(a->feats, a->row, a->count, a->processed_prim_ops);
         if (*a->processed_prim_ops != before) {
-            sign = boolean == 7 ? 1 : -1;
+            if (older)
+                scale_only = true;
+            else
+                sign = boolean == 7 ? 1 : -1;
             if (trace())
-                progress_raw("<FEAT> : Extrude feature subtracted/united at create time - profile checks reqd\n");
+                progress_raw(older
+                                 ? "<FEAT> : Extrude feature subtracted at create time - profile checks reqd\n"
+                                 : "<FEAT> : Extrude feature subtracted/united at create time - profile checks reqd\n");
         }
     }
-    progress_raw("<FEAT> -  Warning - Sweep offsets - get feature face info\n");
-    r->release_suppression();
+    say(older, false, "<FEAT> -  Warning - Sweep offsets - get feature face info\n");
+    r->release();
     uf_list_p_t faces = nullptr;
     if (check_uf_status("UF_MODL_ask_feature_faces for extrusion", UF_MODL_ask_feat_faces(a->tag, &faces)) != 0) {
-        progress_raw("Error : Unable to determine extrusion plane\n");
+        say(older, true, "Error : Unable to determine extrusion plane\n");
         restore();
         return -2;
     }
@@ -225,7 +230,7 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
         progress_raw("<FEAT> : No of faces in EXTRUSIOn = %d\n", n);
     if (n < 1) {
         UF_MODL_delete_list(&faces);
-        progress_raw("Error : No. of feature faces returned = 0\n");
+        say(older, true, "Error : No. of feature faces returned = 0\n");
         restore();
         return -2;
     }
@@ -241,11 +246,11 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
         int kind = 0;
         int status = rd_face_surf_ps((int)ps, &kind);
         if (status != 0) {
-            progress_raw("Error : %d reading surftype for face via PS (ps tag = %d)\n", status, (int)ps);
+            say(older, true, "Error : %d reading surftype for face via PS (ps tag = %d)\n", status, (int)ps);
             continue;
         }
         if (kind != PLANE_SURFACE) {
-            progress_raw("<FEAT> : surface type for face %d is type '%d', plane expected\n", i, kind);
+            say(older, false, "<FEAT> : surface type for face %d is type '%d', plane expected\n", i, kind);
             continue;
         }
         *a->next_gco_id = store->num_ents;
@@ -258,7 +263,7 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
         free_ps_read_index(&index);
         *a->next_gco_id = store->num_ents;
         if (status != 0 || face_id < 0) {
-            progress_raw("Error : %d reading face via PS (ps tag = %d)\n", status, (int)ps);
+            say(older, true, "Error : %d reading face via PS (ps tag = %d)\n", status, (int)ps);
             erase_entries(a, b);
             continue;
         }
@@ -303,7 +308,7 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
                 if (d > 1e-6) {
                     for (double &t : trial)
                         t = -t;
-                    progress_raw("<FEAT> - Warning - Profile point does not lie on face plane - retry\n");
+                    say(older, false, "<FEAT> - Warning - Profile point does not lie on face plane - retry\n");
                 } else {
                     matched = true;
                     if (sign == -1 && lim == 0)
@@ -314,11 +319,14 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
                 break;
         }
         if (std::fabs(std::fabs(dot) - 1) > 1e-4) {
-            progress_raw("<FEAT> - Warning - Extrude with offset is subtracted at create time\n");
-            progress_raw("<FEAT> - Warning -   but Face used to derive contour is not perpendicular\n");
-            progress_raw("<FEAT> - Warning -   to original extrude direction\n");
+            say(older, false, "<FEAT> - Warning - Extrude with offset is subtracted at create time\n");
+            say(older, false, "<FEAT> - Warning -   but Face used to derive contour is not perpendicular\n");
+            say(older, false, "<FEAT> - Warning -   to original extrude direction\n");
         }
-        if (sign != 0) {
+        if (scale_only) {
+            for (int k = 0; k < 3; k++)
+                direction[k] = dot * direction[k];
+        } else if (sign != 0) {
             for (int k = 0; k < 3; k++)
                 direction[k] = sign * dot * direction[k];
             progress_debug("<FEAT> - direction set to %f %f %f)\n", direction[0], direction[1], direction[2]);
@@ -388,14 +396,12 @@ int profile_from_face(feat_reader_args *a, extrude_read *r, double direction[3],
     }
     UF_MODL_delete_list(&faces);
     if (!accepted) {
-        progress_raw("Error : Unable to determine extrusion plane\n");
+        say(older, true, "Error : Unable to determine extrusion plane\n");
         restore();
         return -2;
     }
     return 0;
 }
-
-}  // namespace
 
 bool read_extrude_sketch_profile(feat_reader_args *a, const std::vector<tag_t> &objs, std::vector<int> *curves,
                                  double plane[9])
@@ -459,9 +465,64 @@ bool read_extrude_sketch_profile(feat_reader_args *a, const std::vector<tag_t> &
     return read;
 }
 
+feature_info *extrude_limit_info(const std::vector<int> &ids, const std::vector<int> &kinds)
+{
+    feature_info *info = create_feature_info(-1);
+    if (info == nullptr || ids.empty())
+        return info;
+    const size_t n = ids.size();
+    info->face_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n));
+    info->face_flags = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n));
+    if (info->face_ids == nullptr || info->face_flags == nullptr)
+        return info;
+    info->num_faces = (int32_t)n;
+    for (size_t i = 0; i < n; i++) {
+        info->face_ids[i] = ids[i];
+        info->face_flags[i] = i < kinds.size() ? kinds[i] : 1;
+    }
+    return info;
+}
+
+int write_extrude_primitive(feat_reader_args *a, extrude_suppression *r, bool older, bool from_face, extrude_values *v)
+{
+    if (from_face) {
+        extrude_face_profile fp;
+        int rc = extrude_profile_from_face(a, r, older, v->direction, &v->dist1, &v->dist2, &fp, v->curves.front());
+        if (rc != 0)
+            return rc;
+        v->curves = fp.curves;
+        v->counts = fp.counts;
+        std::memcpy(v->plane, fp.plane, sizeof v->plane);
+        v->lim1 = g16(v->dist1);
+        v->lim2 = g16(v->dist2);
+        v->off1 = v->off2 = "0.0";
+        v->offset1 = v->offset2 = 0;
+    }
+    double start_pln[9], end_pln[9];
+    move_plane_origin(v->plane, v->dist1, v->direction, start_pln);
+    move_plane_origin(v->plane, v->dist2, v->direction, end_pln);
+    if (trace()) {
+        say(older, false, "<FEAT> -    creating linear sweep prim at gco id %d\n", *a->next_gco_id);
+        say(older, false, "<FEAT> -     direction = (%f %f %f), dist1,2 = %f %f\n", v->direction[0], v->direction[1],
+            v->direction[2], v->dist1, v->dist2);
+    }
+    feature_info *info = extrude_limit_info(v->ref_ids, v->ref_kinds);
+    cont_def *contour = build_cont_def((int)v->counts.size(), v->counts.data(), v->curves.data(), 1, v->plane);
+    plswp *rec = create_plswp(PSOL_FULL, info, contour, v->direction, 1, v->dist1, v->lim1.c_str(), v->dist2,
+                              v->lim2.c_str(), start_pln, end_pln, v->offset1, v->off1.c_str(), v->offset2,
+                              v->off2.c_str(), v->taper, v->taper_text.c_str(), 0);
+    free_feature_info(&info);
+    free_cont_def(&contour);
+    if (rec == nullptr)
+        return -2;
+    if (a->feats != nullptr && !face_feature_mode)
+        a->feats[a->row].gco_id = *a->next_gco_id;
+    return add_primitive_entry(a, 8, rec) == 0 ? 0 : -2;
+}
+
 int RD_extrude_feature_UG(feat_reader_args *a)
 {
-    extrude_read r{a};
+    extrude_suppression r{a};
     double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     // The sketch goes on layer 0; the primitive and the limit planes stay
     // on the feature's layer.
@@ -567,7 +628,7 @@ int RD_extrude_feature_UG(feat_reader_args *a)
 
     std::vector<int> ref_ids, ref_types;
     if (start.limit_type != UF_MODL_MSWP_LIMIT_DISTANCE || end.limit_type != UF_MODL_MSWP_LIMIT_DISTANCE)
-        read_limit_references(a, &ref_ids, &ref_types, layer);
+        read_extrude_limit_references(a, &ref_ids, &ref_types, layer, false);
     else if (trace())
         progress_raw("<FEAT> - No values returned in trim_ptr structure\n");
     if (ref_types.size() == 1) {
@@ -597,56 +658,15 @@ int RD_extrude_feature_UG(feat_reader_args *a)
 
     if (has_offsets && curves.size() >= 2)
         progress_raw("Error : Extrude with offsets and multiple profile curves not supported\n");
-    if (has_offsets || !plane_known) {
-        face_profile fp;
-        int rc = profile_from_face(a, &r, direction, &dist1, &dist2, &fp, curves.front());
-        if (rc != 0)
-            return rc;
-        curves = fp.curves;
-        counts = fp.counts;
-        std::memcpy(plane, fp.plane, sizeof plane);
-        lim1 = g16(dist1);
-        lim2 = g16(dist2);
-        off1 = off2 = "0.0";
-        offset1 = offset2 = 0;
-    }
-
-    double start_pln[9], end_pln[9];
-    move_plane_origin(plane, dist1, direction, start_pln);
-    move_plane_origin(plane, dist2, direction, end_pln);
-    if (trace()) {
-        progress_raw("<FEAT> -    creating linear sweep prim at gco id %d\n", *a->next_gco_id);
-        progress_raw("<FEAT> -     direction = (%f %f %f), dist1,2 = %f %f\n", direction[0], direction[1], direction[2],
-                     dist1, dist2);
-    }
-    // The limit references go where the CSG writer looks for a prism's
-    // limiting elements: the parent faces, each flag its limit kind.
-    feature_info *info = create_feature_info(-1);
-    if (info != nullptr && !ref_ids.empty()) {
-        const size_t n = ref_ids.size();
-        info->face_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n));
-        info->face_flags = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n));
-        if (info->face_ids != nullptr && info->face_flags != nullptr) {
-            info->num_faces = (int32_t)n;
-            for (size_t i = 0; i < n; i++) {
-                info->face_ids[i] = ref_ids[i];
-                info->face_flags[i] = ref_types[i];
-            }
-        }
-    }
-    cont_def *contour = build_cont_def((int)counts.size(), counts.data(), curves.data(), 1, plane);
-    plswp *rec =
-        create_plswp(PSOL_FULL, info, contour, direction, 1, dist1, lim1.c_str(), dist2, lim2.c_str(), start_pln,
-                     end_pln, offset1, off1.c_str(), offset2, off2.c_str(), taper, taper_text.c_str(), 0);
-    free_feature_info(&info);
-    free_cont_def(&contour);
-    if (rec == nullptr)
-        return -2;
-    if (a->feats != nullptr && !face_feature_mode)
-        a->feats[a->row].gco_id = *a->next_gco_id;
-    int rc = add_primitive_entry(a, 8, rec);
+    extrude_values v;
+    std::memcpy(v.direction, direction, sizeof direction);
+    std::memcpy(v.plane, plane, sizeof plane);
+    v.dist1 = dist1, v.dist2 = dist2, v.offset1 = offset1, v.offset2 = offset2, v.taper = taper;
+    v.lim1 = lim1, v.lim2 = lim2, v.off1 = off1, v.off2 = off2, v.taper_text = taper_text;
+    v.curves = curves, v.counts = counts, v.ref_ids = ref_ids, v.ref_kinds = ref_types;
+    int rc = write_extrude_primitive(a, &r, false, has_offsets || !plane_known, &v);
     if (rc != 0)
         return -2;
-    r.release_suppression();
+    r.release();
     return 0;
 }

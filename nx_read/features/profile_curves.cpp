@@ -355,7 +355,9 @@ int count_profile_domains(gco_data *entries, const int *ids, int n, std::vector<
             if (trace())
                 progress_debug("<FEAT> - start of pt (%d) matches end of pt (%d)\n", p, first);
         } else {
-            progress_debug("<FEAT> - <ERROR?" "?> - Processing curve_domains\n");
+            progress_debug(
+                "<FEAT> - <ERROR?"
+                "?> - Processing curve_domains\n");
             progress_debug("<FEAT> -           - start pt of last curve (%d) does not match\n", p);
             progress_debug("<FEAT> -             end of first pt (%d)\n", first);
         }
