@@ -483,6 +483,20 @@ feature_info *extrude_limit_info(const std::vector<int> &ids, const std::vector<
     return info;
 }
 
+extrude_values extrude_values_of(const double direction[3], const double plane[9], const double (&numbers)[5],
+                                 const std::string (&texts)[5], const std::vector<int> &curves,
+                                 const std::vector<int> &counts, const std::vector<int> &ref_ids,
+                                 const std::vector<int> &ref_kinds)
+{
+    extrude_values v;
+    std::memcpy(v.direction, direction, sizeof v.direction);
+    std::memcpy(v.plane, plane, sizeof v.plane);
+    v.dist1 = numbers[0], v.dist2 = numbers[1], v.offset1 = numbers[2], v.offset2 = numbers[3], v.taper = numbers[4];
+    v.lim1 = texts[0], v.lim2 = texts[1], v.off1 = texts[2], v.off2 = texts[3], v.taper_text = texts[4];
+    v.curves = curves, v.counts = counts, v.ref_ids = ref_ids, v.ref_kinds = ref_kinds;
+    return v;
+}
+
 int write_extrude_primitive(feat_reader_args *a, extrude_suppression *r, bool older, bool from_face, extrude_values *v)
 {
     if (from_face) {
@@ -658,12 +672,8 @@ int RD_extrude_feature_UG(feat_reader_args *a)
 
     if (has_offsets && curves.size() >= 2)
         progress_raw("Error : Extrude with offsets and multiple profile curves not supported\n");
-    extrude_values v;
-    std::memcpy(v.direction, direction, sizeof direction);
-    std::memcpy(v.plane, plane, sizeof plane);
-    v.dist1 = dist1, v.dist2 = dist2, v.offset1 = offset1, v.offset2 = offset2, v.taper = taper;
-    v.lim1 = lim1, v.lim2 = lim2, v.off1 = off1, v.off2 = off2, v.taper_text = taper_text;
-    v.curves = curves, v.counts = counts, v.ref_ids = ref_ids, v.ref_kinds = ref_types;
+    extrude_values v = extrude_values_of(direction, plane, {dist1, dist2, offset1, offset2, taper},
+                                         {lim1, lim2, off1, off2, taper_text}, curves, counts, ref_ids, ref_types);
     int rc = write_extrude_primitive(a, &r, false, has_offsets || !plane_known, &v);
     if (rc != 0)
         return -2;

@@ -67,6 +67,12 @@ struct extrude_values {
     std::string lim1, lim2, off1, off2, taper_text;
     std::vector<int> curves, counts, ref_ids, ref_kinds;
 };
+// The values of a reader gathered: numbers dist1, dist2, offset1, offset2,
+// taper; texts in the same order.
+extrude_values extrude_values_of(const double direction[3], const double plane[9], const double (&numbers)[5],
+                                 const std::string (&texts)[5], const std::vector<int> &curves,
+                                 const std::vector<int> &counts, const std::vector<int> &ref_ids,
+                                 const std::vector<int> &ref_kinds);
 // Writes the primitive at *next_gco_id (the row's gco_id set), first
 // taking the profile from an end face when `from_face` (the limits then
 // shifted, the offsets 0 with "0.0"). 0, or -2 (nothing written).

@@ -259,12 +259,8 @@ int RD_extruded_feature_UG(feat_reader_args *a)
     }
     if (has_offsets && curves.size() >= 2)
         progress_error("Error : Extrude with offsets and multiple profile curves not supported\n");
-    extrude_values v;
-    std::memcpy(v.direction, direction, sizeof direction);
-    std::memcpy(v.plane, plane, sizeof plane);
-    v.dist1 = dist1, v.dist2 = dist2, v.offset1 = offset1, v.offset2 = offset2, v.taper = taper;
-    v.lim1 = lim1, v.lim2 = lim2, v.off1 = off1, v.off2 = off2, v.taper_text = taper_text;
-    v.curves = curves, v.counts = counts, v.ref_ids = ref_ids, v.ref_kinds = ref_types;
+    extrude_values v = extrude_values_of(direction, plane, {dist1, dist2, offset1, offset2, taper},
+                                         {lim1, lim2, off1, off2, taper_text}, curves, counts, ref_ids, ref_types);
     int rc = write_extrude_primitive(a, &r, true, has_offsets || !plane_known, &v);
     if (rc != 0)
         return -2;
