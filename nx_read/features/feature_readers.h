@@ -80,6 +80,10 @@ int RD_mirror_feature_UG(feat_reader_args *a);
 int RD_offset_feature_UG(feat_reader_args *a);
 int RD_skin_feature_UG(feat_reader_args *a);
 int RD_swp104_feature_UG(feat_reader_args *a);
+int RD_extruded_feature_UG(feat_reader_args *a);
+int RD_revolved_feature_UG(feat_reader_args *a);
+int RD_sweep_feature_UG(feat_reader_args *a);
+int RD_cable_feature_UG(feat_reader_args *a);
 int RD_extrude_feature_UG(feat_reader_args *a);
 
 // The first parent of an EXTRACT_BODY feature; NULL_TAG when it has none.

@@ -5,23 +5,10 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_XHATCH_CHECKS_H
 #define QX_NX_WRITE_DIMENSIONS_XHATCH_CHECKS_H
 
+#include "nx_read/features/curve_pair_ends.h"
 #include "platform/nx/uf_defs.h"
 
 struct gco_data;
-
-// The pair test of two boundary curves (GCO ids), the four gaps between
-// their ends (a start - b start, a start - b end, a end - b start, a end -
-// b end), the smallest (the first of equal ones) and its place, and the
-// free ends of a (when it is the first curve) and of b (when it is the
-// last). -1 when the curves cross each other; 0 otherwise.
-struct curve_pair_ends {
-    double gaps[4];
-    double smallest;
-    int at;
-    double free_a[3], free_b[3];
-};
-int find_curves_intersection(gco_data *entries, int id_a, int id_b, int pos_a, int pos_b, bool b_last,
-                             double connect_tol, double intersect_tol, curve_pair_ends *out);
 
 // For a view-dependent hatch: the NX view it lies in (tag and name, at
 // least UF_OBJ_NAME_BUFSIZE bytes) and the GCO id of the drawing that holds

@@ -1,0 +1,278 @@
+// The profile of a swept feature in the store: NX curves placed once,
+// their plane, their loops, their end-to-end order, limit points and
+// limit planes.
+#include "tests/nx_read/nx_read_fixture.h"
+
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "nx_read/core/reader_state.h"
+#include "nx_read/features/profile_curves.h"
+#include "nx_read/features/profile_utilities.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class ProfileCurves : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        translator_options.units_factor = 1.0;  // millimetres out
+        component_units_factor = 1.0;           // of millimetre parts
+    }
+    void TearDown() override
+    {
+        component_units_factor = 0.0;
+        NxReadTest::TearDown();
+    }
+    // A new millimetre part holding the rows; their tags.
+    std::vector<tag_t> part_of(const std::vector<nxb_object> &rows, int units = 1)
+    {
+        std::vector<tag_t> tags;
+        EXPECT_EQ(0, nxb_build_part(path("p" + std::to_string(++parts_) + ".prt"), units, rows, &tags, false));
+        return tags;
+    }
+    // The rows read into the store: their curve ids.
+    std::vector<int> read(std::vector<tag_t> tags)
+    {
+        std::vector<int> ids;
+        EXPECT_EQ(0, read_profile_curves_ug(&store_, &next_, (int)tags.size(), tags.data(), &ids));
+        return ids;
+    }
+    int next_ = 0;
+    int parts_ = 0;
+};
+
+nxb_object line(double x0, double y0, double x1, double y1, double z = 0)
+{
+    return nxr_line({x0, y0, z, x1, y1, z});
+}
+
+// The four sides of the 10 mm square at the origin, each running
+// counter-clockwise: bottom, right, top, left.
+std::vector<nxb_object> square(double side = 10)
+{
+    return {line(0, 0, side, 0), line(side, 0, side, side), line(side, side, 0, side), line(0, side, 0, 0)};
+}
+
+}  // namespace
+
+TEST_F(ProfileCurves, CurvesAlreadyInTheStoreAreReusedAndNewOnesReadOnce)
+{
+    std::vector<tag_t> tags = part_of(square());
+    std::vector<int> first = read(tags);
+    ASSERT_EQ(4u, first.size());
+    const int made = store_.num_ents;
+    EXPECT_EQ(4, made);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(STRING, store_.gco_data[first[i]].header->entity_type);
+        EXPECT_EQ((int32_t)tags[i], store_.gco_data[first[i]].he_id);
+        EXPECT_EQ('g', store_.gco_data[first[i]].header->usage);
+    }
+    // The same profile again: the same entries, nothing new.
+    EXPECT_EQ(first, read(tags));
+    EXPECT_EQ(made, store_.num_ents);
+    std::vector<int> counts;
+    EXPECT_EQ(1, count_profile_domains(store_.gco_data, first.data(), 4, &counts));
+    EXPECT_EQ(std::vector<int>({4}), counts);
+}
+
+TEST_F(ProfileCurves, AnEdgeOfTheStoreGivesACopyOfItsCurveAndOtherTagsAreCounted)
+{
+    nxb_object block;
+    block.type = NXB_FEATURE;
+    block.feature = "BLOCK";
+    block.values = {0, 0, 0};
+    block.texts = {"10", "20", "30"};
+    std::vector<tag_t> tags = part_of({block, nxr_point(1, 2, 3)});
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(tags[0], &body));
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &edges));
+    tag_t edge = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(edges, 0, &edge));
+    UF_MODL_delete_list(&edges);
+    // First read through the kernel: an EDGE entry named by the edge.
+    std::vector<tag_t> profile = {edge};
+    std::vector<int> ids = read(profile);
+    ASSERT_EQ(1u, ids.size());
+    int edge_id = -1;
+    for (int i = 0; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header && store_.gco_data[i].header->entity_type == EDGE)
+            edge_id = i;
+    ASSERT_GE(edge_id, 0);
+    EXPECT_EQ((int32_t)edge, store_.gco_data[edge_id].he_id);
+    EXPECT_EQ(static_cast<const struct edge *>(store_.gco_data[edge_id].entity)->curvid, ids[0]);
+    // Again: the stored edge is found, and its curve copied, not shared.
+    std::vector<int> again = read(profile);
+    ASSERT_EQ(1u, again.size());
+    EXPECT_NE(ids[0], again[0]);
+    EXPECT_EQ(store_.num_ents - 1, again[0]);
+    double a[6], b[6];
+    ASSERT_EQ(0, get_curve_end_points(store_.gco_data, ids[0], a));
+    ASSERT_EQ(0, get_curve_end_points(store_.gco_data, again[0], b));
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(a[k], b[k], 1e-9);  // mm
+    // A point is no profile curve: not placed, and counted.
+    std::vector<int> none;
+    tag_t point = tags[1];
+    EXPECT_EQ(-1, read_profile_curves_ug(&store_, &next_, 1, &point, &none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ProfileCurves, LoopsSplitWhereConsecutiveEndsMiss)
+{
+    struct Case {
+        const char *what;
+        double gap;  // between the third side's end and the fourth's start, part units
+        int units;   // 1 mm part, 2 inch part
+        int loops;
+    };
+    const Case cases[] = {
+        {"0.009 mm apart connect", 0.009, 1, 1},
+        {"0.011 mm apart start a new loop", 0.011, 1, 2},
+        {"an inch part's loops split at 0.01 mm too", 0.011 / 25.4, 2, 2},
+        {"and join below it", 0.009 / 25.4, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        translator_options.units_factor = c.units == 2 ? 25.4 : 1.0;  // inch parts read in inches
+        component_units_factor = translator_options.units_factor;
+        // Three sides of a square, the third ending `gap` short of the
+        // fourth's start in every coordinate, then the fourth.
+        const double g = c.gap;
+        std::vector<int> ids = read(
+            part_of({line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, g, 10 + g), line(0, 10, 0, 0)}, c.units));
+        std::vector<int> counts;
+        EXPECT_EQ(c.loops, count_profile_domains(store_.gco_data, ids.data(), 4, &counts));
+        EXPECT_EQ((size_t)c.loops, counts.size());
+    }
+}
+
+TEST_F(ProfileCurves, ASquareIsChainedEndToEnd)
+{
+    std::vector<tag_t> t = part_of(square());
+    std::vector<int> s = read(t);  // bottom, right, top, left
+    struct Case {
+        const char *what;
+        std::vector<int> given, expected;
+        int result;
+    };
+    const Case cases[] = {
+        {"bottom, top, right, left", {s[0], s[2], s[1], s[3]}, {s[0], s[1], s[2], s[3]}, 0},
+        {"already chained", {s[0], s[1], s[2], s[3]}, {s[0], s[1], s[2], s[3]}, 0},
+        {"two curves stay", {s[2], s[0]}, {s[2], s[0]}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> ids = c.given;
+        EXPECT_EQ(c.result, order_profile_curves(store_.gco_data, ids.data(), (int)ids.size()));
+        EXPECT_EQ(c.expected, ids);
+    }
+    EXPECT_EQ(-1, order_profile_curves(store_.gco_data, nullptr, 0));
+    EXPECT_TRUE(logged("<DIM_INFO> - Error - No curves in xhatch boundary\n"));
+}
+
+TEST_F(ProfileCurves, CurvesFormingNoChainComeBackInTheirOrder)
+{
+    std::vector<int> ids = read(part_of({line(0, 0, 1, 0), line(0, 10, 1, 10), line(0, 20, 1, 20)}));
+    const std::vector<int> given = ids;
+    EXPECT_EQ(0, order_profile_curves(store_.gco_data, ids.data(), 3));
+    EXPECT_EQ(given, ids);
+}
+
+TEST_F(ProfileCurves, LimitPointsAndLimitPlanes)
+{
+    std::vector<int> ids = read(part_of({line(0, 0, 10, 0)}));
+    const double z[3] = {0, 0, 1};
+    double p[3], v[3];
+    profile_point_at_limit(store_.gco_data, ids[0], z, 3, p, v);
+    EXPECT_NEAR(5, p[0], 1e-12);  // mm
+    EXPECT_NEAR(0, p[1], 1e-12);
+    EXPECT_NEAR(3, p[2], 1e-12);
+    EXPECT_NEAR(5, v[0], 1e-12);
+    EXPECT_NEAR(0, v[1], 1e-12);
+    EXPECT_NEAR(0, v[2], 1e-12);
+
+    const double plane[9] = {1, 2, 3, 1, 0, 0, 0, 1, 0};
+    struct Case {
+        double distance, dir[3], origin[3];
+    };
+    const Case cases[] = {{0, {0, 0, 1}, {1, 2, 3}}, {5, {0, 0, 2}, {1, 2, 13}}, {-20, {1, 0, 0}, {-19, 2, 3}}};
+    for (const Case &c : cases) {
+        double moved[9];
+        EXPECT_EQ(0, move_plane_origin(plane, c.distance, c.dir, moved));
+        for (int k = 0; k < 3; k++)
+            EXPECT_DOUBLE_EQ(c.origin[k], moved[k]);
+        for (int k = 3; k < 9; k++)
+            EXPECT_DOUBLE_EQ(plane[k], moved[k]);
+    }
+}
+
+TEST_F(ProfileCurves, ThePlaneOfAProfile)
+{
+    // A full circle of radius 5 about (1, 2, 3) in a plane tilted about x
+    // by 30 degrees, and the square in z = 7.
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    nxb_object circle;
+    circle.type = UF_circle_type;
+    circle.values = {0, 2 * M_PI, 1, 2, 3, 5};
+    circle.matrix = {1, 0, 0, 0, c30, s30, 0, -s30, c30};
+    std::vector<int> ids = read(part_of({circle}));
+    ASSERT_EQ(1u, ids.size());
+    double plane[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(0, find_profile_plane(store_.gco_data, ids.data(), 1, plane));
+    // The circle as stored: its centre midway between opposite points.
+    const double t[2] = {0, 0.5};
+    double pts[6];
+    ASSERT_EQ(0, eval_gco_curve(store_.gco_data, ids[0], 2, t, 1, pts));
+    gp_Pnt centre((pts[0] + pts[3]) / 2, (pts[1] + pts[4]) / 2, (pts[2] + pts[5]) / 2);
+    // Its normal against Open CASCADE's circle of the same frame.
+    gp_Ax2 frame(centre, gp_Dir(0, -s30, c30), gp_Dir(1, 0, 0));
+    TopoDS_Face disc = BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(frame, 5))));
+    gp_Vec u(plane[3], plane[4], plane[5]), v(plane[6], plane[7], plane[8]);
+    gp_Vec n = u.Crossed(v).Normalized();
+    EXPECT_NEAR(1.0, std::fabs(n.Dot(gp_Vec(frame.Direction()))), 1e-9);
+    // Its origin is the circle's point at parameter 0, on the circle.
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(disc, g);
+    EXPECT_NEAR(M_PI * 25, g.Mass(), 1e-6 * g.Mass());  // mm^2
+    EXPECT_NEAR(5.0, gp_Pnt(plane[0], plane[1], plane[2]).Distance(g.CentreOfMass()), 1e-9);
+    EXPECT_NEAR(0.0, gp_Pnt(plane[0], plane[1], plane[2]).Distance(gp_Pnt(pts[0], pts[1], pts[2])), 1e-9);
+
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+    next_ = 0;
+    std::vector<nxb_object> rows = {line(0, 0, 10, 0, 7), line(10, 0, 10, 10, 7), line(10, 10, 0, 10, 7),
+                                    line(0, 10, 0, 0, 7)};
+    ids = read(part_of(rows));
+    ASSERT_EQ(0, find_profile_plane(store_.gco_data, ids.data(), 4, plane));
+    EXPECT_NEAR(7, plane[2], 1e-12);  // mm
+    n = gp_Vec(plane[3], plane[4], plane[5]).Crossed(gp_Vec(plane[6], plane[7], plane[8]));
+    EXPECT_NEAR(1.0, std::fabs(n.Z()), 1e-12);
+    // Collinear curves give no plane, and the plane stays as it was.
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+    next_ = 0;
+    ids = read(part_of({line(0, 0, 1, 0), line(1, 0, 2, 0)}));
+    double kept[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_NE(0, find_profile_plane(store_.gco_data, ids.data(), 2, kept));
+    EXPECT_EQ(9, kept[0]);
+}
