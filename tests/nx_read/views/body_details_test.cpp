@@ -300,6 +300,47 @@ TEST_F(BodyDetails, WithoutLinkBodiesTheBodyIsAPlainCsgSolid)
     EXPECT_TRUE(ipart_list.empty());
 }
 
+// With mass properties asked for (mprops 11295) the body's values go on
+// its CSG solid, on the plain road and on the detail road alike, and not
+// with mprops_off.
+TEST_F(BodyDetails, MassPropertiesGoOnTheCsgSolid)
+{
+    struct mprops_case {
+        const char *name;
+        bool link_bodies, off;
+    } cases[] = {{"plain", false, false}, {"in a detail", true, false}, {"mprops_off", false, true}};
+    // Volume mm^3, area mm^2, centre of gravity mm.
+    const double m[5] = {22429.2, 5671.2, 20.0, 15.0, 10.0};
+    for (const mprops_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        tags.clear();
+        node = Feature_process_list();
+        translator_options.mprops = 11295;
+        translator_options.mprops_off = c.off ? 1 : 0;
+        tag_t body = block_less_cylinder(true);
+        for (int i = 0; i < 5; i++)
+            node.body_mprops[i] = m[i];
+        Feature_process_list link;
+        link.tag = -12345;
+        if (c.link_bodies)
+            node.next = &link;
+        int csg = -1;
+        ASSERT_EQ(0, read_body_history_into_store(&node, body, 1, 2, &store_, &node, &csg));
+        node.next = nullptr;
+        const Gco_attribute *item = find_attribute_item(store_.gco_data, csg, 80001, 'd', 5);
+        if (c.off) {
+            EXPECT_EQ(nullptr, item);
+            continue;
+        }
+        ASSERT_NE(nullptr, item);
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(m[i], item->values[i].d) << i;
+        EXPECT_EQ(c.link_bodies, store_.gco_data[store_.num_ents - 1].header->entity_type == DETAIL);
+    }
+}
+
 // The parent of an extracted body goes into one detail, named with "_xb",
 // its CSG solid a member of it only; a second link to the same parent
 // takes that detail.
