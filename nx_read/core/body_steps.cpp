@@ -257,8 +257,13 @@ void read_solid(tag_t body, body_step *s)
                 progress_read_ents("Processing solid (%d) via its features: CSG solid at gco id %d\n", (int)body,
                                    csg_id);
                 // As a B-rep read would: the body's entries for its
-                // reference sets, and its tag when asked for.
-                update_part_structure(body, input_part_path.c_str(), first, store->num_ents);
+                // reference sets (unless the body has a detail of its own,
+                // which keeps its range), and its tag when asked for.
+                bool own_detail = false;
+                for (const ipart_entry &p : ipart_list)
+                    own_detail = own_detail || (p.body_tag == body && p.gco_detail_id >= 0);
+                if (!own_detail)
+                    update_part_structure(body, input_part_path.c_str(), first, store->num_ents);
                 if (o->tag_solids)
                     add_int_attribute(store->gco_data, csg_id, 0, "SOLID_TAG", (int32_t)body);
                 s->status = 0;

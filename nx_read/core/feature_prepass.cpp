@@ -3,6 +3,8 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/reports/csg_reports.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 #include "nx_read/core/body_steps.h"
 #include "nx_read/core/display_setup.h"
@@ -11,6 +13,7 @@
 #include "platform/nx/uf_obj.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 
@@ -111,7 +114,16 @@ int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int c
         return -99;
     if (qxl_debug_set)
         progress_debug("<FEAT> - %d Features in body %d :-\n", n->num_feat, (int)body);
-    return history_reader(n, body, layer, colour, store, head, csg_id) == -99 ? -99 : 0;
+    const std::time_t started = std::time(nullptr);
+    int result = history_reader(n, body, layer, colour, store, head, csg_id) == -99 ? -99 : 0;
+    // The body's line of the feature audit file (when one is kept).
+    if (feature_audit_stream() != nullptr) {
+        const int successes = n->num_feat - n->num_failed - n->num_partial - n->num_suppressed - n->num_unsupported;
+        write_body_record(result == -99 ? 1 : 0, input_part_path.c_str(), (int)body,
+                          (long)(std::time(nullptr) - started), n->num_feat, successes, n->num_failed + n->num_partial,
+                          n->num_unsupported, n->num_unsupported_related);
+    }
+    return result;
 }
 
 void print_feature_post_summary(Feature_process_list *head)

@@ -31,6 +31,7 @@
 #include "nx_read/core/session_open.h"
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/body_history.h"
+#include "nx_read/views/body_details.h"
 #include "nx_read/features/feature_summary.h"
 #include "nx_read/features/parent_types.h"
 #include "nx_read/views/assembly_script.h"
@@ -469,7 +470,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
 
     reset_nx_reader_state();
     set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
-    set_body_history_reader(read_body_feature_history);
+    set_body_history_reader(read_body_history_into_store);
     set_parent_role_classifier(get_feat_parent_type);
     clear_body_selection_lists();
     if (o->read_blank)

@@ -21,12 +21,17 @@ int read_body_feature_history(Feature_process_list *, tag_t body, int layer, int
     int status = process_features_into_csg(body, NULL_TAG, store, &ngco, layer, colour, n, features, head, csg_id);
     UF_MODL_delete_list(&features);
     if (status == -99) {
-        // Nothing of a body given up stays: its CSG entry and the
-        // primitives made before the history failed.
-        for (int k = start; k < store->num_ents; k++)
-            if (store->gco_data[k].header != nullptr || store->gco_data[k].entity != nullptr)
-                clear_gco_entity(store->gco_data, k);
+        erase_entries_from(store, start);
         return -99;
     }
     return 0;
+}
+
+void erase_entries_from(gco_block *store, int start)
+{
+    // Nothing of a body given up stays: its CSG entry and the primitives
+    // made before the history failed.
+    for (int k = start; k < store->num_ents; k++)
+        if (store->gco_data[k].header != nullptr || store->gco_data[k].entity != nullptr)
+            clear_gco_entity(store->gco_data, k);
 }

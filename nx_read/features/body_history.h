@@ -10,5 +10,7 @@
 // through Parasolid; the entries made for it are erased).
 int read_body_feature_history(Feature_process_list *node, tag_t body, int layer, int colour, gco_block *store,
                               Feature_process_list *head, int *csg_id);
+// Clears every entry of the store from `start` on (a body given up).
+void erase_entries_from(gco_block *store, int start);
 
 #endif

@@ -32,17 +32,22 @@ const int ATTR_REF_SET_CODE = 20160309;
 struct part_index {
     std::unordered_map<std::string, std::vector<size_t>> by_name;
     size_t indexed = 0;
+    std::string last_name;  // of the last entry indexed
 } index_of_parts;
 
 void sync_index(void)
 {
     part_index &x = index_of_parts;
-    if (x.indexed > ipart_list.size()) {
+    // A list emptied and filled again (the next read of the process) is
+    // indexed anew, also when it is as long as before.
+    if (x.indexed > ipart_list.size() || (x.indexed > 0 && ipart_list[x.indexed - 1].part_name != x.last_name)) {
         x.by_name.clear();
         x.indexed = 0;
     }
     for (; x.indexed < ipart_list.size(); x.indexed++)
         x.by_name[ipart_list[x.indexed].part_name].push_back(x.indexed);
+    if (x.indexed > 0)
+        x.last_name = ipart_list[x.indexed - 1].part_name;
 }
 
 // The text after the last folder separator ('\' or '/').

@@ -1,6 +1,6 @@
 // The features of a solid body for the pre-pass: their tags and class
 // counts, link features marking the body, features suppressed at read time
-// deleted from the part, and the failures that leave the node unset.
+// deleted from the part (two of ten in one body among them), and the failures that leave the node unset.
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/feature_types.h"
@@ -153,6 +153,43 @@ TEST_F(NxBodyFeatures, FeaturesSuppressedAtReadTimeAreDeletedFromThePart)
     EXPECT_EQ(0, list(ex.body_a, &again));
     EXPECT_EQ(4, again.num_feat);
     std::free(again.feat_tags);
+}
+
+// Ten features of one body, the last two suppressed: both go, the body
+// lists eight and none suppressed.
+TEST_F(NxBodyFeatures, TwoOfTenSuppressedAreDeletedFromOneBody)
+{
+    // A 100 x 20 x 10 mm block at (0, 200, 0) with nine holes of diameter
+    // 2 mm and depth 5 mm into its top, 10 mm apart.
+    std::vector<tag_t> made(1, NULL_TAG);
+    double corner[3] = {0, 200, 0};
+    char *sizes[3] = {const_cast<char *>("100"), const_cast<char *>("20"), const_cast<char *>("10")};
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &made[0]));
+    for (int i = 1; i <= 9; i++) {
+        double x = 10.0 * i;
+        nxb_object hole =
+            nxb_feature_row("SIMPLE HOLE", {x, 210, 10, 0, 0, -1, 1, 0, 0, x, 210, 10}, {"2", "5", "0"}, {0});
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(0, nxb_add_form_feature(hole, made, &t)) << "hole " << i;
+        made.push_back(t);
+    }
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(made.back(), &body));
+    uf_list_p_t l = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&l));
+    ASSERT_EQ(0, UF_MODL_put_list_item(l, made[8]));
+    ASSERT_EQ(0, UF_MODL_put_list_item(l, made[9]));
+    ASSERT_EQ(0, UF_MODL_suppress_feature(l));
+    UF_MODL_delete_list(&l);
+    Feature_process_list n;
+    EXPECT_EQ(0, list(body, &n));
+    EXPECT_EQ(8, n.num_feat);
+    EXPECT_EQ(0, n.num_suppressed);
+    for (int i = 0; i < n.num_feat; i++)
+        EXPECT_EQ(made[(size_t)i], n.feat_tags[i]);
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(made[8]));
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(made[9]));
+    std::free(n.feat_tags);
 }
 
 TEST_F(NxBodyFeatures, ALinkedBodyIsMarkedForTheLinkReaderUnlessLinksAreOff)

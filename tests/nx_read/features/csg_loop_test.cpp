@@ -115,7 +115,9 @@ TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
     // In millimetres: a 40 x 30 x 20 block less a cylinder of diameter 10
     // through it; a 2 x 3 x 4 block with a cylinder of diameter 2 and
     // height 6 united on top; a 10 mm cube alone; a cone of diameters 20
-    // and 8, height 25; a sphere of diameter 30.
+    // and 8, height 25; a sphere of diameter 30; a 10 mm cube whose top
+    // edge along x is blended with radius 2 (the blend's edge is read from
+    // the saved part).
     const std::vector<nxb_object> rows = {
         nxb_feature_row("BLOCK", {100, 0, 0}, {"40", "30", "20"}),
         nxb_feature_row("CYLINDER", {120, 15, -1, 0, 0, 1}, {"10", "22"}),
@@ -126,6 +128,8 @@ TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
         nxb_feature_row("BLOCK", {0, 100, 0}, {"10", "10", "10"}),
         nxb_feature_row("CONE", {-60, 0, 0, 0, 0, 1}, {"20", "8", "25"}),
         nxb_feature_row("SPHERE", {-100, 0, 10}, {"30"}),
+        nxb_feature_row("BLOCK", {0, 200, 0}, {"10", "10", "10"}),
+        nxb_feature_row("BLEND", {5, 200, 10}, {"2"}, {9}),
     };
     make_part("f.prt", 1, rows);
     const std::vector<double> closed = {
@@ -134,19 +138,20 @@ TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
         kLoopPi * 25 / 3 * (10.0 * 10 + 10.0 * 4 + 4.0 * 4),  // cone
         4.0 / 3 * kLoopPi * 15 * 15 * 15,                     // sphere
         24000.0 - 25.0 * kLoopPi * 20,                        // subtracted
+        1000.0 - 10 * (4.0 - kLoopPi),                        // blended cube
     };
     std::vector<double> sorted = closed;
     std::sort(sorted.begin(), sorted.end());
     std::vector<measured> first = measure_part("f.prt");
-    ASSERT_EQ(5u, first.size());
+    ASSERT_EQ(6u, first.size());
     for (size_t i = 0; i < first.size(); i++) {
         EXPECT_TRUE(first[i].valid);
         EXPECT_NEAR(sorted[i], first[i].volume, 1e-6 * sorted[i]) << "mm^3, body " << i;
     }
-    ASSERT_EQ(5, read_and_write("f.prt", "g.prt"));
+    ASSERT_EQ(6, read_and_write("f.prt", "g.prt"));
     std::vector<measured> second = measure_part("g.prt");
     ASSERT_EQ(0, UF_PART_close_all());
-    ASSERT_EQ(5, read_and_write("g.prt", "h.prt")) << "the written part reads back as CSG solids";
+    ASSERT_EQ(6, read_and_write("g.prt", "h.prt")) << "the written part reads back as CSG solids";
     std::vector<measured> third = measure_part("h.prt");
     for (const std::vector<measured> *round : {&second, &third}) {
         ASSERT_EQ(first.size(), round->size());

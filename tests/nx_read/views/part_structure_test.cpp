@@ -91,6 +91,27 @@ TEST_F(DetailServices, AComponentFindsTheLastKeptDetailOfItsPartAndReferenceSet)
     ipart_list.clear();
 }
 
+// The next read of the process empties the list and fills it again: its
+// entries are found under their own names, not the last read's.
+TEST_F(DetailServices, TheNextReadsEntriesAreFoundUnderTheirNames)
+{
+    for (const char *name : {"/asm/first.prt", "/asm/second.prt"}) {
+        SCOPED_TRACE(name);
+        ipart_list.clear();
+        ipart_entry e;
+        e.part_name = name;
+        e.refset_name = "MODEL";
+        e.gco_detail_id = 3;
+        ASSERT_EQ(0, append_ipart(e));
+        ASSERT_EQ(1u, ipart_entries_named(name).size());
+        int detail = 0;
+        EXPECT_EQ(1, find_part_struc_detail(name, 0, "MODEL", &detail, true));
+        EXPECT_EQ(3, detail);
+    }
+    EXPECT_TRUE(ipart_entries_named("/asm/first.prt").empty());
+    ipart_list.clear();
+}
+
 TEST_F(DetailServices, ASecondRefSetIsRefused)
 {
     int id = new_entry();

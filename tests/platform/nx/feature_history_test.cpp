@@ -288,6 +288,48 @@ TEST_F(NxFeatureHistory, WhatTheBlendConsumedLeadsToAnAliveSuccessor)
     EXPECT_EQ(edge, now[1]);
 }
 
+// What the blend consumed lasts through the file (twice saved): reopened,
+// the blend names a dead edge in its role, and suppressing it gives the rim
+// of the rebuilt body at its place, the circle of diameter 10 mm at z = 40.
+TEST_F(NxFeatureHistory, WhatTheBlendWasAppliedToLastsThroughTheFile)
+{
+    make_example();
+    for (int round = 1; round <= 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+        UF_PART_free_load_status(&ls);
+        std::vector<tag_t> all;
+        for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)
+            all.push_back(g);
+        ASSERT_EQ(17u, all.size());
+        ex.blend = all[4];
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(ex.blend, &ex.body_a));
+        std::vector<tag_t> refs;
+        EXPECT_EQ((std::vector<std::string>{"Target Body", "blend_def edge  from BLEND"}), roles_of(ex.blend, &refs));
+        ASSERT_EQ(2u, refs.size());
+        EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(refs[1])) << "consumed by the blend";
+        EXPECT_EQ(0, suppress({ex.blend}));
+        std::vector<tag_t> now;
+        roles_of(ex.blend, &now);
+        ASSERT_EQ(2u, now.size());
+        ASSERT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(now[1]));
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_edge_body(now[1], &body));
+        EXPECT_EQ(ex.body_a, body);
+        double box[6];
+        ASSERT_EQ(0, UF_MODL_ask_bounding_box(now[1], box));
+        EXPECT_NEAR(40, box[2], 1e-9);
+        EXPECT_NEAR(40, box[5], 1e-9);
+        EXPECT_NEAR(10, box[3] - box[0], 1e-6);
+        EXPECT_EQ(0, unsuppress({ex.blend}));
+        EXPECT_NEAR(whole_volume, occt_volume(ex.body_a), 1e-6 * whole_volume);
+    }
+}
+
 TEST_F(NxFeatureHistory, RefusedCallsAnswerTheirStatusAndChangeNothing)
 {
     make_example();
