@@ -483,54 +483,6 @@ void history_json(const Part *part, const Feature &feature, nlohmann::json *line
         (*line)["state"] = feature.state;
 }
 
-std::vector<long long> consumed_reference_places(const Part *part, uint32_t slot, const Feature &feature,
-                                                 std::vector<std::string> *roles)
-{
-    std::vector<long long> out;
-    const Object *f = object_at(part, slot);
-    auto places = ref_places().find(f->tag);
-    auto list = part->object_lists.find(slot);
-    if (places == ref_places().end() || list == part->object_lists.end())
-        return out;
-    for (const RefPlace &r : places->second) {
-        if (r.parent >= list->second.parents.size() || r.parent >= feature.roles.size())
-            continue;
-        const Object *o = object_at(part, list->second.parents[r.parent]);
-        // Live faces are kept by their bodies' places as they stand now.
-        if (o->alive && o->subtype != EDGE_SUBTYPE)
-            continue;
-        out.push_back(r.subtype);
-        out.push_back(r.place);
-        roles->push_back(feature.roles[r.parent]);
-    }
-    return out;
-}
-
-int restore_consumed_references(Part *part, Object *feature, const std::vector<long long> &places,
-                                const std::vector<std::string> &roles)
-{
-    if (places.size() != 2 * roles.size())
-        return -1;
-    for (size_t i = 0; i < roles.size(); i++) {
-        int subtype = (int)places[2 * i];
-        if ((subtype != FACE_SUBTYPE && subtype != EDGE_SUBTYPE) || places[2 * i + 1] < 0)
-            return -1;
-        Shape shape;
-        shape.type = UF_solid_type;
-        shape.subtype = subtype;
-        Object *gone = create_object(part, shape);
-        if (gone == nullptr)
-            return -1;
-        delete_object(gone);
-        ObjectList &list = part->object_lists[feature->index];
-        Feature &f = part->features[feature->index];
-        ref_places()[feature->tag].push_back({list.parents.size(), subtype, places[2 * i + 1], gone->index});
-        list.parents.push_back(gone->index);
-        f.roles.push_back(roles[i]);
-    }
-    return 0;
-}
-
 int read_history_json(const nlohmann::json &line, Feature *feature)
 {
     if (line.contains("suppressed")) {

@@ -47,17 +47,6 @@ bool gained_objects(Part *part, uint32_t count);
 // is the one it was kept of); and back: 0, or -1 for values of the wrong
 // kind.
 void history_json(const Part *part, const Feature &feature, nlohmann::json *line);
-// The references of the feature in `slot` that the part file keeps no
-// other way (edges, and faces consumed since), by pairs of subtype and
-// place in the body before the operation, with their roles; and back once
-// the file's objects are read: each comes back as a dead face or edge in
-// its role (as a consumed reference stands), found again at its place
-// whenever the feature is the first suppressed one of its body. 0, or -1
-// for values that name no reference.
-std::vector<long long> consumed_reference_places(const Part *part, uint32_t slot, const Feature &feature,
-                                                 std::vector<std::string> *roles);
-int restore_consumed_references(Part *part, Object *feature, const std::vector<long long> &places,
-                                const std::vector<std::string> &roles);
 int read_history_json(const nlohmann::json &line, Feature *feature);
 // The faces and edges a feature was applied to that its operation
 // consumed (gone from the part file with their bodies' old state), saved

@@ -436,12 +436,6 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
     if (!f.source.empty())
         j["source"] = f.source;
     history_json(p, f, &j);
-    std::vector<std::string> consumed_roles;
-    std::vector<long long> consumed = consumed_reference_places(p, slot, f, &consumed_roles);
-    if (!consumed.empty()) {
-        j["consumed_refs"] = consumed;
-        j["consumed_roles"] = consumed_roles;
-    }
     return j;
 }
 
@@ -1228,8 +1222,6 @@ struct ObjectRecord {
     std::vector<long long> feature_faces, feature_edges;
     std::vector<long long> face_parents;  // body pid and face place, by pairs
     std::vector<std::string> face_roles;
-    std::vector<long long> consumed_refs;  // subtype and place, by pairs
-    std::vector<std::string> consumed_roles;
     Expression expression;
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
@@ -1346,16 +1338,6 @@ void read_solid_feature(const json &f, ObjectRecord &r)
             r.face_roles.push_back(text_of(role, NAME_MAX));
     }
     if (r.face_roles.size() * 2 != r.face_parents.size())
-        throw Damaged();
-    ints_of<long long>(f, "consumed_refs", 0, 1LL << 53, r.consumed_refs);
-    if (f.contains("consumed_roles")) {
-        const json &roles = f.at("consumed_roles");
-        if (!roles.is_array())
-            throw Damaged();
-        for (const json &role : roles)
-            r.consumed_roles.push_back(text_of(role, NAME_MAX));
-    }
-    if (r.consumed_roles.size() * 2 != r.consumed_refs.size())
         throw Damaged();
     if (f.contains("sign"))
         r.feature.sign = int_of(f, "sign", 0, 8);
@@ -1885,8 +1867,6 @@ int load_checked_part_file(const std::string &path, Part **out)
                 lists.feature_edges = std::move(record.feature_edges);
                 lists.face_parents = std::move(record.face_parents);
                 lists.face_roles = std::move(record.face_roles);
-                lists.consumed_refs = std::move(record.consumed_refs);
-                lists.consumed_roles = std::move(record.consumed_roles);
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
             }
             last_pid = record.pid;
@@ -1955,11 +1935,6 @@ int load_checked_part_file(const std::string &path, Part **out)
                 face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
         if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0)
             throw Damaged();
-        for (auto &entry : listed)
-            if (!entry.second.consumed_refs.empty() &&
-                restore_consumed_references(p, entry.first, entry.second.consumed_refs,
-                                            entry.second.consumed_roles) != 0)
-                throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
             throw Damaged();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +18,9 @@ class GcoToCatia : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::current_path() / "gco_to_catia_test";
+        // One directory per process: the shards of this program run at once in
+        // the same working directory.
+        dir = std::filesystem::current_path() / ("gco_to_catia_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

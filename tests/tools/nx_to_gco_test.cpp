@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,9 @@ class NxToGco : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::current_path() / "nx_to_gco_test";
+        // One directory per process: the shards of this program run at once in
+        // the same working directory.
+        dir = std::filesystem::current_path() / ("nx_to_gco_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 using namespace kt;
 
@@ -111,7 +112,9 @@ protected:
     void SetUp() override
     {
         KernelTest::SetUp();
-        dir = afs::current_path() / "kernel_attributes_tmp";
+        // One directory per process: the shards of this program run at once in
+        // the same working directory.
+        dir = afs::current_path() / ("kernel_attributes_tmp_" + std::to_string(::getpid()));
         afs::remove_all(dir);
         afs::create_directories(dir);
         afs::permissions(dir, afs::perms::all);
