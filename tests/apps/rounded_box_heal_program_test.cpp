@@ -2,8 +2,8 @@
 // every corner a sphere octant) as a new user runs it: exact, it reaches
 // the NX part as one valid solid of the closed-form volume and area, code
 // 0, with "heal" too; with its surfaces jittered at random by 1e-6 of its
-// size, as an exchange gives them, a millimetre model is one valid solid
-// with code 0 and no error line (the poles of the corner faces lie a
+// size, as an exchange gives them, a millimetre or inch model is one valid
+// solid with code 0 and no error line (the poles of the corner faces lie a
 // jitter beyond their edges' ends). With "heal" on the jittered box the body is valid; the
 // seeds the fixer heals say nothing failed (code 0), the others that the
 // solid was not healed (code 1): never code 0 with a fault. Valid is what the kernel's
@@ -43,6 +43,13 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5, true},
         {"jittered 1e-6, mm, heal, seed 3", 1.0, 1e-6, 3, "heal", 2e-5, true},
         {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, false},
+        // In inches the same jitter is 25.4 times as far (3e-7 m): the
+        // edges' curves on their faces keep more than the nine-point
+        // distance off the surface, and the faces are made tolerant within
+        // the face-by-face edge tolerance rather than refused one by one.
+        {"jittered 1e-6, inch, seed 1", 25.4, 1e-6, 1, "", 2e-5, false},
+        {"jittered 1e-6, inch, seed 4", 25.4, 1e-6, 4, "", 2e-5, false},
+        {"jittered 1e-6, inch, heal, seed 2", 25.4, 1e-6, 2, "heal", 2e-5, true},
     };
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
