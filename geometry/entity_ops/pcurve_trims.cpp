@@ -123,6 +123,14 @@ int apply_trim(pcurve **address, int from_zero)
     const double k0 = g[0], kL = g[count - 1], R = kL - k0;
     if (!(R > 0.0) || !std::isfinite(pc->trim_start) || !std::isfinite(pc->trim_end))
         return extent_too_small(pc);
+    // A trim a hair past an end that would be refused (the foot of a vertex
+    // a jitter beyond the curve's end, within 1e-5 of the knot range) is
+    // that end: cut there, not refused. Closer ones are judged as before.
+    const double hair = 1e-5 * R;
+    if (pc->trim_start < k0 - 1e-7 * R && pc->trim_start >= k0 - hair)
+        pc->trim_start = k0;
+    if (pc->trim_end > kL + 1e-7 * R && pc->trim_end <= kL + hair)
+        pc->trim_end = kL;
     const double first_span = g[p] - k0, last_span = kL - g[n - 2];
     const double b = std::fabs(pc->trim_start - k0), m = std::fabs(pc->trim_end - kL);
     const int start_class = b > 1e-7 * R ? 1 : (b > 1e-10 * R && first_span > p * b ? 2 : 0);

@@ -225,9 +225,12 @@ struct SurfaceOutputs {
     }
 };
 
-// A surface over a box (u0, v0, u1, v1) as a B-surface handed out.
+// A surface over a box (u0, v0, u1, v1) as a B-surface handed out. The box
+// may pass the surface's range by the parameter distance of `reach`
+// (metres): the kernel's linear tolerance, or a face's largest edge
+// tolerance when its edges are tolerant.
 int convert_over(const char *routine, int tag, const Handle(Geom_Surface) & s, const double uv[4],
-                 const double *tolerance, const SurfaceOutputs &out)
+                 const double *tolerance, const SurfaceOutputs &out, double reach = Precision::Confusion())
 {
     if (tolerance == nullptr || !(*tolerance > 0) || !std::isfinite(*tolerance))
         return fail(KI_bad_parameter, "%s: the tolerance must be a positive number", routine);
@@ -247,8 +250,8 @@ int convert_over(const char *routine, int tag, const Handle(Geom_Surface) & s, c
     double resolution[2] = {0, 0};
     try {
         GeomAdaptor_Surface adaptor(s);
-        resolution[0] = adaptor.UResolution(Precision::Confusion());
-        resolution[1] = adaptor.VResolution(Precision::Confusion());
+        resolution[0] = adaptor.UResolution(reach);
+        resolution[1] = adaptor.VResolution(reach);
     } catch (const Standard_Failure &) {
         resolution[0] = resolution[1] = 0;
     }
@@ -399,8 +402,16 @@ void OUBSFA(const int *face, const double *tolerance, int *poles, int *dimension
         if (code != 0)
             return code;
         const TagEntry *e = live(*face);
-        int surface = session().bodies.at(e->body).faces[e->index].surface;
-        return convert_over("OUBSFA", surface, surface_of(surface), uv, tolerance, out);
+        Body &b = session().bodies.at(e->body);
+        int surface = b.faces[e->index].surface;
+        // The face's curves on its surface run as far off its range as its
+        // edges are tolerant.
+        double reach = Precision::Confusion();
+        const BodyShape *shape = nullptr;
+        BuildFault fault;
+        if (body_shape("OUBSFA", b, &shape, &fault) == 0)
+            reach = std::max(reach, BRep_Tool::MaxTolerance(shape->faces.at(e->index), TopAbs_EDGE));
+        return convert_over("OUBSFA", surface, surface_of(surface), uv, tolerance, out, reach);
     });
 }
 

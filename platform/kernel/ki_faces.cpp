@@ -25,6 +25,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Edge.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -514,6 +515,38 @@ int loop_state_code(int state) {
                                             : static_cast<int>(KI_unsuitable_loop);
 }
 
+// An edge is given the tolerance its curve on the face really keeps: the
+// distance off the surface sampled at nine points can fall short of the
+// checker's measure along the edge's curve on the surface. Each edge whose
+// measure passes its tolerance but stays within etol (metres) takes that
+// measure, as the kernel makes an edge tolerant up to etol; its vertices
+// at least as much. True when any edge was widened (the body's shape is
+// then to be built again).
+bool widen_edges_within(Body &b, double etol) {
+  const BodyShape *shape = stored_shape(b.tag);
+  if (shape == nullptr || shape->faces.empty()) return false;
+  ShapeAnalysis_Edge measure;
+  bool widened = false;
+  for (size_t i = 0; i < b.edges.size() && i < shape->edges.size(); i++) {
+    double deviation = 0;
+    measure.CheckSameParameter(shape->edges[i], shape->faces[0], deviation);
+    Edge &e = b.edges[i];
+    if (deviation <= e.tol || deviation > etol) continue;
+    e.tol = std::min(etol, 1.05 * deviation);
+    for (int v : e.vertex) {
+      if (v < 0) continue;
+      Vertex &at = b.vertices[static_cast<size_t>(v)];
+      at.tol = std::max(at.tol, e.tol);
+    }
+    widened = true;
+  }
+  if (widened) {
+    b.shape_current = false;
+    shape_forget_body(b.tag);
+  }
+  return widened;
+}
+
 } // namespace
 
 extern "C" {
@@ -695,6 +728,9 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
     } else {
       std::vector<int> faults;
       code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
+      if (code == 0 && std::find(faults.begin(), faults.end(), int(KI_fault_edge_not_on_surface)) != faults.end() &&
+          widen_edges_within(session().bodies.at(tag), *etol))
+        code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
       if (code != 0) made = KI_face_loops_invalid;
       else if (!faults.empty())
         made = face_loops_cross(*stored_shape(tag), 0) ? KI_face_self_intersecting

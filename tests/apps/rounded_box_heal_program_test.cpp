@@ -2,8 +2,8 @@
 // every corner a sphere octant) as a new user runs it: exact, it reaches
 // the NX part as one valid solid of the closed-form volume and area, code
 // 0, with "heal" too; with its surfaces jittered at random by 1e-6 of its
-// size, as an exchange gives them, a millimetre model is one valid solid
-// with code 0 and no error line (the poles of the corner faces lie a
+// size, as an exchange gives them, a millimetre or inch model is one valid
+// solid with code 0 and no error line (the poles of the corner faces lie a
 // jitter beyond their edges' ends). With "heal" on the jittered box the body is valid; the
 // seeds the fixer heals say nothing failed (code 0), the others that the
 // solid was not healed (code 1): never code 0 with a fault. Valid is what the kernel's
@@ -43,6 +43,13 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5, true},
         {"jittered 1e-6, mm, heal, seed 3", 1.0, 1e-6, 3, "heal", 2e-5, true},
         {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, false},
+        // In inches the same jitter is 25.4 times as far (3e-7 m): the
+        // edges' curves on their faces keep more than the nine-point
+        // distance off the surface, and the faces are made tolerant within
+        // the face-by-face edge tolerance rather than refused one by one.
+        {"jittered 1e-6, inch, seed 1", 25.4, 1e-6, 1, "", 2e-5, false},
+        {"jittered 1e-6, inch, seed 4", 25.4, 1e-6, 4, "", 2e-5, false},
+        {"jittered 1e-6, inch, heal, seed 2", 25.4, 1e-6, 2, "heal", 2e-5, true},
     };
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,18 +96,23 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
 // again, as a user exchanges a part both ways. Jittered, the corners'
 // vertices lie a jitter beyond the ends of the intersection curves the
 // kernel gives their edges; those edges are cut at the curves' ends, so
-// the writer ends with code 0 and the model read back is still the one
-// valid solid of 26 faces, of the box's volume and area (2e-5 relative).
+// the writer ends with code 0 and the model read back (code 0, no trim
+// refused) is still the one valid solid of 26 faces, of the box's volume
+// and area (2e-5 relative).
 TEST(RoundedBoxHeal, TheJitteredBoxGoesBackToCatiaWhole)
 {
     const struct {
         const char *what;
+        double units;   // millimetres per model unit
         double jitter;  // of the box's largest size
         unsigned seed;
     } cases[] = {
-        {"exact", 0, 1},
-        {"jittered 1e-6, seed 1", 1e-6, 1},
-        {"jittered 1e-6, seed 2", 1e-6, 2},
+        {"exact", 1.0, 0, 1},
+        {"jittered 1e-6, seed 1", 1.0, 1e-6, 1},
+        {"jittered 1e-6, seed 2", 1.0, 1e-6, 2},
+        // Tolerant edges (3e-7 m) let the faces' curves run a little past
+        // their surfaces' ranges: each face's surface is still handed out.
+        {"jittered 1e-6, inch, seed 1", 25.4, 1e-6, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +121,7 @@ TEST(RoundedBoxHeal, TheJitteredBoxGoesBackToCatiaWhole)
         box.jitter = c.jitter * box.size[0];
         box.seed = c.seed;
         tmw_file f;
-        tmw_model m = tmw_rounded_box_model(box, TMW_AIX, 1.0);
+        tmw_model m = tmw_rounded_box_model(box, TMW_AIX, c.units);
         tmw_add_model(f, m);
         tmw_end_models(f);
         ASSERT_TRUE(tmw_write(f, s.path("r.model")));
@@ -122,6 +134,10 @@ TEST(RoundedBoxHeal, TheJitteredBoxGoesBackToCatiaWhole)
         EXPECT_EQ(0, back.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("Error in trim of intersection curve")) << log;
         program_run again = run_program(V4READ_PROGRAM, {"back.model", "back.prt"}, s.dir, env);
+        // The edges' trims a hair past their curves' ends are those ends.
+        const std::string again_log = read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, again.exit_code) << again_log;
+        EXPECT_EQ(std::string::npos, again_log.find("trim value outside curve range")) << again_log;
         const std::string listing = run_program(NXPART_LIST_PROGRAM, {"back.prt"}, s.dir).output;
         const std::vector<nxpart_body> bodies = nxpart_bodies(listing);
         ASSERT_EQ(1u, bodies.size()) << listing << read_file(s.path("qxcprogresscu.log"));
@@ -129,7 +145,8 @@ TEST(RoundedBoxHeal, TheJitteredBoxGoesBackToCatiaWhole)
         EXPECT_EQ(26, bodies[0].faces) << listing;
         EXPECT_TRUE(bodies[0].checked) << listing;
         // The part keeps metres.
-        const double volume = tmw_rounded_box_volume(box) * 1e-9, area = tmw_rounded_box_area(box) * 1e-6;
+        const double m1 = c.units / 1000.0;
+        const double volume = tmw_rounded_box_volume(box) * m1 * m1 * m1, area = tmw_rounded_box_area(box) * m1 * m1;
         EXPECT_LE(std::fabs(bodies[0].volume - volume), 2e-5 * volume) << bodies[0].volume << " for " << volume;
         EXPECT_LE(std::fabs(bodies[0].area - area), 2e-5 * area) << bodies[0].area << " for " << area;
     }

@@ -485,3 +485,44 @@ TEST(PcurveTrims, AFootAHairBeyondAnEndIsThatEnd)
     EXPECT_EQ(0, clamp_to_pcurve_range(nullptr, 1e-3, &nan));
     free_pcurve(&pc);
 }
+
+// An edge's trim values a hair past its curve's knot range (a vertex a
+// jitter beyond the curve's end, within 1e-5 of the range) are the range's
+// ends: the trim is made and the curve keeps its shape from that end; a trim
+// farther out is refused as before, with its message, the record unchanged.
+TEST(PcurveTrims, TrimsAHairPastTheRangeAreItsEnds)
+{
+    struct {
+        const char *what;
+        double k0, k1;        // the knot range
+        double t0, t1;        // the trim values asked for
+        int from_zero;        // trim_pcurve (knots from 0) or apply_pcurve_trim
+        double kept0, kept1;  // the range kept, or refused when kept1 < kept0
+    } cases[] = {
+        {"start a hair before the range", 0, 1, -3e-6, 0.6, 1, 0, 0.6},
+        {"end a hair past the range", 0, 1, 0.2, 1 + 6e-6, 1, 0.2, 1},
+        {"both ends, knots kept", 0, 1, -9e-6, 1 + 9e-6, 0, 0, 1},
+        {"end a hair past a range 2 to 5", 2, 5, 3, 5 + 2.5e-5, 0, 3, 5},
+        {"start beyond the hair", 0, 1, -2e-5, 0.6, 1, 1, 0},
+        {"end beyond the hair of a range 2 to 5", 2, 5, 3, 5 + 4e-5, 0, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressCapture capture;
+        const random_curve rc = make_random_curve(5, 3, 9, c.k0, c.k1, 0);
+        pcurve *orig = record_of(rc, 1);
+        pcurve *pc = record_of(rc, 1, c.t0, c.t1);
+        const int r = c.from_zero ? trim_pcurve(&pc) : apply_pcurve_trim(&pc);
+        if (c.kept1 < c.kept0) {
+            EXPECT_EQ(-1, r);
+            EXPECT_NE(std::string::npos, capture.text().find("trim value outside curve range")) << capture.text();
+            EXPECT_EQ(1, pc->trim);
+        } else {
+            ASSERT_EQ(0, r) << capture.text();
+            EXPECT_EQ(std::string::npos, capture.text().find("Error")) << capture.text();
+            expect_same_shape(orig, pc, c.kept0, c.kept1, c.from_zero ? c.kept0 : 0.0, 1e-11);
+        }
+        free_pcurve(&pc);
+        free_pcurve(&orig);
+    }
+}

@@ -10,7 +10,9 @@
 #include "platform/kernel/ki_faces.h"
 #include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_marks.h"
+#include "platform/kernel/ki_topology.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kt;
@@ -493,6 +495,61 @@ TEST_F(Faces, LoopsThatDoNotCloseAnswerTheirFaceStates)
             EXPECT_EQ(0, m.body);
             EXPECT_EQ(0, m.face);
         }
+    }
+}
+
+// A side that bows off the plane between the points the off-surface
+// distance is sampled at: a cubic Bezier from (1, 0, 0) to (1, 1, 0) whose
+// height is 3 h t (1 - t) (1 - 2 t), largest (0.289 h, metres) near
+// t = 0.211, while t = 1/8 sees 0.246 h. An edge is tolerant up to etol:
+// within it the face is valid and its edge keeps the largest height;
+// beyond it the face is refused.
+TEST_F(Faces, AnEdgeBowingOffThePlaneIsTolerantUpToEtol)
+{
+    const double h = 1e-6;                                // metres
+    const double peak = 2.0 * std::sqrt(3.0) / 12.0 * h;  // 3 h t (1 - t)(1 - 2 t) at its top
+    const struct {
+        const char *name;
+        double etol;  // metres
+        int state;
+    } cases[] = {
+        {"bow within etol", 1e-6, KI_face_valid},
+        {"bow within a looser etol", 1e-5, KI_face_valid},
+        {"bow beyond etol", 0.8 * peak, KI_face_loops_invalid},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        int dim = 3, order = 4, n = 4, bowed = 0, ifail = 0;
+        const double poles[12] = {1, 0, 0, 1, 1.0 / 3, h, 1, 2.0 / 3, -h, 1, 1, 0};
+        const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        CRBSPC(&dim, &order, &n, poles, knots, &bowed, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        std::vector<int> sides;
+        for (int curve : {faces_segment({0, 0, 0}, {1, 0, 0}), faces_trim(bowed, 0, 1),
+                          faces_segment({1, 1, 0}, {0, 1, 0}), faces_segment({0, 1, 0}, {0, 0, 0})})
+            for (int sp : faces_sp_curves(surface, curve, 1e-5))
+                sides.push_back(sp);
+        FaceMade m = faces_sheet(surface, {sides}, c.etol, 1e-5);
+        EXPECT_EQ(c.state, m.state) << kernel_failure_text();
+        if (c.state != KI_face_valid) {
+            EXPECT_EQ(0, m.body);
+            continue;
+        }
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(1.0, mass(m.body).amount, 1e-9);
+        // The bowed edge's tolerance covers its height and stays within etol.
+        double largest = 0;
+        int cls = KI_class_edge, list = 0, count = 0;
+        IDCOEN(&m.body, &cls, &list, &count, &ifail);
+        ASSERT_EQ(4, count);
+        for (int e : list_ints(list)) {
+            double tol = 0;
+            OUTLEN(&e, &tol, &ifail);
+            largest = std::max(largest, tol);
+        }
+        EXPECT_GE(largest, peak);
+        EXPECT_LE(largest, c.etol);
     }
 }
 
