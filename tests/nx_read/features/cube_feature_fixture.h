@@ -9,6 +9,7 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_part_builder.h"
