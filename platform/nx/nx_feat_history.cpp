@@ -561,7 +561,8 @@ int restore_consumed_references(Part *part)
                 return -1;
             part->next_pid--;
             o->pid = 0;
-            o->alive = false;
+            // Dead to every call until suppressing the feature finds it again.
+            delete_object(o);
             part->modified = modified;
             ref_places()[g->tag].push_back({list.parents.size(), shape.subtype, f.consumed[2 * k + 1], o->index});
             list.parents.push_back(o->index);
