@@ -240,3 +240,27 @@ int finish_anchor_object_ug(tag_t object)
     int attr = set_blanked_attr_ug(object);
     return status ? status : blank ? blank : attr;
 }
+
+int get_drawing_view_tag_ug(const gco_data *entries, int drawing_id, tag_t *view)
+{
+    *view = NULL_TAG;
+    std::string name;
+    if (drawing_id >= 0 && entries[drawing_id].entity) {
+        const char *own = static_cast<const drawing *>(entries[drawing_id].entity)->name;
+        for (const char *c = own ? own : ""; *c; c++)
+            name += (char)std::toupper((unsigned char)*c);
+    }
+    name += "@0";
+    int status = UF_VIEW_ask_tag_of_view_name(name.c_str(), view);
+    if (status == 0 && *view != NULL_TAG)
+        return 0;
+    if (status == 0)
+        status = -1;
+    progress_error("Error in getting view tag for drawing view %s\n", name.c_str());
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) == 0 && message[0])
+        progress_error("Error code %d, %s\n", status, message);
+    else
+        progress_error("Error code %d, %s\n", status, "Unable to obtain UF error message");
+    return status;
+}

@@ -40,4 +40,8 @@ int return_to_drawing(const gco_data *entries, int drawing_id, const char *routi
 // QX_BLANKED attribute. 0, or the first failing status.
 int finish_anchor_object_ug(tag_t object);
 
+// The NX view of the DRAWING entry's sheet itself (its name upper-cased
+// with "@0"): 0 with its tag, else NX's status after the two error lines
+// naming the view and NX's message.
+int get_drawing_view_tag_ug(const gco_data *entries, int drawing_id, tag_t *view);
 #endif

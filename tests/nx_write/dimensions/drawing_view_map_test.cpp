@@ -6,6 +6,7 @@
 
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
+#include "nx_write/dimensions/datum_draw_points.h"
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/labels.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
@@ -236,6 +237,78 @@ TEST_F(DrawingViewMapTest, LabelDatumAttachesInItsMemberView)
     EXPECT_EQ(5, object.object_assoc_type);
     EXPECT_EQ(30, object.assoc_dwg_pos[0]);
     EXPECT_EQ(40, object.assoc_dwg_pos[1]);
+}
+
+// Drawing datums of an ordinate dimension become blanked model points in
+// the member view under their curve's start; a curve outside every view,
+// or a drawing NX does not know, gives up. Lengths are millimetres.
+TEST_F(DrawingViewMapTest, DrawingDatumsBecomeModelPoints)
+{
+    int front = add_view("FRONT", 1, 0, 0, 100, 100);
+    int top = add_view("TOP", 2, 100, 0, 200, 100);
+    static_cast<view *>(store_.gco_data[front].entity)->model_origin = {40, 30};
+    static_cast<view *>(store_.gco_data[top].entity)->model_origin = {150, 50};
+    store_.gco_data[front].tg_id = 901;
+    store_.gco_data[top].tg_id = 902;
+    make_drawing({"FRONT_D", "TOP_D"});
+    auto drawing_line = [this](double x0, double y0, double x1, double y1) {
+        double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
+        int id = add_line(a, b);
+        store_.gco_data[id].header->realm = 'd';
+        return id;
+    };
+    int in_top = drawing_line(160, 20, 160, 80), outside = drawing_line(300, 20, 300, 80);
+    translator_options.krw_option = 1;
+    struct Case {
+        const char *name;
+        int ids[2];
+        tag_t views[2];
+        int expected;
+        tag_t view0, view1;
+    } cases[] = {
+        {"no drawing datum, views aligned", {-1, -1}, {5, 6}, 0, 6, 6},
+        {"second datum in TOP", {-1, in_top}, {5, 6}, 0, 902, 902},
+        {"datum outside every view", {outside, -1}, {5, 6}, -1, 5, 6},
+    };
+    for (const Case &c : cases) {
+        UF_DRF_object_t objects[2];
+        for (int i = 0; i < 2; i++) {
+            UF_DRF_init_object_structure(&objects[i]);
+            objects[i].object_view_tag = c.views[i];
+        }
+        EXPECT_EQ(c.expected, check_datum_objects(store_.gco_data, store_.num_ents, drawing_id, c.ids, objects, 2))
+            << c.name;
+        EXPECT_EQ(c.view0, objects[0].object_view_tag) << c.name;
+        EXPECT_EQ(c.view1, objects[1].object_view_tag) << c.name;
+        if (c.ids[1] < 0)
+            continue;
+        tag_t point = objects[1].object_tag;
+        EXPECT_EQ(1, objects[1].object_assoc_type) << c.name;
+        EXPECT_EQ(1, objects[1].object_assoc_modifier) << c.name;
+        double at[3] = {}, want[3] = {160, 20, 0};
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(point, at)) << c.name;
+        map_drawing_point_to_model(store_.gco_data, top, want);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want[k], at[k], 1e-9) << c.name;
+        UF_OBJ_disp_props_t props = {};
+        ASSERT_EQ(0, UF_OBJ_ask_display_properties(point, &props));
+        EXPECT_EQ(1, props.blank_status) << c.name;
+        // Back on the drawing afterwards.
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(2, state) << c.name;
+    }
+    // A drawing NX does not know.
+    drawing *lost = create_drawing(0);
+    free(lost->name);
+    lost->name = strdup("Sheet9");
+    int lost_id = add(DRAWING, lost);
+    UF_DRF_object_t objects[2];
+    UF_DRF_init_object_structure(&objects[0]);
+    UF_DRF_init_object_structure(&objects[1]);
+    const int none[2] = {-1, -1};
+    EXPECT_EQ(-1, check_datum_objects(store_.gco_data, store_.num_ents, lost_id, none, objects, 2));
+    EXPECT_NE(std::string::npos, progress().find("Error in getting view tag for drawing view SHEET9@0")) << progress();
 }
 
 }  // namespace
