@@ -18,8 +18,33 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
+
+// The first live entry of each he_id, made once per store, so that finding
+// the datums of every dimension of a large model stays linear.
+struct he_id_index {
+    const gco_data *entries = nullptr;
+    int count = -1;
+    std::unordered_map<int32_t, int> first;
+
+    void build(const gco_data *e, int n)
+    {
+        entries = e, count = n;
+        first.clear();
+        first.reserve((size_t)n);
+        for (int id = 0; id < n; id++)
+            if (e[id].he_id >= 0 && e[id].header)
+                first.emplace(e[id].he_id, id);
+    }
+    int find(int32_t he_id) const
+    {
+        auto it = first.find(he_id);
+        return it == first.end() ? -1 : it->second;
+    }
+};
+he_id_index g_he_ids;
 
 int entity_type(const gco_data *entries, int id)
 {
@@ -87,12 +112,16 @@ int third_line_class(gco_data *entries, int count, int dimension_id, const dimen
 
 int find_datum_entity(const gco_data *entries, int count, int he_id)
 {
-    if (!entries || he_id < 0)
+    if (!entries || he_id < 0 || count <= 0)
         return -1;
-    for (int i = 0; i < count; i++)
-        if (entries[i].he_id == he_id && entries[i].header)
-            return i;
-    return -1;
+    if (entries != g_he_ids.entries || count != g_he_ids.count)
+        g_he_ids.build(entries, count);
+    int id = g_he_ids.find(he_id);
+    if (id >= 0 && id < count && entries[id].he_id == he_id && entries[id].header)
+        return id;
+    // Stale or missing: the store changed under the same address.
+    g_he_ids.build(entries, count);
+    return g_he_ids.find(he_id);
 }
 
 int ask_dim2_datum_type(gco_data *entries, int count, int dimension_id)

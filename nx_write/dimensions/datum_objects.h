@@ -10,7 +10,9 @@
 #include "platform/nx/uf_drf.h"
 struct gco_data;
 // The first live entry (its GCO id) among the first count whose he_id is
-// `he_id`; -1 when none is.
+// `he_id`; -1 when none is. Through an index made once per store and made
+// afresh when a store changed under the same address (a miss costs a
+// rebuild).
 int find_datum_entity(const gco_data *entries, int count, int he_id);
 // The datum class of the DIMENSION2 entry: 0 no point-associative form,
 // 1 datum points, 2 datum lines (angular), 3 perpendicular, 4 parallel,

@@ -78,6 +78,26 @@ protected:
     }
 };
 
+// Entities are found by he_id, also after the store grew or an entry's
+// he_id changed since the last look-up.
+TEST_F(DatumObjectsTest, EntitiesFoundByHeId)
+{
+    int a = shifted(add_point(1, 0, 0)), b = shifted(add_point(2, 0, 0));
+    const gco_data *e = store_.gco_data;
+    EXPECT_EQ(a, find_datum_entity(e, store_.num_ents, he(a)));
+    EXPECT_EQ(-1, find_datum_entity(e, store_.num_ents, a));
+    store_.gco_data[b].he_id = 77;
+    EXPECT_EQ(b, find_datum_entity(store_.gco_data, store_.num_ents, 77));
+    EXPECT_EQ(-1, find_datum_entity(store_.gco_data, store_.num_ents, 1000 + b));
+    int c = shifted(add_point(3, 0, 0));
+    EXPECT_EQ(c, find_datum_entity(store_.gco_data, store_.num_ents, he(c)));
+    // The first of two entries with one he_id.
+    int d = add_point(4, 0, 0);
+    store_.gco_data[d].he_id = he(a);
+    EXPECT_EQ(a, find_datum_entity(store_.gco_data, store_.num_ents, he(a)));
+    EXPECT_EQ(-1, find_datum_entity(store_.gco_data, store_.num_ents, -1));
+}
+
 // The class by kind, and for variable-axis dimensions by a third line
 // datum at right angles or by an edge end at the value from a face.
 TEST_F(DatumObjectsTest, DatumClassByKindAndDatums)
