@@ -48,19 +48,14 @@ int check_datum_objects(gco_data *entries, int count, int drawing_id, const int 
         int view_id = views[slot];
         double point[3] = {ends[0], ends[1], ends[2]};
         map_drawing_point_to_model(entries, view_id, point);
-        status = UF_DRAW_set_display_state(1);
-        check_uf_status("UF_DRAW_set_display_state", status);
         tag_t made = NULL_TAG;
-        status = UF_CURVE_create_point(point, &made);
-        check_uf_status("UF_CURVE_create_point", status);
-        if (status == 0 && made != NULL_TAG) {
-            finish_anchor_object_ug(made);
-            progress_debug("<DIAGS> - Pt created (tag %d)\n", (int)made);
+        status = create_model_anchor_point_ug(entries, drawing_id, point, "check_datum_objects",
+                                              "UF_DRAW_set_display_state", &made);
+        if (made != NULL_TAG) {
             o.object_tag = made;
             o.object_assoc_type = 1;
             o.object_assoc_modifier = 1;
         }
-        status = return_to_drawing(entries, drawing_id, "check_datum_objects");
         o.object_view_tag = (tag_t)entries[view_id].tg_id;
     }
     free(views);

@@ -12,6 +12,7 @@
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
@@ -263,4 +264,20 @@ int get_drawing_view_tag_ug(const gco_data *entries, int drawing_id, tag_t *view
     else
         progress_error("Error code %d, %s\n", status, "Unable to obtain UF error message");
     return status;
+}
+
+int create_model_anchor_point_ug(const gco_data *entries, int drawing_id, const double point[3], const char *routine,
+                                 const char *display_text, tag_t *made)
+{
+    *made = NULL_TAG;
+    check_uf_status(display_text, UF_DRAW_set_display_state(1));
+    int status = UF_CURVE_create_point(point, made);
+    check_uf_status("UF_CURVE_create_point", status);
+    if (status == 0 && *made != NULL_TAG) {
+        finish_anchor_object_ug(*made);
+        progress_debug("<DIAGS> - Pt created (tag %d)\n", (int)*made);
+    } else {
+        *made = NULL_TAG;
+    }
+    return return_to_drawing(entries, drawing_id, routine);
 }

@@ -7,6 +7,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/datum_draw_points.h"
+#include "nx_write/dimensions/datum_point_builders.h"
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/labels.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
@@ -309,6 +310,92 @@ TEST_F(DrawingViewMapTest, DrawingDatumsBecomeModelPoints)
     const int none[2] = {-1, -1};
     EXPECT_EQ(-1, check_datum_objects(store_.gco_data, store_.num_ents, lost_id, none, objects, 2));
     EXPECT_NE(std::string::npos, progress().find("Error in getting view tag for drawing view SHEET9@0")) << progress();
+}
+
+// Anchor points of a point-associative dimension stand at the feet of its
+// extension lines in the member view that holds them, blanked and named;
+// datums outside every view become points on the drawing. Under PT_ASSOC
+// the record keeps its own extension lines. Lengths are millimetres.
+TEST_F(DrawingViewMapTest, AnchorPointsAtExtensionLineFeet)
+{
+    int front = add_view("FRONT", 1, 0, 0, 100, 100);
+    int top = add_view("TOP", 2, 100, 0, 200, 100);
+    static_cast<view *>(store_.gco_data[front].entity)->model_origin = {40, 30};
+    store_.gco_data[front].tg_id = 901;
+    store_.gco_data[top].tg_id = 902;
+    make_drawing({"FRONT_D", "TOP_D"});
+    std::vector<int> views = views_of_drawing();
+    translator_options.pt_assoc = 1;
+    auto bits = [](float f) {
+        int32_t v;
+        memcpy(&v, &f, sizeof v);
+        return v;
+    };
+    int target = add_point(7, 8, 0);
+    store_.gco_data[target].he_id = 4000;
+    store_.gco_data[target].header->realm = 'd';
+    struct Case {
+        const char *name;
+        double l1[4], l2[4];  // extension lines x0 y0 x1 y1 on the drawing
+        tag_t view;           // of the objects, 0 for the drawing's own
+        bool turned;          // the points at the lines' far ends
+    } cases[] = {
+        {"feet in FRONT, lengths 10 and 12", {20, 20, 20, 30}, {60, 22, 60, 34}, 901, true},
+        {"feet in FRONT, lengths 10 and 9", {20, 20, 20, 30}, {60, 22, 60, 31}, 901, false},
+        {"outside every view", {300, 20, 300, 30}, {340, 20, 340, 30}, 0, false},
+    };
+    for (const Case &c : cases) {
+        owned_dim2 d{valued_dimension2(40)};
+        add_graphic(d.d, 1, DIM2_LINE, c.l1[0], c.l1[1], c.l1[2], c.l1[3]);
+        add_graphic(d.d, 1, DIM2_LINE, c.l2[0], c.l2[1], c.l2[2], c.l2[3]);
+        d.d->ndatum = 2;
+        d.d->datum = (dim2_datum **)calloc(2, sizeof(dim2_datum *));
+        d.d->datum[0] = (dim2_datum *)malloc(sizeof(dim2_datum));
+        d.d->datum[1] = (dim2_datum *)malloc(sizeof(dim2_datum));
+        *d.d->datum[0] = {-1, bits(320.0f), 2, bits(310.0f)};  // x in dim_point, y in picture
+        *d.d->datum[1] = {4000, 0, 2, -1};
+        UF_DRF_object_t objects[3];
+        for (UF_DRF_object_t &o : objects)
+            UF_DRF_init_object_structure(&o);
+        int n = 0;
+        EXPECT_EQ(0, create_datum_points(store_.gco_data, store_.num_ents, drawing_id, d.d, views.data(),
+                                         (int)views.size(), objects, &n))
+            << c.name;
+        ASSERT_EQ(2, n) << c.name;
+        EXPECT_EQ(c.l1[1], d.d->graphics[0]->dim_graphics.dim_line.start.y) << c.name;
+        EXPECT_EQ(c.l2[1], d.d->graphics[1]->dim_graphics.dim_line.start.y) << c.name;
+        tag_t sheet_view = NULL_TAG;
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("SHEET1@0", &sheet_view));
+        double want[2][3] = {{310, 320, 0}, {7, 8, 0}};
+        if (c.view) {
+            const int f = c.turned ? 2 : 0;
+            double feet[2][3] = {{c.l1[f], c.l1[f + 1], 0}, {c.l2[f], c.l2[f + 1], 0}};
+            for (int k = 0; k < 2; k++) {
+                map_drawing_point_to_model(store_.gco_data, front, feet[k]);
+                memcpy(want[k], feet[k], sizeof feet[k]);
+            }
+        }
+        for (int k = 0; k < 2; k++) {
+            const UF_DRF_object_t &o = objects[k];
+            EXPECT_EQ(c.view ? c.view : sheet_view, o.object_view_tag) << c.name << " " << k;
+            EXPECT_EQ(c.view ? 1 : 5, o.object_assoc_type) << c.name << " " << k;
+            double at[3] = {};
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(o.object_tag, at)) << c.name << " " << k;
+            for (int j = 0; j < 3; j++)
+                EXPECT_NEAR(want[k][j], at[j], 1e-4) << c.name << " " << k;
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            ASSERT_EQ(0, UF_OBJ_ask_name(o.object_tag, name));
+            EXPECT_EQ("ENT" + std::to_string((int)o.object_tag), std::string(name)) << c.name;
+            UF_OBJ_disp_props_t props = {};
+            ASSERT_EQ(0, UF_OBJ_ask_display_properties(o.object_tag, &props));
+            EXPECT_EQ(1, props.blank_status) << c.name;
+            UF_ATTR_value_t value = {};
+            EXPECT_EQ(0, UF_ATTR_read_value(o.object_tag, "QX_BLANKED", UF_ATTR_any, &value)) << c.name;
+        }
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(2, state) << c.name;
+    }
 }
 
 }  // namespace
