@@ -3,6 +3,8 @@
 // model, the way back to the drawing and the blanked anchor objects.
 // Lengths are millimetres.
 #include "tests/nx_write/dimensions/dim_writer_fixture.h"
+#include "tests/apps/run_program.h"
+#include "platform/nx/uf_part.h"
 
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
@@ -344,6 +346,7 @@ TEST_F(DrawingViewMapTest, AnchorPointsAtExtensionLineFeet)
         {"feet in FRONT, lengths 10 and 9", {20, 20, 20, 30}, {60, 22, 60, 31}, 901, false},
         {"outside every view", {300, 20, 300, 30}, {340, 20, 340, 30}, 0, false},
     };
+    std::vector<tag_t> made;
     for (const Case &c : cases) {
         owned_dim2 d{valued_dimension2(40)};
         add_graphic(d.d, 1, DIM2_LINE, c.l1[0], c.l1[1], c.l1[2], c.l1[3]);
@@ -391,11 +394,20 @@ TEST_F(DrawingViewMapTest, AnchorPointsAtExtensionLineFeet)
             EXPECT_EQ(1, props.blank_status) << c.name;
             UF_ATTR_value_t value = {};
             EXPECT_EQ(0, UF_ATTR_read_value(o.object_tag, "QX_BLANKED", UF_ATTR_any, &value)) << c.name;
+            made.push_back(o.object_tag);
         }
         int state = 0;
         ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
         EXPECT_EQ(2, state) << c.name;
     }
+
+    // As a user lists the saved part: every anchor point by its name.
+    ASSERT_EQ(0, UF_PART_save());
+    program_run run = run_program(NXPART_LIST_PROGRAM, {part()}, dir_.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    for (tag_t t : made)
+        EXPECT_NE(std::string::npos, run.output.find("ENT" + std::to_string((int)t))) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("QX_BLANKED")) << run.output;
 }
 
 }  // namespace
