@@ -11,6 +11,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/datum_objects.h"
+#include "nx_write/dimensions/datum_point_builders.h"
 #include "platform/nx/uf_curve.h"
 
 #include <cmath>
@@ -266,6 +267,75 @@ TEST_F(DatumObjectsTest, ViewTagsOfTheObjects)
         EXPECT_EQ(c.expected, check_datum_views(store_.gco_data, store_.num_ents, -1, c.ids, c.ndatums, objects))
             << c.name;
         EXPECT_EQ(c.view0_after, objects[0].object_view_tag) << c.name;
+    }
+}
+
+// Datums made objects on the drawing: a point entity at its place, an
+// arc's centre turned by the arc's placement, a curve at the parameter in
+// the field, an end datum as the entity's own NX object; other datum types
+// fill nothing, and a datum naming nothing gives up.
+TEST_F(DatumObjectsTest, DatumPointsOnTheDrawing)
+{
+    auto bits = [](float f) {
+        int32_t v;
+        memcpy(&v, &f, sizeof v);
+        return v;
+    };
+    int pt = shifted(add_point(3, 4, 0));
+    // An arc about (10, 0, 0) of its own frame, the frame turned a quarter
+    // about z: its centre lies at (0, 10, 0).
+    double vertex[3] = {10, 0, 0}, orient[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    int arc = shifted(add(CONIC, create_conic(200, vertex, 5.0, 0.0, M_PI, orient)));
+    double a[3] = {0, 0, 0}, b[3] = {40, 20, 0};
+    int line = shifted(add_line(a, b));
+    store_.gco_data[line].tg_id = 4242;
+    const tag_t sheet = 77;
+    struct Case {
+        const char *name;
+        dim2_datum datum;
+        int status, filled;
+        double at[3];  // the anchor point, mm
+        tag_t own;     // the object's tag when no anchor is made
+        int modifier;
+    } cases[] = {
+        {"point", {he(pt), 0, 2, -1}, 0, 1, {3, 4, 0}, 0, 0},
+        {"arc centre", {he(arc), 0, 2, -1}, 0, 1, {0, 10, 0}, 0, 0},
+        {"line at 0.25", {he(line), 0, 2, bits(0.25f)}, 0, 1, {10, 5, 0}, 0, 0},
+        {"line end 2", {he(line), 0, 1, 2}, 0, 1, {}, 4242, 2},
+        {"line as a line datum", {he(line), 0, 3, 1}, 0, 0, {}, 0, 0},
+        {"drawing position", {-1, bits(60.0f), 2, bits(50.0f)}, 0, 1, {50, 60, 0}, 0, 0},
+        {"drawing position not set", {-1, 1, 2, bits(50.0f)}, -1, 0, {}, 0, 0},
+        {"entity not in the store", {99999, 0, 2, 0}, -1, 0, {}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        owned_dim2 d{valued_dimension2(10)};
+        d.d->ndatum = 1;
+        d.d->datum = (dim2_datum **)calloc(1, sizeof(dim2_datum *));
+        d.d->datum[0] = (dim2_datum *)malloc(sizeof(dim2_datum));
+        *d.d->datum[0] = c.datum;
+        UF_DRF_object_t objects[3];
+        for (UF_DRF_object_t &o : objects)
+            UF_DRF_init_object_structure(&o);
+        int n = 0;
+        EXPECT_EQ(c.status, create_datum_points_in_drawing(store_.gco_data, store_.num_ents, sheet, d.d, objects, &n))
+            << c.name;
+        ASSERT_EQ(c.filled, n) << c.name;
+        if (!n)
+            continue;
+        EXPECT_EQ(sheet, objects[0].object_view_tag) << c.name;
+        if (c.own) {
+            EXPECT_EQ(c.own, objects[0].object_tag) << c.name;
+            EXPECT_EQ(1, objects[0].object_assoc_type) << c.name;
+            EXPECT_EQ(c.modifier, objects[0].object_assoc_modifier) << c.name;
+            continue;
+        }
+        EXPECT_EQ(5, objects[0].object_assoc_type) << c.name;
+        double got[3] = {};
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(objects[0].object_tag, got)) << c.name;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(c.at[k], got[k], 1e-6) << c.name;
+        EXPECT_NEAR(c.at[0], objects[0].assoc_dwg_pos[0], 1e-6) << c.name;
+        EXPECT_NEAR(c.at[1], objects[0].assoc_dwg_pos[1], 1e-6) << c.name;
     }
 }
 
