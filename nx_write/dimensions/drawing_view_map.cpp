@@ -12,6 +12,7 @@
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
@@ -239,4 +240,44 @@ int finish_anchor_object_ug(tag_t object)
     progress_debug("<DEBUG> - anchor object %d named, blanked\n", (int)object);
     int attr = set_blanked_attr_ug(object);
     return status ? status : blank ? blank : attr;
+}
+
+int get_drawing_view_tag_ug(const gco_data *entries, int drawing_id, tag_t *view)
+{
+    *view = NULL_TAG;
+    std::string name;
+    if (drawing_id >= 0 && entries[drawing_id].entity) {
+        const char *own = static_cast<const drawing *>(entries[drawing_id].entity)->name;
+        for (const char *c = own ? own : ""; *c; c++)
+            name += (char)std::toupper((unsigned char)*c);
+    }
+    name += "@0";
+    int status = UF_VIEW_ask_tag_of_view_name(name.c_str(), view);
+    if (status == 0 && *view != NULL_TAG)
+        return 0;
+    if (status == 0)
+        status = -1;
+    progress_error("Error in getting view tag for drawing view %s\n", name.c_str());
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) == 0 && message[0])
+        progress_error("Error code %d, %s\n", status, message);
+    else
+        progress_error("Error code %d, %s\n", status, "Unable to obtain UF error message");
+    return status;
+}
+
+int create_model_anchor_point_ug(const gco_data *entries, int drawing_id, const double point[3], const char *routine,
+                                 const char *display_text, tag_t *made)
+{
+    *made = NULL_TAG;
+    check_uf_status(display_text, UF_DRAW_set_display_state(1));
+    int status = UF_CURVE_create_point(point, made);
+    check_uf_status("UF_CURVE_create_point", status);
+    if (status == 0 && *made != NULL_TAG) {
+        finish_anchor_object_ug(*made);
+        progress_debug("<DIAGS> - Pt created (tag %d)\n", (int)*made);
+    } else {
+        *made = NULL_TAG;
+    }
+    return return_to_drawing(entries, drawing_id, routine);
 }

@@ -40,4 +40,14 @@ int return_to_drawing(const gco_data *entries, int drawing_id, const char *routi
 // QX_BLANKED attribute. 0, or the first failing status.
 int finish_anchor_object_ug(tag_t object);
 
+// A blanked anchor point made in the model at the model point, then back
+// to the DRAWING entry's drawing (return_to_drawing naming `routine`), also
+// when NX refused the point. *made its tag or 0; the status of the last
+// step. `display_text` names the switch to the model display.
+int create_model_anchor_point_ug(const gco_data *entries, int drawing_id, const double point[3], const char *routine,
+                                 const char *display_text, tag_t *made);
+// The NX view of the DRAWING entry's sheet itself (its name upper-cased
+// with "@0"): 0 with its tag, else NX's status after the two error lines
+// naming the view and NX's message.
+int get_drawing_view_tag_ug(const gco_data *entries, int drawing_id, tag_t *view);
 #endif

@@ -3,9 +3,13 @@
 // model, the way back to the drawing and the blanked anchor objects.
 // Lengths are millimetres.
 #include "tests/nx_write/dimensions/dim_writer_fixture.h"
+#include "tests/apps/run_program.h"
+#include "platform/nx/uf_part.h"
 
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
+#include "nx_write/dimensions/datum_draw_points.h"
+#include "nx_write/dimensions/datum_point_builders.h"
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/labels.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
@@ -236,6 +240,174 @@ TEST_F(DrawingViewMapTest, LabelDatumAttachesInItsMemberView)
     EXPECT_EQ(5, object.object_assoc_type);
     EXPECT_EQ(30, object.assoc_dwg_pos[0]);
     EXPECT_EQ(40, object.assoc_dwg_pos[1]);
+}
+
+// Drawing datums of an ordinate dimension become blanked model points in
+// the member view under their curve's start; a curve outside every view,
+// or a drawing NX does not know, gives up. Lengths are millimetres.
+TEST_F(DrawingViewMapTest, DrawingDatumsBecomeModelPoints)
+{
+    int front = add_view("FRONT", 1, 0, 0, 100, 100);
+    int top = add_view("TOP", 2, 100, 0, 200, 100);
+    static_cast<view *>(store_.gco_data[front].entity)->model_origin = {40, 30};
+    static_cast<view *>(store_.gco_data[top].entity)->model_origin = {150, 50};
+    store_.gco_data[front].tg_id = 901;
+    store_.gco_data[top].tg_id = 902;
+    make_drawing({"FRONT_D", "TOP_D"});
+    auto drawing_line = [this](double x0, double y0, double x1, double y1) {
+        double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
+        int id = add_line(a, b);
+        store_.gco_data[id].header->realm = 'd';
+        return id;
+    };
+    int in_top = drawing_line(160, 20, 160, 80), outside = drawing_line(300, 20, 300, 80);
+    translator_options.krw_option = 1;
+    struct Case {
+        const char *name;
+        int ids[2];
+        tag_t views[2];
+        int expected;
+        tag_t view0, view1;
+    } cases[] = {
+        {"no drawing datum, views aligned", {-1, -1}, {5, 6}, 0, 6, 6},
+        {"second datum in TOP", {-1, in_top}, {5, 6}, 0, 902, 902},
+        {"datum outside every view", {outside, -1}, {5, 6}, -1, 5, 6},
+    };
+    for (const Case &c : cases) {
+        UF_DRF_object_t objects[2];
+        for (int i = 0; i < 2; i++) {
+            UF_DRF_init_object_structure(&objects[i]);
+            objects[i].object_view_tag = c.views[i];
+        }
+        EXPECT_EQ(c.expected, check_datum_objects(store_.gco_data, store_.num_ents, drawing_id, c.ids, objects, 2))
+            << c.name;
+        EXPECT_EQ(c.view0, objects[0].object_view_tag) << c.name;
+        EXPECT_EQ(c.view1, objects[1].object_view_tag) << c.name;
+        if (c.ids[1] < 0)
+            continue;
+        tag_t point = objects[1].object_tag;
+        EXPECT_EQ(1, objects[1].object_assoc_type) << c.name;
+        EXPECT_EQ(1, objects[1].object_assoc_modifier) << c.name;
+        double at[3] = {}, want[3] = {160, 20, 0};
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(point, at)) << c.name;
+        map_drawing_point_to_model(store_.gco_data, top, want);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want[k], at[k], 1e-9) << c.name;
+        UF_OBJ_disp_props_t props = {};
+        ASSERT_EQ(0, UF_OBJ_ask_display_properties(point, &props));
+        EXPECT_EQ(1, props.blank_status) << c.name;
+        // Back on the drawing afterwards.
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(2, state) << c.name;
+    }
+    // A drawing NX does not know.
+    drawing *lost = create_drawing(0);
+    free(lost->name);
+    lost->name = strdup("Sheet9");
+    int lost_id = add(DRAWING, lost);
+    UF_DRF_object_t objects[2];
+    UF_DRF_init_object_structure(&objects[0]);
+    UF_DRF_init_object_structure(&objects[1]);
+    const int none[2] = {-1, -1};
+    EXPECT_EQ(-1, check_datum_objects(store_.gco_data, store_.num_ents, lost_id, none, objects, 2));
+    EXPECT_NE(std::string::npos, progress().find("Error in getting view tag for drawing view SHEET9@0")) << progress();
+}
+
+// Anchor points of a point-associative dimension stand at the feet of its
+// extension lines in the member view that holds them, blanked and named;
+// datums outside every view become points on the drawing. Under PT_ASSOC
+// the record keeps its own extension lines. Lengths are millimetres.
+TEST_F(DrawingViewMapTest, AnchorPointsAtExtensionLineFeet)
+{
+    int front = add_view("FRONT", 1, 0, 0, 100, 100);
+    int top = add_view("TOP", 2, 100, 0, 200, 100);
+    static_cast<view *>(store_.gco_data[front].entity)->model_origin = {40, 30};
+    store_.gco_data[front].tg_id = 901;
+    store_.gco_data[top].tg_id = 902;
+    make_drawing({"FRONT_D", "TOP_D"});
+    std::vector<int> views = views_of_drawing();
+    translator_options.pt_assoc = 1;
+    auto bits = [](float f) {
+        int32_t v;
+        memcpy(&v, &f, sizeof v);
+        return v;
+    };
+    int target = add_point(7, 8, 0);
+    store_.gco_data[target].he_id = 4000;
+    store_.gco_data[target].header->realm = 'd';
+    struct Case {
+        const char *name;
+        double l1[4], l2[4];  // extension lines x0 y0 x1 y1 on the drawing
+        tag_t view;           // of the objects, 0 for the drawing's own
+        bool turned;          // the points at the lines' far ends
+    } cases[] = {
+        {"feet in FRONT, lengths 10 and 12", {20, 20, 20, 30}, {60, 22, 60, 34}, 901, true},
+        {"feet in FRONT, lengths 10 and 9", {20, 20, 20, 30}, {60, 22, 60, 31}, 901, false},
+        {"outside every view", {300, 20, 300, 30}, {340, 20, 340, 30}, 0, false},
+    };
+    std::vector<tag_t> made;
+    for (const Case &c : cases) {
+        owned_dim2 d{valued_dimension2(40)};
+        add_graphic(d.d, 1, DIM2_LINE, c.l1[0], c.l1[1], c.l1[2], c.l1[3]);
+        add_graphic(d.d, 1, DIM2_LINE, c.l2[0], c.l2[1], c.l2[2], c.l2[3]);
+        d.d->ndatum = 2;
+        d.d->datum = (dim2_datum **)calloc(2, sizeof(dim2_datum *));
+        d.d->datum[0] = (dim2_datum *)malloc(sizeof(dim2_datum));
+        d.d->datum[1] = (dim2_datum *)malloc(sizeof(dim2_datum));
+        *d.d->datum[0] = {-1, bits(320.0f), 2, bits(310.0f)};  // x in dim_point, y in picture
+        *d.d->datum[1] = {4000, 0, 2, -1};
+        UF_DRF_object_t objects[3];
+        for (UF_DRF_object_t &o : objects)
+            UF_DRF_init_object_structure(&o);
+        int n = 0;
+        EXPECT_EQ(0, create_datum_points(store_.gco_data, store_.num_ents, drawing_id, d.d, views.data(),
+                                         (int)views.size(), objects, &n))
+            << c.name;
+        ASSERT_EQ(2, n) << c.name;
+        EXPECT_EQ(c.l1[1], d.d->graphics[0]->dim_graphics.dim_line.start.y) << c.name;
+        EXPECT_EQ(c.l2[1], d.d->graphics[1]->dim_graphics.dim_line.start.y) << c.name;
+        tag_t sheet_view = NULL_TAG;
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("SHEET1@0", &sheet_view));
+        double want[2][3] = {{310, 320, 0}, {7, 8, 0}};
+        if (c.view) {
+            const int f = c.turned ? 2 : 0;
+            double feet[2][3] = {{c.l1[f], c.l1[f + 1], 0}, {c.l2[f], c.l2[f + 1], 0}};
+            for (int k = 0; k < 2; k++) {
+                map_drawing_point_to_model(store_.gco_data, front, feet[k]);
+                memcpy(want[k], feet[k], sizeof feet[k]);
+            }
+        }
+        for (int k = 0; k < 2; k++) {
+            const UF_DRF_object_t &o = objects[k];
+            EXPECT_EQ(c.view ? c.view : sheet_view, o.object_view_tag) << c.name << " " << k;
+            EXPECT_EQ(c.view ? 1 : 5, o.object_assoc_type) << c.name << " " << k;
+            double at[3] = {};
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(o.object_tag, at)) << c.name << " " << k;
+            for (int j = 0; j < 3; j++)
+                EXPECT_NEAR(want[k][j], at[j], 1e-4) << c.name << " " << k;
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            ASSERT_EQ(0, UF_OBJ_ask_name(o.object_tag, name));
+            EXPECT_EQ("ENT" + std::to_string((int)o.object_tag), std::string(name)) << c.name;
+            UF_OBJ_disp_props_t props = {};
+            ASSERT_EQ(0, UF_OBJ_ask_display_properties(o.object_tag, &props));
+            EXPECT_EQ(1, props.blank_status) << c.name;
+            UF_ATTR_value_t value = {};
+            EXPECT_EQ(0, UF_ATTR_read_value(o.object_tag, "QX_BLANKED", UF_ATTR_any, &value)) << c.name;
+            made.push_back(o.object_tag);
+        }
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(2, state) << c.name;
+    }
+
+    // As a user lists the saved part: every anchor point by its name.
+    ASSERT_EQ(0, UF_PART_save());
+    program_run run = run_program(NXPART_LIST_PROGRAM, {part()}, dir_.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    for (tag_t t : made)
+        EXPECT_NE(std::string::npos, run.output.find("ENT" + std::to_string((int)t))) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("QX_BLANKED")) << run.output;
 }
 
 }  // namespace
