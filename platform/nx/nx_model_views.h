@@ -52,6 +52,8 @@ bool camera_rows(const double position[3], const double target[3], double rows[9
 // Lines the information listing adds for a view ("Camera NAME", and what a
 // section view keeps); empty for other objects.
 std::string model_view_listing(const Object *obj);
+// A lightweight section's settings in range (nx_open_lw_sections.cpp).
+bool lw_section_valid(const LwSection &s);
 // The part record's "model_views" value, when any view has an entry, and
 // its reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE.
 void put_model_views(const Part *part, nlohmann::json &record);
