@@ -25,12 +25,16 @@
 // (tests/support/nx_sketch_example.h).
 // make_example_part --datums PART.prt: writes a millimetre part of a cube, a
 // datum plane and two automatic tracelines (nxb_build_datums_example).
+// make_example_part --sections PART.prt: writes a millimetre block with
+// lightweight sections of one plane, two parallel planes and a box
+// (tests/support/nx_sections_example.h).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
+#include "tests/support/nx_sections_example.h"
 #include "tests/support/nx_sketch_example.h"
 #include "tools/tool_words.h"
 
@@ -45,10 +49,10 @@ int main(int argc, char **argv)
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
-        "--sketch PART.prt | --datums PART.prt\n";
+        "--sketch PART.prt | --datums PART.prt | --sections PART.prt\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
-                                   {"--datums", 0},   {nullptr, 0}};
+                                   {"--datums", 0},   {"--sections", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -62,8 +66,9 @@ int main(int argc, char **argv)
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
     const bool sketch = argc == 3 && std::strcmp(argv[1], "--sketch") == 0;
     const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
+    const bool sections = argc == 3 && std::strcmp(argv[1], "--sections") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums &&
+        (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums && !sections &&
          std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
@@ -92,6 +97,7 @@ int main(int argc, char **argv)
                  : bodies   ? nxb_build_body_features_example(argv[2], nullptr)
                  : sketch   ? nxb_build_sketch_example(argv[2], nullptr)
                  : datums   ? nxb_build_datums_example(argv[2])
+                 : sections ? nxb_build_sections_example(argv[2])
                             : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";

@@ -5,6 +5,9 @@
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/apps/run_program.h"
 
+#include "tests/support/nx_sections_example.h"
+
+#include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/nx_open_assemblies.h"
 #include "platform/nx/nx_open_lw_sections.h"
 #include "platform/nx/nx_open_session.h"
@@ -12,8 +15,15 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_view.h"
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 
@@ -294,4 +304,44 @@ TEST_F(LwSectionsTest, BadSettingsWrongViewsDamagedRecordsAndUncutCurvesAnswerTh
         UF_PART_free_load_status(&ls);
         UF_PART_close_all();
     }
+}
+
+TEST_F(LwSectionsTest, TheExamplePartHoldsItsBlockAndThreeSectionsAfterReopen)
+{
+    std::string file = path("s.prt");
+    ASSERT_EQ(0, nxb_build_sections_example(file));
+    program_run run = run_program(NXPART_LIST_PROGRAM, {file}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    for (const char *want : {
+             "name 'CUT1'\n",
+             "  lightweight section one plane plane 10 10 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
+             "name 'SLAB'\n",
+             "  lightweight section two parallel planes plane 10 10 10 / 1 0 0 thickness 0.20000000000000001 cap "
+             "hidden",
+             "name 'BOX'\n",
+             "  lightweight section box plane 15 10 2.5 / 1 0 0 thickness 10 plane 10 15 2.5 / 0 1 0 thickness 10 "
+             "plane 10 10 10 / 0 0 1 thickness 15 cap shown",
+         })
+        EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
+
+    // The block every section cuts: a valid solid of 8000 mm^3.
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    nx_open::lw_section_full_builder b =
+        nx_open::create_lw_section_full_builder(nx_open::find_lightweight_section(part, "CUT1"));
+    ASSERT_EQ(1u, b.plane.objects.size());
+    tag_t ps = NULL_TAG;
+    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(b.plane.objects[0], &ps));
+    std::string brep = path("block.brep");
+    ASSERT_EQ(0, kernel_export_brep((int)ps, brep.c_str()));
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    ASSERT_TRUE(BRepTools::Read(shape, brep.c_str(), builder));
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    EXPECT_NEAR(8000e-9, props.Mass(), 1e-18);  // m^3: the kernel keeps metres
+    b.destroy();
 }
