@@ -6,6 +6,7 @@
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_model_views.h"
 #include "platform/nx/nx_view_model.h"
+#include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
 
 #include <cmath>
@@ -201,7 +202,45 @@ void lw_section_full_builder::datum_plane(double origin[3], double normal[3], do
 std::vector<tag_t> lw_section_full_builder::section_curves() const
 {
     enter_call("LightweightSectionBuilder::GetSectionCurves");
-    raise_status(NX_ERR_NOT_SUPPORTED);
+    Part *p = session().display;
+    if (destroyed)
+        raise_status(NX_ERR_BAD_STATE);
+    if (p == nullptr)
+        raise_status(NX_ERR_NO_PART);
+    // A box meets the bodies in pieces of its faces, which the stand-in
+    // does not trim.
+    if (settings.type == LW_SECTION_BOX)
+        raise_status(NX_ERR_NOT_SUPPORTED);
+    std::vector<tag_t> cut = plane.objects;
+    if (cut.empty() && plane.section_view != 0)
+        cut = view_visible_objects(plane.section_view);
+    std::vector<uint32_t> bodies;
+    for (tag_t t : cut) {
+        Object *o = nullptr;
+        int status = live_object(t, &o);
+        if (status != 0)
+            raise_status(status);
+        if (o->type == UF_solid_type && o->subtype == 0 /* a body, not a face or edge */ && o->part == p)
+            bodies.push_back(o->index);
+        else if (!plane.objects.empty())
+            raise_status(NX_ERR_WRONG_TYPE);
+    }
+    double origins[2][3], normals[2][3];
+    unit(plane.normal, normals[0]);
+    if (!finite_all(plane.origin, 3) ||
+        !(std::fabs(normals[0][0]) + std::fabs(normals[0][1]) + std::fabs(normals[0][2]) > 0))
+        raise_status(NX_ERR_BAD_ARGUMENT);
+    int planes = settings.type == LW_SECTION_TWO_PARALLEL_PLANES ? 2 : 1;
+    for (int c = 0; c < 3; c++) {
+        origins[0][c] = plane.origin[c];
+        origins[1][c] = plane.origin[c] - normals[0][c] * settings.thickness;
+        normals[1][c] = -normals[0][c];
+    }
+    std::vector<tag_t> curves;
+    int status = lw_section_curves(p, bodies, origins, normals, planes, &curves);
+    if (status != 0)
+        raise_status(status);
+    return curves;
 }
 
 void lw_section_full_builder::destroy()

@@ -1,7 +1,7 @@
 // Lightweight sections with their settings: one plane, two parallel planes
 // and a box on a block, found by view name, listed, printed by nxpart_list
 // and kept through save and reopen; their active planes and datum planes
-// against Open CASCADE's planes; and what they refuse.
+// against Open CASCADE's planes; their section curves; and what they refuse.
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/apps/run_program.h"
 
@@ -11,6 +11,7 @@
 #include "platform/nx/nx_open_assemblies.h"
 #include "platform/nx/nx_open_lw_sections.h"
 #include "platform/nx/nx_open_session.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -26,7 +27,9 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Vec.hxx>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -233,7 +236,7 @@ TEST_F(LwSectionsTest, ActivePlanesAndDatumPlaneCornersLieWhereOpenCascadePutsTh
     }
 }
 
-TEST_F(LwSectionsTest, BadSettingsWrongViewsDamagedRecordsAndUncutCurvesAnswerTheirCodes)
+TEST_F(LwSectionsTest, BadSettingsWrongViewsAndDamagedRecordsAnswerTheirCodes)
 {
     std::string file = path("refused.prt");
     tag_t part = NULL_TAG;
@@ -271,7 +274,6 @@ TEST_F(LwSectionsTest, BadSettingsWrongViewsDamagedRecordsAndUncutCurvesAnswerTh
     tag_t view = lw_make(SECTIONS[0], block);
     nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, lw_thrown([&] { b.set_active_plane(2); }));
-    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, lw_thrown([&] { b.section_curves(); }));
     b.destroy();
     double at[3], n[3], corners[12];
     EXPECT_EQ(NX_ERR_BAD_STATE, lw_thrown([&] { b.datum_plane(at, n, corners); }));
@@ -344,4 +346,108 @@ TEST_F(LwSectionsTest, TheExamplePartHoldsItsBlockAndThreeSectionsAfterReopen)
     BRepGProp::VolumeProperties(shape, props);
     EXPECT_NEAR(8000e-9, props.Mass(), 1e-18);  // m^3: the kernel keeps metres
     b.destroy();
+}
+
+namespace {
+
+// The lines of the part (type 3), counted through the part's cycle.
+int lw_line_count(tag_t part)
+{
+    int n = 0;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, 3, &t) == 0 && t != NULL_TAG;)
+        n++;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(LwSectionsTest, SectionCurvesAreTheClosedLinesWherePlanesMeetTheBodiesOrRefused)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("curves.prt").c_str(), 1, &part));
+    tag_t block = lw_block();
+    double axis_origin[3] = {50, 0, 0}, axis[3] = {0, 0, 1};
+    char height[] = "10", diameter[] = "8";
+    tag_t feature = NULL_TAG, cylinder = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_cyl1(UF_NULLSIGN, axis_origin, height, diameter, axis, &feature));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &cylinder));
+    struct CurveCase {
+        const char *what;
+        int type;
+        double origin[3], normal[3], thickness;
+        std::vector<tag_t> bodies;
+        int code;       // 0, or what the call throws
+        size_t lines;   // curves made
+        double length;  // their total length, mm
+        double level;   // where each plane lies along its normal, mm
+    } cases[] = {
+        {"the block at z = 5", 0, {10, 10, 5}, {0, 0, 1}, 1, {block}, 0, 4, 80, 5},
+        {"the block's slab x = 10, x = 9.8", 1, {10, 10, 10}, {1, 0, 0}, 0.2, {block}, 0, 8, 160, 10},
+        {"a plane past the block", 0, {0, 0, 30}, {0, 0, 1}, 1, {block}, 0, 0, 0, 30},
+        {"a tilted plane through the block",
+         0,
+         {10, 10, 10},
+         {1, 0, 1},
+         1,
+         {block},
+         0,
+         4,
+         2 * 20 + 2 * 20 * std::sqrt(2.0),
+         10 * std::sqrt(2.0)},
+        {"a cylinder across its axis (a circle)",
+         0,
+         {50, 0, 5},
+         {0, 0, 1},
+         1,
+         {cylinder},
+         NX_ERR_NOT_SUPPORTED,
+         0,
+         0,
+         5},
+        {"a box", 2, {0, 0, 0}, {0, 0, 1}, 1, {block}, NX_ERR_NOT_SUPPORTED, 0, 0, 0},
+    };
+    for (const CurveCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(0);
+        std::memcpy(b.plane.origin, c.origin, sizeof c.origin);
+        std::memcpy(b.plane.normal, c.normal, sizeof c.normal);
+        b.plane.objects = c.bodies;
+        b.settings.type = c.type;
+        b.settings.thickness = c.thickness;
+        int before = lw_line_count(part);
+        std::vector<tag_t> curves;
+        EXPECT_EQ(c.code, lw_thrown([&] { curves = b.section_curves(); }));
+        EXPECT_EQ(c.lines, curves.size());
+        EXPECT_EQ(before + (int)c.lines, lw_line_count(part)) << "curves made beside those handed back";
+        gp_Dir n(c.normal[0], c.normal[1], c.normal[2]);
+        double total = 0;
+        std::vector<gp_Pnt> ends;
+        for (tag_t t : curves) {
+            UF_CURVE_line_t line;
+            ASSERT_EQ(0, UF_CURVE_ask_line_data(t, &line));
+            gp_Pnt a(line.start_point[0], line.start_point[1], line.start_point[2]);
+            gp_Pnt e(line.end_point[0], line.end_point[1], line.end_point[2]);
+            total += a.Distance(e);
+            ends.push_back(a), ends.push_back(e);
+        }
+        EXPECT_NEAR(c.length, total, 1e-9);  // mm
+        // Every end meets another: the loops are closed; every point lies
+        // on one of the planes.
+        for (size_t i = 0; i < ends.size(); i++) {
+            int met = 0;
+            for (size_t j = 0; j < ends.size(); j++)
+                met += j / 2 != i / 2 && ends[i].Distance(ends[j]) < 1e-9;  // mm
+            EXPECT_EQ(1, met) << "end " << i;
+            double along = gp_Vec(ends[i].XYZ()).Dot(gp_Vec(n));
+            EXPECT_TRUE(std::fabs(along - c.level) < 1e-9 || std::fabs(along - (c.level - c.thickness)) < 1e-9)
+                << along;  // mm
+        }
+        b.destroy();
+    }
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(0);
+    b.plane.objects = {block};
+    ASSERT_EQ(0, UF_OBJ_delete_object(block));
+    EXPECT_EQ(NX_ERR_BAD_TAG, lw_thrown([&] { b.section_curves(); }));
+    b.destroy();
+    EXPECT_EQ(NX_ERR_BAD_STATE, lw_thrown([&] { b.section_curves(); }));
 }
