@@ -36,7 +36,10 @@ void unit(const double v[3], double out[3])
         out[c] = l > 0 ? v[c] / l : 0;
 }
 
-void to_model(const nx_open::lw_section_settings &s, LwSection &m)
+// The settings as the object interface hands them and as a view keeps
+// them hold the same fields.
+template <class From, class To>
+void copy_settings(const From &s, To &m)
 {
     m.show_clip = s.show_clip;
     m.show_cap = s.show_cap;
@@ -50,22 +53,6 @@ void to_model(const nx_open::lw_section_settings &s, LwSection &m)
     std::memcpy(m.box, s.box, sizeof m.box);
     std::memcpy(m.plane_size, s.plane_size, sizeof m.plane_size);
     m.cutting_text = s.cutting_text;
-}
-
-void from_model(const LwSection &m, nx_open::lw_section_settings &s)
-{
-    s.show_clip = m.show_clip;
-    s.show_cap = m.show_cap;
-    std::memcpy(s.cap_color, m.cap_color, sizeof s.cap_color);
-    s.type = m.type;
-    s.clip_type = m.clip_type;
-    s.active_plane = m.active_plane;
-    s.thickness = m.thickness;
-    s.offset = m.offset;
-    s.rotation_angle = m.rotation_angle;
-    std::memcpy(s.box, m.box, sizeof s.box);
-    std::memcpy(s.plane_size, m.plane_size, sizeof s.plane_size);
-    s.cutting_text = m.cutting_text;
 }
 
 }  // namespace
@@ -101,14 +88,14 @@ lw_section_full_builder create_lw_section_full_builder(tag_t section_view)
     Object *v = nullptr;
     if (model_view_of_tag(section_view, &v) != 0 || !is_section_view(v))
         raise_status(NX_ERR_WRONG_TYPE);
-    from_model(model_view(v).lw, b.settings);
+    copy_settings(model_view(v).lw, b.settings);
     return b;
 }
 
 bool lw_section_full_builder::validate() const
 {
     LwSection s;
-    to_model(settings, s);
+    copy_settings(settings, s);
     if (destroyed || !lw_section_valid(s))
         return false;
     if (settings.type != LW_SECTION_BOX)
@@ -123,7 +110,7 @@ tag_t lw_section_full_builder::commit()
 {
     enter_call("LightweightSectionBuilder::Commit");
     LwSection s;
-    to_model(settings, s);
+    copy_settings(settings, s);
     if (destroyed || !lw_section_valid(s))
         raise_status(NX_ERR_BAD_ARGUMENT);
     if (settings.type == LW_SECTION_BOX)
