@@ -31,12 +31,16 @@
 // make_example_part --views PART.prt and --drawing-views PART.prt: write
 // bolt.prt and a part of model views, or of drawing views
 // (tests/support/nx_views_example.h).
+// make_example_part --sections PART.prt: writes a millimetre block with
+// lightweight sections of one plane, two parallel planes and a box
+// (tests/support/nx_sections_example.h).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
+#include "tests/support/nx_sections_example.h"
 #include "tests/support/nx_sketch_example.h"
 #include "tests/support/nx_views_example.h"
 #include "tools/make_example_pattern_parts.h"
@@ -54,10 +58,11 @@ int main(int argc, char **argv)
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
-        "--pattern-parts DIR\n";
+        "--sections PART.prt | --pattern-parts DIR\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
-                                   {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {nullptr, 0}};
+                                   {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {"--sections", 0},
+                                   {nullptr, 0}};
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
     const int words = tool_words(argc, argv, options);
@@ -75,9 +80,10 @@ int main(int argc, char **argv)
     const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
     const bool views = argc == 3 && std::strcmp(argv[1], "--views") == 0;
     const bool drawing_views = argc == 3 && std::strcmp(argv[1], "--drawing-views") == 0;
+    const bool sections = argc == 3 && std::strcmp(argv[1], "--sections") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
         (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums && !views &&
-         !drawing_views && std::strcmp(argv[1], "--assembly") != 0)) {
+         !drawing_views && !sections && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -107,6 +113,7 @@ int main(int argc, char **argv)
                  : datums        ? nxb_build_datums_example(argv[2])
                  : views         ? nxb_build_views_example(argv[2], nullptr)
                  : drawing_views ? nxb_build_drawing_views_example(argv[2], nullptr)
+                 : sections      ? nxb_build_sections_example(argv[2])
                                  : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";

@@ -1,6 +1,7 @@
 // nxpart_list's lines for model views and cameras (class interface reads).
 #include "tools/nxpart_list_model_views.h"
 
+#include "platform/nx/nx_open_lw_sections.h"
 #include "platform/nx/nx_open_views.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -29,6 +30,34 @@ void occurrences_under(tag_t occ, std::vector<tag_t> &out)
         occurrences_under(children[i], out);
     }
     UF_free(children);
+}
+
+// A lightweight section's kind, planes, thickness, cap and clip.
+void put_lw_settings(tag_t view)
+{
+    static const char *const kinds[3] = {"one plane", "two parallel planes", "box"};
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
+    const nx_open::lw_section_settings &s = b.settings;
+    std::printf("  lightweight section %s", kinds[s.type]);
+    int planes = s.type == nx_open::LW_SECTION_BOX ? 3 : 1;
+    for (int axis = 1; axis <= planes; axis++) {
+        double at[3], n[3];
+        b.set_active_plane(axis);
+        b.active_origin(at);
+        b.active_normal(n);
+        std::printf(" plane");
+        put_reals(at, 3);
+        std::printf(" /");
+        put_reals(n, 3);
+        if (s.type != nx_open::LW_SECTION_ONE_PLANE)
+            std::printf(" thickness %.17g", b.active_thickness());
+    }
+    std::printf(" cap %s colour", s.show_cap ? "shown" : "hidden");
+    put_reals(s.cap_color, 3);
+    std::printf(" clip %s%s", s.show_clip ? "shown" : "hidden", s.clip_type == nx_open::LW_CLIP_SLICE ? " slice" : "");
+    if (!s.cutting_text.empty())
+        std::printf(" text '%s'", s.cutting_text.c_str());
+    std::printf("\n");
 }
 
 }  // namespace
@@ -68,6 +97,7 @@ void put_model_view(tag_t view)
             std::printf(" normal");
             put_reals(b.normal, 3);
             std::printf(" cuts %zu bodies, no section geometry\n", b.objects.size());
+            put_lw_settings(view);
         }
         tag_t explosion = NULL_TAG;
         if (UF_ASSEM_ask_view_explosion(view, &explosion) == 0 && explosion != NULL_TAG) {

@@ -382,6 +382,29 @@ struct ViewData {
     bool auto_update = true;
 };
 
+// A lightweight section's settings beside its plane: clip and cap shown,
+// cap colour (RGB 0 to 1), type (0 one plane, 1 two parallel planes, 2 box),
+// clip type (1 a clip slice), the active plane (1 to 3, the box's X, Y, Z),
+// the distance between the parallel planes (part units, > 0), the offset of
+// the plane along its normal (part units), the rotation about the normal
+// (degrees), the box (part units, in the view's axes: x, y, z min then
+// max), the datum plane's width and height (part units) and the
+// cutting-plane text.
+struct LwSection {
+    bool show_clip = true;
+    bool show_cap = true;
+    double cap_color[3] = {1, 0, 0};
+    int type = 0;
+    int clip_type = 0;
+    int active_plane = 1;
+    double thickness = 1;
+    double offset = 0;
+    double rotation_angle = 0;
+    double box[6] = {-50, -50, -50, 50, 50, 50};
+    double plane_size[2] = {100, 100};
+    std::string cutting_text;
+};
+
 // What a model view keeps beside its view data (nx_model_views.cpp): the
 // zoom scale of its camera, the camera applied to it (object slot), whether
 // it synchronises with the other views, the box in its own axes (part
@@ -402,6 +425,8 @@ struct ModelView {
     // Perspective projection from this eye distance (part units, > 0);
     // 0: parallel projection.
     double eye_distance = 0;
+    // The lightweight section's own settings (nx_open_lw_sections.cpp).
+    LwSection lw;
 };
 
 // A layout beside the implicit "L1": its name, the slots of the views it

@@ -148,6 +148,14 @@ std::string model_view_listing(const Object *o)
     if (is_section_view(o)) {
         const ModelView *m = model_view_of(o);
         char line[200];
+        text += "Lightweight Section View\n";
+        if (m != nullptr) {
+            static const char *const kinds[3] = {"One Plane", "Two Parallel Planes", "Box"};
+            const LwSection &w = m->lw;
+            std::snprintf(line, sizeof line, "Section Type: %s\nPlane Thickness: %.17g\nShow Clip: %d\nShow Cap: %d\n",
+                          kinds[w.type], w.thickness, w.show_clip ? 1 : 0, w.show_cap ? 1 : 0);
+            text += line;
+        }
         const double *at = m ? m->section_origin : nullptr, *n = m ? m->section_normal : nullptr;
         if (at != nullptr) {
             std::snprintf(line, sizeof line, "Section Plane Origin: %.17g %.17g %.17g\n", at[0], at[1], at[2]);

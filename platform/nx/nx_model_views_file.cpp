@@ -32,6 +32,34 @@ Object *by_id(const Part *p, const json &id, int type)
     return o;
 }
 
+bool read_flag(const json &j, const char *key)
+{
+    const json &f = j.at(key);
+    if (f != 0 && f != 1)
+        throw Bad();
+    return f == 1;
+}
+
+void read_lw_settings(const json &j, LwSection &w)
+{
+    if (!j.is_object())
+        throw Bad();
+    w.show_clip = read_flag(j, "clip");
+    w.show_cap = read_flag(j, "cap");
+    read_reals(j, "cap_color", w.cap_color, 3);
+    w.type = j.at("type").get<int>();
+    w.clip_type = j.at("clip_type").get<int>();
+    w.active_plane = j.at("active_plane").get<int>();
+    w.thickness = j.at("thickness").get<double>();
+    w.offset = j.at("offset").get<double>();
+    w.rotation_angle = j.at("rotation").get<double>();
+    read_reals(j, "box", w.box, 6);
+    read_reals(j, "plane_size", w.plane_size, 2);
+    w.cutting_text = j.at("text").get<std::string>();
+    if (!lw_section_valid(w))
+        throw Bad();
+}
+
 json entry_json(const Part *p, const Object *v, const ModelView &m)
 {
     json j = {{"view", v->pid}, {"zoom", m.zoom}};
@@ -58,6 +86,19 @@ json entry_json(const Part *p, const Object *v, const ModelView &m)
         j["section"] = {{"origin", view_reals_json(m.section_origin, 3)},
                         {"normal", view_reals_json(m.section_normal, 3)},
                         {"objects", cut}};
+        const LwSection &w = m.lw;
+        j["section"]["settings"] = {{"clip", w.show_clip ? 1 : 0},
+                                    {"cap", w.show_cap ? 1 : 0},
+                                    {"cap_color", view_reals_json(w.cap_color, 3)},
+                                    {"type", w.type},
+                                    {"clip_type", w.clip_type},
+                                    {"active_plane", w.active_plane},
+                                    {"thickness", w.thickness},
+                                    {"offset", w.offset},
+                                    {"rotation", w.rotation_angle},
+                                    {"box", view_reals_json(w.box, 6)},
+                                    {"plane_size", view_reals_json(w.plane_size, 2)},
+                                    {"text", w.cutting_text}};
     }
     return j;
 }
@@ -107,6 +148,9 @@ void read_entry(Part *p, const json &j)
             throw Bad();
         for (const json &id : s.at("objects"))
             m.sectioned.push_back(by_id(p, id, UF_solid_type)->index);
+        // Files written before sections kept their settings hold none.
+        if (s.contains("settings"))
+            read_lw_settings(s.at("settings"), m.lw);
     }
     p->model_views[v->index] = m;
 }

@@ -1,0 +1,67 @@
+// The example part of lightweight sections (nx_sections_example.h).
+#include "tests/support/nx_sections_example.h"
+
+#include "platform/nx/nx_open_lw_sections.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_part.h"
+#include "tests/support/nx_part_builder.h"
+
+#include <vector>
+
+int nxb_build_sections_example(const std::string &path)
+{
+    nxb_object block;
+    block.type = NXB_FEATURE;
+    block.feature = "BLOCK";
+    block.values = {0, 0, 0};
+    block.texts = {"20", "20", "20"};
+    std::vector<tag_t> tags;
+    int status = nxb_build_part(path, 1, {block}, &tags, false);
+    if (status != 0)
+        return status;
+    tag_t body = NULL_TAG;
+    if ((status = UF_MODL_ask_feat_body(tags[0], &body)) != 0)
+        return status;
+    struct Section {
+        const char *name;
+        int type;
+        double origin[3], normal[3], thickness;
+        double box[6];
+        bool cap;
+        const char *text;
+    } sections[] = {
+        {"CUT1", nx_open::LW_SECTION_ONE_PLANE, {10, 10, 5}, {0, 0, 1}, 1, {-50, -50, -50, 50, 50, 50}, true, "A"},
+        {"SLAB",
+         nx_open::LW_SECTION_TWO_PARALLEL_PLANES,
+         {10, 10, 10},
+         {1, 0, 0},
+         0.2,
+         {-50, -50, -50, 50, 50, 50},
+         false,
+         ""},
+        {"BOX", nx_open::LW_SECTION_BOX, {0, 0, 0}, {0, 0, 1}, 1, {5, 5, -5, 15, 15, 10}, true, ""},
+    };
+    try {
+        for (const Section &s : sections) {
+            nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(0);
+            b.plane.view_name = s.name;
+            for (int c = 0; c < 3; c++)
+                b.plane.origin[c] = s.origin[c], b.plane.normal[c] = s.normal[c];
+            b.plane.objects = {body};
+            b.settings.type = s.type;
+            b.settings.thickness = s.thickness;
+            for (int c = 0; c < 6; c++)
+                b.settings.box[c] = s.box[c];
+            b.settings.show_cap = s.cap;
+            b.settings.cutting_text = s.text;
+            b.commit();
+            b.destroy();
+        }
+    } catch (const nx_open::exception &x) {
+        return x.code;
+    }
+    if ((status = UF_PART_save()) != 0)
+        return status;
+    return UF_PART_close_all();
+}

@@ -1,0 +1,15 @@
+// Test support: the example part of lightweight sections (make_example_part
+// --sections), made through the NX stand-in's own calls, in millimetres: the
+// block [0, 20]^3; view CUT1 cut by the plane z = 5 with cutting-plane text
+// "A"; view SLAB cut between the planes x = 10 and x = 9.8, its cap hidden;
+// view BOX cut by the box [5, 15] x [5, 15] x [-5, 10].
+#ifndef QX_TESTS_SUPPORT_NX_SECTIONS_EXAMPLE_H
+#define QX_TESTS_SUPPORT_NX_SECTIONS_EXAMPLE_H
+
+#include <string>
+
+// Writes the part at `path` and closes it. 0, or the status of the first
+// call that failed.
+int nxb_build_sections_example(const std::string &path);
+
+#endif
