@@ -44,6 +44,18 @@
 #include <cstring>
 #include <vector>
 
+int finish_example_part(int status)
+{
+    if (status != 0) {
+        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+        UF_get_fail_message(status, message);
+        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
+        return 1;
+    }
+    UF_terminate();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     const char *usage =
@@ -99,12 +111,5 @@ int main(int argc, char **argv)
                  : sketch   ? nxb_build_sketch_example(argv[2], nullptr)
                  : datums   ? nxb_build_datums_example(argv[2])
                             : nxb_build_example_assembly(argv[2]);
-    if (status != 0) {
-        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-        UF_get_fail_message(status, message);
-        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
-        return 1;
-    }
-    UF_terminate();
-    return 0;
+    return finish_example_part(status);
 }
