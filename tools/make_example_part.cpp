@@ -52,6 +52,18 @@
 #include <cstring>
 #include <vector>
 
+int finish_example_part(int status)
+{
+    if (status != 0) {
+        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+        UF_get_fail_message(status, message);
+        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
+        return 1;
+    }
+    UF_terminate();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     const char *usage =
@@ -115,12 +127,5 @@ int main(int argc, char **argv)
                  : drawing_views ? nxb_build_drawing_views_example(argv[2], nullptr)
                  : sections      ? nxb_build_sections_example(argv[2])
                                  : nxb_build_example_assembly(argv[2]);
-    if (status != 0) {
-        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-        UF_get_fail_message(status, message);
-        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
-        return 1;
-    }
-    UF_terminate();
-    return 0;
+    return finish_example_part(status);
 }

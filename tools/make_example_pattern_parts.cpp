@@ -5,8 +5,6 @@
 
 #include "tests/support/nx_pattern_parts.h"
 
-#include "platform/nx/uf.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -22,13 +20,5 @@ int make_example_pattern_parts(int argc, char **argv)
         std::fprintf(stderr, "make_example_part: '%s' is not a directory\n", argv[2]);
         return 1;
     }
-    int status = nxb_write_pattern_parts(argv[2]);
-    if (status != 0) {
-        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-        UF_get_fail_message(status, message);
-        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
-        return 1;
-    }
-    UF_terminate();
-    return 0;
+    return finish_example_part(nxb_write_pattern_parts(argv[2]));
 }

@@ -4,6 +4,10 @@
 
 struct gco_block;
 
+// Adds an entity of the sample stores in the given realm ('m' model,
+// 'd' drawing): its index, or -1 (tools/write_gco_dump_pmi.cpp).
+int add_model_entry(gco_block *store, int type, void *record, char realm = 'm');
+
 // Fills an empty store: 0 or -1.
 int make_gdt_sample_store(gco_block *store);
 // The same with 3D views and a dimension shown in two of them

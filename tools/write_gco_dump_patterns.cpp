@@ -17,32 +17,16 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-int add_entry(gco_block *store, int type, void *record, char realm)
-{
-    if (record == nullptr)
-        return -1;
-    const int id = add_gco_entry(store);
-    if (id < 0)
-        return -1;
-    store->gco_data[id].he_id = 1000 + id;
-    store->gco_data[id].tg_id = -1;
-    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, realm, 'y', 'y', 'n');
-    store->gco_data[id].entity = record;
-    return id;
-}
-}  // namespace
-
 int make_pattern_sample_store(gco_block *store)
 {
-    int failed = add_entry(store, DESIGN, create_design(-1), 'm') < 0;
-    failed |= add_entry(store, POINT, create_point(100, 0.0, 0.0, 0.0), 'm') < 0;
+    int failed = add_model_entry(store, DESIGN, create_design(-1), 'm') < 0;
+    failed |= add_model_entry(store, POINT, create_point(100, 0.0, 0.0, 0.0), 'm') < 0;
     // The drawing's view, placed on the drawing entered next (GCO id 4).
     view *v = create_view(-1);
     if (v != nullptr)
         v->number = 1, v->drawing_id = 1004;
-    failed |= add_entry(store, VIEW, v, 'm') < 0;
-    failed |= add_entry(store, ESPACE, create_espace(-1), 'm') < 0;
+    failed |= add_model_entry(store, VIEW, v, 'm') < 0;
+    failed |= add_model_entry(store, ESPACE, create_espace(-1), 'm') < 0;
     drawing *d = create_drawing(-1);
     if (d == nullptr)
         return -1;
@@ -51,14 +35,14 @@ int make_pattern_sample_store(gco_block *store)
     d->number = 1;
     d->extents = {{0, 0}, {420, 297}};  // mm
     d->scale = 1;
-    const int sheet = add_entry(store, DRAWING, d, 'd');
-    const int detail = add_entry(store, DETAIL, create_detail(0), 'm');
+    const int sheet = add_model_entry(store, DRAWING, d, 'd');
+    const int detail = add_model_entry(store, DETAIL, create_detail(0), 'm');
     failed |= sheet < 0 || detail < 0;
     if (failed)
         return -1;
     failed |= add_text_attribute(store->gco_data, detail, 21002, "EXT_PART_REF", "SYMBOL") != 0;
     const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 50, 0};
-    const int ditto = add_entry(store, DITTO, create_ditto(2710, detail, 1.0, placement), 'd');
+    const int ditto = add_model_entry(store, DITTO, create_ditto(2710, detail, 1.0, placement), 'd');
     failed |= ditto < 0;
     if (!failed)
         store->gco_data[ditto].header->realm_id = 1;

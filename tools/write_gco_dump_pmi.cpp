@@ -20,8 +20,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
-namespace {
-int add_model_entry(gco_block *store, int type, void *record)
+int add_model_entry(gco_block *store, int type, void *record, char realm)
 {
     if (record == nullptr)
         return -1;
@@ -30,10 +29,12 @@ int add_model_entry(gco_block *store, int type, void *record)
         return -1;
     store->gco_data[id].he_id = 1000 + id;
     store->gco_data[id].tg_id = -1;
-    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'n');
+    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, realm, 'y', 'y', 'n');
     store->gco_data[id].entity = record;
     return id;
 }
+
+namespace {
 
 int add_view(gco_block *store, const char *name, const double x[3], const double y[3])
 {

@@ -1,18 +1,21 @@
-// AUTOANN notes, equipment id and master name as part attributes, and the
-// drawing part's sheet name.
+// AUTOANN notes, equipment id and master name as part attributes, the
+// drawing part's sheet name and the patterns migrated onto its drawing.
 #include "nx_write/features/drawing_part_attrs.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/search_paths.h"
 #include "frame/log/uf_check.h"
+#include "gco/reports/entity_listing.h"
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/features/attr_value_fit.h"
 #include "nx_write/features/autoann_lookups.h"
+#include "nx_write/features/drawing_patterns.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_patt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -288,4 +291,74 @@ int rename_dwg_sht1(const char *name, tag_t drawing)
     if (status == 0 && nx_writer.debug)
         progress_debug("<INFO> - Drawing '%s'renamed to 'SHT1'\n", name ? name : "");
     return status;
+}
+
+int migrate_dwg_patterns(const char *map_file, tag_t drawing)
+{
+    const bool debug = nx_writer.debug != 0;
+    const char *layer_text = std::getenv("QXL_PATTERN_LAYER");
+    const int layer = layer_text != nullptr ? std::atoi(layer_text) : 0;
+    if (debug)
+        progress_debug("<PATTERN_INFO> - layer set to = '%d'\n", layer);
+    tag_t current = NULL_TAG;
+    if (check_uf_status("calling UF_DRAW_ask_current_drawing", UF_DRAW_ask_current_drawing(&current)) != 0 ||
+        current != drawing)
+        check_uf_status("calling UF_DRAW_open_drawing", UF_DRAW_open_drawing(drawing));
+    if (debug) {
+        int state = 0;
+        UF_DRAW_ask_display_state(&state);
+        if (state == UF_DRAW_MODELING_STATE) {
+            progress_debug("<PATTERN_INFO> - current state = 'Modelling'\n");
+        } else {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(drawing, name);
+            progress_debug("<PATTERN_INFO> - current state = 'Draw'\n");
+            progress_debug("<PATTERN_INFO> - current dwg = '%s'\n", name);
+        }
+    }
+    const char *autoscale_text = std::getenv("QXL_PATT_AUTOSCALE");
+    int autoscale = autoscale_text != nullptr ? std::atoi(autoscale_text) : 1;
+    if (autoscale != 1)
+        autoscale = 2;
+    const char *name = surface_solid_count != 0 ? "migrated_3d" : "migrated";
+    pattern_map map;
+    const double origin[2] = {0, 0};
+    if (map_file == nullptr || read_pattern_map_file(map_file, origin, name, &map) != 0) {
+        map.count = 1;
+        map.file[0] = name;
+        map.position[0][0] = map.position[0][1] = 0;
+    }
+    for (int i = 0; i < map.count; i++) {
+        const std::string file = find_pattern_part(map.file[i]);
+        if (file.empty())
+            return -1;
+        double placement[UF_PATT_PLACEMENT_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        placement[9] = map.position[i][0];
+        placement[10] = map.position[i][1];
+        placement[11] = 0;
+        placement[12] = 1.0;
+        if (debug) {
+            progress_debug("<PATTERN_INFO> - Pattern_name = '%s'\n", map.file[i].c_str());
+            progress_debug("<PATTERN_INFO> - pattern fullname = '%s'\n", file.c_str());
+            progress_debug("<PATTERN_INFO> - pattern auto_scale = %d\n", autoscale);
+        }
+        tag_t pattern = NULL_TAG;
+        const int status = uc5823(file.c_str(), "", autoscale, placement, &pattern);
+        if (status != 0) {
+            const std::string context = "Error from uc5823 (pattern '" + map.file[i] + "')";
+            check_uf_status(context.c_str(), status);
+            progress_info("retcode from uc5823 = %d\n", status);
+            return -1;
+        }
+        progress_debug("<PATTERN_INFO> - Pattern part (%d) %s successfully retrieved\n", i + 1, file.c_str());
+        UF_OBJ_disp_props_t props{};
+        if (layer != 0 &&
+            check_uf_status("UF_OBJ_ask_display_properties", UF_OBJ_ask_display_properties(pattern, &props)) == 0 &&
+            props.layer != layer) {
+            check_uf_status("UF_OBJ_set_layer", UF_OBJ_set_layer(pattern, layer));
+            if (debug)
+                progress_debug("<PATTERN_INFO> - Pattern layer set to %d\n", layer);
+        }
+    }
+    return 0;
 }

@@ -30,5 +30,14 @@ int set_equip_id_part_attrs(tag_t master, const char *master_name, const char *e
 int set_part_attrs(tag_t part, const std::vector<attr_entry> &list);
 // The drawing named "SHT1" unless `name` is that already. 0 or NX's status.
 int rename_dwg_sht1(const char *name, tag_t drawing);
+// The patterns that stand for the master's 3D model on a drawing part's
+// drawing: the name "migrated_3d" when the store holds surfaces or solids,
+// else "migrated", looked up in the pattern mapping file (or retrieved as a
+// pattern part of that name at the drawing origin), each pattern part
+// retrieved unscaled on the drawing (made current first) with the
+// autoscale of QXL_PATT_AUTOSCALE (1, else 2) and moved to
+// QXL_PATTERN_LAYER. 0, or -1 at the first pattern part that cannot be
+// found or retrieved.
+int migrate_dwg_patterns(const char *map_file, tag_t drawing);
 
 #endif

@@ -135,27 +135,6 @@ void map_from_words(const std::vector<std::string> &w, const double origin[2], p
     }
 }
 
-// The pattern part file of a mapped name: "<name>.prt" as given, else in
-// UGII_PATDIR. Empty when neither can be read.
-std::string find_pattern_part(const std::string &name)
-{
-    std::string file = name + ".prt";
-    if (nx_writer.debug)
-        progress_debug("<PATTERN_INFO> - mapped name = '%s'\n", file.c_str());
-    if (util_file_exists(file.c_str()))
-        return file;
-    const char *dir = std::getenv("UGII_PATDIR");
-    if (dir == nullptr || dir[0] == '\0')
-        return "";
-    std::string in_dir = dir;
-    while (!in_dir.empty() && (in_dir.back() == '/' || in_dir.back() == '\\'))
-        in_dir.pop_back();
-    in_dir += "/" + file;
-    if (nx_writer.debug)
-        progress_debug("<PATTERN_INFO> - patdir mapped name = '%s'\n", in_dir.c_str());
-    return util_file_exists(in_dir.c_str()) ? in_dir : "";
-}
-
 // The group named `name` among the display part's groups, or null.
 tag_t group_named(const char *name)
 {
@@ -196,6 +175,39 @@ void group_pattern(tag_t pattern, tag_t *group)
 }
 
 }  // namespace
+
+namespace {
+
+std::string pattern_part_file(const std::string &file)
+{
+    if (nx_writer.debug)
+        progress_debug("<PATTERN_INFO> - mapped name = '%s'\n", file.c_str());
+    if (util_file_exists(file.c_str()))
+        return file;
+    const char *dir = std::getenv("UGII_PATDIR");
+    if (dir == nullptr || dir[0] == '\0')
+        return "";
+    std::string in_dir = dir;
+    while (!in_dir.empty() && (in_dir.back() == '/' || in_dir.back() == '\\'))
+        in_dir.pop_back();
+    in_dir += "/" + file;
+    if (nx_writer.debug)
+        progress_debug("<PATTERN_INFO> - patdir mapped name = '%s'\n", in_dir.c_str());
+    return util_file_exists(in_dir.c_str()) ? in_dir : "";
+}
+
+}  // namespace
+
+std::string find_pattern_part(const std::string &name)
+{
+    const std::string wanted = name + ".prt";
+    const std::string file = pattern_part_file(wanted);
+    if (file.empty()) {
+        progress_debug("<PATTERN_INFO> Warning - pattern part %s is not found or no read access\n", wanted.c_str());
+        screen_print("<PATTERN_INFO> Warning - pattern part %s is not found or no read access\n", wanted.c_str());
+    }
+    return file;
+}
 
 void reset_drawing_patterns_ug(void)
 {
@@ -416,12 +428,8 @@ int wr_drawing_pattern_ug(gco_data *entries, int index, double scale, const doub
     for (int i = 0; i < map.count; i++) {
         const std::string shown_name = no_name ? "" : map.file[i];
         const std::string file = find_pattern_part(map.file[i]);
-        if (file.empty()) {
-            const std::string wanted = map.file[i] + ".prt";
-            progress_debug("<PATTERN_INFO> Warning - pattern part %s is not found or no read access\n", wanted.c_str());
-            screen_print("<PATTERN_INFO> Warning - pattern part %s is not found or no read access\n", wanted.c_str());
+        if (file.empty())
             return -1;
-        }
         map.file[i] = file;
         double placement[UF_PATT_PLACEMENT_VALUES];
         std::memcpy(placement, orientation, sizeof orientation);

@@ -48,6 +48,10 @@ int wr_pattern_text_links_ug(const pattern_map *map, int entry, int layer, tag_t
 // "MANU_TEXT" with the string attribute TEXTLINK = link, added to group
 // when there is one. 0 or the status of retrieving it.
 int wr_triangle_pattern_ug(const char *directory, const double position[3], int layer, tag_t group, const char *link);
+// The pattern part file of a mapped name: "<name>.prt" as given, else in
+// UGII_PATDIR. Empty when neither can be read, the missing part then
+// reported at the debug level and on the screen.
+std::string find_pattern_part(const std::string &name);
 // Forgets the cached QX_PATT_ORG_DISP_OFF answer (a new run).
 void reset_drawing_patterns_ug(void);
 

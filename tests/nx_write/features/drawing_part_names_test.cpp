@@ -1,12 +1,13 @@
 // Drawing ids of master-model drawing parts: numbers from "D<n>" names,
 // the smallest free number for the others, a single drawing, auxiliary
 // drawings, prefixes from the prefix mapping file, one-part mode, and
-// drawings whose ids would coincide.
+// drawings whose ids would coincide; the date the master-model stage shows.
 #include "nx_write/features/drawing_part_names.h"
 
 #include "frame/log/run_log.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/drawing_writer.h"
+#include "nx_write/features/master_model.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_draw.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -173,11 +177,29 @@ TEST_F(DrawingPartNames, NamesAreCleanedKeepingInnerBlanks)
 {
     struct Case {
         const char *in, *out;
-    } cases[] = {{"Part 1 ", "Part 1_"}, {"a/b#c", "a_b_c"}, {"", ""}, {"A-b_c.d 2", "A-b_c.d 2"},
-                 {"\xe4x", "_x"}};
+    } cases[] = {{"Part 1 ", "Part 1_"}, {"a/b#c", "a_b_c"}, {"", ""}, {"A-b_c.d 2", "A-b_c.d 2"}, {"\xe4x", "_x"}};
     for (const Case &c : cases) {
         std::string s = c.in;
         clean_ug_name_keep_blanks(&s[0]);
         EXPECT_EQ(c.out, s) << c.in;
     }
+}
+
+TEST(MasterModelDate, TodaysLocalDateAsYearMonthDay)
+{
+    // Taken between two readings of the clock, so that a run across
+    // midnight still finds its day.
+    char before[48] = "", after[48] = "";
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::snprintf(before, sizeof before, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    char date[DATE_STRING_BYTES];
+    std::memset(date, 'x', sizeof date);
+    ASSERT_EQ(0, get_date_string(date));
+    t = std::time(nullptr);
+    localtime_r(&t, &local);
+    std::snprintf(after, sizeof after, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    ASSERT_EQ(8u, std::strlen(date)) << "ended within its nine bytes";
+    EXPECT_TRUE(std::string(date) == before || std::string(date) == after) << date;
 }

@@ -3,8 +3,12 @@
 // the transform file, the pattern part looked for in UGII_PATDIR, the
 // placement (mirrored blocks), groups and layers under krw, the scale
 // option, and the triangle patterns linked to marked notes; a drawing
-// with such a ditto run through gco_to_nx and listed by nxpart_list.
+// with such a ditto run through gco_to_nx and listed by nxpart_list; the
+// patterns migrated onto a drawing part's drawing for the master's model.
 #include "nx_write/features/drawing_patterns.h"
+
+#include "gco/reports/entity_listing.h"
+#include "nx_write/features/drawing_part_attrs.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -461,4 +465,102 @@ TEST_F(DrawingPatterns, DrawingDittoBecomesGroupedPatternsInAWrittenPart)
         EXPECT_NE(std::string::npos, text.find("B.prt' origin 120 55 0 scale 1")) << text;
         EXPECT_EQ(c.grouped, text.find("group members 2") != std::string::npos) << text;
     }
+}
+
+TEST_F(DrawingPatterns, MigratedPatternsStandForTheModelOnADrawingPartsDrawing)
+{
+    const char *map = "# model stand-ins\nmigrated A 10 20 1 B 30 40\nmigrated_3d LABEL\n";
+    struct Case {
+        const char *what;
+        int surfaces;       // surface and solid entities of the store
+        const char *map;    // null: no mapping file
+        const char *layer;  // QXL_PATTERN_LAYER, null unset
+        std::vector<std::string> files;
+        std::vector<std::pair<double, double>> at;  // mm on the drawing
+        int on_layer;
+    } cases[] = {
+        {"a drafting store: the 2D entry", 0, map, nullptr, {"A.prt", "B.prt"}, {{10, 20}, {30, 40}}, 1},
+        {"surfaces: the 3D entry, on the pattern layer", 3, map, "30", {"LABEL.prt"}, {{0, 0}}, 30},
+        {"no mapping file: the part of that name", 0, nullptr, nullptr, {"migrated.prt"}, {{0, 0}}, 1},
+        {"a name the file does not list", 5, "migrated A\n", nullptr, {"migrated_3d.prt"}, {{0, 0}}, 1},
+    };
+    fs::copy_file(dir_ / "patterns" / "A.prt", dir_ / "patterns" / "migrated.prt");
+    fs::copy_file(dir_ / "patterns" / "B.prt", dir_ / "patterns" / "migrated_3d.prt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start(nullptr);
+        tag_t d1 = NULL_TAG, d2 = NULL_TAG;
+        ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&d1));
+        UF_DRAW_info_t a4{};
+        a4.size[0] = 297, a4.size[1] = 210;
+        a4.drawing_scale = 1, a4.drawing_units = 1, a4.projection_angle = 2;
+        ASSERT_EQ(0, UF_DRAW_create_drawing("D2", &a4, &d2));
+        ASSERT_EQ(0, UF_DRAW_open_drawing(d2));
+        if (c.layer)
+            setenv("QXL_PATTERN_LAYER", c.layer, 1);
+        else
+            unsetenv("QXL_PATTERN_LAYER");
+        surface_solid_count = c.surfaces;
+        const std::string file = c.map ? write("patterns.map", c.map) : "";
+        EXPECT_EQ(0, migrate_dwg_patterns(c.map ? file.c_str() : nullptr, d1));
+        surface_solid_count = 0;
+        tag_t current = NULL_TAG;
+        ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&current));
+        EXPECT_EQ(d1, current) << "the patterns go on the drawing given";
+        std::vector<placed_pattern> got = patterns();
+        ASSERT_EQ(c.files.size(), got.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(c.files[i], got[i].file) << i;
+            EXPECT_NEAR(c.at[i].first, got[i].x, 1e-9) << i;  // mm
+            EXPECT_NEAR(c.at[i].second, got[i].y, 1e-9) << i;
+            EXPECT_EQ(1, got[i].scale) << "unscaled";
+            for (int k = 0; k < 9; k++)
+                EXPECT_EQ(k % 4 == 0 ? 1 : 0, got[i].m[k]) << k;
+            EXPECT_EQ(c.on_layer, got[i].layer) << i;
+        }
+    }
+}
+
+TEST_F(DrawingPatterns, MigratedPatternAutoscaleIsOneOrTwo)
+{
+    struct Case {
+        const char *autoscale;  // null unset
+        const char *logged;
+    } cases[] = {{nullptr, "pattern auto_scale = 1\n"},
+                 {"1", "pattern auto_scale = 1\n"},
+                 {"2", "pattern auto_scale = 2\n"},
+                 {"7", "pattern auto_scale = 2\n"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.autoscale ? c.autoscale : "unset");
+        start(nullptr);
+        tag_t d1 = NULL_TAG;
+        ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&d1));
+        if (c.autoscale)
+            setenv("QXL_PATT_AUTOSCALE", c.autoscale, 1);
+        else
+            unsetenv("QXL_PATT_AUTOSCALE");
+        const size_t before = log().size();
+        EXPECT_EQ(0, migrate_dwg_patterns(write("patterns.map", "migrated A\n").c_str(), d1));
+        EXPECT_NE(std::string::npos, log().find(c.logged, before));
+        EXPECT_EQ(1u, patterns().size());
+    }
+}
+
+TEST_F(DrawingPatterns, MigrationStopsAtAPatternPartThatIsMissing)
+{
+    start(nullptr);
+    tag_t d1 = NULL_TAG;
+    ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&d1));
+    const size_t before = log().size();
+    EXPECT_EQ(-1, migrate_dwg_patterns(write("patterns.map", "migrated A 1 1 2 NOPE 2 2 B 3 3\n").c_str(), d1));
+    const std::vector<placed_pattern> got = patterns();
+    ASSERT_EQ(1u, got.size()) << "the parts after the missing one are not retrieved";
+    EXPECT_EQ("A.prt", got[0].file);
+    EXPECT_NE(std::string::npos, log().find("pattern part NOPE.prt is not found or no read access", before));
+    // Without a map and without a part of the name: nothing placed.
+    start(nullptr);
+    ASSERT_EQ(0, UF_DRAW_ask_current_drawing(&d1));
+    EXPECT_EQ(-1, migrate_dwg_patterns(nullptr, d1));
+    EXPECT_TRUE(patterns().empty());
+    EXPECT_NE(std::string::npos, log().find("pattern part migrated.prt is not found"));
 }
