@@ -46,18 +46,6 @@ int process_view_explosions(gco_block *, int)
     return -1;
 }
 
-int is_a_std_view(tag_t, const char *, int)
-{
-    nx_read_not_built("The standard view test (is_a_std_view)", false);
-    return 0;
-}
-
-int is_a_section_view(tag_t)
-{
-    nx_read_not_built("The section view test (is_a_section_view)", false);
-    return 0;
-}
-
 int add_pmi_datum_attributes(gco_data *, int, int)
 {
     nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
@@ -128,12 +116,6 @@ int get_annotation_extenst(tag_t, const void *, double[8])
 {
     nx_read_not_built("Annotation text-box extents (get_annotation_extenst)", true);
     return -1;
-}
-
-int read_3d_views(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The NX 3D view reader (read_3d_views)", true);
-    return 0;
 }
 
 int check_view_dependent_pmi(tag_t, gco_data *, int, int *)

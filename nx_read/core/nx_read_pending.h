@@ -23,8 +23,13 @@ int process_pmi_cutting_planes(gco_block *store, int view_start);
 int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);
 int print_view_ent_vis_bitmask(gco_data *entries, int index);
 int process_view_explosions(gco_block *store, int view_start);
+
+// Built in nx_read/views (view_std_tests.cpp, view_3d_read.cpp): the
+// standard and section view tests, and one VIEW_3D entry per model view
+// of the part (the store grown for each).
 int is_a_std_view(tag_t view, const char *name, int drafting_test);
 int is_a_section_view(tag_t view);
+int read_3d_views(tag_t part, gco_block *store);
 
 // PMI reader.
 int add_pmi_datum_attributes(gco_data *entries, int first, int count);
@@ -44,7 +49,6 @@ int RD_tabular_note_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *co
 int get_annotation_extenst(tag_t tag, const void *dimension2_record, double extents[8]);
 
 // 3D views.
-int read_3d_views(tag_t part, gco_data *entries, int *count);
 int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *count);
 
 // The PMI polylines of an annotation as store attributes.
