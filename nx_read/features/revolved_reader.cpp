@@ -13,9 +13,8 @@
 #include "nx_read/features/extrusion_params.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
-#include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/profile_curves.h"
-#include "nx_read/features/reference_reads.h"
+#include "nx_read/features/swept_frame.h"
 #include "nx_read/features/reader_entries.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
@@ -35,74 +34,13 @@ bool trace()
     return qxl_debug_set;
 }
 
-void trace_tags(const char *what, int n, const tag_t *tags)
-{
-    if (!trace())
-        return;
-    progress_debug("<FEAT> - %s = %d, Tags = ", what, n);
-    for (int i = 0; i < n && tags != nullptr; i++)
-        progress_debug("%d ", (int)tags[i]);
-    progress_debug("\n");
-}
-
-// One parameter of the revolution: its words in the messages and whether
-// the message without an expression prints the value.
-struct revolved_parameter {
-    const char *what;     // when the feature has the expression
-    const char *missing;  // when it has not
-    bool prints_missing_value;
-};
-const revolved_parameter k_parameters[4] = {
+// The revolution's parameters as its messages name them.
+const swept_parameter k_parameters[4] = {
     {"angle 1", "limit 1", true},
     {"angle 2", "limit 2", true},
     {"offset 1", "offset 1", true},
     {"offset 2", "offset 2", false},
 };
-
-// The texts of the four parameters: expression k of the feature where it
-// has one (the value stays the evaluated one; a disagreement is an error
-// line), else the value as "%.17g".
-void parameter_texts(tag_t feature, const double values[4], std::string texts[4])
-{
-    int n = 0;
-    tag_t *exps = nullptr;
-    if (check_uf_status("Failure to ask expressions of revolution", UF_MODL_ask_exps_of_feature(feature, &n, &exps)) !=
-        0)
-        n = 0;
-    if (trace())
-        progress_debug("<FEAT> -   num_exps = %d\n", n);
-    for (int k = 0; k < 4; k++) {
-        const revolved_parameter &p = k_parameters[k];
-        char *s = nullptr;
-        char context[64];
-        std::snprintf(context, sizeof context, "Failure to ask expression %d string", k);
-        if (k < n && check_uf_status(context, UF_MODL_ask_exp_tag_string(exps[k], &s)) == 0 && s != nullptr) {
-            double v = 0.0;
-            std::snprintf(context, sizeof context, "Failure to ask expression %d value", k);
-            check_uf_status(context, UF_MODL_ask_exp_tag_value(exps[k], &v));
-            if (std::fabs(v - values[k]) > 1e-5)
-                progress_error("<ERROR> -     exp[%d] (%s) string = %s value = %f != %f \n", k, p.what, s, v,
-                               values[k]);
-            else if (trace())
-                progress_debug("<FEAT> -     exp[%d] (%s) string = %s value = %f\n", k, p.what, s, values[k]);
-            texts[k] = s;
-            UF_free(s);
-            continue;
-        }
-        UF_free(s);
-        char value[40];
-        std::snprintf(value, sizeof value, "%.17g", values[k]);
-        texts[k] = value;
-        if (!trace())
-            continue;
-        if (p.prints_missing_value)
-            progress_debug("<FEAT> -     NO exp[%d] (%s) ASSUME string = %s value = %f\n", k, p.missing, value,
-                           values[k]);
-        else
-            progress_debug("<FEAT> -     NO exp[%d] (%s) ASSUME string = %s value = 0\n", k, p.missing, value);
-    }
-    UF_free(exps);
-}
 
 // The point and direction of the last DATUM_AXIS parent of the row; false
 // when there is none.
@@ -192,62 +130,19 @@ void list_parents(tag_t feature)
 int RD_revolved_feature_UG(feat_reader_args *a)
 {
     const bool own_row = !face_feature_mode && a->feats != nullptr && a->row >= 0 && a->row < a->count;
-    uf_list_p_t suppressed = nullptr;
-    if (own_row)
-        suppress_feature_for_refs(a->feats, a->row, &suppressed);
-    struct unsuppress {
-        feat_reader_args *a;
-        bool held;
-        uf_list_p_t *list;
-        ~unsuppress()
-        {
-            if (held)
-                unsuppress_previous_feats(a->feats, a->row, *list);
-        }
-    } given_back{a, own_row, &suppressed};
+    swept_suppression given_back(a);
 
     int result = 0;
     std::vector<int> curves;
     double pln[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     bool plane_known = true;
     std::vector<tag_t> guide_tags;
-    if (face_feature_mode) {
-        // A face feature's placeholder keeps no contour: no curve of the
-        // store stands for its profile.
-    } else {
-        int n_profile = 0, n_guide = 0;
-        tag_t *profile = nullptr, *guide = nullptr;
-        if (check_uf_status("Failure from UF_MODL_ask_sweep_curves",
-                            UF_MODL_ask_sweep_curves(a->tag, &n_profile, &profile, &n_guide, &guide)) != 0) {
-            UF_free(profile);
-            UF_free(guide);
-            return -2;
-        }
-        std::vector<tag_t> profile_tags(profile, profile + n_profile);
-        guide_tags.assign(guide, guide + n_guide);
-        UF_free(profile);
-        UF_free(guide);
-        trace_tags("n_profile_curves", n_profile, profile_tags.data());
-        if (!profile_tags.empty()) {
-            int missed = read_profile_curves_ug(a->store, a->next_gco_id, (int)profile_tags.size(), profile_tags.data(),
-                                                &curves);
-            if (missed != 0) {
-                progress_debug("<FEAT> - Errors reading %d profile curves\n", -missed);
-                result = -1;
-            }
-        }
-        if (curves.empty()) {
-            // Nothing to revolve, whether NX lists no profile or none of
-            // its curves could be placed.
-            progress_debug("\n");
-            progress_debug("<FEAT> - Error - unable to get any profile curve details for sweep\n");
-            progress_debug("\n");
-            progress_debug("<FEAT> - Error - Sweep will NOT be processed\n\n");
-            return feature_reader_made_nothing(a);
-        }
-        plane_known = find_profile_plane(a->store->gco_data, curves.data(), (int)curves.size(), pln) == 0;
-        if (!plane_known)
-            progress_warning("<WARNING> - Possible problem determining contour plane, check results\n");
+    // A face feature's placeholder keeps no contour: no curve of the store
+    // stands for its profile.
+    if (!face_feature_mode) {
+        result = read_swept_profile(a, &curves, pln, &plane_known, &guide_tags);
+        if (result < -1)
+            return result;
     }
 
     // The angles (degrees) and offsets (part units) NX gives, and their texts.
@@ -273,7 +168,7 @@ int RD_revolved_feature_UG(feat_reader_args *a)
     for (char *s : {limits[0], limits[1], offsets[0], offsets[1]})
         UF_free(s);
     std::string texts[4];
-    parameter_texts(a->tag, values, texts);
+    swept_parameter_texts(a->tag, "Failure to ask expressions of revolution", 4, k_parameters, values, texts);
 
     double datum_point[3] = {0, 0, 0}, datum_axis[3] = {0, 0, 0};
     bool datum_read = false;
@@ -287,20 +182,14 @@ int RD_revolved_feature_UG(feat_reader_args *a)
             std::vector<int> counts;
             count_profile_domains(a->store->gco_data, curves.data(), (int)curves.size(), &counts);
         }
-        trace_tags("n_guide_curves", (int)guide_tags.size(), guide_tags.data());
-        if (!guide_tags.empty()) {
-            std::vector<int> guides;
-            const int missed_guides =
-                read_profile_curves_ug(a->store, a->next_gco_id, (int)guide_tags.size(), guide_tags.data(), &guides);
-            if (missed_guides != 0) {
-                progress_debug("<FEAT> - Errors reading %d guide curves\n", -missed_guides);
-                const int axis_at = find_datum_axis_in_profile((int)guide_tags.size(), guide_tags.data());
-                if (axis_at >= 0) {
-                    if (trace())
-                        progress_debug("<FEAT> -   Curve %d is a Datum axis\n", axis_at);
-                    if (own_row)
-                        datum_read = datum_axis_of_parents(a, datum_point, datum_axis);
-                }
+        std::vector<int> guides;
+        if (read_swept_guides(a, guide_tags, &guides) != 0) {
+            const int axis_at = find_datum_axis_in_profile((int)guide_tags.size(), guide_tags.data());
+            if (axis_at >= 0) {
+                if (trace())
+                    progress_debug("<FEAT> -   Curve %d is a Datum axis\n", axis_at);
+                if (own_row)
+                    datum_read = datum_axis_of_parents(a, datum_point, datum_axis);
             }
         }
     }

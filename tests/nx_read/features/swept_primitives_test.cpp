@@ -1,11 +1,13 @@
-// The older NX revolution (SWP104 "REVOLVED") as a rotational sweep: its
-// loop, plane, axis, angles in radians and texts, revolved again by Open
-// CASCADE and measured against Pappus's rule.
+// The older NX revolutions and sweeps along guides (SWP104 "REVOLVED",
+// "SWEEP") as rotational and guided sweeps: their loop, plane, axis or
+// guides, angles and offsets with their texts, swept again by Open CASCADE
+// and measured against closed forms (Pappus, area times length).
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
@@ -17,8 +19,13 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeCircle.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GProp_GProps.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
 
 #include <cmath>
@@ -30,7 +37,7 @@ namespace {
 
 const double k_pi = 3.14159265358979323846;
 
-class RevolvedReader : public NxReadTest {
+class SweptPrimitives : public NxReadTest {
 protected:
     void SetUp() override
     {
@@ -58,11 +65,28 @@ protected:
     // texts (degrees).
     void ring_part(double x0, double w, double h, double y0, const char *start, const char *end)
     {
-        std::vector<nxb_object> rows = {
-            nxr_line({x0, y0, 0, x0 + w, y0, 0}), nxr_line({x0 + w, y0, 0, x0 + w, y0, h}),
-            nxr_line({x0 + w, y0, h, x0, y0, h}), nxr_line({x0, y0, h, x0, y0, 0})};
+        std::vector<nxb_object> rows = {nxr_line({x0, y0, 0, x0 + w, y0, 0}), nxr_line({x0 + w, y0, 0, x0 + w, y0, h}),
+                                        nxr_line({x0 + w, y0, h, x0, y0, h}), nxr_line({x0, y0, h, x0, y0, 0})};
         rows.push_back(nxb_feature_row("REVOLVED", {0, y0, 0, 0, 0, 1}, {start, end}, {0, 1, 2, 3}));
         ASSERT_EQ(0, nxb_build_part(path("r" + std::to_string(++parts_) + ".prt"), units_, rows, &tags_, false));
+    }
+    // A circle of radius r across the start of a quarter arc of radius R
+    // about (0, y0, 0) in the x-y plane, swept along it.
+    void bent_rod_part(double r, double R, double y0)
+    {
+        nxb_object circle;
+        circle.type = UF_circle_type;
+        // The centre (R, y0, 0) in the circle matrix's own coordinates: its
+        // normal is the arc's tangent at its start.
+        circle.values = {0, 2 * k_pi, 0, R, y0, r};
+        circle.matrix = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+        nxb_object arc;
+        arc.type = UF_circle_type;
+        arc.values = {0, k_pi / 2, 0, y0, 0, R};
+        nxb_object sweep = nxb_feature_row("SWEEP", {}, {"0", "0"}, {0, 1});
+        sweep.order = 1;  // the profile's rows, then the guide's
+        ASSERT_EQ(0, nxb_build_part(path("g" + std::to_string(++parts_) + ".prt"), units_, {circle, arc, sweep}, &tags_,
+                                    false));
     }
     void fresh_store()
     {
@@ -87,34 +111,59 @@ protected:
         a.processed_prim_ops = &prim_ops_;
         return RD_swp104_feature_UG(&a);
     }
-    const prswp *vase_at(int id)
+    template <typename T>
+    const T *primitive_at(int id, int kind)
     {
         const gco_data &e = store_.gco_data[id];
         EXPECT_EQ(PRIMSOL, e.header->entity_type);
         const psol *p = static_cast<const psol *>(e.entity);
-        EXPECT_EQ(6, p->psol_type);
-        return static_cast<const prswp *>(p->prim);
+        EXPECT_EQ(kind, p->psol_type);
+        return static_cast<const T *>(p->prim);
     }
+    const prswp *vase_at(int id) { return primitive_at<prswp>(id, 6); }
     std::vector<tag_t> tags_;
     std::vector<feat> rows_;
     int next_ = 0, parts_ = 0, prim_ops_ = 0, units_ = 1;
 };
+
+// The lines of the entries chained into a wire.
+TopoDS_Wire wire_of(gco_data *entries, const int32_t *ids, int n)
+{
+    BRepBuilderAPI_MakeWire wire;
+    for (int i = 0; i < n; i++) {
+        double e[6];
+        EXPECT_EQ(0, get_curve_end_points(entries, ids[i], e));
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]), gp_Pnt(e[3], e[4], e[5])).Edge());
+    }
+    EXPECT_TRUE(wire.IsDone());
+    return wire.Wire();
+}
+
+// The circle or arc of an entry as Open CASCADE makes it through three of
+// its points (normalised parameters).
+TopoDS_Edge round_edge_of(gco_data *entries, int id)
+{
+    const double params[3] = {0.0, 1.0 / 3, 2.0 / 3};
+    const double ends[3] = {0.0, 0.5, 1.0};
+    double p[9], e[9];
+    EXPECT_EQ(0, eval_gco_curve(entries, id, 3, params, 1, p));
+    EXPECT_EQ(0, eval_gco_curve(entries, id, 3, ends, 1, e));
+    const gp_Pnt a(e[0], e[1], e[2]), m(e[3], e[4], e[5]), b(e[6], e[7], e[8]);
+    if (a.Distance(b) < 1e-9)
+        return BRepBuilderAPI_MakeEdge(
+                   GC_MakeCircle(gp_Pnt(p[0], p[1], p[2]), gp_Pnt(p[3], p[4], p[5]), gp_Pnt(p[6], p[7], p[8])).Value())
+            .Edge();
+    return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(a, m, b).Value()).Edge();
+}
 
 // The loop of lines revolved about the primitive's axis between its angles
 // (radians): its volume in the store's units cubed, judged valid.
 double revolved_volume(gco_data *entries, const prswp *p)
 {
     const cont_dom *d = p->contour->sols[0]->doms[0];
-    BRepBuilderAPI_MakeWire wire;
-    for (int i = 0; i < d->num_curves; i++) {
-        double e[6];
-        EXPECT_EQ(0, get_curve_end_points(entries, d->curve_ids[i], e));
-        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]), gp_Pnt(e[3], e[4], e[5])).Edge());
-    }
-    EXPECT_TRUE(wire.IsDone());
     gp_Ax1 axis(gp_Pnt(p->axis_point[0], p->axis_point[1], p->axis_point[2]),
                 gp_Dir(p->axis_dir[0], p->axis_dir[1], p->axis_dir[2]));
-    BRepBuilderAPI_MakeFace face(wire.Wire());
+    BRepBuilderAPI_MakeFace face(wire_of(entries, d->curve_ids, d->num_curves));
     EXPECT_TRUE(face.IsDone());
     TopoDS_Shape body = BRepPrimAPI_MakeRevol(face.Face(), axis, p->end_angle - p->start_angle).Shape();
     EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
@@ -123,9 +172,28 @@ double revolved_volume(gco_data *entries, const prswp *p)
     return std::fabs(g.Mass());
 }
 
+// The circle swept along the guide arc: its volume in the store's
+// units cubed, judged valid.
+double guided_volume(gco_data *entries, const pswgd *p)
+{
+    const cont_dom *d = p->contour->sols[0]->doms[0];
+    EXPECT_EQ(1, d->num_curves);
+    EXPECT_EQ(1, p->num_guides);
+    BRepBuilderAPI_MakeFace face(BRepBuilderAPI_MakeWire(round_edge_of(entries, d->curve_ids[0])).Wire());
+    EXPECT_TRUE(face.IsDone());
+    BRepOffsetAPI_MakePipe pipe(BRepBuilderAPI_MakeWire(round_edge_of(entries, p->guide_ids[0])).Wire(), face.Face());
+    pipe.Build();
+    EXPECT_TRUE(pipe.IsDone());
+    TopoDS_Shape body = pipe.Shape();
+    EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(body, g);
+    return std::fabs(g.Mass());
+}
+
 }  // namespace
 
-TEST_F(RevolvedReader, ARevolutionIsARotationalSweepOfItsProfile)
+TEST_F(SweptPrimitives, ARevolutionIsARotationalSweepOfItsProfile)
 {
     struct Case {
         const char *what;
@@ -176,7 +244,7 @@ TEST_F(RevolvedReader, ARevolutionIsARotationalSweepOfItsProfile)
     EXPECT_FALSE(logged("<ERROR> -"));
 }
 
-TEST_F(RevolvedReader, AnglesAndOffsetsKeepTheirTexts)
+TEST_F(SweptPrimitives, AnglesAndOffsetsKeepTheirTexts)
 {
     ring_part(2, 2, 3, 0, "a1=15", "a1*4");
     ASSERT_EQ(0, read(tags_[4]));
@@ -196,7 +264,7 @@ TEST_F(RevolvedReader, AnglesAndOffsetsKeepTheirTexts)
     EXPECT_FALSE(logged("<ERROR> -"));
 }
 
-TEST_F(RevolvedReader, UnreadableProfileCurves)
+TEST_F(SweptPrimitives, UnreadableProfileCurves)
 {
     struct Case {
         const char *what;
@@ -223,7 +291,7 @@ TEST_F(RevolvedReader, UnreadableProfileCurves)
     }
 }
 
-TEST_F(RevolvedReader, AFaceFeatureGetsAPlaceholderWithoutContour)
+TEST_F(SweptPrimitives, AFaceFeatureGetsAPlaceholderWithoutContour)
 {
     ring_part(2, 2, 3, 0, "0", "90");
     face_feature_mode = 1;
@@ -232,6 +300,82 @@ TEST_F(RevolvedReader, AFaceFeatureGetsAPlaceholderWithoutContour)
     const prswp *p = vase_at(at);
     EXPECT_EQ((int32_t)tags_[4], store_.gco_data[at].he_id);
     EXPECT_EQ(nullptr, p->contour);
-    EXPECT_EQ(1, next_ - at);  // no curve read
+    EXPECT_EQ(1, next_ - at);                    // no curve read
     EXPECT_NEAR(k_pi / 2, p->end_angle, 1e-15);  // radians
+}
+
+TEST_F(SweptPrimitives, ASweepIsAGuidedSweepOfItsProfileAlongItsGuide)
+{
+    struct Case {
+        const char *what;
+        int units;  // NX: 1 mm, 2 inch
+        double factor;
+        double r, R;  // part units
+    };
+    const Case cases[] = {
+        {"a rod of radius 1 bent at 10, millimetres", 1, 1.0, 1, 10},
+        {"a thin rod bent wide, millimetres", 1, 1.0, 0.05, 400},
+        {"a rod of radius 0.25 bent at 2, inch", 2, 25.4, 0.25, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_store();
+        set_units(c.units, c.factor);
+        bent_rod_part(c.r, c.R, 500);
+        ASSERT_EQ(0, read(tags_[2]));
+        const int id = rows_[0].gco_id;
+        ASSERT_GT(id, 0);
+        const pswgd *p = primitive_at<pswgd>(id, 27);
+        EXPECT_EQ((int32_t)tags_[2], store_.gco_data[id].he_id);
+        EXPECT_EQ(7, store_.gco_data[id].header->layer_number);
+        ASSERT_NE(nullptr, p->contour);
+        ASSERT_EQ(1, p->contour->sols[0]->num_doms);
+        EXPECT_EQ(1, p->contour->sols[0]->doms[0]->num_curves);
+        // The profile's plane is the x-z plane through the arc's start.
+        const double *pln = p->contour->plane;
+        EXPECT_NEAR(1, std::fabs(pln[5] * pln[6] - pln[3] * pln[8]), 1e-9);
+        EXPECT_NEAR(500, pln[1], 1e-9);  // part units
+        ASSERT_EQ(1, p->num_guides);
+        EXPECT_EQ(-1, p->guide_ref1);
+        EXPECT_EQ(-1, p->guide_ref2);
+        // The offsets are the feature's expressions; the third value none.
+        EXPECT_DOUBLE_EQ(0, p->offset1);
+        EXPECT_DOUBLE_EQ(0, eval_feature_parameter_expression(p->offset2_exp));
+        EXPECT_NE(nullptr, std::strchr(p->offset2_exp, '='));
+        EXPECT_DOUBLE_EQ(0, p->value3);
+        EXPECT_STREQ("0", p->value3_exp);
+        // Pappus: the disc times the path of its centre (part units cubed).
+        const double volume = k_pi * c.r * c.r * c.R * k_pi / 2;
+        EXPECT_NEAR(volume, guided_volume(store_.gco_data, p), 1e-6 * volume);
+    }
+    EXPECT_FALSE(logged("<ERROR> -"));
+    EXPECT_TRUE(logged("<FEAT> -  Warning - Sweep offsets not yet supported\n"));
+}
+
+TEST_F(SweptPrimitives, ASweepWithoutProfileOrGuideMakesNothing)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> deleted;  // rows deleted before reading
+        int children;
+        int result;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"no profile, no children", {0}, 0, -2, "<FEAT> - Error - Sweep will NOT be processed\n"},
+        {"no profile, with children", {0}, 2, -99, "<FEAT> - Error - Sweep will NOT be processed\n"},
+        {"no guide", {1}, 0, -2, "no guide curve of sweep"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_store();
+        bent_rod_part(1, 10, 0);
+        for (int row : c.deleted)
+            ASSERT_EQ(0, UF_OBJ_delete_object(tags_[(size_t)row]));
+        EXPECT_EQ(c.result, read(tags_[2], c.children));
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(0, rows_[0].gco_id);
+        for (int i = 0; i < store_.num_ents; i++)
+            EXPECT_TRUE(store_.gco_data[i].header == nullptr || store_.gco_data[i].header->entity_type != PRIMSOL);
+    }
 }
