@@ -29,8 +29,6 @@ QX_PENDING_READER(RD_instance_feature_UG)
 QX_PENDING_READER(RD_scale_feature_UG)
 QX_PENDING_READER(RD_mirror_feature_UG)
 QX_PENDING_READER(RD_skin_feature_UG)
-QX_PENDING_READER(RD_revolved_feature_UG)
-QX_PENDING_READER(RD_sweep_feature_UG)
 QX_PENDING_READER(RD_cable_feature_UG)
 
 tag_t get_extract_body_parent_ug(tag_t feature)
