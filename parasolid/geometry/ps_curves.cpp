@@ -39,7 +39,11 @@ void conic_centre(const conic *c, double out[3])
 
 // Joints of multiplicity degree whose pole lies on the segment between its
 // neighbours are taken out: one knot and the joint pole fewer. The joint
-// pole of a joint whose last knot is at index t is pole t - degree.
+// pole of a joint whose last knot is at index t is pole t - degree. On a
+// rational curve only a joint whose three poles weigh the same goes: with
+// other weights the curve without the joint is another curve (an arc of
+// two segments, its joint pole of weight 1 between two of cos(span / 4),
+// became a curve 1.6e-3 of its radius off its circle).
 void remove_straight_joints(std::vector<double> &knots, std::vector<double> &poles, int dim, int degree, int *n)
 {
     double v = 1e-7 * (knots[*n] - knots[0]);
@@ -54,6 +58,9 @@ void remove_straight_joints(std::vector<double> &knots, std::vector<double> &pol
             continue;
         const double *a = &poles[(t - degree - 1) * dim], *m = &poles[(t - degree) * dim];
         const double *b = &poles[(t - degree + 1) * dim];
+        if (dim == 4 &&
+            !(std::fabs(a[3] - m[3]) <= 1e-12 * std::fabs(m[3]) && std::fabs(b[3] - m[3]) <= 1e-12 * std::fabs(m[3])))
+            continue;
         double d = dist(a, b), e = dist(a, m), f = dist(m, b);
         if (!(e > 0) || !((e + f) * 1e-7 > std::fabs(e + f - d)))
             continue;

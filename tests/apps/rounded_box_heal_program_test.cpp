@@ -42,7 +42,11 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         // solved with the fillets and the boundaries meet their vertices.
         {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5, true},
         {"jittered 1e-6, mm, heal, seed 3", 1.0, 1e-6, 3, "heal", 2e-5, true},
-        {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, false},
+        // The fixer refits the edges where the fillets meet the corners as
+        // arcs of two rational segments: the kernel gets each arc whole,
+        // its joint kept, so the edge lies on both its faces.
+        {"jittered 1e-6, mm, heal, seed 2", 1.0, 1e-6, 2, "heal", 2e-5, true},
+        {"jittered 1e-6, mm, heal, seed 6", 1.0, 1e-6, 6, "heal", 2e-5, true},
         // In inches the same jitter is 25.4 times as far (3e-7 m): the
         // edges' curves on their faces keep more than the nine-point
         // distance off the surface, and the faces are made tolerant within

@@ -8,6 +8,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
+#include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_curve_enquiry.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -289,19 +291,28 @@ TEST_F(PsCurves, KnotsAreCompletedMirroredAndStraightJointsRemoved)
     free_pcurve(&p);
     // Two cubic spans meeting at a triple knot: a joint pole on the segment
     // between its neighbours goes (off its middle, the second span's knots
-    // move), a kinked one stays.
+    // move), a kinked one stays. On a rational curve the joint goes only
+    // when its pole and both neighbours weigh the same: weighed otherwise,
+    // the curve without it is another curve.
     struct Joint {
         const char *name;
         double x, y;
+        int rational;
+        double side_weight, joint_weight;  // of the joint's neighbours, of the joint pole
         int poles;
-    } joints[] = {
-        {"straight joint", 30, 10, 6}, {"straight joint off the middle", 33, 10, 6}, {"kinked joint", 30, 12, 7}};
+    } joints[] = {{"straight joint", 30, 10, 0, 1, 1, 6},
+                  {"straight joint off the middle", 33, 10, 0, 1, 1, 6},
+                  {"kinked joint", 30, 12, 0, 1, 1, 7},
+                  {"rational, straight joint weighing as its neighbours", 30, 10, 1, 2, 2, 6},
+                  {"rational, straight joint heavier than its neighbours", 30, 10, 1, 0.9, 1, 7},
+                  {"rational, straight joint lighter than its neighbours", 33, 10, 1, 1, 0.7, 7}};
     for (const Joint &jt : joints) {
         SCOPED_TRACE(jt.name);
-        double points[] = {0, 0, 0,  1,  10, 10, 0,  1, 20, 10, 0,  1, jt.x, jt.y,
-                           0, 1, 40, 10, 0,  1,  50, 0, 0,  1,  60, 5, 0,    1};
+        const double sw = jt.side_weight, jw = jt.joint_weight;
+        double points[] = {0, 0,  0,  1,  10, 10, 0,  1, 20, 10, 0,  sw, jt.x, jt.y,
+                           0, jw, 40, 10, 0,  sw, 50, 0, 0,  1,  60, 5,  0,    1};
         double knots[] = {0, 0, 0, 1, 1, 1, 2, 2, 2}, origin[3] = {0, 0, 0}, range[2] = {0, 2};
-        pcurve *joint = create_pcurve(702, 3, 7, points, knots, origin, 0, range, 0, 0, 0, 0, 0);
+        pcurve *joint = create_pcurve(702, 3, 7, points, knots, origin, 0, range, 0, jt.rational, 0, 0, 0);
         int j = 0;
         ASSERT_EQ(0, create_ps_bcurve(joint, 1, &j));
         Form f = bcurve_form(j);
@@ -312,6 +323,81 @@ TEST_F(PsCurves, KnotsAreCompletedMirroredAndStraightJointsRemoved)
         }
         free_pcurve(&joint);
     }
+}
+
+// Arcs of circles and ellipses given to the kernel as rational curves of
+// two or more segments (the store's rational form of an arc, as the solid
+// fixer leaves a refitted edge, and an elliptic arc by the trimmed route):
+// the joint poles between the segments weigh 1 against cos(span / 2) of
+// their neighbours, so they stay, and every point of the kernel curve lies
+// on the closed-form conic (1e-12 of the conic's size, metres). A quarter
+// circle of radius 2 mm that lost its joint lay 3.1e-6 m off its circle,
+// off both faces of a rounded box's corner edge.
+TEST_F(PsCurves, ArcsOfSeveralRationalSegmentsStayOnTheirConic)
+{
+    struct Arc {
+        const char *name;
+        double a, b;        // half axes (model units; a = b an arc of a circle)
+        double start, end;  // radians
+        bool store_form;    // the store's rational pcurve of the arc, else the trimmed conic route
+    } arcs[] = {{"quarter circle, radius 2", 2, 2, M_PI, 1.5 * M_PI, true},
+                {"circle arc of 170 degrees", 50, 50, 0.2, 0.2 + 170 * M_PI / 180, true},
+                {"circle arc of 300 degrees", 7, 7, -1, -1 + 300 * M_PI / 180, true},
+                {"ellipse arc of 100 degrees", 40, 25, 0.1, 0.1 + 100 * M_PI / 180, false},
+                {"ellipse arc of 250 degrees", 40, 25, 2, 2 + 250 * M_PI / 180, false}};
+    for (const Units &u : units)
+        for (const Arc &arc : arcs) {
+            SCOPED_TRACE(std::string(arc.name) + " in " + u.name);
+            translator_options.scale_factor = u.scale;
+            translator_options.pstrim = 1;
+            double vertex[3] = {10, 20, 30};
+            const bool circle = arc.a == arc.b;
+            conic *c = circle ? create_conic(200, vertex, arc.a, arc.start, arc.end, tilted)
+                              : create_conic(204, vertex, 0.0, arc.a, arc.b, arc.start, arc.end, tilted);
+            ASSERT_NE(nullptr, c);
+            int tag = 0;
+            if (arc.store_form) {
+                pcurve *p = nullptr;
+                ASSERT_EQ(0, convert_conic_to_rational_pcurve(c, &p));
+                ASSERT_EQ(0, create_ps_bcurve(p, 1, &tag)) << kernel_failure_text();
+                free_pcurve(&p);
+            } else {
+                ASSERT_EQ(0, create_ps_conic_curve(c, 1, &tag)) << kernel_failure_text();
+            }
+            // The conic's frame in the kernel's units: centre, major and minor axis, normal.
+            Xyz centre{}, x{}, y{}, z{};
+            for (int i = 0; i < 3; i++) {
+                centre[i] =
+                    (tilted[3 * i] * vertex[0] + tilted[3 * i + 1] * vertex[1] + tilted[3 * i + 2] * vertex[2]) /
+                    u.scale;
+                x[i] = tilted[3 * i];
+                y[i] = tilted[3 * i + 1];
+                z[i] = tilted[3 * i + 2];
+            }
+            const double a = arc.a / u.scale, b = arc.b / u.scale;
+            double range[2];
+            int ifail = 0;
+            ENCUPA(&tag, range, &ifail);
+            ASSERT_EQ(0, ifail);
+            double worst = 0;
+            for (int k = 0; k <= 400; k++) {
+                double t = range[0] + (range[1] - range[0]) * k / 400, q[3];
+                ENPOPC(&tag, &t, q, &ifail);
+                ASSERT_EQ(0, ifail);
+                double lx = 0, ly = 0, lz = 0;
+                for (int i = 0; i < 3; i++) {
+                    lx += (q[i] - centre[i]) * x[i];
+                    ly += (q[i] - centre[i]) * y[i];
+                    lz += (q[i] - centre[i]) * z[i];
+                }
+                // Off the conic's plane, and off the conic within it (the
+                // radial miss, within 1e-12 relative of the distance).
+                const double r = std::hypot(lx, ly), along = std::hypot(lx / a, ly / b);
+                worst = std::max({worst, std::fabs(lz), r * std::fabs(1 - 1 / along)});
+            }
+            EXPECT_LT(worst, 1e-12 * a) << worst << " m off the conic";
+            free_conic(&c);
+        }
 }
 
 TEST_F(PsCurves, LinesAndStringsBecomeOneCurveThroughEveryPoint)
