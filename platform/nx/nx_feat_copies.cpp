@@ -192,6 +192,7 @@ int nx::scale_body_about(Part *p, tag_t body, const double centre[3], const char
     Object *f = add_solid_feature(p, UF_FEAT_TYPE_SCALE, "", params, 0, b, parents);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
+    p->features[f->index].data.assign(centre, centre + 3);
     *feature = f->tag;
     return 0;
 }

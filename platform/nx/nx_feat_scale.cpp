@@ -53,6 +53,20 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
     int status = typed_feature(feature, UF_FEAT_TYPE_SCALE, 1, &o, &f);
     if (status != 0)
         return status;
+    // A scale about a WCS origin away from the absolute one names no point
+    // the stand-in could give: it cannot answer that scale.
+    tag_t at = NULL_TAG;
+    const ObjectList &list = o->part->object_lists[o->index];
+    for (size_t i = 0; i < list.parents.size() && i < f->roles.size(); i++) {
+        Object *q = object_at(o->part, list.parents[i]);
+        if (f->roles[i] == ROLE_SCALE_POINT && q->alive)
+            at = q->tag;
+    }
+    bool off_origin = false;
+    for (double c : f->data)
+        off_origin |= c != 0.0;
+    if (at == NULL_TAG && off_origin)
+        return NX_ERR_NOT_SUPPORTED;
     char *text = nullptr;
     char **out[1] = {&text};
     status = feature_parameter_texts(o->part, *f, 1, out, 1);
@@ -66,12 +80,7 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
     }
     UF_free(text);
     *scale_type = 0;
-    *point = *direction = *csys = NULL_TAG;
-    const ObjectList &list = o->part->object_lists[o->index];
-    for (size_t i = 0; i < list.parents.size() && i < f->roles.size(); i++) {
-        Object *q = object_at(o->part, list.parents[i]);
-        if (f->roles[i] == ROLE_SCALE_POINT && q->alive)
-            *point = q->tag;
-    }
+    *direction = *csys = NULL_TAG;
+    *point = at;
     return 0;
 }

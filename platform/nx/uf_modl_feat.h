@@ -112,7 +112,8 @@ int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_fa
 // as its " smart_point" reference (nx_feat_scale.cpp). A scale's type (0,
 // uniform), its point (NULL_TAG about the WCS origin), direction and
 // coordinate system (NULL_TAG) and its three factor texts ("name=formula",
-// each for UF_free).
+// each for UF_free). A scale made about a WCS origin other than the
+// absolute one names no point: NX_ERR_NOT_SUPPORTED.
 int UF_MODL_create_scale_about_point(tag_t body, tag_t point, const char *scale_factor, tag_t *feature);
 int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, tag_t *direction, tag_t *csys,
                       char *scale_factors[3]);
