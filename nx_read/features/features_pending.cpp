@@ -25,23 +25,5 @@ QX_PENDING_READER(RD_promotion_feature_UG)
 QX_PENDING_READER(RD_trim_sheet_feature_UG)
 QX_PENDING_READER(RD_patch_feature_UG)
 QX_PENDING_READER(RD_brep_feature_UG)
-QX_PENDING_READER(RD_instance_feature_UG)
-QX_PENDING_READER(RD_scale_feature_UG)
-QX_PENDING_READER(RD_mirror_feature_UG)
 QX_PENDING_READER(RD_skin_feature_UG)
 QX_PENDING_READER(RD_cable_feature_UG)
-
-tag_t get_extract_body_parent_ug(tag_t feature)
-{
-    progress_warning("<FEAT> - get_extract_body_parent_ug not built yet - feature %d keeps its parent\n", (int)feature);
-    return NULL_TAG;
-}
-
-int check_feature_booleaned_at_create(feat *feats, int row, int count, int *processed_prim_ops)
-{
-    (void)processed_prim_ops;
-    if (feats != nullptr && row >= 0 && row < count)
-        progress_warning("<FEAT> - check_feature_booleaned_at_create not built yet - feature '%s' keeps its class\n",
-                         feats[row].fname.c_str());
-    return 0;
-}

@@ -102,6 +102,9 @@ Object *add_changed_body_feature(Part *p, const char *type, const std::vector<ui
 // "name=formula", else its value): 0, NX_ERR_WRONG_TYPE for a feature of
 // another type, NX_ERR_BAD_FORMULA.
 int ask_one_parameter(tag_t feature, const char *type, int edit, char **text);
+// Scales a solid of the part uniformly about `centre` (part units) by the
+// factor's formula, the body keeping its tag ("SCALE", nx_feat_copies.cpp).
+int scale_body_about(Part *part, tag_t body, const double centre[3], const char *scale_factor, tag_t *feature);
 
 // A unit direction square to a unit direction (a placement's Y to its X).
 void square_to(const double x[3], double y[3]);

@@ -129,6 +129,8 @@ extern "C" int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirro
     std::vector<Parent> parents;
     add_parent(p, b, ROLE_TARGET, &parents);
     add_parent(p, plane, ROLE_TOOL, &parents);
+    // The plane itself is a reference too, as NX names a mirror's plane.
+    parents.push_back({plane, "Mirror Plane from MIRROR"});
     Object *f = add_solid_feature(p, UF_FEAT_TYPE_MIRROR, "", {}, 0, mirrored, parents);
     if (f == nullptr) {
         delete_object(mirrored);
@@ -145,6 +147,18 @@ extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const cha
     if (feature == nullptr || scale_factor == nullptr || csys_type != UF_CSYS_WORK_COORDS)
         return NX_ERR_BAD_ARGUMENT;
     *feature = NULL_TAG;
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    double centre[3];
+    int status = UF_CSYS_ask_wcs(&wcs);
+    if (status == 0)
+        status = UF_CSYS_ask_csys_info(wcs, &matrix, centre);
+    if (status != 0)
+        return status;
+    return scale_body_about(p, body, centre, scale_factor, feature);
+}
+
+int nx::scale_body_about(Part *p, tag_t body, const double centre[3], const char *scale_factor, tag_t *feature)
+{
     Object *b;
     int ps = 0;
     int status = solid_object(body, &b, &ps);
@@ -152,13 +166,6 @@ extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const cha
         return status;
     if (b->part != p)
         return NX_ERR_WRONG_TYPE;
-    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
-    double centre[3];
-    status = UF_CSYS_ask_wcs(&wcs);
-    if (status == 0)
-        status = UF_CSYS_ask_csys_info(wcs, &matrix, centre);
-    if (status != 0)
-        return status;
     std::vector<uint32_t> params;
     std::vector<double> values;
     status = make_parameters(p, {scale_factor}, &params, &values);
@@ -169,10 +176,9 @@ extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const cha
         return NX_ERR_BAD_GEOMETRY;
     }
     const double k = kernel_per_unit(p);
-    for (double &c : centre)
-        c *= k;
+    double at[3] = {centre[0] * k, centre[1] * k, centre[2] * k};
     int scaled = 0;
-    status = kernel_status(KF_copy_scaled(ps, centre, values[0], &scaled));
+    status = kernel_status(KF_copy_scaled(ps, at, values[0], &scaled));
     if (status != 0) {
         drop_parameters(p, params);
         return status;
@@ -186,6 +192,7 @@ extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const cha
     Object *f = add_solid_feature(p, UF_FEAT_TYPE_SCALE, "", params, 0, b, parents);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
+    p->features[f->index].data.assign(centre, centre + 3);
     *feature = f->tag;
     return 0;
 }

@@ -108,6 +108,15 @@ int UF_MODL_ask_datum_plane(tag_t dplane, double origin[3], double normal[3]);
 // the body itself is scaled and keeps its tag ("SCALE").
 int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirror_feature);
 int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_factor, tag_t *feature);
+// The same scale about a point object of the part, which the feature names
+// as its " smart_point" reference (nx_feat_scale.cpp). A scale's type (0,
+// uniform), its point (NULL_TAG about the WCS origin), direction and
+// coordinate system (NULL_TAG) and its three factor texts ("name=formula",
+// each for UF_free). A scale made about a WCS origin other than the
+// absolute one names no point: NX_ERR_NOT_SUPPORTED.
+int UF_MODL_create_scale_about_point(tag_t body, tag_t point, const char *scale_factor, tag_t *feature);
+int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, tag_t *direction, tag_t *csys,
+                      char *scale_factors[3]);
 
 // The body of a feature as the model stands; NULL_TAG (status 0) for a
 // feature without one. The faces and edges the feature made, as they are

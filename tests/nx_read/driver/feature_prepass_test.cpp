@@ -42,11 +42,12 @@ TEST_F(NxFeaturePrepass, ASmartReadSummarisesEverySolidBodyAndRebuildsWhatItCan)
                             "| 1        | 1     | 0     | 0     | 0         |   F    |\n"})
         EXPECT_NE(std::string::npos, log.find(row)) << row << log;
     EXPECT_TRUE(logged("| Noproc      - Not supported, not processed                  |\n"));
-    // Body A holds pockets, whose reader gives them up: through Parasolid.
-    // Body B (block, hole and its instance set) and body C (its block)
-    // become CSG solids; C's history is its one primitive.
-    EXPECT_EQ(1, count_of(BREPSOL));
-    EXPECT_EQ(2, count_of(CSGSOL));
+    // Body A's cylinder was united with the block as it was made (a
+    // creation-time boolean), so A is rebuilt from its features as body B
+    // (block, hole and its instance set) and body C (its block) are: three
+    // CSG solids; C's history is its one primitive.
+    EXPECT_EQ(0, count_of(BREPSOL));
+    EXPECT_EQ(3, count_of(CSGSOL));
     int last_csg = -1;
     for (int i = 0; i < store_.num_ents; i++)
         if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == CSGSOL)

@@ -8,6 +8,8 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
@@ -72,6 +74,21 @@ protected:
         a.next_gco_id = &next_;
         return a;
     }
+    // The text of the feature's first expression ("" without one).
+    std::string expression(tag_t f)
+    {
+        int n = 0;
+        tag_t *exps = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_exps_of_feature(f, &n, &exps));
+        std::string s;
+        char *t = nullptr;
+        if (n > 0 && UF_MODL_ask_exp_tag_string(exps[0], &t) == 0)
+            s = t;
+        UF_free(t);
+        UF_free(exps);
+        return s;
+    }
+
     tag_t block = NULL_TAG, body = NULL_TAG;
     std::vector<feat> rows;
     int next_ = 0;

@@ -74,19 +74,6 @@ protected:
         EXPECT_NEAR(1.0, std::fabs(n[axis]), 1e-12);
         EXPECT_NEAR(-at, p->d * n[axis], 1e-9);  // mm
     }
-    std::string expression(tag_t f)
-    {
-        int n = 0;
-        tag_t *exps = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_exps_of_feature(f, &n, &exps));
-        std::string s;
-        char *t = nullptr;
-        if (n > 0 && UF_MODL_ask_exp_tag_string(exps[0], &t) == 0)
-            s = t;
-        UF_free(t);
-        UF_free(exps);
-        return s;
-    }
 };
 
 TEST_F(FaceOpReaders, ATaperKeepsItsAngleAndTheFaceItTapered)

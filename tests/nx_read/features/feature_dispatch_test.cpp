@@ -414,6 +414,8 @@ TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
     for (auto &s : saved)
         *s.first = s.second;
     saved.clear();
+    // The scale stands for a kind whose reader is not built yet.
+    swap("SCALE", 0, [](feat_reader_args *a) { return feature_reader_not_built("RD_scale_feature_UG", a); });
     // Two 20 mm blocks scaled by 2 about the WCS origin, one of them with a
     // boss under its floor afterwards (a child of the scale).
     auto scaled = [](double x, tag_t *block, tag_t *scale) {

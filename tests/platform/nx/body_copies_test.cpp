@@ -217,9 +217,10 @@ TEST_F(NxBodyCopies, MirrorAndScaleMakeValidBodiesWhereTheClosedFormsPutThem)
         ASSERT_EQ(0, run.exit_code) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("normal 1 0 0")) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("type MIRROR parents BLOCK(1) DATUM_PLANE(2) refs \"Target Body\" "
-                                                     "feature, \"Tool Body\" feature body 18 "
-                                                     "solid volume 24 "))
+                                                     "feature, \"Tool Body\" feature, \"Mirror Plane from MIRROR\" "
+                                                     "197/0 "))
             << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("body 18 solid volume 24 ")) << run.output;
         EXPECT_NE(std::string::npos,
                   run.output.find(
                       "type SCALE params p3=2 parents BLOCK(1) refs \"Target Body\" feature body 14 solid volume 192 "))
