@@ -11,6 +11,7 @@
 #include "nx_read/features/profile_curves.h"
 #include "nx_read/features/profile_utilities.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -18,6 +19,8 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
 
 #include <cmath>
