@@ -57,7 +57,14 @@ TEST_F(NxToGco, ASmartReadWritesTheDumpAndTheSummaryBesideIt)
         rows++;
     EXPECT_EQ(3u, rows) << log;
     EXPECT_NE(std::string::npos, log.find("| Noproc      - Not supported, not processed                  |\n"));
-    EXPECT_NE(std::string::npos, log.find("via Parasolid\n")) << "the bodies are read as before";
+    // Each of the three bodies, its cylinder united as it was made too, is
+    // rebuilt from its features.
+    size_t csg = 0;
+    for (size_t at = log.find("via its features: CSG solid"); at != std::string::npos;
+         at = log.find("via its features: CSG solid", at + 1))
+        csg++;
+    EXPECT_EQ(3u, csg) << log;
+    EXPECT_EQ(std::string::npos, log.find("via Parasolid\n")) << log;
     // Without smart the reader does not look at the features.
     r = run({"h.prt", "out/plain.gco"});
     EXPECT_EQ(std::string::npos, text_of(dir / "out" / "qxcprogressuc.log").find("Feature Pre Processing"));
