@@ -90,18 +90,27 @@ int ask_extrusion_params_ug(tag_t feature, double values[5], char *texts[5], UF_
     UF_free(exps);
     if (qxl_debug_set)
         progress_debug("<FEAT> -   num_exps = %d\n", n);
+    // The expression NX names for a parameter is that parameter's; only the
+    // others are matched by position, and one expression never stands for
+    // two parameters (a taper of 0 beside a start limit of 0 would take the
+    // limit's expression, and the feature could not be made again).
+    std::vector<bool> taken((size_t)n, false);
+    int named[5] = {-1, -1, -1, -1, -1};
+    for (int k = 0; k < 5; k++)
+        for (int i = 0; given[k] != nullptr && i < n && named[k] < 0; i++)
+            if (!taken[(size_t)i] && strings[(size_t)i] == given[k]) {
+                named[k] = i;
+                taken[(size_t)i] = true;
+            }
     for (int k = 0; k < 5; k++) {
-        // Expression k stands for parameter k when its value agrees; else
-        // the expression NX names for the parameter, when it is one of the
-        // feature's; only else is the mismatch an error.
-        const bool agrees = k < n && std::fabs(exp_values[(size_t)k] - values[k]) <= 1e-5;
-        int named = -1;
-        for (int i = 0; !agrees && given[k] != nullptr && i < n && named < 0; i++)
-            if (strings[(size_t)i] == given[k])
-                named = i;
-        const int use = agrees ? k : named >= 0 ? named : k < n ? k : -1;
+        // Else expression k stands for parameter k when its value agrees;
+        // only else is the mismatch an error.
+        const bool free_k = k < n && !taken[(size_t)k];
+        const bool agrees = named[k] < 0 && free_k && std::fabs(exp_values[(size_t)k] - values[k]) <= 1e-5;
+        const int use = named[k] >= 0 ? named[k] : free_k ? k : -1;
         if (use >= 0) {
-            if (!agrees && named < 0)
+            taken[(size_t)use] = true;
+            if (!agrees && named[k] < 0)
                 progress_error("<ERROR> -     exp[%d] (%s) string = %s value = %f != %f \n", k, kWhat[k],
                                strings[(size_t)use].c_str(), exp_values[(size_t)use], values[k]);
             else if (qxl_debug_set)

@@ -163,6 +163,7 @@ int RD_extruded_feature_UG(feat_reader_args *a)
     UF_MODL_SWEEP_TRIM_object_p_t trim = nullptr;
     double region[3] = {0, 0, 0}, direction[3] = {0, 0, 1};
     logical region_flag = false;
+    const int first_entry = *a->next_gco_id;
     if (ask_extrusion_params_ug(a->tag, values, texts, &trim, region, &region_flag, direction) != 0)
         return -2;
     std::string taper_text = texts[EXTRUSION_TAPER] ? texts[EXTRUSION_TAPER] : "0.0";
@@ -237,6 +238,16 @@ int RD_extruded_feature_UG(feat_reader_args *a)
         read_extrude_limit_references(a, &ref_ids, &ref_types, a->layer, true);
     else if (trace())
         progress_debug("<FEAT> - No values returned in trim_ptr structure\n");
+    if (trim_count > 0 && (int)ref_ids.size() < trim_count) {
+        // A prism between its numeric limits would not be the body: the
+        // body is read as it stands instead.
+        progress_warning(
+            "WARNING : extruded feature %d '%s' is trimmed by %d objects of which %d are read - "
+            "its body is read through Parasolid\n",
+            (int)a->tag, a->name, trim_count, (int)ref_ids.size());
+        drop_from(a, first_entry);
+        return feature_reader_made_nothing(a);
+    }
     if (ref_types.size() == 1) {
         ref_types[0] = 8;
     } else if (ref_types.size() == 2) {

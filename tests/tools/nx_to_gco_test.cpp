@@ -81,3 +81,18 @@ TEST_F(NxToGco, AMissingPartWritesNoDump)
 }
 
 }  // namespace
+
+TEST_F(NxToGco, AnExtrusionTrimmedByObjectsItCannotReadIsReadAsItsBody)
+{
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--features", "f.prt"}, dir.string()).exit_code);
+    run({"f.prt", "f.gco", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "f.gco"));
+    std::string log = text_of(dir / "qxcprogressuc.log");
+    // Up to a face and between two planes: a prism between the numeric
+    // limits would be another body, so each goes through Parasolid, said so.
+    for (const char *line : {"'EXTRUDED(35)' is trimmed by 1 objects of which 0 are read - its body is read through "
+                             "Parasolid\n",
+                             "'EXTRUDED(37)' is trimmed by 2 objects of which 0 are read - its body is read through "
+                             "Parasolid\n"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line;
+}

@@ -154,6 +154,10 @@ TEST_F(SweptReaders, AnExtrudedFeatureIsALinearSweepOfItsProfile)
         EXPECT_DOUBLE_EQ(c.dist1, eval_feature_parameter_expression(p->start_limit_exp));
         EXPECT_DOUBLE_EQ(c.dist2, eval_feature_parameter_expression(p->end_limit_exp));
         EXPECT_NE(nullptr, std::strchr(p->end_limit_exp, '='));
+        // A taper of 0 beside a start limit of 0 keeps its own expression:
+        // one expression standing for both could not be made again.
+        ASSERT_NE(nullptr, p->taper_angle_exp);
+        EXPECT_STRNE(p->start_limit_exp, p->taper_angle_exp);
         EXPECT_EQ(1, p->contour->sols[0]->num_doms);
         EXPECT_EQ(4, p->contour->sols[0]->doms[0]->num_curves);
         for (int k = 0; k < 3; k++)
