@@ -31,6 +31,9 @@
 // make_example_part --views PART.prt and --drawing-views PART.prt: write
 // bolt.prt and a part of model views, or of drawing views
 // (tests/support/nx_views_example.h).
+// make_example_part --views-assembly TOP.prt: the example assembly with a
+// view hiding the turned sub and a view showing the other lifted
+// (tests/support/nx_views_assembly_example.h).
 // make_example_part --sections PART.prt: writes a millimetre block with
 // lightweight sections of one plane, two parallel planes and a box
 // (tests/support/nx_sections_example.h).
@@ -42,6 +45,7 @@
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_sections_example.h"
 #include "tests/support/nx_sketch_example.h"
+#include "tests/support/nx_views_assembly_example.h"
 #include "tests/support/nx_views_example.h"
 #include "tools/make_example_pattern_parts.h"
 #include "tools/tool_words.h"
@@ -70,13 +74,15 @@ int main(int argc, char **argv)
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
-        "--sections PART.prt | --pattern-parts DIR\n";
+        "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
                                    {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {"--sections", 0},
                                    {nullptr, 0}};
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)
+        return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);

@@ -499,7 +499,7 @@ void read_part_views(loop_read &r)
     tag_t part = ask_read_part_tag(r.part_name);
     int first_view = count_of(r);
     read_3d_views(part, r.store);
-    check_view_dependent_pmi(part, entries_of(r), first_view, &count_of(r));
+    check_view_dependent_pmi(part, r.store, r.first);
     if (count_of(r) > first_view && !r.input_part)
         process_3d_view_dep_ents(entries_of(r), first_view, count_of(r));
     if (o->print_vismask)

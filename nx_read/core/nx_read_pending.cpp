@@ -28,24 +28,6 @@ int process_pmi_cutting_planes(gco_block *, int)
     return -1;
 }
 
-int process_3d_view_dep_ents(gco_data *, int, int)
-{
-    nx_read_not_built("View-dependent visibility (process_3d_view_dep_ents)", true);
-    return -1;
-}
-
-int print_view_ent_vis_bitmask(gco_data *, int)
-{
-    nx_read_not_built("The view visibility listing (print_view_ent_vis_bitmask)", false);
-    return 0;
-}
-
-int process_view_explosions(gco_block *, int)
-{
-    nx_read_not_built("Exploded views (process_view_explosions)", true);
-    return -1;
-}
-
 int add_pmi_datum_attributes(gco_data *, int, int)
 {
     nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
@@ -115,12 +97,6 @@ int RD_tabular_note_stroke_UG(tag_t, int, gco_data *, int *)
 int get_annotation_extenst(tag_t, const void *, double[8])
 {
     nx_read_not_built("Annotation text-box extents (get_annotation_extenst)", true);
-    return -1;
-}
-
-int check_view_dependent_pmi(tag_t, gco_data *, int, int *)
-{
-    nx_read_not_built("View-dependent PMI (check_view_dependent_pmi)", true);
     return -1;
 }
 

@@ -32,18 +32,6 @@ const int VIS_CODE = 20150109;
 const int LAYMASK_CODE = 20141222;
 const int ORIGINAL_LAYER = 9999;
 
-// The view's layer mask: 256 layers all visible when it has none.
-std::vector<int> layer_mask(gco_data *entries, int view_id)
-{
-    const Gco_attribute *a = view_id > 0 ? find_attribute_item(entries, view_id, LAYMASK_CODE, 'i', 1) : nullptr;
-    if (a == nullptr)
-        return std::vector<int>(256, 1);
-    std::vector<int> mask(a->count);
-    for (int i = 0; i < a->count; i++)
-        mask[i] = a->values[i].i;
-    return mask;
-}
-
 struct vis_list {
     std::vector<tag_t> tags;
     std::unordered_set<tag_t> seen;
@@ -143,6 +131,19 @@ void add_dependent_objects(int view_id, tag_t view_tag, const char *view_name, g
 
 }  // namespace
 
+std::vector<int> view_layer_mask(gco_data *entries, int view_id, bool *has_mask)
+{
+    const Gco_attribute *a = view_id > 0 ? find_attribute_item(entries, view_id, LAYMASK_CODE, 'i', 1) : nullptr;
+    if (has_mask != nullptr)
+        *has_mask = a != nullptr;
+    if (a == nullptr)
+        return std::vector<int>(256, 1);
+    std::vector<int> mask(a->count);
+    for (int i = 0; i < a->count; i++)
+        mask[i] = a->values[i].i;
+    return mask;
+}
+
 int add_3d_view_vis_attribute(int, gco_data *entries, int id, int view_id, tag_t view_tag, int state)
 {
     const attributes *a = entries[id].attributes;
@@ -220,7 +221,7 @@ int list_vis_objects_in_view(int view_id, tag_t view_tag, const char *view_name,
     *tags = nullptr;
     if (translator_options.dev_debug)
         progress_info("DEBG : Begin list_vis_objects_in_view\n");
-    std::vector<int> mask = layer_mask(entries, view_id);
+    std::vector<int> mask = view_layer_mask(entries, view_id, nullptr);
     vis_list list;
     if (make_displayed_view(view_tag, view_name) != 0) {
         progress_error("ERROR : View '%s' (tag %d) cannot be made the work view to list its objects\n", view_name,

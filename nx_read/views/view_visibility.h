@@ -6,7 +6,14 @@
 
 #include "platform/nx/uf_defs.h"
 
+#include <vector>
+
 struct gco_data;
+
+// The values of the view entry's first "QX_GCO_VIEW_3D_LAYMASK" (value L
+// is 1 when layer L shows), 256 layers all visible when it has none;
+// *has_mask (when asked) says whether it has one.
+std::vector<int> view_layer_mask(gco_data *entries, int view_id, bool *has_mask);
 
 // States of an entry in a view.
 enum { VIEW_VIS_HIDDEN = 0, VIEW_VIS_VISIBLE = 1, VIEW_VIS_DEPENDENT = 2 };
