@@ -189,4 +189,46 @@ TEST_F(OrdinateDimsTest, RefusalsMakeNothing)
     EXPECT_NE(std::string::npos, progress().find("calling UF_DRF_create_orddimension")) << progress();
 }
 
+// The margin lies through the first graphic's start, moved across by the
+// leaders' length over the offset factor, against the direction for a
+// graphic drawn downwards: the extension line from the measured point
+// (40, 25) ends on it. No leader, no offset.
+TEST_F(OrdinateDimsTest, MarginOffsetByLeadersAndFactor)
+{
+    struct Case {
+        const char *name;
+        const char *factor;  // QXL_ORD_OFFSET_FAC, or none
+        double leader;
+        double margin_y;
+    } cases[] = {
+        {"downwards, leader 8", nullptr, 8, 27},
+        {"downwards, leader 8, factor 2", "2", 8, 31},
+        {"factor 0 keeps 1", "0", 8, 27},
+        {"no leader", nullptr, 0, 35},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_ordinate_origins_ug();
+        if (c.factor)
+            setenv("QXL_ORD_OFFSET_FAC", c.factor, 1);
+        else
+            unsetenv("QXL_ORD_OFFSET_FAC");
+        owned_dim2 d{ordinate(0, -30, 40, 35, 40, 25, c.leader)};
+        tag_t dim = NULL_TAG;
+        ASSERT_EQ(0, make(d.d, corner, hole, &dim));
+        const int lines[4] = {1, 0, 0, 0};
+        tag_t ann = dim;
+        int cycle = 0, data[10] = {0}, type = 0, form = 0, segments = 0;
+        double at[2] = {0, 0}, radius_angle = 0;
+        ASSERT_EQ(0, UF_DRF_ask_ann_data(&ann, lines, &cycle, data, &type, &form, &segments, at, &radius_angle));
+        ASSERT_NE(0, cycle);
+        int segment = 1;
+        double ends[4] = {0, 0, 0, 0};
+        ASSERT_EQ(0, UF_DRF_ask_ann_line_seg_ends(&segment, data, ends));
+        EXPECT_NEAR(40, ends[0], 1e-9);
+        EXPECT_NEAR(25, ends[1], 1e-9);
+        EXPECT_NEAR(c.margin_y, ends[3], 1e-9);
+    }
+}
+
 }  // namespace
