@@ -13,7 +13,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/line_pcurves.h"
-#include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/created_dim_check.h"
 #include "nx_write/dimensions/datum_objects.h"
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "platform/nx/uf_curve.h"
@@ -172,12 +172,7 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
         *mismatch = 1e20;
     const double v = d->nvals > 0 && d->value ? d->value[0] : 0;
     const int whole = (int)((v + 0.001) * 180 / PI);
-    double c = v;
-    const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
-    const double f = translator_options.units_factor;
-    const char *unit = std::fabs(f - 1) < 1e-5 ? "MM" : std::fabs(f - 25.4) < 1e-5 ? "IN" : "";
-    if (fv && unit[0] && fv->units[0] && strcmp(unit, fv->units) != 0)
-        c = strcmp(unit, "IN") == 0 ? v * 25.4 : v / 25.4;
+    const double c = dim_value_in_part_units(d, v);
     const dim2_graphics *arc = dimension_arc(d);
     const double R = arc ? arc->dim_graphics.dim_arc.radius : 0;
     double arrows[2][2] = {{0, 0}, {0, 0}};
@@ -197,20 +192,14 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
     int created_arrows = 0;
     for (int kind = 0; kind < 3; kind++) {
         const int masks[3][4] = {{0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}};
-        tag_t ann = dimension;
-        int cycle = 0;
-        for (int guard = 0; guard < 10000; guard++) {
-            int data[10] = {0}, type = 0, form = 0, segments = 0;
-            double at[2] = {0, 0}, radius_angle = 0;
-            if (UF_DRF_ask_ann_data(&ann, masks[kind], &cycle, data, &type, &form, &segments, at, &radius_angle) != 0 ||
-                cycle == 0)
-                break;
+        dim_ann_run run;
+        start_dim_ann_runs(dimension, &run);
+        while (next_dim_ann_run(&run, masks[kind])) {
             if (kind == 0) {
-                if (form != 1)
+                if (run.form != 1)
                     continue;
                 char text[UF_DRF_NOTE_ROW_BUFSIZE] = "";
-                int length = 0;
-                if (uc5574(1, data, text, &length) != 0)
+                if (dim_ann_run_text(&run, text) != 0)
                     continue;
                 const double deg = std::atof(text), rad = deg * PI / 180;
                 progress_debug(".............Dim value = %f, rad_dim_value = %f\n", deg, rad);
@@ -220,14 +209,14 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
                     value_differs = true;
             } else {
                 progress_write_ents("%s Part %d Type %d Modifier %d\n", created_arrows ? "............." : "Dimension",
-                                    cycle, type, form);
-                progress_write_ents(".............Origin X = %.6g, Y = %.6g, Angle = %.6g\n", at[0], at[1],
-                                    radius_angle);
+                                    run.cycle, run.type, run.form);
+                progress_write_ents(".............Origin X = %.6g, Y = %.6g, Angle = %.6g\n", run.origin[0],
+                                    run.origin[1], run.radius_angle);
                 if (kind == 1) {
                     double *slot = created_arrows++ ? B : A;
-                    slot[0] = at[0], slot[1] = at[1];
+                    slot[0] = run.origin[0], slot[1] = run.origin[1];
                 } else {
-                    Rc = radius_angle;
+                    Rc = run.radius_angle;
                 }
             }
         }
