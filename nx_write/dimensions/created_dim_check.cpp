@@ -26,19 +26,13 @@ std::string created_text(tag_t dimension, double *number)
     std::string last;
     *number = 0;
     const int mask[4] = {0, 0, 1, 0};
-    tag_t ann = dimension;
-    int cycle = 0;
-    // Each call gives the next segment; a dimension holds few.
-    for (int guard = 0; guard < 10000; guard++) {
-        int data[10] = {0}, type = 0, form = 0, segments = 0;
-        double origin[2] = {0, 0}, angle = 0;
-        if (UF_DRF_ask_ann_data(&ann, mask, &cycle, data, &type, &form, &segments, origin, &angle) != 0 || cycle == 0)
-            break;
-        if (form != 1)
+    dim_ann_run run;
+    start_dim_ann_runs(dimension, &run);
+    while (next_dim_ann_run(&run, mask)) {
+        if (run.form != 1)
             continue;
         char text[UF_DRF_NOTE_ROW_BUFSIZE] = "";
-        int length = 0;
-        if (uc5574(1, data, text, &length) != 0)
+        if (dim_ann_run_text(&run, text) != 0)
             continue;
         for (char *c = text; *c; c++)
             if (*c == ',')
@@ -46,8 +40,8 @@ std::string created_text(tag_t dimension, double *number)
         parse_dim_text_value(text, number);
         last = text;
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - segment at (%f, %f) angle %f: '%s' = %f\n", origin[0], origin[1], angle, text,
-                           *number);
+            progress_debug("<DIM_INFO> - segment at (%f, %f) angle %f: '%s' = %f\n", run.origin[0], run.origin[1],
+                           run.radius_angle, text, *number);
     }
     return last;
 }
@@ -61,6 +55,41 @@ const char *part_units()
 
 }  // namespace
 
+void start_dim_ann_runs(tag_t dimension, dim_ann_run *run)
+{
+    *run = dim_ann_run{};
+    run->annotation = dimension;
+}
+
+int next_dim_ann_run(dim_ann_run *run, const int mask[4])
+{
+    // A dimension holds few runs; the guard ends a walk NX never ends.
+    if (run->cycle < 0 || run->cycle > 10000)
+        return 0;
+    if (UF_DRF_ask_ann_data(&run->annotation, mask, &run->cycle, run->data, &run->type, &run->form, &run->segments,
+                            run->origin, &run->radius_angle) != 0 ||
+        run->cycle == 0) {
+        run->cycle = -1;
+        return 0;
+    }
+    return 1;
+}
+
+int dim_ann_run_text(const dim_ann_run *run, char text[UF_DRF_NOTE_ROW_BUFSIZE])
+{
+    int length = 0;
+    return uc5574(1, run->data, text, &length);
+}
+
+double dim_value_in_part_units(const dimension2 *d, double value)
+{
+    const dim2_value_format *fv = d && d->appearance ? d->appearance->first_value : nullptr;
+    const char *unit = part_units();
+    if (fv && unit[0] && fv->units[0] && strcmp(unit, fv->units) != 0)
+        return strcmp(unit, "IN") == 0 ? value * 25.4 : value / 25.4;
+    return value;
+}
+
 int check_created_dim(const dimension2 *d, tag_t dimension)
 {
     if (!d)
@@ -73,10 +102,8 @@ int check_created_dim(const dimension2 *d, tag_t dimension)
         char printed[64];
         const int precision = fv->linear_precision >= 0 && fv->linear_precision <= 20 ? fv->linear_precision : 4;
         snprintf(printed, sizeof printed, "%.*f", precision, d->value[0]);
-        r = c = atof(printed);
-        const char *unit = part_units();
-        if (unit[0] && fv->units[0] && strcmp(unit, fv->units) != 0)
-            c = strcmp(unit, "IN") == 0 ? r * 25.4 : r / 25.4;
+        r = atof(printed);
+        c = dim_value_in_part_units(d, r);
         if (nx_writer.debug)
             progress_debug("<DIM_INFO> - Original dim info\n<DIM_INFO> - Dim value = %f\n", d->value[0]);
     }

@@ -20,4 +20,20 @@ int create_datum_points_in_drawing(gco_data *entries, int count, tag_t sheet_vie
 // is never changed. NX is back in the drawing display on every path.
 int create_datum_points(gco_data *entries, int count, int drawing_id, const dimension2 *record, const int *views,
                         int nviews, UF_DRF_object_t *objects, int *n);
+// One anchor point per datum (class 4), each in the member view of its own
+// picture (the dimension's picture number where a datum names none); ends
+// of entities become points at parameters 0 and 1. On the drawing without
+// views.
+int create_datum_param_points(gco_data *entries, int count, int drawing_id, const dimension2 *record, const int *views,
+                              int nviews, UF_DRF_object_t *objects, int *n);
+// A perpendicular dimension (class 3, exactly three datums): the third
+// datum's line (a drawing line carried into the model as a blanked anchor
+// line), then one point for the other datum, in the dimension's view.
+int create_datums_for_perp_dim(gco_data *entries, int count, int drawing_id, const dimension2 *record, const int *views,
+                               int nviews, UF_DRF_object_t *objects, int *n);
+// One anchor point per datum of an ordinate dimension (class 5), arc
+// centres included, in the view of the dimension's picture number; -1 when
+// no view has it. Under krw the first object takes the second's view tag.
+int create_datums_for_ordinate_dim(gco_data *entries, int count, int drawing_id, const dimension2 *record,
+                                   const int *views, int nviews, UF_DRF_object_t *objects, int *n);
 #endif
