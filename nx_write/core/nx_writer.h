@@ -49,6 +49,11 @@ int init_ug_session(int *out);
 // A drawing part (kind 2) opened while the output part is open gets a
 // temporary name of its own and leaves the output part's names alone.
 int open_ug_output_part(const char *name, int kind, int units, int has_dittos, tag_t *part_out);
+// Frees the run's temporary-file place of a drawing part that is saved
+// and closed, so that a master with many drawings does not run out of
+// them; the file is still renamed by the commit or removed by the discard
+// (a run killed meanwhile leaves it to the next run's stale-file cleanup).
+void release_ug_drawing_part_slot(const char *final_file);
 // The final file name of the output part (".prt" included; empty before
 // the first open).
 const char *ug_output_part_final_name(void);

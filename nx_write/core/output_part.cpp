@@ -471,6 +471,13 @@ int open_ug_output_part(const char *name, int kind, int units, int has_dittos, t
     return status;
 }
 
+void release_ug_drawing_part_slot(const char *final_file)
+{
+    for (const pending_part &d : drawing_part_files)
+        if (d.final_file == final_file)
+            os_unlist_temp(d.temp_file.c_str());
+}
+
 const char *ug_output_part_final_name(void)
 {
     return final_part_file.c_str();

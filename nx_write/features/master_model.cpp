@@ -229,6 +229,9 @@ int start_run(master_run *r, bool per_drawing)
     } catch (const std::bad_alloc &) {
         return -1;
     }
+    // Once for the run: every drawing's turn finds the master up to date.
+    if (count > 0 && update_out_of_date_dwgs_ug(r->master) == 1)
+        check_uf_status("UF_PART_save main part after view update", UF_PART_save());
     return 0;
 }
 
@@ -425,6 +428,7 @@ int close_drawing_part(master_run *r, tag_t part, const std::string &name)
     if (s != 0)
         return s;
     check_uf_status("UF_PART_close of dwg part", UF_PART_close(part, 0, 1));
+    release_ug_drawing_part_slot((name + ".prt").c_str());
     return set_display_part("Setting master part to display part", r->master);
 }
 
@@ -453,6 +457,63 @@ int append_member_views(tag_t drawing, const std::vector<tag_t> &views, std::vec
         drawn->insert(drawn->end(), in_view.begin(), in_view.end());
     }
     return s;
+}
+
+// One drawing's turn: its member views, its sheet view and the objects
+// drawn on the sheet.
+struct drawing_turn {
+    std::vector<tag_t> views;
+    tag_t sheet = NULL_TAG;
+    std::string sheet_name;
+    std::vector<tag_t> objects;
+};
+
+// The drawing's views and sheet objects; the sheet view by the drawing
+// (per drawing) or by its name "<drawing>@0" (one part). 0 or the failing
+// status, which stops the stage.
+int begin_turn(const dwg_id &entry, bool per_drawing, drawing_turn *t)
+{
+    int n = 0;
+    tag_t *views = nullptr;
+    int s = check_uf_status("UF_DRAW_ask_views", UF_DRAW_ask_views(entry.drawing, &n, &views));
+    if (s != 0)
+        return s;
+    t->views = take_tags(n, views);
+    if (per_drawing) {
+        s = check_uf_status("calling UF_DRAW_ask_view_of_drawing\n",
+                            UF_DRAW_ask_view_of_drawing(entry.drawing, &t->sheet));
+        t->sheet_name = name_of(t->sheet);
+    } else {
+        progress_debug("<INFO> - dwg '%s' has %d views\n", entry.name.c_str(), (int)t->views.size());
+        t->sheet_name = entry.name + "@0";
+        s = check_uf_status("calling UF_VIEW_ask_tag_of_view_name for dwg view",
+                            UF_VIEW_ask_tag_of_view_name(t->sheet_name.c_str(), &t->sheet));
+    }
+    if (s != 0)
+        return s;
+    list_view_dependent_objects(entry.drawing, t->sheet_name.c_str(), &t->objects);
+    return 0;
+}
+
+// The export list of a turn: the drawing, its sheet view (unless left
+// out), the member views (each set for display, drawing display shown),
+// the sheet's objects, the objects drawn in the member views and the
+// model drafting objects. The status of the member views' last query.
+int export_list(const master_run &r, tag_t drawing, const drawing_turn &t, bool with_sheet, bool error_level,
+                std::vector<tag_t> *tags)
+{
+    tags->push_back(drawing);
+    if (with_sheet)
+        tags->push_back(t.sheet);
+    drawing_state(error_level);
+    std::vector<tag_t> drawn;
+    int s = append_member_views(drawing, t.views, tags, &drawn);
+    if (s != 0)
+        return s;
+    tags->insert(tags->end(), t.objects.begin(), t.objects.end());
+    tags->insert(tags->end(), drawn.begin(), drawn.end());
+    tags->insert(tags->end(), r.model_drafting.begin(), r.model_drafting.end());
+    return 0;
 }
 
 // The end of the stage on the master: its handled drawings deleted when
@@ -504,8 +565,6 @@ int process_master_model(int *count)
     master_run r;
     if (start_run(&r, true) != 0)
         return -1;
-    if (update_out_of_date_dwgs_ug(r.master) == 1)
-        check_uf_status("UF_PART_save main part after view update", UF_PART_save());
     int status = 0;
     bool stopped = false;
     // Per handled drawing: whether its content reached a drawing part. An
@@ -513,23 +572,12 @@ int process_master_model(int *count)
     std::vector<bool> exported;
     for (const dwg_id &entry : r.ids) {
         const tag_t drawing = entry.drawing;
-        int n = 0;
-        tag_t *views_out = nullptr;
-        if ((status = check_uf_status("UF_DRAW_ask_views", UF_DRAW_ask_views(drawing, &n, &views_out))) != 0) {
+        drawing_turn turn;
+        if ((status = begin_turn(entry, true, &turn)) != 0) {
             stopped = true;
             break;
         }
-        std::vector<tag_t> views = take_tags(n, views_out);
-        tag_t sheet = NULL_TAG;
-        if ((status = check_uf_status("calling UF_DRAW_ask_view_of_drawing\n",
-                                      UF_DRAW_ask_view_of_drawing(drawing, &sheet))) != 0) {
-            stopped = true;
-            break;
-        }
-        const std::string sheet_name = name_of(sheet);
-        std::vector<tag_t> objects;
-        list_view_dependent_objects(drawing, sheet_name.c_str(), &objects);
-        if (views.empty() && objects.empty()) {
+        if (turn.views.empty() && turn.objects.empty()) {
             progress_info("<INFO> - Dwg '%s' has no views and no draw entities - ignored\n", entry.name.c_str());
             r.processed.push_back(drawing);
             exported.push_back(true);
@@ -538,23 +586,16 @@ int process_master_model(int *count)
         std::vector<attr_entry> attrs;
         if (writer_attrs.valid_attr_list_in_use) {
             if (!r.settings.no_autoann)
-                check_for_autoann_ent_props(r.master, &objects, &attrs);
+                check_for_autoann_ent_props(r.master, &turn.objects, &attrs);
             if (translator_options.equip_id[0] != '\0')
                 set_equip_id_part_attrs(r.master, r.master_part_name.c_str(), translator_options.equip_id, &attrs);
         }
-        std::vector<tag_t> tags = {drawing, sheet};
-        drawing_state(false);
-        std::vector<tag_t> drawn;
-        if ((status = append_member_views(drawing, views, &tags, &drawn)) != 0) {
+        std::vector<tag_t> tags;
+        if ((status = export_list(r, drawing, turn, true, false, &tags)) != 0) {
             stopped = true;
             break;
         }
-        tags.insert(tags.end(), objects.begin(), objects.end());
-        tags.insert(tags.end(), drawn.begin(), drawn.end());
-        tags.insert(tags.end(), r.model_drafting.begin(), r.model_drafting.end());
-
-        std::string id = entry.id;
-        const std::string part_name = r.top_part_name + "_" + id;
+        const std::string part_name = r.top_part_name + "_" + entry.id;
         std::vector<char> clean(entry.name.begin(), entry.name.end());
         clean.push_back('\0');
         clean_ug_name_keep_blanks(clean.data());
@@ -568,7 +609,7 @@ int process_master_model(int *count)
         char part_file[MAX_FSPEC_BUFSIZE] = "";
         UF_PART_ask_part_name(part, part_file);
         bool failed = false;
-        const int exporting = export_count(r.settings, views.size(), tags.size(), 2);
+        const int exporting = export_count(r.settings, turn.views.size(), tags.size(), 2);
         status = export_tags(&r, part_file, tags, exporting, &failed);
         if (failed)
             r.delete_drawings = false;
@@ -616,8 +657,6 @@ int process_master_model_1part(int *count)
     master_run r;
     if (start_run(&r, false) != 0)
         return -1;
-    if (update_out_of_date_dwgs_ug(r.master) == 1)
-        check_uf_status("UF_PART_save main part after view update", UF_PART_save());
     int status = 0;
     bool stopped = false;
     std::vector<bool> exported;
@@ -626,41 +665,22 @@ int process_master_model_1part(int *count)
     const std::string part_name = r.top_part_name + "_" + r.settings.dwg_prefix;
     for (const dwg_id &entry : r.ids) {
         const tag_t drawing = entry.drawing;
-        int n = 0;
-        tag_t *views_out = nullptr;
-        if ((status = check_uf_status("UF_DRAW_ask_views", UF_DRAW_ask_views(drawing, &n, &views_out))) != 0) {
+        drawing_turn turn;
+        if ((status = begin_turn(entry, false, &turn)) != 0) {
             stopped = true;
             break;
         }
-        std::vector<tag_t> views = take_tags(n, views_out);
-        progress_debug("<INFO> - dwg '%s' has %d views\n", entry.name.c_str(), (int)views.size());
-        const std::string sheet_name = entry.name + "@0";
-        tag_t sheet = NULL_TAG;
-        if ((status = check_uf_status("calling UF_VIEW_ask_tag_of_view_name for dwg view",
-                                      UF_VIEW_ask_tag_of_view_name(sheet_name.c_str(), &sheet))) != 0) {
-            stopped = true;
-            break;
-        }
-        std::vector<tag_t> objects;
-        list_view_dependent_objects(drawing, sheet_name.c_str(), &objects);
-        if (views.empty() && objects.empty()) {
+        if (turn.views.empty() && turn.objects.empty()) {
             progress_warning("<INFO> - Dwg '%s' has no views and no draw entities - ignored\n", entry.name.c_str());
             r.processed.push_back(drawing);
             exported.push_back(true);
             continue;
         }
-        std::vector<tag_t> tags = {drawing};
-        if (!r.settings.no_export_draw_view)
-            tags.push_back(sheet);
-        drawing_state(true);
-        std::vector<tag_t> drawn;
-        if ((status = append_member_views(drawing, views, &tags, &drawn)) != 0) {
+        std::vector<tag_t> tags;
+        if ((status = export_list(r, drawing, turn, !r.settings.no_export_draw_view, true, &tags)) != 0) {
             stopped = true;
             break;
         }
-        tags.insert(tags.end(), objects.begin(), objects.end());
-        tags.insert(tags.end(), drawn.begin(), drawn.end());
-        tags.insert(tags.end(), r.model_drafting.begin(), r.model_drafting.end());
         if (part == NULL_TAG) {
             progress_info("<INFO> - Dwg ('%s') => part name = %s\n", entry.name.c_str(), part_name.c_str());
             bool seed_has_sht1 = false;
@@ -672,7 +692,7 @@ int process_master_model_1part(int *count)
         }
         bool failed = false;
         const int lead = r.settings.no_export_draw_view ? 1 : 2;
-        const int exporting = export_count(r.settings, views.size(), tags.size(), lead);
+        const int exporting = export_count(r.settings, turn.views.size(), tags.size(), lead);
         int s = export_tags(&r, part_file, tags, exporting, &failed);
         if (failed)
             r.delete_drawings = false;

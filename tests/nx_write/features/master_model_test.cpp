@@ -14,6 +14,7 @@
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -353,6 +354,36 @@ TEST_F(MasterModel, AMasterWithoutDrawingsMakesNoDrawingPart)
     EXPECT_EQ(master, UF_PART_ask_display_part());
     commit();
     EXPECT_EQ(with(kExampleFiles, {"m.prt"}), files());
+}
+
+// More drawings than the run has places for temporary files at once:
+// each drawing part frees its place once it is closed.
+TEST_F(MasterModel, ManyDrawingsEachGetTheirPart)
+{
+    const int extra = 40;  // beside D1 and D2
+    open_master();
+    UF_DRAW_info_t a4{};
+    a4.size[0] = 297, a4.size[1] = 210;  // mm
+    a4.drawing_scale = 1, a4.drawing_units = 1, a4.projection_angle = 2;
+    for (int i = 0; i < extra; i++) {
+        tag_t d = NULL_TAG, note = NULL_TAG;
+        ASSERT_EQ(0, UF_DRAW_create_drawing(("D" + std::to_string(i + 3)).c_str(), &a4, &d));
+        std::string text = "SHEET " + std::to_string(i + 3);
+        char *lines[1] = {&text[0]};
+        double origin[3] = {20, 20, 0};  // mm on the sheet
+        ASSERT_EQ(0, UF_DRF_create_note(1, lines, origin, 0, &note));
+    }
+    ASSERT_EQ(0, UF_PART_save());
+    int count = -1;
+    EXPECT_EQ(0, process_master_model(&count)) << log();
+    EXPECT_EQ(extra + 2, count);
+    commit();
+    std::vector<std::string> want = {"m.prt"};
+    for (int i = 1; i <= extra + 2; i++)
+        want.push_back("m_dr" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".prt");
+    EXPECT_EQ(with(kExampleFiles, want), files());
+    EXPECT_TRUE(read_part("m.prt").drawings.empty());
+    EXPECT_EQ(1, read_part("m_dr42.prt").notes);
 }
 
 // The writer's finishing step takes the master-model branch when
