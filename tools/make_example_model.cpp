@@ -25,6 +25,7 @@
 // (tmw_drafting_model). With --details, the details example
 // (make_example_model_details.cpp).
 #include "tools/make_example_drafting.h"
+#include "tools/make_example_master.h"
 #include "tests/support/cat_model_writer.h"
 #include "tools/make_example_annotations.h"
 #include "tools/make_example_older_dims.h"
@@ -177,6 +178,7 @@ const char kUsage[] =
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--mvs] <path>\n"
+    "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
     "       make_example_model --rounded-box [--jitter RELATIVE] [--seed N] [--inch] [--mvs] <path>\n";
@@ -219,7 +221,7 @@ int main(int argc, char **argv)
 {
     const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
                                    {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0},
-                                   {"--details", 0}, {"--rounded-box", 0}, {"--jitter", 1}, {"--seed", 1}, {nullptr, 0}};
+                                   {"--details", 0}, {"--rounded-box", 0}, {"--jitter", 1}, {"--seed", 1}, {"--master-drawings", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -231,6 +233,8 @@ int main(int argc, char **argv)
         return write_older_dims_model(argc, argv, kUsage);
     if (wants_rounded_box_model(argc, argv))
         return write_rounded_box_model(argc, argv, kUsage);
+    if (wants_master_drawings_model(argc, argv))
+        return write_master_drawings_model(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--csg")
             return write_csg_example(argc, argv, kUsage);

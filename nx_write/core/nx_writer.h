@@ -46,11 +46,24 @@ void report_write_errors(const char *name, int created, int last_status, int clo
 
 // NX session start and output part.
 int init_ug_session(int *out);
+// A drawing part (kind 2) opened while the output part is open gets a
+// temporary name of its own and leaves the output part's names alone.
 int open_ug_output_part(const char *name, int kind, int units, int has_dittos, tag_t *part_out);
+// Frees the run's temporary-file place of a drawing part that is saved
+// and closed, so that a master with many drawings does not run out of
+// them; the file is still renamed by the commit or removed by the discard
+// (a run killed meanwhile leaves it to the next run's stale-file cleanup).
+void release_ug_drawing_part_slot(const char *final_file);
+// The final file name of the output part (".prt" included; empty before
+// the first open).
+const char *ug_output_part_final_name(void);
 // Moves the saved output part from its temporary name onto the name asked
-// for; called only after the part was saved successfully. 0 or -1.
+// for, then the drawing parts made beside it onto theirs; called only
+// after the part was saved successfully. 0 or -1 (a drawing part that
+// cannot be renamed is removed and reported).
 int commit_ug_output_part(void);
-// Removes the temporary file of an output part that was never committed.
+// Removes the temporary files of an output part that was never committed
+// and of the drawing parts made beside it.
 void discard_ug_output_part(void);
 // The path "dir/name" (no separator added when dir ends in one).
 void join_path_ug(const char *dir, const char *name, char *out, int size);

@@ -290,7 +290,9 @@ std::string find_seed_part(const std::string &name)
     return accessible(joined) ? joined : "";
 }
 
-int open_ug_output_part(const char *name, int kind, int units, int has_dittos, tag_t *part_out)
+namespace {
+
+int open_output_part_file(const char *name, int kind, int units, int has_dittos, tag_t *part_out)
 {
     std::string file = name ? name : "";
     if (!ends_with_prt(file)) {
@@ -430,6 +432,57 @@ int open_ug_output_part(const char *name, int kind, int units, int has_dittos, t
     return 0;
 }
 
+// Drawing parts made while their master is open: each keeps a temporary
+// name of its own and is renamed onto its final name after the master.
+struct pending_part {
+    std::string final_file;
+    std::string temp_file;
+};
+std::vector<pending_part> drawing_part_files;
+
+void remove_temporary(const std::string &temp)
+{
+    std::error_code ec;
+    // Only a regular file that this run wrote is removed.
+    if (fs::is_regular_file(fs::symlink_status(temp, ec)))
+        fs::remove(temp, ec);
+    os_unlist_temp(temp.c_str());
+}
+
+}  // namespace
+
+int open_ug_output_part(const char *name, int kind, int units, int has_dittos, tag_t *part_out)
+{
+    if (kind != 2 || temp_part_file.empty())
+        return open_output_part_file(name, kind, units, has_dittos, part_out);
+    // A drawing part of the open master: the master's names stay the
+    // output's, the drawing part's wait for the master's commit.
+    std::string master_final = final_part_file, master_temp = temp_part_file;
+    temp_part_file.clear();
+    int status = open_output_part_file(name, kind, units, has_dittos, part_out);
+    if (!temp_part_file.empty()) {
+        if (status == 0)
+            drawing_part_files.push_back({final_part_file, temp_part_file});
+        else
+            remove_temporary(temp_part_file);
+    }
+    final_part_file = master_final;
+    temp_part_file = master_temp;
+    return status;
+}
+
+void release_ug_drawing_part_slot(const char *final_file)
+{
+    for (const pending_part &d : drawing_part_files)
+        if (d.final_file == final_file)
+            os_unlist_temp(d.temp_file.c_str());
+}
+
+const char *ug_output_part_final_name(void)
+{
+    return final_part_file.c_str();
+}
+
 int commit_ug_output_part(void)
 {
     if (temp_part_file.empty())
@@ -449,11 +502,33 @@ int commit_ug_output_part(void)
     }
     os_unlist_temp(temp_part_file.c_str());
     temp_part_file.clear();
-    return 0;
+    int result = 0;
+    for (const pending_part &d : drawing_part_files) {
+        if (!os_is_replaceable_output(d.final_file.c_str())) {
+            progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n",
+                           d.final_file.c_str());
+            remove_temporary(d.temp_file);
+            result = -1;
+            continue;
+        }
+        fs::rename(d.temp_file, d.final_file, ec);
+        if (ec) {
+            progress_error("ERROR : Error in replacing NX part file %s \n", d.final_file.c_str());
+            remove_temporary(d.temp_file);
+            result = -1;
+            continue;
+        }
+        os_unlist_temp(d.temp_file.c_str());
+    }
+    drawing_part_files.clear();
+    return result;
 }
 
 void discard_ug_output_part(void)
 {
+    for (const pending_part &d : drawing_part_files)
+        remove_temporary(d.temp_file);
+    drawing_part_files.clear();
     if (temp_part_file.empty())
         return;
     std::error_code ec;

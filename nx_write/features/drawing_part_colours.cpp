@@ -50,7 +50,9 @@ int set_colour_table_ug(const colour_entry *table, int count)
     if (nx_writer.debug)
         progress_debug("<INFO> - setting colour table in dwg part\n");
     int status = 0;
-    for (int i = 0; i < count; i++)
+    // Colour 0 is the background, which NX numbers outside its palette
+    // (1 up): the drawing part keeps its seed's.
+    for (int i = 1; i < count; i++)
         status =
             check_uf_status("UF_DISP_set_color", UF_DISP_set_color(i, table[i].model, table[i].name, table[i].values));
     return status;

@@ -16,8 +16,9 @@ struct colour_entry {
 // (the table holds those read before it); 1 when the count cannot be asked
 // or the table cannot be made (no table).
 int read_master_colour_table(colour_entry **table, int *count);
-// Writes colours 0 to count - 1 into the display part; a failure is
-// reported and the next colour follows. The status of the last write.
+// Writes colours 1 to count - 1 into the display part (colour 0, the
+// background, stays the part's own); a failure is reported and the next
+// colour follows. The status of the last write.
 int set_colour_table_ug(const colour_entry *table, int count);
 // Releases a table and the names it holds.
 void free_colour_table(colour_entry **table, int count);

@@ -10,6 +10,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_for_save.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/features/master_model.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
@@ -160,12 +161,15 @@ int get_def_view_attrs(char **name, int *id, gco_data *entries, int entry)
 
 int process_drawing_parts_ug(gco_block *block, tag_t part)
 {
-    // Until the drawing parts are written, a master keeps its drawings and
-    // is finished as any other part.
-    if (std::getenv("QX_MASTER_MODEL") != nullptr)
-        progress_info(
-            "INFO : The master-model drawing parts are not written yet: the drawings stay in the "
-            "part\n");
+    // A master's drawings move into drawing parts, which finish it too.
+    if (std::getenv("QX_MASTER_MODEL") != nullptr) {
+        int count = 0;
+        int result = std::getenv("QX_ALL_DWGS_IN_1PART") != nullptr ? process_master_model_1part(&count)
+                                                                    : process_master_model(&count);
+        if (nx_writer.debug)
+            progress_debug("Return code from process_master_model = %d\n", result);
+        return 0;
+    }
     update_out_of_date_dwgs_ug(part);
     char *name = nullptr;
     int id = 0;

@@ -1,6 +1,6 @@
 // The written part's state before its last saves: out-of-date drawings
 // updated and the model's default view shown (modelling display, layout
-// "ISO_LAYOUT"); the master-model drawing parts are not written yet.
+// "ISO_LAYOUT"), or the master-model stage.
 #ifndef QX_NX_WRITE_FEATURES_DRAWING_UPDATES_H
 #define QX_NX_WRITE_FEATURES_DRAWING_UPDATES_H
 
@@ -26,8 +26,8 @@ int get_def_view_attrs(char **name, int *id, gco_data *entries, int entry);
 // The finishing steps of the written part: its drawings brought up to date
 // and the default view of the design shown, falling back to
 // QX_DEF_MODEL_VIEW or "TFR-ISO". The caller saves the part when it
-// changed. With QX_MASTER_MODEL set the drawing parts' stage is reported
-// as not written, and the part is finished the same. 0.
+// changed. With QX_MASTER_MODEL set the master-model stage does both and
+// moves the drawings into drawing parts (QX_ALL_DWGS_IN_1PART: one). 0.
 int process_drawing_parts_ug(gco_block *block, tag_t part);
 
 #endif

@@ -339,7 +339,48 @@ extern "C" int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t kind, t
         return status;
     if (kind != UF_VIEW_VISIBLE_OBJECTS && kind != UF_VIEW_DEPENDENT_OBJECTS)
         return NX_ERR_NOT_SUPPORTED;
-    return next_in_list(kind == UF_VIEW_VISIBLE_OBJECTS ? visible_in(v) : dependent_in(v), object);
+    if (kind == UF_VIEW_DEPENDENT_OBJECTS) {
+        // The walk goes on from the object given, in creation order, so
+        // that a whole walk reads the part once.
+        Object *from = nullptr;
+        if (*object != NULL_TAG) {
+            from = find_object(*object);
+            if (from == nullptr || from->part != v->part || dependent_view(from) != v)
+                return NX_ERR_NOT_FOUND;
+        }
+        for (Object *o = from; (o = next_object(v->part, o));)
+            if (dependent_view(o) == v) {
+                *object = o->tag;
+                return 0;
+            }
+        *object = NULL_TAG;
+        return 0;
+    }
+    // A walk of the visible objects works through the list made at its
+    // start (a walk begins at NULL_TAG), not one made again per step.
+    static struct {
+        tag_t view = NULL_TAG;
+        std::vector<tag_t> list;
+        size_t at = 0;  // the list's next place
+    } walk;
+    if (*object == NULL_TAG || walk.view != view || walk.at == 0 || walk.at > walk.list.size() ||
+        walk.list[walk.at - 1] != *object) {
+        walk.view = view;
+        walk.list = visible_in(v);
+        walk.at = 0;
+        if (*object != NULL_TAG) {
+            auto found = std::find(walk.list.begin(), walk.list.end(), *object);
+            if (found == walk.list.end()) {
+                walk.view = NULL_TAG;
+                return NX_ERR_NOT_FOUND;
+            }
+            walk.at = (size_t)(found - walk.list.begin()) + 1;
+        }
+    }
+    *object = walk.at < walk.list.size() ? walk.list[walk.at++] : NULL_TAG;
+    if (*object == NULL_TAG)
+        walk.view = NULL_TAG;
+    return 0;
 }
 
 extern "C" int UF_OBJ_cycle_by_name_and_type(tag_t part, const char *name, int type, logical include_occs,

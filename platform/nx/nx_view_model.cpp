@@ -6,6 +6,7 @@
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,11 +66,17 @@ Object *find_view(Part *p, const char *name)
         if (has_name(v, name))
             return v;
     // NX's own names of the standard isometric and trimetric views name
-    // them too, unless a view of the part holds the name.
+    // them too, unless a view of the part holds the name, and so do the
+    // older upper-case names of the six orthographic views.
     if (std::strcmp(name, "TFR-ISO") == 0)
         return find_view(p, "Isometric");
     if (std::strcmp(name, "TFR-TRI") == 0)
         return find_view(p, "Trimetric");
+    static const char *const legacy[][2] = {{"TOP", "Top"},   {"FRONT", "Front"},   {"RIGHT", "Right"},
+                                            {"BACK", "Back"}, {"BOTTOM", "Bottom"}, {"LEFT", "Left"}};
+    for (const auto &l : legacy)
+        if (std::strcmp(name, l[0]) == 0)
+            return find_view(p, l[1]);
     return nullptr;
 }
 
@@ -239,6 +246,15 @@ void delete_drawing_views(Object *drawing)
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
         if (member_drawing(v) == drawing)
             gone.push_back(v);
+    // The objects drawn in those views go with them.
+    std::vector<Object *> drawn;
+    for (Object *o = next_object(p, nullptr); o != nullptr; o = next_object(p, o))
+        if (Object *in = dependent_view(o))
+            if (std::find(gone.begin(), gone.end(), in) != gone.end())
+                drawn.push_back(o);
+    for (Object *o : drawn)
+        if (o->alive)
+            delete_object(o);
     for (Object *v : gone)
         if (v != p->work_view)
             delete_object(v);

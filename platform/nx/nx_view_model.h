@@ -59,7 +59,8 @@ Object *sheet_view_of(const Object *drawing);
 // objects that depend on the views by name follow. 0, NX_ERR_EXISTS when
 // another view holds the new sheet view's name, or NX_ERR_NAME_TOO_LONG.
 int rename_with_views(Object *obj, const std::string &name);
-// Deletes a drawing's sheet view and member views (the work view stays).
+// Deletes a drawing's sheet view and member views (the work view stays)
+// and the objects that depend on them.
 void delete_drawing_views(Object *drawing);
 // A curve or point just made: in the drawing display it lies on the
 // current drawing, dependent in its sheet view (its coordinates are the

@@ -42,6 +42,11 @@ int UF_PART_free_load_status(UF_PART_load_status_t *error_status);
 int UF_PART_save(void);
 // Saves the work part under a new name, which becomes the part's name.
 int UF_PART_save_as(const char *new_part_name);
+// Renames a loaded part in the session: the next save writes the file of
+// the new name, the old file is left as it is; components that refer to
+// the part refer to it by the new name. NX_ERR_PART_LOADED when another
+// loaded part has that name.
+int UF_PART_rename(tag_t part, const char *new_name);
 // Unloads a part without saving. scope and mode are accepted for their
 // NX meaning (whole assembly, unload when modified); the stand-in has no
 // assemblies and always unloads.

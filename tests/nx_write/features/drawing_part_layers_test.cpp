@@ -177,7 +177,8 @@ TEST_F(DrawingPartLayers, ColourTableGoesFromMasterToDrawingPart)
     EXPECT_STREQ("MASTER_TEAL", table[5].name);
     EXPECT_EQ(0.5, table[5].values[1]);
     ASSERT_EQ(0, UF_PART_new((dir_ / "m_D1.prt").string().c_str(), 1, &dwg));
-    set_colour_table_ug(table, count);
+    EXPECT_EQ(0, set_colour_table_ug(table, count));
+    EXPECT_EQ(std::string::npos, captured_progress(progress_).find("ERROR")) << "the background is not written";
     char *name = nullptr;
     double values[3] = {0, 0, 0};
     ASSERT_EQ(0, UF_DISP_ask_color(5, 0, &name, values));
