@@ -315,6 +315,38 @@ TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
     }
 }
 
+TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
+{
+    // Two top edges with setbacks 1 and 0.5 mm, the cliff option set.
+    uf_list_p_t list = top_edges(2);
+    tag_t e[2] = {NULL_TAG, NULL_TAG};
+    UF_MODL_ask_list_item(list, 0, &e[0]);
+    UF_MODL_ask_list_item(list, 1, &e[1]);
+    UF_MODL_delete_list(&list);
+    UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr},
+                                     {e[1], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr}};
+    UF_MODL_edge_blend_data_t data = {1, 1, 0.01, const_cast<char *>("1"), {0, 0, 0}, 2, edges};
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+    const psol *ps = primitive(30);
+    ASSERT_NE(nullptr, ps);
+    const pvfll *v = static_cast<const pvfll *>(ps->prim);
+    EXPECT_EQ(1, v->blend_flags[0]) << "cliff option";
+    EXPECT_EQ(1, v->blend_flags[1]) << "setback option";
+    ASSERT_EQ(2, v->num_fillet_edges);
+    edges_on_top(v->info);
+    for (int i = 0; i < 2; i++) {
+        const fillet_edge *f = v->fillet_edges[i];
+        EXPECT_EQ(1, f->edge_int1) << "constant, no cliff edge";
+        EXPECT_EQ(-1, f->edge_int3);
+        EXPECT_DOUBLE_EQ(1.0, f->value1);  // mm
+        EXPECT_DOUBLE_EQ(0.5, f->value2);  // mm
+        ASSERT_EQ(1, f->num_points);
+        EXPECT_DOUBLE_EQ(1.0, f->fillet_points[0]->radius);  // mm
+    }
+}
+
 }  // namespace
 
 namespace {
