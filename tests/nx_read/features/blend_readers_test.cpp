@@ -56,6 +56,14 @@ protected:
         UF_MODL_delete_list(&all);
         return out;
     }
+    // The first two of them as tags.
+    void two_top_edges(tag_t e[2])
+    {
+        uf_list_p_t list = top_edges(2);
+        UF_MODL_ask_list_item(list, 0, &e[0]);
+        UF_MODL_ask_list_item(list, 1, &e[1]);
+        UF_MODL_delete_list(&list);
+    }
     int read(int (*reader)(feat_reader_args *), tag_t feature, const char *name)
     {
         feat_reader_args a = reader_args(feature, name);
@@ -236,11 +244,8 @@ TEST_F(BlendReaders, WhatCannotBeReadMakesNothing)
 TEST_F(BlendReaders, AVariableBlendKeepsItsEdgesKindsAndRadiusPoints)
 {
     // Two top edges: three radius points on the first, none on the second.
-    uf_list_p_t list = top_edges(2);
     tag_t e[2] = {NULL_TAG, NULL_TAG};
-    UF_MODL_ask_list_item(list, 0, &e[0]);
-    UF_MODL_ask_list_item(list, 1, &e[1]);
-    UF_MODL_delete_list(&list);
+    two_top_edges(e);
     UF_MODL_blend_point_t p[3] = {
         {const_cast<char *>("1"), 0.0}, {const_cast<char *>("1.5"), 0.5}, {const_cast<char *>("2"), 1.0}};
     UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, nullptr, nullptr, 3, p},
@@ -318,11 +323,8 @@ TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
 TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
 {
     // Two top edges with setbacks 1 and 0.5 mm, the cliff option set.
-    uf_list_p_t list = top_edges(2);
     tag_t e[2] = {NULL_TAG, NULL_TAG};
-    UF_MODL_ask_list_item(list, 0, &e[0]);
-    UF_MODL_ask_list_item(list, 1, &e[1]);
-    UF_MODL_delete_list(&list);
+    two_top_edges(e);
     UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr},
                                      {e[1], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr}};
     UF_MODL_edge_blend_data_t data = {1, 1, 0.01, const_cast<char *>("1"), {0, 0, 0}, 2, edges};
