@@ -357,7 +357,15 @@ int process_history(feat *feats, int count, int *lhis, hist *lines, const int *o
                     progress_debug("<FEAT> - processing feat %s using target ref %d\n", r.fname.c_str(), t);
                 int j = h.earlier_match(t, by_work, i);
                 int target = 0;
-                if (j >= 0) {
+                if (j >= 0 && feats[j].hist_proc_no == 0) {
+                    // The target row's result went on into a later line (an
+                    // operation on the body): follow it to the line that
+                    // holds the body now, which then holds this one.
+                    if (h.trace(j, i, &target, &ipos) != 0)
+                        return 1;
+                    if (ipos >= 0)
+                        feats[ipos].hist_proc_no = mark;
+                } else if (j >= 0) {
                     target = operand_of(feats[j]);
                     ipos = j;
                     feats[j].hist_proc_no = mark;

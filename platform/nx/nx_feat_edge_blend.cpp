@@ -9,7 +9,9 @@
 
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_features.h"
+#include "platform/kernel/ki_topology.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,7 +19,9 @@
 using namespace nx;
 
 // The feature's data: tolerance, the three options, the number of edges,
-// then per edge its number of points and their parameters.
+// then per edge its number of points and their parameters; then the cliff
+// and setback options (a file written before they were kept ends before
+// them: both 0).
 namespace {
 
 const size_t HEAD = 5;
@@ -26,14 +30,18 @@ int check_data(const UF_MODL_edge_blend_data_t *d, std::vector<const char *> *te
 {
     if (d->radius == nullptr || d->n_edges <= 0 || d->edges == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    if (d->cliff_option != 0 || d->setback_option != 0)
-        return NX_ERR_NOT_SUPPORTED;
+    if ((d->cliff_option != 0 && d->cliff_option != 1) || (d->setback_option != 0 && d->setback_option != 1))
+        return NX_ERR_BAD_ARGUMENT;
     texts->push_back(d->radius);
     *data = {d->tolerance, (double)d->options[0], (double)d->options[1], (double)d->options[2], (double)d->n_edges};
     for (int i = 0; i < d->n_edges; i++) {
         const UF_MODL_blend_edge_t &e = d->edges[i];
+        // A cliff edge names an edge of the body as it stands after the
+        // blend, which the stand-in's edges do not keep: not served.
         if (e.cliff_edge != NULL_TAG)
             return NX_ERR_NOT_SUPPORTED;
+        if (d->setback_option != 0 && (e.value1 == nullptr || e.value2 == nullptr))
+            return NX_ERR_BAD_ARGUMENT;
         if (e.n_points < 0 || (e.n_points > 0 && e.points == nullptr))
             return NX_ERR_BAD_ARGUMENT;
         data->push_back(e.n_points);
@@ -47,7 +55,34 @@ int check_data(const UF_MODL_edge_blend_data_t *d, std::vector<const char *> *te
             data->push_back(t);
         }
     }
+    data->push_back(d->cliff_option);
+    data->push_back(d->setback_option);
+    // The setbacks follow every radius as parameters, two per edge.
+    for (int i = 0; i < d->n_edges && d->setback_option != 0; i++) {
+        texts->push_back(d->edges[i].value1);
+        texts->push_back(d->edges[i].value2);
+    }
     return 0;
+}
+
+// Whether three or more of the edges meet at one vertex: a corner, which
+// setbacks would shape and the kernel's rounds cannot.
+bool meet_at_a_corner(const std::vector<int> &edges)
+{
+    std::vector<int> seen;
+    const int cls = KI_class_vertex;
+    for (int e : edges) {
+        int list = 0, count = 0, ifail = 0;
+        IDCOEN(&e, &cls, &list, &count, &ifail);
+        if (ifail != 0)
+            continue;
+        for (int v : kernel_tags(list))
+            seen.push_back(v);
+    }
+    for (int v : seen)
+        if (std::count(seen.begin(), seen.end(), v) >= 3)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -69,7 +104,10 @@ extern "C" int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, 
     for (int i = 0; i < data->n_edges && status == 0; i++)
         status = UF_MODL_put_list_item(list, data->edges[i].edge);
     // The radii come scaled to kernel lengths, the default one first.
-    auto round = [&kept](int body, const std::vector<int> &edges, const std::vector<double> &v) {
+    const bool setbacks = data->setback_option != 0;
+    auto round = [&kept, setbacks](int body, const std::vector<int> &edges, const std::vector<double> &v) {
+        if (setbacks && meet_at_a_corner(edges))
+            return (int)KI_not_implemented_in_standin;
         std::vector<std::vector<KF_radius_point_t>> points(edges.size());
         std::vector<KF_blend_edge_t> rounds(edges.size());
         size_t at = HEAD, radius = 1;
@@ -144,6 +182,15 @@ extern "C" int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_ed
                 (e.points[k].radius = parameter_text(p, f->params[radius++], edit)) == nullptr)
                 ok = false;
         }
+    }
+    // The cliff and setback options and each edge's two setbacks.
+    data->cliff_option = at < kept.size() ? (int)kept[at] : 0;
+    data->setback_option = at + 1 < kept.size() ? (int)kept[at + 1] : 0;
+    for (int i = 0; ok && i < n_edges && data->setback_option != 0; i++) {
+        UF_MODL_blend_edge_t &e = data->edges[i];
+        if (radius + 1 >= f->params.size() || (e.value1 = parameter_text(p, f->params[radius++], edit)) == nullptr ||
+            (e.value2 = parameter_text(p, f->params[radius++], edit)) == nullptr)
+            ok = false;
     }
     if (!ok) {
         UF_MODL_free_edge_blend_data(data);

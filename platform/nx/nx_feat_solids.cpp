@@ -307,7 +307,11 @@ int nx::check_offsets(Part *p, char *offsets[2])
         double v = 0;
         if (offsets[i] == nullptr)
             continue;
-        if (eval_formula(p, offsets[i], &v) != 0)
+        // A "name=formula" text names the expression it makes: its value
+        // is the formula's.
+        const char *formula = std::strchr(offsets[i], '=');
+        formula = formula != nullptr ? formula + 1 : offsets[i];
+        if (eval_formula(p, formula, &v) != 0)
             return NX_ERR_BAD_FORMULA;
         if (v != 0)
             return NX_ERR_NOT_SUPPORTED;

@@ -82,14 +82,19 @@ typedef struct UF_MODL_edge_blend_data_s {
 // edge without points with the default radius; radii run on unchanged
 // before the first point and after the last). The default radius and each
 // point's radius become parameters in that order; the tolerance and the
-// three further options are kept as given. Cliff edges, the cliff and the
-// setback options are not served (NX_ERR_NOT_SUPPORTED); parameters
-// outside 0 to 1 or not rising along an edge answer NX_ERR_BAD_GEOMETRY.
+// three further options are kept as given. The cliff option (0 or 1) is
+// kept as given; with the setback option 1 each edge's two setback texts
+// become parameters after every radius, and the rounds are those without
+// setbacks, so edges meeting three or more at a vertex (a corner the
+// setbacks would shape) are not served (NX_ERR_NOT_SUPPORTED); options
+// other than 0 and 1, or a setback text missing, NX_ERR_BAD_ARGUMENT. Cliff
+// edges are not served (NX_ERR_NOT_SUPPORTED); parameters outside 0 to 1 or
+// not rising along an edge answer NX_ERR_BAD_GEOMETRY.
 int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, tag_t *feature_obj_id);
 // An edge blend's data, its texts heap texts ("name=formula" with edit
 // 1, the value with edit 0) released by UF_MODL_free_edge_blend_data. The
 // edges it rounded are gone from the body: their tags come back NULL_TAG;
-// the setback texts come back null. A blend made with one radius answers
+// the setback texts come back null unless the setback option is 1. A blend made with one radius answers
 // one edge entry per edge without points.
 int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_edge_blend_data_t *data);
 void UF_MODL_free_edge_blend_data(UF_MODL_edge_blend_data_t *data);

@@ -56,6 +56,14 @@ protected:
         UF_MODL_delete_list(&all);
         return out;
     }
+    // The first two of them as tags.
+    void two_top_edges(tag_t e[2])
+    {
+        uf_list_p_t list = top_edges(2);
+        UF_MODL_ask_list_item(list, 0, &e[0]);
+        UF_MODL_ask_list_item(list, 1, &e[1]);
+        UF_MODL_delete_list(&list);
+    }
     int read(int (*reader)(feat_reader_args *), tag_t feature, const char *name)
     {
         feat_reader_args a = reader_args(feature, name);
@@ -236,11 +244,8 @@ TEST_F(BlendReaders, WhatCannotBeReadMakesNothing)
 TEST_F(BlendReaders, AVariableBlendKeepsItsEdgesKindsAndRadiusPoints)
 {
     // Two top edges: three radius points on the first, none on the second.
-    uf_list_p_t list = top_edges(2);
     tag_t e[2] = {NULL_TAG, NULL_TAG};
-    UF_MODL_ask_list_item(list, 0, &e[0]);
-    UF_MODL_ask_list_item(list, 1, &e[1]);
-    UF_MODL_delete_list(&list);
+    two_top_edges(e);
     UF_MODL_blend_point_t p[3] = {
         {const_cast<char *>("1"), 0.0}, {const_cast<char *>("1.5"), 0.5}, {const_cast<char *>("2"), 1.0}};
     UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, nullptr, nullptr, 3, p},
@@ -312,6 +317,35 @@ TEST_F(BlendReaders, AVariableBlendWithoutPointsHasConstantEdges)
         ASSERT_EQ(1, v->fillet_edges[i]->num_points);
         EXPECT_DOUBLE_EQ(1.0, v->fillet_edges[i]->fillet_points[0]->radius);
         EXPECT_EQ(expression(blend, 0), v->fillet_edges[i]->fillet_points[0]->radius_exp);
+    }
+}
+
+TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
+{
+    // Two top edges with setbacks 1 and 0.5 mm, the cliff option set.
+    tag_t e[2] = {NULL_TAG, NULL_TAG};
+    two_top_edges(e);
+    UF_MODL_blend_edge_t edges[2] = {{e[0], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr},
+                                     {e[1], NULL_TAG, const_cast<char *>("1"), const_cast<char *>("0.5"), 0, nullptr}};
+    UF_MODL_edge_blend_data_t data = {1, 1, 0.01, const_cast<char *>("1"), {0, 0, 0}, 2, edges};
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(1)"));
+    const psol *ps = primitive(30);
+    ASSERT_NE(nullptr, ps);
+    const pvfll *v = static_cast<const pvfll *>(ps->prim);
+    EXPECT_EQ(1, v->blend_flags[0]) << "cliff option";
+    EXPECT_EQ(1, v->blend_flags[1]) << "setback option";
+    ASSERT_EQ(2, v->num_fillet_edges);
+    edges_on_top(v->info);
+    for (int i = 0; i < 2; i++) {
+        const fillet_edge *f = v->fillet_edges[i];
+        EXPECT_EQ(1, f->edge_int1) << "constant, no cliff edge";
+        EXPECT_EQ(-1, f->edge_int3);
+        EXPECT_DOUBLE_EQ(1.0, f->value1);  // mm
+        EXPECT_DOUBLE_EQ(0.5, f->value2);  // mm
+        ASSERT_EQ(1, f->num_points);
+        EXPECT_DOUBLE_EQ(1.0, f->fillet_points[0]->radius);  // mm
     }
 }
 

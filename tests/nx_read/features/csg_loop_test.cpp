@@ -16,6 +16,7 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_history_example.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -161,6 +162,60 @@ TEST_F(CsgLoop, FeatureBodiesSurviveTheLoop)
             EXPECT_NEAR(first[i].volume, (*round)[i].volume, 1e-6 * first[i].volume) << "mm^3";
             EXPECT_NEAR(first[i].area, (*round)[i].area, 1e-6 * first[i].area) << "mm^2";
         }
+    }
+}
+
+// Bodies whose history the writer must rebuild exactly: a circle swept
+// along an arc (the sweep's offsets come back as named expressions), and
+// the history example, whose cylinder is subtracted as it is made after two
+// pockets and then has its rim blended (its boolean's target is the
+// pocketed body, not a primitive).
+TEST_F(CsgLoop, GuidedSweepsAndBooleansMadeAfterOperationsSurviveTheLoop)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> closed;  // mm^3, smallest first; 0: as first read
+    };
+    const Case cases[] = {
+        {"sweep", {5 * kLoopPi * kLoopPi}},
+        {"history", {1000.0, 32000.0 - 4 * 20 * kLoopPi, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        if (name == "sweep") {
+            // A circle of radius 1 at (10, 500, 0) square to the start of a
+            // quarter arc of radius 10 about (0, 500, 0), swept along it.
+            nxb_object circle, arc;
+            circle.type = arc.type = 5;
+            circle.values = {0, 2 * kLoopPi, 0, 10, 500, 1};
+            circle.matrix = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+            arc.values = {0, kLoopPi / 2, 0, 500, 0, 10};
+            nxb_object sweep = nxb_feature_row("SWEEP", {}, {"0", "0"}, {0, 1});
+            sweep.order = 1;
+            make_part(name + "_f.prt", 1, {circle, arc, sweep});
+        } else {
+            ASSERT_EQ(0, nxb_build_history_example(path(name + "_f.prt")));
+        }
+        std::vector<measured> first = measure_part(name + "_f.prt");
+        ASSERT_EQ(c.closed.size(), first.size());
+        for (size_t i = 0; i < first.size(); i++) {
+            EXPECT_TRUE(first[i].valid) << i;
+            if (c.closed[i] > 0)
+                EXPECT_NEAR(c.closed[i], first[i].volume, 1e-6 * c.closed[i]) << "mm^3, body " << i;
+        }
+        ASSERT_EQ(0, UF_PART_close_all());
+        ASSERT_EQ((int)first.size(), read_and_write(name + "_f.prt", name + "_g.prt"));
+        EXPECT_FALSE(logged("Operation has failed")) << progress();
+        std::vector<measured> second = measure_part(name + "_g.prt");
+        ASSERT_EQ(first.size(), second.size());
+        for (size_t i = 0; i < first.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(second[i].valid);
+            EXPECT_NEAR(first[i].volume, second[i].volume, 1e-6 * first[i].volume) << "mm^3";
+            EXPECT_NEAR(first[i].area, second[i].area, 1e-6 * first[i].area) << "mm^2";
+        }
+        ASSERT_EQ(0, UF_PART_close_all());
     }
 }
 

@@ -181,6 +181,15 @@ TEST_F(FeatureHistory, APrimitiveBooleanedAtCreationWritesALineOnlyWhenCounted)
     t = {row(FEAT_PRIM, 5, 100, 1), cyl, operation(3, 9, 100)};
     ASSERT_EQ(0, run(t, {0, OPER_SUBTRACT, OPER_FILLET}, 2, 1));
     EXPECT_EQ((std::vector<int>{3, 5, 7, 11, -1, 9}), lines_of(h, 2));
+    // Its target is a pocket whose result the next pocket took on: the
+    // cylinder is subtracted from what the second pocket left, and the
+    // blend then works on that.
+    feat second = operation(3, 45, 100, "RECT_POCKET");
+    second.work_id = 300;
+    cyl.target_ref = 300;
+    t = {row(FEAT_PRIM, 3, 100, 1), operation(2, 18, 100, "RECT_POCKET"), second, cyl, operation(5, 50, 0)};
+    ASSERT_EQ(0, run(t, {0, OPER_POCKET, OPER_POCKET, OPER_SUBTRACT, OPER_FILLET}, 4, 1));
+    EXPECT_EQ((std::vector<int>{103, 3, 18, 103, -1, 45, 3, -2, 7, 11, -3, 50}), lines_of(h, 4));
 }
 
 TEST_F(FeatureHistory, UnmatchedOperandsAndLoopingTargetsEndOnTheLatestResult)

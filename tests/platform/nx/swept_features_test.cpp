@@ -702,3 +702,51 @@ TEST_F(NxTrimmedExtrusion, ExtrusionsRunUpToCurvedFaces)
 }
 
 }  // namespace
+
+namespace {
+
+// Offsets given as "name=formula" texts, as a writer names the expressions
+// it makes: their formulas are what the sweep checks, and their names are
+// the expressions the feature keeps.
+TEST_F(NxSweptFeatures, SweepOffsetsMayNameTheirExpressions)
+{
+    nxb_object circle, arc, sweep;
+    circle.type = arc.type = UF_circle_type;
+    circle.values = {0, 2 * SW_PI, 0, 10, 500, 1};
+    circle.matrix = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+    arc.values = {0, SW_PI / 2, 0, 500, 0, 10};
+    sweep.type = NXB_FEATURE;
+    sweep.feature = "SWEEP";
+    sweep.texts = {"off1=0", "off2=0.0"};
+    sweep.members = {0, 1};
+    sweep.order = 1;
+    std::vector<tag_t> tags;
+    ASSERT_EQ(0, nxb_build_part(path("n.prt"), 1, {circle, arc, sweep}, &tags));
+    ASSERT_EQ(3u, tags.size());
+    EXPECT_NEAR(5 * SW_PI * SW_PI, occt_volume(body_of(tags[2])), 5 * SW_PI * SW_PI * 1e-6);  // mm^3
+    char *taper = nullptr, *first = nullptr, *second = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_sweep_parms(tags[2], 1, &taper, &first, &second));
+    EXPECT_STREQ("off1=0", first);
+    EXPECT_STREQ("off2=0.0", second);
+    UF_free(taper);
+    UF_free(first);
+    UF_free(second);
+    struct Refused {
+        const char *offset;
+        int status;
+    };
+    const Refused refused[] = {{"off3=1", NX_ERR_NOT_SUPPORTED}, {"off4=x+", NX_ERR_BAD_FORMULA}};
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.offset);
+        char zero[] = "0";
+        char *offsets[2] = {zero, const_cast<char *>(r.offset)};
+        double region[3] = {0, 0, 0};
+        tag_t *features = nullptr;
+        int n = 0;
+        EXPECT_EQ(r.status, UF_MODL_create_extrusion_path1(&tags[0], 1, &tags[1], 1, nullptr, offsets, region, FALSE,
+                                                           TRUE, 0, 0, &features, &n));
+        EXPECT_EQ(nullptr, features);
+    }
+}
+
+}  // namespace
