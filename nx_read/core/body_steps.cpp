@@ -7,11 +7,14 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/facet_attributes.h"
 #include "gco/store/store.h"
 #include "nx_read/core/body_selection.h"
+#include "nx_read/core/convergent_bodies.h"
+#include "nx_read/core/linked_body_attrs.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/facet_readers.h"
 #include "nx_read/core/feature_prepass.h"
@@ -165,6 +168,29 @@ void update_part_structure(tag_t body, const char *part_name, int before, int af
         progress_debug("<INFO> - read_ug_gco after body process\n");
 }
 
+// A convergent body that came back from Parasolid without a B-rep, or
+// with one whose first shell has no faces, is facetted for the completion
+// step; the facetting's status stands then.
+void facet_convergent_body(tag_t body, int start, body_step *s)
+{
+    gco_block *store = s->store;
+    int item = -1;
+    for (int k = start; k < store->num_ents && item < 0; k++)
+        if (is_brep(store->gco_data[k]) && (store->gco_data[k].he_id == (int32_t)body || store->gco_data[k].he_id < 0))
+            item = k;
+    bool empty = false;
+    if (item >= 0) {
+        const brep *b = static_cast<const brep *>(store->gco_data[item].entity);
+        empty = b != nullptr && b->nshells > 0 && b->nfaces != nullptr && b->nfaces[0] == 0;
+    }
+    if (!(item < 0 && store->num_ents == start) && !empty)
+        return;
+    tag_t model = NULL_TAG;
+    s->status = check_uf_status("calling UF_FACET_facet_solid", UF_FACET_facet_solid(body, &facet_parameters, &model));
+    if (s->status == 0)
+        s->facet_model = model;
+}
+
 // S3.9: the body's facet models, read now or made for the completion step.
 void facet_models_of_solid(tag_t body, int brep_item, body_step *s)
 {
@@ -289,14 +315,15 @@ void read_solid(tag_t body, body_step *s)
         s->error = 1;
         return;
     }
-    if (o->create_facet == 3)
-        nx_read_not_built("The convergent body test (is_convergent_body_ug)", false);
+    const bool convergent = o->create_facet == 3 && check_convergent_body_ug(body);
     int start = store->num_ents;
     int status_word = 0;
     s->status = RD_ps_solid_UG(body, s->layer, store, &status_word, 0);
     s->gco_type = BREPSOL;
     progress_debug("INFO : rc  = %d from RD_ps_solid_UG, brep_start = %d, *ngco = %d\n", s->status, start,
                    store->num_ents);
+    if (convergent)
+        facet_convergent_body(body, start, s);
     int brep_item = -1;
     if (s->status == -99) {
         s->error = 0;
@@ -315,6 +342,9 @@ void read_solid(tag_t body, body_step *s)
         brep_ranges.push_back({brep_item, start, store->num_ents});
         if (s->status == 0)
             update_part_structure(body, input_part_path.c_str(), start, store->num_ents);
+        // A linked body carries its source's user attributes.
+        if (s->status == 0 && o->smart_solids)
+            copy_linked_body_attrs_ug(store->gco_data, brep_item, body, nullptr);
         if (o->create_facet == 1)
             facet_models_of_solid(body, brep_item, s);
     }
@@ -428,7 +458,8 @@ void complete_body_ug(tag_t tag, int nx_type, body_step *s)
     if (rc == 0 || rc == -99) {
         s->error = 0;
         if (rc == 0) {
-            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1, -1);
+            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1,
+                                     -1);
             if (o->create_facet == 1)
                 link_facets_to_solid(model, item, s);
         }

@@ -12,6 +12,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/object_count.h"
+#include "nx_read/core/undo_mark_scope.h"
 #include "platform/nx/nx_open_exception.h"
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf.h"
@@ -28,34 +29,6 @@
 #include <string>
 
 namespace {
-
-// The pass's own undo mark: undone when the pass ends, however it ends;
-// a mark NX will not undo is deleted, so none is left behind.
-struct pass_mark {
-    int id = 0;
-    bool set = false;
-    pass_mark()
-    {
-        try {
-            id = nx_open::set_undo_mark(0, "Start");
-            set = true;
-        } catch (...) {
-        }
-    }
-    ~pass_mark()
-    {
-        if (!set)
-            return;
-        try {
-            nx_open::undo_to_mark(id);
-        } catch (...) {
-            try {
-                nx_open::delete_undo_mark(id);
-            } catch (...) {
-            }
-        }
-    }
-};
 
 // An NX list of tags, released when done.
 struct nx_tags {
@@ -340,7 +313,7 @@ int add_gco_id_to_group(gco_block *store, int group_id, int member_id)
 
 int process_group_members_ug(group_pass *pass, tag_t group, int group_id)
 {
-    pass_mark mark;
+    undo_mark_scope mark;
     try {
         int type = 0, subtype = 0;
         if (UF_OBJ_ask_type_and_subtype(group, &type, &subtype) != 0 || type != UF_group_type ||
@@ -402,7 +375,7 @@ int process_group_members_ug(group_pass *pass, tag_t group, int group_id)
 
 int process_feature_children_ug(group_pass *pass, tag_t set, int n_children, const tag_t *children, int group_id)
 {
-    pass_mark mark;
+    undo_mark_scope mark;
     try {
         int type = 0, subtype = 0;
         if (UF_OBJ_ask_type_and_subtype(set, &type, &subtype) != 0 || type != UF_feature_type ||
@@ -472,7 +445,7 @@ int get_feature_set_info(gco_block *store, tag_t part)
         return 0;
     group_pass pass;
     init_group_pass(&pass, store);
-    pass_mark mark;
+    undo_mark_scope mark;
     try {
         // Feature sets: a set held by no other is made here, the others by
         // the set that holds them.

@@ -20,6 +20,10 @@ struct extract_body_info {
     int ditto_id = -1;
     int parent_body_id = 0;
     int body_id = 0;
+    // The parent's features up to the link, in history order (link
+    // features, nx_read/views/link_features.cpp).
+    std::vector<tag_t> feat_tags;
+    std::vector<std::string> feat_names;
 };
 struct promote_body_info {
     int parent_body_tag = 0;

@@ -3,6 +3,7 @@
 // kept, the alive successors of consumed faces and edges, the expressions
 // of a part and the mirror matrix.
 #include "platform/nx/nx_feat_history.h"
+#include "platform/nx/nx_feat_replay.h"
 
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
@@ -154,13 +155,11 @@ Relations relations_of(Part *p)
     return r;
 }
 
-// A body brought to the state of one of its features.
+// A body brought to the state of one of its features (or to none).
 struct Rebuild {
-    uint32_t body;
-    uint32_t from;       // the feature whose state it takes
-    bool whole;          // every feature of the body stays
-    uint32_t first_off;  // else the first feature that goes
-    int ps = 0;          // the body received from that state
+    ReplayBody line;
+    bool whole;  // every feature answering it stays
+    int ps = 0;  // the body received from that state
 };
 
 // The whole body again: a feature names what it was made on as it did
@@ -206,80 +205,85 @@ void drop_received(std::vector<Rebuild> &plan)
 }
 
 // The features of the part take the suppression of `suppressed`, their
-// bodies rebuilt: 0, or NX_ERR_NOT_SUPPORTED (and nothing changes) for a
-// body the stand-in cannot rebuild so.
+// bodies replayed from the states their features kept (nx_feat_replay.h):
+// 0, or NX_ERR_NOT_SUPPORTED (and nothing changes) for a body the
+// stand-in cannot rebuild so.
 int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
 {
-    std::map<uint32_t, std::vector<uint32_t>> by_body;
-    for (Object *g : live_members(p, p->feature_order)) {
-        const Feature &f = p->features[g->index];
-        if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
-            by_body[f.body].push_back(g->index);
-    }
+    ReplayPlan replay;
+    int status = plan_replay(p, suppressed, &replay);
+    if (status != 0)
+        return status;
     std::vector<Rebuild> plan;
-    for (const auto &b : by_body) {
-        const std::vector<uint32_t> &order = b.second;
-        bool changes = false, now_whole = true;
-        for (uint32_t s : order) {
-            changes |= p->features[s].suppressed != (suppressed.count(s) > 0);
+    for (const ReplayBody &line : replay.bodies) {
+        Rebuild r{line, true};
+        for (uint32_t s : line.after)
+            r.whole &= !suppressed.count(s);
+        plan.push_back(r);
+    }
+    // A body that is whole now is what its last feature's state must give
+    // back (an operation made by no feature may have changed it).
+    for (Rebuild &r : plan) {
+        bool now_whole = r.line.stands_before && !r.line.before.empty();
+        for (uint32_t s : r.line.before)
             now_whole &= !p->features[s].suppressed;
-        }
-        if (!changes)
-            continue;
-        size_t k = 0;
-        while (k < order.size() && !suppressed.count(order[k]))
-            k++;
-        for (size_t i = k; i < order.size(); i++)
-            if (!suppressed.count(order[i]))
-                return NX_ERR_NOT_SUPPORTED;  // a feature that stays after one that goes
-        if (k == 0)
-            return NX_ERR_NOT_SUPPORTED;  // the feature that made the body
-        // A body that is whole now is what its last feature's state must
-        // give back (an operation made by no feature may have changed it).
-        if (now_whole)
-            keep_state(p, p->features[order.back()]);
-        const Feature &from = p->features[order[k - 1]];
-        if (from.state.empty() || from.state_body != b.first)
-            return NX_ERR_NOT_SUPPORTED;
-        plan.push_back({b.first, order[k - 1], k == order.size(), k < order.size() ? order[k] : NO_OBJECT});
+        if (now_whole && r.line.from_before == r.line.before.back())
+            keep_state(p, p->features[r.line.before.back()]);
     }
     // Every body is received before any changes, so that a failure leaves
     // the model as it was.
     for (Rebuild &r : plan) {
-        const Feature &from = p->features[r.from];
-        int status = body_from_text(from.state, &r.ps);
-        if (status != 0) {
+        if (!r.line.stands_after)
+            continue;
+        int got = body_from_text(p->features[r.line.from].state, &r.ps);
+        if (got != 0) {
             r.ps = 0;
             drop_received(plan);
-            return status;
+            return got;
         }
     }
     for (Rebuild &r : plan) {
-        Object *body = object_at(p, r.body);
-        int old = ps_of(p, r.body);
-        std::pair<tag_t, uint32_t> key{p->tag, r.body};
-        bool was_whole = true;
-        for (uint32_t s : by_body[r.body])
-            was_whole &= !p->features[s].suppressed;
-        if (was_whole) {
-            std::map<uint32_t, OwnPlaces> &kept = whole_places()[key];
-            kept.clear();
-            std::vector<int> faces = body_entities(old, KI_class_face);
-            std::vector<int> edges = body_entities(old, KI_class_edge);
-            for (uint32_t s : by_body[r.body]) {
-                const Feature &f = p->features[s];
-                kept[s] = {f.tracked, places_of(f.faces, faces), places_of(f.edges, edges)};
+        Object *body = object_at(p, r.line.body);
+        std::pair<tag_t, uint32_t> key{p->tag, r.line.body};
+        if (r.line.stands_before) {
+            int old = ps_of(p, r.line.body);
+            bool was_whole = true;
+            for (uint32_t s : r.line.before)
+                was_whole &= !p->features[s].suppressed;
+            if (was_whole) {
+                std::map<uint32_t, OwnPlaces> &kept = whole_places()[key];
+                kept.clear();
+                std::vector<int> faces = body_entities(old, KI_class_face);
+                std::vector<int> edges = body_entities(old, KI_class_edge);
+                for (uint32_t s : r.line.before) {
+                    const Feature &f = p->features[s];
+                    kept[s] = {f.tracked, places_of(f.faces, faces), places_of(f.edges, edges)};
+                }
             }
+            if (r.line.stands_after) {
+                int ifail = 0;
+                DELENT(&old, &ifail);
+                session().by_ps_tag.erase(old);
+                link_body_object(body, r.ps);
+                drop_stale_sub_objects(body);
+            } else {
+                body_goes(p, r.line.body);
+            }
+        } else if (r.line.stands_after) {
+            body_comes_back(p, r.line.body, r.ps);
         }
-        int ifail = 0;
-        DELENT(&old, &ifail);
-        session().by_ps_tag.erase(old);
-        link_body_object(body, r.ps);
-        drop_stale_sub_objects(body);
+        for (uint32_t s : r.line.before) {
+            Feature &f = p->features[s];
+            f.tracked = false;
+            f.faces.clear();
+            f.edges.clear();
+        }
+        if (!r.line.stands_after)
+            continue;
         auto kept = whole_places().find(key);
         std::vector<int> faces = body_entities(r.ps, KI_class_face);
         std::vector<int> edges = body_entities(r.ps, KI_class_edge);
-        for (uint32_t s : by_body[r.body]) {
+        for (uint32_t s : r.line.after) {
             Feature &f = p->features[s];
             f.tracked = false;
             f.faces.clear();
@@ -293,11 +297,17 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
         }
         if (r.whole && kept != whole_places().end())
             whole_places().erase(kept);
-        if (!r.whole)
-            relink_references(p, body, r.first_off, faces, edges);
-        else
-            for (uint32_t s : by_body[r.body])
+        if (!r.whole && r.line.first_off != NO_OBJECT)
+            relink_references(p, body, r.line.first_off, faces, edges);
+        else if (r.whole)
+            for (uint32_t s : r.line.after)
                 restore_references(p, s);
+    }
+    for (const auto &moved : replay.body_of) {
+        p->features[moved.first].body = moved.second;
+        // A line standing nowhere keeps its features answering none.
+        if (!object_at(p, moved.second)->alive)
+            body_goes(p, moved.second);
     }
     for (Object *g : live_members(p, p->feature_order))
         p->features[g->index].suppressed = suppressed.count(g->index) > 0;
@@ -373,6 +383,7 @@ void forget_feature_history()
     successors().clear();
     whole_places().clear();
     ref_places().clear();
+    forget_gone_bodies();
 }
 
 void keep_state(Part *part, Feature &feature)
@@ -481,6 +492,11 @@ void history_json(const Part *part, const Feature &feature, nlohmann::json *line
     if (!feature.state.empty() && feature.state_body != NO_OBJECT && feature.state_body == feature.body &&
         object_at(part, feature.body)->alive)
         (*line)["state"] = feature.state;
+    else if (long long lineage = lineage_pid(part, feature); lineage != 0) {
+        // The state of a tool body a boolean took in since.
+        (*line)["state"] = feature.state;
+        (*line)["lineage"] = lineage;
+    }
 }
 
 int read_history_json(const nlohmann::json &line, Feature *feature)
@@ -496,6 +512,12 @@ int read_history_json(const nlohmann::json &line, Feature *feature)
         if (!v.is_string() || v.get_ref<const std::string &>().empty())
             return -1;
         feature->state = v.get<std::string>();
+    }
+    if (line.contains("lineage")) {
+        const nlohmann::json &v = line.at("lineage");
+        if (!v.is_number_integer() || v.get<long long>() <= 0 || !line.contains("state"))
+            return -1;
+        feature->lineage = v.get<long long>();
     }
     if (line.contains("consumed") || line.contains("consumed_roles")) {
         const nlohmann::json &pairs = line.at("consumed"), &roles = line.at("consumed_roles");
@@ -679,6 +701,18 @@ extern "C" int UF_MODL_unsuppress_feature(uf_list_p_t feature_list)
             for (uint32_t parent : r.parents[s])
                 if (parent != master_of_first_instance(p, s) && wanted.count(parent) && !going.count(parent))
                     going.erase(s);
+    // A first instance whose master stands (or comes back now) comes back
+    // with its set.
+    for (uint32_t c : std::set<uint32_t>(wanted)) {
+        const uint32_t master = master_of_first_instance(p, c);
+        if (master == NO_OBJECT || going.count(c) || (wanted.count(master) && !going.count(master)))
+            continue;
+        for (uint32_t parent : r.parents[c])
+            if (parent != master && going.count(parent)) {
+                going.insert(c);
+                break;
+            }
+    }
     for (uint32_t s : going)
         for (uint32_t parent : r.parents[s])
             if (wanted.count(parent) && !going.count(parent))

@@ -332,6 +332,9 @@ struct Feature {
     // as (subtype, place before its operation) pairs, with their roles.
     std::vector<long long> consumed;
     std::vector<std::string> consumed_roles;
+    // While a part file is read: the persistent id of the body its state
+    // was kept of, when a boolean took that body in since (0: its own body).
+    long long lineage = 0;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body

@@ -6,6 +6,7 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_feat_history.h"
+#include "platform/nx/nx_feat_replay.h"
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_gdt.h"
 #include "platform/nx/nx_view_file.h"
@@ -1933,7 +1934,8 @@ int load_checked_part_file(const std::string &path, Part **out)
         for (auto &entry : listed)
             if (!entry.second.face_parents.empty())
                 face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
-        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0)
+        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0 ||
+            restore_lineages(p) != 0)
             throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)

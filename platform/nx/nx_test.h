@@ -41,6 +41,13 @@ void nx_test_add_load_status(const char *file_name, int status);
 // Makes a feature of any type over objects of the work part, which leave
 // the features that made them: a datum axis that a datum csys owns, say.
 int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects, tag_t *feature);
+// Makes an "EXTRACT_BODY" or "PROMOTION" feature of the work part over a
+// copy of a solid body as it stands now (nx_feat_extract.cpp): the copy is
+// a body of its own whose first feature is the new one, which names the
+// source body as its "Tool Body" (suppressing the source's features
+// suppresses it). 0, NX_ERR_BAD_ARGUMENT for another type, or the body's
+// status.
+int nx_test_create_link_body(const char *type, tag_t source, tag_t *feature);
 // Makes a feature set of the work part over features (uf_modl_sets.h):
 // "MIRROR_SET" with its plane (a datum plane or plane object) and a member
 // per feature, or "FSET" (plane NULL_TAG) of the features themselves.

@@ -169,10 +169,17 @@ TEST_F(BodySelection, LinkedBodyWaitsForItsSource)
     ASSERT_EQ(1u, p.feat_tags.size());
     EXPECT_EQ(link, p.feat_tags[0]);
     EXPECT_EQ("LINKED_BODY", p.feat_types[0]);
-    // The stand-in will not suppress a body's only feature: a refused
-    // suppression leaves the marks and the flag as they were.
-    EXPECT_EQ(state(link) == 1 ? 1 : 0, p.suppressed[0]);
-    EXPECT_EQ(state(link) == 1 ? 1 : 0, p.suppress_flag);
+    // The link is suppressed while its source is read: the linked body
+    // stands nowhere meanwhile (a check of it answers a dead body).
+    EXPECT_EQ(1, state(link));
+    EXPECT_EQ(1, p.suppressed[0]);
+    EXPECT_EQ(1, p.suppress_flag);
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(linked));
+    EXPECT_EQ(-1, check_link_body_ug(NULL_TAG, linked));
+    // Once the source is read the body is back, with its tag.
+    EXPECT_EQ(1, unsuppress_promoted_parent_feats(source));
+    EXPECT_EQ(0, state(link));
+    EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(linked));
     EXPECT_EQ(1, check_link_body_ug(NULL_TAG, linked)) << "a second check adds no node";
     EXPECT_EQ(1u, feature_promote_bodies.size());
 }

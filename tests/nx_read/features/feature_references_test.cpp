@@ -104,9 +104,9 @@ TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationActsOnTheOnePrimitiveBefo
 
 TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack)
 {
-    // Body A of the history example: the block cannot be suppressed (it
-    // made the body), so the first suppression is refused and retried
-    // without it.
+    // Body A of the history example: every feature goes in one call, the
+    // block that made the body too (the body stands nowhere meanwhile),
+    // and each comes back in turn.
     nxb_history_example ex;
     ASSERT_EQ(0, nxb_make_history_features(&ex));
     uf_list_p_t list = nullptr;
@@ -127,7 +127,8 @@ TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack
     t[3].ftype_id = FEAT_PRIMBOOL;  // the signed cylinder, as the creation booleans mark it
     t[3].target_ref = 0;
     EXPECT_EQ(0, get_reference_body_lists(t.data(), n, 0));
-    EXPECT_TRUE(logged("<FEAT> - ERROR - suppressing features in 'get_reference_body_lists'\n"));
+    EXPECT_FALSE(logged("<FEAT> - ERROR - suppressing features in 'get_reference_body_lists'\n")) << progress();
+    EXPECT_FALSE(logged("Failure to suppress feature list")) << progress();
     for (const feat &r : t) {
         int s = 0;
         EXPECT_EQ(0, UF_MODL_ask_suppress_feature(r.ug_tag, &s));

@@ -210,8 +210,8 @@ TEST_F(NxExtrude, UpToAFaceOffsetsAndTaperAreGivenBack)
 }
 
 // An extrusion united with a block: suppressed, the block is as it was;
-// given back, the union again. The feature that made a body cannot be
-// suppressed (the stand-in keeps no body to give back) and says so.
+// given back, the union again. The feature that made the body takes the
+// body and the extrusion with it, and comes back alone.
 TEST_F(NxExtrude, SuppressionRebuildsTheUnitedBody)
 {
     kernel_test_reset();
@@ -246,7 +246,11 @@ TEST_F(NxExtrude, SuppressionRebuildsTheUnitedBody)
         int status;
         double volume;
     };
-    const Step steps[] = {{f, true, 0, 1000}, {f, false, 0, 2000}, {tags[0], true, NX_ERR_NOT_SUPPORTED, 2000}};
+    const Step steps[] = {{f, true, 0, 1000},
+                          {f, false, 0, 2000},
+                          {tags[0], true, 0, -1},
+                          {tags[0], false, 0, 1000},
+                          {f, false, 0, 2000}};
     for (const Step &step : steps) {
         uf_list_p_t list = nullptr;
         ASSERT_EQ(0, UF_MODL_create_list(&list));
@@ -254,7 +258,11 @@ TEST_F(NxExtrude, SuppressionRebuildsTheUnitedBody)
         int status = step.suppress ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list);
         UF_MODL_delete_list(&list);
         EXPECT_EQ(step.status, status);
-        EXPECT_NEAR(step.volume, volume_of(tags[0]), 1e-6 * step.volume);
+        if (step.volume < 0) {
+            EXPECT_EQ(-1, volume_of(tags[0]));  // the body stands nowhere
+        } else {
+            EXPECT_NEAR(step.volume, volume_of(tags[0]), 1e-6 * step.volume);
+        }
     }
 }
 

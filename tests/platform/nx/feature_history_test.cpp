@@ -169,18 +169,16 @@ TEST_F(NxFeatureHistory, SuppressingTheCylinderTakesItsBlendAndRebuildsTheBody)
         std::vector<tag_t> features;
         int status;
         const char *states;  // block, pocket 1, pocket 2, cylinder, blend
-        double volume;       // mm^3; 0: as the whole body
+        double volume;       // mm^3; 0: as the whole body; -1: it stands nowhere
     } steps[] = {
         {"the cylinder", true, {ex.cylinder}, 0, "00011", v},
         {"the blend alone while its parent is off", false, {ex.blend}, NX_ERR_BAD_STATE, "00011", v},
         {"both back", false, {ex.cylinder, ex.blend}, 0, "00000", 0},
         {"the second pocket", true, {ex.pocket2}, 0, "00111", 100.0 * 60 * 40 - 20.0 * 20 * 10},
-        {"the block that made the body",
-         true,
-         {ex.block},
-         NX_ERR_NOT_SUPPORTED,
-         "00111",
-         100.0 * 60 * 40 - 20.0 * 20 * 10},
+        {"the block that made the body, and with it every feature", true, {ex.block}, 0, "11111", -1},
+        {"the pocket while the block is off", false, {ex.pocket1}, NX_ERR_BAD_STATE, "11111", -1},
+        {"the block back alone", false, {ex.block}, 0, "01111", 100.0 * 60 * 40},
+        {"the first pocket", false, {ex.pocket1}, 0, "00111", 100.0 * 60 * 40 - 20.0 * 20 * 10},
         {"the cylinder only, the pocket off still",
          false,
          {ex.cylinder},
@@ -188,6 +186,8 @@ TEST_F(NxFeatureHistory, SuppressingTheCylinderTakesItsBlendAndRebuildsTheBody)
          "00111",
          100.0 * 60 * 40 - 20.0 * 20 * 10},
         {"all three", false, {ex.pocket2, ex.cylinder, ex.blend}, 0, "00000", 0},
+        {"every feature at once", true, {ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend}, 0, "11111", -1},
+        {"every feature back at once", false, {ex.block, ex.pocket1, ex.pocket2, ex.cylinder, ex.blend}, 0, "00000", 0},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -198,6 +198,15 @@ TEST_F(NxFeatureHistory, SuppressingTheCylinderTakesItsBlendAndRebuildsTheBody)
         EXPECT_EQ(s.status, s.suppressing ? UF_MODL_suppress_feature(l) : UF_MODL_unsuppress_feature(l));
         UF_MODL_delete_list(&l);
         EXPECT_EQ(s.states, states_a());
+        if (s.volume < 0) {
+            // The body goes with the feature that made it; its features stay.
+            EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(ex.body_a));
+            tag_t body = 1;
+            EXPECT_EQ(0, UF_MODL_ask_feat_body(ex.pocket1, &body));
+            EXPECT_EQ(NULL_TAG, body);
+            continue;
+        }
+        EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(ex.body_a));
         double want = s.volume > 0 ? s.volume : whole_volume;
         EXPECT_NEAR(want, occt_volume(ex.body_a), 1e-6 * want);
     }

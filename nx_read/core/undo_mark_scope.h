@@ -1,0 +1,39 @@
+// A visible undo mark named "Start" for the span of a pass over the model:
+// undone when the pass ends, however it ends, and then deleted, so that no
+// mark is left behind (a mark NX will not undo is deleted all the same).
+// Kept by its id: undoing "the last visible mark" could take another's.
+#ifndef QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
+#define QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
+
+#include "platform/nx/nx_open_session.h"
+
+struct undo_mark_scope {
+    int id = 0;
+    bool set = false;
+    undo_mark_scope()
+    {
+        try {
+            id = nx_open::set_undo_mark(0, "Start");
+            set = true;
+        } catch (...) {
+        }
+    }
+    ~undo_mark_scope()
+    {
+        if (!set)
+            return;
+        try {
+            nx_open::undo_to_mark(id);
+        } catch (...) {
+        }
+        try {
+            nx_open::delete_undo_mark(id);
+        } catch (...) {
+            // Undoing to it took it already.
+        }
+    }
+    undo_mark_scope(const undo_mark_scope &) = delete;
+    undo_mark_scope &operator=(const undo_mark_scope &) = delete;
+};
+
+#endif
