@@ -395,13 +395,14 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     status = live_object(tool_tag, &tool);
     if (status != 0)
         return status;
-    // The kernel splits solids only: a sheet trimmed would need its cut
-    // edges made, which it does not do.
+    // The kernel splits sheets by planes only.
     int body_type = 0, ifail = 0;
     ENBYTY(&ps, &body_type, &ifail);
-    if (ifail == 0 && body_type != KI_body_solid)
+    const bool plane = tool->type == UF_plane_type || tool->type == UF_datum_plane_type;
+    const bool sheet = ifail == 0 && body_type == KI_body_sheet;
+    if (ifail == 0 && body_type != KI_body_solid && (!sheet || !plane))
         return NX_ERR_NOT_SUPPORTED;
-    if (tool->type == UF_plane_type || tool->type == UF_datum_plane_type) {
+    if (plane) {
         double k = kernel_per_unit(p);
         for (int i = 0; i < 3; i++) {
             cutter.point[i] = tool->d[i] * k;
@@ -413,7 +414,9 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
             return status;
     }
     int n = 0, *bodies = nullptr;
-    status = kernel_status(KF_split(ps, &cutter, direction_flag == 1 ? KF_keep_front : KF_keep_back, &n, &bodies));
+    const int keep = direction_flag == 1 ? KF_keep_front : KF_keep_back;
+    status = kernel_status(sheet ? KF_split_sheet(ps, &cutter, keep, &n, &bodies)
+                                 : KF_split(ps, &cutter, keep, &n, &bodies));
     std::vector<Object *> pieces = {t};
     drop_stale_sub_objects(t);
     for (int i = 0; status == 0 && i < n; i++) {
