@@ -250,10 +250,11 @@ int RD_patch_feature_UG(feat_reader_args *a)
     check_uf_status("failure to ask patch body parms", rc);
     if (rc != 0)
         return rc;
-    // A tool NX cannot name would match every entry without a tag.
+    // A tool NX cannot name would match every entry without a tag; the
+    // body without its patch would be another body: it is read whole.
     if (tool == NULL_TAG) {
         progress_error("<FEAT> - PATCH feature %d '%s' names no tool sheet body\n", (int)a->tag, a->name);
-        return feature_reader_made_nothing(a);
+        return -99;
     }
     int entry = find_body_entry(a->store, 0, *a->next_gco_id, tool);
     if (entry < 0) {

@@ -230,7 +230,7 @@ struct Refused {
 };
 
 const Refused REFUSED[] = {
-    {"a patch whose tool no feature made", RD_patch_feature_UG, BB_PATCH, nullptr, -2, "names no tool sheet body"},
+    {"a patch whose tool no feature made", RD_patch_feature_UG, BB_PATCH, nullptr, -99, "names no tool sheet body"},
     {"patch parameters refused", RD_patch_feature_UG, BB_PATCH, "UF_MODL_ask_patch_body_parms", 44,
      "failure to ask patch body parms"},
     {"references refused", RD_thru_curve_feature_UG, BB_THRU_CURVE, "UF_MODL_ask_references_of_features", -1, ""},
