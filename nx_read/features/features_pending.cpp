@@ -17,4 +17,3 @@ int feature_reader_not_built(const char *reader, const feat_reader_args *a)
 
 QX_PENDING_READER(RD_extract_body_feature_UG)
 QX_PENDING_READER(RD_promotion_feature_UG)
-QX_PENDING_READER(RD_cable_feature_UG)
