@@ -178,6 +178,34 @@ int body_with_volume(feat_reader_args *a, int type, int brep)
     return add_volume_primitive(a, brep, a->tag) == 0 ? 0 : feature_reader_made_nothing(a);
 }
 
+// The feature's body and type, its B-rep when already read (the row's
+// entry then), and whether NX gives the feature's references.
+struct feature_body_state {
+    tag_t body = NULL_TAG;
+    int type = 0;
+    int found = -1;
+    bool referenced = false;
+};
+
+feature_body_state body_state_of(feat_reader_args *a)
+{
+    feature_body_state s;
+    ask_feature_body_type(a->tag, &s.body, &s.type);
+    s.found = find_body_entry(a->store, 0, *a->next_gco_id, s.body);
+    if (s.found >= 0) {
+        progress_debug("<FEAT> -     body_id (%d) already read (gco id = %d)\n", (int)s.body, s.found);
+        set_row_gco_id(a, s.found);
+    }
+    std::vector<tag_t> refs;
+    std::vector<std::string> roles;
+    s.referenced = ask_feature_references(a->tag, &refs, &roles) == 0 && !refs.empty();
+    if (s.referenced && qxl_debug_set)
+        progress_debug("<FEAT> -   num_ref_parents = %d\n", (int)refs.size());
+    for (const std::string &r : roles)
+        (void)get_feat_parent_type(r.c_str());
+    return s;
+}
+
 }  // namespace
 
 int RD_brep_feature_UG(feat_reader_args *a)
@@ -194,20 +222,11 @@ int RD_brep_feature_UG(feat_reader_args *a)
 
 int RD_skin_feature_UG(feat_reader_args *a)
 {
-    tag_t body = NULL_TAG;
-    int type = 0;
-    ask_feature_body_type(a->tag, &body, &type);
-    int found = find_body_entry(a->store, 0, *a->next_gco_id, body);
-    if (found >= 0) {
-        progress_debug("<FEAT> -     body_id (%d) already read (gco id = %d)\n", (int)body, found);
-        set_row_gco_id(a, found);
-    }
-    std::vector<tag_t> refs;
-    std::vector<std::string> roles;
-    if (ask_feature_references(a->tag, &refs, &roles) != 0 || refs.empty())
+    feature_body_state s = body_state_of(a);
+    if (!s.referenced)
         progress_debug("<FEAT> - Error getting parent sheet body tag for SKIN\n");
-    else if (qxl_debug_set)
-        progress_debug("<FEAT> -   num_ref_parents = %d\n", (int)refs.size());
+    tag_t body = s.body;
+    int type = s.type, found = s.found;
     if (body != NULL_TAG) {
         int brep = found >= 0 ? found : read_body_brep(a, body, true);
         body_with_volume(a, type, brep);
@@ -219,22 +238,11 @@ int RD_skin_feature_UG(feat_reader_args *a)
 
 int RD_thru_curve_feature_UG(feat_reader_args *a)
 {
-    tag_t body = NULL_TAG;
-    int type = 0;
-    ask_feature_body_type(a->tag, &body, &type);
-    int found = find_body_entry(a->store, 0, *a->next_gco_id, body);
-    if (found >= 0) {
-        progress_debug("<FEAT> -     body_id (%d) already read (gco id = %d)\n", (int)body, found);
-        set_row_gco_id(a, found);
-    }
-    std::vector<tag_t> refs;
-    std::vector<std::string> roles;
-    if (ask_feature_references(a->tag, &refs, &roles) != 0 || refs.empty())
+    feature_body_state s = body_state_of(a);
+    if (!s.referenced)
         return -1;
-    if (qxl_debug_set)
-        progress_debug("<FEAT> -   num_ref_parents = %d\n", (int)refs.size());
-    for (const std::string &r : roles)
-        (void)get_feat_parent_type(r.c_str());
+    tag_t body = s.body;
+    int type = s.type, found = s.found;
     if (body == NULL_TAG)
         return 0;
     int brep = found >= 0 ? found : read_body_brep(a, body, true);

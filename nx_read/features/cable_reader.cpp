@@ -81,20 +81,8 @@ int RD_cable_feature_UG(feat_reader_args *a)
         guides.push_back(1);
     }
 
-    char *taper = nullptr, *limit1 = nullptr, *limit2 = nullptr;
-    if (check_uf_status("Failure from UF_MODL_ask_sweep_parms",
-                        UF_MODL_ask_sweep_parms(a->tag, 1, &taper, &limit1, &limit2)) == 0 &&
-        qxl_debug_set) {
-        progress_debug("<FEAT> -   Cable taper_angle = %s\n", taper != nullptr ? taper : "");
-        for (const char *limit : {limit1, limit2})
-            if (limit != nullptr)
-                progress_debug("<FEAT> -   Cable limits %s\n", limit);
-    }
-    const tag_t part = feature_owner_part(a->tag);
-    const double diameters[2] = {limit1 != nullptr ? eval_feature_parameter_expression(limit1, part) : 0.0,
-                                 limit2 != nullptr ? eval_feature_parameter_expression(limit2, part) : 0.0};
-    for (char *s : {taper, limit1, limit2})
-        UF_free(s);
+    double diameters[2];
+    read_swept_limits(a->tag, "Cable", diameters);
     std::string texts[2];
     const int n_exps =
         swept_parameter_texts(a->tag, "Failure to ask expressions of feature", 2, k_diameters, diameters, texts);
