@@ -242,6 +242,54 @@ TEST_F(BodyOpReaders, AnOutsideSheetTrimsAsAnOpenSolid)
     EXPECT_EQ(trim_dir == sheet_dir ? 5 : 4, code_);
 }
 
+// A block trimmed by a sheet of two faces that an outside SEW made: two
+// coplanar faces (within 0.001) trim as their plane, two at an angle as an
+// open solid of both.
+TEST_F(BodyOpReaders, TwoCoplanarFacesTrimAsAPlaneTwoBentOnesAsAnOpenSolid)
+{
+    const double tilt = 20 * 3.14159265358979323846 / 180;
+    struct Case {
+        const char *what;
+        double second[3];  // the second face's direction from x = 10
+        int type;
+    };
+    const Case cases[] = {{"coplanar", {1, 0, 0}, PLANE}, {"bent", {std::cos(tilt), 0, std::sin(tilt)}, OPENSOL}};
+    double y0 = 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        const double a[3] = {0, y0, 5}, b[3] = {10, y0, 5}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        std::vector<tag_t> squares(2, NULL_TAG);
+        ASSERT_EQ(0, nxb_square_sheet(a, x, y, &squares[0]));
+        ASSERT_EQ(0, nxb_square_sheet(b, c.second, y, &squares[1]));
+        nx_test_body_feature_t f = {};
+        f.type = "SEW";
+        f.n_bodies = 2;
+        f.bodies = squares.data();
+        tag_t sew = NULL_TAG, sheet = NULL_TAG, block = NULL_TAG, body = NULL_TAG, trim = NULL_TAG;
+        ASSERT_EQ(0, nx_test_create_body_feature(&f, &sew));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(sew, &sheet));
+        double corner[3] = {0, y0, 0};
+        char l[] = "19", w[] = "10";
+        char *sizes[3] = {l, w, w};
+        ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+        ASSERT_EQ(0, UF_MODL_trim_body(body, sheet, 0, &trim));
+        table({block, trim});
+        rows_[1].parent_tags = {sew};
+        rows_[1].num_parents = 1;
+        ASSERT_EQ(0, read(RD_trim_sheet_feature_UG, 1));
+        EXPECT_EQ(c.type, type_of(rows_[1].gco_id));
+        if (c.type == OPENSOL) {
+            const brep *open = static_cast<const brep *>(entry(rows_[1].gco_id).entity);
+            EXPECT_EQ(2, open->nfaces[0]);
+            EXPECT_EQ((int32_t)sheet, entry(rows_[1].gco_id).he_id);
+        }
+        y0 += 100;
+    }
+}
+
 // A sew on an open solid: the earlier row that used it takes the sewn
 // body's entry and gives up its own (FEAT_NOPROCESS), the open solid and
 // its faces erased; the sew's row becomes a primitive.
