@@ -18,7 +18,8 @@
 // make_example_part --extrude PART.prt: writes a millimetre part of
 // extrusions described by sections (nxb_extrude_example_rows).
 // make_example_part --body-features PART.prt: writes a millimetre part of
-// sewn, imported, through-curve, flange, skin and subdivided-face features
+// sewn, imported, through-curve, flange, skin and subdivided-face features,
+// a patched block, and a block and a sheet trimmed by datum planes
 // (nxb_build_body_features_example).
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets

@@ -15,15 +15,5 @@ int feature_reader_not_built(const char *reader, const feat_reader_args *a)
         return feature_reader_not_built(#name, a); \
     }
 
-QX_PENDING_READER(RD_sew_feature_UG)
-QX_PENDING_READER(RD_flange_feature_UG)
-QX_PENDING_READER(RD_thru_curve_feature_UG)
-QX_PENDING_READER(RD_thicken_sheet_feature_UG)
-QX_PENDING_READER(RD_subdivide_face_feature_UG)
 QX_PENDING_READER(RD_extract_body_feature_UG)
 QX_PENDING_READER(RD_promotion_feature_UG)
-QX_PENDING_READER(RD_trim_sheet_feature_UG)
-QX_PENDING_READER(RD_patch_feature_UG)
-QX_PENDING_READER(RD_brep_feature_UG)
-QX_PENDING_READER(RD_skin_feature_UG)
-QX_PENDING_READER(RD_cable_feature_UG)

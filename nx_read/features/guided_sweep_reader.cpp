@@ -55,20 +55,8 @@ int RD_sweep_feature_UG(feat_reader_args *a)
         }
     }
 
-    char *taper = nullptr, *limit1 = nullptr, *limit2 = nullptr;
-    if (check_uf_status("Failure from UF_MODL_ask_sweep_parms",
-                        UF_MODL_ask_sweep_parms(a->tag, 1, &taper, &limit1, &limit2)) == 0 &&
-        qxl_debug_set) {
-        progress_debug("<FEAT> -   SWEEP taper_angle = %s\n", taper != nullptr ? taper : "");
-        for (const char *limit : {limit1, limit2})
-            if (limit != nullptr)
-                progress_debug("<FEAT> -   SWEEP limits %s\n", limit);
-    }
-    const tag_t part = feature_owner_part(a->tag);
-    const double values[2] = {limit1 != nullptr ? eval_feature_parameter_expression(limit1, part) : 0.0,
-                              limit2 != nullptr ? eval_feature_parameter_expression(limit2, part) : 0.0};
-    for (char *s : {taper, limit1, limit2})
-        UF_free(s);
+    double values[2];
+    read_swept_limits(a->tag, "SWEEP", values);
     std::string texts[2];
     const int n_exps = swept_parameter_texts(a->tag, nullptr, 2, k_offsets, values, texts);
     if (qxl_debug_set) {

@@ -5,8 +5,10 @@
 #include "frame/log/uf_check.h"
 #include "gco/store/store.h"
 #include "nx_read/core/reader_state.h"
+#include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/profile_curves.h"
+#include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
@@ -135,4 +137,22 @@ int swept_parameter_texts(tag_t feature, const char *context, int n, const swept
     }
     UF_free(exps);
     return n_exps;
+}
+
+void read_swept_limits(tag_t feature, const char *word, double values[2])
+{
+    char *taper = nullptr, *limit1 = nullptr, *limit2 = nullptr;
+    if (check_uf_status("Failure from UF_MODL_ask_sweep_parms",
+                        UF_MODL_ask_sweep_parms(feature, 1, &taper, &limit1, &limit2)) == 0 &&
+        qxl_debug_set) {
+        progress_debug("<FEAT> -   %s taper_angle = %s\n", word, taper != nullptr ? taper : "");
+        for (const char *limit : {limit1, limit2})
+            if (limit != nullptr)
+                progress_debug("<FEAT> -   %s limits %s\n", word, limit);
+    }
+    const tag_t part = feature_owner_part(feature);
+    values[0] = limit1 != nullptr ? eval_feature_parameter_expression(limit1, part) : 0.0;
+    values[1] = limit2 != nullptr ? eval_feature_parameter_expression(limit2, part) : 0.0;
+    for (char *s : {taper, limit1, limit2})
+        UF_free(s);
 }

@@ -55,4 +55,9 @@ struct swept_parameter {
 int swept_parameter_texts(tag_t feature, const char *context, int n, const swept_parameter *params,
                           const double *values, std::string *texts);
 
+// The feature's two limits as UF_MODL_ask_sweep_parms gives them (texts
+// "name=formula") evaluated in part units into values (0 when NX gives
+// none), with "<FEAT> -   <word> taper_angle = " and "... limits " traces.
+void read_swept_limits(tag_t feature, const char *word, double values[2]);
+
 #endif

@@ -78,6 +78,12 @@ enum { KF_keep_front = 1, KF_keep_back = 0 };
 // KI_tool_outside_target (the body unchanged); nothing kept on the side
 // asked KI_empty_body. `UF_MODL_trim_body` calls it.
 int KF_split(int body, const KF_cutter_t *cutter, int keep, int *n_bodies, int **bodies);
+// Splits a sheet by a plane (the cutter's sheet 0) and keeps one side: the
+// faces the plane crosses are cut along it, the body keeps its tag. A plane
+// that meets nothing of the sheet answers KI_tool_outside_target, a face
+// lying in the plane KI_cant_do_intersect, a sheet cutter or a solid body
+// KI_bad_parameter. `UF_MODL_trim_body` calls it for sheets.
+int KF_split_sheet(int body, const KF_cutter_t *cutter, int keep, int *n_bodies, int **bodies);
 // Patches a solid with a sheet whose boundary lies on the body's faces: the
 // sheet becomes part of the body's boundary, with its face normals pointing
 // out of the material (turned round when `reverse` is 1), adding or taking

@@ -378,6 +378,24 @@ extern "C" void uf6511(const tag_t *body, tag_t *copy, int *ifail)
         *ifail = status;
 }
 
+namespace {
+
+// What the operation that just changed the kernel body made of nothing.
+std::vector<int> made_by_last_operation(int ps_body, int cls)
+{
+    int n = 0;
+    KF_history_entry_t *entries = nullptr;
+    std::vector<int> out;
+    if (KF_ask_history(ps_body, cls, &n, &entries) == 0)
+        for (int i = 0; i < n; i++)
+            if (entries[i].kind == KF_generated && entries[i].result != 0)
+                out.push_back(entries[i].result);
+    PK_MEMORY_free(entries);
+    return out;
+}
+
+}  // namespace
+
 extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int direction_flag, tag_t *trim_feature)
 {
     NX_ENTER_PART("UF_MODL_trim_body", p);
@@ -395,13 +413,14 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     status = live_object(tool_tag, &tool);
     if (status != 0)
         return status;
-    // The kernel splits solids only: a sheet trimmed would need its cut
-    // edges made, which it does not do.
+    // The kernel splits sheets by planes only.
     int body_type = 0, ifail = 0;
     ENBYTY(&ps, &body_type, &ifail);
-    if (ifail == 0 && body_type != KI_body_solid)
+    const bool plane = tool->type == UF_plane_type || tool->type == UF_datum_plane_type;
+    const bool sheet = ifail == 0 && body_type == KI_body_sheet;
+    if (ifail == 0 && body_type != KI_body_solid && (!sheet || !plane))
         return NX_ERR_NOT_SUPPORTED;
-    if (tool->type == UF_plane_type || tool->type == UF_datum_plane_type) {
+    if (plane) {
         double k = kernel_per_unit(p);
         for (int i = 0; i < 3; i++) {
             cutter.point[i] = tool->d[i] * k;
@@ -413,7 +432,9 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
             return status;
     }
     int n = 0, *bodies = nullptr;
-    status = kernel_status(KF_split(ps, &cutter, direction_flag == 1 ? KF_keep_front : KF_keep_back, &n, &bodies));
+    const int keep = direction_flag == 1 ? KF_keep_front : KF_keep_back;
+    status = kernel_status(sheet ? KF_split_sheet(ps, &cutter, keep, &n, &bodies)
+                                 : KF_split(ps, &cutter, keep, &n, &bodies));
     std::vector<Object *> pieces = {t};
     drop_stale_sub_objects(t);
     for (int i = 0; status == 0 && i < n; i++) {
@@ -424,8 +445,20 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     PK_MEMORY_free(bodies);
     if (status != 0)
         return status;
+    // The faces and edges the cut made (read before the history is followed
+    // on): a trimmed solid's own faces are its cut faces.
+    std::vector<int> cut_faces = made_by_last_operation(ps, KI_class_face);
+    std::vector<int> cut_edges = made_by_last_operation(ps, KI_class_edge);
     follow_history(p, ps, {t->index});
-    return edit_feature(p, t, UF_FEAT_TYPE_TRIM, tool_tag, pieces, trim_feature);
+    status = edit_feature(p, t, UF_FEAT_TYPE_TRIM, tool_tag, pieces, trim_feature);
+    Object *fo;
+    Feature *f;
+    if (status == 0 && !sheet && !cut_faces.empty() && feature_record(*trim_feature, &fo, &f) == 0) {
+        f->tracked = true;
+        f->faces = cut_faces;
+        f->edges = cut_edges;
+    }
+    return status;
 }
 
 extern "C" int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int reverse_flag, tag_t *patch_feature)

@@ -271,18 +271,20 @@ extern "C" int UF_MODL_create_extrusion_path1(tag_t *objects, int object_count, 
         if (offsets[i] != nullptr)
             texts[i] = offsets[i];
     tag_t feature = NULL_TAG;
-    status = swept_feature(
-        p, texts, UF_NULLSIGN, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, &feature,
-        [&](const std::vector<double> &, std::vector<int> *bodies) {
-            int made = guided_sweep(profile, guide, bodies);
-            return made == 0 ? sheet_when_asked(bodies) : made;
-        });
+    status = swept_feature(p, texts, UF_NULLSIGN, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, &feature,
+                           [&](const std::vector<double> &, std::vector<int> *bodies) {
+                               int made = guided_sweep(profile, guide, bodies);
+                               return made == 0 ? sheet_when_asked(bodies) : made;
+                           });
     return hand_out(status, feature, features, number_of_features);
 }
 
-extern "C" int UF_MODL_create_tube(uf_list_p_t path_list, char *limit[2], UF_FEATURE_SIGN sign, uf_list_p_t *features)
+namespace {
+
+// A tube of outer and inner diameter along the path, named `label`.
+int tube_feature(Part *p, uf_list_p_t path_list, char *limit[2], UF_FEATURE_SIGN sign, const char *label,
+                 uf_list_p_t *features)
 {
-    NX_ENTER_PART("UF_MODL_create_tube", p);
     if (path_list == nullptr || limit == nullptr || limit[0] == nullptr || limit[1] == nullptr || features == nullptr ||
         !valid_sign(sign))
         return NX_ERR_BAD_ARGUMENT;
@@ -296,7 +298,7 @@ extern "C" int UF_MODL_create_tube(uf_list_p_t path_list, char *limit[2], UF_FEA
         return status;
     tag_t feature = NULL_TAG;
     status = swept_feature(
-        p, {limit[0], limit[1]}, sign, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_TUBE, guide.parents, &feature,
+        p, {limit[0], limit[1]}, sign, UF_FEAT_TYPE_SWEPT, label, guide.parents, &feature,
         [&](const std::vector<double> &v, std::vector<int> *bodies) {
             if (!(v[0] > 0 && v[1] >= 0 && v[1] < v[0]))
                 return (int)NX_ERR_BAD_GEOMETRY;
@@ -311,6 +313,20 @@ extern "C" int UF_MODL_create_tube(uf_list_p_t path_list, char *limit[2], UF_FEA
     if ((status = UF_MODL_create_list(features)) == 0 && (status = UF_MODL_put_list_item(*features, feature)) != 0)
         UF_MODL_delete_list(features);
     return status;
+}
+
+}  // namespace
+
+extern "C" int UF_MODL_create_tube(uf_list_p_t path_list, char *limit[2], UF_FEATURE_SIGN sign, uf_list_p_t *features)
+{
+    NX_ENTER_PART("UF_MODL_create_tube", p);
+    return tube_feature(p, path_list, limit, sign, UF_FEAT_NAME_TUBE, features);
+}
+
+extern "C" int nx_test_create_cable(uf_list_p_t path_list, char *diameters[2], uf_list_p_t *features)
+{
+    NX_ENTER_PART("nx_test_create_cable", p);
+    return tube_feature(p, path_list, diameters, UF_NULLSIGN, UF_FEAT_NAME_CABLE, features);
 }
 
 extern "C" int UF_MODL_create_thicken_sheet(tag_t sheet, char *thickness1, char *thickness2, UF_FEATURE_SIGN sign,
@@ -418,7 +434,7 @@ extern "C" int UF_MODL_ask_sweep_parms(tag_t feature, int edit, char **taper_ang
     if (status != 0)
         return status;
     // An extrusion's taper is its third parameter; a tube's diameters are
-    // no limits.
+    // no limits, a cable's are its two limits.
     const bool tube = f->label == UF_FEAT_NAME_TUBE;
     int taper = f->label == UF_FEAT_NAME_EXTRUDED ? 2 : -1;
     return texts_of(o->part, *f, edit, {taper, tube ? -1 : 0, tube ? -1 : 1}, {taper_angle, limit1, limit2});

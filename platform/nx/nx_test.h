@@ -4,6 +4,7 @@
 #define QX_PLATFORM_NX_NX_TEST_H
 
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -142,6 +143,11 @@ typedef struct nx_test_body_feature_s {
     double proj_vector[3];
 } nx_test_body_feature_t;
 int nx_test_create_body_feature(const nx_test_body_feature_t *feature, tag_t *made);
+// A cable (SWP104 named CABLE(n), as NX's routing makes it): a tube of
+// outer and inner diameter (texts, part units) along the path's curves
+// joined end to end, whose two limits UF_MODL_ask_sweep_parms gives as
+// the diameters. Features: a list for UF_MODL_delete_list.
+int nx_test_create_cable(uf_list_p_t path_list, char *diameters[2], uf_list_p_t *features);
 
 #ifdef __cplusplus
 }

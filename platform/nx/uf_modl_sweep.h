@@ -24,6 +24,7 @@ extern "C" {
 
 #define UF_FEAT_NAME_SWEEP "SWEEP"
 #define UF_FEAT_NAME_TUBE "TUBE"
+#define UF_FEAT_NAME_CABLE "CABLE"
 #define UF_FEAT_TYPE_THICKEN "THICKEN_SHEET"
 
 // How an extrusion is trimmed: 1 up to one object, 2 between two objects

@@ -1,8 +1,9 @@
 // Test support: the example part of body features NX makes through its
 // builders (make_example_part --body-features): six sheets sewn into a
 // cube, a B-rep read from a transmit file, a body through curves, a flange
-// on a block's face, a skin, a subdivided face and a patched block, made
-// through the stand-in's test hook over bodies the kernel made.
+// on a block's face, a skin, a subdivided face, a patched block, and a block
+// and a sheet trimmed by datum planes, made through the stand-in's test hook
+// over bodies the kernel made and through the trim and patch calls.
 #include "tests/support/nx_part_builder.h"
 
 #include "platform/kernel/kernel_transmit.h"
@@ -14,6 +15,7 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -83,7 +85,7 @@ int nxb_square_sheet(const double a[3], const double u[3], const double v[3], ta
 
 std::vector<double> nxb_body_features_volumes()
 {
-    return {1000, 4 * BF_PI * 125 / 3, BF_PI * 10 * (25 + 15 + 9) / 3, 200, 40 * BF_PI, 1000, 1000};
+    return {1000, 4 * BF_PI * 125 / 3, BF_PI * 10 * (25 + 15 + 9) / 3, 200, 40 * BF_PI, 1000, 1000, 600, 0};
 }
 
 int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features)
@@ -187,6 +189,25 @@ int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> 
         (status = UF_MODL_ask_feat_body(patched, &target)) == 0 &&
         (status = nxb_square_sheet(middle, x, z, &across_sheet)) == 0)
         status = UF_MODL_patch_body(target, across_sheet, 1, &made[6]);
+    // A 10 mm cube trimmed by a datum plane at z = 6 facing +z, the side
+    // below kept: 600.
+    double trim_corner[3] = {240, 0, 0};
+    char *cube_sizes[3] = {ten, ten, ten};
+    tag_t trimmed = NULL_TAG, cut_plane = NULL_TAG;
+    const double cut_at[3] = {240, 0, 6}, cut_up[3] = {0, 0, 1};
+    made.push_back(NULL_TAG);
+    if (status == 0 && (status = UF_MODL_create_block1(UF_NULLSIGN, trim_corner, cube_sizes, &trimmed)) == 0 &&
+        (status = UF_MODL_ask_feat_body(trimmed, &target)) == 0 &&
+        (status = UF_MODL_create_fixed_dplane(cut_at, cut_up, &cut_plane)) == 0)
+        status = UF_MODL_trim_body(target, cut_plane, 0, &made[7]);
+    // A 10 mm square sheet trimmed by a datum plane at x = 284 facing +x,
+    // the side in front kept: 60 mm^2.
+    const double sheet_at[3] = {280, 0, 0}, sheet_cut[3] = {284, 0, 0};
+    tag_t square = NULL_TAG, sheet_plane = NULL_TAG;
+    made.push_back(NULL_TAG);
+    if (status == 0 && (status = nxb_square_sheet(sheet_at, x, y, &square)) == 0 &&
+        (status = UF_MODL_create_fixed_dplane(sheet_cut, x, &sheet_plane)) == 0)
+        status = UF_MODL_trim_body(square, sheet_plane, 1, &made[8]);
     if (status == 0)
         status = UF_PART_save();
     if (features != nullptr)

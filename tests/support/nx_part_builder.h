@@ -196,8 +196,11 @@ double nxb_extrude_taper_volume(double a, double b, double h, double degrees);
 // two circles (THRU_CURVE), a 10 x 10 x 2 flange on a block's top face
 // (FLANGE, 200), a cylinder of radius 2 and length 10 (SKIN, 40 pi) and
 // the cube's top face split by a line (SUBDIVIDE_FACE, the cube's body)
-// and a 10 x 20 x 10 block patched across its middle (PATCH, 1000).
-// `features` their seven features in that order; the volumes of their
+// and a 10 x 20 x 10 block patched across its middle (PATCH, 1000), a
+// 10 mm cube trimmed by a datum plane at 6 mm keeping the side below
+// (TRIM_SHT, 600) and a 10 mm square sheet trimmed by a datum plane at 4 mm
+// keeping the side in front (TRIM_SHT, a sheet of 60 mm^2: volume 0).
+// `features` their nine features in that order; the volumes of their
 // bodies from nxb_body_features_volumes. 0 or the failing status.
 int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features);
 std::vector<double> nxb_body_features_volumes();

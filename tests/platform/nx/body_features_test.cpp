@@ -1,7 +1,7 @@
 // Body features NX makes through its builders (SEW, BREP, THRU_CURVE,
-// FLANGE, SKIN, SUBDIVIDE_FACE, and a PATCH): each body of the example part measured by
-// Open CASCADE after its checker passed it, against its closed form, as
-// made and after save and reopen; the parameter enquiries of subdivided
+// FLANGE, SKIN, SUBDIVIDE_FACE, a PATCH, a block and a sheet TRIM_SHT):
+// each body of the example part measured by Open CASCADE after its checker
+// passed it, against its closed form, as made and after save and reopen; the parameter enquiries of subdivided
 // faces, thickened sheets and patches; the calls refused with their
 // statuses and every body as it was.
 #include "platform/nx/uf_modl_bodies.h"
@@ -32,7 +32,7 @@ protected:
         features.clear();
         tag_t f = NULL_TAG;
         while (UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG)
-            if (type_of(f) != "BLOCK")
+            if (type_of(f) != "BLOCK" && type_of(f) != "DATUM_PLANE")
                 features.push_back(f);
     }
     static std::string type_of(tag_t f)
@@ -43,6 +43,30 @@ protected:
         std::string out = type;
         UF_free(type);
         return out;
+    }
+    // A sheet's area as Open CASCADE measures it after its checker passed
+    // it (mm^2); -1 when refused.
+    double occt_area(tag_t body)
+    {
+        tag_t ps = NULL_TAG;
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        std::string brep = path("sheet.brep");
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (kernel_export_brep((int)ps, brep.c_str()) != 0 || !BRepTools::Read(shape, brep.c_str(), builder) ||
+            !BRepCheck_Analyzer(shape).IsValid())
+            return -1;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(shape, props);
+        return props.Mass() * 1e6;
+    }
+    std::vector<double> box_of(tag_t body)
+    {
+        tag_t ps = NULL_TAG;
+        std::vector<double> box(6, 0);
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        EXPECT_EQ(0, PK_TOPOL_find_box((int)ps, box.data()));
+        return box;
     }
     double volume_of(tag_t feature)
     {
@@ -71,7 +95,8 @@ protected:
     std::vector<tag_t> features;
 };
 
-const char *const TYPES[] = {"SEW", "BREP", "THRU_CURVE", "FLANGE", "SKIN", "SUBDIVIDE_FACE", "PATCH"};
+const char *const TYPES[] = {"SEW",   "BREP",     "THRU_CURVE", "FLANGE", "SKIN", "SUBDIVIDE_FACE",
+                             "PATCH", "TRIM_SHT", "TRIM_SHT"};
 
 TEST_F(NxBodyFeatures, EveryBodyMatchesItsClosedFormAsMadeAndReopened)
 {
@@ -82,8 +107,16 @@ TEST_F(NxBodyFeatures, EveryBodyMatchesItsClosedFormAsMadeAndReopened)
         ASSERT_EQ(want.size(), features.size());
         for (size_t i = 0; i < features.size(); i++) {
             EXPECT_EQ(TYPES[i], type_of(features[i]));
-            EXPECT_NEAR(want[i], volume_of(features[i]), 1e-6 * want[i]) << TYPES[i];
+            if (want[i] > 0)
+                EXPECT_NEAR(want[i], volume_of(features[i]), 1e-6 * want[i]) << TYPES[i];
         }
+        // The trimmed sheet: the 6 x 10 mm in front of its plane (mm^2).
+        tag_t trimmed = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(features[8], &trimmed));
+        EXPECT_NEAR(60, occt_area(trimmed), 60e-6);
+        std::vector<double> box = box_of(trimmed);
+        EXPECT_NEAR(0.284, box[0], 1e-9);  // metres
+        EXPECT_NEAR(0.290, box[3], 1e-9);
         // The subdivided face is the sewn cube's, its body that one.
         tag_t sewn = NULL_TAG, split = NULL_TAG;
         EXPECT_EQ(0, UF_MODL_ask_feat_body(features[0], &sewn));

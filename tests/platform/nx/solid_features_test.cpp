@@ -602,7 +602,7 @@ TEST_F(NxSolidFeatures, TrimFlagsKeepOppositeHalves)
     }
 }
 
-TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheetIsNotTrimmed)
+TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheet)
 {
     // The 2 x 3 x 4 block cut at z = 1 by a datum plane facing +z: flag 1
     // keeps the 3 above (18 mm^3, 42 mm^2), flag 0 the 1 below (6, 22).
@@ -620,8 +620,9 @@ TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheetIsNotTrimmed)
         expect_body(body, flag == 1 ? 18 : 6, flag == 1 ? 42 : 22);
         ASSERT_EQ(0, UF_OBJ_delete_object(body));
     }
-    // A sheet across x = 0..2 at z = 2 (metres), by a datum plane and by a
-    // plane at x = 1: the kernel trims solids only.
+    // A sheet across x = 0..2 at z = 2 (metres), by a datum plane and then
+    // by a plane at x = 1: the side x > 1 stays, then the side x < 1 of a
+    // plane beside it finds nothing left to cut.
     const double mm = 0.001;
     int ps_sheet = kt::polygon_sheet(
         {{0, 0, 2 * mm}, {2 * mm, 0, 2 * mm}, {2 * mm, 3 * mm, 2 * mm}, {0, 3 * mm, 2 * mm}}, {0, 0, 1});
@@ -630,14 +631,18 @@ TEST_F(NxSolidFeatures, ADatumPlaneTrimsASolidAndASheetIsNotTrimmed)
     double at[3] = {1, 0, 0}, across[3] = {1, 0, 0};
     ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, across, &dplane));
     ASSERT_EQ(0, UF_MODL_create_plane(at, across, &plane));
-    for (tag_t tool : {dplane, plane}) {
-        tag_t trim = 99;
-        EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_trim_body(sheet, tool, 1, &trim));
-        EXPECT_EQ(NULL_TAG, trim);
-        double box[6];
-        ASSERT_EQ(0, PK_TOPOL_find_box(ps_sheet, box));
-        EXPECT_NEAR(2 * mm, box[3], 1e-12);  // whole
-    }
+    tag_t trim = 99;
+    ASSERT_EQ(0, UF_MODL_trim_body(sheet, dplane, 1, &trim));
+    EXPECT_EQ(sheet, body_of(trim));
+    double box[6];
+    ASSERT_EQ(0, PK_TOPOL_find_box(ps_sheet, box));
+    EXPECT_NEAR(1 * mm, box[0], 1e-12);
+    EXPECT_NEAR(2 * mm, box[3], 1e-12);
+    trim = 99;
+    EXPECT_EQ(NX_ERR_TOOL_OUTSIDE_TARGET, UF_MODL_trim_body(sheet, plane, 0, &trim));
+    EXPECT_EQ(NULL_TAG, trim);
+    ASSERT_EQ(0, PK_TOPOL_find_box(ps_sheet, box));
+    EXPECT_NEAR(1 * mm, box[0], 1e-12);  // as it was
 }
 
 TEST_F(NxSolidFeatures, APatchAndATrimBySheetKeepTheirSides)
