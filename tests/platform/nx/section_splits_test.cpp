@@ -10,6 +10,9 @@
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
+#include "platform/nx/nx_open_exception.h"
+#include "platform/nx/nx_section_booleans.h"
+#include "platform/nx/uf.h"
 #include "platform/nx/uf_evalsf.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl_feat.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -287,27 +291,42 @@ TEST_F(SectionSplitsTest, SurfaceEvaluatorsFindTheCutFaceAndNearestPointsWithinF
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_EVALSF_free(&none));
 }
 
-// The piece a box section keeps of a body: the stand-in's intersection of
-// the body with a block of the box against Open CASCADE's common of the
-// same two boxes (mm^3).
+// The piece a box section keeps of a body: the intersect boolean builder
+// (tolerance 0.01 mm) of the body with a block of the box against Open
+// CASCADE's common of the same two boxes (mm^3); what the builder refuses.
 TEST_F(SectionSplitsTest, TheBoxSectionPieceIsTheCommonOfTheBodyAndTheBox)
 {
     tag_t part = NULL_TAG;
     ASSERT_EQ(0, UF_PART_new(path("box.prt").c_str(), 1, &part));
     const double box[6] = {5, 5, -5, 15, 15, 10};  // the example's BOX section, mm
-    tag_t body = block();
-    char dx[] = "10", dy[] = "10", dz[] = "15";
-    char *len[3] = {dx, dy, dz};
-    double corner[3] = {box[0], box[1], box[2]};
-    tag_t feature = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature));
-    tag_t tool = body_of(feature);
-    int n = 0;
-    tag_t *result = nullptr;
-    ASSERT_EQ(0, UF_MODL_intersect_bodies(body, tool, &n, &result));
-    ASSERT_EQ(1, n);
-    const piece kept = measure(result[0]);
-    UF_free(result);
+    auto box_block = [&](double x0, double y0, double z0) {
+        char dx[] = "10", dy[] = "10", dz[] = "15";
+        char *len[3] = {dx, dy, dz};
+        double corner[3] = {x0, y0, z0};
+        tag_t feature = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature));
+        return body_of(feature);
+    };
+    tag_t body = block(), tool = box_block(box[0], box[1], box[2]);
+    nx_open::boolean_builder b = nx_open::create_boolean_builder();
+    b.operation = nx_open::BOOLEAN_INTERSECT;
+    b.target = body;
+    b.tools = {tool};
+    b.tolerance = 0.01;  // mm
+    EXPECT_TRUE(b.committed_objects().empty());
+    const tag_t feature = b.commit();
+    ASSERT_NE(NULL_TAG, feature);
+    ASSERT_EQ(std::vector<tag_t>{feature}, b.committed_objects());
+    char *type = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_feat_type(feature, &type));
+    EXPECT_STREQ("META", type);  // the stand-in's booleans, named by their operation
+    UF_free(type);
+    char *name = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_feat_name(feature, &name));
+    EXPECT_NE(nullptr, std::strstr(name, "INTERSECT")) << name;
+    UF_free(name);
+    ASSERT_EQ(1u, b.committed_bodies().size());
+    const piece kept = measure(b.committed_bodies()[0]);
     BRepAlgoAPI_Common common(
         BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(20, 20, 20)).Shape(),
         BRepPrimAPI_MakeBox(gp_Pnt(box[0], box[1], box[2]), gp_Pnt(box[3], box[4], box[5])).Shape());
@@ -317,4 +336,39 @@ TEST_F(SectionSplitsTest, TheBoxSectionPieceIsTheCommonOfTheBodyAndTheBox)
     EXPECT_TRUE(kept.valid);
     EXPECT_NEAR(props.Mass(), kept.volume, 1e-9 * props.Mass());  // mm^3 (1000 here)
     EXPECT_NEAR(props.CentreOfMass().Z(), kept.centre[2], 1e-9);  // mm
+    auto thrown = [](nx_open::boolean_builder &builder) {
+        try {
+            builder.commit();
+        } catch (const nx_open::exception &e) {
+            return e.code;
+        }
+        return 0;
+    };
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown(b));  // committed once
+    struct refusal {
+        const char *what;
+        int operation;
+        int tools;  // tools given: the box block, then the far one
+        double tolerance;
+        int code;
+    } rows[] = {
+        {"no tolerance", nx_open::BOOLEAN_INTERSECT, 1, 0, NX_ERR_BAD_ARGUMENT},
+        {"two tools", nx_open::BOOLEAN_INTERSECT, 2, 0.01, NX_ERR_BAD_ARGUMENT},
+        {"an unknown operation", 7, 1, 0.01, NX_ERR_BAD_ARGUMENT},
+        {"a tool apart from the body", nx_open::BOOLEAN_INTERSECT, -1, 0.01, NX_ERR_TOOL_OUTSIDE_TARGET},
+    };
+    tag_t again = block(), near_tool = box_block(box[0], box[1], box[2]), far_tool = box_block(100, 100, 100);
+    for (const refusal &r : rows) {
+        SCOPED_TRACE(r.what);
+        nx_open::boolean_builder refused = nx_open::create_boolean_builder();
+        refused.operation = r.operation;
+        refused.target = again;
+        refused.tools = r.tools == -1 ? std::vector<tag_t>{far_tool} : std::vector<tag_t>(size_t(r.tools), near_tool);
+        if (r.tools == 2)
+            refused.tools[1] = far_tool;
+        refused.tolerance = r.tolerance;
+        EXPECT_EQ(r.code, thrown(refused));
+        EXPECT_TRUE(refused.committed_objects().empty());
+        EXPECT_TRUE(alive(again));
+    }
 }
