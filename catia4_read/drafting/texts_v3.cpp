@@ -211,6 +211,10 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
     b->nstxt = 0;
     int line = -1, previous = -1;
     double dx = 0, dy = 0, longest = 0, run = 0, height = 0;
+    // A view-relative text runs at its angle less the view's: its lines
+    // step across and its sub-texts along that direction, so that the
+    // view's turn on the sheet leaves them one below the other.
+    const double turn = g.istand == 1 ? view_angle * k_text_v3_pi / 180 : 0;
     for (int l = 0; l < n; ++l) {
         const cat_sub_text &sub = subs[l];
         dim2_subtext *s = create_dim2_subtext(0);
@@ -224,11 +228,12 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
             b->params.base_angle = a;
         const double h = sub.size[0];
         const double spacing = h != 0 ? 1 + g.xlinsp / h : 1;
+        const double along = a - turn;
         if (sub.numlin != previous) {
             line += l == 0 ? 1 : std::abs(sub.numlin - previous);
             const double d = spacing * line * h;
-            dx = d * std::sin(a);
-            dy = -d * std::cos(a);
+            dx = d * std::sin(along);
+            dy = -d * std::cos(along);
             run = 0;
         }
         previous = sub.numlin;
@@ -244,8 +249,8 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
             free_dim2_text(&b);
             return nullptr;
         }
-        dx += w * std::cos(a);
-        dy += w * std::sin(a);
+        dx += w * std::cos(along);
+        dy += w * std::sin(along);
         run += w;
         longest = run > longest ? run : longest;
         height = spacing * line * h + h > height ? spacing * line * h + h : height;

@@ -711,6 +711,36 @@ int element_loop(read_pass *p)
     return 0;
 }
 
+// The annotation pass reads dimensions, texts, draw arrows and hatched
+// areas only when drafts are read, and the element walk does not meet them
+// otherwise: without drafts one walk over those kinds counts the ones the
+// masks want, so that the user is told they were left out and why.
+void report_annotations_left_out(int model)
+{
+    static const int k_annotations[] = {91, 98, 99, 100, 102};
+    const int ntyp = 5;
+    int jadp = 0, left = 0;
+    const int rounds = cat_element_walk_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        // The scan's own end (or an element of none of these kinds left)
+        // ends the count; nothing here is an error of the read.
+        int work[CAT_SCAN_TYPES_SIZE] = {0}, jadf = 0, iend = 0, ier = 0;
+        gisetl(&model, &ntyp, k_annotations, work, &jadp, &jadf, &iend, &ier);
+        if (ier != 0 || iend || jadf <= 0 || jadf == jadp)
+            break;
+        jadp = jadf;
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+        if (entity_info(model, jadf, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0 &&
+            check_set_mask_cat(model, jadf) != 0 && gcheck_mask_cat(ptype, stype, &lay, sho) > 0)
+            left++;
+    }
+    if (left > 0)
+        progress_warning(
+            "Warning: %d drafting annotations (dimensions, texts, draw arrows, hatched areas) not read "
+            "- drafts are not read (word draft)\n",
+            left);
+}
+
 // CSG solids with the B-rep solids of the same element as their list.
 void link_csg_breps(gco_block *store)
 {
@@ -851,6 +881,8 @@ int run_passes(read_pass *p)
         progress_info(" \n");
         if (element_loop(p) != 0)
             return -1;
+        if (o->draft_mode <= 0)
+            report_annotations_left_out(p->model);
         if (o->draft_mode > 0) {
             int n = store->num_ents;
             int r = read_cat_annotations(p->model, store->capacity, p->ids, &store->gco_data, &n);

@@ -248,7 +248,7 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
     const int drawing_realm = translator_options.dim_realm != DIM_REALM_VIEW ? 1 : 0;
     const int rounds = cat_element_walk_rounds();
     cat_bpln_planes planes;
-    int jent = 0, round = 0;
+    int jent = 0, round = 0, off_drafts = 0;
     for (; round < rounds && jent >= 0; ++round) {
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         int r = next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
@@ -279,10 +279,20 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
             progress_error("Error: unsupported dimension type\n");
         } else if (found != 0) {
             progress_error("Error: accessing entity back-plane\n");
-        } else if (debug(4)) {
-            progress_error("Debug: not on required background plane\n");
+        } else {
+            if (ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102)
+                off_drafts++;
+            if (debug(4))
+                progress_error("Debug: not on required background plane\n");
         }
     }
+    // Annotations on a plane that no view or drawing of a draft holds
+    // have no place on a sheet: said once, not lost without a word.
+    if (off_drafts > 0)
+        progress_warning(
+            "Warning: %d drafting annotations not read - their background plane belongs to no view or "
+            "drawing of a draft\n",
+            off_drafts);
     if (jent >= 0)
         cat_walk_unfinished("the annotation pass", round);
     return 0;

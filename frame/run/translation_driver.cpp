@@ -64,6 +64,14 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     if (o->debug_level == 9)
         print_mask_table();
 
+    // A read that gave nothing to write leaves no part: the run must say
+    // so and not end as a clean one (the reader has named what it left
+    // out and why).
+    if (read == 0 && store.num_ents <= 0) {
+        progress_error("Error: nothing of the CATIA input was read - no NX part written\n");
+        if (o->read_status == 0)
+            o->read_status = 1;
+    }
     if (read == 0 && store.num_ents > 0) {
         if (!o->quiet)
             begin_write_leg("GCO", version);

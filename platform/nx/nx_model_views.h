@@ -63,12 +63,17 @@ int next_in_list(const std::vector<tag_t> &list, tag_t *object);
 std::string model_view_listing(const Object *obj);
 // A lightweight section's settings in range (nx_open_lw_sections.cpp).
 bool lw_section_valid(const LwSection &s);
-// The line objects, in the work part, where the planes (origins and unit
-// normals, part units) meet the bodies (object slots of `p`), made by the
-// modelling library (nx_lw_section_curves.cpp); NX_ERR_NOT_SUPPORTED when a
-// section edge is no line, and then no curve is made.
+// The line and arc objects, in the work part, where the planes (origins
+// and unit normals, part units) meet the bodies (object slots of `p`),
+// made by the modelling library (nx_lw_section_curves.cpp);
+// NX_ERR_NOT_SUPPORTED when a section edge is neither straight nor
+// circular, and then no curve is made.
 int lw_section_curves(Part *p, const std::vector<uint32_t> &bodies, const double origins[][3],
                       const double normals[][3], int planes, std::vector<tag_t> *curves);
+// The same for a box (x, y, z minimum then maximum, part units): the edges
+// of each body's piece inside the box that lie on the box's faces.
+int lw_box_section_curves(Part *p, const std::vector<uint32_t> &bodies, const double box[6],
+                          std::vector<tag_t> *curves);
 // The part record's "model_views" value, when any view has an entry, and
 // its reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE.
 void put_model_views(const Part *part, nlohmann::json &record);

@@ -194,10 +194,6 @@ std::vector<tag_t> lw_section_full_builder::section_curves() const
         raise_status(NX_ERR_BAD_STATE);
     if (p == nullptr)
         raise_status(NX_ERR_NO_PART);
-    // A box meets the bodies in pieces of its faces, which the stand-in
-    // does not trim.
-    if (settings.type == LW_SECTION_BOX)
-        raise_status(NX_ERR_NOT_SUPPORTED);
     std::vector<tag_t> cut = plane.objects;
     if (cut.empty() && plane.section_view != 0)
         cut = view_visible_objects(plane.section_view);
@@ -212,6 +208,13 @@ std::vector<tag_t> lw_section_full_builder::section_curves() const
         else if (!plane.objects.empty())
             raise_status(NX_ERR_WRONG_TYPE);
     }
+    std::vector<tag_t> curves;
+    if (settings.type == LW_SECTION_BOX) {
+        int status = lw_box_section_curves(p, bodies, settings.box, &curves);
+        if (status != 0)
+            raise_status(status);
+        return curves;
+    }
     double origins[2][3], normals[2][3];
     unit(plane.normal, normals[0]);
     if (!finite_all(plane.origin, 3) ||
@@ -223,7 +226,6 @@ std::vector<tag_t> lw_section_full_builder::section_curves() const
         origins[1][c] = plane.origin[c] - normals[0][c] * settings.thickness;
         normals[1][c] = -normals[0][c];
     }
-    std::vector<tag_t> curves;
     int status = lw_section_curves(p, bodies, origins, normals, planes, &curves);
     if (status != 0)
         raise_status(status);

@@ -65,11 +65,13 @@ struct lw_section_full_builder {
     // rectangle of plane_size centred on its origin, corners in turn
     // (-u, -v), (+u, -v), (+u, +v), (-u, +v) of its in-plane axes.
     void datum_plane(double origin[3], double normal[3], double corners[12]) const;
-    // GetSectionCurves: line objects of the display part where the plane
-    // (both planes of a slab) meets the bodies to section, or, when none is
-    // named, the solid bodies the section view shows. A section edge that
-    // is no line, and a box, throw NX_ERR_NOT_SUPPORTED and make nothing;
-    // a dead body NX_ERR_BAD_TAG, a destroyed builder NX_ERR_BAD_STATE.
+    // GetSectionCurves: line and arc objects of the display part where the
+    // plane (both planes of a slab) meets the bodies to section, or, when
+    // none is named, the solid bodies the section view shows; for a box the
+    // edges of each body's piece inside the box that lie on its faces. A
+    // section edge neither straight nor circular throws
+    // NX_ERR_NOT_SUPPORTED and makes nothing; a dead body NX_ERR_BAD_TAG, a
+    // destroyed builder NX_ERR_BAD_STATE.
     std::vector<tag_t> section_curves() const;
     void destroy();
 };

@@ -81,6 +81,15 @@ int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MODL_SWEEP_TR
 int UF_MODL_unite_bodies(tag_t target, tag_t tool);
 int UF_MODL_subtract_bodies(tag_t target, tag_t tool, int *num_result, tag_t **resulting_bodies);
 int UF_MODL_intersect_bodies(tag_t target, tag_t tool, int *num_result, tag_t **resulting_bodies);
+// Splits each body at the plane of cutting_body (a datum plane, a plane or
+// a planar face): every piece becomes a new body and the body split goes
+// (a body the plane misses comes back as one new piece). The pieces' tags
+// are handed out (UF_free). A sheet body or curved face as cutter answers
+// NX_ERR_NOT_SUPPORTED, another object NX_ERR_WRONG_TYPE; what is no live
+// body of the work part NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE; then no body
+// changes.
+int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_body, int *num_split_bodies,
+                       tag_t **split_bodies);
 
 // Interference of a target with each of `*num_tools` bodies: per tool 1
 // interfering (a common volume), 2 apart, 3 touching only. *ifail 0, or the

@@ -123,3 +123,60 @@ TEST(AnnotationsProgram, AnnotationsReachTheSheetAtTheirViewsPlacementInBothReal
     }
     EXPECT_EQ(objects[0], objects[1]);
 }
+
+// A model of annotations alone (no draft) read as a new user would: without
+// the word draft the annotation pass does not run, with it their plane lies
+// in no view of a draft. Either way the progress file names the
+// annotations left out and why, says that no NX part was written, and the
+// run ends with code 1; with the drafting example they are read.
+TEST(AnnotationsProgram, AnnotationsLeftOutAreNamedAndAnEmptyReadIsNoCleanRun)
+{
+    struct row {
+        bool drafting;
+        std::vector<std::string> words;
+        int code;
+        const char *reason;  // the line naming the annotations left out, or null
+        bool part;
+    } rows[] = {
+        {false,
+         {},
+         1,
+         "Warning: 17 drafting annotations (dimensions, texts, draw arrows, hatched areas) not read - "
+         "drafts are not read (word draft)",
+         false},
+        {false,
+         {"draft"},
+         1,
+         "Warning: 17 drafting annotations not read - their background plane belongs to no "
+         "view or drawing of a draft",
+         false},
+        {true,
+         {},
+         0,
+         "Warning: 17 drafting annotations (dimensions, texts, draw arrows, hatched areas) not read - "
+         "drafts are not read (word draft)",
+         true},
+        {true, {"draft"}, 0, nullptr, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string(r.drafting ? "drafting" : "annotations only") + (r.words.empty() ? "" : " draft"));
+        scratch_dir dir;
+        std::vector<std::string> make = {"--annotations", "a.model"};
+        if (r.drafting)
+            make.insert(make.begin(), "--drafting");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, make, dir.dir).exit_code);
+        std::vector<std::string> args = {"a.model", "a.prt"};
+        args.insert(args.end(), r.words.begin(), r.words.end());
+        const program_run run = run_program(V4READ_PROGRAM, args, dir.dir, {{"QXC_TEMP_DIR", dir.dir}});
+        const std::string log = read_file(dir.path("qxcprogresscu.log"));
+        EXPECT_EQ(r.code, run.exit_code) << log;
+        if (r.reason)
+            EXPECT_EQ(1u, count(log, r.reason)) << log;
+        else
+            EXPECT_EQ(0u, count(log, "drafting annotations")) << log;
+        const bool written = !read_file(dir.path("a.prt")).empty();
+        EXPECT_EQ(r.part, written) << log;
+        EXPECT_EQ(r.part ? 0u : 1u, count(log, "Error: nothing of the CATIA input was read - no NX part written"))
+            << log;
+    }
+}

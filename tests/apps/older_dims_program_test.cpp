@@ -105,6 +105,10 @@ TEST(OlderDimsProgram, TheOlderTextsReachTheSheetAsNotesAndALabel)
     ASSERT_TRUE(note_origin(first, &x0, &y0)) << first;
     ASSERT_TRUE(note_origin(second, &x1, &y1)) << second;
     EXPECT_NEAR(2.5, std::hypot(x1 - x0, y1 - y0), 1e-5) << first << "\n" << second;  // sheet mm
+    // The view is turned by 90 degrees on the sheet; the text reads
+    // horizontally there and its second line stands below the first.
+    EXPECT_NEAR(x0, x1, 1e-5) << first << "\n" << second;
+    EXPECT_NEAR(y0 - 2.5, y1, 1e-5) << first << "\n" << second;
     const std::string label = line_with(labels, "'NOTE");
     ASSERT_FALSE(label.empty()) << listing;
     EXPECT_NE(std::string::npos, label.find(" leader ")) << label;

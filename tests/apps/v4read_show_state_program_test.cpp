@@ -362,9 +362,10 @@ TEST(V4readCsgSolids, AnElementTheWalkCannotReadIsLostAlone)
     EXPECT_EQ(3, text_occurrences(s.part_listing(), " line start ")) << s.part_listing();
 }
 
-// The example mock-up solid under the default masks: no part, but the
+// The example mock-up solid under the default masks: no part, the
 // progress file names the mock-up solids left out and the mask word that
-// reads them; with that word the solid reaches the part.
+// reads them, and a run that wrote nothing ends with code 1; with that word
+// the solid reaches the part.
 TEST(V4readMockupSolids, LeftOutByTheDefaultMasksTheyAreCountedWithTheWordThatReadsThem)
 {
     v4read_scratch s;
@@ -372,8 +373,10 @@ TEST(V4readMockupSolids, LeftOutByTheDefaultMasksTheyAreCountedWithTheWordThatRe
     ASSERT_EQ(0, made.exit_code) << made.output;
     program_run r = s.run(s.path("c.model"));
     std::string log = s.progress();
-    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("Info: 1 mock-up solids not read - the mask line ON SOL reads them\n"))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("Error: nothing of the CATIA input was read - no NX part written\n"))
         << log;
     for (const char *mask : {"ON SOL\n", "ON ENT SOL\n"}) {
         s.write_text("mask.txt", mask);

@@ -122,6 +122,41 @@ TEST_F(OlderTextBlock, TurnedTextStepsAlongAndAcrossItsDirection)
     EXPECT_NEAR(20 - down * std::cos(a), b->stxt[2]->origin.y, 1e-12);
 }
 
+// A text whose angle is relative to its view runs at that angle less the
+// view's: its lines step across and its sub-texts along that direction,
+// so that once the view is turned onto the sheet the second line stands
+// one line pitch below the first and the next sub-text of a line beside
+// it, whatever the view's angle. A text of its own angle ignores the view.
+TEST_F(OlderTextBlock, LinesStepAcrossTheTextAsItStandsInItsView)
+{
+    struct row {
+        int istand;
+        double view, angle;  // degrees
+    } rows[] = {{1, 0, 0}, {1, 90, 0}, {1, 30, 0}, {1, -90, 45}, {0, 90, 0}, {0, 90, 30}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "istand " << r.istand << " view " << r.view << " angle " << r.angle);
+        cat_text_general g = older_general(3);
+        g.istand = r.istand;
+        std::vector<cat_sub_text> subs = {older_sub_text("AB", 1), older_sub_text("C", 1), older_sub_text("D", 2)};
+        for (cat_sub_text &s : subs)
+            s.ang = r.angle;
+        const Gco_char_block2 *b = block(g, subs, r.view);
+        ASSERT_NE(nullptr, b);
+        // The text's direction in the view, and the same on the sheet.
+        const double t = b->params.base_angle, pitch = 1.5 * 3.5;  // mm
+        EXPECT_NEAR((r.angle - (r.istand == 1 ? r.view : 0)) * k_text_pi / 180, t, 1e-12);
+        const double along[2] = {std::cos(t), std::sin(t)}, down[2] = {std::sin(t), -std::cos(t)};
+        const double next[2] = {b->stxt[1]->origin.x - b->stxt[0]->origin.x,
+                                b->stxt[1]->origin.y - b->stxt[0]->origin.y};
+        const double below[2] = {b->stxt[2]->origin.x - b->stxt[0]->origin.x,
+                                 b->stxt[2]->origin.y - b->stxt[0]->origin.y};
+        EXPECT_NEAR(4, next[0] * along[0] + next[1] * along[1], 1e-12);  // "AB", 2 x 2 mm
+        EXPECT_NEAR(0, next[0] * down[0] + next[1] * down[1], 1e-12);
+        EXPECT_NEAR(pitch, below[0] * down[0] + below[1] * down[1], 1e-12);
+        EXPECT_NEAR(0, below[0] * along[0] + below[1] * along[1], 1e-12);
+    }
+}
+
 // A Kanji character set holds two bytes a character: the next sub-text
 // starts half the byte count of widths on, and the characters are the
 // Shift JIS bytes of the host codes.

@@ -11,6 +11,7 @@
 #include "platform/nx/nx_open_assemblies.h"
 #include "platform/nx/nx_open_lw_sections.h"
 #include "platform/nx/nx_open_session.h"
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
@@ -361,7 +362,7 @@ int lw_line_count(tag_t part)
 
 }  // namespace
 
-TEST_F(LwSectionsTest, SectionCurvesAreTheClosedLinesWherePlanesMeetTheBodiesOrRefused)
+TEST_F(LwSectionsTest, SectionCurvesAreTheClosedCurvesWherePlanesAndBoxesMeetTheBodies)
 {
     tag_t part = NULL_TAG;
     ASSERT_EQ(0, UF_PART_new(path("curves.prt").c_str(), 1, &part));
@@ -371,19 +372,22 @@ TEST_F(LwSectionsTest, SectionCurvesAreTheClosedLinesWherePlanesMeetTheBodiesOrR
     tag_t feature = NULL_TAG, cylinder = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_create_cyl1(UF_NULLSIGN, axis_origin, height, diameter, axis, &feature));
     ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &cylinder));
+    const double pi = 3.14159265358979323846;
     struct CurveCase {
         const char *what;
         int type;
         double origin[3], normal[3], thickness;
         std::vector<tag_t> bodies;
         int code;       // 0, or what the call throws
-        size_t lines;   // curves made
+        size_t curves;  // curves made
+        size_t arcs;    // of them arcs
         double length;  // their total length, mm
         double level;   // where each plane lies along its normal, mm
+        double box[6];  // a box section's box, mm
     } cases[] = {
-        {"the block at z = 5", 0, {10, 10, 5}, {0, 0, 1}, 1, {block}, 0, 4, 80, 5},
-        {"the block's slab x = 10, x = 9.8", 1, {10, 10, 10}, {1, 0, 0}, 0.2, {block}, 0, 8, 160, 10},
-        {"a plane past the block", 0, {0, 0, 30}, {0, 0, 1}, 1, {block}, 0, 0, 0, 30},
+        {"the block at z = 5", 0, {10, 10, 5}, {0, 0, 1}, 1, {block}, 0, 4, 0, 80, 5, {}},
+        {"the block's slab x = 10, x = 9.8", 1, {10, 10, 10}, {1, 0, 0}, 0.2, {block}, 0, 8, 0, 160, 10, {}},
+        {"a plane past the block", 0, {0, 0, 30}, {0, 0, 1}, 1, {block}, 0, 0, 0, 0, 30, {}},
         {"a tilted plane through the block",
          0,
          {10, 10, 10},
@@ -392,19 +396,30 @@ TEST_F(LwSectionsTest, SectionCurvesAreTheClosedLinesWherePlanesMeetTheBodiesOrR
          {block},
          0,
          4,
+         0,
          2 * 20 + 2 * 20 * std::sqrt(2.0),
-         10 * std::sqrt(2.0)},
-        {"a cylinder across its axis (a circle)",
+         10 * std::sqrt(2.0),
+         {}},
+        {"a cylinder across its axis (a circle)", 0, {50, 0, 5}, {0, 0, 1}, 1, {cylinder}, 0, 1, 1, 8 * pi, 5, {}},
+        {"a cylinder along its axis (two lines)",
          0,
          {50, 0, 5},
-         {0, 0, 1},
+         {1, 0, 0},
          1,
          {cylinder},
-         NX_ERR_NOT_SUPPORTED,
          0,
+         4,
          0,
-         5},
-        {"a box", 2, {0, 0, 0}, {0, 0, 1}, 1, {block}, NX_ERR_NOT_SUPPORTED, 0, 0, 0},
+         2 * 8 + 2 * 10,
+         50,
+         {}},
+        // The piece [5, 15]^2 x [0, 10] of the block: its twelve edges all
+        // lie on the box's faces (the bottom square on the side faces).
+        {"the block in a box", 2, {}, {0, 0, 1}, 1, {block}, 0, 12, 0, 120, 0, {5, 5, -5, 15, 15, 10}},
+        // The cylinder's slice z in [2, 6]: its two circles on the box's
+        // top and bottom; its seam lies on no face of the box.
+        {"the cylinder in a box", 2, {}, {0, 0, 1}, 1, {cylinder}, 0, 2, 2, 16 * pi, 0, {45, -10, 2, 55, 10, 6}},
+        {"a box apart from the bodies", 2, {}, {0, 0, 1}, 1, {block}, 0, 0, 0, 0, 0, {30, 30, 30, 40, 40, 40}},
     };
     for (const CurveCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,31 +429,70 @@ TEST_F(LwSectionsTest, SectionCurvesAreTheClosedLinesWherePlanesMeetTheBodiesOrR
         b.plane.objects = c.bodies;
         b.settings.type = c.type;
         b.settings.thickness = c.thickness;
+        if (c.type == 2)
+            std::memcpy(b.settings.box, c.box, sizeof c.box);
         int before = lw_line_count(part);
         std::vector<tag_t> curves;
         EXPECT_EQ(c.code, lw_thrown([&] { curves = b.section_curves(); }));
-        EXPECT_EQ(c.lines, curves.size());
-        EXPECT_EQ(before + (int)c.lines, lw_line_count(part)) << "curves made beside those handed back";
+        EXPECT_EQ(c.curves, curves.size());
+        EXPECT_EQ(before + int(c.curves - c.arcs), lw_line_count(part)) << "lines made beside those handed back";
         gp_Dir n(c.normal[0], c.normal[1], c.normal[2]);
         double total = 0;
-        std::vector<gp_Pnt> ends;
+        size_t arcs = 0;
+        std::vector<gp_Pnt> ends, middles;
         for (tag_t t : curves) {
+            int type = 0, subtype = 0;
+            ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+            if (type == UF_circle_type) {
+                // The arc's points from its matrix: centre + r (cos a X + sin a Y).
+                UF_CURVE_arc_t arc;
+                double m[9];
+                ASSERT_EQ(0, UF_CURVE_ask_arc_data(t, &arc));
+                ASSERT_EQ(0, UF_CSYS_ask_matrix_values(arc.matrix_tag, m));
+                gp_Vec x(m[0], m[1], m[2]), y(m[3], m[4], m[5]);
+                gp_Pnt centre(arc.arc_center[0], arc.arc_center[1], arc.arc_center[2]);
+                auto at = [&](double a) { return centre.Translated(arc.radius * (std::cos(a) * x + std::sin(a) * y)); };
+                total += arc.radius * std::fabs(arc.end_angle - arc.start_angle);
+                ends.push_back(at(arc.start_angle)), ends.push_back(at(arc.end_angle));
+                middles.push_back(at((arc.start_angle + arc.end_angle) / 2));
+                EXPECT_NEAR(4, arc.radius, 1e-9);  // mm
+                ++arcs;
+                continue;
+            }
             UF_CURVE_line_t line;
             ASSERT_EQ(0, UF_CURVE_ask_line_data(t, &line));
             gp_Pnt a(line.start_point[0], line.start_point[1], line.start_point[2]);
             gp_Pnt e(line.end_point[0], line.end_point[1], line.end_point[2]);
             total += a.Distance(e);
             ends.push_back(a), ends.push_back(e);
+            middles.push_back(gp_Pnt((a.XYZ() + e.XYZ()) / 2));
         }
+        EXPECT_EQ(c.arcs, arcs);
         EXPECT_NEAR(c.length, total, 1e-9);  // mm
-        // Every end meets another: the loops are closed; every point lies
-        // on one of the planes.
+        // Every end meets another (a whole circle its own): the loops are
+        // closed. Every point lies on one of the planes, or on a face of
+        // the box.
+        std::vector<gp_Pnt> points = ends;
+        points.insert(points.end(), middles.begin(), middles.end());
         for (size_t i = 0; i < ends.size(); i++) {
             int met = 0;
             for (size_t j = 0; j < ends.size(); j++)
-                met += j / 2 != i / 2 && ends[i].Distance(ends[j]) < 1e-9;  // mm
-            EXPECT_EQ(1, met) << "end " << i;
-            double along = gp_Vec(ends[i].XYZ()).Dot(gp_Vec(n));
+                met += j != i && ends[i].Distance(ends[j]) < 1e-9;  // mm
+            if (c.type != 2)
+                EXPECT_EQ(1, met) << "end " << i;
+            else
+                EXPECT_LE(1, met) << "end " << i;  // a box's corners join three edges
+        }
+        for (const gp_Pnt &q : points) {
+            if (c.type == 2) {
+                const double v[3] = {q.X(), q.Y(), q.Z()};
+                bool on_face = false;
+                for (int k = 0; k < 3; k++)
+                    on_face = on_face || std::fabs(v[k] - c.box[k]) < 1e-9 || std::fabs(v[k] - c.box[3 + k]) < 1e-9;
+                EXPECT_TRUE(on_face) << q.X() << " " << q.Y() << " " << q.Z();  // mm
+                continue;
+            }
+            double along = gp_Vec(q.XYZ()).Dot(gp_Vec(n));
             EXPECT_TRUE(std::fabs(along - c.level) < 1e-9 || std::fabs(along - (c.level - c.thickness)) < 1e-9)
                 << along;  // mm
         }
