@@ -61,6 +61,28 @@ struct pole_size {
     double units;  // millimetres per model unit
 };
 
+const pole_size pole_sizes[] = {{"mm", 1.0, 1.0}, {"inch", 1.0 / 25.4, 25.4}, {"tiny", 0.02, 1.0}, {"huge", 40.0, 1.0}};
+
+// The options of a model of the size's units, at the facet tolerance
+// 0.01 mm in model units.
+void set_pole_size_options(const pole_size &z)
+{
+    translator_options.units_factor = z.units;
+    translator_options.surf_facet_tol = 0.01 / z.units;
+}
+
+// The fixture store scaled to the size: the gco id of its solid's face
+// `face`, or -1.
+int scaled_fixture_face(facet_fixture_store &s, const pole_size &z, int face)
+{
+    if (s.status != 0 || scale_gco_block(&s.block, z.scale) != 0)
+        return -1;
+    for (int id = 0; id < s.block.num_ents; id++)
+        if (facet_fixture_is(&s.block, id, BREPSOL) || facet_fixture_is(&s.block, id, OPENSOL))
+            return static_cast<const brep *>(s.block.gco_data[id].entity)->faceid[face];
+    return -1;
+}
+
 // The area of the spherical triangle of the three points' directions, on
 // the unit sphere.
 double unit_sphere_triangle(const double *a, const double *b, const double *c)
@@ -94,20 +116,13 @@ TEST_F(PoleFans, FacesAtAnApexOrAPoleFacetAsFansWithTheirAreas)
         {"sphere_lunes", 1, 75 * pole_pi, 5, true, false, 2},
         {"sphere_cap", 0, 2 * pole_pi * 5 * 5 * (1 - std::sqrt(0.5)), 5, false, false, 1},
     };
-    const pole_size sizes[] = {{"mm", 1.0, 1.0}, {"inch", 1.0 / 25.4, 25.4}, {"tiny", 0.02, 1.0}, {"huge", 40.0, 1.0}};
-    for (const pole_size &z : sizes)
+    for (const pole_size &z : pole_sizes)
         for (const pole_case &c : cases) {
             SCOPED_TRACE(std::string(c.fixture) + " face " + std::to_string(c.face) + " " + z.name);
-            translator_options.units_factor = z.units;
-            translator_options.surf_facet_tol = 0.01 / z.units;  // 0.01 mm in model units
+            set_pole_size_options(z);
             const double tol = translator_options.surf_facet_tol, size = z.scale;
             facet_fixture_store s(c.fixture);
-            ASSERT_EQ(s.status, 0);
-            ASSERT_EQ(scale_gco_block(&s.block, z.scale), 0);
-            int face_id = -1;
-            for (int id = 0; id < s.block.num_ents && face_id < 0; id++)
-                if (facet_fixture_is(&s.block, id, BREPSOL) || facet_fixture_is(&s.block, id, OPENSOL))
-                    face_id = static_cast<const brep *>(s.block.gco_data[id].entity)->faceid[c.face];
+            const int face_id = scaled_fixture_face(s, z, c.face);
             ASSERT_GT(face_id, 0);
             ogl_fsurf r;
             init_ogl_fsurf(&r);
@@ -277,23 +292,13 @@ TEST_F(PoleFans, EachHalfOfAClosedFaceMeetsAtOnePolePoint)
         {"cone_apex_cap", 0, true, 1},        {"sphere_cap", 0, false, 1},   {"sphere_great_circle", 0, false, 2},
         {"sphere_great_circle", 1, false, 2}, {"sphere_lunes", 0, false, 2}, {"sphere_lunes", 1, false, 2},
     };
-    // The huge part's grids are the millimetre part's at forty times the
-    // size (tens of thousands of triangles a half): its pole points are
-    // counted, its sewing is left to the other sizes.
-    const pole_size sizes[] = {{"mm", 1.0, 1.0}, {"inch", 1.0 / 25.4, 25.4}, {"tiny", 0.02, 1.0}, {"huge", 40.0, 1.0}};
     int split_faces = 0;
-    for (const pole_size &z : sizes)
+    for (const pole_size &z : pole_sizes)
         for (const half_case &c : cases) {
             SCOPED_TRACE(std::string(c.fixture) + " face " + std::to_string(c.face) + " " + z.name);
-            translator_options.units_factor = z.units;
-            translator_options.surf_facet_tol = 0.01 / z.units;  // 0.01 mm in model units
+            set_pole_size_options(z);
             facet_fixture_store s(c.fixture);
-            ASSERT_EQ(s.status, 0);
-            ASSERT_EQ(scale_gco_block(&s.block, z.scale), 0);
-            int face_id = -1;
-            for (int id = 0; id < s.block.num_ents && face_id < 0; id++)
-                if (facet_fixture_is(&s.block, id, BREPSOL) || facet_fixture_is(&s.block, id, OPENSOL))
-                    face_id = static_cast<const brep *>(s.block.gco_data[id].entity)->faceid[c.face];
+            const int face_id = scaled_fixture_face(s, z, c.face);
             ASSERT_GT(face_id, 0);
             ProgressCapture log;
             // The pieces one by one, as the entry facets them.
@@ -308,6 +313,10 @@ TEST_F(PoleFans, EachHalfOfAClosedFaceMeetsAtOnePolePoint)
                 ASSERT_EQ(create_ogl_fsurf(w.store.gco_data, w.faces[i], i, w.edges, &one), 0) << log.text();
                 EXPECT_EQ(int(used_pole_points(one, c.cone, z.scale).size()), c.poles);
 #ifdef QX_HAVE_OCCT
+                // The huge part's grids are the millimetre part's at forty
+                // times the size (tens of thousands of triangles a half):
+                // its pole points are counted, its sewing is left to the
+                // other sizes.
                 if (pieces > 1 && z.scale <= 1.0) {
                     const sewn_facets sewn = sew_facets(one, c.cone, z.scale);
                     EXPECT_TRUE(sewn.valid);
