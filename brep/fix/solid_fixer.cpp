@@ -264,8 +264,14 @@ int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol,
                 t.free_vertex_rows();
             if (status == 0)
                 status = fix_vertex_orgs(store, fix_tol, t.nverts, t.nfaces, t.verts, t.edges, t.faces);
+            // An edge fit meets the accuracy at its own samples; when the
+            // check, which samples the edge elsewhere, still finds it off,
+            // the same fit would only come back the same: each later pass
+            // fits the edges to half the tolerance of the one before, down to
+            // an eighth.
+            const double edge_tol = fix_tol / double(1 << std::min(n - 1, 3));
             if (status == 0)
-                status = fix_edges_pass(store, fix_tol, t.nedges, t.verts, t.edges);
+                status = fix_edges_pass(store, edge_tol, t.nedges, t.verts, t.edges);
         }
         progress_debug("Vertex and edge check - pass %d\n", n);
         edge_check = status == 0 ? g_checks.edge_check(store, t.nedges, fix_tol, t.edge_ids, t.edges) : 0;

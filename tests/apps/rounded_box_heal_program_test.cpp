@@ -8,8 +8,12 @@
 // seeds the fixer heals say nothing failed (code 0), the others that the
 // solid was not healed (code 1): never code 0 with a fault. Valid is what the kernel's
 // checker (Open CASCADE's BRepCheck_Analyzer behind the kernel stand-in)
-// says of the body in the part, not what the fixer reports.
+// says of the body in the part, not what the fixer reports; a healed body
+// is read from the part by Open CASCADE, checked by its analyser, and its
+// edges are found within the healing accuracy (2.5e-10 m) of their faces
+// by Open CASCADE's own projections.
 #include "nxpart_bodies.h"
+#include "occt_body_gaps.h"
 #include "run_program.h"
 #include "tests/support/cat_model_rounded_box.h"
 
@@ -54,6 +58,12 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         {"jittered 1e-6, inch, seed 1", 25.4, 1e-6, 1, "", 2e-5, false},
         {"jittered 1e-6, inch, seed 4", 25.4, 1e-6, 4, "", 2e-5, false},
         {"jittered 1e-6, inch, heal, seed 2", 25.4, 1e-6, 2, "heal", 2e-5, true},
+        // An edge fitted within the accuracy at the fit's own samples was
+        // found 5 % beyond it by the check's samples, and each pass fitted
+        // it again the same way: later passes fit to a finer tolerance.
+        {"jittered 1e-6, inch, heal, seed 1", 25.4, 1e-6, 1, "heal", 2e-5, true},
+        {"jittered 1e-6, inch, heal, seed 3", 25.4, 1e-6, 3, "heal", 2e-5, true},
+        {"jittered 1e-6, inch, heal, seed 6", 25.4, 1e-6, 6, "heal", 2e-5, true},
     };
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,12 +92,21 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
             EXPECT_EQ(0, r.exit_code) << log;
             EXPECT_EQ(std::string::npos, log.find("Error")) << log;
         }
-        const std::string listing = run_program(NXPART_LIST_PROGRAM, {"r.prt"}, s.dir).output;
+        const std::string listing = run_program(NXPART_LIST_PROGRAM, {"--xmt", "r.xmt_txt", "r.prt"}, s.dir).output;
         const std::vector<nxpart_body> bodies = nxpart_bodies(listing);
         ASSERT_EQ(1u, bodies.size()) << listing << log;
         EXPECT_EQ("solid", bodies[0].kind) << listing;
         EXPECT_EQ(26, bodies[0].faces) << listing;
         EXPECT_TRUE(bodies[0].checked) << listing << log;
+#ifdef QX_HAVE_OCCT
+        if (healing_jitter && c.heals) {
+            const occt_body_gaps g = judge_transmit_bodies(read_file(s.path("r.xmt_txt")));
+            EXPECT_TRUE(g.read);
+            EXPECT_TRUE(g.valid);
+            EXPECT_EQ(g.edges, 48);  // 56, less the corners' pole edges
+            EXPECT_LE(g.worst_gap, 2.5e-10) << "metres";
+        }
+#endif
         // The part keeps metres.
         const double m1 = c.units / 1000.0;
         const double volume = tmw_rounded_box_volume(box) * m1 * m1 * m1, area = tmw_rounded_box_area(box) * m1 * m1;

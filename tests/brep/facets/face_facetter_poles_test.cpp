@@ -7,6 +7,7 @@
 // facetted area within the chord-error bound of the closed form, for
 // millimetre and inch models and for tiny and huge parts.
 #include "brep/facets/face_facets.h"
+#include "brep/facets/face_facetter.h"
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_topology.h"
 #include "gco/transforms/store_scaling.h"
@@ -15,6 +16,23 @@
 #include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
+
+#ifdef QX_HAVE_OCCT
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +60,28 @@ struct pole_size {
     double scale;  // model units per fixture millimetre
     double units;  // millimetres per model unit
 };
+
+const pole_size pole_sizes[] = {{"mm", 1.0, 1.0}, {"inch", 1.0 / 25.4, 25.4}, {"tiny", 0.02, 1.0}, {"huge", 40.0, 1.0}};
+
+// The options of a model of the size's units, at the facet tolerance
+// 0.01 mm in model units.
+void set_pole_size_options(const pole_size &z)
+{
+    translator_options.units_factor = z.units;
+    translator_options.surf_facet_tol = 0.01 / z.units;
+}
+
+// The fixture store scaled to the size: the gco id of its solid's face
+// `face`, or -1.
+int scaled_fixture_face(facet_fixture_store &s, const pole_size &z, int face)
+{
+    if (s.status != 0 || scale_gco_block(&s.block, z.scale) != 0)
+        return -1;
+    for (int id = 0; id < s.block.num_ents; id++)
+        if (facet_fixture_is(&s.block, id, BREPSOL) || facet_fixture_is(&s.block, id, OPENSOL))
+            return static_cast<const brep *>(s.block.gco_data[id].entity)->faceid[face];
+    return -1;
+}
 
 // The area of the spherical triangle of the three points' directions, on
 // the unit sphere.
@@ -76,20 +116,13 @@ TEST_F(PoleFans, FacesAtAnApexOrAPoleFacetAsFansWithTheirAreas)
         {"sphere_lunes", 1, 75 * pole_pi, 5, true, false, 2},
         {"sphere_cap", 0, 2 * pole_pi * 5 * 5 * (1 - std::sqrt(0.5)), 5, false, false, 1},
     };
-    const pole_size sizes[] = {{"mm", 1.0, 1.0}, {"inch", 1.0 / 25.4, 25.4}, {"tiny", 0.02, 1.0}, {"huge", 40.0, 1.0}};
-    for (const pole_size &z : sizes)
+    for (const pole_size &z : pole_sizes)
         for (const pole_case &c : cases) {
             SCOPED_TRACE(std::string(c.fixture) + " face " + std::to_string(c.face) + " " + z.name);
-            translator_options.units_factor = z.units;
-            translator_options.surf_facet_tol = 0.01 / z.units;  // 0.01 mm in model units
+            set_pole_size_options(z);
             const double tol = translator_options.surf_facet_tol, size = z.scale;
             facet_fixture_store s(c.fixture);
-            ASSERT_EQ(s.status, 0);
-            ASSERT_EQ(scale_gco_block(&s.block, z.scale), 0);
-            int face_id = -1;
-            for (int id = 0; id < s.block.num_ents && face_id < 0; id++)
-                if (facet_fixture_is(&s.block, id, BREPSOL) || facet_fixture_is(&s.block, id, OPENSOL))
-                    face_id = static_cast<const brep *>(s.block.gco_data[id].entity)->faceid[c.face];
+            const int face_id = scaled_fixture_face(s, z, c.face);
             ASSERT_GT(face_id, 0);
             ogl_fsurf r;
             init_ogl_fsurf(&r);
@@ -166,4 +199,141 @@ TEST_F(PoleFans, FacesAtAnApexOrAPoleFacetAsFansWithTheirAreas)
             }
             free_ogl_fsurf(&r);
         }
+}
+
+namespace {
+
+// Within 1e-9 of the size (model units) of a pole: the origin for a cone's
+// apex, z = +-5 size for a sphere's poles.
+bool at_a_pole(const double *p, bool cone, double size, double within)
+{
+    const double d = cone ? std::hypot(p[0], p[1], p[2]) : std::hypot(p[0], p[1], std::fabs(p[2]) - 5 * size);
+    return d < within * size;
+}
+
+// The pole points a record's facets use.
+std::set<int> used_pole_points(const ogl_fsurf &r, bool cone, double size)
+{
+    std::set<int> ids;
+    for (int k = 0; k < r.nfacets; k++) {
+        const ogl_facet &t = r.facets[k];
+        for (int q = 1; t.nloops > 0 && q <= t.loops[0]; q++)
+            if (at_a_pole(r.points + 3 * t.loops[q], cone, size, 1e-9))
+                ids.insert(t.loops[q]);
+    }
+    return ids;
+}
+
+#ifdef QX_HAVE_OCCT
+// What Open CASCADE makes of a record's triangles, each a face of its own,
+// sewn at 1e-7 of the size: whether its checker accepts the sewn shell,
+// the sewing's multiple edges, its free edges ending at a pole, and the
+// shell's area against the triangles' (relative).
+struct sewn_facets {
+    bool valid = false;
+    int multiple = 0, free_at_poles = 0;
+    double area_error = 1.0;
+};
+
+sewn_facets sew_facets(const ogl_fsurf &r, bool cone, double size)
+{
+    sewn_facets out;
+    BRepBuilderAPI_Sewing sew(5e-7 * size);
+    double flat = 0.0;
+    for (int k = 0; k < r.nfacets; k++) {
+        const int32_t *id = r.facets[k].loops + 1;
+        gp_Pnt p[3];
+        for (int q = 0; q < 3; q++)
+            p[q] = gp_Pnt(r.points[3 * id[q]], r.points[3 * id[q] + 1], r.points[3 * id[q] + 2]);
+        BRepBuilderAPI_MakePolygon tri(p[0], p[1], p[2], Standard_True);
+        BRepBuilderAPI_MakeFace f(tri.Wire(), Standard_True);
+        if (!f.IsDone())
+            return out;
+        sew.Add(f.Face());
+        flat += 0.5 * gp_Vec(p[0], p[1]).Crossed(gp_Vec(p[0], p[2])).Magnitude();
+    }
+    sew.Perform();
+    const TopoDS_Shape shell = sew.SewedShape();
+    out.valid = BRepCheck_Analyzer(shell).IsValid();
+    out.multiple = sew.NbMultipleEdges();
+    for (int e = 1; e <= sew.NbFreeEdges(); e++) {
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(TopoDS::Edge(sew.FreeEdge(e)), a, b);
+        for (const TopoDS_Vertex &v : {a, b}) {
+            const gp_Pnt p = BRep_Tool::Pnt(v);
+            const double xyz[3] = {p.X(), p.Y(), p.Z()};
+            out.free_at_poles += at_a_pole(xyz, cone, size, 1e-7);
+        }
+    }
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(shell, g);
+    out.area_error = flat > 0 ? std::fabs(g.Mass() - flat) / flat : 1.0;
+    return out;
+}
+#endif
+
+}  // namespace
+
+// A closed face that the preparation splits into two halves is facetted
+// half by half: each half's fan round a pole is one pole point, closed but
+// for the half's two sides along the split line, as Open CASCADE finds when
+// it sews the half's triangles (its checker accepting the shell). The
+// merged record holds one pole point per pole for each half; a face in one
+// piece (the spheres' faces bounded by meridians) has one per pole.
+TEST_F(PoleFans, EachHalfOfAClosedFaceMeetsAtOnePolePoint)
+{
+    struct half_case {
+        const char *fixture;
+        int face;
+        bool cone;
+        int poles;  // poles the face (and each of its pieces) reaches
+    };
+    const half_case cases[] = {
+        {"cone_apex_cap", 0, true, 1},        {"sphere_cap", 0, false, 1},   {"sphere_great_circle", 0, false, 2},
+        {"sphere_great_circle", 1, false, 2}, {"sphere_lunes", 0, false, 2}, {"sphere_lunes", 1, false, 2},
+    };
+    int split_faces = 0;
+    for (const pole_size &z : pole_sizes)
+        for (const half_case &c : cases) {
+            SCOPED_TRACE(std::string(c.fixture) + " face " + std::to_string(c.face) + " " + z.name);
+            set_pole_size_options(z);
+            facet_fixture_store s(c.fixture);
+            const int face_id = scaled_fixture_face(s, z, c.face);
+            ASSERT_GT(face_id, 0);
+            ProgressCapture log;
+            // The pieces one by one, as the entry facets them.
+            face_facet_work w;
+            ASSERT_EQ(make_face_facet_work(s.block.gco_data, face_id, w, nullptr, nullptr), 0) << log.text();
+            const int pieces = w.nfaces;
+            split_faces += pieces > 1;
+            for (int i = 0; i < w.nfaces; i++) {
+                SCOPED_TRACE("piece " + std::to_string(i));
+                ogl_fsurf one;
+                init_ogl_fsurf(&one);
+                ASSERT_EQ(create_ogl_fsurf(w.store.gco_data, w.faces[i], i, w.edges, &one), 0) << log.text();
+                EXPECT_EQ(int(used_pole_points(one, c.cone, z.scale).size()), c.poles);
+#ifdef QX_HAVE_OCCT
+                // The huge part's grids are the millimetre part's at forty
+                // times the size (tens of thousands of triangles a half):
+                // its pole points are counted, its sewing is left to the
+                // other sizes.
+                if (pieces > 1 && z.scale <= 1.0) {
+                    const sewn_facets sewn = sew_facets(one, c.cone, z.scale);
+                    EXPECT_TRUE(sewn.valid);
+                    EXPECT_EQ(sewn.multiple, 0);
+                    EXPECT_EQ(sewn.free_at_poles, 2 * c.poles);
+                    EXPECT_LT(sewn.area_error, 1e-9);
+                }
+#endif
+                free_ogl_fsurf(&one);
+            }
+            ogl_fsurf r;
+            init_ogl_fsurf(&r);
+            ASSERT_EQ(create_ogl_face_facets(s.block.gco_data, face_id, &r), 0) << log.text();
+            EXPECT_EQ(int(used_pole_points(r, c.cone, z.scale).size()), pieces * c.poles);
+            free_ogl_fsurf(&r);
+        }
+    // The cone round its apex and the cap round its pole are closed faces:
+    // they are facetted in halves, at every size.
+    EXPECT_EQ(split_faces, 2 * 4);
 }
