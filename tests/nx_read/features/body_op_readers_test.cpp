@@ -27,6 +27,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_modl_sweep.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_part.h"
