@@ -37,9 +37,6 @@
 
 namespace {
 
-// Millimetres: the example assembly's top part is metric.
-const double MM = 1e-9;
-
 std::string tag_of(gco_block &s, int i)
 {
     char text[256] = "";
