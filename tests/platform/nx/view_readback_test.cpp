@@ -312,6 +312,39 @@ TEST_F(ViewReadbackTest, AnUnmovedTurnedComponentKeepsItsAxesAsColumns)
     EXPECT_EQ(0, std::memcmp(p, moved, sizeof p));
 }
 
+// A view's cycle goes on from where it stopped, also after another cycle
+// ran in between, and passes over an object deleted meanwhile.
+TEST_F(ViewReadbackTest, AViewCycleGoesOnWhereItStopped)
+{
+    open_drawing_views_example();
+    auto walk = [](int kind) {
+        std::vector<tag_t> out;
+        for (tag_t t = NULL_TAG; uc6457("FRONT@1", kind, &t) == 0 && t != NULL_TAG;)
+            out.push_back(t);
+        return out;
+    };
+    const std::vector<tag_t> all = walk(UC6457_VISIBLE);
+    ASSERT_GE(all.size(), 4u);
+    std::vector<tag_t> got;
+    tag_t t = NULL_TAG;
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    got.push_back(t);
+    EXPECT_EQ(1u, walk(UC6457_ERASED).size());  // another cycle in between
+    while (uc6457("FRONT@1", UC6457_VISIBLE, &t) == 0 && t != NULL_TAG)
+        got.push_back(t);
+    EXPECT_EQ(all, got);
+
+    t = NULL_TAG;
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    ASSERT_EQ(all[1], t);
+    tag_t doomed = all[2];
+    if (UF_OBJ_delete_object(doomed) == 0) {
+        ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+        EXPECT_EQ(all[3], t);
+    }
+}
+
 TEST_F(ViewReadbackTest, AnExplosionMovesItsComponentInTheViewsThatShowIt)
 {
     tag_t part = open_views_example();
