@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,8 +141,14 @@ void put_explosion(tag_t explosion)
         occurrences_under(root, occs);
     for (tag_t occ : occs) {
         double at[4][4], placed[4][4];
-        if (UF_ASSEM_ask_comp_position(explosion, occ, at) != 0 || UF_ASSEM_ask_transform_of_occ(occ, placed) != 0 ||
-            std::memcmp(at, placed, sizeof at) == 0)
+        if (UF_ASSEM_ask_comp_position(explosion, occ, at) != 0 || UF_ASSEM_ask_transform_of_occ(occ, placed) != 0)
+            continue;
+        // The occurrence's transform holds its axes as rows, a position as
+        // columns.
+        for (int r = 0; r < 3; r++)
+            for (int c = r + 1; c < 3; c++)
+                std::swap(placed[r][c], placed[c][r]);
+        if (std::memcmp(at, placed, sizeof at) == 0)
             continue;
         char name[UF_OBJ_NAME_BUFSIZE] = "";
         UF_OBJ_ask_name(occ, name);

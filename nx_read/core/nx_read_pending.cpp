@@ -16,12 +16,6 @@ void nx_read_not_built(const char *what, bool asked)
     }
 }
 
-int RD_drawings_UG(gco_block *)
-{
-    nx_read_not_built("The NX drawing reader (RD_drawings_UG) - no drawing read", true);
-    return -1;
-}
-
 int process_pmi_cutting_planes(gco_block *, int)
 {
     nx_read_not_built("Cutting planes of section views (process_pmi_cutting_planes)", true);

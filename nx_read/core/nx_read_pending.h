@@ -18,6 +18,9 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // Views, drawings and assemblies reader.
+// Built in nx_read/views (drawing_read.cpp): every drawing draft_mode
+// selects, its member views and what they show. A failure is reported and
+// the others are read; read_status is set and the failing status returned.
 int RD_drawings_UG(gco_block *store);
 int process_pmi_cutting_planes(gco_block *store, int view_start);
 

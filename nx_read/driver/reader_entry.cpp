@@ -648,10 +648,10 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     }
     free(list);
 
+    // A drawing that fails keeps what was read; the later steps still run.
     if (o->draft_mode > 0 && RD_drawings_UG(store) != 0) {
         progress_error("  Error in reading 2D drafting NX entities \n");
         o->read_status = 1;
-        return finish_read(store->num_ents);
     }
     if (o->read_views > 0 && section_view_count > 0)
         list_model_extents(store);

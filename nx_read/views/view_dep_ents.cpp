@@ -14,6 +14,7 @@
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
 #include "gco/records/rec_view3d.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
@@ -476,6 +477,9 @@ int print_view_ent_vis_bitmask(gco_data *entries, int view_id)
     if (is_type(entries, view_id, VIEW_3D) && entries[view_id].entity != nullptr &&
         ((const view_3d *)entries[view_id].entity)->name != nullptr)
         name = ((const view_3d *)entries[view_id].entity)->name;
+    else if (is_type(entries, view_id, VIEW) && entries[view_id].entity != nullptr &&
+             ((const view *)entries[view_id].entity)->name != nullptr)
+        name = ((const view *)entries[view_id].entity)->name;
     for (int k = 0; a != nullptr && k < a->count; k++) {
         const Gco_attribute &row = a->items[k];
         if (row.code != ATTR_VIEW_VIS_BITMASK || row.count < 2 || row.values[1].p == nullptr)

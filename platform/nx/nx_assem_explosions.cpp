@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace nx;
@@ -243,9 +244,19 @@ extern "C" int UF_ASSEM_ask_comp_position(tag_t explosion, tag_t component, doub
     if (status != 0)
         return status;
     ExplodedComponent *own = own_position(e->part->explosions[e->index], path);
-    if (own == nullptr)
-        return UF_ASSEM_ask_transform_of_occ(component, transform);
-    std::memcpy(transform, own->transform, sizeof own->transform);
+    if (own != nullptr) {
+        std::memcpy(transform, own->transform, sizeof own->transform);
+        return 0;
+    }
+    // Not moved: the assembly position, as a transform like the moved ones
+    // (the axes in the columns); the occurrence's transform holds them as
+    // rows.
+    status = UF_ASSEM_ask_transform_of_occ(component, transform);
+    if (status != 0)
+        return status;
+    for (int r = 0; r < 3; r++)
+        for (int c = r + 1; c < 3; c++)
+            std::swap(transform[r][c], transform[c][r]);
     return 0;
 }
 

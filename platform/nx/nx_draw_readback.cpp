@@ -8,6 +8,7 @@
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,22 +92,51 @@ extern "C" int uc6457(const char *view_name, int kind, tag_t *object)
     Object *v = find_view(p, view_name);
     if (v == nullptr)
         return NX_ERR_NOT_FOUND;
-    std::vector<tag_t> list;
-    switch (kind) {
-    case UC6457_VISIBLE:
-        list = visible_in(v);
-        break;
-    case UC6457_DEPENDENT:
-        list = dependent_in(v);
-        break;
-    case UC6457_ERASED:
-        list = edited_in(v, ViewEdit::ERASED);
-        break;
-    case UC6457_MODIFIED:
-        list = edited_in(v, ViewEdit::RESTYLED);
-        break;
-    default:
+    if (kind < UC6457_VISIBLE || kind > UC6457_MODIFIED)
         return NX_ERR_BAD_ARGUMENT;
+    // A cycle is one walk over the list its first step makes: each later
+    // step goes on from where the last one stopped, so a view of n objects
+    // is cycled in time linear in n. A step from an object the walk did not
+    // hand out starts over from a new list.
+    static struct {
+        const Part *part = nullptr;
+        tag_t view = NULL_TAG;
+        int kind = 0;
+        std::vector<tag_t> list;
+        size_t at = 0;
+    } walk;
+    const bool going_on = *object != NULL_TAG && walk.part == p && walk.view == v->tag && walk.kind == kind &&
+                          walk.at < walk.list.size() && walk.list[walk.at] == *object;
+    if (!going_on) {
+        switch (kind) {
+        case UC6457_VISIBLE:
+            walk.list = visible_in(v);
+            break;
+        case UC6457_DEPENDENT:
+            walk.list = dependent_in(v);
+            break;
+        case UC6457_ERASED:
+            walk.list = edited_in(v, ViewEdit::ERASED);
+            break;
+        default:
+            walk.list = edited_in(v, ViewEdit::RESTYLED);
+            break;
+        }
+        walk.part = p, walk.view = v->tag, walk.kind = kind;
+        int status = next_in_list(walk.list, object);
+        if (status != 0 || *object == NULL_TAG) {
+            walk.part = nullptr;
+            return status;
+        }
+        walk.at = (size_t)(std::find(walk.list.begin(), walk.list.end(), *object) - walk.list.begin());
+        return 0;
     }
-    return next_in_list(list, object);
+    size_t next = walk.at + 1;
+    while (next < walk.list.size() && find_object(walk.list[next]) == nullptr)
+        next++;  // deleted since the walk began
+    walk.at = next;
+    *object = next < walk.list.size() ? walk.list[next] : NULL_TAG;
+    if (*object == NULL_TAG)
+        walk.part = nullptr;
+    return 0;
 }

@@ -172,7 +172,8 @@ int UF_ASSEM_ask_view_explosion(tag_t view, tag_t *explosion);
 // Moves a component (a part occurrence under the explosion's part's root
 // occurrence) to a rigid position (NX_ERR_BAD_ARGUMENT otherwise), and its
 // position in the explosion: its own, else its assembly position
-// (UF_ASSEM_ask_transform_of_occ). A component of another part
+// (UF_ASSEM_ask_transform_of_occ with its 3x3 turned so that, as in a
+// moved position, the columns are the axes). A component of another part
 // NX_ERR_WRONG_TYPE.
 int UF_ASSEM_explode_component(tag_t explosion, tag_t component, double transform[4][4]);
 int UF_ASSEM_ask_comp_position(tag_t explosion, tag_t component, double transform[4][4]);

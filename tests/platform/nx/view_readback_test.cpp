@@ -272,6 +272,79 @@ TEST_F(ViewReadbackTest, DeeperComponentsHaveTheirSubassemblyAsParent)
     UF_free(list);
 }
 
+// A component the explosion does not move answers its assembly position in
+// the form of a moved one: the axes in the columns, as Open CASCADE's
+// transform of the same placement has them.
+TEST_F(ViewReadbackTest, AnUnmovedTurnedComponentKeepsItsAxesAsColumns)
+{
+    ASSERT_EQ(0, nxb_build_views_example(path("v.prt").c_str(), nullptr));
+    ASSERT_EQ(0, UF_initialize());
+    nxb_object sub;
+    sub.type = UF_occ_instance_type;
+    sub.text = "bolt.prt";
+    sub.name = "TURNED";
+    sub.values = {10, 20, 100};                 // mm
+    sub.matrix = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // rows: X along y, Y along -x
+    ASSERT_EQ(0, nxb_build_part(path("top.prt"), 1, {sub}, nullptr));
+    tag_t top = reopen("top.prt");
+    tag_t turned = rb_occurrence(top, "TURNED");
+    tag_t explosion = NULL_TAG;
+    ASSERT_EQ(0, UF_ASSEM_create_explosion(top, "Still", &explosion));
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &view));
+    ASSERT_EQ(0, UF_ASSEM_set_view_explosion(view, explosion));
+
+    gp_Trsf turn, move;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 2);
+    move.SetTranslation(gp_Vec(10, 20, 100));
+    gp_Trsf expected = move * turn;
+    double p[4][4];
+    ASSERT_EQ(0, UF_ASSEM_ask_comp_position(explosion, turned, p));
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            EXPECT_NEAR(expected.Value(r + 1, c + 1), p[r][c], 1e-12) << r << "," << c;  // mm
+    // Moving it to where it stands changes nothing of what is asked.
+    double same[4][4];
+    std::memcpy(same, p, sizeof same);
+    ASSERT_EQ(0, UF_ASSEM_explode_component(explosion, turned, same));
+    double moved[4][4];
+    ASSERT_EQ(0, UF_ASSEM_ask_comp_position(explosion, turned, moved));
+    EXPECT_EQ(0, std::memcmp(p, moved, sizeof p));
+}
+
+// A view's cycle goes on from where it stopped, also after another cycle
+// ran in between, and passes over an object deleted meanwhile.
+TEST_F(ViewReadbackTest, AViewCycleGoesOnWhereItStopped)
+{
+    open_drawing_views_example();
+    auto walk = [](int kind) {
+        std::vector<tag_t> out;
+        for (tag_t t = NULL_TAG; uc6457("FRONT@1", kind, &t) == 0 && t != NULL_TAG;)
+            out.push_back(t);
+        return out;
+    };
+    const std::vector<tag_t> all = walk(UC6457_VISIBLE);
+    ASSERT_GE(all.size(), 4u);
+    std::vector<tag_t> got;
+    tag_t t = NULL_TAG;
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    got.push_back(t);
+    EXPECT_EQ(1u, walk(UC6457_ERASED).size());  // another cycle in between
+    while (uc6457("FRONT@1", UC6457_VISIBLE, &t) == 0 && t != NULL_TAG)
+        got.push_back(t);
+    EXPECT_EQ(all, got);
+
+    t = NULL_TAG;
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+    ASSERT_EQ(all[1], t);
+    tag_t doomed = all[2];
+    if (UF_OBJ_delete_object(doomed) == 0) {
+        ASSERT_EQ(0, uc6457("FRONT@1", UC6457_VISIBLE, &t));
+        EXPECT_EQ(all[3], t);
+    }
+}
+
 TEST_F(ViewReadbackTest, AnExplosionMovesItsComponentInTheViewsThatShowIt)
 {
     tag_t part = open_views_example();

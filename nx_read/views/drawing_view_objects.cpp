@@ -1,0 +1,466 @@
+// Per member view of a drawing (and for its sheet): the objects only the
+// view holds read into its realm, erased and restyled objects, and the bit
+// string of the entries the view shows.
+#include "nx_read/views/drawing_view_objects.h"
+#include "nx_read/views/drawing_read.h"
+#include "nx_read/views/view_dep_ents.h"
+#include "nx_read/views/views_pending.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_read/core/curve_readers.h"
+#include "nx_read/core/display_setup.h"
+#include "nx_read/core/entity_loop.h"
+#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/object_count.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const int DIAGS = 271197;
+const int ENT_VIS_ATTR = 2;
+const int SOLID_BODY = 70;
+const int SECTION_LINE = 202;
+
+bool diags()
+{
+    return translator_options.rddim_diags == DIAGS;
+}
+
+bool entry_type(const gco_data *entries, int id, int type)
+{
+    return entries[id].header != nullptr && entries[id].header->entity_type == type;
+}
+
+// The objects of one kind in the view, in NX's order: 0, or the failing
+// status (the list then holds what came before).
+int cycle_view(const char *name, int kind, std::vector<tag_t> *out)
+{
+    tag_t t = NULL_TAG;
+    for (;;) {
+        int irc = uc6457(name, kind, &t);
+        if (irc != 0) {
+            progress_error("Error trying to obtain object for view %s\n", name);
+            return irc;
+        }
+        if (t == NULL_TAG)
+            return 0;
+        out->push_back(t);
+    }
+}
+
+bool ask_type(tag_t t, int *type, int *subtype)
+{
+    if (UF_OBJ_ask_type_and_subtype(t, type, subtype) == 0)
+        return true;
+    progress_error("error getting object type for UG entity %d\n", (int)t);
+    return false;
+}
+
+// Entries by tag, built once per view: the scans stay linear.
+std::unordered_multimap<int32_t, int> entries_by_tag(const gco_data *entries, int num_ents)
+{
+    std::unordered_multimap<int32_t, int> by_tag;
+    by_tag.reserve((size_t)num_ents);
+    for (int i = 0; i < num_ents; i++)
+        if (entries[i].header != nullptr && entries[i].he_id > 0)
+            by_tag.emplace(entries[i].he_id, i);
+    return by_tag;
+}
+
+int first_of(const std::unordered_multimap<int32_t, int> &by_tag, tag_t t)
+{
+    auto range = by_tag.equal_range((int32_t)t);
+    int first = -1;
+    for (auto it = range.first; it != range.second; ++it)
+        if (first < 0 || it->second < first)
+            first = it->second;
+    return first;
+}
+
+// Whether some member of the NX list (faces or edges of a body) is shown.
+bool any_listed(uf_list_p_t list, const std::unordered_set<tag_t> &shown)
+{
+    int n = 0;
+    UF_MODL_ask_list_count(list, &n);
+    for (int k = 0; k < n; k++) {
+        tag_t item = NULL_TAG;
+        if (UF_MODL_ask_list_item(list, k, &item) == 0 && shown.count(item))
+            return true;
+    }
+    return false;
+}
+
+bool body_shown(tag_t body, const std::unordered_set<tag_t> &shown)
+{
+    uf_list_p_t faces = nullptr;
+    bool yes = false;
+    if (check_uf_status("Error getting faces for UG body in create_view_vis_attr",
+                        UF_MODL_ask_body_faces(body, &faces)) == 0)
+        yes = any_listed(faces, shown);
+    if (faces)
+        UF_MODL_delete_list(&faces);
+    if (yes)
+        return true;
+    uf_list_p_t edges = nullptr;
+    if (check_uf_status("Error getting edges for UG body in create_view_vis_attr",
+                        UF_MODL_ask_body_edges(body, &edges)) == 0)
+        yes = any_listed(edges, shown);
+    if (edges)
+        UF_MODL_delete_list(&edges);
+    return yes;
+}
+
+// Whether a drafting aid is a note of Kanji codes (NX gives its codes).
+bool is_kanji_note(tag_t t)
+{
+    int codes[UF_DRF_KANJI_CODES_MAX];
+    int density = 0, size_factor = 0, unused = 0;
+    double angle = 0, origin[3], height = 0, width = 0, spacing = 0;
+    return uf5506(t, codes, &density, &size_factor, &angle, origin, &unused, &height, &width, &spacing) == 0;
+}
+
+// The entry made at num_ents by the reader of the object's NX type:
+// 0 with its type and kind text; -1 when nothing is read.
+int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, int *gco_type, const char **label)
+{
+    gco_data *e = &store->gco_data[store->num_ents];
+    switch (type) {
+    case 2:
+        *label = "point", *gco_type = POINT;
+        return RD_point_UG(t, e);
+    case 3:
+        *label = "line", *gco_type = STRING;
+        return RD_line_UG(t, e);
+    case 5:
+        *label = "circle", *gco_type = CONIC;
+        return RD_arc_UG(t, e);
+    case 6:
+        *label = "conic", *gco_type = CONIC;
+        return RD_conic_UG(t, e);
+    case 9:
+        *label = "b-curve", *gco_type = PCURVE;
+        return RD_spline_UG(t, e);
+    case 10:
+        RD_pattern_UG(t, store);
+        return -1;
+    case 13:
+        *label = "kanji note", *gco_type = DIMENSION2;
+        return RD_kanji_note_UG(t, get_ug_colour_rgb(colour), e);
+    case 25:
+        if (is_kanji_note(t)) {
+            *label = "kanji note", *gco_type = DIMENSION2;
+            return RD_kanji_note_UG(t, get_ug_colour_rgb(colour), e);
+        }
+        *label = "drafting aid2", *gco_type = DIMENSION2;
+        return RD_drafting_aid2_UG(t, subtype, store->gco_data, &store->num_ents);
+    case 26:
+        *label = "dimension2", *gco_type = DIMENSION2;
+        return RD_dimension2_UG(t, store->gco_data, &store->num_ents);
+    case SECTION_LINE:
+        *label = "section_line", *gco_type = DIMENSION2;
+        return RD_section_line_UG(t, store->gco_data, &store->num_ents);
+    default:
+        if (diags())
+            progress_error("Entity %d not processed into GCO data\n", (int)t);
+        return -1;
+    }
+}
+
+}  // namespace
+
+bool gco_type_matches_ug_type(tag_t object, const gco_data *entries, int id, int nx_type)
+{
+    if (entries[id].header == nullptr)
+        return false;
+    int want = -1;
+    switch (nx_type) {
+    case 2:
+        want = POINT;
+        break;
+    case 3:
+        want = STRING;
+        break;
+    case 5:
+    case 6:
+        want = CONIC;
+        break;
+    case 9:
+        want = PCURVE;
+        break;
+    case 13:
+    case 25:
+    case 26:
+    case SECTION_LINE:
+        want = DIMENSION2;
+        break;
+    case 10:
+        return false;
+    default:
+        if (diags())
+            progress_debug("Entity %d (UG type %d) has no matching GCO type\n", (int)object, nx_type);
+        return false;
+    }
+    const int type = entries[id].header->entity_type;
+    if (type == want && diags())
+        progress_debug("Entity %d (type %d) matches gco id %d (type %d)\n", (int)object, nx_type, id, type);
+    return type == want;
+}
+
+int add_ent_vis_attr_ug(gco_data *entries, int id, int view_tag, double start, double end, int font, int width,
+                        int colour)
+{
+    const int32_t row[8] = {view_tag,
+                            0,
+                            0,
+                            0,
+                            0,
+                            font >= 0 && font <= 7 ? font : -1,
+                            width == 2   ? 1
+                            : width == 1 ? 4
+                                         : 2,
+                            colour == -1 ? -1 : get_ug_colour_rgb(colour)};
+    attributes **list = &entries[id].attributes;
+    if (append_attribute(list, ENT_VIS_ATTR, ATTR_KNOWN, "ENT VIS ATTR", 'i', 8, row) != 0) {
+        progress_error("Error in malloc/realloc for visiblity attributes\n");
+        return -1;
+    }
+    // The range's parameters are doubles in their 8-byte cells.
+    gco_attr_cell *cells = (*list)->items[(*list)->count - 1].values;
+    cells[2].d = start;
+    cells[4].d = end;
+    progress_debug("INFO : ENT VIS ATTR of gco id %d: view %d, range %g to %g, font %d, width code %d, colour %d\n", id,
+                   row[0], start, end, row[5], row[6], row[7]);
+    return 0;
+}
+
+int create_view_vis_attr(int n, gco_data *entries, int num_ents, int view_id, const char *view_name,
+                         const tag_t *visible, int count)
+{
+    unsigned char *bits = (unsigned char *)std::calloc((size_t)(n + 8) / 8, 1);
+    if (bits == nullptr) {
+        progress_error("Error creating view attribute ENTITY VISIBILITY DATA\n");
+        return -1;
+    }
+    if (entries[view_id].attributes != nullptr)
+        free_attributes(&entries[view_id].attributes);
+    if (add_view_mask_attribute(entries, view_id, n, bits) != 0) {
+        std::free(bits);
+        progress_error("Error creating view attribute ENTITY VISIBILITY DATA\n");
+        return -1;
+    }
+    progress_read_ents("\n");
+    progress_read_ents(" Processing Visible Objects in View %s\n", view_name);
+    progress_read_ents("\n");
+    const std::unordered_set<tag_t> shown(visible, visible + count);
+    const auto by_tag = entries_by_tag(entries, num_ents);
+    for (int k = 0; k < count; k++) {
+        int type = 0, subtype = 0;
+        if (!ask_type(visible[k], &type, &subtype))
+            continue;
+        if (type == SOLID_BODY && subtype == 0 && !body_shown(visible[k], shown))
+            continue;
+        auto range = by_tag.equal_range((int32_t)visible[k]);
+        if (range.first == range.second)
+            progress_debug("UG entity %d not enabled in view %s \n", (int)visible[k], view_name);
+        for (auto it = range.first; it != range.second; ++it) {
+            const int i = it->second;
+            set_view_bit(bits, i);
+            progress_debug("UG entity %d GCO id %d enabled in view %s \n", (int)visible[k], i, view_name);
+            if (entry_type(entries, i, EDGE) && entries[i].entity != nullptr) {
+                int curve = ((const edge *)entries[i].entity)->curvid;
+                if (curve >= 0 && curve < num_ents) {
+                    set_view_bit(bits, curve);
+                    progress_debug("UG curve entity GCO id %d (for edge %d) GCO id %d enabled in view %s \n", curve, i,
+                                   curve, view_name);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *view_name, tag_t drawing, int unit_code)
+{
+    (void)unit_code;
+    int type = 0, subtype = 0, layer = 0, show = 0, colour = 0, font = 1, width = 0;
+    get_ug_display_info(t, &type, &subtype, &layer, &show, &colour, &font, &width);
+    if (diags())
+        progress_debug("UG tag %d Type %d Subtype %d View Dependent in View %s\n", (int)t, type, subtype, view_name);
+    if (filter_ug_entity(t, &type, &layer, &show) != 1)
+        return 0;
+    if (reserve_gco_entries(store, 1) != 0) {
+        progress_error("ERROR : No room in the store for object %d of view %s\n", (int)t, view_name);
+        return 0;
+    }
+    int gco_type = 0;
+    const char *label = "";
+    const int before = store->num_ents;
+    if (read_record(t, type, subtype, colour, store, &gco_type, &label) != 0 || store->num_ents != before)
+        return 0;
+    const int id = store->num_ents;
+    gco_data &e = store->gco_data[id];
+    const bool sheet = view_tag == -1;
+    e.header = create_entity_header(HEADER_FIELDS, gco_type, layer, sheet ? 'd' : 'v', 'y', show ? 'y' : 'n', 'n');
+    if (e.header == nullptr) {
+        progress_error("ERROR : No memory for object %d of view %s\n", (int)t, view_name);
+        return 0;
+    }
+    e.header->realm_id = sheet ? (int32_t)drawing : view_tag;
+    e.he_id = (int32_t)t;
+    e.tg_id = 0;
+    e.relations = nullptr;
+    e.attributes = nullptr;
+    store->num_ents++;
+    const int rgb = colour != 0 ? get_ug_colour_rgb(colour) : -1;
+    if (colour != 0 && rgb >= 0)
+        add_colour_attribute(store->gco_data, id, 100, rgb);
+    if (font != 1 || width != 0)
+        add_ent_vis_attr_ug(store->gco_data, id, view_tag, 0.0, 1.0, font, width, -1);
+    print_processed_ent_ug(t, layer, label, id, colour);
+    return 0;
+}
+
+int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *name, tag_t drawing, int unit_code)
+{
+    const int view_tag = view == NULL_TAG ? -1 : (int)view;
+    if (diags()) {
+        progress_debug("\n ");
+        progress_debug("<DIAGS> - Processing View Dependent Objects in View %s\n\n", name);
+    }
+    // Section lines of the view, then what it shows: section lines first.
+    std::vector<tag_t> dependent, visible;
+    int irc = cycle_view(name, UC6457_DEPENDENT, &dependent);
+    if (irc != 0)
+        return irc;
+    for (tag_t t : dependent) {
+        int type = 0, subtype = 0;
+        if (check_uf_status("calling UF_OBJ_ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) ==
+                0 &&
+            type == SECTION_LINE)
+            visible.push_back(t);
+    }
+    if (diags())
+        progress_debug("<DIAGS> - No of section lines = %d\n", (int)visible.size());
+    progress_read_ents("\n ");
+    progress_read_ents("Processing Visible Objects in View %s\n\n", name);
+    std::vector<tag_t> shown;
+    if ((irc = cycle_view(name, UC6457_VISIBLE, &shown)) != 0)
+        return irc;
+    progress_read_ents("No of visible objects in view %s = %d\n", name, (int)shown.size());
+    // A section line NX also lists as visible is read once.
+    const std::unordered_set<tag_t> lines(visible.begin(), visible.end());
+    for (tag_t t : shown)
+        if (!lines.count(t))
+            visible.push_back(t);
+
+    auto by_tag = entries_by_tag(store->gco_data, store->num_ents);
+    progress_read_ents("\n ");
+    progress_read_ents("Processing Erased Objects in View %s\n\n", name);
+    std::vector<tag_t> erased;
+    if ((irc = cycle_view(name, UC6457_ERASED, &erased)) != 0)
+        return irc;
+    for (tag_t t : erased) {
+        int type = 0, subtype = 0;
+        if (diags())
+            progress_debug("Object %d is erased\n", (int)t);
+        if (!ask_type(t, &type, &subtype) || type != SOLID_BODY)
+            continue;
+        int id = first_of(by_tag, t);
+        if (id < 0)
+            continue;
+        if (diags())
+            progress_debug("Erase object '%d' (gco id %d) from view %d\n", (int)t, id, view_tag);
+        add_ent_vis_attr_ug(store->gco_data, id, view_tag, 0.0, 1.0, 0, 0, -1);
+    }
+    progress_read_ents("No of erased objects in view %s = %d\n", name, (int)erased.size());
+
+    progress_read_ents("\n ");
+    progress_read_ents("Processing Modified Objects in View %s\n\n", name);
+    std::vector<tag_t> modified;
+    if ((irc = cycle_view(name, UC6457_MODIFIED, &modified)) != 0)
+        return irc;
+    for (tag_t t : modified) {
+        if (diags())
+            progress_debug("Object %d is modified\n", (int)t);
+        int n = 0;
+        UF_VIEW_vde_data_p_t edits = nullptr;
+        if (UF_VIEW_ask_vde_data(t, &n, &edits) != 0)
+            continue;
+        auto range = by_tag.equal_range((int32_t)t);
+        for (int k = 0; k < n; k++) {
+            const UF_VIEW_vde_data_t &d = edits[k];
+            if (diags()) {
+                progress_debug("index %d, view_tag = %d\n", k, (int)d.view_tag);
+                progress_debug("Param range %f to %f\n", d.start_parameter, d.end_parameter);
+                progress_debug("color = %d, font = %d, width = %d\n", d.color, d.font, d.width);
+            }
+            // An edit made in another view is that view's, not this one's.
+            if ((int)d.view_tag != view_tag)
+                continue;
+            for (auto it = range.first; it != range.second; ++it)
+                add_ent_vis_attr_ug(store->gco_data, it->second, view_tag, d.start_parameter, d.end_parameter, d.font,
+                                    d.width, d.color);
+        }
+        UF_free(edits);
+    }
+    progress_read_ents("No of modified objects in view %s = %d\n", name, (int)modified.size());
+
+    progress_read_ents("\n ");
+    progress_read_ents("Processing VISIBLE Objects in View %s\n\n", name);
+    int read = 0;
+    for (tag_t t : visible) {
+        if (diags())
+            progress_debug("Processing object id = %d\n", (int)t);
+        int type = 0, subtype = 0;
+        if (!ask_type(t, &type, &subtype) || type == SOLID_BODY)
+            continue;
+        int id = first_of(by_tag, t);
+        if (id >= 0 && store->gco_data[id].header->realm == 'm' &&
+            gco_type_matches_ug_type(t, store->gco_data, id, type)) {
+            if (diags())
+                progress_debug("object %d, type %d, (gco id %d) already processed as model entity\n", (int)t, type, id);
+            continue;
+        }
+        const int before = store->num_ents;
+        RD_view_dep_entity_UG(t, store, view_tag, name, drawing, unit_code);
+        read += store->num_ents - before;
+    }
+    if (diags())
+        progress_debug("Total number of View Dependent objects in view %s = %d\n", name, read);
+
+    if (view == NULL_TAG)
+        return 0;  // the sheet has no mask
+    int view_id = -1;
+    for (int i = 0; i < store->num_ents && view_id < 0; i++)
+        if (store->gco_data[i].header != nullptr && store->gco_data[i].he_id == (int32_t)view &&
+            store->gco_data[i].header->entity_type == VIEW)
+            view_id = i;
+    if (view_id < 0) {
+        progress_error("Error - unable to create view visibility mask for view `%s`\n", name);
+        return 1;
+    }
+    irc = create_view_vis_attr(store->num_ents + 1, store->gco_data, store->num_ents, view_id, name, visible.data(),
+                               (int)visible.size());
+    if (irc != 0)
+        progress_error("Error %d trying to create visibility attribute for view %s\n", irc, name);
+    else if (g_run_log.progress_debug_enabled)
+        print_view_ent_vis_bitmask(store->gco_data, view_id);
+    return irc;
+}

@@ -1,0 +1,464 @@
+// Drawings read into the store: sheet sizes and units, which drawings a
+// run reads, the member views' records (placement, clipping, layers), what
+// each view and the sheet show (view-dependent entries, erased and
+// restyled objects, the bit string of a member view).
+#include "nx_read/views/drawing_read.h"
+#include "nx_read/views/drawing_view_objects.h"
+
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/transforms/drawing_views.h"
+#include "nx_read/core/nx_read_pending.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_views_example.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const double HALF_TURN = 3.14159265358979323846;  // radians
+
+TEST(DrawingSheets, SizeCodesUnitsAndSizes)
+{
+    struct row {
+        int state, code;
+        double custom_h, custom_l;
+        int nx_units;
+        const char *code_text;
+        double units, height, length;  // millimetres per drawing unit; drawing units
+    } rows[] = {
+        {SHEET_METRIC, 4, 0, 0, 1, "A3", 1.0, 297, 420},
+        {SHEET_METRIC, 1, 0, 0, 1, "A0", 1.0, 841, 1189},
+        {SHEET_METRIC, 7, 0, 0, 1, "A6", 1.0, 0, 0},  // no table size
+        {SHEET_METRIC, 0, 0, 0, 1, "User", 1.0, 0, 0},
+        {SHEET_ENGLISH, 7, 0, 0, 2, "H", 25.4, 28, 44},  // G and I are skipped
+        {SHEET_ENGLISH, 8, 0, 0, 2, "J", 25.4, 34, 56},
+        {SHEET_ENGLISH, 9, 0, 0, 2, "User", 25.4, 0, 0},
+        {SHEET_CUSTOM, 0, 250, 400, 1, "User", 1.0, 250, 400},
+        {SHEET_CUSTOM, 0, 20, 30, 2, "User", 25.4, 20, 30},
+    };
+    for (const row &r : rows) {
+        sheet_size s = drawing_sheet_size(r.state, r.code, r.custom_h, r.custom_l, r.nx_units);
+        SCOPED_TRACE(std::string(r.code_text) + " state " + std::to_string(r.state));
+        EXPECT_STREQ(r.code_text, s.size_code);
+        EXPECT_EQ(r.units, s.units);
+        EXPECT_EQ(r.units == 1.0 ? 2 : 1, s.unit_code);
+        EXPECT_STREQ(r.units == 1.0 ? "Millimetres" : "Inches", s.units_text);
+        EXPECT_EQ(r.height, s.height);
+        EXPECT_EQ(r.length, s.length);
+    }
+}
+
+TEST(DrawingSheets, StandInSheetsAreNamedByTheirStandardSize)
+{
+    struct row {
+        int units;       // the stand-in's: 1 millimetres, 2 inches
+        double size[2];  // width then height, drawing units
+        int state, code;
+    } rows[] = {
+        {1, {420, 297}, SHEET_METRIC, 4}, {1, {1189, 841}, SHEET_METRIC, 1}, {1, {297, 420}, SHEET_CUSTOM, 0},
+        {1, {400, 300}, SHEET_CUSTOM, 0}, {2, {44, 28}, SHEET_ENGLISH, 7},   {2, {420, 297}, SHEET_CUSTOM, 0},
+    };
+    for (const row &r : rows) {
+        int state = -1, code = -1;
+        stand_in_sheet_state(r.units, r.size, &state, &code);
+        EXPECT_EQ(r.state, state) << r.size[0] << " x " << r.size[1];
+        EXPECT_EQ(r.code, code) << r.size[0] << " x " << r.size[1];
+    }
+}
+
+TEST(DrawingSheets, DraftModeChoosesDrawingsByExactName)
+{
+    struct row {
+        int mode;
+        const char *wanted, *name;
+        bool read;
+    } rows[] = {
+        {2, "", "SHT1", true},     {1, "SHT1", "SHT1", true},   {1, "sht1", "SHT1", false},
+        {1, "SHT", "SHT1", false}, {-1, "SHT1", "SHT1", false},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(r.read, draft_selects(r.mode, r.wanted, r.name)) << r.mode << " '" << r.wanted << "'";
+}
+
+TEST(DrawingSheets, PartUnitsTurnIntoDrawingUnits)
+{
+    EXPECT_EQ(1.0, part_to_drawing_factor(1.0, 2));              // mm part, mm drawing
+    EXPECT_EQ(1.0, part_to_drawing_factor(25.4, 1));             // inch part, inch drawing
+    EXPECT_DOUBLE_EQ(1 / 25.4, part_to_drawing_factor(1.0, 1));  // mm part on an inch drawing
+    EXPECT_EQ(25.4, part_to_drawing_factor(25.4, 2));            // inch part on a mm drawing
+}
+
+// The layer bits as the store's own layer check reads them.
+TEST(DrawingSheets, ViewLayerMaskFollowsTheViewsOwnLayers)
+{
+    int layers[256];
+    for (int &l : layers)
+        l = 1;
+    struct row {
+        int kind, hidden;  // the view's layer mode; a layer it hides (0: none)
+        std::vector<int> off;
+    } rows[] = {{1, 256, {}}, {2, 0, {}}, {2, 12, {12}}, {2, 256, {0, 256}}, {2, 16, {16}}};
+    for (const row &r : rows) {
+        int own[256];
+        std::memcpy(own, layers, sizeof own);
+        if (r.hidden > 0)
+            own[r.hidden - 1] = 0;
+        uint16_t mask[17];
+        view_layer_bits(r.kind, own, mask);
+        gco_data e{};
+        view *v = create_view(0);
+        v->layer_mask_count = 257;
+        v->layer_mask = mask;
+        e.header = create_entity_header(HEADER_FIELDS, VIEW, 0, 'm', 'y', 'y', 'n');
+        e.entity = v;
+        for (int layer = 0; layer <= 256; layer++) {
+            bool off = std::find(r.off.begin(), r.off.end(), layer) != r.off.end();
+            EXPECT_EQ(off ? 0 : 1, check_layer_visibility(&e, 0, layer))
+                << "kind " << r.kind << " hiding " << r.hidden << " layer " << layer;
+        }
+        v->layer_mask = nullptr;
+        free_view(&v);
+        free_entity_header(&e.header);
+    }
+}
+
+class DrawingRead : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, nxb_build_drawing_views_example(path("d.prt").c_str(), &ex_));
+        UF_OBJ_ask_name(ex_.front, front_);
+        translator_options.draft_mode = 2;
+    }
+    // A model entry read before the drawings, as the entity loop makes it.
+    int model_entry(int type, tag_t tag)
+    {
+        EXPECT_EQ(0, reserve_gco_entries(&store_, 1));
+        int id = add_gco_entry(&store_);
+        store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'n');
+        store_.gco_data[id].he_id = (int32_t)tag;
+        return id;
+    }
+    int find(int type, tag_t tag)
+    {
+        for (int i = 0; i < store_.num_ents; i++)
+            if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == type &&
+                store_.gco_data[i].he_id == (int32_t)tag)
+                return i;
+        return -1;
+    }
+    const view *view_of(tag_t tag)
+    {
+        int id = find(VIEW, tag);
+        return id < 0 ? nullptr : (const view *)store_.gco_data[id].entity;
+    }
+    std::vector<const Gco_attribute *> items(int id, int code)
+    {
+        std::vector<const Gco_attribute *> out;
+        const attributes *a = store_.gco_data[id].attributes;
+        for (int k = 0; a != nullptr && k < a->count; k++)
+            if (a->items[k].code == code)
+                out.push_back(&a->items[k]);
+        return out;
+    }
+    int count_of(const std::string &text)
+    {
+        int n = 0;
+        std::string p = progress();
+        for (size_t at = p.find(text); at != std::string::npos; at = p.find(text, at + 1))
+            n++;
+        return n;
+    }
+
+    nxb_drawing_views_example ex_;
+    char front_[UF_OBJ_NAME_BUFSIZE] = "";
+};
+
+TEST_F(DrawingRead, TheDrawingFollowsItsViewsWithSheetSizeAndViewRecords)
+{
+    int line = model_entry(STRING, ex_.line), arc = model_entry(CONIC, ex_.arc);
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    int front = find(VIEW, ex_.front), sx = find(VIEW, ex_.section_view), sheet = find(DRAWING, ex_.drawing);
+    ASSERT_GE(front, 0);
+    ASSERT_GE(sx, 0);
+    ASSERT_GE(sheet, 0);
+    EXPECT_LT(front, sx);
+    EXPECT_LT(sx, sheet);
+    EXPECT_TRUE(logged("Drawing is in Millimetres, size code A3, size 297 X 420\n"));
+
+    const drawing *d = (const drawing *)store_.gco_data[sheet].entity;
+    EXPECT_STREQ("SHT1", d->name);
+    EXPECT_EQ(1.0, d->units);
+    EXPECT_EQ(0.0, d->extents.min_extent.x);
+    EXPECT_EQ(0.0, d->extents.min_extent.y);
+    EXPECT_EQ(420.0, d->extents.max_extent.x);  // mm
+    EXPECT_EQ(297.0, d->extents.max_extent.y);  // mm
+    ASSERT_EQ(2, d->view_count);
+    EXPECT_EQ((int32_t)ex_.front, d->view_ids[0]);
+    EXPECT_EQ((int32_t)ex_.section_view, d->view_ids[1]);
+    EXPECT_EQ(16, d->layer_mask_count);
+    EXPECT_EQ(0xFFFF, d->layer_mask[0]);
+    EXPECT_EQ(nullptr, store_.gco_data[sheet].attributes);  // the sheet gets no mask
+
+    const view *v = view_of(ex_.front);
+    EXPECT_STREQ("FRONT@1", v->name);
+    EXPECT_EQ((int32_t)ex_.drawing, v->drawing_id);
+    EXPECT_EQ(100.0, v->extents.min_extent.x);  // mm on the sheet
+    EXPECT_EQ(200.0, v->extents.max_extent.y);
+    EXPECT_EQ(-1e20, v->zmin);  // no front plane
+    EXPECT_EQ(1e20, v->zmax);
+    EXPECT_NEAR(HALF_TURN / 6, v->draw_angle, 1e-12);  // radians
+    EXPECT_EQ(1, v->draw_data);
+    EXPECT_EQ(0, v->view_type);
+    EXPECT_EQ(257, v->layer_mask_count);
+    ASSERT_NE(nullptr, v->parms);
+    EXPECT_EQ(1, v->parms->section_background);  // not a section view: both 1
+    EXPECT_EQ(-1.0, v->parms->hidden_line_width);
+
+    // FRONT@1: the arc shows and is restyled; the erased line does not.
+    auto masks = items(front, ATTR_VIEW_VIS_BITMASK);
+    ASSERT_EQ(1u, masks.size());
+    EXPECT_EQ(sx + 1, masks[0]->values[0].i);  // the store's count then, plus one
+    EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, arc));
+    EXPECT_TRUE(is_ent_erased_in_view(store_.gco_data[front].attributes, line));
+    EXPECT_TRUE(items(line, 2).empty());  // an erased line gets nothing
+    auto edits = items(arc, 2);
+    ASSERT_EQ(1u, edits.size());
+    const gco_attr_cell *c = edits[0]->values;
+    EXPECT_STREQ("ENT VIS ATTR", edits[0]->name);
+    EXPECT_EQ(8, edits[0]->count);
+    EXPECT_EQ((int32_t)ex_.front, c[0].i);
+    EXPECT_EQ(0.25, c[2].d);
+    EXPECT_EQ(0.75, c[4].d);
+    EXPECT_EQ(2, c[5].i);   // dashed
+    EXPECT_EQ(2, c[6].i);   // the width left as it was: normal
+    EXPECT_EQ(-1, c[7].i);  // no colour given
+
+    // The four lines drawing the section line exist only in FRONT@1.
+    int dependent = 0;
+    for (int i = front + 1; i < sx; i++) {
+        const entity_header *h = store_.gco_data[i].header;
+        EXPECT_EQ('v', h->realm);
+        EXPECT_EQ((int32_t)ex_.front, h->realm_id);
+        EXPECT_EQ(STRING, h->entity_type);
+        EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, i));
+        dependent++;
+    }
+    EXPECT_EQ(4, dependent);
+
+    // What is not built yet is counted once per object.
+    EXPECT_EQ(1, count_of("(RD_section_line_UG) - section line not read is not built yet"));
+    EXPECT_EQ(1, count_of("(RD_kanji_note_UG) - note not read is not built yet"));
+    EXPECT_EQ(1, count_of("(RD_pattern_UG) - pattern not read is not built yet"));
+    EXPECT_EQ(1, translator_options.read_status);
+}
+
+// The sheet translation puts the model point of the view (its centre) at
+// the view's reference point: checked through the store's own mapping.
+TEST_F(DrawingRead, SheetTranslationPutsTheViewCentreOnItsReferencePoint)
+{
+    const double centre[3] = {10, 20, 30}, ref[2] = {150, 150};  // mm
+    ASSERT_EQ(0, uc6431(front_, centre, 1));
+    ASSERT_EQ(0, uc6443(front_, ref, 2));
+    const int clip[2] = {2, 1};
+    const double at[2] = {5, 0};  // mm
+    ASSERT_EQ(0, uc6437(front_, clip, at));
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    const view *v = view_of(ex_.front);
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(2.0, v->scale.x);
+    // FRONT's rows are (1 0 0) and (0 0 1): t = ref - 2 (10, 30).
+    EXPECT_NEAR(130, v->model_origin.x, 1e-12);  // mm
+    EXPECT_NEAR(90, v->model_origin.y, 1e-12);   // mm
+    EXPECT_EQ(v->model_origin.x, v->draw_tr[0]);
+    EXPECT_EQ(5.0, v->zmin);  // mm
+    EXPECT_EQ(1e20, v->zmax);
+    double p[3] = {10, 20, 30};
+    ASSERT_EQ(0, map_model_point_to_drawing(store_.gco_data, store_.num_ents, (int)ex_.front, p));
+    EXPECT_NEAR(150, p[0], 1e-9);  // mm
+    EXPECT_NEAR(150, p[1], 1e-9);  // mm
+}
+
+TEST_F(DrawingRead, ViewHidingLayer256HidesLayer0Too)
+{
+    int layers[256];
+    for (int &l : layers)
+        l = 1;
+    layers[255] = 0;
+    ASSERT_EQ(0, uc6447(front_, 2, layers));
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    int front = find(VIEW, ex_.front), sx = find(VIEW, ex_.section_view);
+    EXPECT_EQ(0, check_layer_visibility(store_.gco_data, front, 256));
+    EXPECT_EQ(0, check_layer_visibility(store_.gco_data, front, 0));
+    EXPECT_EQ(1, check_layer_visibility(store_.gco_data, front, 1));
+    EXPECT_EQ(1, check_layer_visibility(store_.gco_data, sx, 0));
+}
+
+TEST_F(DrawingRead, OptionsChooseTheDrawingsAndViewsRead)
+{
+    struct row {
+        int mode, filter;
+        const char *name;
+        bool drawing;
+        int views;
+    } rows[] = {{1, 0, "SHT1", true, 2}, {1, 0, "sht1", false, 0}, {1, 0, "NONE", false, 0}, {2, 1, "", true, 0}};
+    for (const row &r : rows) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        translator_options.draft_mode = r.mode;
+        translator_options.pfd_views_filter = r.filter;
+        std::strcpy(translator_options.draft_name, r.name);
+        EXPECT_EQ(0, RD_drawings_UG(&store_)) << r.name;
+        int sheet = find(DRAWING, ex_.drawing);
+        EXPECT_EQ(r.drawing, sheet >= 0) << r.name;
+        int views = 0;
+        for (int i = 0; i < store_.num_ents; i++)
+            views += store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == VIEW;
+        EXPECT_EQ(r.views, views) << r.name;
+        if (sheet >= 0)
+            EXPECT_EQ(r.views, ((const drawing *)store_.gco_data[sheet].entity)->view_count);
+    }
+}
+
+TEST_F(DrawingRead, AViewAlreadyInTheStoreIsNotReadTwice)
+{
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    const int first = store_.num_ents;
+    tag_t v = ex_.front;
+    EXPECT_EQ(0, Read_drawing_view_UG("SHT1", ex_.drawing, 2, front_, &v, &store_));
+    EXPECT_EQ(first, store_.num_ents);
+}
+
+TEST_F(DrawingRead, ASheetLineIsOfTheDrawingRealm)
+{
+    UF_CURVE_line_t l = {{10, 10, 0}, {60, 10, 0}};  // mm on the sheet
+    tag_t line = NULL_TAG, sheet_view = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    ASSERT_EQ(0, UF_DRAW_ask_view_of_drawing(ex_.drawing, &sheet_view));
+    char sheet_name[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(0, UF_OBJ_ask_name(sheet_view, sheet_name));
+    ASSERT_EQ(0, uc6402(sheet_name, line));
+    ASSERT_EQ(0, UF_OBJ_set_font(line, 2));
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    int id = find(STRING, line);
+    ASSERT_GE(id, 0);
+    EXPECT_GT(id, find(DRAWING, ex_.drawing));  // the sheet's objects follow the drawing
+    EXPECT_EQ('d', store_.gco_data[id].header->realm);
+    EXPECT_EQ((int32_t)ex_.drawing, store_.gco_data[id].header->realm_id);
+    auto edits = items(id, 2);
+    ASSERT_EQ(1u, edits.size());
+    EXPECT_EQ(-1, edits[0]->values[0].i);  // the sheet
+    EXPECT_EQ(0.0, edits[0]->values[2].d);
+    EXPECT_EQ(1.0, edits[0]->values[4].d);
+    EXPECT_EQ(2, edits[0]->values[5].i);
+}
+
+TEST_F(DrawingRead, EditsOfAnotherViewStayWithThatView)
+{
+    int arc = model_entry(CONIC, ex_.arc);
+    const double range[2] = {0.5, 1.0};
+    ASSERT_EQ(0, uc6406("SX@2", ex_.arc, range, 5, 3, 1));
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    auto edits = items(arc, 2);
+    ASSERT_EQ(2u, edits.size());
+    EXPECT_EQ((int32_t)ex_.front, edits[0]->values[0].i);
+    EXPECT_EQ(0.25, edits[0]->values[2].d);
+    EXPECT_EQ((int32_t)ex_.section_view, edits[1]->values[0].i);
+    EXPECT_EQ(0.5, edits[1]->values[2].d);
+    EXPECT_EQ(3, edits[1]->values[5].i);  // font
+    EXPECT_EQ(4, edits[1]->values[6].i);  // NX thick
+    EXPECT_NE(-1, edits[1]->values[7].i);
+}
+
+class DrawingBodies : public DrawingRead {
+protected:
+    void SetUp() override
+    {
+        DrawingRead::SetUp();
+        double corner[3] = {0, 0, 0};
+        char *len[3] = {const_cast<char *>("10"), const_cast<char *>("10"), const_cast<char *>("10")};  // mm
+        tag_t block = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body_));
+        uf_list_p_t faces = nullptr, edges = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_faces(body_, &faces));
+        ASSERT_EQ(0, UF_MODL_ask_list_item(faces, 0, &face_));
+        UF_MODL_delete_list(&faces);
+        ASSERT_EQ(0, UF_MODL_ask_body_edges(body_, &edges));
+        ASSERT_EQ(0, UF_MODL_ask_list_item(edges, 0, &edge_));
+        UF_MODL_delete_list(&edges);
+    }
+    tag_t body_ = NULL_TAG, face_ = NULL_TAG, edge_ = NULL_TAG;
+};
+
+TEST_F(DrawingBodies, ABodyShowsThroughAVisibleFaceOrEdge)
+{
+    int solid = model_entry(BREPSOL, body_), curve = model_entry(STRING, 999999);
+    int edge_id = model_entry(EDGE, edge_);
+    edge *e = create_edge(0);
+    e->curvid = curve;
+    store_.gco_data[edge_id].entity = e;
+    int v = model_entry(VIEW, ex_.front);
+    struct row {
+        std::vector<tag_t> visible;
+        bool body, edge;
+    } rows[] = {{{body_}, false, false}, {{body_, face_}, true, false}, {{body_, edge_}, true, true}};
+    for (const row &r : rows) {
+        ASSERT_EQ(0, create_view_vis_attr(store_.num_ents + 1, store_.gco_data, store_.num_ents, v, "FRONT@1",
+                                          r.visible.data(), (int)r.visible.size()));
+        const attributes *a = store_.gco_data[v].attributes;
+        ASSERT_EQ(1, a->count);  // the mask replaces what the view had
+        EXPECT_EQ(r.body, !is_ent_erased_in_view(a, solid)) << r.visible.size();
+        EXPECT_EQ(r.edge, !is_ent_erased_in_view(a, edge_id));
+        EXPECT_EQ(r.edge, !is_ent_erased_in_view(a, curve));  // an edge brings its curve
+    }
+}
+
+TEST_F(DrawingBodies, AnErasedBodyIsErasedOverItsWholeRange)
+{
+    int solid = model_entry(BREPSOL, body_);
+    ASSERT_EQ(0, uc6400(front_, body_));
+    EXPECT_EQ(0, RD_drawings_UG(&store_));
+    auto edits = items(solid, 2);
+    ASSERT_EQ(1u, edits.size());
+    const gco_attr_cell *c = edits[0]->values;
+    EXPECT_EQ((int32_t)ex_.front, c[0].i);
+    EXPECT_EQ(0, c[1].i);
+    EXPECT_EQ(0.0, c[2].d);
+    EXPECT_EQ(1.0, c[4].d);
+    EXPECT_EQ(0, c[5].i);   // font 0: not drawn
+    EXPECT_EQ(2, c[6].i);   // NX width 0 (normal)
+    EXPECT_EQ(-1, c[7].i);  // no colour
+}
+
+TEST(DrawingObjectTypes, StoreTypesMatchNxTypes)
+{
+    struct row {
+        int nx_type, gco_type;
+        bool match;
+    } rows[] = {{2, POINT, true},       {3, STRING, true},       {3, CONIC, false},      {5, CONIC, true},
+                {6, CONIC, true},       {9, PCURVE, true},       {13, DIMENSION2, true}, {25, DIMENSION2, true},
+                {26, DIMENSION2, true}, {202, DIMENSION2, true}, {10, DITTO, false},     {70, BREPSOL, false}};
+    for (const row &r : rows) {
+        gco_data e{};
+        e.header = create_entity_header(HEADER_FIELDS, r.gco_type, 1, 'm', 'y', 'y', 'n');
+        EXPECT_EQ(r.match, gco_type_matches_ug_type(1, &e, 0, r.nx_type)) << r.nx_type << " " << r.gco_type;
+        free_entity_header(&e.header);
+    }
+}
+
+}  // namespace
