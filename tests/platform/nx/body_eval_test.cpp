@@ -11,6 +11,7 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,3 +121,38 @@ TEST_F(NxBodyEval, BoxEdgesAndWhatIsNoEdge) {
 }
 
 } // namespace
+
+// Two parts stay open and the kernel starts again between their bodies: its
+// entity numbers come round again, and the second body's edges must be its
+// own objects, not those the first part's body was given for the same
+// numbers. Kernel lengths in metres.
+TEST_F(NxBodyEval, EdgesOfABodyMadeAfterAKernelRestartAreItsOwn) {
+  std::vector<tag_t> first = edges_of(box);
+  ASSERT_EQ(12u, first.size());
+  kernel_test_reset();
+  tag_t part = NULL_TAG, body = NULL_TAG;
+  ASSERT_EQ(0, UF_PART_new(path("second.prt").c_str(), 1, &part));
+  ASSERT_EQ(0, UF_PS_create_obj_from_ps_tag((tag_t)kt::box_solid(5, 6, 7, {10, 0, 0}).body, &body));
+  std::vector<tag_t> second = edges_of(body);
+  ASSERT_EQ(12u, second.size());
+  for (tag_t edge : second) {
+    for (tag_t old : first) EXPECT_NE(old, edge);
+    tag_t owner = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_edge_body(edge, &owner));
+    EXPECT_EQ(body, owner);
+    UF_EVAL_p_t e = nullptr;
+    ASSERT_EQ(0, UF_EVAL_initialize(edge, &e));
+    double limits[2], a[3], b[3];
+    ASSERT_EQ(0, UF_EVAL_ask_limits(e, limits));
+    ASSERT_EQ(0, UF_EVAL_evaluate(e, 0, limits[0], a, nullptr));
+    ASSERT_EQ(0, UF_EVAL_evaluate(e, 0, limits[1], b, nullptr));
+    UF_EVAL_free(e);
+    double length = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                              (b[2] - a[2]) * (b[2] - a[2]));
+    EXPECT_TRUE(std::fabs(length - 5) < 1e-12 || std::fabs(length - 6) < 1e-12 ||
+                std::fabs(length - 7) < 1e-12) << length;
+    EXPECT_GT(std::min(a[0], b[0]), 10 - 1e-12);  // metres
+  }
+  // Asked again, the body answers the same objects.
+  EXPECT_EQ(second, edges_of(body));
+}
