@@ -171,7 +171,6 @@ void match_edge_by_geometry(gco_data *entries, int index, int first, int last, t
     UF_EVAL_p_t evaluator = nullptr;
     if (UF_EVAL_initialize(nx_edge, &evaluator) != 0)
         return;
-    const double metres = translator_options.units_factor / 1000;
     double best = 1000;
     int nearest = -1;
     for (int id = first; id <= last; id++) {
@@ -189,13 +188,8 @@ void match_edge_by_geometry(gco_data *entries, int index, int first, int last, t
         double half = 0.5, mid[3], parm = 0, on[3];
         if (eval_gco_curve(entries, e->curvid, 1, &half, 1, mid) != 0)
             continue;
-        // Body edges evaluate in the kernel's metres, the store's curves in
-        // part units: the query goes in metres and its answer comes back.
-        const double at[3] = {mid[0] * metres, mid[1] * metres, mid[2] * metres};
-        if (UF_EVAL_evaluate_closest_point(evaluator, at, &parm, on) != 0)
+        if (UF_EVAL_evaluate_closest_point(evaluator, mid, &parm, on) != 0)
             continue;
-        for (double &c : on)
-            c /= metres;
         double d = std::sqrt((on[0] - mid[0]) * (on[0] - mid[0]) + (on[1] - mid[1]) * (on[1] - mid[1]) +
                              (on[2] - mid[2]) * (on[2] - mid[2]));
         if (d < best) {

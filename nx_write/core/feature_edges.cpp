@@ -47,15 +47,6 @@ double dist3(const double a[3], const double b[3])
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// Body edges evaluate in kernel metres; the store and the part in the
-// part's own unit.
-double kernel_per_part_unit()
-{
-    int units = UF_PART_METRIC;
-    UF_PART_ask_units(UF_ASSEM_ask_work_part(), &units);
-    return units == UF_PART_ENGLISH ? 0.0254 : 0.001;
-}
-
 bool entry_is(gco_data *entries, int num_ents, int id, int type)
 {
     return id > 0 && id < num_ents && entries[id].header && entries[id].entity &&
@@ -80,16 +71,13 @@ bool project(gco_data *entries, int curve, const double p[3], double *param, dou
 }
 
 // Closest point of the NX edge to a point in part units.
-int closest_on_edge(UF_EVAL_p_t eval, const double p[3], double k, double *d)
+int closest_on_edge(UF_EVAL_p_t eval, const double p[3], double *d)
 {
-    double in[3] = {p[0] * k, p[1] * k, p[2] * k}, on[3], parm = 0;
+    double on[3], parm = 0;
     int s =
-        check_uf_status("Failure to evaluate closest pt to curve", UF_EVAL_evaluate_closest_point(eval, in, &parm, on));
-    if (s == 0) {
-        for (double &c : on)
-            c /= k;
+        check_uf_status("Failure to evaluate closest pt to curve", UF_EVAL_evaluate_closest_point(eval, p, &parm, on));
+    if (s == 0)
         *d = dist3(p, on);
-    }
     return s;
 }
 
@@ -196,7 +184,7 @@ void whole_match(gco_data *entries, const std::vector<int> &sel_ids, feature_edg
 }
 
 // Pass 2 of one unmatched NX edge; false when the search must end.
-bool overlap_match(gco_data *entries, const std::vector<int> &sel_ids, feature_edge_row &r, double tol, double k)
+bool overlap_match(gco_data *entries, const std::vector<int> &sel_ids, feature_edge_row &r, double tol)
 {
     for (int id : sel_ids) {
         if (r.match != -1)
@@ -211,7 +199,7 @@ bool overlap_match(gco_data *entries, const std::vector<int> &sel_ids, feature_e
             return false;
         }
         double dS = 0, dE = 0;
-        if (closest_on_edge(r.eval, ends, k, &dS) != 0 || closest_on_edge(r.eval, ends + 3, k, &dE) != 0)
+        if (closest_on_edge(r.eval, ends, &dS) != 0 || closest_on_edge(r.eval, ends + 3, &dE) != 0)
             return false;
         double ps = 0, pe = 0, d = 0;
         project(entries, c, r.start, &ps, &d);
@@ -251,7 +239,7 @@ bool overlap_match(gco_data *entries, const std::vector<int> &sel_ids, feature_e
             return false;
         }
         double dm = 0;
-        if (closest_on_edge(r.eval, p, k, &dm) != 0)
+        if (closest_on_edge(r.eval, p, &dm) != 0)
             return false;
         if (dm < tol) {
             r.match = id;
@@ -375,7 +363,7 @@ int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, t
         diagnostic_points(entries, num_ents, feature_id, info);
 
     const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
-    const double tol = 0.02 / uf, end_tol = 0.001 / uf, k = kernel_per_part_unit();
+    const double tol = 0.02 / uf, end_tol = 0.001 / uf;
     uf_list_p_t body_edges = nullptr;
     std::vector<feature_edge_row> rows;
     uf_list_p_t list = nullptr;
@@ -402,17 +390,12 @@ int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, t
                              UF_EVAL_evaluate(r.eval, 0, 0.5 * (r.limits[0] + r.limits[1]), r.middle, nullptr)) == 0;
         if (!ok)
             break;
-        for (int c = 0; c < 3; ++c) {
-            r.start[c] /= k;
-            r.end[c] /= k;
-            r.middle[c] /= k;
-        }
         r.match = -1;
         whole_match(entries, sel_ids, r, tol);
     }
     for (size_t i = 0; ok && i < rows.size(); ++i)
         if (rows[i].match == -1)
-            ok = overlap_match(entries, sel_ids, rows[i], tol, k);
+            ok = overlap_match(entries, sel_ids, rows[i], tol);
     ok = ok && check_uf_status("Failure to create feature edge list", UF_MODL_create_list(&list)) == 0;
     for (size_t s = 0; ok && s < sel.size(); ++s) {
         const int id = info->edge_ids[sel[s]];

@@ -36,15 +36,6 @@ void to_model(const Gco_char_block2 *b, const double p[3], double out[3])
         out[i] = b->orient[i][0] * p[0] + b->orient[i][1] * p[1] + b->orient[i][2] * p[2];
 }
 
-// Edges and faces of bodies evaluate in the kernel's metres, the text
-// plane in the part's unit.
-double metres_per_unit()
-{
-    int units = UF_PART_METRIC;
-    UF_PART_ask_units(UF_PART_ask_display_part(), &units);
-    return units == UF_PART_ENGLISH ? 0.0254 : 0.001;
-}
-
 // NX's text of a status, for the diagnostics.
 const char *fail_text(int status, char buffer[UF_UI_MAX_STRING_BUFSIZE])
 {
@@ -184,15 +175,14 @@ int create_gdt_instance_ug(gco_data *entries, int dim2_id, tag_t attach, tag_t o
         const double p[3] = {d->term_symbols[0]->position.x, d->term_symbols[0]->position.y, O[2]};
         to_model(b, p, A);
     } else {
-        double W[3], parm = 0, k = metres_per_unit();
+        double W[3], parm = 0;
         to_model(b, O, W);
-        const double at[3] = {W[0] * k, W[1] * k, W[2] * k};
         UF_EVAL_p_t eval = nullptr;
-        bool found = UF_EVAL_initialize(attach, &eval) == 0 && UF_EVAL_evaluate_closest_point(eval, at, &parm, A) == 0;
+        bool found = UF_EVAL_initialize(attach, &eval) == 0 && UF_EVAL_evaluate_closest_point(eval, W, &parm, A) == 0;
         if (eval != nullptr)
             UF_EVAL_free(eval);
         for (int i = 0; i < 3; i++)
-            A[i] = found ? A[i] / k : W[i];
+            A[i] = found ? A[i] : W[i];
     }
 
     tag_t view = NULL_TAG;

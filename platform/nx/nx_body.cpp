@@ -92,9 +92,15 @@ Object *nx::sub_object(Object *body, int ps, int subtype)
     Session &s = session();
     auto found = s.by_ps_tag.find(ps);
     if (found != s.by_ps_tag.end()) {
+        // The kernel's numbers come round again after it restarts: an
+        // object made for the same number is this entity's only while it
+        // belongs to this body.
         Object *o = find_object(found->second);
-        if (o != nullptr && o->alive)
-            return o;
+        if (o != nullptr && o->alive && o->part == body->part) {
+            auto link = o->part->body_links.find(o->index);
+            if (link != o->part->body_links.end() && link->second.ps == ps && link->second.body == body->index)
+                return o;
+        }
     }
     Part *p = body->part;
     Shape shape;
@@ -357,9 +363,12 @@ extern "C" int UF_PS_create_obj_from_ps_tag(tag_t ps_tag, tag_t *object)
         return NX_ERR_BAD_TAG;
     if (cls != KI_class_body)
         return NX_ERR_WRONG_TYPE;
+    // An object made for the same kernel number in another part stands for
+    // a body of an earlier kernel session.
     Session &s = session();
     auto found = s.by_ps_tag.find((int)ps_tag);
-    if (found != s.by_ps_tag.end() && find_object(found->second) != nullptr) {
+    Object *known = found == s.by_ps_tag.end() ? nullptr : find_object(found->second);
+    if (known != nullptr && known->part == p) {
         *object = found->second;
         return 0;
     }

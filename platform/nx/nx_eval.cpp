@@ -27,9 +27,11 @@ struct UF_EVAL_s {
     Object spline;
     std::vector<double> values;
     // An edge of a body: its kernel edge (type UF_solid_type); a face: its
-    // kernel face.
+    // kernel face. The kernel keeps metres; points go in and come out in
+    // the units of the body's part (metres per part unit).
     int ps_edge = 0;
     int ps_face = 0;
+    double metres = 1.0;
 };
 
 namespace {
@@ -80,6 +82,8 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator)
     e->kind = o->kind;
     e->ps_edge = ps_edge;
     e->ps_face = ps_face;
+    if (ps_edge != 0 || ps_face != 0)
+        e->metres = o->part->units == 2 ? 0.0254 : 0.001;
     if (o->nd > 0)
         std::memcpy(e->d, o->d, o->nd * sizeof(double));
     if (o->matrix != nullptr)
@@ -137,8 +141,12 @@ extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, dou
         return NX_ERR_BAD_ARGUMENT;
     const double *d = e->d;
     switch (e->type) {
-    case UF_solid_type:
-        return edge_point(e->ps_edge, parm, point);
+    case UF_solid_type: {
+        int status = edge_point(e->ps_edge, parm, point);
+        for (int c = 0; status == 0 && c < 3; c++)
+            point[c] /= e->metres;
+        return status;
+    }
     case UF_line_type:
         for (int c = 0; c < 3; c++)
             point[c] = d[c] + parm * (d[3 + c] - d[c]);
@@ -173,14 +181,19 @@ extern "C" int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t e, const double point[
         return NX_ERR_BAD_ARGUMENT;
     if (e->type != UF_solid_type)
         return NX_ERR_NOT_SUPPORTED;
+    const double at[3] = {point[0] * e->metres, point[1] * e->metres, point[2] * e->metres};
+    int status;
     if (e->ps_face != 0) {
         double uv[2];
-        int status = face_closest_point(e->ps_face, point, uv, closest_point);
+        status = face_closest_point(e->ps_face, at, uv, closest_point);
         if (status == 0)
             *parm = uv[0];
-        return status;
+    } else {
+        status = edge_closest_point(e->ps_edge, at, parm, closest_point);
     }
-    return edge_closest_point(e->ps_edge, point, parm, closest_point);
+    for (int c = 0; status == 0 && c < 3; c++)
+        closest_point[c] /= e->metres;
+    return status;
 }
 
 extern "C" int UF_EVAL_free(UF_EVAL_p_t e)

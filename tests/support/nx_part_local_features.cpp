@@ -37,15 +37,10 @@ uf_list_p_t nxb_picked(tag_t body, const nxb_object &row, size_t first, bool edg
     }
     int n = 0;
     UF_MODL_ask_list_count(all, &n);
-    double per_metre = 1000;
-    tag_t part = UF_PART_ask_display_part();
-    int units = 1;
-    if (UF_PART_ask_units(part, &units) == 0 && units == 2)
-        per_metre = 1 / 0.0254;
     bool all_found = true;
     for (size_t at = first; at + 2 < row.values.size(); at += 3) {
-        // The evaluators of a body's edges and faces work in kernel metres.
-        double p[3] = {value(row, at) / per_metre, value(row, at + 1) / per_metre, value(row, at + 2) / per_metre};
+        // Part units, as the evaluators of a body's edges and faces answer.
+        double p[3] = {value(row, at), value(row, at + 1), value(row, at + 2)};
         bool found = false;
         for (int i = 0; i < n && !found; i++) {
             tag_t t = NULL_TAG;
@@ -53,7 +48,7 @@ uf_list_p_t nxb_picked(tag_t body, const nxb_object &row, size_t first, bool edg
             double parm = 0, q[3];
             if (UF_MODL_ask_list_item(all, i, &t) == 0 && UF_EVAL_initialize(t, &ev) == 0 &&
                 UF_EVAL_evaluate_closest_point(ev, p, &parm, q) == 0)
-                found = std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) * per_metre < NEAR;
+                found = std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) < NEAR;
             UF_EVAL_free(ev);
             if (found)
                 UF_MODL_put_list_item(out, t);

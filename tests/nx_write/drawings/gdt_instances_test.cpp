@@ -145,12 +145,11 @@ NxScene make_scene()
     for (int i = 0; i < n; i++) {
         tag_t t = NULL_TAG;
         UF_MODL_ask_list_item(list, i, &t);
-        // The edge whose point nearest to (1, -3, 4) is (1, 0, 4) mm; body
-        // edges evaluate in the kernel's metres.
+        // The edge whose point nearest to (1, -3, 4) is (1, 0, 4) mm.
         UF_EVAL_p_t eval = nullptr;
-        double at[3] = {0.001, -0.003, 0.004}, p[3], parm = 0;
+        double at[3] = {1, -3, 4}, p[3], parm = 0;
         if (UF_EVAL_initialize(t, &eval) == 0 && UF_EVAL_evaluate_closest_point(eval, at, &parm, p) == 0 &&
-            std::fabs(p[0] - 0.001) + std::fabs(p[1]) + std::fabs(p[2] - 0.004) < 1e-12)
+            std::fabs(p[0] - 1) + std::fabs(p[1]) + std::fabs(p[2] - 4) < 1e-9)  // mm
             s.edge = t;
         UF_EVAL_free(eval);
     }

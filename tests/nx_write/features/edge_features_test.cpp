@@ -141,7 +141,7 @@ protected:
         UF_EVAL_evaluate(e, 0, lim[0], a, nullptr);
         UF_EVAL_free(e);
         for (int k = 0; k < 3; ++k)
-            out[k] = 1000.0 * a[k];
+            out[k] = a[k];
         return out;
     }
     // The length (mm) of an NX edge.
@@ -155,8 +155,7 @@ protected:
         UF_EVAL_evaluate(e, 0, lim[0], a, nullptr);
         UF_EVAL_evaluate(e, 0, lim[1], b, nullptr);
         UF_EVAL_free(e);
-        return 1000.0 *
-               std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
     }
     csg_solid_summary_node node_{};
 };
@@ -460,7 +459,7 @@ TEST_F(EdgeFeatureTest, SplitCurvesListEveryStretchAndBridgingEdges)
         UF_EVAL_evaluate(ev, 0, 0.5 * (lim[0] + lim[1]), mid, nullptr);
         UF_EVAL_free(ev);
         // The first three lie on the curve; the bridging half circle 2 mm off it.
-        EXPECT_NEAR(i < 3 ? 0.0 : 2.0, std::fabs(1000.0 * mid[2] - 10.0), 1e-6);
+        EXPECT_NEAR(i < 3 ? 0.0 : 2.0, std::fabs(mid[2] - 10.0), 1e-6);
     }
     EXPECT_EQ(f.orient[1], f.orient[3]);
 }

@@ -167,9 +167,12 @@ TEST_F(NxBodyProps, ExtractedFacesAreSheetsOfTheirArea)
 // on the face or its boundary; a face answers no limits.
 TEST_F(NxBodyProps, FaceEvaluatorsFindClosestPoints)
 {
+    // Millimetres, the part's units: the box is 2000 x 3000 x 4000 mm.
     struct {
         double from[3], want[3];
-    } cases[] = {{{-1, 1, 1}, {0, 1, 1}}, {{-1, 10, 1}, {0, 3, 1}}, {{1, 1.5, 9}, {1, 1.5, 4}}};
+    } cases[] = {{{-1000, 1000, 1000}, {0, 1000, 1000}},
+                 {{-1000, 10000, 1000}, {0, 3000, 1000}},
+                 {{1000, 1500, 9000}, {1000, 1500, 4000}}};
     std::vector<tag_t> faces = faces_of(box);
     for (const auto &c : cases) {
         double best = 1e300, got[3] = {0, 0, 0};
@@ -184,7 +187,7 @@ TEST_F(NxBodyProps, FaceEvaluatorsFindClosestPoints)
             UF_EVAL_free(e);
         }
         for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(c.want[k], got[k], 1e-9);
+            EXPECT_NEAR(c.want[k], got[k], 1e-6);  // mm
     }
     UF_EVAL_p_t e = nullptr;
     ASSERT_EQ(0, UF_EVAL_initialize(faces[0], &e));

@@ -232,11 +232,11 @@ TEST_F(DimensionEdges, EdgesTakePartInEveryKind)
         ASSERT_EQ(0, UF_EVAL_evaluate(ev, 0, lim[1], b, d));
         UF_EVAL_free(ev);
         double sx = std::fabs(a[0] + b[0]), sy = std::fabs(a[1] + b[1]), sz = std::fabs(a[2] + b[2]);
-        if (sx > 0.009999 && sy < 1e-12 && sz < 1e-12) {  // the evaluator answers metres
+        if (sx > 9.999 && sy < 1e-9 && sz < 1e-9) {  // mm
             x_edge = e;
-            x_origin_end = std::fabs(a[0]) < 1e-12 ? 1 : 2;
+            x_origin_end = std::fabs(a[0]) < 1e-9 ? 1 : 2;
         }
-        if (sy > 0.009999 && sx < 1e-12 && sz < 1e-12)
+        if (sy > 9.999 && sx < 1e-9 && sz < 1e-9)
             y_edge = e;
     }
     ASSERT_NE(NULL_TAG, x_edge);

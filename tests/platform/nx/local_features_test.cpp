@@ -522,9 +522,9 @@ TEST_F(NxLocalFeatures, SimpleHolesMatchTheirClosedFormsAndReadBackAfterReopenin
         ASSERT_EQ(0, UF_MODL_ask_feat_direction(f, x, y));
         EXPECT_EQ(10, loc[2]);
         EXPECT_EQ(-1, x[2]);
-        // The rim's foot of a point beside it: (6, 5, 10) part units, as
-        // the body's evaluators answer in kernel metres.
-        double m = c.units == 2 ? 0.0254 : 0.001, p[3] = {8 * m, 5 * m, 10 * m};
+        // The rim's foot of a point beside it: (6, 5, 10) part units, as the
+        // body's evaluators answer in the part's units, inch parts too.
+        double p[3] = {8, 5, 10};
         uf_list_p_t edges = nullptr;
         ASSERT_EQ(0, UF_MODL_ask_feat_edges(f, &edges));
         int rims = 0;
@@ -534,10 +534,10 @@ TEST_F(NxLocalFeatures, SimpleHolesMatchTheirClosedFormsAndReadBackAfterReopenin
             ASSERT_EQ(0, UF_EVAL_initialize(e, &ev));
             ASSERT_EQ(0, UF_EVAL_evaluate_closest_point(ev, p, &parm, q));
             UF_EVAL_free(ev);
-            if (std::fabs(q[2] - 10 * m) < 1e-12) {  // metres
+            if (std::fabs(q[2] - 10) < 1e-9) {  // part units
                 rims++;
-                EXPECT_NEAR(6 * m, q[0], 1e-12);
-                EXPECT_NEAR(5 * m, q[1], 1e-12);
+                EXPECT_NEAR(6, q[0], 1e-9);
+                EXPECT_NEAR(5, q[1], 1e-9);
             }
         }
         EXPECT_EQ(1, rims);

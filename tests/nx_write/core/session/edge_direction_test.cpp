@@ -9,6 +9,8 @@
 #include "nx_write/core/trimmed_faces.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_eval.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "writer_fixture.h"
 
@@ -65,6 +67,42 @@ TEST_F(EdgeDirection, OnlyTheStartDecidesWithinTwoHundredthsOfAMillimetre)
         EXPECT_EQ(check_edge_direction_ug(store_.gco_data, curve_id, line), c.expect)
             << "curve, units " << c.units_factor << " offset " << c.offset_mm;
     }
+}
+
+// A body's edge evaluates in the part's millimetres, as the store's edge
+// does: the top edges of a 10 mm block, away from the origin, keep their
+// direction when the store runs the same way and turn when it runs back.
+TEST_F(EdgeDirection, BodyEdgesCompareInPartUnits)
+{
+    translator_options.units_factor = 1.0;
+    double corner[3] = {0, 0, 0};
+    char ten[] = "10";
+    char *sizes[3] = {ten, ten, ten};
+    tag_t block = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body, &list), 0);
+    int n = 0, top = 0;
+    UF_MODL_ask_list_count(list, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t t = NULL_TAG;
+        UF_MODL_ask_list_item(list, i, &t);
+        UF_EVAL_p_t ev = nullptr;
+        double lim[2], p[3], q[3];
+        ASSERT_EQ(UF_EVAL_initialize(t, &ev), 0);
+        ASSERT_EQ(UF_EVAL_ask_limits(ev, lim), 0);
+        ASSERT_EQ(UF_EVAL_evaluate(ev, 0, lim[0], p, nullptr), 0);
+        ASSERT_EQ(UF_EVAL_evaluate(ev, 0, lim[1], q, nullptr), 0);
+        UF_EVAL_free(ev);
+        if (std::fabs(p[2] - 10) > 1e-9 || std::fabs(q[2] - 10) > 1e-9)  // mm
+            continue;
+        top++;
+        EXPECT_EQ(check_edge_direction_ug(store_.gco_data, add_edge(p, q), t), 1) << i;
+        EXPECT_EQ(check_edge_direction_ug(store_.gco_data, add_edge(q, p), t), -1) << i;
+    }
+    UF_MODL_delete_list(&list);
+    EXPECT_EQ(top, 4);
 }
 
 TEST_F(EdgeDirection, WhatCannotBeComparedCountsAsTheSameDirection)
