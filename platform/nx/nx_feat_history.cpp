@@ -693,14 +693,14 @@ extern "C" int UF_MODL_unsuppress_feature(uf_list_p_t feature_list)
     if (status != 0 || listed.empty())
         return status;
     std::set<uint32_t> going(listed.begin(), listed.end());
-    // A pattern's first instance listed while its set stays suppressed
-    // brings back its master alone (the body as it stood with it); the
-    // instance comes back with its set.
+    // A pattern's first instance stands in its master's place: listed, it
+    // brings back its master and its set with it (NX unsuppresses what a
+    // listed feature depends on), so the instance itself stands again.
     for (uint32_t s : listed)
         if (master_of_first_instance(p, s) != NO_OBJECT)
             for (uint32_t parent : r.parents[s])
-                if (parent != master_of_first_instance(p, s) && wanted.count(parent) && !going.count(parent))
-                    going.erase(s);
+                if (wanted.count(parent))
+                    going.insert(parent);
     // A first instance whose master stands (or comes back now) comes back
     // with its set.
     for (uint32_t c : std::set<uint32_t>(wanted)) {

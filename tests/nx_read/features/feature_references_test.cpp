@@ -138,6 +138,51 @@ TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack
     EXPECT_EQ(-(int)ex.block, t[3].target_ref) << "the cylinder acts on the one primitive before it";
 }
 
+TEST_F(FeatureReferences, RollingAPatternedBodyBringsEachInstanceBackWithItsSet)
+{
+    // Body B of the history example: the block, the hole's first instance
+    // in the hole's place, the circular set and its other instances. The
+    // set's row stands for the hole, so the set itself is never listed: the
+    // first instance must bring it back, or every later instance is refused.
+    nxb_history_example ex;
+    ASSERT_EQ(0, nxb_make_history_features(&ex));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_b, &list));
+    int n = 0;
+    UF_MODL_ask_list_count(list, &n);
+    ASSERT_GE(n, 4);
+    std::vector<feat> t((size_t)n);
+    int prim_ops = 0;
+    load_feat_table(n, t.data(), list, &prim_ops);
+    tag_t first = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(list, 1, &first));
+    for (int i = 0; i < n; i++) {
+        tag_t tag = t[i].ug_tag;
+        double x[3], y[3], at[3];
+        int code = 0;
+        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+    }
+    UF_MODL_delete_list(&list);
+    // As the pattern readers leave them: the hole's row names its first
+    // instance, the set's row the hole.
+    ASSERT_EQ(ex.hole, t[1].ug_tag);
+    ASSERT_EQ(ex.iset, t[2].ug_tag);
+    t[1].tool_ref = (int)first;
+    t[2].tool_ref = (int)ex.hole;
+    EXPECT_EQ(0, get_reference_body_lists(t.data(), n, 0)) << progress();
+    EXPECT_FALSE(logged("Failure to UNsuppress feature list")) << progress();
+    EXPECT_FALSE(logged("<FEAT> - ERROR - unsuppressing Features to feat")) << progress();
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_b, &list));
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        int s = -1;
+        ASSERT_EQ(0, UF_MODL_ask_list_item(list, i, &f));
+        EXPECT_EQ(0, UF_MODL_ask_suppress_feature(f, &s));
+        EXPECT_EQ(0, s) << t[i].fname << ": every feature is back";
+    }
+    UF_MODL_delete_list(&list);
+}
+
 TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationWithoutAClearTargetTakesTheLastPrimitive)
 {
     // Two primitives before the cylinder and nothing to tell them apart:

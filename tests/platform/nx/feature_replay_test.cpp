@@ -283,14 +283,21 @@ TEST_F(NxFeatureReplay, APatternedBodyIsRolledBackAndForwardFeatureByFeature)
         std::vector<tag_t> later(feats.rbegin(), feats.rend() - 1);
         ASSERT_EQ(0, change(true, later));
         // One feature back at a time, in the body's order: the first
-        // instance brings its master back alone, and comes back itself
-        // with its set.
+        // instance stands in its master's place and comes back at once with
+        // its master and its set; the other instances stay off until listed.
         for (int i = 1; i < n; i++) {
             SCOPED_TRACE(i);
             EXPECT_EQ(0, change(false, {feats[i]}));
             int s = -1;
             ASSERT_EQ(0, UF_MODL_ask_suppress_feature(feats[i], &s));
-            EXPECT_EQ(i == 1 ? 1 : 0, s);
+            EXPECT_EQ(0, s);
+            if (i == 1) {
+                ASSERT_EQ(0, UF_MODL_ask_suppress_feature(feats[2], &s));
+                EXPECT_EQ(0, s) << "the instance set";
+                ASSERT_EQ(0, UF_MODL_ask_suppress_feature(feats[3], &s));
+                EXPECT_EQ(1, s) << "the second instance";
+                EXPECT_GT(occt_volume(body), 0) << "checked by Open CASCADE";
+            }
         }
         for (tag_t f : feats) {
             int s = -1;
