@@ -71,23 +71,34 @@ bool listed_non_assoc(int he_id)
     return non_assoc_ids.count(he_id) != 0;
 }
 
-// The VIEW entry of a picture number, preferring one of the drawing; -1.
+bool is_view_numbered(const gco_data *entries, int count, int i, int number)
+{
+    if (i < 0 || i >= count)
+        return false;
+    const gco_data &e = entries[i];
+    return e.he_id >= 0 && e.header && e.header->entity_type == VIEW && e.entity &&
+           static_cast<const view *>(e.entity)->number == number;
+}
+
+// The VIEW entry of a picture number: among the drawing's own views (named
+// by element id, through the he_id index, or by GCO id), else, for a
+// drawing that lists none, the first VIEW of the store that has it; -1.
 int find_view_entry(const gco_data *entries, int count, int number, int drawing_id)
 {
-    int first = -1;
-    for (int i = 0; i < count; i++) {
-        const gco_data &e = entries[i];
-        if (e.he_id < 0 || !e.header || e.header->entity_type != VIEW || !e.entity)
-            continue;
-        const view *v = static_cast<const view *>(e.entity);
-        if (v->number != number)
-            continue;
-        if (v->drawing_id == drawing_id)
-            return i;
-        if (first < 0)
-            first = i;
+    const drawing *dr = static_cast<const drawing *>(entries[drawing_id].entity);
+    for (int k = 0; dr->view_ids && k < dr->view_count; k++) {
+        const int by_he = find_datum_entity(entries, count, dr->view_ids[k]);
+        if (is_view_numbered(entries, count, by_he, number))
+            return by_he;
+        if (is_view_numbered(entries, count, dr->view_ids[k], number))
+            return dr->view_ids[k];
     }
-    return first;
+    if (dr->view_count > 0)
+        return -1;
+    for (int i = 0; i < count; i++)
+        if (is_view_numbered(entries, count, i, number))
+            return i;
+    return -1;
 }
 
 // The datums the dimension uses: ndatum, or 2 when an accepted third datum

@@ -77,6 +77,11 @@ protected:
         // member view is found by the tag the drawing writer kept.
         top = add_view("TOP VIEW OF THE PART AS SEEN FROM ABOVE", 2, 200, 50, 400, 250);
         store_.gco_data[top].tg_id = (int32_t)member;
+        // The drawing names its views by element id.
+        drawing *listed = static_cast<drawing *>(store_.gco_data[drawing_id].entity);
+        listed->view_count = 1;
+        listed->view_ids = (int32_t *)malloc(sizeof(int32_t));
+        listed->view_ids[0] = store_.gco_data[top].he_id;
         ASSERT_EQ(0, UF_DRAW_set_display_state(2));
         ids[0] = model_point(20, 30, 'd');
         ids[1] = model_point(70, 30, 'd');
