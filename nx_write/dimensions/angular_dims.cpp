@@ -287,7 +287,10 @@ int create_assoc_angular_dim_ug(gco_data *entries, const dimension2 *d, int draw
     if (translator_options.units_factor > 0)
         tol /= translator_options.units_factor;
     const double value = value_index >= 0 && value_index < d->nvals && d->value ? d->value[value_index] : 0;
-    const int angle_kind = value > PI ? 2 : 1;
+    // Older dimensions carry their angles in degrees: a value past a
+    // whole turn in radians can only be degrees.
+    const double radians = value > 2 * PI ? value * PI / 180 : value;
+    const int angle_kind = radians > PI ? 2 : 1;
 
     if (make_datums_lines(entries, datum_ids, tol, objects) != 0) {
         progress_error("Error attempting to create angular dimension\n");
@@ -303,7 +306,11 @@ int create_assoc_angular_dim_ug(gco_data *entries, const dimension2 *d, int draw
             progress_debug("<DIM_INFO> - object_assoc_modifier for angular dim is %d\n", m);
     }
     double text_distance = 0;
+    // The record's arc lies in sheet coordinates, the origin in the
+    // drawing's: the text is placed against the arc where the record has it.
+    origin[0] += extents[0], origin[1] += extents[1];
     adjust_ang_dim_text_origin(d, origin, &text_distance);
+    origin[0] -= extents[0], origin[1] -= extents[1];
     UF_DRF_object_t first, second;
     UF_DRF_init_object_structure(&first);
     UF_DRF_init_object_structure(&second);

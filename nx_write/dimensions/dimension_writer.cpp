@@ -12,6 +12,7 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/asian_notes.h"
+#include "nx_write/dimensions/assoc_dims.h"
 #include "nx_write/dimensions/asian_text_kind.h"
 #include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
@@ -105,8 +106,8 @@ int merge_framed_text_blocks(dimension2 *d)
             bi->origin[1] = bl->origin[1];
             for (int s = 0; s < bl->nstxt; s++)
                 bl->stxt[s]->nline += lines_i;
-            dim2_subtext **all = static_cast<dim2_subtext **>(
-                malloc(sizeof(dim2_subtext *) * (size_t)(bi->nstxt + bl->nstxt)));
+            dim2_subtext **all =
+                static_cast<dim2_subtext **>(malloc(sizeof(dim2_subtext *) * (size_t)(bi->nstxt + bl->nstxt)));
             if (!all)
                 return -1;
             memcpy(all, bi->stxt, sizeof(dim2_subtext *) * (size_t)bi->nstxt);
@@ -155,8 +156,7 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
             started = true;
             bool sep = c == ',' || c == '.', sign = c == '+' || c == '-';
             if ((sep && nsep) || (sign && nsign)) {
-                progress_debug("DEBUG : multiple signs/separators in text value (nsep=%d,nsign=%d)\n",
-                               nsep, nsign);
+                progress_debug("DEBUG : multiple signs/separators in text value (nsep=%d,nsign=%d)\n", nsep, nsign);
                 break;
             }
             nsep += sep, nsign += sign;
@@ -285,8 +285,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             return 0;
         sampling_done = true;
         int status = create_abc_font_table_ug(entries, num_ents, id);
-        progress_info("The font sampling run (create_abc_font_table_ug) on dimension %d ended with %d\n",
-                      id, status);
+        progress_info("The font sampling run (create_abc_font_table_ug) on dimension %d ended with %d\n", id, status);
         return status;
     }
     const char *non_assoc = getenv("QX_UG_CREATE_NON_ASSOCIATIVE");
@@ -398,28 +397,31 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             text_count = 0;
             for (int b = 0; b < d->ntext; b++)
                 for (int s = 0; d->text[b] && s < d->text[b]->nstxt; s++)
-                    if (d->text[b]->stxt[s] && d->text[b]->stxt[s]->string &&
-                        d->text[b]->stxt[s]->string->nchars > 0)
+                    if (d->text[b]->stxt[s] && d->text[b]->stxt[s]->string && d->text[b]->stxt[s]->string->nchars > 0)
                         ++text_count;
         }
     }
     dimension2 *copy = nullptr;
+    dim_frame_adjust adjust = {0, {0, 0}};
     int krw = translator_options.krw_option;
     bool assoc = associative_dims(), pt = translator_options.pt_assoc != 0;
     if (!done) {
         bool value_text = has_dim_value_text(d) != 0;
         bool try_pt = false;
         if (d->associative == 'y' && assoc && (value_text || (getenv("QXL_IGNORE_FAKE") && krw))) {
-            int rc = wr_assoc_dimension_ug(entries, num_ents, id, drawing_id, &copy, tag);
+            int rc = create_associative_dimension2_ug(entries, num_ents, id, drawing_id, tag, &copy, &adjust);
             if (rc == 0) {
                 done = true;
                 status = 0;
                 set_dim_inspection_ug(d, *tag);
             } else if (rc == -99) {
-                progress_warning("<DIM_INFO> - Warning - dims with datum objects in different views are not exported\n");
+                progress_warning(
+                    "<DIM_INFO> - Warning - dims with datum objects in different views are not exported\n");
             } else if (!(rc == -2 && (!pt || (krw && getenv("QXL_NO_POINT_ASSOC_DIMS"))))) {
-                progress_warning("<DIM_INFO> - Warning - Unable to create UG Associative Dimension %d "
-                                 "using supplied datum(s) (%d %d)\n", id, rc, pt ? 1 : 0);
+                progress_warning(
+                    "<DIM_INFO> - Warning - Unable to create UG Associative Dimension %d "
+                    "using supplied datum(s) (%d %d)\n",
+                    id, rc, pt ? 1 : 0);
                 if (pt) {
                     progress_debug("INFO : Attempting PT ASSOC dim create\n");
                     make_pt_assoc_dim_copy(entries, num_ents, id, &copy);
@@ -443,8 +445,10 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
                 set_pt_assoc_attr_ug(*tag);
                 set_dim_inspection_ug(d, *tag);
             } else {
-                progress_warning("<DIM_INFO> - Warning - Unable to create UG Associative Dimension %d "
-                                 "using created points as datums\n", id);
+                progress_warning(
+                    "<DIM_INFO> - Warning - Unable to create UG Associative Dimension %d "
+                    "using created points as datums\n",
+                    id);
                 progress_warning("Dimension will be created as a non-associative UG dimension\n");
             }
         }

@@ -127,6 +127,8 @@ TEST_F(AngularDimsTest, PairingsTriedUntilOnePasses)
         {"90 degrees", PI / 2, 0, PI / 2, 90},
         {"value NX never shows", 1.0, -1, PI / 2, 0},
         {"4.0 the major angle", 4.0, 0, 2 * PI - 4.0, 4.0 * 180 / PI},
+        // Older dimensions carry degrees: 70 is the minor angle of 70.
+        {"70 degrees the minor angle", 70, 0, 70 * PI / 180, 70},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

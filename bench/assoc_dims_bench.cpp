@@ -1,0 +1,166 @@
+// Associative drawing dimensions: 1,000 and 10,000 horizontal dimensions,
+// each between two drawing points found by their datums' he_id in a store
+// of 100,000 entries on a drawing of 20 member views, made and checked
+// against the record's value, beside Open CASCADE making the two points as
+// vertices. The time per dimension and the NX objects made per dimension
+// (tags used: 1 when the first combination passes) should not grow with
+// the count. Lengths are millimetres.
+#include "bench/store_entries.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_view.h"
+#include "nx_write/dimensions/assoc_dims.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_view.h"
+#include "tests/nx_write/dimensions/dim2_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef QX_HAVE_OCCT
+#include "bench/datum_objects_occt.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int VIEWS = 20, ENTRIES = 100000;
+
+// A horizontal distance of 40 between two drawing point datums, its value
+// text "40" at (x, y).
+dimension2 *distance_dimension(int he_a, int he_b, double x, double y)
+{
+    dimension2 *d = create_dimension2(-2);
+    d->dim_type = 0, d->sub_type = 0, d->associative = 'y';
+    d->nvals = 1;
+    d->value = (double *)calloc(1, sizeof(double));
+    d->value[0] = 40;
+    Gco_char_block2 *b = make_block(1, x, y);
+    add_subtext(b, make_subtext("40"));
+    add_block(d, b);
+    d->ndatum = 2;
+    d->datum = (dim2_datum **)calloc(2, sizeof(dim2_datum *));
+    d->datum[0] = (dim2_datum *)malloc(sizeof(dim2_datum));
+    d->datum[1] = (dim2_datum *)malloc(sizeof(dim2_datum));
+    *d->datum[0] = {he_a, 0, 2, 1};
+    *d->datum[1] = {he_b, 0, 2, 1};
+    return d;
+}
+
+int drawing_point(gco_block *store, double x, double y)
+{
+    const double p[3] = {x, y, 0};
+    tag_t t = NULL_TAG;
+    UF_CURVE_create_point(p, &t);
+    const int id = bench_append(store, POINT, create_point(100, x, y, 0.0), 'n');
+    store->gco_data[id].tg_id = (int32_t)t;
+    store->gco_data[id].header->realm = 'd';
+    return id;
+}
+
+void BM_AssocDimensionsPerDimension(benchmark::State &state)
+{
+    const int dims = (int)state.range(0);
+    FILE *sink = fopen("/dev/null", "w");
+    g_run_log.progress_file = sink;
+    nx_test_reset();
+    UF_initialize();
+    tag_t part = NULL_TAG;
+    std::string file = "/tmp/assoc_dims_bench_" + std::to_string(rand()) + ".prt";
+    UF_PART_new(file.c_str(), 1, &part);
+    UF_DRAW_info_t a0{};
+    a0.size[0] = 1189, a0.size[1] = 841, a0.drawing_scale = 1, a0.drawing_units = 1, a0.projection_angle = 1;
+    tag_t sheet = NULL_TAG;
+    UF_DRAW_create_drawing("SHEET1", &a0, &sheet);
+
+    gco_block store;
+    init_gco_block(&store, 1);
+    drawing *dr = create_drawing(0);
+    free(dr->name);
+    dr->name = strdup("SHEET1");
+    const int drawing_id = bench_append(&store, DRAWING, dr, 'n');
+    store.gco_data[drawing_id].tg_id = (int32_t)sheet;
+    for (int v = 0; v < VIEWS; v++) {
+        const std::string name = "V" + std::to_string(v);
+        uc6450("", (name + "_D").c_str(), 0, 0);
+        tag_t model_view = NULL_TAG, placed = NULL_TAG;
+        UF_VIEW_ask_tag_of_view_name((name + "_D").c_str(), &model_view);
+        UF_DRAW_view_info_t info;
+        UF_DRAW_initialize_view_info(&info);
+        const double at[2] = {100.0 * (v % 5) + 50, 100.0 * (v / 5) + 50};
+        UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &placed);
+        view *vw = create_view(0);
+        free(vw->name);
+        vw->name = strdup(name.c_str());
+        vw->number = v + 1;
+        const int id = bench_append(&store, VIEW, vw, 'n');
+        store.gco_data[id].tg_id = (int32_t)placed;
+    }
+    UF_DRAW_set_display_state(2);
+    std::vector<int> dim_ids;
+    while (store.num_ents < ENTRIES) {
+        const double x = 10.0 * (double)(dim_ids.size() % 50), y = 10.0 * (double)(dim_ids.size() / 50 % 50);
+        const int a = drawing_point(&store, x, y), b = drawing_point(&store, x + 40, y);
+        if ((int)dim_ids.size() < dims) {
+            const int id =
+                bench_append(&store, DIMENSION2,
+                             distance_dimension(store.gco_data[a].he_id, store.gco_data[b].he_id, x + 20, y + 5), 'n');
+            store.gco_data[id].header->realm = 'd';
+            store.gco_data[id].header->realm_id = drawing_id;
+            dim_ids.push_back(id);
+        }
+    }
+    long made = 0;
+    long first_tag = 0, last_tag = 0;
+    for (auto _ : state) {
+        for (int id : dim_ids) {
+            tag_t tag = NULL_TAG;
+            dimension2 *copy = nullptr;
+            if (create_associative_dimension2_ug(store.gco_data, store.num_ents, id, drawing_id, &tag, &copy,
+                                                 nullptr) == 0 &&
+                tag != NULL_TAG) {
+                ++made;
+                if (!first_tag)
+                    first_tag = (long)tag;
+                last_tag = (long)tag;
+            }
+        }
+    }
+    if (made != (long)dims * (long)state.iterations())
+        state.SkipWithError("a dimension was not made");
+    state.counters["per_dimension"] =
+        benchmark::Counter((double)dims, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["nx_objects_per_dimension"] = made > 1 ? (double)(last_tag - first_tag) / (double)(made - 1) : 0;
+    g_run_log.progress_file = nullptr;
+    fclose(sink);
+    nx_test_reset();
+    free_gco_block(&store);
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_AssocDimensionsPerDimension)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+#ifdef QX_HAVE_OCCT
+void BM_OcctDimensionVertices(benchmark::State &state)
+{
+    const int n = (int)state.range(0);
+    for (auto _ : state)
+        if (occt_datum_vertices(n) != 2 * n)
+            state.SkipWithError("a vertex was not made");
+    state.counters["per_dimension"] =
+        benchmark::Counter((double)n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OcctDimensionVertices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

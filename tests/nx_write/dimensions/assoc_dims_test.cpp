@@ -1,0 +1,310 @@
+// Associative drawing dimensions made on their datums' objects: which
+// objects and ends a record's datums give, the member view a model datum
+// is seen through (by the store view's member view, whatever its name),
+// the dimension kinds, and the records that give no associative dimension
+// and the code that says what the dimension writer does next. A drawing
+// "SHEET1" holds drawing points 50 mm apart, a drawing line 50 mm long, a
+// drawing circle of radius 10 mm and a member view at scale 0.5 of the
+// model's XY plane, in which two model points lie 50 mm apart. Lengths are
+// millimetres; values agree to 1e-9 mm.
+#include "tests/nx_write/dimensions/drawing_fixture.h"
+
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
+#include "nx_write/dimensions/assoc_dims.h"
+#include "nx_write/dimensions/ordinate_dims.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "tests/nx_write/dimensions/dim2_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double FULL_TURN = 6.28318530717958647692;  // radians
+
+struct assoc_case {
+    const char *name;
+    int dim_type, sub_type;
+    std::vector<dim2_datum> datums;  // he_id filled from `objects`
+    std::vector<int> objects;        // 0, 1 drawing points, 2 line, 3 circle, 4, 5 model points
+    double value;
+    const char *value_text;
+    int result;
+    int nx_subtype;          // of the dimension made
+    std::vector<int> assoc;  // association type, modifier of each object
+};
+
+class AssocDimsTest : public DrawingTest {
+protected:
+    std::vector<int> ids;  // store entries of the objects above
+    int top = -1;
+
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        reset_non_assoc_ids();
+        // The model objects first, then the drawing and its drawing objects.
+        ids.resize(6);
+        ids[4] = model_point(0, 0, 'm');
+        ids[5] = model_point(50, 0, 'm');
+        UF_DRAW_info_t a3{};
+        a3.size[0] = 420, a3.size[1] = 297, a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 1;
+        ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET1", &a3, &sheet));
+        ASSERT_EQ(0, uc6450("", "TOP_D", 0, 0));
+        const double xy[6] = {1, 0, 0, 0, 1, 0};
+        ASSERT_EQ(0, uc6434("TOP_D", 4, NULL_TAG, xy));
+        tag_t model_view = NULL_TAG, member = NULL_TAG;
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("TOP_D", &model_view));
+        UF_DRAW_view_info_t info;
+        ASSERT_EQ(0, UF_DRAW_initialize_view_info(&info));
+        info.view_scale = 0.5;
+        const double at[2] = {300, 150};
+        ASSERT_EQ(0, UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &member));
+        drawing *d = create_drawing(0);
+        free(d->name);
+        d->name = strdup("SHEET1");
+        drawing_id = add(DRAWING, d);
+        store_.gco_data[drawing_id].tg_id = (int32_t)sheet;
+        // The store view's name is longer than any member view's: the
+        // member view is found by the tag the drawing writer kept.
+        top = add_view("TOP VIEW OF THE PART AS SEEN FROM ABOVE", 2, 200, 50, 400, 250);
+        store_.gco_data[top].tg_id = (int32_t)member;
+        // The drawing names its views by element id.
+        drawing *listed = static_cast<drawing *>(store_.gco_data[drawing_id].entity);
+        listed->view_count = 1;
+        listed->view_ids = (int32_t *)malloc(sizeof(int32_t));
+        listed->view_ids[0] = store_.gco_data[top].he_id;
+        ASSERT_EQ(0, UF_DRAW_set_display_state(2));
+        ids[0] = model_point(20, 30, 'd');
+        ids[1] = model_point(70, 30, 'd');
+        ids[2] = drawing_line(20, 60, 70, 60);
+        ids[3] = drawing_circle(120, 60, 10);
+    }
+    void TearDown() override
+    {
+        for (const char *v : {"QX_NON_ASSOC_IDS"})
+            unsetenv(v);
+        translator_options.krw_option = 0;
+        reset_non_assoc_ids();
+        DrawingTest::TearDown();
+    }
+    int model_point(double x, double y, char realm)
+    {
+        const double p[3] = {x, y, 0};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(0, UF_CURVE_create_point(p, &t));
+        point *rec = create_point(100, x, y, 0.0);
+        const int id = add(POINT, rec);
+        store_.gco_data[id].tg_id = (int32_t)t;
+        store_.gco_data[id].header->realm = realm;
+        return id;
+    }
+    int drawing_line(double x0, double y0, double x1, double y1)
+    {
+        UF_CURVE_line_t l = {{x0, y0, 0}, {x1, y1, 0}};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(0, UF_CURVE_create_line(&l, &t));
+        const double pts[6] = {x0, y0, 0, x1, y1, 0};
+        string *s = create_string(303, pts, 304);
+        const int id = add(STRING, s);
+        store_.gco_data[id].tg_id = (int32_t)t;
+        store_.gco_data[id].header->realm = 'd';
+        return id;
+    }
+    int drawing_circle(double x, double y, double r)
+    {
+        UF_CURVE_arc_t a{};
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        EXPECT_EQ(0, UF_CSYS_create_matrix(identity, &a.matrix_tag));
+        a.start_angle = 0, a.end_angle = FULL_TURN, a.radius = r;
+        a.arc_center[0] = x, a.arc_center[1] = y;
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(0, UF_CURVE_create_arc(&a, &t));
+        conic *c = create_conic(0);
+        const int id = add(CONIC, c);
+        store_.gco_data[id].tg_id = (int32_t)t;
+        store_.gco_data[id].header->realm = 'd';
+        return id;
+    }
+    int add_record(const assoc_case &c)
+    {
+        dimension2 *d = valued_dimension2(c.value);
+        d->dim_type = c.dim_type, d->sub_type = c.sub_type;
+        d->associative = 'y';
+        d->picture_number = 0;
+        Gco_char_block2 *b = make_block(1, 45, 40);
+        add_subtext(b, make_subtext(c.value_text));
+        add_block(d, b);
+        d->ndatum = (int)c.datums.size();
+        d->datum = (dim2_datum **)calloc(c.datums.size() + 1, sizeof(dim2_datum *));
+        for (size_t i = 0; i < c.datums.size(); i++) {
+            d->datum[i] = (dim2_datum *)malloc(sizeof(dim2_datum));
+            *d->datum[i] = c.datums[i];
+            if (i < c.objects.size())
+                d->datum[i]->he_id = c.objects[i] >= 0 ? store_.gco_data[ids[c.objects[i]]].he_id : 999999;
+        }
+        return add_dim2(d, 'd');
+    }
+    static int count_dimensions()
+    {
+        int n = 0;
+        tag_t t = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_dimension_type, &t) == 0 && t != NULL_TAG)
+            n++;
+        return n;
+    }
+};
+
+// The dimension made from each record, or the code for none (then no
+// dimension is left in the part).
+TEST_F(AssocDimsTest, DimensionsOnTheirDatumsObjects)
+{
+    const dim2_datum pt1{0, 0, 2, 1}, pt2{0, 0, 2, 2}, line_all{0, 0, 3, 0}, centre{0, 0, 5, -1};
+    const dim2_datum model1{0, 2, 2, 1}, model2{0, 2, 2, 1};
+    const std::vector<assoc_case> cases = {
+        {"drawing points, horizontal", 0, 0, {pt1, pt2}, {0, 1}, 50, "50", 0, UF_dim_horizontal_subtype, {1, 1, 1, 2}},
+        {"one line datum at dim_point 0 dimensions its two ends",
+         0,
+         2,
+         {line_all},
+         {2},
+         50,
+         "50",
+         0,
+         UF_dim_parallel_subtype,
+         {1, 1, 1, 2}},
+        {"two datums on one end of one line still give both ends",
+         0,
+         2,
+         {{0, 0, 3, 1}, {0, 0, 3, 1}},
+         {2, 2},
+         50,
+         "50",
+         0,
+         UF_dim_parallel_subtype,
+         {1, 1, 1, 2}},
+        {"a projection at 180 degrees is still vertical projection lines: horizontal",
+         0,
+         4,
+         {pt1, pt2},
+         {0, 1},
+         50,
+         "50",
+         0,
+         UF_dim_horizontal_subtype,
+         {1, 1, 1, 2}},
+        {"diameter of a drawing circle", 1, 1, {centre}, {3}, 20, "20", 0, UF_dim_diameter_subtype, {2, 0}},
+        {"model points through a member view named otherwise",
+         0,
+         0,
+         {model1, model2},
+         {4, 5},
+         50,
+         "50",
+         0,
+         UF_dim_horizontal_subtype,
+         {1, 1, 1, 1}},
+        {"a value 1e-4 off its measure is deleted, written non-associatively",
+         0,
+         0,
+         {pt1, pt2},
+         {0, 1},
+         50.0001,
+         "50.0001",
+         -2,
+         0,
+         {}},
+        {"a created value other than the record's is deleted", 0, 0, {pt1, pt2}, {0, 1}, 40, "40", -1, 0, {}},
+        {"a chamfer has no associative form", 6, 0, {pt1, pt2}, {0, 1}, 50, "50", -1, 0, {}},
+        {"a datum naming no entity", 0, 0, {pt1, pt2}, {0, -1}, 50, "50", -1, 0, {}},
+        {"an unknown datum type", 0, 0, {pt1, {0, 0, 0, 1}}, {0, 1}, 50, "50", -1, 0, {}},
+        {"four datums are more than the three objects kept",
+         0,
+         2,
+         {pt1, pt2, pt1, pt2},
+         {0, 1, 0, 1},
+         50,
+         "50",
+         -1,
+         0,
+         {}},
+        {"a parameter datum only as the third of three", 0, 2, {{0, 0, 2, 40}, pt2}, {0, 1}, 50, "50", -1, 0, {}},
+    };
+    for (const assoc_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = count_dimensions();
+        const int id = add_record(c);
+        if (c.name == std::string("a projection at 180 degrees is still vertical projection lines: horizontal")) {
+            dimension2 *d = static_cast<dimension2 *>(store_.gco_data[id].entity);
+            d->dim_angle = 180, d->proj_angle = 270;
+        }
+        tag_t tag = NULL_TAG;
+        dimension2 *copy = nullptr;
+        dim_frame_adjust adjust = {7, {7, 7}};
+        EXPECT_EQ(c.result, create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag,
+                                                             &copy, &adjust));
+        EXPECT_EQ(0, adjust.adjusted);
+        if (c.result != 0) {
+            EXPECT_EQ(NULL_TAG, tag);
+            EXPECT_EQ(before, count_dimensions());
+            continue;
+        }
+        ASSERT_NE(NULL_TAG, tag);
+        UF_DRF_dim_info_t info;
+        ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));
+        EXPECT_EQ(c.nx_subtype, info.dim_subtype);
+        EXPECT_NEAR(c.value, info.value, 1e-9);
+        ASSERT_EQ((int)c.assoc.size() / 2, info.num_objects);
+        for (int k = 0; k < info.num_objects; k++) {
+            EXPECT_EQ((tag_t)store_.gco_data[ids[c.objects[k < (int)c.objects.size() ? k : 0]]].tg_id,
+                      info.objects[k].object_tag);
+            EXPECT_EQ(c.assoc[2 * k], info.objects[k].object_assoc_type);
+            EXPECT_EQ(c.assoc[2 * k + 1], info.objects[k].object_assoc_modifier);
+        }
+    }
+}
+
+// A datum whose store view has no member view on the drawing cannot be
+// attached: the dimension is written non-associatively.
+TEST_F(AssocDimsTest, AViewWithoutMemberViewGivesNonAssociative)
+{
+    store_.gco_data[top].tg_id = 0;
+    const dim2_datum model1{0, 2, 2, 1};
+    const int id = add_record({"model points", 0, 0, {model1, model1}, {4, 5}, 50, "50", -2, 0, {}});
+    tag_t tag = NULL_TAG;
+    dimension2 *copy = nullptr;
+    EXPECT_EQ(-2,
+              create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr));
+    EXPECT_EQ(NULL_TAG, tag);
+}
+
+// Listed he_ids are written non-associatively under customer processing
+// only, the list read once per run.
+TEST_F(AssocDimsTest, ListedDimensionsAreNonAssociative)
+{
+    const dim2_datum pt1{0, 0, 2, 1}, pt2{0, 0, 2, 2};
+    const int id = add_record({"listed", 0, 0, {pt1, pt2}, {0, 1}, 50, "50", 0, 0, {}});
+    setenv("QX_NON_ASSOC_IDS", ("7 " + std::to_string(store_.gco_data[id].he_id) + " 9").c_str(), 1);
+    tag_t tag = NULL_TAG;
+    dimension2 *copy = nullptr;
+    EXPECT_EQ(0,
+              create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr));
+    ASSERT_NE(NULL_TAG, tag);
+    UF_OBJ_delete_object(tag);
+    translator_options.krw_option = 1;
+    EXPECT_EQ(-2,
+              create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr));
+    unsetenv("QX_NON_ASSOC_IDS");
+    EXPECT_EQ(-2,
+              create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr));
+}
+
+}  // namespace
