@@ -32,6 +32,7 @@
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/body_history.h"
 #include "nx_read/views/body_details.h"
+#include "nx_read/views/pattern_parts.h"
 #include "nx_read/features/feature_summary.h"
 #include "nx_read/features/parent_types.h"
 #include "nx_read/views/assembly_script.h"
@@ -74,6 +75,7 @@ int finish_read(int result)
     translator_option_state *o = &translator_options;
     free_nx_reader_lists();
     clear_body_selection_lists();
+    free_pattern_refs();
     if (g_run_log.progress_debug_enabled)
         for (const ipart_entry &p : ipart_list)
             progress_debug("INFO : Part name  '%s', detail id = %d, occ_tag = %d\n", p.part_name.c_str(),
@@ -469,6 +471,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     std::string path = part_path ? part_path : "";
 
     reset_nx_reader_state();
+    free_pattern_refs();
     set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
     set_body_history_reader(read_body_history_into_store);
     set_parent_role_classifier(get_feat_parent_type);

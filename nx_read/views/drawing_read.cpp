@@ -1,6 +1,9 @@
 // The drawing cycle of the display part, one drawing's DRAWING entry and
 // its member views' VIEW entries.
 #include "nx_read/views/drawing_read.h"
+#include "nx_read/views/drawing_view_objects.h"
+#include "nx_read/views/pattern_parts.h"
+#include "nx_read/views/section_lines.h"
 #include "nx_read/views/view_3d_read.h"
 
 #include "frame/log/run_log.h"
@@ -350,6 +353,33 @@ int RD_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code, c
     return Read_drawing_view_UG(drawing_name, drawing, unit_code, name, view, store);
 }
 
+namespace {
+
+// Section views read after their section line are marked once all the
+// drawing's views are read: every section line of the drawing marks the
+// VIEW entries it names.
+void mark_drawing_section_views(gco_block *store, int first)
+{
+    for (int i = first; i < store->num_ents; i++) {
+        const gco_data &e = store->gco_data[i];
+        if (e.header == nullptr || e.header->entity_type != DIMENSION2 || e.he_id <= 0)
+            continue;
+        int type = 0, subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype((tag_t)e.he_id, &type, &subtype) == 0 && type == UF_section_line_type)
+            mark_section_views_UG((tag_t)e.he_id, store->gco_data, store->num_ents);
+    }
+}
+
+// A pattern part's object read as a view-dependent object of the view the
+// pattern places it in.
+int read_pattern_object(tag_t object, gco_block *store, const pattern_ref *ref)
+{
+    return RD_view_dep_entity_UG(object, store, ref->view_tag, ref->view_name, (tag_t)ref->drawing_tag,
+                                 ref->unit_code);
+}
+
+}  // namespace
+
 int RD_drawing_UG(tag_t drawing, const char *name, gco_block *store)
 {
     int irc = check_uf_status("UF_DRAW_open_drawing", UF_DRAW_open_drawing(drawing));
@@ -376,6 +406,7 @@ int RD_drawing_UG(tag_t drawing, const char *name, gco_block *store)
     // A view that cannot be read is left out with its message; the drawing
     // keeps the others and its own entry.
     int result = 0;
+    const int first = store->num_ents;
     std::vector<int32_t> read;
     for (int i = 0; i < n; i++) {
         char vname[UF_OBJ_NAME_BUFSIZE] = "";
@@ -399,6 +430,7 @@ int RD_drawing_UG(tag_t drawing, const char *name, gco_block *store)
         read.push_back((int32_t)v);
     }
     UF_free(views);
+    mark_drawing_section_views(store, first);
     if ((irc = write_drawing_entry(store, drawing, name, s, info.drawing_scale, read)) != 0)
         return irc;
 
@@ -441,6 +473,13 @@ int RD_drawings_UG(gco_block *store)
             result = irc;
             break;
         }
+    }
+    // Each pattern's part is read into its placing view once every drawing
+    // is read; a part that cannot be read counts in read_status by itself.
+    set_pattern_object_reader(read_pattern_object);
+    if (RD_pattern_parts_UG(store, pattern_refs) != 0) {
+        progress_error("ERROR : No room in the store for the objects of the drawing patterns\n");
+        result = -1;
     }
     if (result != 0)
         translator_options.read_status = 1;

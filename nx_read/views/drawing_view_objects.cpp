@@ -3,6 +3,9 @@
 // string of the entries the view shows.
 #include "nx_read/views/drawing_view_objects.h"
 #include "nx_read/views/drawing_read.h"
+#include "nx_read/views/kanji_notes.h"
+#include "nx_read/views/pattern_parts.h"
+#include "nx_read/views/section_lines.h"
 #include "nx_read/views/view_dep_ents.h"
 #include "nx_read/views/views_pending.h"
 
@@ -158,8 +161,7 @@ int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, in
         *label = "b-curve", *gco_type = PCURVE;
         return RD_spline_UG(t, e);
     case 10:
-        RD_pattern_UG(t, store);
-        return -1;
+        return -1;  // recorded by the caller, read once the drawings are read
     case 13:
         *label = "kanji note", *gco_type = DIMENSION2;
         return RD_kanji_note_UG(t, get_ug_colour_rgb(colour), e);
@@ -175,7 +177,15 @@ int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, in
         return RD_dimension2_UG(t, store->gco_data, &store->num_ents);
     case SECTION_LINE:
         *label = "section_line", *gco_type = DIMENSION2;
-        return RD_section_line_UG(t, store->gco_data, &store->num_ents);
+        {
+            // The segments' curves are kept for the erasing the section line
+            // owes its view; nothing erases them yet.
+            int n = 0;
+            tag_t *curves = nullptr;
+            int irc = RD_section_line_UG(t, store->gco_data, store->num_ents, &n, &curves);
+            std::free(curves);
+            return irc;
+        }
     default:
         if (diags())
             progress_error("Entity %d not processed into GCO data\n", (int)t);
@@ -298,13 +308,17 @@ int create_view_vis_attr(int n, gco_data *entries, int num_ents, int view_id, co
 
 int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *view_name, tag_t drawing, int unit_code)
 {
-    (void)unit_code;
     int type = 0, subtype = 0, layer = 0, show = 0, colour = 0, font = 1, width = 0;
     get_ug_display_info(t, &type, &subtype, &layer, &show, &colour, &font, &width);
     if (diags())
         progress_debug("UG tag %d Type %d Subtype %d View Dependent in View %s\n", (int)t, type, subtype, view_name);
     if (filter_ug_entity(t, &type, &layer, &show) != 1)
         return 0;
+    if (type == 10) {
+        // A pattern: its part is read into this view after the drawings.
+        RD_pattern_UG(t, view_name, view_tag == -1 ? NULL_TAG : (tag_t)view_tag, drawing, unit_code);
+        return 0;
+    }
     if (reserve_gco_entries(store, 1) != 0) {
         progress_error("ERROR : No room in the store for object %d of view %s\n", (int)t, view_name);
         return 0;

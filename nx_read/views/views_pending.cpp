@@ -80,21 +80,3 @@ int get_section_view_data(tag_t, gco_data *, int *)
     nx_read_not_built("Section views built from parameters (get_section_view_data)", true);
     return -1;
 }
-
-int RD_section_line_UG(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The section line reader (RD_section_line_UG) - section line not read", true);
-    return -1;
-}
-
-int RD_kanji_note_UG(tag_t, int, gco_data *)
-{
-    nx_read_not_built("The Kanji note reader (RD_kanji_note_UG) - note not read", true);
-    return -1;
-}
-
-int RD_pattern_UG(tag_t, gco_block *)
-{
-    nx_read_not_built("The pattern reader (RD_pattern_UG) - pattern not read", true);
-    return -1;
-}

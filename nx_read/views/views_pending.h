@@ -18,11 +18,4 @@ int RD_expression_entities_UG(gco_block *store);
 int read_lightweight_section_view(tag_t section, tag_t view, gco_data *entries, int *count);
 int get_section_view_data(tag_t view, gco_data *entries, int *count);
 
-// Readers of drawing objects that are not built yet: section lines, Kanji
-// notes and pattern references. Each writes its "not built yet" line for
-// the object, counted as a read error, makes no entry and answers -1.
-int RD_section_line_UG(tag_t object, gco_data *entries, int *count);
-int RD_kanji_note_UG(tag_t object, int rgb, gco_data *entry);
-int RD_pattern_UG(tag_t object, gco_block *store);
-
 #endif

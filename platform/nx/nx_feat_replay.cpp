@@ -88,7 +88,8 @@ int plan_replay(Part *p, const std::set<uint32_t> &suppressed, ReplayPlan *plan)
     for (uint32_t s : order) {
         auto list = p->object_lists.find(s);
         const Feature &f = p->features[s];
-        if (list == p->object_lists.end())
+        // A trim keeps its tool sheet as a body of its own, as NX does.
+        if (list == p->object_lists.end() || f.type == UF_FEAT_TYPE_TRIM)
             continue;
         for (size_t k = 0; k < list->second.parents.size() && k < f.roles.size(); k++)
             if (f.roles[k] == ROLE_TOOL && listed.count(list->second.parents[k]))

@@ -248,22 +248,22 @@ TEST_F(DrawingRead, TheDrawingFollowsItsViewsWithSheetSizeAndViewRecords)
     EXPECT_EQ(2, c[6].i);   // the width left as it was: normal
     EXPECT_EQ(-1, c[7].i);  // no colour given
 
-    // The four lines drawing the section line exist only in FRONT@1.
-    int dependent = 0;
+    // The four lines drawing the section line exist only in FRONT@1, with
+    // the section line itself read as a dimension of them.
+    int lines = 0, section_lines = 0;
     for (int i = front + 1; i < sx; i++) {
         const entity_header *h = store_.gco_data[i].header;
         EXPECT_EQ('v', h->realm);
         EXPECT_EQ((int32_t)ex_.front, h->realm_id);
-        EXPECT_EQ(STRING, h->entity_type);
         EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, i));
-        dependent++;
+        lines += h->entity_type == STRING;
+        section_lines += h->entity_type == DIMENSION2;
     }
-    EXPECT_EQ(4, dependent);
+    EXPECT_EQ(4, lines);
+    EXPECT_EQ(1, section_lines);
 
-    // What is not built yet is counted once per object.
-    EXPECT_EQ(1, count_of("(RD_section_line_UG) - section line not read is not built yet"));
-    EXPECT_EQ(1, count_of("(RD_kanji_note_UG) - note not read is not built yet"));
-    EXPECT_EQ(1, count_of("(RD_pattern_UG) - pattern not read is not built yet"));
+    // Section lines, Kanji notes and patterns have their readers.
+    EXPECT_EQ(0, count_of("is not built yet"));
     EXPECT_EQ(1, translator_options.read_status);
 }
 
