@@ -390,6 +390,31 @@ TEST_F(PsBodyRead, AOneFaceSphereArrivesWholeWithTheBallsVolume)
 }
 #endif
 
+// A sheet's edges have one fin each, which may run against its edge: every
+// loop read chains, each use starting at the vertex where the one before
+// ended. The six one-face sheets of a box have edges both ways.
+TEST_F(PsBodyRead, SheetLoopsChainWhicheverWayTheirEdgesRun)
+{
+    translator_options.read_nurbs = 0;
+    for (int body : kt::box_sheets(0.01, 0.02, 0.03)) {
+        PsTestStore st;
+        PsLogCapture log;
+        int merged = 0;
+        ASSERT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+        std::vector<int> faces = ids_of_type(st, FACE);
+        ASSERT_EQ(1u, faces.size()) << log.text();
+        const face *f = st.rec<face>(faces[0]);
+        ASSERT_EQ(1, f->ndom);
+        ASSERT_EQ(4, f->nedges[0]);
+        for (int k = 0; k < 4; k++) {
+            const edge *a = st.rec<edge>(f->edgeptr[k]), *b = st.rec<edge>(f->edgeptr[(k + 1) % 4]);
+            int a_end = a->vertid[f->direction[k] == 1 ? 1 : 0];
+            int b_start = b->vertid[f->direction[(k + 1) % 4] == 1 ? 0 : 1];
+            EXPECT_EQ(a_end, b_start) << "sheet " << body << " use " << k;
+        }
+    }
+}
+
 TEST_F(PsBodyRead, KernelToStoreListsWhatTheReaderMakes)
 {
     kt::write_fixture_files(dir.string());
