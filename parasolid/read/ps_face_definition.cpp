@@ -457,17 +457,65 @@ int order_face_outer_domain(face *f)
     return 0;
 }
 
+namespace {
+
+// A face without loops is the whole sphere (the kernel's sphere is one
+// such face). Its boundary in u,v is the two collapsed sides, so it is
+// given a vertex loop at each pole: the closed-face split then cuts it
+// along its seam like any sphere face reaching its poles. 0, or -1.
+int give_whole_sphere_pole_loops(gco_block *store, int face_id, int ud, int vd, const double box[4])
+{
+    face *f = face_of(store, face_id);
+    if (f == nullptr || f->ndom != 0 || (ud != 3 && vd != 3))
+        return 0;
+    // Both ends of the collapsed direction, at the start of the other.
+    double uv[4] = {box[0], box[1], ud == 3 ? box[2] : box[0], ud == 3 ? box[1] : box[3]}, P[6];
+    if (eval_gco_surface(store->gco_data, f->surfid, 2, uv, P) != 0)
+        return 0;
+    int32_t *ptr = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 2));
+    int32_t *dir = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 2));
+    int32_t *counts = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 2));
+    pcurve **curves = static_cast<pcurve **>(std::calloc(2, sizeof(pcurve *)));
+    if (!ptr || !dir || !counts || !curves) {
+        std::free(ptr), std::free(dir), std::free(counts), std::free(curves);
+        return -1;
+    }
+    for (int end = 0; end < 2; end++) {
+        vertex *v = create_vertex(2300, P + 3 * end, -1, 0, static_cast<const int32_t *>(nullptr));
+        int entry = v == nullptr ? -1 : add_ps_read_entry(store, VERTEX, v, 'g', store->gco_data[face_id].he_id);
+        if (entry < 0) {
+            std::free(ptr), std::free(dir), std::free(counts), std::free(curves);
+            return -1;
+        }
+        ptr[end] = -entry, dir[end] = 1, counts[end] = 1;
+    }
+    f = face_of(store, face_id);
+    std::free(f->edgeptr), std::free(f->direction), std::free(f->nedges), std::free(f->edgecurve);
+    f->edgeptr = ptr, f->direction = dir, f->nedges = counts, f->edgecurve = curves;
+    f->ndom = 2;
+    for (int slot = 0; slot < 2; slot++)
+        if (make_vertex_loop_uv_curve(store, f, slot) != 0)
+            return -1;
+    return 0;
+}
+
+}  // namespace
+
 int complete_sphere_face_poles(gco_block *store, int face_id)
 {
     face *f = face_of(store, face_id);
     if (f == nullptr)
         return -1;
-    // A face without loops is the whole sphere: no pole side to complete.
-    if (f->ndom == 0)
-        return 0;
     int ud = 0, vd = 0;
     double box[4];
     check_gco_surface_degenerate(store->gco_data, f->surfid, &ud, &vd, box);
+    if (f->ndom == 0) {
+        if (give_whole_sphere_pole_loops(store, face_id, ud, vd, box) != 0)
+            return -1;
+        f = face_of(store, face_id);
+        if (f->ndom == 0)
+            return 0;
+    }
     if (ud == 0 && vd == 0)
         return 0;
     return process_face_degenerate_sides(store, face_id, ud, vd) < 0 ? -1 : 0;

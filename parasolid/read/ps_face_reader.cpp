@@ -1,5 +1,6 @@
 // Kernel faces read into store faces.
 #include "parasolid/read/ps_face_reader.h"
+#include "platform/kernel/ki_edge_enquiry.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -443,7 +444,16 @@ int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tag
             std::vector<int> edge_fins;
             if (ps_connected_tags(edges[k], KI_class_fin, &edge_fins) != 0)
                 return progress_error("Error in fin list processing for face id %d\n", id), -1;
-            if (!edge_fins.empty() && edge_fins[0] == fins[k])
+            if (loops.size() == 1 && !edge_fins.empty() && edge_fins[0] == fins[k]) {
+                // A sheet's edge has one fin, which may run against it: the
+                // fin answers its edge's sense turned then.
+                int c = 0, t = 0, se = 1, sf = 1, e2 = 0;
+                double pr[2], en[6];
+                OUGEEF(&edges[k], &c, &t, &se, pr, en, &e2);
+                int e3 = 0;
+                OUGEEF(&fins[k], &c, &t, &sf, pr, en, &e3);
+                f->direction[at] = (e2 == 0 && e3 == 0 && se != sf) ? -1 : 1;
+            } else if (!edge_fins.empty() && edge_fins[0] == fins[k])
                 f->direction[at] = 1;
             else if (edge_fins.size() > 1 && edge_fins[1] == fins[k])
                 f->direction[at] = -1;

@@ -17,6 +17,15 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
+#ifdef QX_HAVE_OCCT
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -328,6 +337,82 @@ TEST_F(PsBodyRead, StoreBoxThroughTheKernelAndBack)
     double mp[5];
     ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
     EXPECT_NEAR(6000, mp[0], 6000 * 1e-9);
+}
+
+#ifdef QX_HAVE_OCCT
+// The kernel's sphere is one face without loops or edges. Read with the
+// preparation, no face of it is invalidated, and what the reader made goes
+// back to the kernel as one body that Open CASCADE's checker passes with
+// the ball's volume (kernel metres, 1e-6 relative), analytic or as
+// B-surfaces, small and huge.
+TEST_F(PsBodyRead, AOneFaceSphereArrivesWholeWithTheBallsVolume)
+{
+    translator_options.prep_solid = 1;
+    struct Case {
+        double radius;  // m
+        int read_nurbs;
+    } cases[] = {{0.01, 0}, {0.01, 1}, {2.5, 0}, {0.0005, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.radius) + " m" + (c.read_nurbs ? " as B-surfaces" : " analytic"));
+        translator_options.read_nurbs = c.read_nurbs;
+        translator_options.read_status = 0;
+        int body = kt::whole_sphere_solid(c.radius);
+        PsTestStore st;
+        PsLogCapture log;
+        int merged = 0;
+        ASSERT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+        std::string text = log.text();
+        EXPECT_EQ(std::string::npos, text.find("invalidating face")) << text;
+        EXPECT_EQ(0, translator_options.read_status) << text;
+        std::vector<int> solids = ids_of_type(st, BREPSOL);
+        ASSERT_EQ(1u, solids.size()) << text;
+        const brep *b = st.rec<brep>(solids[0]);
+        ASSERT_GT(brep_face_total(b), 0);
+        for (int i = 0; i < brep_face_total(b); i++)
+            EXPECT_NE(-1, st.block.gco_data[b->faceid[i]].he_id) << "face " << b->faceid[i];
+        std::vector<int> made;
+        std::string why;
+        ASSERT_EQ(0, make_store_bodies(&st.block, &made, &why)) << why;
+        ASSERT_EQ(1u, made.size());
+        std::string file = (dir / "ball.brep").string();
+        ASSERT_EQ(0, kernel_export_brep(made[0], file.c_str()));
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps props;
+        // The adaptive integration: the fixed-order one is not exact on
+        // rational B-surfaces.
+        BRepGProp::VolumeProperties(shape, props, 1e-9);
+        const double want = 4.0 / 3.0 * M_PI * c.radius * c.radius * c.radius;  // m^3
+        EXPECT_NEAR(want, props.Mass(), 1e-6 * want);
+    }
+}
+#endif
+
+// A sheet's edges have one fin each, which may run against its edge: every
+// loop read chains, each use starting at the vertex where the one before
+// ended. The six one-face sheets of a box have edges both ways.
+TEST_F(PsBodyRead, SheetLoopsChainWhicheverWayTheirEdgesRun)
+{
+    translator_options.read_nurbs = 0;
+    for (int body : kt::box_sheets(0.01, 0.02, 0.03)) {
+        PsTestStore st;
+        PsLogCapture log;
+        int merged = 0;
+        ASSERT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+        std::vector<int> faces = ids_of_type(st, FACE);
+        ASSERT_EQ(1u, faces.size()) << log.text();
+        const face *f = st.rec<face>(faces[0]);
+        ASSERT_EQ(1, f->ndom);
+        ASSERT_EQ(4, f->nedges[0]);
+        for (int k = 0; k < 4; k++) {
+            const edge *a = st.rec<edge>(f->edgeptr[k]), *b = st.rec<edge>(f->edgeptr[(k + 1) % 4]);
+            int a_end = a->vertid[f->direction[k] == 1 ? 1 : 0];
+            int b_start = b->vertid[f->direction[(k + 1) % 4] == 1 ? 0 : 1];
+            EXPECT_EQ(a_end, b_start) << "sheet " << body << " use " << k;
+        }
+    }
 }
 
 TEST_F(PsBodyRead, KernelToStoreListsWhatTheReaderMakes)

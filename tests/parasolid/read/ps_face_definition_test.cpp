@@ -69,7 +69,7 @@ TEST_F(PsFaceDefine, FixtureFacesGetUvCurvesAlongTheirEdgesAndLoopsThatClose)
         int curves;
     } cases[] = {
         {"cube", [] { return kt::box_solid(0.01, 0.01, 0.01).body; }, 24},
-        {"sphere", [] { return kt::whole_sphere_solid(0.01); }, 0},
+        {"sphere", [] { return kt::whole_sphere_solid(0.01); }, 2},
         {"torus", [] { return kt::whole_torus_solid(0.02, 0.005); }, 0},
     };
     for (const Case &c : cases) {
