@@ -3,6 +3,7 @@
 
 #include "platform/nx/nx_open_lw_sections.h"
 #include "platform/nx/nx_open_views.h"
+#include "platform/nx/nx_section_views.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_obj.h"
@@ -61,6 +62,23 @@ void put_lw_settings(tag_t view)
     std::printf("\n");
 }
 
+// The master cut a section view is made of: the cut feature named after
+// the view, its targets and the body copy right after it.
+void put_master_cut(tag_t view)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(view, name);
+    const std::vector<nx_open::feature_entry> features = nx_open::work_part_features();
+    for (size_t k = 0; k + 1 < features.size(); k++)
+        if (features[k].type == "CUT" && features[k].name.rfind(std::string(name) + "(", 0) == 0 &&
+            features[k + 1].type == "COPY_BODY_CUT") {
+            nx_open::master_cut_builder b = nx_open::create_master_cut_builder(features[k].tag);
+            std::printf("  master cut '%s' targets %zu copy '%s'\n", features[k].name.c_str(),
+                        b.target_components.size(), features[k + 1].name.c_str());
+            b.destroy();
+        }
+}
+
 }  // namespace
 
 void put_model_view(tag_t view)
@@ -100,6 +118,7 @@ void put_model_view(tag_t view)
             std::printf(" cuts %zu bodies, no section geometry\n", b.objects.size());
             put_lw_settings(view);
         }
+        put_master_cut(view);
         tag_t explosion = NULL_TAG;
         if (UF_ASSEM_ask_view_explosion(view, &explosion) == 0 && explosion != NULL_TAG) {
             char name[UF_OBJ_NAME_BUFSIZE] = "";

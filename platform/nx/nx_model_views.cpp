@@ -5,6 +5,7 @@
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/nx_face.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_section_views.h"
 #include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf.h"
@@ -165,6 +166,7 @@ std::string model_view_listing(const Object *o)
         }
         text += "Section Geometry: none (the stand-in makes no section geometry)\n";
     }
+    text += master_cut_listing(o);
     return text;
 }
 

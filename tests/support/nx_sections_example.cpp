@@ -2,9 +2,11 @@
 #include "tests/support/nx_sections_example.h"
 
 #include "platform/nx/nx_open_lw_sections.h"
+#include "platform/nx/nx_section_views.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_view.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <vector>
@@ -61,6 +63,11 @@ int nxb_build_sections_example(const std::string &path)
     } catch (const nx_open::exception &x) {
         return x.code;
     }
+    // SECT: a section view of a master cut of the block.
+    tag_t cut = NULL_TAG, copy = NULL_TAG;
+    if ((status = uc6450("Top", "SECT", 0, 0)) != 0 ||
+        (status = nx_section_create_master_cut("SECT", body, &cut, &copy)) != 0)
+        return status;
     if ((status = UF_PART_save()) != 0)
         return status;
     return UF_PART_close_all();
