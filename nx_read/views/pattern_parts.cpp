@@ -225,17 +225,20 @@ int RD_pattern_parts_UG(gco_block *store, pattern_ref *head)
         return -1;
     for (const pattern_ref *ref = head; ref != nullptr; ref = ref->next) {
         progress_read_ents("Retrieving entities from pattern part %s\n", ref->pattern_part);
-        // NX's retrieve status 2: the file the pattern was retrieved from is
-        // gone; it may still be found by name.
-        if (ref->pattern_status == 2) {
-            progress_error("Error - Pattern Part %s not available\n", ref->pattern_part);
-            translator_options.read_status = 1;
-        }
         if (places_itself(ref)) {
             progress_warning("WARNING : pattern part %s places itself - read once\n", ref->pattern_part);
             continue;
         }
+        // NX's retrieve status 2: the file the pattern was retrieved from is
+        // gone; a part of its name in the working folder or UGII_PATDIR
+        // still serves, and only its absence is an error of the run.
         std::string path = find_part(ref->pattern_part);
+        if (ref->pattern_status == 2) {
+            if (path.empty())
+                progress_error("Error - Pattern Part %s not available\n", ref->pattern_part);
+            else
+                progress_info("INFO : pattern part %s read from %s\n", ref->pattern_part, path.c_str());
+        }
         if (path.empty()) {
             translator_options.read_status = 1;
             continue;
