@@ -5,6 +5,7 @@
 // vertices. The time per dimension and the NX objects made per dimension
 // (tags used: 1 when the first combination passes) should not grow with
 // the count. Lengths are millimetres.
+#include "bench/drawing_sheet_fixture.h"
 #include "bench/store_entries.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -72,41 +73,10 @@ int drawing_point(gco_block *store, double x, double y)
 void BM_AssocDimensionsPerDimension(benchmark::State &state)
 {
     const int dims = (int)state.range(0);
-    FILE *sink = fopen("/dev/null", "w");
-    g_run_log.progress_file = sink;
-    nx_test_reset();
-    UF_initialize();
-    tag_t part = NULL_TAG;
-    std::string file = "/tmp/assoc_dims_bench_" + std::to_string(rand()) + ".prt";
-    UF_PART_new(file.c_str(), 1, &part);
-    UF_DRAW_info_t a0{};
-    a0.size[0] = 1189, a0.size[1] = 841, a0.drawing_scale = 1, a0.drawing_units = 1, a0.projection_angle = 1;
-    tag_t sheet = NULL_TAG;
-    UF_DRAW_create_drawing("SHEET1", &a0, &sheet);
-
     gco_block store;
-    init_gco_block(&store, 1);
-    drawing *dr = create_drawing(0);
-    free(dr->name);
-    dr->name = strdup("SHEET1");
-    const int drawing_id = bench_append(&store, DRAWING, dr, 'n');
-    store.gco_data[drawing_id].tg_id = (int32_t)sheet;
-    for (int v = 0; v < VIEWS; v++) {
-        const std::string name = "V" + std::to_string(v);
-        uc6450("", (name + "_D").c_str(), 0, 0);
-        tag_t model_view = NULL_TAG, placed = NULL_TAG;
-        UF_VIEW_ask_tag_of_view_name((name + "_D").c_str(), &model_view);
-        UF_DRAW_view_info_t info;
-        UF_DRAW_initialize_view_info(&info);
-        const double at[2] = {100.0 * (v % 5) + 50, 100.0 * (v / 5) + 50};
-        UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &placed);
-        view *vw = create_view(0);
-        free(vw->name);
-        vw->name = strdup(name.c_str());
-        vw->number = v + 1;
-        const int id = bench_append(&store, VIEW, vw, 'n');
-        store.gco_data[id].tg_id = (int32_t)placed;
-    }
+    bench_sheet sheet;
+    bench_open_sheet(&store, "assoc_dims_bench", VIEWS, false, &sheet);
+    const int drawing_id = sheet.drawing_id;
     UF_DRAW_set_display_state(2);
     std::vector<int> dim_ids;
     while (store.num_ents < ENTRIES) {
@@ -142,11 +112,7 @@ void BM_AssocDimensionsPerDimension(benchmark::State &state)
     state.counters["per_dimension"] =
         benchmark::Counter((double)dims, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["nx_objects_per_dimension"] = made > 1 ? (double)(last_tag - first_tag) / (double)(made - 1) : 0;
-    g_run_log.progress_file = nullptr;
-    fclose(sink);
-    nx_test_reset();
-    free_gco_block(&store);
-    std::remove(file.c_str());
+    bench_close_sheet(&store, &sheet);
 }
 BENCHMARK(BM_AssocDimensionsPerDimension)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 // dimension's picture, beside Open CASCADE carrying two drawing points into
 // the model as vertices. The time per
 // dimension should not grow with the count.
+#include "bench/drawing_sheet_fixture.h"
 #include "bench/store_entries.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -71,49 +72,11 @@ dimension2 *datum_dimension(int i, int he_a, int he_b)
 void BM_DatumObjectsPerDimension(benchmark::State &state)
 {
     const int dims = (int)state.range(0);
-    FILE *sink = fopen("/dev/null", "w");
-    g_run_log.progress_file = sink;
     translator_options.pt_assoc = 1;
-    nx_test_reset();
-    UF_initialize();
-    tag_t part = NULL_TAG;
-    std::string file = "/tmp/datum_objects_bench_" + std::to_string(rand()) + ".prt";
-    UF_PART_new(file.c_str(), 1, &part);
-    UF_DRAW_info_t a0{};
-    a0.size[0] = 1189, a0.size[1] = 841, a0.drawing_scale = 1, a0.drawing_units = 1, a0.projection_angle = 1;
-    tag_t sheet = NULL_TAG;
-    UF_DRAW_create_drawing("SHEET1", &a0, &sheet);
-
     gco_block store;
-    init_gco_block(&store, 1);
-    drawing *dr = create_drawing(0);
-    free(dr->name);
-    dr->name = strdup("SHEET1");
-    const int drawing_id = bench_append(&store, DRAWING, dr, 'n');
-    store.gco_data[drawing_id].tg_id = (int32_t)sheet;
-    for (int v = 0; v < VIEWS; v++) {
-        const std::string name = "V" + std::to_string(v);
-        uc6450("", (name + "_D").c_str(), 0, 0);
-        tag_t model_view = NULL_TAG, placed = NULL_TAG;
-        UF_VIEW_ask_tag_of_view_name((name + "_D").c_str(), &model_view);
-        UF_DRAW_view_info_t info;
-        UF_DRAW_initialize_view_info(&info);
-        const double at[2] = {100.0 * (v % 5) + 50, 100.0 * (v / 5) + 50};
-        UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &placed);
-        view *vw = create_view(0);
-        free(vw->name);
-        vw->name = strdup(name.c_str());
-        vw->number = v + 1;
-        vw->extents.min_extent = {100.0 * (v % 5), 100.0 * (v / 5)};
-        vw->extents.max_extent = {100.0 * (v % 5) + 100, 100.0 * (v / 5) + 100};
-        vw->scale = {0.5, 0.5};
-        vw->model_origin = {at[0], at[1]};
-        for (int r = 0; r < 3; r++)
-            for (int c = 0; c < 3; c++)
-                vw->model_to_draw[r][c] = r == c;
-        int id = bench_append(&store, VIEW, vw, 'n');
-        store.gco_data[id].tg_id = (int32_t)placed;
-    }
+    bench_sheet sheet;
+    bench_open_sheet(&store, "datum_objects_bench", VIEWS, true, &sheet);
+    const int drawing_id = sheet.drawing_id;
     std::vector<int> dim_ids;
     while (store.num_ents < ENTRIES) {
         int a = bench_append(&store, POINT, create_point(100, 1.0, 2.0, 0.0), 'n');
@@ -145,12 +108,8 @@ void BM_DatumObjectsPerDimension(benchmark::State &state)
         state.SkipWithError("a dimension did not get its two anchor points");
     state.counters["per_dimension"] =
         benchmark::Counter((double)dims, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    g_run_log.progress_file = nullptr;
-    fclose(sink);
     translator_options.pt_assoc = 0;
-    nx_test_reset();
-    free_gco_block(&store);
-    std::remove(file.c_str());
+    bench_close_sheet(&store, &sheet);
 }
 BENCHMARK(BM_DatumObjectsPerDimension)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

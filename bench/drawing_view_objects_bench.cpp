@@ -6,6 +6,7 @@
 // the same shown ids per view. Peak memory is the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include "bench/line_part.h"
 #include "bench/peak_rss.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -38,18 +39,8 @@ struct bench_part {
 // drawing (mm) holding four copies of Front.
 bool write_part(int lines, bench_part *out)
 {
-    std::vector<nxb_object> rows;
-    rows.reserve((size_t)lines);
-    for (int i = 0; i < lines; ++i) {
-        nxb_object l;
-        l.type = 3;
-        l.values = {double(i), 0, 0, double(i), 0, 10};
-        l.layer = 1;
-        rows.push_back(l);
-    }
-    nx_test_reset();
-    UF_initialize();
-    if (nxb_build_part("/tmp/qx_drawing_view_objects_bench.prt", 1, rows, &out->lines, false) != 0)
+    const double along[3] = {0, 0, 10};
+    if (!bench_build_line_part("/tmp/qx_drawing_view_objects_bench.prt", lines, along, &out->lines))
         return false;
     UF_DRAW_info_t a3{};
     a3.size[0] = 420, a3.size[1] = 297;

@@ -7,6 +7,7 @@
 // Peak memory is the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include "bench/line_part.h"
 #include "bench/peak_rss.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -35,18 +36,8 @@ struct bench_part {
 // The part stays loaded as display part; its lines on layer 1.
 bool write_part(int lines, bench_part *out)
 {
-    std::vector<nxb_object> rows;
-    rows.reserve((size_t)lines);
-    for (int i = 0; i < lines; ++i) {
-        nxb_object l;
-        l.type = 3;
-        l.values = {double(i), 0, 0, double(i), 10, 0};
-        l.layer = 1;
-        rows.push_back(l);
-    }
-    nx_test_reset();
-    UF_initialize();
-    if (nxb_build_part("/tmp/qx_view_dep_ents_bench.prt", 1, rows, &out->lines, false) != 0)
+    const double along[3] = {0, 10, 0};
+    if (!bench_build_line_part("/tmp/qx_view_dep_ents_bench.prt", lines, along, &out->lines))
         return false;
     out->part = UF_PART_ask_display_part();
     for (int v = 0; v < VIEWS; ++v)

@@ -1,29 +1,12 @@
-// The Open CASCADE side of view_dep_ents_bench: per view a
-// TColStd_PackedMapOfInteger of the same shown ids, the usual way a set of
-// that size is built.
-#include <benchmark/benchmark.h>
-
-#include "bench/peak_rss.h"
-
-#include <TColStd_PackedMapOfInteger.hxx>
+// The Open CASCADE side of view_dep_ents_bench: per view a packed map of
+// the same shown ids.
+#include "bench/packed_map_peer.h"
 
 namespace {
 
-const int VIEWS = 20;
-
-// The peer: per view a packed map of the same shown ids.
 void BM_OcctPackedMapPerView(benchmark::State &state)
 {
-    const int n = int(state.range(0));
-    for (auto _ : state)
-        for (int v = 0; v < VIEWS; ++v) {
-            TColStd_PackedMapOfInteger shown;
-            for (int i = 1; i <= n; ++i)
-                shown.Add(i);
-            benchmark::DoNotOptimize(shown.Extent());
-        }
-    state.SetItemsProcessed(state.iterations() * int64_t(n));
-    state.counters["peak_rss_MB"] = bench_peak_rss_mb();
+    bench_packed_maps_per_view(state, 20);
 }
 
 }  // namespace
