@@ -56,11 +56,9 @@ int placement_body(Part *p, tag_t face, bool groove, Object **body, int *ps_body
     return solid_object(object_at(p, link->second.body)->tag, body, ps_body);
 }
 
-// How far along the tool's axis from its point the plane of a planar
-// face of the body lies (kernel lengths): 0, NX_ERR_BAD_TAG,
-// NX_ERR_WRONG_TYPE (no planar face of the body), NX_ERR_BAD_GEOMETRY (the
-// face is not ahead of the point, or runs along the axis).
-int depth_to_face(Part *p, tag_t face, const Object *body, const FormPlace &place, double *depth)
+// The plane of a planar face of the body (kernel lengths, unit normal):
+// 0, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE (no planar face of the body).
+int body_face_plane(Part *p, tag_t face, const Object *body, double point[3], double normal[3])
 {
     Object *o;
     int status = live_object(face, &o);
@@ -71,21 +69,76 @@ int depth_to_face(Part *p, tag_t face, const Object *body, const FormPlace &plac
         link->second.body != body->index)
         return NX_ERR_WRONG_TYPE;
     int ps = link->second.ps, surface = 0, sense = 0, ifail = 0, type = 0;
-    double point[3], normal[3], reals[2] = {0, 0};
+    double reals[2] = {0, 0};
     IDSOFF(&ps, &surface, &sense, &ifail);
     if (ifail == 0)
         OUTSUR(&surface, &type, point, normal, reals, &sense, &ifail);
     if (ifail != 0 || type != KI_surface_plane)
         return NX_ERR_WRONG_TYPE;
+    return 0;
+}
+
+// How far along unit `dir` from `at` the plane of a planar face of the
+// body lies (kernel lengths), and the cosine between `dir` and its
+// normal: as body_face_plane, or NX_ERR_BAD_GEOMETRY (the face runs along
+// `dir`).
+int offset_to_face(Part *p, tag_t face, const Object *body, const double at[3], const double dir[3], double *offset,
+                   double *cosine)
+{
+    double point[3], normal[3];
+    int status = body_face_plane(p, face, body, point, normal);
+    if (status != 0)
+        return status;
     double along = 0, gap = 0;
     for (int i = 0; i < 3; i++) {
-        along += normal[i] * place.axis[i];
-        gap += normal[i] * (point[i] - place.at[i]);
+        along += normal[i] * dir[i];
+        gap += normal[i] * (point[i] - at[i]);
     }
-    if (std::fabs(along) < 1e-9 || !(gap / along > 0))
+    if (std::fabs(along) < 1e-9)
         return NX_ERR_BAD_GEOMETRY;
-    *depth = gap / along;
+    *offset = gap / along;
+    *cosine = along;
     return 0;
+}
+
+// How far along the tool's axis from its point the plane of a planar
+// face of the body lies (kernel lengths): 0, NX_ERR_BAD_TAG,
+// NX_ERR_WRONG_TYPE (no planar face of the body), NX_ERR_BAD_GEOMETRY (the
+// face is not ahead of the point, or runs along the axis).
+int depth_to_face(Part *p, tag_t face, const Object *body, const FormPlace &place, double *depth)
+{
+    double offset = 0, cosine = 0;
+    int status = offset_to_face(p, face, body, place.at, place.axis, &offset, &cosine);
+    if (status != 0)
+        return status;
+    if (!(offset > 0))
+        return NX_ERR_BAD_GEOMETRY;
+    *depth = offset;
+    return 0;
+}
+
+// Where a through slot runs along its length direction between the planes
+// of its two trim faces: the middle (offset from the tool's point) and the
+// length between them, kernel lengths. 0, as body_face_plane,
+// NX_ERR_NOT_SUPPORTED (a face not square to the length direction: the
+// slot's square ends would not meet it), NX_ERR_BAD_GEOMETRY (a face along
+// the length direction, or both planes one).
+int span_between_faces(Part *p, tag_t first, tag_t second, const Object *body, const FormPlace &place, double *middle,
+                       double *length)
+{
+    double offset[2] = {0, 0};
+    const tag_t faces[2] = {first, second};
+    for (int i = 0; i < 2; i++) {
+        double cosine = 0;
+        int status = offset_to_face(p, faces[i], body, place.at, place.xdir, &offset[i], &cosine);
+        if (status != 0)
+            return status;
+        if (std::fabs(std::fabs(cosine) - 1) > 1e-9)
+            return NX_ERR_NOT_SUPPORTED;
+    }
+    *middle = (offset[0] + offset[1]) / 2;
+    *length = std::fabs(offset[1] - offset[0]);
+    return *length > 1e-9 ? 0 : NX_ERR_BAD_GEOMETRY;
 }
 
 double unit(const double in[3], double out[3])
@@ -110,13 +163,22 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
             return NX_ERR_BAD_ARGUMENT;
     const bool hole = type == std::string(UF_FEAT_TYPE_SIMPLE_HOLE) || type == std::string(UF_FEAT_TYPE_CBORE_HOLE) ||
                       type == std::string(UF_FEAT_TYPE_CSUNK_HOLE);
+    const bool slot = std::string(type).find("SLOT") != std::string::npos;
     tag_t through_face = NULL_TAG;
+    std::vector<tag_t> trims;
     for (tag_t t : through)
         if (t != NULL_TAG) {
+            if (slot) {
+                trims.push_back(t);
+                continue;
+            }
             if (!hole || through_face != NULL_TAG)
                 return NX_ERR_NOT_SUPPORTED;  // only a hole runs to a face
             through_face = t;
         }
+    // A through slot runs between two faces; one alone bounds nothing.
+    if (slot && trims.size() == 1)
+        return NX_ERR_BAD_ARGUMENT;
     FormPlace place;
     double k = kernel_per_unit(p);
     if (!(unit(direction, place.axis) > 0))
@@ -146,14 +208,25 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     double through_depth = 0;
     if (through_face != NULL_TAG && (status = depth_to_face(p, through_face, body, place, &through_depth)) != 0)
         return status;
+    // A through slot runs from the one trim face to the other whatever its
+    // length says, centred between them along its length direction.
+    double middle = 0, span = 0;
+    if (trims.size() == 2 && (status = span_between_faces(p, trims[0], trims[1], body, place, &middle, &span)) != 0)
+        return status;
     std::vector<uint32_t> slots;
     std::vector<double> values;
     if ((status = make_parameters(p, texts, &slots, &values)) != 0)
         return status;
     if (through_face != NULL_TAG)
         values[1] = through_depth / k;
+    FormPlace tool_place = place;
+    if (trims.size() == 2) {
+        values.back() = span / k;  // every slot's length is its last parameter
+        for (int i = 0; i < 3; i++)
+            tool_place.at[i] += middle * place.xdir[i];
+    }
     int tool = 0;
-    status = form_tool(type, values, k, place, radius, &tool);
+    status = form_tool(type, values, k, tool_place, radius, &tool);
     // What the tool leaves of its faces in the body is the feature's own.
     Feature own;
     if (status == 0)
@@ -163,6 +236,12 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     long long placed_at = placed_on != nullptr ? entity_place(placed_on) : -1;
     Object *runs_to = through_face != NULL_TAG ? find_object(through_face) : nullptr;
     long long runs_to_at = runs_to != nullptr ? entity_place(runs_to) : -1;
+    std::vector<Object *> trim_objects;
+    std::vector<long long> trim_places;
+    for (tag_t t : trims) {
+        trim_objects.push_back(find_object(t));
+        trim_places.push_back(trim_objects.back() != nullptr ? entity_place(trim_objects.back()) : -1);
+    }
     std::vector<Object *> pieces;
     if (status == 0 && tool_misses(ps, tool, form_sign(type))) {
         int drop = 0;
@@ -191,6 +270,10 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     add_entity_parents(f, {placed_on}, {placed_at}, groove ? "Placement Face" : ROLE_PLACEMENT_FACE);
     if (runs_to != nullptr)
         add_entity_parents(f, {runs_to}, {runs_to_at}, (std::string(" Trim Face  from ") + type).c_str());
+    // A through slot's trim faces, first then second, as the references
+    // give them back.
+    if (!trim_objects.empty())
+        add_entity_parents(f, trim_objects, trim_places, (std::string(" Trim Face  from ") + type).c_str());
     Feature &rec = p->features[f->index];
     rec.placed = true;
     for (int i = 0; i < 3; i++) {
@@ -200,7 +283,7 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     }
     if (groove)
         rec.data = {radius / k};
-    else if (through_face != NULL_TAG)
+    else if (through_face != NULL_TAG || trims.size() == 2)
         rec.data = {1};  // the through flag
     *feature_obj_id = f->tag;
     return 0;
@@ -258,7 +341,7 @@ int nx::form_parameters(tag_t feature_obj_id, const char *type, int edit, const 
     std::vector<char **> texts = out;
     status = feature_parameter_texts(o->part, *f, edit, texts.data(), texts.size());
     if (status == 0 && thru_flag != nullptr)
-        *thru_flag = f->data.size() == 1 && f->data[0] == 1 ? 1 : 0;  // through slots are not served
+        *thru_flag = f->data.size() == 1 && f->data[0] == 1 ? 1 : 0;
     return status;
 }
 

@@ -7,8 +7,8 @@
 // the tool's axis (into the material for pockets and slots, out of it for
 // pads), `x_dir` the length direction (square to the axis). A placement
 // face must be planar (NX_ERR_WRONG_TYPE) or a datum plane (then the work
-// part's active or most recent solid takes the feature); through faces are
-// not served (NX_ERR_NOT_SUPPORTED unless NULL_TAG). A value out of range
+// part's active or most recent solid takes the feature); through faces
+// are served for slots only (NX_ERR_NOT_SUPPORTED unless NULL_TAG). A value out of range
 // answers NX_ERR_BAD_GEOMETRY, a kernel refusal NX_ERR_KERNEL_FAILED, a
 // tool that misses the body NX_ERR_TOOL_OUTSIDE_TARGET; the body, the
 // part's expressions and its features are then as they were. Enquiries
@@ -67,8 +67,17 @@ int UF_MODL_ask_cyl_pocket_parms(tag_t feature_obj_id, int edit, char **diameter
 // "T_SLOT": the top width by depth, below it the bottom width (the wider)
 // by the bottom depth, square ends. "DOVE_TAIL_SLOT": width at the face,
 // widening down to the depth, its sides at `angle` (above 0, below 90
-// degrees) to the face. "BALL_END_SLOT" and "U_SLOT" are not served
-// (NX_ERR_NOT_SUPPORTED). The through flag read back is 0.
+// degrees) to the face. "BALL_END_SLOT" and "U_SLOT": the width by depth
+// with a round bottom (the ball's) or rounded bottom corners of `radius`.
+// With both trim faces (`face_t1`, `face_t2`: planar faces of the same
+// body, square to x_dir) a slot runs through: from the one face's plane to
+// the other's, centred between them along x_dir whatever `distance` says;
+// the faces are its first and second " Trim Face" references after its
+// placement face, and its through flag reads back 1. One trim face alone
+// answers NX_ERR_BAD_ARGUMENT, a face not square to x_dir
+// NX_ERR_NOT_SUPPORTED, one along it or both in one plane
+// NX_ERR_BAD_GEOMETRY, a face of no plane or of another body
+// NX_ERR_WRONG_TYPE. Without them the through flag reads back 0.
 int UF_MODL_create_rect_slot(double location[3], double direction[3], double x_dir[3], char *width, char *depth,
                              char *distance, tag_t face_li, tag_t face_t1, tag_t face_t2, tag_t *feature_obj_id);
 int UF_MODL_ask_rect_slot_parms(tag_t feature_obj_id, int edit, char **width, char **depth, char **distance,

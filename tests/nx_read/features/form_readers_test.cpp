@@ -441,3 +441,53 @@ TEST_F(FormReaders, OtherKindsAndTheFaceFeatureEntry)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormReaders, AThroughSlotReadsItsPlacementFaceAndBothTrimFaces)
+{
+    // The slot runs from the cube's side at x = 0 to its side at x = 10 mm,
+    // whatever its length of 6 says.
+    tag_t first = NULL_TAG, second = NULL_TAG;
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+    int n = 0;
+    UF_MODL_ask_list_count(faces, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(faces, i, &f);
+        if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[3] - box[0]) < 1e-9)
+            (std::fabs(box[0]) < 1e-9 ? first : second) = f;
+    }
+    UF_MODL_delete_list(&faces);
+    ASSERT_NE(NULL_TAG, first);
+    ASSERT_NE(NULL_TAG, second);
+    tag_t slot = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_rect_slot(fr_top, fr_down, fr_x, s("2"), s("3"), s("6"), face_of(body, 22, 10), first,
+                                          second, &slot));
+    ASSERT_EQ(0, read(slot, RD_slot_feature_UG));
+    const psol *p = entry(17);
+    ASSERT_NE(nullptr, p);
+    const pslot *r = static_cast<const pslot *>(p->prim);
+    EXPECT_EQ(1, r->through_flag);
+    EXPECT_DOUBLE_EQ(6, r->distance);  // mm, as the slot was made
+    const feature_info *info = r->info;
+    ASSERT_EQ(3, info->num_faces);
+    // mm: the top across z, then the trim faces across x in their order.
+    const struct {
+        int axis;
+        double at;
+    } expected[3] = {{2, 10}, {0, 0}, {0, 10}};
+    for (int k = 0; k < 3; k++) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(1, info->face_flags[k]);
+        const plane *q = static_cast<const plane *>(surface_at(info, k).entity);
+        const double normal = expected[k].axis == 2 ? q->c : q->a;
+        EXPECT_NEAR(1.0, std::fabs(normal), 1e-12);
+        EXPECT_NEAR(-expected[k].at, q->d * normal, 1e-9);
+    }
+    EXPECT_EQ(0, rows[1].suppressed) << "the feature is back";
+}
+
+}  // namespace

@@ -46,6 +46,15 @@ protected:
         }
         return found;
     }
+    // The one face of the body at `at` mm across `axis`.
+    tag_t face_across(tag_t body, int axis, double at)
+    {
+        uf_list_p_t l = faces_at(body, axis, at);
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_ask_list_item(l, 0, &f));
+        UF_MODL_delete_list(&l);
+        return f;
+    }
     tag_t top(tag_t body)
     {
         uf_list_p_t l = faces_at(body, 2, 10);
@@ -395,6 +404,110 @@ TEST_F(NxFormFeatures, AThroughFaceBehindOrAlongTheHoleIsRefused)
     }
 }
 
+TEST_F(NxFormFeatures, ThroughSlotsRunBetweenTheirTrimFacesWhateverTheirLength)
+{
+    const double r3 = std::sqrt(3.0);
+    struct Case {
+        const char *name;
+        double x;  // mm: the location along the length direction
+        std::function<int(double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f)> make;
+        double volume;  // mm^3: the section times the cube's 10 mm
+        const char *readback;
+    } cases[] = {
+        {"rectangular, 2 x 3, length 6 given", 5,
+         [](double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f) {
+             return UF_MODL_create_rect_slot(at, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("6"), face, t1, t2, f);
+         },
+         1000 - 60, "RECT_SLOT p3=2 p4=3 p5=6 thru 1"},
+        {"rectangular, located off the middle", 2,
+         [](double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f) {
+             return UF_MODL_create_rect_slot(at, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("4"), face, t1, t2, f);
+         },
+         1000 - 60, "RECT_SLOT p3=2 p4=3 p5=4 thru 1"},
+        {"U, r 0.5", 5,
+         [](double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f) {
+             return UF_MODL_create_u_slot(at, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("0.5"), ff_s("6"), face, t1, t2,
+                                          f);
+         },
+         1000 - 10 * (6 - 2 * 0.25 * (1 - FF_PI / 4)), "U_SLOT p3=2 p4=3 p5=0.5 p6=6 thru 1"},
+        {"T", 5,
+         [](double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f) {
+             return UF_MODL_create_t_slot(at, ff_down, ff_x, ff_s("2"), ff_s("2"), ff_s("4"), ff_s("2"), ff_s("6"),
+                                          face, t1, t2, f);
+         },
+         1000 - 10 * (4 + 8), "T_SLOT p3=2 p4=2 p5=4 p6=2 p7=6 thru 1"},
+        {"dove-tail at 60 degrees", 5,
+         [](double *at, tag_t face, tag_t t1, tag_t t2, tag_t *f) {
+             return UF_MODL_create_dove_tail_slot(at, ff_down, ff_x, ff_s("2"), ff_s("2"), ff_s("60"), ff_s("6"), face,
+                                                  t1, t2, f);
+         },
+         1000 - 10 * (4 + 4 / r3), "DOVE_TAIL_SLOT p3=2 p4=2 p5=60 p6=6 thru 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        tag_t first = face_across(body, 0, 0), second = face_across(body, 0, 10);
+        double at[3] = {c.x, 5, 10};
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(0, c.make(at, top(body), first, second, &f));
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, form_line(f));
+        // The placement face, then the two trim faces in their order.
+        auto trims_of = [](tag_t feature) {
+            tag_t *refs = nullptr;
+            char **roles = nullptr;
+            int n = 0;
+            EXPECT_EQ(0, UF_MODL_ask_references_of_features(&feature, 1, &refs, &roles, &n));
+            std::vector<tag_t> trims;
+            for (int i = 0; i < n; i++)
+                if (std::string(roles[i]).find(" Trim Face  from ") == 0)
+                    trims.push_back(refs[i]);
+            UF_free(refs);
+            UF_free_string_array(n, roles);
+            return trims;
+        };
+        EXPECT_EQ(std::vector<tag_t>({first, second}), trims_of(f));
+        tag_t last = reopen_last();
+        EXPECT_EQ(2u, trims_of(last).size()) << "kept in the part file";
+        EXPECT_EQ(c.readback, form_line(last));
+        EXPECT_NEAR(c.volume, volume_of(last), 1e-6 * c.volume);
+    }
+}
+
+TEST_F(NxFormFeatures, ThroughSlotTrimFacesThatBoundNothingAreRefused)
+{
+    struct Case {
+        const char *name;
+        int axis1;
+        double at1;  // mm
+        int axis2;
+        double at2;  // mm
+        int status;
+    } cases[] = {
+        {"one trim face alone", 0, 0, -1, 0, NX_ERR_BAD_ARGUMENT},
+        {"a face along the slot", 0, 0, 1, 10, NX_ERR_BAD_GEOMETRY},
+        {"the same face twice", 0, 10, 0, 10, NX_ERR_BAD_GEOMETRY},
+        {"the bottom, along the slot", 0, 0, 2, 0, NX_ERR_BAD_GEOMETRY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        tag_t first = face_across(body, c.axis1, c.at1);
+        tag_t second = c.axis2 < 0 ? NULL_TAG : face_across(body, c.axis2, c.at2);
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(c.status, UF_MODL_create_rect_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("6"), top(body),
+                                                     first, second, &f));
+        EXPECT_EQ(NULL_TAG, f);
+        EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3: the cube as it was
+    }
+}
+
 struct FormRefusal {
     const char *name;
     std::function<void()> arrange;
@@ -471,12 +584,12 @@ TEST_F(NxFormFeatures, RefusalsLeaveTheBodyAndTheExpressions)
                                           NULL_TAG, NULL_TAG, f);
          },
          NX_ERR_KERNEL_FAILED},
-        {"a through slot", [] {},
+        {"a through slot with the placement face for both trim faces", [] {},
          [](tag_t face, tag_t *f) {
-             return UF_MODL_create_rect_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("6"), face, face,
-                                             NULL_TAG, f);
+             return UF_MODL_create_rect_slot(ff_top, ff_down, ff_x, ff_s("2"), ff_s("3"), ff_s("6"), face, face, face,
+                                             f);
          },
-         NX_ERR_NOT_SUPPORTED},
+         NX_ERR_BAD_GEOMETRY},
         {"a groove on a plane", [] {},
          [](tag_t face, tag_t *f) { return UF_MODL_create_rect_groove(ff_top, ff_up, ff_s("6"), ff_s("2"), face, f); },
          NX_ERR_WRONG_TYPE},
