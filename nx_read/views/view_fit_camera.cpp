@@ -2,6 +2,7 @@
 // change to the part is rolled back to the undo mark set first.
 #include "nx_read/views/view_3d_read.h"
 #include "nx_read/views/info_listing.h"
+#include "nx_read/views/lw_section_view.h"
 #include "nx_read/views/view_objects.h"
 #include "nx_read/views/views_pending.h"
 

@@ -69,12 +69,6 @@ int RD_expression_entities_UG(gco_block *store)
     return status;
 }
 
-int read_lightweight_section_view(tag_t, tag_t, gco_data *, int *)
-{
-    nx_read_not_built("Lightweight section views (read_lightweight_section_view)", true);
-    return -1;
-}
-
 int get_section_view_data(tag_t, gco_data *, int *)
 {
     nx_read_not_built("Section views built from parameters (get_section_view_data)", true);

@@ -13,9 +13,8 @@ struct gco_data;
 // made before it stay).
 int RD_expression_entities_UG(gco_block *store);
 
-// Readers of section views that are not built yet: each writes its "not
-// built yet" line, counted as a read error, and answers -1.
-int read_lightweight_section_view(tag_t section, tag_t view, gco_data *entries, int *count);
+// The reader of section views built from parameters, not built yet: it
+// writes its "not built yet" line, counted as a read error, and answers -1.
 int get_section_view_data(tag_t view, gco_data *entries, int *count);
 
 #endif

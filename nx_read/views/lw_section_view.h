@@ -1,0 +1,26 @@
+// The lightweight section of a model view as attributes of its VIEW_3D
+// entry: the clip plane, the section's datum plane corners and origin, and
+// the extents of the section curves.
+#ifndef QX_NX_READ_VIEWS_LW_SECTION_VIEW_H
+#define QX_NX_READ_VIEWS_LW_SECTION_VIEW_H
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_data;
+
+// The point p moved along the unit normal n by sign * xsec_org_offset
+// (millimetres, turned into model units by units_factor) when
+// xsec_org_adjust is on and the offset is above 1e-5 mm; else p. The clip
+// origin moves with sign +1, the section plane of the cut bodies with -1.
+// 1 when the point was moved, 0 otherwise.
+int xsec_adjusted_point(const double p[3], const double n[3], int sign, double out[3]);
+
+// Reads the lightweight section `section` (the section view's tag) of model
+// view `view`, whose VIEW_3D entry is entries[*count]: marks the entry
+// (tg_id -999) and writes "CLIP_PLANE_ORG" and "CLIP_PLANE_NORM", and, when
+// the section shows its clip and is not a box, "SECTION_PLANE_CORNER_PTS",
+// "SECTION_PLANE_ORIGIN" and "SECTION_EXTENTS". 0; NX exceptions are left
+// to the caller.
+int read_lightweight_section_view(tag_t section, tag_t view, gco_data *entries, int *count);
+
+#endif
