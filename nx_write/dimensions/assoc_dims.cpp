@@ -600,8 +600,10 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
                                 origin, &made);
         if (result != 0) {
             if (result == -1) {
+                // Refused here the record still goes to the dimension
+                // writer's fallbacks, which report it if nothing is written.
                 progress_debug("<DIM_INFO> - Error - Cannot create UG dimension - return code %d \n", result);
-                return fail(-1);
+                return -1;
             }
             return result;
         }

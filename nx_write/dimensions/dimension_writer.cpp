@@ -19,6 +19,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/framed_labels.h"
 #include "nx_write/dimensions/dimensions_pending.h"
+#include "nx_write/dimensions/pt_assoc_dims.h"
 #include "nx_write/dimensions/id_symbols.h"
 #include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/drafting_prefs.h"
@@ -439,7 +440,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             try_pt = true;
         }
         if (try_pt) {
-            if (wr_pt_assoc_dimension_ug(entries, num_ents, id, drawing_id, &copy, tag) == 0) {
+            if (create_pt_assoc_dimension2_ug(entries, num_ents, id, drawing_id, tag, &copy, &adjust) == 0) {
                 done = true;
                 status = 0;
                 set_pt_assoc_attr_ug(*tag);

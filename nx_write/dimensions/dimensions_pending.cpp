@@ -20,9 +20,3 @@ int create_3d_associative_dimension2_ug(gco_data *, int, int id, tag_t *tag)
     *tag = NULL_TAG;
     return not_built("The 3D associative dimension writer", id);
 }
-
-int wr_pt_assoc_dimension_ug(gco_data *, int, int id, int, dimension2 **, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The point-associative dimension writer", id);
-}

@@ -7,11 +7,9 @@
 
 #include "platform/nx/uf_defs.h"
 
-struct dimension2;
 struct gco_data;
 
-// 3D associative and point-associative dimensions.
+// 3D associative dimensions.
 int create_3d_associative_dimension2_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
-int wr_pt_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 **copy, tag_t *tag);
 
 #endif

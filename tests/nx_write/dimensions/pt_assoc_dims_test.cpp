@@ -1,0 +1,172 @@
+// Point-associative drawing dimensions: a record whose datums name nothing
+// is attached to blanked anchor points made at the feet of its own
+// extension lines, in the member view that holds them, and kept only when
+// NX measures what the record shows. A drawing "SHEET1" shows FRONT
+// (picture 1, drawing x 0 to 100, scale 1, model origin at (40, 30)): the
+// drawing point (x, y) is the model point (x - 40, y - 30). Lengths are
+// millimetres; values agree to 1e-9 mm.
+#include "tests/nx_write/dimensions/drawing_fixture.h"
+
+#include "nx_write/dimensions/pt_assoc_dims.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "tests/nx_write/dimensions/dim2_fixture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct pt_case {
+    const char *name;
+    int dim_type, sub_type;
+    double dim_angle, proj_angle;  // degrees
+    double value;                  // millimetres
+    int extension_lines;           // at drawing x 20 and 60, feet at y 20
+    int arrows;
+    int result;
+    int nx_subtype;  // of the dimension made
+    const char *said;
+};
+
+class PtAssocDimsTest : public DrawingTest {
+protected:
+    int front = -1;
+
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        front = add_view("FRONT", 1, 0, 0, 100, 100);
+        view *v = static_cast<view *>(store_.gco_data[front].entity);
+        v->model_origin = {40, 30};
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++)
+                v->model_to_draw[r][c] = r == c;
+        // The member view looks along the model's z axis at scale 1, as
+        // the store view does.
+        UF_DRAW_info_t a3{};
+        a3.size[0] = 420, a3.size[1] = 297, a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 1;
+        ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET1", &a3, &sheet));
+        ASSERT_EQ(0, uc6450("", "FRONT_D", 0, 0));
+        const double xy[6] = {1, 0, 0, 0, 1, 0};
+        ASSERT_EQ(0, uc6434("FRONT_D", 4, NULL_TAG, xy));
+        tag_t model_view = NULL_TAG, member = NULL_TAG;
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("FRONT_D", &model_view));
+        UF_DRAW_view_info_t info;
+        ASSERT_EQ(0, UF_DRAW_initialize_view_info(&info));
+        info.view_scale = 1;
+        const double at[2] = {50, 50};
+        ASSERT_EQ(0, UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &member));
+        drawing *d = create_drawing(0);
+        free(d->name);
+        d->name = strdup("SHEET1");
+        drawing_id = add(DRAWING, d);
+        store_.gco_data[drawing_id].tg_id = (int32_t)sheet;
+        store_.gco_data[front].tg_id = (int32_t)member;
+        g_run_log.progress_debug_enabled = 1;
+    }
+    int add_record(const pt_case &c)
+    {
+        dimension2 *d = valued_dimension2(c.value);
+        d->dim_type = c.dim_type, d->sub_type = c.sub_type;
+        d->dim_angle = c.dim_angle, d->proj_angle = c.proj_angle;
+        d->associative = 'n';
+        d->picture_number = 1;
+        char text[32];
+        snprintf(text, sizeof text, "%g", c.value);
+        Gco_char_block2 *b = make_block(1, 38, 26);
+        add_subtext(b, make_subtext(text));
+        add_block(d, b);
+        const double xs[2] = {20, 60};
+        for (int k = 0; k < c.extension_lines; k++)
+            add_graphic(d, 1, DIM2_LINE, xs[k], 20, xs[k], 30);
+        add_graphic(d, 0, DIM2_LINE, 20, 25, 60, 25);
+        for (int k = 0; k < c.arrows; k++)
+            add_arrow(d, 1, xs[k], 25);
+        return add_dim2(d, 'd');
+    }
+    static int count_of(int type)
+    {
+        int n = 0;
+        tag_t t = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), type, &t) == 0 && t != NULL_TAG)
+            n++;
+        return n;
+    }
+};
+
+// What each record becomes: a dimension of the NX kind on two blanked
+// anchor points 40 mm apart in the model, or the code for none, with no
+// dimension left and the reason in the progress file.
+TEST_F(PtAssocDimsTest, DimensionsOnAnchorPointsAtTheirExtensionLines)
+{
+    const std::vector<pt_case> cases = {
+        {"horizontal distance", 0, 0, 0, 90, 40, 2, 2, 0, UF_dim_horizontal_subtype, "using graphic positions"},
+        {"an older distance along x either way round is horizontal", 0, 5, 180, 270, 40, 2, 2, 0,
+         UF_dim_horizontal_subtype, "using graphic positions"},
+        {"a length between two anchor points is their parallel distance", 0, 4, 30, 120, 40, 2, 2, 0,
+         UF_dim_parallel_subtype, "using graphic positions"},
+        {"a value NX does not measure is deleted", 0, 0, 0, 90, 45, 2, 2, -1, 0, "Cannot create UG dimension"},
+        {"one extension line and one arrow", 0, 0, 0, 90, 40, 1, 1, -1, 0,
+         "There are insufficient extension lines/arrow symbols in this dimension\n"
+         "<DIM_INFO> - Creation of datums is not possible"},
+        {"a chamfer has no point-associative form", 6, 0, 0, 90, 40, 2, 2, -1, 0,
+         "is not supported for this dimension type ('Chamfer')"},
+    };
+    for (const pt_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int dims_before = count_of(UF_dimension_type), points_before = count_of(UF_point_type);
+        const size_t said_before = progress().size();
+        const int id = add_record(c);
+        tag_t tag = NULL_TAG;
+        dimension2 *copy = nullptr;
+        EXPECT_EQ(c.result, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy,
+                                                          nullptr));
+        EXPECT_NE(std::string::npos, progress().find(c.said, said_before)) << progress().substr(said_before);
+        int state = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_display_state(&state));
+        EXPECT_EQ(2, state);
+        if (c.result != 0) {
+            EXPECT_EQ(NULL_TAG, tag);
+            EXPECT_EQ(dims_before, count_of(UF_dimension_type));
+            continue;
+        }
+        ASSERT_NE(NULL_TAG, tag);
+        EXPECT_EQ(points_before + 2, count_of(UF_point_type));
+        UF_DRF_dim_info_t info;
+        ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));
+        EXPECT_EQ(c.nx_subtype, info.dim_subtype);
+        EXPECT_NEAR(c.value, info.value, 1e-9);
+        ASSERT_EQ(2, info.num_objects);
+        double at[2][3];
+        for (int k = 0; k < 2; k++) {
+            const tag_t point = info.objects[k].object_tag;
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(point, at[k])) << k;
+            UF_OBJ_disp_props_t props = {};
+            ASSERT_EQ(0, UF_OBJ_ask_display_properties(point, &props));
+            EXPECT_EQ(1, props.blank_status) << k;
+            EXPECT_EQ(store_.gco_data[front].tg_id, (int32_t)info.objects[k].object_view_tag) << k;
+        }
+        // The feet (20, 20) and (60, 20) seen through FRONT.
+        EXPECT_NEAR(-20, std::fmin(at[0][0], at[1][0]), 1e-9);
+        EXPECT_NEAR(20, std::fmax(at[0][0], at[1][0]), 1e-9);
+        EXPECT_NEAR(-10, at[0][1], 1e-9);
+        EXPECT_NEAR(-10, at[1][1], 1e-9);
+    }
+}
+
+// A record on no drawing has nowhere to put its anchors.
+TEST_F(PtAssocDimsTest, ARecordOnNoDrawingGivesNothing)
+{
+    const int id = add_record({"", 0, 0, 0, 90, 40, 2, 2, -1, 0, ""});
+    const int points_before = count_of(UF_point_type);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(-1, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag, nullptr, nullptr));
+    EXPECT_EQ(NULL_TAG, tag);
+    EXPECT_EQ(points_before, count_of(UF_point_type));
+}
+
+}  // namespace
