@@ -91,30 +91,42 @@ bool has_row(const feat_reader_args *a)
     return !face_feature_mode && a->feats != nullptr && a->row >= 0 && a->row < a->count;
 }
 
+// The link's record and the part structure entry of its parent's detail,
+// both traced, or false with the line that says which is missing (`word`
+// names the feature kind in the messages).
+bool find_link_place(const feat_reader_args *a, const char *word, extract_body **record, const ipart_entry **p)
+{
+    const feat &row = a->feats[a->row];
+    *record = find_link_record(a->tag);
+    if (*record == nullptr) {
+        progress_error("<FEAT> - Error - %s '%s' not yet processed\n", word, row.fname.c_str());
+        return false;
+    }
+    *p = find_parent_detail(row.tool_ref);
+    if (*p == nullptr) {
+        progress_info("No matching detail id\n");
+        return false;
+    }
+    if (qxl_debug_set) {
+        progress_debug("<FEAT> - %s '%s' is gco detail %d\n", word, row.fname.c_str(), (*record)->detail_id);
+        progress_debug("<FEAT> - processing body id %d\n", (int)a->body_tag);
+        progress_debug("<FEAT> - detail_id %d\n", (*p)->gco_detail_id);
+    }
+    return true;
+}
+
 }  // namespace
 
 int RD_extract_body_feature_UG(feat_reader_args *a)
 {
+    extract_body *record = nullptr;
+    const ipart_entry *p = nullptr;
     if (!has_row(a))
         return -2;
-    const feat &row = a->feats[a->row];
-    extract_body *record = find_link_record(a->tag);
-    if (record == nullptr) {
-        progress_error("<FEAT> - Error - EXTRACT_BODY '%s' not yet processed\n", row.fname.c_str());
+    if (!find_link_place(a, "EXTRACT_BODY", &record, &p))
         return feature_reader_made_nothing(a);
-    }
-    const ipart_entry *p = find_parent_detail(row.tool_ref);
-    if (p == nullptr) {
-        progress_info("No matching detail id\n");
-        return feature_reader_made_nothing(a);
-    }
-    if (qxl_debug_set) {
-        progress_debug("<FEAT> - EXTRACT_BODY '%s' is gco detail %d\n", row.fname.c_str(), record->detail_id);
-        progress_debug("<FEAT> - processing body id %d\n", (int)a->body_tag);
-        progress_debug("<FEAT> - detail_id %d\n", p->gco_detail_id);
-    }
     if (record->detail_id == -1) {
-        progress_error("<FEAT> - Error - No gco detail id for EXTRACT_BODY '%s'\n", row.fname.c_str());
+        progress_error("<FEAT> - Error - No gco detail id for EXTRACT_BODY '%s'\n", a->feats[a->row].fname.c_str());
         return feature_reader_made_nothing(a);
     }
     if (make_link_ditto(a, p->gco_detail_id, extract_ditto_owner(a->body_tag)) != 0)
@@ -124,28 +136,17 @@ int RD_extract_body_feature_UG(feat_reader_args *a)
 
 int RD_promotion_feature_UG(feat_reader_args *a)
 {
+    extract_body *record = nullptr;
+    const ipart_entry *p = nullptr;
     if (!has_row(a))
         return -2;
-    const feat &row = a->feats[a->row];
-    extract_body *record = find_link_record(a->tag);
-    if (record == nullptr) {
-        progress_error("<FEAT> - Error - PROMOTION '%s' not yet processed\n", row.fname.c_str());
+    // A LINKED_BODY is told in the promotion's words.
+    if (!find_link_place(a, "PROMOTION", &record, &p))
         return feature_reader_made_nothing(a);
-    }
-    const ipart_entry *p = find_parent_detail(row.tool_ref);
-    if (p == nullptr) {
-        progress_info("No matching detail id\n");
-        return feature_reader_made_nothing(a);
-    }
-    if (qxl_debug_set) {
-        progress_debug("<FEAT> - PROMOTION '%s' is gco detail %d\n", row.fname.c_str(), record->detail_id);
-        progress_debug("<FEAT> - processing body id %d\n", (int)a->body_tag);
-        progress_debug("<FEAT> - detail_id %d\n", p->gco_detail_id);
-    }
     if (record->detail_id == -1)
         record->detail_id = p->gco_detail_id;
     if (make_link_ditto(a, p->gco_detail_id, a->body_tag) != 0)
         return feature_reader_made_nothing(a);
-    record->ditto_id = row.gco_id;
+    record->ditto_id = a->feats[a->row].gco_id;
     return 0;
 }
