@@ -368,11 +368,11 @@ int read_body_history_into_store(Feature_process_list *, tag_t body, int layer, 
             UF_free(type);
         }
         if (links > 0) {
-            // The link features' own history (their parents' details and
-            // the dittos of them) is not read yet.
+            // The link features' readers make dittos of their parents'
+            // details, but this road does not make those details yet.
             progress_warning(
-                "<FEAT> - the link features of body %d are not read yet (get_next_extract_body not "
-                "built) - the body is read through Parasolid\n",
+                "<FEAT> - the link features of body %d need their parents' details, which this road does "
+                "not make yet - the body is read through Parasolid\n",
                 (int)body);
             status = -99;
         } else {

@@ -33,28 +33,8 @@
 
 namespace {
 
-const double MM_PER_M = 1000.0;
-
 class TransformReaders : public CubeFeatureTest {
 protected:
-    // The body as Open CASCADE reads it: valid, volume (mm^3) and centre (mm).
-    bool measure(tag_t b, double *volume, gp_Pnt *centre)
-    {
-        tag_t ps = NULL_TAG;
-        if (UF_PS_ask_ps_tag_of_object(b, &ps) != 0)
-            return false;
-        const std::string file = path("t" + std::to_string(ps) + ".brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder))
-            return false;
-        GProp_GProps v;
-        BRepGProp::VolumeProperties(shape, v);
-        *volume = v.Mass() * MM_PER_M * MM_PER_M * MM_PER_M;
-        const gp_Pnt c = v.CentreOfMass();
-        *centre = gp_Pnt(c.X() * MM_PER_M, c.Y() * MM_PER_M, c.Z() * MM_PER_M);
-        return BRepCheck_Analyzer(shape).IsValid();
-    }
     int read(int (*reader)(feat_reader_args *), tag_t f)
     {
         feat_reader_args a = reader_args(f, "FEATURE(1)");
