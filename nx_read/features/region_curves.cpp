@@ -57,10 +57,14 @@ int unit_tangent(gco_data *e, int i, double t, double out[3])
 // The hits of two curves of the walk as pairs (parameter on a, on b).
 void meetings(gco_data *e, int a, int b, double limit, double tol, std::vector<double> *on_a, std::vector<double> *on_b)
 {
+    // A curve that is its own neighbour (a loop of one circle) meets itself
+    // only where the walk comes round to its search limit; its
+    // self-intersection would cut it anywhere.
+    const bool self = a == b;
     int count = 0;
     double *pa = nullptr, *pb = nullptr;
-    if (intersect_curves(e[a].entity, e[a].header->entity_type, e[b].entity, e[b].header->entity_type, tol, &count, &pa,
-                         &pb) == 0)
+    if (!self && intersect_curves(e[a].entity, e[a].header->entity_type, e[b].entity, e[b].header->entity_type, tol,
+                                  &count, &pa, &pb) == 0)
         for (int i = 0; i < count; i++)
             on_a->push_back(pa[i]), on_b->push_back(pb[i]);
     std::free(pa);
@@ -73,7 +77,7 @@ void meetings(gco_data *e, int a, int b, double limit, double tol, std::vector<d
     // b's ends on a.
     int closed = 0;
     double range[2];
-    if (check_gco_curve_closed(e, b, &closed, range) != 0)
+    if (self || check_gco_curve_closed(e, b, &closed, range) != 0)
         return;
     for (int k = 0; k < 2; k++)
         if (eval_gco_curve(e, b, 1, &range[k], 0, p) == 0 &&

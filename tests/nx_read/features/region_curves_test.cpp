@@ -5,6 +5,8 @@
 
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/profile_curves.h"
 #include "nx_read/features/region_curves.h"
@@ -175,6 +177,32 @@ TEST_F(RegionCurves, TheWalkTurnsLeftFromTheSideAboveThePoint)
         ASSERT_NE(std::string::npos, at) << side;
     }
     EXPECT_NE(std::string::npos, text.find("<FEAT> : Next Curve 2 :", at));
+}
+
+TEST_F(RegionCurves, ACircleIsItsOwnNeighbourAndComesBackWhole)
+{
+    // A full circle of radius 5 mm about (1, 2, 0) in the xy plane.
+    nxb_object circle;
+    circle.type = UF_circle_type;
+    circle.values = {0, 2 * M_PI, 1, 2, 0, 5};
+    circle.matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<int> ids = profile({circle});
+    ASSERT_EQ(1u, ids.size());
+    const double plane[9] = {1, 2, 0, 1, 0, 0, 0, 1, 0}, q[3] = {2, 1, 0};
+    std::vector<int> used;
+    ASSERT_EQ(0, select_region_curves(plane, q, &store_, &next_, ids, &used));
+    ASSERT_EQ(1u, used.size());
+    // The copy spans one whole turn (1e-9 rad) and its points lie on the
+    // circle (1e-9 mm).
+    int closed = 0;
+    double range[2] = {0, 0};
+    ASSERT_EQ(0, check_gco_curve_closed(store_.gco_data, used[0], &closed, range));
+    EXPECT_NEAR(2 * M_PI, range[1] - range[0], 1e-9);
+    const double u[3] = {0, 0.3, 0.8};
+    double p[9];
+    ASSERT_EQ(0, eval_gco_curve(store_.gco_data, used[0], 3, u, 1, p));
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(5, std::hypot(p[3 * i] - 1, p[3 * i + 1] - 2), 1e-9);
 }
 
 TEST_F(RegionCurves, APointOutsideEveryLoopFailsAndAddsNothing)
