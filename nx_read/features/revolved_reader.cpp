@@ -14,6 +14,7 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/profile_curves.h"
+#include "nx_read/features/region_curves.h"
 #include "nx_read/features/swept_frame.h"
 #include "nx_read/features/reader_entries.h"
 #include "platform/nx/uf.h"
@@ -174,9 +175,7 @@ int RD_revolved_feature_UG(feat_reader_args *a)
     bool datum_read = false;
     if (!face_feature_mode) {
         if (region_flag && plane_known && !curves.empty()) {
-            // The region walk is not built: every curve of the profile is used.
-            progress_error("ERROR - determining profile curves used in region\n");
-            progress_error("ERROR - All curves will be used\n");
+            use_region_curves(pln, region, a->store, a->next_gco_id, &curves);
         }
         if (!curves.empty()) {
             std::vector<int> counts;

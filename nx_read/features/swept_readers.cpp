@@ -16,6 +16,7 @@
 #include "nx_read/features/feature_helpers.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/profile_curves.h"
+#include "nx_read/features/region_curves.h"
 #include "nx_read/features/profile_utilities.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
@@ -226,9 +227,7 @@ int RD_extruded_feature_UG(feat_reader_args *a)
     if (!plane_known)
         progress_warning("<WARNING> - Possible problem determining contour plane, check results\n");
     if (region_flag && plane_known) {
-        // The region walk is not built: every curve of the profile is used.
-        progress_error("ERROR - determining profile curves used in region\n");
-        progress_error("ERROR - All curves will be used\n");
+        use_region_curves(plane, region, a->store, a->next_gco_id, &curves);
     }
     std::vector<int> counts;
     count_profile_domains(a->store->gco_data, curves.data(), (int)curves.size(), &counts);
