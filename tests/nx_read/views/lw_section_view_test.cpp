@@ -202,7 +202,7 @@ TEST_F(NxLwSectionViews, WithoutTheAdjustmentTheClipOriginIsThePlanes)
     expect_point(items(v["SLABP"], "CLIP_PLANE_NORM").back(), -1, 0, 0, "SLABP");
 }
 
-// The adjustment is given in millimetres: in an inch part 25.4 mm moves
+// The adjustment is given in millimetres: in an inch model 25.4 mm moves
 // the clip origin one inch, and one offset below 1e-5 mm moves nothing.
 TEST_F(NxLwSectionViews, TheOriginAdjustmentIsInMillimetresWhateverThePartUnit)
 {
