@@ -3,12 +3,18 @@
 #include "platform/kernel/kernel_local_ops.h"
 #include "platform/kernel/ki_features.h"
 
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Curve.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <set>
+#include <vector>
 
 namespace kernel {
 
@@ -101,6 +107,94 @@ Handle(BRepTools_History)
     return history;
 }
 
+namespace {
+
+// Whether an edge lies along another's curve within its range.
+bool lies_on(const TopoDS_Edge &piece, const TopoDS_Edge &along, double tol)
+{
+    double first = 0, last = 0, a = 0, b = 0;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(along, first, last);
+    Handle(Geom_Curve) p = BRep_Tool::Curve(piece, a, b);
+    if (c.IsNull() || p.IsNull())
+        return false;
+    for (double t : {a, (a + b) / 2, b}) {
+        GeomAPI_ProjectPointOnCurve foot(p->Value(t), c, first, last);
+        if (foot.NbPoints() == 0 || foot.LowerDistance() > tol)
+            return false;
+    }
+    return true;
+}
+
+// The algorithm's history, with the edges it rebuilt without saying so:
+// an edge of the input none of whose images is an edge of the committed
+// body goes on as the one new edge of the body lying along it, else it is
+// deleted (the fillet and chamfer builders call the edges of the faces they
+// trim deleted, or hand out edges the commit does not keep).
+Handle(BRepTools_History) with_rebuilt_edges(const LocalInput &in, const BodyShape &committed,
+                                             BRepBuilderAPI_MakeShape *algorithm)
+{
+    Handle(BRepTools_History) history = new BRepTools_History;
+    TopTools_MapOfShape imaged;
+    std::vector<TopoDS_Edge> lost;
+    for (const auto &[sub, tag] : in.copy.tagged) {
+        (void)tag;
+        if (sub.ShapeType() != TopAbs_FACE && sub.ShapeType() != TopAbs_EDGE)
+            continue;
+        TopTools_ListOfShape images, made;
+        bool deleted = false;
+        try {
+            images = algorithm->Modified(sub);
+            made = algorithm->Generated(sub);
+            deleted = images.IsEmpty() && algorithm->IsDeleted(sub);
+        } catch (const Standard_Failure &) {
+            images.Clear();
+            made.Clear();
+        }
+        if (images.IsEmpty() && !deleted)
+            images.Append(sub);
+        // A face the commit rebuilt in loop order is found again by its
+        // edges (record_history); an edge must be the body's own.
+        const bool face = sub.ShapeType() == TopAbs_FACE;
+        bool kept = false;
+        for (const TopoDS_Shape &image : images) {
+            if (image.ShapeType() != sub.ShapeType() || (!face && committed.tag_of(image) == 0))
+                continue;
+            kept = true;
+            imaged.Add(image);
+            if (!image.IsSame(sub))
+                history->AddModified(sub, image);
+        }
+        for (const TopoDS_Shape &m : made)
+            if (m.ShapeType() == TopAbs_FACE || m.ShapeType() == TopAbs_EDGE)
+                history->AddGenerated(sub, m);
+        if (!kept && !face)
+            lost.push_back(TopoDS::Edge(sub));
+        else if (!kept)
+            history->Remove(sub);
+    }
+    std::vector<TopoDS_Edge> fresh;
+    for (const TopoDS_Edge &e : committed.edges)
+        if (!e.IsNull() && !imaged.Contains(e))
+            fresh.push_back(e);
+    const double tol = 10 * DEFAULT_TOLERANCE;  // metres
+    for (const TopoDS_Edge &e : lost) {
+        TopoDS_Shape found;
+        int n = 0;
+        for (const TopoDS_Edge &f : fresh)
+            if (lies_on(f, e, tol)) {
+                found = f;
+                n++;
+            }
+        if (n == 1)
+            history->AddModified(e, found);
+        else
+            history->Remove(e);
+    }
+    return history;
+}
+
+}  // namespace
+
 int commit_local(const char *routine, const LocalInput &in, const TopoDS_Shape &result,
                  BRepBuilderAPI_MakeShape *algorithm, int pieces_code)
 {
@@ -114,7 +208,24 @@ int commit_local(const char *routine, const LocalInput &in, const TopoDS_Shape &
     code = commit_pieces(routine, pieces, in.body, &made);
     if (code != 0)
         return code;
-    record_history(made, algorithm, {&in.copy});
+    if (algorithm == nullptr) {
+        record_history(made, algorithm, {&in.copy});
+        return 0;
+    }
+    Handle(BRepTools_History) kept;
+    const BodyShape *committed = stored_shape(in.body);
+    try {
+        if (committed != nullptr)
+            kept = with_rebuilt_edges(in, *committed, algorithm);
+    } catch (const Standard_Failure &) {
+        kept.Nullify();
+    }
+    if (kept.IsNull()) {
+        record_history(made, algorithm, {&in.copy});
+        return 0;
+    }
+    KeptHistory history(kept, result);
+    record_history(made, &history, {&in.copy});
     return 0;
 }
 

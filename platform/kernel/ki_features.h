@@ -181,6 +181,15 @@ typedef struct KF_blend_edge_s {
 // edge that tangent edges not given run on from answer
 // KI_not_implemented_in_standin.
 int KF_blend_edges_varying(int body, int n_edges, const KF_blend_edge_t edges[]);
+// Rounds one straight convex edge between planes with `radius` (metres)
+// tangent to one of its faces (the floor) and through `cliff_edge`, the
+// far side of the other face (the cliff): the cliff face must be the strip
+// between the two edges, no higher than the radius, and the faces at the
+// edge's ends planes square to it. The cliff face goes and the blend meets
+// the face beyond the cliff edge there. Other cases answer
+// KI_not_implemented_in_standin; a radius that cannot reach the cliff edge
+// or that runs off the floor KI_radius_too_large.
+int KF_blend_edge_to_cliff(int body, int edge, int cliff_edge, double radius);
 
 // How a chamfer is measured from its edge: one distance on both faces, two
 // distances (the first on the face named for the edge), or a distance on

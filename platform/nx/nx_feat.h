@@ -62,6 +62,10 @@ void body_taken_into(Object *body, Object *into);
 // The face and edge objects of a body whose kernel entities an operation
 // replaced go.
 void drop_stale_sub_objects(Object *body);
+// The face and edge objects of a body whose kernel entities the operation
+// that just changed it only modified, one image each, stay with those
+// images, their tags unchanged (nx_feat_records.cpp).
+void keep_changed_sub_objects(Object *body);
 // A body object being deleted: its kernel body and its faces and edges
 // go with it.
 void drop_body(Object *body);

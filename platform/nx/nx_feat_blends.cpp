@@ -111,6 +111,8 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     }
     Object *target = last_feature_of(p, body);
     follow_history(p, ps, {body->index});
+    // What the operation did not use up keeps its object and tag.
+    keep_changed_sub_objects(body);
     drop_stale_sub_objects(body);
     *feature = add_changed_body_feature(p, type, slots, body, target, generated(ps, KI_class_face, edges),
                                         generated(ps, KI_class_edge, edges));

@@ -4,8 +4,10 @@
 // three further options and each edge's point parameters.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_obj.h"
 
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_features.h"
@@ -21,10 +23,13 @@ using namespace nx;
 // The feature's data: tolerance, the three options, the number of edges,
 // then per edge its number of points and their parameters; then the cliff
 // and setback options (a file written before they were kept ends before
-// them: both 0).
+// them: both 0); then, for a blend resting on a cliff edge, one flag per
+// edge (1: its cliff edge is the feature's "blend_def cliff_edge"
+// reference).
 namespace {
 
 const size_t HEAD = 5;
+const char ROLE_CLIFF_EDGE[] = "blend_def cliff_edge  from BLEND";
 
 int check_data(const UF_MODL_edge_blend_data_t *d, std::vector<const char *> *texts, std::vector<double> *data)
 {
@@ -36,9 +41,10 @@ int check_data(const UF_MODL_edge_blend_data_t *d, std::vector<const char *> *te
     *data = {d->tolerance, (double)d->options[0], (double)d->options[1], (double)d->options[2], (double)d->n_edges};
     for (int i = 0; i < d->n_edges; i++) {
         const UF_MODL_blend_edge_t &e = d->edges[i];
-        // A cliff edge names an edge of the body as it stands after the
-        // blend, which the stand-in's edges do not keep: not served.
-        if (e.cliff_edge != NULL_TAG)
+        // A blend rests on a cliff edge along one edge with one radius.
+        if (e.cliff_edge != NULL_TAG && e.cliff_edge == e.edge)
+            return NX_ERR_BAD_ARGUMENT;
+        if (e.cliff_edge != NULL_TAG && (d->n_edges != 1 || e.n_points > 0))
             return NX_ERR_NOT_SUPPORTED;
         if (d->setback_option != 0 && (e.value1 == nullptr || e.value2 == nullptr))
             return NX_ERR_BAD_ARGUMENT;
@@ -57,6 +63,8 @@ int check_data(const UF_MODL_edge_blend_data_t *d, std::vector<const char *> *te
     }
     data->push_back(d->cliff_option);
     data->push_back(d->setback_option);
+    if (d->edges[0].cliff_edge != NULL_TAG)
+        data->push_back(1);
     // The setbacks follow every radius as parameters, two per edge.
     for (int i = 0; i < d->n_edges && d->setback_option != 0; i++) {
         texts->push_back(d->edges[i].value1);
@@ -85,6 +93,38 @@ bool meet_at_a_corner(const std::vector<int> &edges)
     return false;
 }
 
+// A live edge object of a solid of the part: its kernel entity and its
+// place in its body's edges. NX_ERR_BAD_TAG, or NX_ERR_WRONG_TYPE for
+// anything else.
+int cliff_entity(Part *p, tag_t tag, Object **edge, int *ps, long long *place)
+{
+    int status = live_object(tag, edge);
+    if (status != 0)
+        return status;
+    auto link = p->body_links.find((*edge)->index);
+    if ((*edge)->part != p || (*edge)->type != UF_solid_type || (*edge)->subtype != EDGE_SUBTYPE ||
+        link == p->body_links.end())
+        return NX_ERR_WRONG_TYPE;
+    if (entity_class(link->second.ps) == 0)
+        return NX_ERR_BAD_TAG;
+    *ps = link->second.ps;
+    *place = entity_place(*edge);
+    return 0;
+}
+
+// The cliff edges the feature rests on, in the order of the edges flagged.
+std::vector<tag_t> cliff_edges(Part *p, const Feature &f, uint32_t slot)
+{
+    std::vector<tag_t> out;
+    auto list = p->object_lists.find(slot);
+    if (list == p->object_lists.end())
+        return out;
+    for (size_t k = 0; k < list->second.parents.size() && k < f.roles.size(); k++)
+        if (f.roles[k] == ROLE_CLIFF_EDGE)
+            out.push_back(object_at(p, list->second.parents[k])->tag);
+    return out;
+}
+
 }  // namespace
 
 extern "C" int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, tag_t *feature_obj_id)
@@ -103,9 +143,18 @@ extern "C" int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, 
         return status;
     for (int i = 0; i < data->n_edges && status == 0; i++)
         status = UF_MODL_put_list_item(list, data->edges[i].edge);
+    // The cliff edge, an edge of the body the blend rests on: its entity
+    // and its place now, for the reference it becomes.
+    Object *cliff = nullptr;
+    int ps_cliff = 0;
+    long long cliff_place = -1;
+    if (status == 0 && data->edges[0].cliff_edge != NULL_TAG)
+        status = cliff_entity(p, data->edges[0].cliff_edge, &cliff, &ps_cliff, &cliff_place);
     // The radii come scaled to kernel lengths, the default one first.
     const bool setbacks = data->setback_option != 0;
-    auto round = [&kept, setbacks](int body, const std::vector<int> &edges, const std::vector<double> &v) {
+    auto round = [&kept, setbacks, ps_cliff](int body, const std::vector<int> &edges, const std::vector<double> &v) {
+        if (ps_cliff != 0)
+            return KF_blend_edge_to_cliff(body, edges[0], ps_cliff, v[0]);
         if (setbacks && meet_at_a_corner(edges))
             return (int)KI_not_implemented_in_standin;
         std::vector<std::vector<KF_radius_point_t>> points(edges.size());
@@ -131,6 +180,8 @@ extern "C" int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, 
     if (status != 0)
         return status;
     p->features[f->index].data = kept;
+    if (cliff != nullptr)
+        add_entity_parents(f, {cliff}, {cliff_place}, ROLE_CLIFF_EDGE);
     *feature_obj_id = f->tag;
     return 0;
 }
@@ -192,6 +243,12 @@ extern "C" int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_ed
             (e.value2 = parameter_text(p, f->params[radius++], edit)) == nullptr)
             ok = false;
     }
+    // The cliff edges as the feature names them now: while the blend is
+    // suppressed, the edge of the body as it stood before it.
+    const std::vector<tag_t> cliffs = cliff_edges(p, *f, o->index);
+    for (int i = 0, next = 0; ok && i < n_edges && at + 2 + i < kept.size(); i++)
+        if (kept[at + 2 + i] == 1 && next < (int)cliffs.size())
+            data->edges[i].cliff_edge = cliffs[next++];
     if (!ok) {
         UF_MODL_free_edge_blend_data(data);
         return NX_ERR_NO_MEMORY;

@@ -191,6 +191,13 @@ void relink_references(Part *p, Object *body, uint32_t feature, const std::vecto
             continue;
         if (Object *sub = sub_object(body, all[r.place], r.subtype))
             list->second.parents[r.parent] = sub->index;
+        // What the feature was made on stands again: asked by the tag it
+        // had then (gone with the body it was on), it answers its entity
+        // here, unless what it became still stands.
+        const Object *named = object_at(p, r.original);
+        auto was = successors().find(named->tag);
+        if (!named->alive && (was == successors().end() || entity_class(was->second.ps) == 0))
+            successors()[named->tag] = {p->tag, body->index, all[r.place]};
     }
 }
 
@@ -450,15 +457,35 @@ void note_successor(const Object *sub, int ps_entity, uint32_t body, int ps_body
     KF_history_entry_t *entries = nullptr;
     if (KF_ask_history(ps_body, cls, &n, &entries) != 0)
         n = 0;
-    int changed = 0, made = 0;
+    int changed = 0, made = 0, made_from = 0;
     for (int i = 0; i < n; i++) {
         if (entries[i].kind == KF_modified && entries[i].source == ps_entity && entries[i].result != 0 && changed == 0)
             changed = entries[i].result;
         if (entries[i].kind == KF_generated && entries[i].result != 0 && made == 0)
             made = entries[i].result;
+        if (entries[i].kind == KF_generated && entries[i].source == ps_entity && entries[i].result != 0 &&
+            made_from == 0)
+            made_from = entries[i].result;
     }
     PK_MEMORY_free(entries);
-    int next = changed != 0 ? changed : made;
+    int next = changed != 0 ? changed : made_from;
+    if (next == 0 && cls == KI_class_face) {
+        next = made;
+    } else if (next == 0) {
+        // An edge the operation used up (a blended edge) goes on as the
+        // first edge of the face made from it; an edge nothing was made
+        // from has no successor.
+        KF_history_entry_t *faces = nullptr;
+        int m = 0;
+        if (KF_ask_history(ps_body, KI_class_face, &m, &faces) != 0)
+            m = 0;
+        for (int i = 0; i < m && next == 0; i++)
+            if (faces[i].kind == KF_generated && faces[i].source == ps_entity && faces[i].result != 0) {
+                std::vector<int> edges = body_entities(faces[i].result, KI_class_edge);
+                next = edges.empty() ? 0 : edges[0];
+            }
+        PK_MEMORY_free(faces);
+    }
     if (next != 0)
         successors()[sub->tag] = {sub->part->tag, body, next};
 }

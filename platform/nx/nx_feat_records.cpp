@@ -186,6 +186,38 @@ std::vector<KF_history_entry_t> history_of(int ps_body, int cls)
 
 }  // namespace
 
+void keep_changed_sub_objects(Object *body)
+{
+    Part *p = body->part;
+    auto link = p->body_links.find(body->index);
+    if (link == p->body_links.end())
+        return;
+    const std::vector<KF_history_entry_t> faces = history_of(link->second.ps, KI_class_face);
+    const std::vector<KF_history_entry_t> edges = history_of(link->second.ps, KI_class_edge);
+    Session &s = session();
+    for (auto &e : p->body_links) {
+        Object *o = object_at(p, e.first);
+        if (e.second.body != body->index || e.first == body->index || !o->alive || entity_class(e.second.ps) != 0 ||
+            (o->subtype != FACE_SUBTYPE && o->subtype != EDGE_SUBTYPE))
+            continue;
+        // One image only: an entity split in pieces, or two merged into
+        // one, leaves its object to its successor.
+        int image = 0, n = 0;
+        for (const KF_history_entry_t &h : o->subtype == FACE_SUBTYPE ? faces : edges)
+            if (h.kind == KF_modified && h.source == e.second.ps && h.result != 0) {
+                image = h.result;
+                n++;
+            }
+        if (n != 1 || s.by_ps_tag.count(image))
+            continue;
+        auto old = s.by_ps_tag.find(e.second.ps);
+        if (old != s.by_ps_tag.end() && old->second == o->tag)
+            s.by_ps_tag.erase(old);
+        e.second.ps = image;
+        s.by_ps_tag[image] = o->tag;
+    }
+}
+
 void follow_history(int ps_body, Feature &feature)
 {
     if (!feature.tracked)

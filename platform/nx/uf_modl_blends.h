@@ -87,13 +87,21 @@ typedef struct UF_MODL_edge_blend_data_s {
 // become parameters after every radius, and the rounds are those without
 // setbacks, so edges meeting three or more at a vertex (a corner the
 // setbacks would shape) are not served (NX_ERR_NOT_SUPPORTED); options
-// other than 0 and 1, or a setback text missing, NX_ERR_BAD_ARGUMENT. Cliff
-// edges are not served (NX_ERR_NOT_SUPPORTED); parameters outside 0 to 1 or
+// other than 0 and 1, or a setback text missing, NX_ERR_BAD_ARGUMENT. A
+// cliff edge, another edge of the body, makes the blend of its edge rest on
+// it (KF_blend_edge_to_cliff: tangent to the edge's other face, the face
+// between the two edges gone); it becomes the feature's "blend_def
+// cliff_edge  from BLEND" reference. Served for one edge with the default
+// radius only, and for what the kernel stand-in serves (a straight convex
+// edge between planes, the cliff face the strip between the two edges);
+// otherwise NX_ERR_NOT_SUPPORTED. Parameters outside 0 to 1 or
 // not rising along an edge answer NX_ERR_BAD_GEOMETRY.
 int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, tag_t *feature_obj_id);
 // An edge blend's data, its texts heap texts ("name=formula" with edit
 // 1, the value with edit 0) released by UF_MODL_free_edge_blend_data. The
 // edges it rounded are gone from the body: their tags come back NULL_TAG;
+// a cliff edge comes back as the feature's cliff edge reference names it
+// (while the blend is suppressed, that edge of the body as it stood);
 // the setback texts come back null unless the setback option is 1. A blend made with one radius answers
 // one edge entry per edge without points.
 int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_edge_blend_data_t *data);

@@ -47,8 +47,14 @@ int UF_MODL_delete_feature(uf_list_p_t feature_list);
 int UF_MODL_delete_list_item(uf_list_p_t *list, tag_t item);
 
 // The face or edge that an operation made of a face or edge it consumed:
-// the one it became when it was only changed, else the first face (or
-// edge) the operation made anew; an alive face or edge answers itself.
+// the one it became when it was only changed, else the first one made from
+// it; else, for a face, the first face the operation made anew, and for an
+// edge the first edge of the face made from it (a blended edge: its
+// blend's), an edge nothing was made from having none. While the feature
+// that consumed it is suppressed, it answers its entity in the body as it
+// stood. An alive face or edge answers itself; the blends, chamfers, face
+// blends and face operations on a solid keep the objects (and tags) of the
+// faces and edges they only changed.
 // NULL_TAG (status 0) when the successor is gone in its turn or the tag is
 // no face or edge the session followed; NX_ERR_BAD_TAG for a tag no object
 // ever had.

@@ -2,8 +2,8 @@
 // rounds are those of the same blend without them (Open CASCADE's volume
 // after its checker passed the body), the blend gives its options and
 // setback texts back, also after save and reopen; a corner the setbacks
-// would shape, cliff edges (not served) and options that cannot be right
-// are refused and leave the cube and the part's expressions.
+// would shape, a cliff edge for more than one edge and options that cannot
+// be right are refused and leave the cube and the part's expressions.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_modl_history.h"
 #include "tests/platform/nx/nx_local_fixture.h"
@@ -124,7 +124,7 @@ TEST_F(NxBlendSetbacks, WhatCannotBeRightOrMadeIsRefusedAndTheCubeStays)
         bool corner;         // all twelve edges, which meet three by three
         int status;
     } cases[] = {
-        {"a cliff edge", 1, 0, true, false, false, NX_ERR_NOT_SUPPORTED},
+        {"a cliff edge for a blend of two edges", 1, 0, true, false, false, NX_ERR_NOT_SUPPORTED},
         {"a cliff option of 2", 2, 0, false, false, false, NX_ERR_BAD_ARGUMENT},
         {"a setback option of -1", 0, -1, false, true, false, NX_ERR_BAD_ARGUMENT},
         {"setbacks asked without their texts", 0, 1, false, false, false, NX_ERR_BAD_ARGUMENT},
@@ -139,7 +139,7 @@ TEST_F(NxBlendSetbacks, WhatCannotBeRightOrMadeIsRefusedAndTheCubeStays)
             ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &all));
             rounded = edges(all);
         } else {
-            rounded = edges(edges_along(body, 2, 1));
+            rounded = edges(edges_along(body, 2, c.cliff_edge ? 2 : 1));
         }
         ASSERT_FALSE(rounded.empty());
         std::vector<UF_MODL_blend_edge_t> e;

@@ -860,7 +860,8 @@ TEST_F(NxFormFeatures, AnEdgeBlendTakesItsRadiiAlongTheEdgeAndReadsThemBack)
             }
         }
     }
-    // Cliff edges and parameters out of order are refused; the cube stays.
+    // Parameters out of order and a cliff edge that is the blended edge
+    // itself are refused; the cube stays.
     new_part(1);
     tag_t body = cube();
     uf_list_p_t edges = edges_along(body, 2, 1);
@@ -874,7 +875,7 @@ TEST_F(NxFormFeatures, AnEdgeBlendTakesItsRadiiAlongTheEdgeAndReadsThemBack)
     EXPECT_EQ(NX_ERR_BAD_GEOMETRY, UF_MODL_create_edge_blend(&data, &f));
     e.n_points = 0;
     e.cliff_edge = edge;
-    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_create_edge_blend(&data, &f));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_MODL_create_edge_blend(&data, &f));
     EXPECT_EQ(NULL_TAG, f);
     EXPECT_NEAR(1000, occt_volume(body), 1e-9);
 }
