@@ -349,6 +349,113 @@ TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
     }
 }
 
+// A blend resting on a cliff edge: the step of a 10 x 10 x 6 mm block
+// beside the cube's +x side, its top edge (x = 10, z = 10 mm) rounded with
+// r 6.5 mm onto its foot 4 mm below. The variable blend reader gives the
+// edge kind 4 with the foot as its cliff edge, both read as the body stood
+// without the blend (lines along y, Open CASCADE's distances), as made and
+// after the part is reopened; the one-radius reader takes both edges, the
+// cliff edge being a blend edge reference too.
+TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
+{
+    double corner[3] = {10, 0, 0};
+    char ten[] = "10", six[] = "6";
+    char *sizes[3] = {ten, ten, six};
+    tag_t low = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_POSITIVE, corner, sizes, &low));
+    auto along_y = [this](double x, double z) {
+        uf_list_p_t all = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+        int n = 0;
+        UF_MODL_ask_list_count(all, &n);
+        tag_t found = NULL_TAG;
+        for (int i = 0; i < n; i++) {
+            tag_t e = NULL_TAG;
+            double b[6];
+            UF_MODL_ask_list_item(all, i, &e);
+            if (UF_MODL_ask_bounding_box(e, b) == 0 && std::fabs(b[0] - x) < 1e-9 && std::fabs(b[3] - x) < 1e-9 &&
+                std::fabs(b[2] - z) < 1e-9 && std::fabs(b[5] - z) < 1e-9 && b[4] - b[1] > 1)
+                found = e;
+        }
+        UF_MODL_delete_list(&all);
+        return found;
+    };
+    tag_t top = along_y(10, 10), foot = along_y(10, 6);
+    ASSERT_NE(NULL_TAG, top);
+    ASSERT_NE(NULL_TAG, foot);
+    UF_MODL_blend_edge_t e = {top, foot, nullptr, nullptr, 0, nullptr};
+    UF_MODL_edge_blend_data_t data = {1, 0, 0.01, const_cast<char *>("6.5"), {0, 0, 0}, 1, &e};
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    // The store edge's curve lies on the line along y at x, z (mm).
+    auto on_line = [this](int id, double x, double z) {
+        const gco_data &g = store_.gco_data[id];
+        EXPECT_EQ(EDGE, g.header->entity_type);
+        const int curve = static_cast<const edge *>(g.entity)->curvid;
+        EXPECT_EQ(STRING, store_.gco_data[curve].header->entity_type);
+        const double *q = static_cast<const string *>(store_.gco_data[curve].entity)->sections[0].points;
+        const gp_Lin l(gp_Pnt(x, 0, z), gp_Dir(0, 1, 0));
+        return l.Distance(gp_Pnt(q[0], q[1], q[2])) < 1e-9 && l.Distance(gp_Pnt(q[3], q[4], q[5])) < 1e-9;
+    };
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round == 0 ? "as made" : "reopened");
+        if (round == 1) {
+            char file[MAX_FSPEC_BUFSIZE] = "";
+            ASSERT_EQ(0, UF_PART_ask_part_name(UF_PART_ask_display_part(), file));
+            ASSERT_EQ(0, UF_PART_save());
+            nx_test_reset();
+            ASSERT_EQ(0, UF_initialize());
+            tag_t part = NULL_TAG;
+            UF_PART_load_status_t ls;
+            ASSERT_EQ(0, UF_PART_open(file, &part, &ls));
+            UF_PART_free_load_status(&ls);
+            tag_t g = NULL_TAG;
+            block = NULL_TAG;
+            while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG) {
+                if (block == NULL_TAG)
+                    block = g;
+                blend = g;
+            }
+            free_gco_block(&store_);
+            init_gco_block(&store_, 5);
+            next_ = 0;
+            reset_feature_parameter_cache();
+        }
+        ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(2)"));
+        const psol *ps = primitive(30);
+        ASSERT_NE(nullptr, ps);
+        const pvfll *v = static_cast<const pvfll *>(ps->prim);
+        EXPECT_EQ(1, v->blend_flags[0]) << "cliff option";
+        ASSERT_EQ(1, v->num_fillet_edges);
+        const fillet_edge *f = v->fillet_edges[0];
+        EXPECT_EQ(4, f->edge_int1) << "a cliff edge";
+        ASSERT_GE(f->edge_int2, 0);
+        ASSERT_GE(f->edge_int3, 0);
+        EXPECT_TRUE(on_line(f->edge_int2, 10, 10)) << "the step's top edge";
+        EXPECT_TRUE(on_line(f->edge_int3, 10, 6)) << "the step's foot";
+        ASSERT_EQ(1, f->num_points);
+        EXPECT_DOUBLE_EQ(6.5, f->fillet_points[0]->radius);  // mm
+        EXPECT_DOUBLE_EQ(0.0, f->fillet_points[0]->parameter);
+        int s = 1;
+        ASSERT_EQ(0, UF_MODL_ask_suppress_feature(blend, &s));
+        EXPECT_EQ(0, s) << "the blend is back";
+        // The one-radius reader reads every blend edge reference.
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        ASSERT_EQ(0, read(RD_blend_feature_UG, blend, "BLEND(2)"));
+        const psol *p = primitive(23);
+        ASSERT_NE(nullptr, p);
+        const pfill *r = static_cast<const pfill *>(p->prim);
+        ASSERT_EQ(2, r->info->num_edges);
+        EXPECT_TRUE(on_line(r->info->edge_ids[0], 10, 10));
+        EXPECT_TRUE(on_line(r->info->edge_ids[1], 10, 6));
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+    }
+}
+
 }  // namespace
 
 namespace {
