@@ -576,10 +576,9 @@ void consumed_references_json(const Part *part, uint32_t slot, nlohmann::json *l
     for (const RefPlace &r : places->second) {
         if (r.parent >= list->second.parents.size() || r.parent >= f->second.roles.size())
             continue;
-        // A live face keeps its place in its body's faces itself.
-        const Object *named = object_at(part, list->second.parents[r.parent]);
-        if (named->alive && named->subtype == FACE_SUBTYPE)
-            continue;
+        // Also a face or edge the feature left alive: saved by where it
+        // stood before the feature, so that suppressing the feature in a
+        // reopened part finds it (face_parent_places leaves it out).
         pairs.push_back(r.subtype);
         pairs.push_back(r.place);
         roles.push_back(f->second.roles[r.parent]);
@@ -588,6 +587,17 @@ void consumed_references_json(const Part *part, uint32_t slot, nlohmann::json *l
         (*line)["consumed"] = pairs;
         (*line)["consumed_roles"] = roles;
     }
+}
+
+bool placed_reference(const Part *part, uint32_t slot, size_t parent)
+{
+    auto places = ref_places().find(object_at(part, slot)->tag);
+    if (places == ref_places().end())
+        return false;
+    for (const RefPlace &r : places->second)
+        if (r.parent == parent)
+            return true;
+    return false;
 }
 
 int restore_consumed_references(Part *part)

@@ -56,6 +56,9 @@ int read_history_json(const nlohmann::json &line, Feature *feature);
 // references that suppressing the feature brings back). 0, or -1 when an
 // object cannot be made.
 void consumed_references_json(const Part *part, uint32_t slot, nlohmann::json *line);
+// Whether parent `parent` of the feature in `slot` is a face or edge it was
+// applied to, saved by consumed_references_json (alive or not).
+bool placed_reference(const Part *part, uint32_t slot, size_t parent);
 int restore_consumed_references(Part *part);
 
 }  // namespace nx

@@ -5,6 +5,7 @@
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_face.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_obj.h"
@@ -279,7 +280,8 @@ std::vector<long long> face_parent_places(const Part *p, uint32_t slot, const Fe
     const std::vector<uint32_t> &parents = list->second.parents;
     for (size_t k = 0; k < parents.size() && k < f.roles.size(); k++) {
         const Object *o = object_at(p, parents[k]);
-        if (!o->alive || o->pid != 0 || o->type != UF_solid_type || o->subtype != FACE_SUBTYPE)
+        if (!o->alive || o->pid != 0 || o->type != UF_solid_type || o->subtype != FACE_SUBTYPE ||
+            placed_reference(p, slot, k))
             continue;
         auto link = p->body_links.find(o->index);
         if (link == p->body_links.end())

@@ -89,19 +89,19 @@ protected:
         EXPECT_EQ(PLANE, s.header->entity_type);
         return static_cast<const plane *>(s.entity);
     }
-    // A 10 mm cube at (0, -50, 0) mm whose edge a blend then rounded: every
+    // A 10 mm cube at (0, -50, 0) mm with a block cut from its top: every
     // face of the cube is dead, each with an alive successor. Its top face
-    // (z = 10 mm) as it was before the blend.
-    tag_t blended_cube_top()
+    // (z = 10 mm) as it was before the cut.
+    tag_t changed_cube_top()
     {
         nxb_object cube;
         cube.feature = "BLOCK";
         cube.values = {0, -50, 0};
         cube.texts = {"10", "10", "10"};
-        tag_t block = NULL_TAG, body = NULL_TAG, top = NULL_TAG, blend = NULL_TAG, edge = NULL_TAG;
+        tag_t block = NULL_TAG, body = NULL_TAG, top = NULL_TAG, cut = NULL_TAG;
         EXPECT_EQ(0, nxb_add_feature(cube, {}, &block));
         EXPECT_EQ(0, UF_MODL_ask_feat_body(block, &body));
-        uf_list_p_t faces = nullptr, edges = nullptr;
+        uf_list_p_t faces = nullptr;
         EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
         int n = 0;
         UF_MODL_ask_list_count(faces, &n);
@@ -113,14 +113,12 @@ protected:
                 top = f;
         }
         UF_MODL_delete_list(&faces);
-        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &edges));
-        UF_MODL_ask_list_item(edges, 0, &edge);
-        UF_MODL_delete_list(&edges);
-        uf_list_p_t one = nullptr;
-        UF_MODL_create_list(&one);
-        UF_MODL_put_list_item(one, edge);
-        EXPECT_EQ(0, UF_MODL_create_blend(const_cast<char *>("1"), one, 0, 0, 0, 0.0, &blend));
-        UF_MODL_delete_list(&one);
+        // A 2 mm block cut from the top's middle: the top goes on, changed,
+        // as a new face (a boolean gives its target's faces new objects).
+        double corner[3] = {4, -46, 8};
+        char two[] = "2";
+        char *sizes[3] = {two, two, two};
+        EXPECT_EQ(0, UF_MODL_create_block1(UF_NEGATIVE, corner, sizes, &cut));
         return top;
     }
     nxb_history_example ex;
@@ -191,7 +189,7 @@ TEST_F(ReferenceReads, EdgesAreReadAliveIntoTheStore)
 
     // What is no edge reads nothing.
     tag_t container = NULL_TAG, top = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_ask_alive_face(blended_cube_top(), &top));
+    ASSERT_EQ(0, UF_MODL_ask_alive_face(changed_cube_top(), &top));
     ASSERT_NE(NULL_TAG, top);
     ASSERT_EQ(0, UF_MODL_create_smart_face_container(1, &top, &container));
     struct Case {
@@ -208,9 +206,9 @@ TEST_F(ReferenceReads, EdgesAreReadAliveIntoTheStore)
 
 TEST_F(ReferenceReads, FacesAreReadAliveOnceAndMarkedAsTheCallerAsks)
 {
-    // The cube's top, changed by the blend: its alive successor is the
+    // The cube's top, changed by the cut: its alive successor is the
     // plane z = 10 mm.
-    tag_t face = blended_cube_top();
+    tag_t face = changed_cube_top();
     ASSERT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(face));
     const tag_t dead = face;
     int id = -1;
