@@ -105,9 +105,10 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
     // Without its point a scale away from the absolute origin names no
     // centre the stand-in could give.
     bool off_origin = false;
-    for (double c : f->data)
-        off_origin |= c != 0.0;
-    if (at == NULL_TAG && off_origin)
+    for (size_t k = 0; k < 3 && k < f->data.size(); k++)
+        off_origin |= f->data[k] != 0.0;
+    const int type = f->data.size() > 3 ? (int)f->data[3] : 0;
+    if (at == NULL_TAG && off_origin && type != 2)
         return NX_ERR_NOT_SUPPORTED;
     char *text = nullptr;
     char **out[1] = {&text};
@@ -121,8 +122,24 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
             std::strcpy(scale_factors[i], text);
     }
     UF_free(text);
-    *scale_type = 0;
+    *scale_type = type;
     *direction = *csys = NULL_TAG;
-    *point = at;
+    *point = type == 2 ? NULL_TAG : at;
+    return 0;
+}
+
+extern "C" int nx_test_set_scale_type(tag_t feature, int type)
+{
+    NX_ENTER_INIT("nx_test_set_scale_type");
+    if (type < 0 || type > 2)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    Feature *f;
+    int status = typed_feature(feature, UF_FEAT_TYPE_SCALE, 1, &o, &f);
+    if (status != 0)
+        return status;
+    f->data.resize(4, 0.0);
+    f->data[3] = type;
+    o->part->modified = true;
     return 0;
 }

@@ -130,6 +130,12 @@ int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_fa
 int UF_MODL_create_scale_about_point(tag_t body, tag_t point, const char *scale_factor, tag_t *feature);
 int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, tag_t *direction, tag_t *csys,
                       char *scale_factors[3]);
+// A test hook: the scale answers UF_MODL_ask_scale as one of `type` (1
+// axisymmetric, 2 general: no point; 0 uniform again), its factor texts the
+// one factor repeated and its body as it stands: the stand-in makes uniform
+// scales only. 0, NX_ERR_BAD_ARGUMENT for another type, or the feature's
+// status (NX_ERR_WRONG_TYPE for no scale).
+int nx_test_set_scale_type(tag_t feature, int type);
 
 // The body of a feature as the model stands; NULL_TAG (status 0) for a
 // feature without one. The faces and edges the feature made, as they are

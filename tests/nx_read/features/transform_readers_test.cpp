@@ -207,6 +207,30 @@ TEST_F(TransformReaders, WhatCannotBeReadMakesNothing)
     }
 }
 
+// Only a uniform scale is carried: an axisymmetric (1) or general (2) one
+// makes nothing, -2 without children and -99 with them.
+TEST_F(TransformReaders, AScaleOfAnotherTypeMakesNothing)
+{
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        fresh_cube();
+        tag_t scale = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_uniform_scale(body, UF_CSYS_WORK_COORDS, "2", &scale));
+        ASSERT_EQ(0, nx_test_set_scale_type(scale, type));
+        int asked = -1;
+        nxb_scale_point(scale, &asked);
+        ASSERT_EQ(type, asked);
+        EXPECT_EQ(-2, read(RD_scale_feature_UG, scale));
+        EXPECT_EQ(0, store_.num_ents);
+        feat_reader_args a = reader_args(scale, "SCALE(2)");
+        rows[1].num_childs = 1;
+        EXPECT_EQ(-99, RD_scale_feature_UG(&a));
+        EXPECT_EQ(0, store_.num_ents);
+    }
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_set_scale_type(block, 3));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_test_set_scale_type(block, 1)) << "a block is no scale";
+}
+
 TEST_F(TransformReaders, AnInstanceLeftInTheTableIsNotProcessed)
 {
     ASSERT_EQ(0, read(RD_instance_feature_UG, block));
