@@ -5,7 +5,8 @@
 // vo2406_v4write on an assembly.
 // make_example_part --features PART.prt: writes a millimetre part of solid
 // features (tests/support/nx_part_builder.h, nxb_feature_example_rows and
-// nxb_swept_example_rows), with a cone and a sphere.
+// nxb_swept_example_rows), with a cone and a sphere, then drafted, offset,
+// scaled and mirrored cubes (nxb_add_operation_example_rows).
 // make_example_part --links TOP.prt: writes block.prt and TOP.prt of
 // linked, mirrored, scaled and imported bodies (tests/support/nx_links_example.h).
 // make_example_part --history PART.prt: writes a millimetre part of a
@@ -121,6 +122,7 @@ int main(int argc, char **argv)
         sphere.texts = {"30"};
         rows.push_back(cone);
         rows.push_back(sphere);
+        nxb_add_operation_example_rows(rows);
     }
     int status = history         ? nxb_build_history_example(argv[2])
                  : drawings      ? nxb_build_drawings_example(argv[2], nullptr)

@@ -718,6 +718,7 @@ int main(int argc, char **argv) {
       if (type == UF_solid_type) put_rgb(p.color);
       std::printf(" blank %d", p.blank_status);
     }
+    if (UF_OBJ_ask_status(t) == UF_OBJ_CONDEMNED) std::printf(" condemned");
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type, subtype);

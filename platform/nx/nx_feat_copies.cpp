@@ -1,11 +1,11 @@
 // Bodies copied by a feature: a datum plane fixed at a point with a normal,
 // a body mirrored about a plane or datum plane ("MIRROR", a new body), and
-// a body scaled uniformly about the WCS origin ("SCALE", the body itself,
-// its factor an expression). Both are the kernel's placed copies.
+// a body scaled uniformly about a centre ("SCALE", the body itself, its
+// factor an expression; its calls are in nx_feat_scale.cpp). Both are the
+// kernel's placed copies.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_rules.h"
-#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -139,22 +139,6 @@ extern "C" int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirro
     track_body(p->features[f->index], copy);
     *mirror_feature = f->tag;
     return 0;
-}
-
-extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_factor, tag_t *feature)
-{
-    NX_ENTER_PART("UF_MODL_create_uniform_scale", p);
-    if (feature == nullptr || scale_factor == nullptr || csys_type != UF_CSYS_WORK_COORDS)
-        return NX_ERR_BAD_ARGUMENT;
-    *feature = NULL_TAG;
-    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
-    double centre[3];
-    int status = UF_CSYS_ask_wcs(&wcs);
-    if (status == 0)
-        status = UF_CSYS_ask_csys_info(wcs, &matrix, centre);
-    if (status != 0)
-        return status;
-    return scale_body_about(p, body, centre, scale_factor, feature);
 }
 
 int nx::scale_body_about(Part *p, tag_t body, const double centre[3], const char *scale_factor, tag_t *feature)

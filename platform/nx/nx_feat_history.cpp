@@ -713,9 +713,23 @@ extern "C" int UF_MODL_delete_feature(uf_list_p_t feature_list)
             if (!going.count(c))
                 return NX_ERR_BAD_STATE;
     }
+    // A condemned object lives for the features that use it: it goes with
+    // the last of them.
+    std::set<uint32_t> condemned;
+    for (uint32_t s : going)
+        if (auto l = p->object_lists.find(s); l != p->object_lists.end())
+            for (uint32_t q : l->second.parents)
+                if (Object *o = object_at(p, q); o != nullptr && o->alive && o->condemned)
+                    condemned.insert(q);
     for (uint32_t s : going)
         if (Object *o = object_at(p, s); o != nullptr && o->alive)
             delete_object(o);
+    for (const auto &[slot, l] : p->object_lists)
+        if (const Object *o = object_at(p, slot); !condemned.empty() && o->alive && o->type == FEATURE_TYPE)
+            for (uint32_t q : l.parents)
+                condemned.erase(q);
+    for (uint32_t q : condemned)
+        delete_object(object_at(p, q));
     return 0;
 }
 

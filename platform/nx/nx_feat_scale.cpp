@@ -1,8 +1,12 @@
-// A uniform scale of a solid about a point object ("SCALE", the point its
-// " smart_point" reference) and the scale's enquiry, which gives its type,
+// A uniform scale of a solid about a centre ("SCALE"): about a point object
+// of the part or about the WCS origin, the centre then kept as a point of
+// the scale's own as NX keeps it; either point is the feature's
+// " smart_point" reference. And the scale's enquiry, which gives its type,
 // point and factor texts as NX does.
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_rules.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -14,6 +18,14 @@ using namespace nx;
 namespace {
 
 const char ROLE_SCALE_POINT[] = " smart_point  from SCALE";
+
+// The scale point becomes the feature's reference.
+void name_scale_point(Part *p, tag_t feature, const Object *point)
+{
+    Object *f = find_object(feature);
+    p->object_lists[f->index].parents.push_back(point->index);
+    p->features[f->index].roles.push_back(ROLE_SCALE_POINT);
+}
 
 }  // namespace
 
@@ -35,9 +47,39 @@ extern "C" int UF_MODL_create_scale_about_point(tag_t body, tag_t point, const c
         status = scale_body_about(p, body, centre, scale_factor, feature);
     if (status != 0)
         return status;
-    Object *f = find_object(*feature);
-    p->object_lists[f->index].parents.push_back(pt->index);
-    p->features[f->index].roles.push_back(ROLE_SCALE_POINT);
+    name_scale_point(p, *feature, pt);
+    return 0;
+}
+
+extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_factor, tag_t *feature)
+{
+    NX_ENTER_PART("UF_MODL_create_uniform_scale", p);
+    if (feature == nullptr || scale_factor == nullptr || csys_type != UF_CSYS_WORK_COORDS)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature = NULL_TAG;
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    Shape centre;
+    centre.type = UF_point_type;
+    centre.nd = 3;
+    int status = UF_CSYS_ask_wcs(&wcs);
+    if (status == 0)
+        status = UF_CSYS_ask_csys_info(wcs, &matrix, centre.d);
+    if (status != 0)
+        return status;
+    // The centre outlives the WCS, which the caller may move on: NX keeps
+    // it as a smart point that only the scale uses. It is condemned, so a
+    // reader takes it for no object of the part's own.
+    tag_t point = NULL_TAG;
+    if ((status = create_checked(p, centre, &point)) != 0)
+        return status;
+    Object *pt = find_object(point);
+    pt->condemned = true;
+    status = scale_body_about(p, body, centre.d, scale_factor, feature);
+    if (status != 0) {
+        delete_object(pt);
+        return status;
+    }
+    name_scale_point(p, *feature, pt);
     return 0;
 }
 
@@ -53,8 +95,6 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
     int status = typed_feature(feature, UF_FEAT_TYPE_SCALE, 1, &o, &f);
     if (status != 0)
         return status;
-    // A scale about a WCS origin away from the absolute one names no point
-    // the stand-in could give: it cannot answer that scale.
     tag_t at = NULL_TAG;
     const ObjectList &list = o->part->object_lists[o->index];
     for (size_t i = 0; i < list.parents.size() && i < f->roles.size(); i++) {
@@ -62,10 +102,13 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
         if (f->roles[i] == ROLE_SCALE_POINT && q->alive)
             at = q->tag;
     }
+    // Without its point a scale away from the absolute origin names no
+    // centre the stand-in could give.
     bool off_origin = false;
-    for (double c : f->data)
-        off_origin |= c != 0.0;
-    if (at == NULL_TAG && off_origin)
+    for (size_t k = 0; k < 3 && k < f->data.size(); k++)
+        off_origin |= f->data[k] != 0.0;
+    const int type = f->data.size() > 3 ? (int)f->data[3] : 0;
+    if (at == NULL_TAG && off_origin && type != 2)
         return NX_ERR_NOT_SUPPORTED;
     char *text = nullptr;
     char **out[1] = {&text};
@@ -79,8 +122,24 @@ extern "C" int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, t
             std::strcpy(scale_factors[i], text);
     }
     UF_free(text);
-    *scale_type = 0;
+    *scale_type = type;
     *direction = *csys = NULL_TAG;
-    *point = at;
+    *point = type == 2 ? NULL_TAG : at;
+    return 0;
+}
+
+extern "C" int nx_test_set_scale_type(tag_t feature, int type)
+{
+    NX_ENTER_INIT("nx_test_set_scale_type");
+    if (type < 0 || type > 2)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    Feature *f;
+    int status = typed_feature(feature, UF_FEAT_TYPE_SCALE, 1, &o, &f);
+    if (status != 0)
+        return status;
+    f->data.resize(4, 0.0);
+    f->data[3] = type;
+    o->part->modified = true;
     return 0;
 }

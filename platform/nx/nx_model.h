@@ -126,6 +126,9 @@ struct Object {
     uint8_t name_len = 0;
     uint8_t name_room = 0;  // bytes the name block holds
     bool alive = false;
+    // Kept only for the features that use it (a scale's centre, which NX
+    // makes itself): never shown, UF_OBJ_ask_status says UF_OBJ_CONDEMNED.
+    bool condemned = false;
 };
 
 // What makes an object of a kind, for the creating calls and the part file

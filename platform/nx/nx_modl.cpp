@@ -21,7 +21,10 @@ extern "C" int UF_MODL_ask_object(int type, int subtype, tag_t *object)
         if (from->part != p || from->type != type || from->subtype != subtype)
             return NX_ERR_WRONG_TYPE;
     }
+    // Condemned objects are not the part's own: the walk passes them.
     Object *next = next_of_kind(p, type, subtype, from);
+    while (next != nullptr && next->condemned)
+        next = next_of_kind(p, type, subtype, next);
     *object = next == nullptr ? NULL_TAG : next->tag;
     return 0;
 }

@@ -55,7 +55,9 @@ extern "C" int UF_OBJ_ask_status(tag_t object)
 {
     if (take_failure("UF_OBJ_ask_status") != 0)
         return UF_OBJ_DELETED;
-    return find_object(object) != nullptr || find_part(object) != nullptr ? UF_OBJ_ALIVE : UF_OBJ_DELETED;
+    if (const Object *o = find_object(object); o != nullptr)
+        return o->condemned ? UF_OBJ_CONDEMNED : UF_OBJ_ALIVE;
+    return find_part(object) != nullptr ? UF_OBJ_ALIVE : UF_OBJ_DELETED;
 }
 
 extern "C" int UF_OBJ_ask_owning_part(tag_t object, tag_t *owning_part)
@@ -275,7 +277,10 @@ extern "C" int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object)
         if (from->part != p)
             return NX_ERR_BAD_ARGUMENT;
     }
+    // As NX's, the cycle passes condemned objects (UF_OBJ_cycle_all gives them).
     Object *next = next_of_type(p, type, from);
+    while (next != nullptr && next->condemned)
+        next = next_of_type(p, type, next);
     *object = next == nullptr ? NULL_TAG : next->tag;
     return 0;
 }

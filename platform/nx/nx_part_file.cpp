@@ -464,6 +464,8 @@ bool object_line(const Object *o, LineBuf &s)
         s.put(json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}.dump());
     }
     put_int(s, "color", o->color);
+    if (o->condemned)
+        put_int(s, "condemned", 1);
     if (o->nd != 0)
         put_reals(s, "d", o->d, o->nd);
     auto density = p->body_densities.find(o->index);
@@ -1208,6 +1210,7 @@ struct ObjectRecord {
     Shape shape;
     long long pid = 0;
     int layer = 1, color = 1, blank = 0, font = 0, width = 0;
+    bool condemned = false;  // older files keep none
     std::string name;
     std::vector<Attr> attrs;
     std::vector<double> knots, poles;
@@ -1279,6 +1282,7 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
     r.layer = int_of(j, "layer", 1, NUM_LAYERS);
     r.color = int_of(j, "color", 1, NUM_COLORS - 1);
     r.blank = int_of(j, "blank", 0, 1);
+    r.condemned = j.contains("condemned") && int_of(j, "condemned", 1, 1) == 1;
     r.font = int_of(j, "font", 0, FONT_MAX);
     r.width = int_of(j, "width", 0, WIDTH_MAX);
     if (!valid_width(r.width))
@@ -1457,6 +1461,7 @@ void add_object(Part *p, ObjectRecord &r)
     o->layer = (int16_t)r.layer;
     o->color = (int16_t)r.color;
     o->blank = (uint8_t)r.blank;
+    o->condemned = r.condemned;
     o->font = (uint8_t)r.font;
     o->width = (uint8_t)r.width;
     if (set_object_name(o, r.name) != 0)

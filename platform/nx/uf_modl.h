@@ -28,7 +28,8 @@ extern "C" {
 int UF_MODL_create_spline(int num_poles, int order, const double knots[], const double poles[],
                           tag_t *spline, int *knot_fixup, int *pole_fixup);
 // The object of that type and subtype after *object (NULL_TAG: the first)
-// in the work part, in creation order; NULL_TAG at the end.
+// in the work part, in creation order (condemned objects passed); NULL_TAG
+// at the end.
 int UF_MODL_ask_object(int type, int subtype, tag_t *object);
 int UF_MODL_ask_distance_tolerance(double *tolerance);
 // The work part's modelling distance tolerance, above 0.

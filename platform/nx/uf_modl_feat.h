@@ -114,18 +114,28 @@ int UF_MODL_ask_datum_plane(tag_t dplane, double origin[3], double normal[3]);
 // a "MIRROR" feature; the body stays. A uniform scale of a solid about the
 // WCS origin (csys_type UF_CSYS_WORK_COORDS, the only one taken) by a
 // factor above 0, given as a formula that becomes the feature's parameter:
-// the body itself is scaled and keeps its tag ("SCALE").
+// the body itself is scaled and keeps its tag ("SCALE"). As NX does, the
+// scale keeps the centre as a point of its own, its " smart_point"
+// reference: a condemned object (UF_OBJ_ask_status), never shown, that goes
+// with the feature.
 int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirror_feature);
 int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_factor, tag_t *feature);
 // The same scale about a point object of the part, which the feature names
 // as its " smart_point" reference (nx_feat_scale.cpp). A scale's type (0,
-// uniform), its point (NULL_TAG about the WCS origin), direction and
+// uniform), its point (the scale's centre point; NULL_TAG once that is
+// deleted, for a scale about the absolute origin), direction and
 // coordinate system (NULL_TAG) and its three factor texts ("name=formula",
-// each for UF_free). A scale made about a WCS origin other than the
-// absolute one names no point: NX_ERR_NOT_SUPPORTED.
+// each for UF_free). A scale whose centre point away from the absolute
+// origin was deleted names no point: NX_ERR_NOT_SUPPORTED.
 int UF_MODL_create_scale_about_point(tag_t body, tag_t point, const char *scale_factor, tag_t *feature);
 int UF_MODL_ask_scale(tag_t feature, int *scale_type, tag_t *point, tag_t *direction, tag_t *csys,
                       char *scale_factors[3]);
+// A test hook: the scale answers UF_MODL_ask_scale as one of `type` (1
+// axisymmetric, 2 general: no point; 0 uniform again), its factor texts the
+// one factor repeated and its body as it stands: the stand-in makes uniform
+// scales only. 0, NX_ERR_BAD_ARGUMENT for another type, or the feature's
+// status (NX_ERR_WRONG_TYPE for no scale).
+int nx_test_set_scale_type(tag_t feature, int type);
 
 // The body of a feature as the model stands; NULL_TAG (status 0) for a
 // feature without one. The faces and edges the feature made, as they are

@@ -115,7 +115,9 @@ typedef struct UF_OBJ_cre_settings_s {
 } UF_OBJ_cre_settings_t, *UF_OBJ_cre_settings_p_t;
 
 int UF_OBJ_ask_type_and_subtype(tag_t object, int *type, int *subtype);
-// UF_OBJ_ALIVE for a live object (parts included), UF_OBJ_DELETED otherwise.
+// UF_OBJ_ALIVE for a live object (parts included), UF_OBJ_CONDEMNED for one
+// kept only for the features that use it (a scale's centre point),
+// UF_OBJ_DELETED otherwise.
 int UF_OBJ_ask_status(tag_t object);
 int UF_OBJ_ask_owning_part(tag_t object, tag_t *owning_part);
 // Matrices and views have no display of their own.
@@ -143,7 +145,8 @@ int UF_OBJ_ask_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]);
 // object it made.
 int UF_OBJ_delete_object(tag_t object);
 // Walks: each gives the object after `object` (NULL_TAG: the first) in
-// creation order, NULL_TAG at the end.
+// creation order, NULL_TAG at the end; the walk by type passes condemned
+// objects, UF_OBJ_cycle_all gives them too.
 tag_t UF_OBJ_cycle_all(tag_t part, tag_t object);
 int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object);
 // The next object of the work part with that name after *object (NULL_TAG:

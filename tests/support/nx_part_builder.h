@@ -94,6 +94,11 @@ struct nxb_object {
     //   UNITE ...  members the target's and the tool's feature rows
     //   TRIM       members the target's feature row; values three points
     //              of the plane (its normal (p2 - p1) x (p3 - p1))
+    //   SCALE      members the body's feature row; values the centre xyz;
+    //              texts the factor; `subtype` 0 about the WCS moved to the
+    //              centre for the call, 1 about a point object made there
+    //   MIRROR     members the body's feature row; values a point of the
+    //              mirror plane xyz and its normal xyz (a fixed datum plane)
     std::string feature;
     std::vector<std::string> texts;
 };
@@ -143,6 +148,13 @@ void nxb_add_form_example_rows(std::vector<nxb_object> &rows);
 // --features): a block and cylinder united, a block with a through hole,
 // an extruded square and a revolved rectangle, in millimetres.
 std::vector<nxb_object> nxb_feature_example_rows();
+// Appends the example part's cubes of operations on whole bodies and their
+// faces, after every other row (so that the others keep their feature
+// names): drafted, offset, scaled and mirrored.
+void nxb_add_operation_example_rows(std::vector<nxb_object> &rows);
+// The point a SCALE feature names as its centre (UF_MODL_ask_scale), the
+// scale's type into *type when given; NULL_TAG when the enquiry refuses.
+tag_t nxb_scale_point(tag_t scale, int *type = nullptr);
 
 // Swept feature rows (nx_part_sweeps.cpp); `order` counts the profile's
 // members, the members after them are the others:

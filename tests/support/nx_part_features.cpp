@@ -4,7 +4,10 @@
 #include "tests/support/nx_part_builder.h"
 
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
@@ -107,6 +110,46 @@ int trim(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag)
     return UF_MODL_trim_body(body_of(row_tag(row, 0, made)), plane, row.subtype, tag);
 }
 
+// A scale of the body of the row's member about the centre of its values:
+// about the WCS moved there for the call (subtype 0, as the NX writer scales
+// a ditto) or about a point object made there (subtype 1).
+int scale(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag)
+{
+    tag_t body = body_of(row_tag(row, 0, made));
+    double centre[3] = {value(row, 0), value(row, 1), value(row, 2)};
+    std::vector<char *> factor = texts(row, 1);
+    if (row.subtype == 1) {
+        tag_t point = NULL_TAG;
+        int status = UF_CURVE_create_point(centre, &point);
+        return status != 0 ? status : UF_MODL_create_scale_about_point(body, point, factor[0], tag);
+    }
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG, moved = NULL_TAG;
+    const double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int status = UF_CSYS_ask_wcs(&wcs);
+    if (status == 0)
+        status = UF_CSYS_create_matrix(axes, &matrix);
+    if (status == 0)
+        status = UF_CSYS_create_csys(centre, matrix, &moved);
+    if (status == 0)
+        status = UF_CSYS_set_wcs(moved);
+    if (status == 0)
+        status = UF_MODL_create_uniform_scale(body, UF_CSYS_WORK_COORDS, factor[0], tag);
+    if (wcs != NULL_TAG)
+        UF_CSYS_set_wcs(wcs);
+    return status;
+}
+
+// A mirror of the body of the row's member in a fixed datum plane through
+// the values' point with their normal.
+int mirror(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag)
+{
+    double at[3] = {value(row, 0), value(row, 1), value(row, 2)};
+    double normal[3] = {value(row, 3), value(row, 4), value(row, 5)};
+    tag_t plane = NULL_TAG;
+    int status = UF_MODL_create_fixed_dplane(at, normal, &plane);
+    return status != 0 ? status : UF_MODL_create_mirror_body(body_of(row_tag(row, 0, made)), plane, tag);
+}
+
 nxb_object line_row(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     nxb_object row;
@@ -145,6 +188,10 @@ int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t
         return boolean(row, made, tag);
     if (row.feature == "TRIM")
         return trim(row, made, tag);
+    if (row.feature == "SCALE")
+        return scale(row, made, tag);
+    if (row.feature == "MIRROR")
+        return mirror(row, made, tag);
     if (nxb_is_local_feature(row))
         return nxb_add_local_feature(row, made, tag);
     if (nxb_is_form_feature(row))
@@ -185,6 +232,27 @@ std::vector<nxb_object> nxb_feature_example_rows()
     return rows;
 }
 
+void nxb_add_operation_example_rows(std::vector<nxb_object> &rows)
+{
+    // 10 mm cubes at y = 40 (the hollowed one is among the local
+    // features' cubes): one with its side x = 270 drafted 5 degrees in from
+    // its foot, 1000 - 500 tan 5; one with its top moved out by 2, 1200; one
+    // scaled by 2 about its lowest corner (the WCS moved there), 8000; one
+    // mirrored in the plane x = 365, 1000 twice.
+    auto cube = [&rows](double x) {
+        rows.push_back(nxb_feature_row("BLOCK", {x, 40, 0}, {"10", "10", "10"}));
+        return (int)rows.size() - 1;
+    };
+    int at = cube(260);
+    rows.push_back(nxb_feature_row("TAPER", {260, 40, 0, 0, 0, 1, 270, 45, 5}, {"5"}, {at}));
+    at = cube(300);
+    rows.push_back(nxb_feature_row("OFFSET", {305, 45, 10}, {"2"}, {at}));
+    at = cube(320);
+    rows.push_back(nxb_feature_row("SCALE", {320, 40, 0}, {"2"}, {at}));
+    at = cube(350);
+    rows.push_back(nxb_feature_row("MIRROR", {365, 0, 0, 1, 0, 0}, {}, {at}));
+}
+
 nxb_object nxb_feature_row(const char *kind, std::vector<double> values, std::vector<std::string> texts,
                            std::vector<int> members, int subtype)
 {
@@ -196,4 +264,18 @@ nxb_object nxb_feature_row(const char *kind, std::vector<double> values, std::ve
     row.members = std::move(members);
     row.subtype = subtype;
     return row;
+}
+
+tag_t nxb_scale_point(tag_t scale, int *type)
+{
+    tag_t point = NULL_TAG, dir = NULL_TAG, csys = NULL_TAG;
+    char *factors[3] = {nullptr, nullptr, nullptr};
+    int kind = -1;
+    if (UF_MODL_ask_scale(scale, &kind, &point, &dir, &csys, factors) != 0)
+        point = NULL_TAG;
+    for (char *f : factors)
+        UF_free(f);
+    if (type != nullptr)
+        *type = kind;
+    return point;
 }

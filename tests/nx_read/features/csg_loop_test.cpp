@@ -3,15 +3,20 @@
 // CASCADE finds valid and equal to the first (volume and area) and to
 // their closed forms.
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_psol.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
+#include "nx_read/features/feature_parameters.h"
+#include "nx_read/features/feature_readers.h"
+#include "nx_read/features/feature_table.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -24,6 +29,8 @@
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cstdlib>
@@ -217,6 +224,100 @@ TEST_F(CsgLoop, GuidedSweepsAndBooleansMadeAfterOperationsSurviveTheLoop)
         }
         ASSERT_EQ(0, UF_PART_close_all());
     }
+}
+
+// A 10 mm cube scaled by 2 about (1, 2, 3) with the WCS moved there, as NX
+// makes it: read, the transform primitive holds identity rows, the
+// translation (-1, -2, -3) and the factor 2 (Open CASCADE's scale about the
+// point moves the origin there); written, the NX writer scales the ditto
+// about its centre with the WCS moved again, and that scale reads back as
+// the same transform, its centre a condemned point the reader does not take
+// for an object of the part. The bodies of both parts are the cube scaled.
+TEST_F(CsgLoop, AScaleAboutAMovedWcsKeepsItsCentreThroughTheWriter)
+{
+    const double centre[3] = {1, 2, 3}, s = 2;  // mm
+    make_part("scale_f.prt", 1,
+              {nxb_feature_row("BLOCK", {0, 0, 0}, {"10", "10", "10"}), nxb_feature_row("SCALE", {1, 2, 3}, {"2"}, {0})});
+    gp_Trsf occ;
+    occ.SetScale(gp_Pnt(centre[0], centre[1], centre[2]), s);
+    const gp_Pnt moved_origin = gp_Pnt(0, 0, 0).Transformed(occ);
+    auto expect_scale = [&](const ptransf *t) {
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(3, t->transform_type);
+        EXPECT_DOUBLE_EQ(s, t->factor);
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        for (int k = 0; k < 9; k++)
+            EXPECT_EQ(identity[k], t->matrix[k]) << k;
+        EXPECT_NEAR(moved_origin.X(), t->matrix[9], 1e-12);  // mm
+        EXPECT_NEAR(moved_origin.Y(), t->matrix[10], 1e-12);
+        EXPECT_NEAR(moved_origin.Z(), t->matrix[11], 1e-12);
+        EXPECT_NEAR(-1.0, t->matrix[9], 1e-12);
+        EXPECT_NEAR(-2.0, t->matrix[10], 1e-12);
+        EXPECT_NEAR(-3.0, t->matrix[11], 1e-12);
+    };
+    auto transforms = [](const gco_block &store) {
+        std::vector<const ptransf *> out;
+        for (int i = 0; i < store.num_ents; i++) {
+            const gco_data &e = store.gco_data[i];
+            if (e.he_id >= 0 && e.header != nullptr && e.header->entity_type == PRIMSOL &&
+                static_cast<const psol *>(e.entity)->psol_type == 29)
+                out.push_back(static_cast<const ptransf *>(static_cast<const psol *>(e.entity)->prim));
+        }
+        return out;
+    };
+    const std::vector<measured> first = measure_part("scale_f.prt");
+    ASSERT_EQ(1u, first.size());
+    EXPECT_TRUE(first[0].valid);
+    EXPECT_NEAR(8000.0, first[0].volume, 1e-6 * 8000.0);  // mm^3
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(1, read_and_write("scale_f.prt", "scale_g.prt"));
+    {
+        SCOPED_TRACE("read from the part NX made");
+        const std::vector<const ptransf *> read = transforms(store_);
+        ASSERT_EQ(1u, read.size());
+        expect_scale(read[0]);
+    }
+    const std::vector<measured> second = measure_part("scale_g.prt");
+    ASSERT_EQ(1u, second.size());
+    EXPECT_TRUE(second[0].valid);
+    EXPECT_NEAR(first[0].volume, second[0].volume, 1e-6 * first[0].volume);  // mm^3
+    EXPECT_NEAR(first[0].area, second[0].area, 1e-6 * first[0].area);        // mm^2
+    // The writer's scale, read as the reader reads a SCALE row.
+    tag_t part = open_part("scale_g.prt"), scale = NULL_TAG;
+    for (tag_t f = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG;) {
+        char *type = nullptr;
+        if (UF_MODL_ask_feat_type(f, &type) == 0 && std::string(type) == "SCALE")
+            scale = f;
+        UF_free(type);
+    }
+    ASSERT_NE(NULL_TAG, scale) << "the writer scales the ditto";
+    const tag_t point = nxb_scale_point(scale);
+    ASSERT_NE(NULL_TAG, point);
+    EXPECT_EQ(UF_OBJ_CONDEMNED, UF_OBJ_ask_status(point));
+    tag_t shown = NULL_TAG;
+    EXPECT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_point_type, &shown));
+    EXPECT_EQ(NULL_TAG, shown) << "the centre is no point of the part's own";
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+    reset_feature_parameter_cache();
+    int next = 0;
+    std::vector<feat> rows(1);
+    init_feat_table(rows.data(), 1);
+    rows[0].ug_tag = scale;
+    rows[0].fname = "SCALE(1)";
+    feat_reader_args a;
+    a.tag = scale;
+    a.name = "SCALE(1)";
+    a.feats = rows.data();
+    a.count = 1;
+    a.store = &store_;
+    a.next_gco_id = &next;
+    ASSERT_EQ(0, RD_scale_feature_UG(&a)) << progress();
+    SCOPED_TRACE("read from the part the writer made");
+    const std::vector<const ptransf *> written = transforms(store_);
+    ASSERT_EQ(1u, written.size());
+    expect_scale(written[0]);
+    ASSERT_EQ(0, UF_PART_close_all());
 }
 
 }  // namespace

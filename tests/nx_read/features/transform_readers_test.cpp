@@ -17,6 +17,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
@@ -55,21 +56,47 @@ protected:
 
 TEST_F(TransformReaders, AUniformScaleKeepsItsPointInPlace)
 {
+    enum Centre { POINT, ABSOLUTE_WCS, MOVED_WCS };
     struct Case {
+        const char *what;
         const char *factor;
         double s;
-        bool with_point;
+        Centre centre;
         double point[3];  // mm
-    } cases[] = {{"2", 2, true, {1, 2, 3}}, {"0.5", 0.5, true, {-4, 0, 12.5}}, {"3", 3, false, {0, 0, 0}}};
+    } cases[] = {
+        {"about a point", "2", 2, POINT, {1, 2, 3}},
+        {"about a point, shrunk", "0.5", 0.5, POINT, {-4, 0, 12.5}},
+        {"about the absolute WCS", "3", 3, ABSOLUTE_WCS, {0, 0, 0}},
+        // As the NX writer scales a ditto: the WCS moved to the centre for
+        // the call and back after it.
+        {"about a moved WCS", "2", 2, MOVED_WCS, {1, 2, 3}},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.what);
         fresh_cube();
         tag_t scale = NULL_TAG, point = NULL_TAG;
-        if (c.with_point) {
+        if (c.centre == POINT) {
             ASSERT_EQ(0, UF_CURVE_create_point(c.point, &point));
             ASSERT_EQ(0, UF_MODL_create_scale_about_point(body, point, c.factor, &scale));
         } else {
+            tag_t absolute = NULL_TAG, matrix = NULL_TAG, moved = NULL_TAG;
+            ASSERT_EQ(0, UF_CSYS_ask_wcs(&absolute));
+            if (c.centre == MOVED_WCS) {
+                const double axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+                ASSERT_EQ(0, UF_CSYS_create_matrix(axes, &matrix));
+                ASSERT_EQ(0, UF_CSYS_create_csys(c.point, matrix, &moved));
+                ASSERT_EQ(0, UF_CSYS_set_wcs(moved));
+            }
             ASSERT_EQ(0, UF_MODL_create_uniform_scale(body, UF_CSYS_WORK_COORDS, c.factor, &scale));
+            ASSERT_EQ(0, UF_CSYS_set_wcs(absolute));
+            // The centre is the scale's own point, kept for it alone.
+            const tag_t centre = nxb_scale_point(scale);
+            ASSERT_NE(NULL_TAG, centre);
+            EXPECT_EQ(UF_OBJ_CONDEMNED, UF_OBJ_ask_status(centre));
+            double xyz[3];
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(centre, xyz));
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(c.point[k], xyz[k]) << k;
         }
         ASSERT_EQ(0, read(RD_scale_feature_UG, scale));
         const ptransf *t = transform();
@@ -178,6 +205,30 @@ TEST_F(TransformReaders, WhatCannotBeReadMakesNothing)
         EXPECT_EQ(-99, c.reader(&a));
         EXPECT_EQ(0, rows[1].suppressed);
     }
+}
+
+// Only a uniform scale is carried: an axisymmetric (1) or general (2) one
+// makes nothing, -2 without children and -99 with them.
+TEST_F(TransformReaders, AScaleOfAnotherTypeMakesNothing)
+{
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        fresh_cube();
+        tag_t scale = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_uniform_scale(body, UF_CSYS_WORK_COORDS, "2", &scale));
+        ASSERT_EQ(0, nx_test_set_scale_type(scale, type));
+        int asked = -1;
+        nxb_scale_point(scale, &asked);
+        ASSERT_EQ(type, asked);
+        EXPECT_EQ(-2, read(RD_scale_feature_UG, scale));
+        EXPECT_EQ(0, store_.num_ents);
+        feat_reader_args a = reader_args(scale, "SCALE(2)");
+        rows[1].num_childs = 1;
+        EXPECT_EQ(-99, RD_scale_feature_UG(&a));
+        EXPECT_EQ(0, store_.num_ents);
+    }
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_set_scale_type(block, 3));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_test_set_scale_type(block, 1)) << "a block is no scale";
 }
 
 TEST_F(TransformReaders, AnInstanceLeftInTheTableIsNotProcessed)

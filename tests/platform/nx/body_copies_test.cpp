@@ -5,6 +5,7 @@
 // and centre against closed forms.
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/nx_part_builder.h"
 
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/uf_csys.h"
@@ -12,6 +13,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -208,6 +210,31 @@ TEST_F(NxBodyCopies, MirrorAndScaleMakeValidBodiesWhereTheClosedFormsPutThem)
             EXPECT_EQ(2, np);
             UF_free(parents);
             UF_free(children);
+            // The centre is the scale's own point, kept where the WCS was
+            // and passed by the part's walks.
+            int scale_type = -1;
+            const tag_t at = nxb_scale_point(scale, &scale_type);
+            EXPECT_EQ(0, scale_type);
+            double xyz[3];
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(at, xyz));
+            for (int i = 0; i < 3; i++)
+                EXPECT_EQ(c.scale_centre[i], xyz[i]) << i;
+            EXPECT_EQ(UF_OBJ_CONDEMNED, UF_OBJ_ask_status(at));
+            tag_t point = NULL_TAG;
+            EXPECT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_point_type, &point));
+            EXPECT_EQ(NULL_TAG, point);
+            EXPECT_EQ(0, UF_MODL_ask_object(UF_point_type, 0, &point));
+            EXPECT_EQ(NULL_TAG, point);
+            if (pass == 1) {
+                // It goes with the scale.
+                uf_list_p_t list = nullptr;
+                ASSERT_EQ(0, UF_MODL_create_list(&list));
+                ASSERT_EQ(0, UF_MODL_put_list_item(list, scale));
+                EXPECT_EQ(0, UF_MODL_suppress_feature(list));
+                EXPECT_EQ(0, UF_MODL_delete_feature(list));
+                UF_MODL_delete_list(&list);
+                EXPECT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(at));
+            }
         }
         ASSERT_EQ(0, UF_PART_close_all());
         if (c.units != 1 || c.factor_value != 2)
@@ -221,9 +248,11 @@ TEST_F(NxBodyCopies, MirrorAndScaleMakeValidBodiesWhereTheClosedFormsPutThem)
                                                      "197/0 "))
             << run.output;
         EXPECT_NE(std::string::npos, run.output.find("body 18 solid volume 24 ")) << run.output;
-        EXPECT_NE(std::string::npos,
-                  run.output.find(
-                      "type SCALE params p3=2 parents BLOCK(1) refs \"Target Body\" feature body 14 solid volume 192 "))
+        EXPECT_NE(std::string::npos, run.output.find("type SCALE params p3=2 parents BLOCK(1) refs \"Target Body\" "
+                                                     "feature, \" smart_point  from SCALE\" 2/0 "))
+            << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(" body 14 solid volume 192 ")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(" type 2/0 layer 1 colour 87 blank 0 condemned point 1 2 3"))
             << run.output;
     }
 }

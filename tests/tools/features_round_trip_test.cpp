@@ -1,0 +1,127 @@
+// The features example as a user takes it round: make_example_part
+// --features, nx_to_gco "smart", gco_to_nx "smart"; every body of the part
+// written back equals one of the first part's (volume, area and centre as
+// Open CASCADE measures the bodies nxpart_list exports, within 1e-6
+// relative) and Open CASCADE's checker finds each valid. The drafted,
+// offset, scaled and mirrored cubes are there with their closed forms.
+#include "tests/apps/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One body of kernel_list --mm: mm^3, mm^2, mm.
+struct listed_body {
+    double volume = 0, area = 0, centre[3] = {0, 0, 0};
+    bool valid = false;
+};
+
+std::vector<listed_body> bodies_of(const std::string &listing)
+{
+    std::vector<listed_body> out;
+    for (size_t at = listing.find("volume "); at != std::string::npos; at = listing.find("volume ", at + 1)) {
+        listed_body b;
+        const size_t end = listing.find('\n', at);
+        const std::string line = listing.substr(at, end - at);
+        if (std::sscanf(line.c_str(), "volume %lf area %lf centre (%lf, %lf, %lf)", &b.volume, &b.area, &b.centre[0],
+                        &b.centre[1], &b.centre[2]) != 5)
+            continue;
+        b.valid = line.find("check valid") != std::string::npos;
+        out.push_back(b);
+    }
+    return out;
+}
+
+bool near(double want, double got)
+{
+    return std::fabs(want - got) <= 1e-6 * std::fmax(1.0, std::fabs(want));
+}
+
+bool same(const listed_body &a, const listed_body &b)
+{
+    return near(a.volume, b.volume) && near(a.area, b.area) && near(a.centre[0], b.centre[0]) &&
+           near(a.centre[1], b.centre[1]) && near(a.centre[2], b.centre[2]);
+}
+
+class FeaturesRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::current_path() / ("features_round_trip_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    program_run run(const char *program, const std::vector<std::string> &args)
+    {
+        return run_program(program, args, dir.string(),
+                           {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
+                            {"QXC_PROG_FILE", ""},
+                            {"QXC_TEMP_DIR", dir.string()}});
+    }
+    // The bodies of a part as the listing programs give them.
+    std::vector<listed_body> measured(const std::string &part)
+    {
+        const std::string xmt = part + ".xmt_txt";
+        program_run listed = run(NXPART_LIST_PROGRAM, {"--xmt", xmt, part});
+        EXPECT_EQ(0, listed.exit_code) << listed.output;
+        program_run kernel = run(KERNEL_LIST_PROGRAM, {"--mm", xmt});
+        EXPECT_EQ(0, kernel.exit_code) << kernel.output;
+        return bodies_of(kernel.output);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(FeaturesRoundTrip, EveryBodyComesBackAsItWas)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--features", "f.prt"}).exit_code);
+    run(NX_TO_GCO_PROGRAM, {"f.prt", "f.gco", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "f.gco"));
+    program_run back = run(GCO_TO_NX_PROGRAM, {"f.gco", "g.prt", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << back.output;
+    const std::vector<listed_body> first = measured("f.prt"), second = measured("g.prt");
+    ASSERT_EQ(27u, first.size());
+    ASSERT_EQ(first.size(), second.size());
+    std::vector<bool> taken(second.size(), false);
+    for (size_t i = 0; i < first.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(first[i].valid);
+        bool found = false;
+        for (size_t j = 0; j < second.size() && !found; j++)
+            if (!taken[j] && same(first[i], second[j]))
+                found = taken[j] = true;
+        EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
+    }
+    for (const listed_body &b : second)
+        EXPECT_TRUE(b.valid);
+    // The operation cubes (10 mm at y = 40): drafted 5 degrees on one side,
+    // its top moved out by 2, scaled by 2 about (320, 40, 0), mirrored in
+    // x = 365 beside itself.
+    const double pi = 3.14159265358979323846;
+    struct want {
+        double volume;     // mm^3
+        double centre[3];  // mm; x only checked for the draft
+    } wanted[] = {
+        {1000 - 500 * std::tan(5 * pi / 180), {0, 45, 0}},
+        {1200, {305, 45, 6}},
+        {8000, {330, 50, 10}},
+        {1000, {355, 45, 5}},
+        {1000, {375, 45, 5}},
+    };
+    for (const want &w : wanted) {
+        bool found = false;
+        for (const listed_body &b : second)
+            found = found || (near(w.volume, b.volume) && near(w.centre[1], b.centre[1]) &&
+                              (w.centre[0] == 0 || (near(w.centre[0], b.centre[0]) && near(w.centre[2], b.centre[2]))));
+        EXPECT_TRUE(found) << "volume " << w.volume;
+    }
+}
+
+}  // namespace
