@@ -265,7 +265,7 @@ int place_promotion_ditto(gco_block *store, int detail_id, const double matrix[1
     // Without face data of promotion features the first candidate is
     // taken (all lie at the same distance).
     int chosen = -1;
-    for (const extract_body_info &x : extract_body_list)
+    for (const extract_body &x : feature_extract_bodies)
         if (x.detail_id == detail_id && x.ditto_id >= 0) {
             chosen = x.ditto_id;
             break;
@@ -284,7 +284,7 @@ int place_promotion_ditto(gco_block *store, int detail_id, const double matrix[1
     }
     memcpy(&d->matrix[0][0], matrix, 12 * sizeof(double));
     d->scale = scale;
-    for (extract_body_info &x : extract_body_list)
+    for (extract_body &x : feature_extract_bodies)
         if (x.ditto_id == chosen)
             x.ditto_id = -x.ditto_id;
     return 0;

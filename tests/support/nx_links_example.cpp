@@ -50,6 +50,13 @@ int build(const std::string &folder, const std::string &top_path)
         status = UF_SO_create_xform_assy_ctxt(top, UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, inst), NULL_TAG, &xform);
     if (status == 0)
         status = UF_WAVE_create_linked_body(body, xform, top, 1, &linked);
+    // The linked body is a member of the top part's MODEL reference set.
+    tag_t linked_body = NULL_TAG, model_set = NULL_TAG;
+    double set_origin[3] = {0, 0, 0}, set_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (status == 0)
+        status = UF_MODL_ask_feat_body(linked, &linked_body);
+    if (status == 0)
+        status = UF_ASSEM_create_ref_set("MODEL", set_origin, set_matrix, &linked_body, 1, &model_set);
     // The top part's own block, mirrored in x = 0, then scaled by 2 about
     // (1, 2, 3) (the WCS there).
     tag_t own = NULL_TAG, plane = NULL_TAG, mirror = NULL_TAG, scale = NULL_TAG;

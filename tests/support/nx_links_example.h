@@ -2,7 +2,8 @@
 // imported (make_example_part --links), made through the NX stand-in's own
 // calls, in millimetres: block.prt holds a 2 x 3 x 4 block at the origin;
 // the top part places it at (10,0,0) and (0,10,0) and turned 90 degrees
-// about z at (20,0,0), links the turned component's block, has a block of
+// about z at (20,0,0), links the turned component's block (a member of its MODEL reference
+// set), has a block of
 // its own mirrored in x = 0 and then scaled by 2 about (1,2,3), and an
 // imported copy of block.prt turned 90 degrees about z at (-20,0,0).
 #ifndef QX_TESTS_SUPPORT_NX_LINKS_EXAMPLE_H
