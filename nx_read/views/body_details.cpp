@@ -260,6 +260,11 @@ int process_body_into_csg(tag_t body, tag_t body2, const extract_body *record, g
     long entry = -1;
     if (with_detail)
         update_part_struc(part_file, body, start, sets, &detail, &entry);
+    // The entry of a parent whose link detail is made keeps naming that
+    // detail (the links' dittos place it, and its members are generators):
+    // the body's own detail is not noted over it.
+    if (detail != -1)
+        entry = -1;
     const int n = feature_count(features);
     if (qxl_debug_set)
         progress_debug("<FEAT> - No. of features in extract_feature_list = %d\n", n);

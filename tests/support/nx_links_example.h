@@ -15,4 +15,10 @@
 // closes them. 0, or the status of the first call that failed.
 int nxb_build_links_example(const std::string &top_path);
 
+// Writes a part of two bodies, both in its MODEL reference set: a 40 x 30 x
+// 20 mm block at the origin less a cylinder of radius 5 mm about (20, 15),
+// an EXTRACT_BODY copy of it, and the block going on with a second hole of
+// radius 3 mm about (8, 8); closes it. 0, or the first failing status.
+int nxb_build_extract_example(const std::string &path);
+
 #endif
