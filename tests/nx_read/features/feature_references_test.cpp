@@ -45,6 +45,25 @@ protected:
         clear_mirror_set_table();
         NxReadTest::TearDown();
     }
+    // The body's feature table as the reader pass leaves it: loaded, each
+    // row's relatives and references read.
+    std::vector<feat> read_table(tag_t body, int *prim_ops)
+    {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_feats(body, &list));
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        std::vector<feat> t((size_t)n);
+        load_feat_table(n, t.data(), list, prim_ops);
+        for (int i = 0; i < n; i++) {
+            tag_t tag = t[i].ug_tag;
+            double x[3], y[3], at[3];
+            int code = 0;
+            get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+        }
+        UF_MODL_delete_list(&list);
+        return t;
+    }
 };
 
 TEST_F(FeatureReferences, TheBodysFinalPrimitiveIsFound)
@@ -102,21 +121,10 @@ TEST_F(FeatureReferences, AToolBodyOfOnePrimitiveGivesThatRowItsTag)
     ASSERT_EQ(0, nxb_build_part(path("tool.prt"), 1, rows, &tags, false));
     tag_t body = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_ask_feat_body(tags.back(), &body));
-    uf_list_p_t list = nullptr;
-    ASSERT_EQ(0, UF_MODL_ask_body_feats(body, &list));
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    ASSERT_EQ(3, n);
-    std::vector<feat> t((size_t)n);
     int prim_ops = 0;
-    load_feat_table(n, t.data(), list, &prim_ops);
-    for (int i = 0; i < n; i++) {
-        tag_t tag = t[i].ug_tag;
-        double x[3], y[3], at[3];
-        int code = 0;
-        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
-    }
-    UF_MODL_delete_list(&list);
+    std::vector<feat> t = read_table(body, &prim_ops);
+    const int n = (int)t.size();
+    ASSERT_EQ(3, n);
     ASSERT_EQ(FEAT_PRIM, t[1].ftype_id);
     ASSERT_EQ(FEAT_BOOL, t[2].ftype_id);
     ASSERT_GT(t[2].tool_ref, 0) << "the subtraction names the cylinder's body as its tool";
@@ -153,21 +161,10 @@ TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack
     // and each comes back in turn.
     nxb_history_example ex;
     ASSERT_EQ(0, nxb_make_history_features(&ex));
-    uf_list_p_t list = nullptr;
-    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_a, &list));
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    ASSERT_EQ(5, n);
-    std::vector<feat> t((size_t)n);
     int prim_ops = 0;
-    load_feat_table(n, t.data(), list, &prim_ops);
-    for (int i = 0; i < n; i++) {
-        tag_t tag = t[i].ug_tag;
-        double x[3], y[3], at[3];
-        int code = 0;
-        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
-    }
-    UF_MODL_delete_list(&list);
+    std::vector<feat> t = read_table(ex.body_a, &prim_ops);
+    const int n = (int)t.size();
+    ASSERT_EQ(5, n);
     t[3].ftype_id = FEAT_PRIMBOOL;  // the signed cylinder, as the creation booleans mark it
     t[3].target_ref = 0;
     EXPECT_EQ(0, get_reference_body_lists(t.data(), n, 0));

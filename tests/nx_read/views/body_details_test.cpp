@@ -26,25 +26,18 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/occt_body_measure.h"
 
 #include <fstream>
 #include <sstream>
 #include "gco/records/rec_ditto.h"
 #include "nx_read/features/parent_types.h"
-#include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_wave.h"
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
-#include <GProp_GProps.hxx>
-#include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <cmath>
@@ -467,21 +460,7 @@ protected:
     // (mm, in its part's coordinates).
     bool measure(tag_t b, double *volume, gp_Pnt *centre)
     {
-        const double mm_per_m = 1000.0;
-        tag_t ps = NULL_TAG;
-        if (UF_PS_ask_ps_tag_of_object(b, &ps) != 0)
-            return false;
-        const std::string file = path("t" + std::to_string(ps) + ".brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder))
-            return false;
-        GProp_GProps v;
-        BRepGProp::VolumeProperties(shape, v);
-        *volume = v.Mass() * mm_per_m * mm_per_m * mm_per_m;
-        const gp_Pnt c = v.CentreOfMass();
-        *centre = gp_Pnt(c.X() * mm_per_m, c.Y() * mm_per_m, c.Z() * mm_per_m);
-        return BRepCheck_Analyzer(shape).IsValid();
+        return occt_measure_body(b, path("t" + std::to_string((int)b) + ".brep"), volume, centre);
     }
 };
 
