@@ -9,6 +9,7 @@
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_material.h"
@@ -182,6 +183,22 @@ void print_summary(const gco_data &e)
         printf("  operations %d", c->num_operations);
         for (int k = 0; k < c->num_operations; k++)
             printf(" (%d, %d, %d)", c->operations[k][0], c->operations[k][1], c->operations[k][2]);
+        break;
+    }
+    case DETAIL: {
+        const detail *d = static_cast<const detail *>(e.entity);
+        printf("  members");
+        for (int j = 0; j < d->num_ents; j++)
+            printf(" %d", d->ents[j]);
+        break;
+    }
+    case DITTO: {
+        // The detail placed, its scale, rotation rows and translation.
+        const ditto *d = static_cast<const ditto *>(e.entity);
+        printf("  detail %d scale %g rows (%g %g %g) (%g %g %g) (%g %g %g) translation (%g %g %g)", d->detail_id,
+               d->scale, d->matrix[0][0], d->matrix[0][1], d->matrix[0][2], d->matrix[1][0], d->matrix[1][1],
+               d->matrix[1][2], d->matrix[2][0], d->matrix[2][1], d->matrix[2][2], d->matrix[3][0], d->matrix[3][1],
+               d->matrix[3][2]);
         break;
     }
     case EXPRESSION: {

@@ -9,6 +9,8 @@
 // scaled and mirrored cubes (nxb_add_operation_example_rows).
 // make_example_part --links TOP.prt: writes block.prt and TOP.prt of
 // linked, mirrored, scaled and imported bodies (tests/support/nx_links_example.h).
+// make_example_part --extract PART.prt: writes a millimetre part of a body
+// with holes and an EXTRACT_BODY copy of it as it stood after the first.
 // make_example_part --history PART.prt: writes a millimetre part of a
 // feature history: pockets, a subtracted cylinder, a blend, an instance set
 // and a suppressed feature (tests/support/nx_history_example.h).
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
-        "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt\n";
+        "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt\n";
     const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
                                    {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
                                    {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {"--sections", 0},
@@ -85,6 +87,8 @@ int main(int argc, char **argv)
         return make_example_pattern_parts(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)
         return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
+    if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
+        return finish_example_part(nxb_build_extract_example(argv[2]));
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);

@@ -21,7 +21,11 @@ struct promote_body {
     std::vector<int> suppressed;
 };
 
-// An EXTRACT_BODY feature and the detail made of its body.
+// A link feature (EXTRACT_BODY, PROMOTION or LINKED_BODY) and the detail
+// made of its parent body: one list for the body selection, the feature
+// history and the assembly walk. The body selection lists the EXTRACT_BODY
+// features with their parent negated; the feature history takes a record
+// in hand (the parent positive) and fills the copied features.
 struct extract_body {
     tag_t extract_tag = NULL_TAG;
     std::string extract_name;
@@ -29,6 +33,10 @@ struct extract_body {
     int ditto_id = -1;
     int parent_body_id = -1;   // -1 unknown; the parent body's tag negated when found here
     tag_t body_id = NULL_TAG;  // the body holding the feature
+    // The parent's features up to the link, in history order, with their
+    // names (nx_read/views/link_features.cpp).
+    std::vector<tag_t> feat_tags;
+    std::vector<std::string> feat_names;
 };
 
 // Both lists are emptied at the start and end of every read.

@@ -587,8 +587,11 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
     int listing = read_listing_level();
     // The feature history of every solid body, before any is read; the
     // bodies are then read through Parasolid as they always were.
+    // The reading order, which the pre-pass may change (a body with link
+    // features before the body ahead of it).
+    std::vector<tag_t> order(list, list + (listed > 0 ? listed : 0));
     Feature_process_list *features = nullptr;
-    if (o->smart_solids && preprocess_solid_features_ug(store, list, listed, &features) == -1) {
+    if (o->smart_solids && preprocess_solid_features_ug(store, order.data(), listed, &features) == -1) {
         free_feature_process_list(&features);
         end_body_reads_ug();
         return -1;
@@ -604,7 +607,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
             break;
         }
         object_read ob;
-        ob.tag = list[i];
+        ob.tag = order[(size_t)i];
         get_ug_display_info(ob.tag, &ob.type, &ob.subtype, &ob.layer, &ob.required, &ob.colour, &ob.font,
                             &ob.width);
         int counter = counter_of(ob.type);

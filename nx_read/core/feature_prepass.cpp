@@ -16,6 +16,8 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,10 +145,11 @@ int RD_preprocess_features_UG(Feature_process_list *n)
                           &n->num_suppressed, &n->num_unsupported_related);
 }
 
-int preprocess_solid_features_ug(gco_block *store, const tag_t *list, int listed, Feature_process_list **head)
+int preprocess_solid_features_ug(gco_block *store, tag_t *list, int listed, Feature_process_list **head)
 {
     translator_option_state *o = &translator_options;
-    int bodies = 0;
+    int bodies = 0, links = 0;
+    std::vector<int> solids;  // positions in the list, negated for a body with link features
     for (int i = 0; i < listed; i++) {
         int type = 0, subtype = 0, layer = 0, required = 0, colour = 0, font = 0, width = 0;
         get_ug_display_info(list[i], &type, &subtype, &layer, &required, &colour, &font, &width);
@@ -168,8 +171,12 @@ int preprocess_solid_features_ug(gco_block *store, const tag_t *list, int listed
         RD_preprocess_features_UG(n);
         if (qxl_debug_set)
             trace_node(n);
-        if (n->tag < 0)
+        solids.push_back(i);
+        if (n->tag < 0) {
             progress_read_ents("<FEAT>   INFO >>> Body %d contains EXTRACT_BODY() features\n", -n->tag);
+            solids.back() = -i - 1;
+            links++;
+        }
         if (qxl_debug_set)
             trace_tags(n);
         if (n->num_unsupported > 0)
@@ -177,6 +184,15 @@ int preprocess_solid_features_ug(gco_block *store, const tag_t *list, int listed
     }
     if (bodies > 0 && summary_printer != nullptr)
         summary_printer(*head, 0);
+    // A body with link features is read before the body listed ahead of
+    // it: a parent comes before its copies in NX's list, and the link's
+    // parent detail is to be made before the parent's own pass.
+    if (links > 0 && bodies > 1)
+        for (size_t k = 1; k < solids.size(); k++)
+            if (solids[k] < 0) {
+                const int at = -solids[k] - 1, before = solids[k - 1] < 0 ? -solids[k - 1] - 1 : solids[k - 1];
+                std::swap(list[at], list[before]);
+            }
     return bodies;
 }
 

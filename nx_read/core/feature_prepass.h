@@ -57,8 +57,10 @@ void print_feature_post_summary(Feature_process_list *head);
 // -1 when no lister was handed in.
 int RD_preprocess_features_UG(Feature_process_list *node);
 // The pre-pass over the listed objects: a node per required solid body,
-// newest first, and the pre-processing summary. -1 when memory runs out.
-int preprocess_solid_features_ug(gco_block *store, const tag_t *list, int listed, Feature_process_list **head);
+// newest first, and the pre-processing summary; with link bodies, each
+// body with link features but the first swaps its place in the list with
+// the solid body pre-processed before it. -1 when memory runs out.
+int preprocess_solid_features_ug(gco_block *store, tag_t *list, int listed, Feature_process_list **head);
 // Frees the nodes and their feature tags.
 void free_feature_process_list(Feature_process_list **head);
 

@@ -64,12 +64,16 @@ bool is_top_part(const char *part_file)
     return part_file != nullptr && input_part_path == part_file;
 }
 
-// A body some EXTRACT_BODY feature of the part copies (its parent is kept
-// negated until the feature history takes the record in hand).
+// A body some link feature of the part copies (its parent is kept negated
+// until the feature history takes the record in hand): an EXTRACT_BODY's,
+// and a PROMOTION's or LINKED_BODY's, whose ditto finds the detail by it.
 bool is_extract_parent(tag_t body)
 {
     for (const extract_body &r : feature_extract_bodies)
-        if (std::abs(r.parent_body_id) == (int)body && r.extract_name.find("EXTRACT_BODY") != std::string::npos)
+        if (std::abs(r.parent_body_id) == (int)body &&
+            (r.extract_name.find("EXTRACT_BODY") != std::string::npos ||
+             r.extract_name.find("PROMOTION") != std::string::npos ||
+             r.extract_name.find("LINKED_BODY") != std::string::npos))
             return true;
     return false;
 }
@@ -256,6 +260,11 @@ int process_body_into_csg(tag_t body, tag_t body2, const extract_body *record, g
     long entry = -1;
     if (with_detail)
         update_part_struc(part_file, body, start, sets, &detail, &entry);
+    // The entry of a parent whose link detail is made keeps naming that
+    // detail (the links' dittos place it, and its members are generators):
+    // the body's own detail is not noted over it.
+    if (detail != -1)
+        entry = -1;
     const int n = feature_count(features);
     if (qxl_debug_set)
         progress_debug("<FEAT> - No. of features in extract_feature_list = %d\n", n);
@@ -308,10 +317,13 @@ int process_extract_body_into_detail(tag_t body, tag_t parent, extract_body *rec
     if (parent != body) {
         std::vector<std::string> sets;
         if (!ask_refsets(parent, &sets)) {
+            // The link's ditto needs the detail all the same: it is
+            // recorded under no reference set.
             progress_warning("<FEAT> - warning - Body tag %d is NOT a refset member\n", (int)parent);
-            return 0;
+            sets.assign(1, "None");
+        } else {
+            trace_refsets(" Body tag", parent, sets);
         }
-        trace_refsets(" Body tag", parent, sets);
         int detail = -1;
         update_part_struc(part_file, parent, start, sets, &detail, &entry);
         if (detail != -1) {
@@ -358,26 +370,12 @@ int read_body_history_into_store(Feature_process_list *, tag_t body, int layer, 
     for (const Feature_process_list *p = head; p != nullptr; p = p->next)
         extract_body_count += p->tag < 0;
     if (extract_body_count > 0) {
-        int links = 0;
-        for (int i = 0; i < n; i++) {
-            tag_t f = NULL_TAG;
-            char *type = nullptr;
-            if (UF_MODL_ask_list_item(features, i, &f) == 0 && UF_MODL_ask_feat_type(f, &type) == 0 && type != nullptr)
-                links += std::strcmp(type, "EXTRACT_BODY") == 0 || std::strcmp(type, "PROMOTION") == 0 ||
-                         std::strcmp(type, "LINKED_BODY") == 0;
-            UF_free(type);
-        }
-        if (links > 0) {
-            // The link features' readers make dittos of their parents'
-            // details, but this road does not make those details yet.
-            progress_warning(
-                "<FEAT> - the link features of body %d need their parents' details, which this road does "
-                "not make yet - the body is read through Parasolid\n",
-                (int)body);
-            status = -99;
-        } else {
-            status = process_body_into_csg(body, NULL_TAG, nullptr, store, &ngco, layer, colour, features, head, csg_id,
-                                           input_part_path.c_str());
+        status = read_link_body_history(body, &features, layer, colour, store, &ngco, head, csg_id);
+        if (status == 1) {
+            // A parent copied whole: its detail stands for it.
+            UF_MODL_delete_list(&features);
+            *csg_id = -1;
+            return 0;
         }
     } else {
         std::vector<std::string> sets;

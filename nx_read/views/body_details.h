@@ -50,6 +50,14 @@ int process_extract_body_into_detail(tag_t body, tag_t parent, extract_body *rec
                                      int layer, int colour, uf_list_p_t features, Feature_process_list *head,
                                      int *csg_id, const char *part_file);
 
+// The road of a body of a part holding link bodies: the parents of the
+// body's link features made into details first (the features they copied),
+// then the body itself from its (trimmed) list. 1 when the body is a
+// parent copied whole by a link (its detail stands for it, nothing is
+// made), else the result of the CSG build (-99: read through Parasolid).
+int read_link_body_history(tag_t body, uf_list_p_t *features, int layer, int colour, gco_block *store, int *ngco,
+                           Feature_process_list *head, int *csg_id);
+
 // The body road handed to the reader core: 0 with *csg_id the CSG solid
 // made at the store's end (and its detail after it when one is made), -99
 // when the body is read through Parasolid (nothing made for it stays).

@@ -55,6 +55,15 @@ int lookup_detail(const component_data &d, tag_t part_occ, int *detail_id)
     return kind;
 }
 
+// Whether the detail is the source body of a LINKED_BODY feature.
+bool is_linked_body_detail(int detail_id)
+{
+    for (const extract_body &x : feature_extract_bodies)
+        if (x.detail_id == detail_id && x.extract_name.rfind("LINKED_BODY", 0) == 0)
+            return true;
+    return false;
+}
+
 // The colour index of the ditto: 0 for none of its own.
 int ditto_colour(tag_t part_occ, int occ_colour, int index, gco_block *store, int detail_id, const char *name)
 {
@@ -193,7 +202,10 @@ int place_component_ditto(tag_t inst, tag_t part_occ, walked_part *walked, gco_b
     double matrix[12];
     memcpy(matrix, placed.matrix, sizeof placed.matrix);
     memcpy(matrix + 9, placed.origin, sizeof placed.origin);
-    if (kind == 0) {
+    // A promotion stands in for its component; a WAVE-linked body is a copy
+    // beside its source component, whose ditto is made as any other (the
+    // link's own ditto carries the placement of its assembly context).
+    if (kind == 0 && !is_linked_body_detail(detail_id)) {
         place_promotion_ditto(store, detail_id, matrix, 1.0);
         return DITTO_STEP_GO_ON;
     }
@@ -265,7 +277,7 @@ int place_promotion_ditto(gco_block *store, int detail_id, const double matrix[1
     // Without face data of promotion features the first candidate is
     // taken (all lie at the same distance).
     int chosen = -1;
-    for (const extract_body_info &x : extract_body_list)
+    for (const extract_body &x : feature_extract_bodies)
         if (x.detail_id == detail_id && x.ditto_id >= 0) {
             chosen = x.ditto_id;
             break;
@@ -284,7 +296,7 @@ int place_promotion_ditto(gco_block *store, int detail_id, const double matrix[1
     }
     memcpy(&d->matrix[0][0], matrix, 12 * sizeof(double));
     d->scale = scale;
-    for (extract_body_info &x : extract_body_list)
+    for (extract_body &x : feature_extract_bodies)
         if (x.ditto_id == chosen)
             x.ditto_id = -x.ditto_id;
     return 0;

@@ -160,7 +160,7 @@ int is_promoted_or_linked_body(tag_t body)
             for (const std::string &f : p.feature_names)
                 if (f == "LINKED_BODY" || f == "PROMOTE_BODY")
                     return 1;
-    for (const extract_body_info &x : extract_body_list)
+    for (const extract_body &x : feature_extract_bodies)
         if ((tag_t)x.body_id == body || (tag_t)std::abs(x.parent_body_id) == body)
             return 1;
     return 0;

@@ -19,26 +19,25 @@
 #include <cstdlib>
 #include <cstring>
 
-std::vector<extract_body_info> extract_body_list;
 std::vector<promote_body_info> promote_body_list;
 
 namespace {
 
 const int VOLUME_PSOL_KIND = 14;  // its primitive is a store volume
 
-void print_one_extract(const extract_body_info &x)
+void print_one_extract(const extract_body &x)
 {
-    progress_debug("EXTRACT_BODY : tag %d name '%s' detail %d ditto %d parent body %d body %d\n", x.extract_tag,
-                   x.extract_name.c_str(), x.detail_id, x.ditto_id, x.parent_body_id, x.body_id);
+    progress_debug("EXTRACT_BODY : tag %d name '%s' detail %d ditto %d parent body %d body %d\n", (int)x.extract_tag,
+                   x.extract_name.c_str(), x.detail_id, x.ditto_id, x.parent_body_id, (int)x.body_id);
 }
 
 }  // namespace
 
-void print_extract_body_info(const extract_body_info *record)
+void print_extract_body_info(const extract_body *record)
 {
     if (record)
         print_one_extract(*record);
-    for (const extract_body_info &x : extract_body_list)
+    for (const extract_body &x : feature_extract_bodies)
         print_one_extract(x);
 }
 

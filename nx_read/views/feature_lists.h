@@ -1,39 +1,26 @@
 // What the assembly walks use of the feature history reader and the NX
-// writer, in the least form they need until those land: the EXTRACT_BODY
-// and PROMOTE BODY lists (empty while no feature history is read), the
-// reference sets of an object, the solids under an occurrence and the
-// features of a type.
+// writer: the PROMOTE BODY list, the print of the link records (the reader
+// core's list, body_selection.h), the reference sets of an object, the
+// solids under an occurrence and the features of a type.
 #ifndef QX_NX_READ_VIEWS_FEATURE_LISTS_H
 #define QX_NX_READ_VIEWS_FEATURE_LISTS_H
 
 #include <string>
 #include <vector>
 
+#include "nx_read/core/body_selection.h"
 #include "platform/nx/uf_defs.h"
 
 struct gco_data;
 
-struct extract_body_info {
-    int extract_tag = 0;
-    std::string extract_name;
-    int detail_id = -1;
-    int ditto_id = -1;
-    int parent_body_id = 0;
-    int body_id = 0;
-    // The parent's features up to the link, in history order (link
-    // features, nx_read/views/link_features.cpp).
-    std::vector<tag_t> feat_tags;
-    std::vector<std::string> feat_names;
-};
 struct promote_body_info {
     int parent_body_tag = 0;
     std::vector<std::string> feature_names;
 };
-extern std::vector<extract_body_info> extract_body_list;
 extern std::vector<promote_body_info> promote_body_list;
 
 // DEBUG print of one record (or none) and then of the whole list.
-void print_extract_body_info(const extract_body_info *record);
+void print_extract_body_info(const extract_body *record);
 // Appends the solid bodies of the occurrence and of its children to the
 // list, growing it by 50. 0, or -1 when memory runs out.
 int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity);

@@ -8,6 +8,7 @@
 #include "nx_read/features/parent_types.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl_history.h"
+#include "platform/nx/uf_wave.h"
 
 #include <cstring>
 #include <string>
@@ -20,10 +21,10 @@ bool is_link_type(const std::string &type)
     return type == "EXTRACT_BODY" || type == "PROMOTION" || type == "LINKED_BODY";
 }
 
-extract_body_info *record_of(tag_t link)
+extract_body *record_of(tag_t link)
 {
-    for (extract_body_info &x : extract_body_list)
-        if (x.extract_tag == (int)link)
+    for (extract_body &x : feature_extract_bodies)
+        if (x.extract_tag == link)
             return &x;
     return nullptr;
 }
@@ -77,7 +78,7 @@ int count_link_feats_ug(uf_list_p_t features, int n, uf_list_p_t *extract_list)
     return links;
 }
 
-int collect_parent_body_feats(int count, uf_list_p_t parent_features, extract_body_info *record, int op_number,
+int collect_parent_body_feats(int count, uf_list_p_t parent_features, extract_body *record, int op_number,
                               uf_list_p_t *list)
 {
     if (qxl_debug_set)
@@ -124,16 +125,16 @@ int get_next_extract_body(tag_t body, tag_t *parent, int n, tag_t *link, uf_list
             continue;
         *link = f;
         at = i;
-        extract_body_info *record = record_of(f);
+        extract_body *record = record_of(f);
         if (record != nullptr && record->parent_body_id >= 0)
             break;  // resolved before
         if (record == nullptr) {
-            extract_body_info fresh;
-            fresh.extract_tag = (int)f;
+            extract_body fresh;
+            fresh.extract_tag = f;
             fresh.parent_body_id = -1;
-            fresh.body_id = (int)body;
-            extract_body_list.push_back(fresh);
-            record = &extract_body_list.back();
+            fresh.body_id = body;
+            feature_extract_bodies.push_back(fresh);
+            record = &feature_extract_bodies.back();
         }
         if (qxl_debug_set)
             progress_debug("<FEAT> - EXTRACT_BODY (tag %d) found in body %d at feat pos %d\n", (int)f, (int)body, i);
@@ -161,6 +162,9 @@ int get_next_extract_body(tag_t body, tag_t *parent, int n, tag_t *link, uf_list
                 tool = refs[k];
         UF_free_string_array(nref, roles);
         UF_free(refs);
+        // A WAVE link names its source itself, not as a reference.
+        if (tool == NULL_TAG && type == "LINKED_BODY")
+            check_uf_status("UF_WAVE_ask_link_source", UF_WAVE_ask_link_source(f, true, &tool));
         if (tool == NULL_TAG)
             return -1;
         if (qxl_debug_set)
@@ -189,7 +193,7 @@ int get_next_extract_body(tag_t body, tag_t *parent, int n, tag_t *link, uf_list
 
 int find_extract_body_info(tag_t body, uf_list_p_t features, tag_t *found)
 {
-    for (const extract_body_info &x : extract_body_list) {
+    for (const extract_body &x : feature_extract_bodies) {
         if (x.parent_body_id != (int)body)
             continue;
         *found = body;
@@ -209,8 +213,8 @@ int find_extract_body_info(tag_t body, uf_list_p_t features, tag_t *found)
 
 int trim_body_feature_list(tag_t body, int n, uf_list_p_t *features)
 {
-    const extract_body_info *record = nullptr;
-    for (const extract_body_info &x : extract_body_list)
+    const extract_body *record = nullptr;
+    for (const extract_body &x : feature_extract_bodies)
         if (x.parent_body_id == (int)body && !x.feat_tags.empty()) {
             record = &x;
             break;
@@ -218,7 +222,7 @@ int trim_body_feature_list(tag_t body, int n, uf_list_p_t *features)
     if (record == nullptr)
         return -1;
     if (qxl_debug_set)
-        progress_debug("<FEAT> - Body %d has EXTRACT_BODY tag %d\n", (int)body, record->extract_tag);
+        progress_debug("<FEAT> - Body %d has EXTRACT_BODY tag %d\n", (int)body, (int)record->extract_tag);
     int listed = 0;
     UF_MODL_ask_list_count(*features, &listed);
     if (qxl_debug_set)
@@ -242,7 +246,7 @@ int trim_body_feature_list(tag_t body, int n, uf_list_p_t *features)
     bool old_last_gone = false;
     for (int i = 0; i < n; i++) {
         if (i == first) {
-            UF_MODL_put_list_item(*features, (tag_t)record->extract_tag);
+            UF_MODL_put_list_item(*features, record->extract_tag);
             i += (int)record->feat_tags.size() - 1;
         } else {
             UF_MODL_put_list_item(*features, copy[i]);

@@ -20,7 +20,7 @@ int get_next_extract_body(tag_t body, tag_t *parent, int n, tag_t *link, uf_list
                           uf_list_p_t features);
 // The parent's features whose sequence number is below `op_number` (every
 // one for -1) into the record and `*list`: 0, -1 or a UF status.
-int collect_parent_body_feats(int count, uf_list_p_t parent_features, extract_body_info *record, int op_number,
+int collect_parent_body_feats(int count, uf_list_p_t parent_features, extract_body *record, int op_number,
                               uf_list_p_t *list);
 // `*found` becomes the body when it is the parent of a recorded link with
 // as many features as were copied (else it is left, or set back to -1).

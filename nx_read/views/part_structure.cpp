@@ -117,7 +117,7 @@ int find_part_struc_detail(const char *part_name, tag_t occ, const char *refset,
     if (trace)
         progress_debug("<FEAT> - detail id = %d\n", id);
     int kind = 1;
-    for (const extract_body_info &x : extract_body_list) {
+    for (const extract_body &x : feature_extract_bodies) {
         if (x.detail_id != id || x.extract_name.empty())
             continue;
         if (x.extract_name.rfind("PROMOTION", 0) == 0) {

@@ -12,6 +12,7 @@
 #include "platform/kernel/ki_session.h"
 
 #include <map>
+#include <vector>
 
 using namespace nx;
 
@@ -23,6 +24,7 @@ struct Xform {
     tag_t part;
     tag_t from;
     double matrix[12];
+    tag_t from_occ;  // the part occurrence it places from
 };
 
 std::map<tag_t, Xform> &xforms()
@@ -66,6 +68,47 @@ int link_record(tag_t feature, Feature **f)
     return typed_feature(feature, UF_FEAT_TYPE_LINKED_BODY, 0, &o, f);
 }
 
+// The persistent ids of the instances from the root down to a part
+// occurrence (empty for none): how a link keeps its assembly context
+// across a save.
+std::vector<double> instance_path(tag_t part_occ)
+{
+    std::vector<double> path;
+    for (tag_t occ = part_occ; occ != NULL_TAG;) {
+        Object *inst = find_object(UF_ASSEM_ask_inst_of_part_occ(occ));
+        if (inst == nullptr)
+            return {};
+        path.insert(path.begin(), (double)inst->pid);
+        tag_t up = NULL_TAG;
+        if (UF_ASSEM_ask_parent_component(occ, &up) != 0)
+            return {};
+        // The root occurrence has no instance of its own.
+        occ = up != NULL_TAG && UF_ASSEM_ask_inst_of_part_occ(up) != NULL_TAG ? up : NULL_TAG;
+    }
+    return path;
+}
+
+// The part occurrence an instance path names under the display part's
+// root, or NULL_TAG.
+tag_t occurrence_of_path(Part *part, const std::vector<double> &path)
+{
+    tag_t occ = NULL_TAG;
+    Part *in = part;
+    for (double pid : path) {
+        Object *inst = nullptr;
+        for (Object *o = next_object(in, nullptr); o != nullptr && inst == nullptr; o = next_object(in, o))
+            if (o->alive && o->pid == (long long)pid)
+                inst = o;
+        if (inst == nullptr)
+            return NULL_TAG;
+        occ = UF_ASSEM_ask_part_occ_of_inst(occ, inst->tag);
+        in = occ != NULL_TAG ? find_part(UF_ASSEM_ask_prototype_of_occ(occ)) : nullptr;
+        if (in == nullptr)
+            return NULL_TAG;
+    }
+    return occ;
+}
+
 }  // namespace
 
 extern "C" int UF_SO_create_xform_assy_ctxt(tag_t object_in_part, tag_t from_part_occ, tag_t to_part_occ, tag_t *xform)
@@ -83,7 +126,7 @@ extern "C" int UF_SO_create_xform_assy_ctxt(tag_t object_in_part, tag_t from_par
     int status = UF_ASSEM_ask_transform_of_occ(from_part_occ, t);
     if (status != 0)
         return status;
-    Xform x = {p->tag, UF_ASSEM_ask_prototype_of_occ(from_part_occ), {}};
+    Xform x = {p->tag, UF_ASSEM_ask_prototype_of_occ(from_part_occ), {}, from_part_occ};
     // The occurrence's matrix rows are the component's axes in the parent:
     // a point of the component goes to origin + its coordinates along them.
     double k = kernel_per_unit(p);
@@ -134,7 +177,11 @@ extern "C" int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t object_
     Feature &rec = p->features[f->index];
     track_body(rec, copy);
     rec.source = base_name(source->part->file_name);
+    // The source's persistent id, then the instance path of the part
+    // occurrence the transform places from.
     rec.data = {(double)source->pid};
+    for (double pid : instance_path(x->second.from_occ))
+        rec.data.push_back(pid);
     *linked_feature = f->tag;
     return 0;
 }
@@ -165,5 +212,41 @@ extern "C" int UF_WAVE_is_link_broken(tag_t linked_feature, logical *is_broken)
     if (status != 0)
         return status;
     *is_broken = link_source(*f) == nullptr ? 1 : 0;
+    return 0;
+}
+
+extern "C" int UF_WAVE_ask_link_xform(tag_t linked_feature, tag_t *xform)
+{
+    NX_ENTER_INIT("UF_WAVE_ask_link_xform");
+    if (xform == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *xform = NULL_TAG;
+    Feature *f;
+    int status = link_record(linked_feature, &f);
+    if (status != 0)
+        return status;
+    Object *feature = find_object(linked_feature);
+    std::vector<double> path(f->data.size() > 1 ? f->data.begin() + 1 : f->data.end(), f->data.end());
+    if (path.empty())
+        return 0;  // placed where its source stands
+    tag_t occ = occurrence_of_path(feature->part, path);
+    if (occ == NULL_TAG)
+        return NX_ERR_NOT_FOUND;
+    // The transform as the context places it now, kept in the session.
+    return UF_SO_create_xform_assy_ctxt(feature->part->tag, occ, NULL_TAG, xform);
+}
+
+extern "C" int UF_SO_ask_assy_ctxt_part_occ(tag_t xform, tag_t to_part_occ, tag_t *from_part_occ)
+{
+    NX_ENTER_INIT("UF_SO_ask_assy_ctxt_part_occ");
+    if (from_part_occ == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *from_part_occ = NULL_TAG;
+    if (to_part_occ != NULL_TAG)
+        return NX_ERR_NOT_SUPPORTED;
+    auto x = xforms().find(xform);
+    if (x == xforms().end())
+        return find_object(xform) != nullptr ? NX_ERR_WRONG_TYPE : NX_ERR_BAD_TAG;
+    *from_part_occ = x->second.from_occ;
     return 0;
 }

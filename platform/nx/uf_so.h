@@ -17,6 +17,9 @@ extern "C" {
 // The transform is the occurrence's placement as it stands at the call.
 // Transforms live in the session only (they are not saved with the part).
 int UF_SO_create_xform_assy_ctxt(tag_t object_in_part, tag_t from_part_occ, tag_t to_part_occ, tag_t *xform);
+// The part occurrence an assembly-context transform places from;
+// `to_part_occ` must be NULL_TAG (the transform's own part).
+int UF_SO_ask_assy_ctxt_part_occ(tag_t xform, tag_t to_part_occ, tag_t *from_part_occ);
 
 // Smart scalars are objects of this type (the stand-in's own number).
 #define UF_scalar_type 249

@@ -22,6 +22,11 @@ int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t object_in_part, lo
 // The source body of a link (NULL_TAG when the link is broken); the source
 // must be in a loaded part (allow_load is not acted on).
 int UF_WAVE_ask_link_source(tag_t linked_feature, logical allow_load, tag_t *source);
+// The assembly-context transform a link places its copy by, made again
+// in the session from the link's saved context (NULL_TAG for a link placed
+// where its source stands); NX_ERR_NOT_FOUND when the context's
+// components are gone.
+int UF_WAVE_ask_link_xform(tag_t linked_feature, tag_t *xform);
 // 1 when the source body is gone (deleted, or its part not loaded), else 0.
 int UF_WAVE_is_link_broken(tag_t linked_feature, logical *is_broken);
 

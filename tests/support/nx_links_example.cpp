@@ -11,6 +11,8 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_so.h"
 #include "platform/nx/uf_wave.h"
+#include "platform/nx/nx_test.h"
+#include "tests/support/nx_part_builder.h"
 
 namespace {
 
@@ -50,6 +52,13 @@ int build(const std::string &folder, const std::string &top_path)
         status = UF_SO_create_xform_assy_ctxt(top, UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, inst), NULL_TAG, &xform);
     if (status == 0)
         status = UF_WAVE_create_linked_body(body, xform, top, 1, &linked);
+    // The linked body is a member of the top part's MODEL reference set.
+    tag_t linked_body = NULL_TAG, model_set = NULL_TAG;
+    double set_origin[3] = {0, 0, 0}, set_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (status == 0)
+        status = UF_MODL_ask_feat_body(linked, &linked_body);
+    if (status == 0)
+        status = UF_ASSEM_create_ref_set("MODEL", set_origin, set_matrix, &linked_body, 1, &model_set);
     // The top part's own block, mirrored in x = 0, then scaled by 2 about
     // (1, 2, 3) (the WCS there).
     tag_t own = NULL_TAG, plane = NULL_TAG, mirror = NULL_TAG, scale = NULL_TAG;
@@ -91,6 +100,42 @@ int nxb_build_links_example(const std::string &top_path)
     size_t slash = top_path.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : top_path.substr(0, slash + 1);
     status = build(folder, top_path);
+    int closed = UF_PART_close_all();
+    return status != 0 ? status : closed;
+}
+
+int nxb_build_extract_example(const std::string &path)
+{
+    int status = UF_initialize();
+    if (status != 0)
+        return status;
+    std::vector<nxb_object> rows = {nxb_feature_row("BLOCK", {0, 0, 0}, {"40", "30", "20"}),
+                                    nxb_feature_row("CYLINDER", {20, 15, -1, 0, 0, 1}, {"10", "22"}),
+                                    nxb_feature_row("SUBTRACT", {}, {}, {0, 1})};
+    std::vector<tag_t> tags;
+    status = nxb_build_part(path, 1, rows, &tags, false);
+    tag_t parent = NULL_TAG, link = NULL_TAG, copy = NULL_TAG, set = NULL_TAG;
+    if (status == 0)
+        status = UF_MODL_ask_feat_body(tags.back(), &parent);
+    if (status == 0)
+        status = nx_test_create_link_body("EXTRACT_BODY", parent, &link);
+    if (status == 0)
+        status = UF_MODL_ask_feat_body(link, &copy);
+    // The parent goes on: a second hole, 6 mm across, at (8, 8).
+    const std::vector<nxb_object> more = {nxb_feature_row("CYLINDER", {8, 8, -1, 0, 0, 1}, {"6", "22"}),
+                                          nxb_feature_row("SUBTRACT", {}, {}, {0, 3})};
+    for (const nxb_object &row : more) {
+        tag_t made = NULL_TAG;
+        if (status == 0)
+            status = nxb_add_feature(row, tags, &made);
+        tags.push_back(made);
+    }
+    double origin[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t members[2] = {parent, copy};
+    if (status == 0)
+        status = UF_ASSEM_create_ref_set("MODEL", origin, identity, members, 2, &set);
+    if (status == 0)
+        status = UF_PART_save();
     int closed = UF_PART_close_all();
     return status != 0 ? status : closed;
 }

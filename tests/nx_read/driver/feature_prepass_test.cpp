@@ -2,14 +2,19 @@
 // solid body in the pre-processing summary, features suppressed at read
 // time gone from the part, the bodies whose features can all be read
 // rebuilt as CSG solids and the others read through Parasolid.
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "nx_read/core/feature_prepass.h"
+#include "nx_read/features/feature_dispatch.h"
 #include "nx_read/core/nx_reader.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx/uf_obj.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
+#include "tests/support/nx_links_example.h"
 
 #include <regex>
 
@@ -89,6 +94,54 @@ TEST_F(NxFeaturePrepass, ANodeWithoutTheFeatureReaderSaysSo)
     EXPECT_EQ(-1, RD_preprocess_features_UG(&n));
     EXPECT_TRUE(logged("body 42 is read without its features"));
     EXPECT_EQ(0, n.num_feat);
+}
+
+// A block with a hole and an EXTRACT_BODY copy of it, the block going on
+// with a second hole: NX lists the block first, but the copy is read
+// first, its parent's detail made of the block as the copy took it; the
+// copy is a ditto of that detail and the block's own history starts from
+// the same detail, less the second hole.
+TEST_F(NxFeaturePrepass, AnExtractedBodyIsReadBeforeItsParentFromTheParentsDetail)
+{
+    ASSERT_EQ(0, nxb_build_extract_example(path("x.prt")));
+    translator_options.smart_solids = 1;
+    ASSERT_GT(read("x.prt"), 0);
+    EXPECT_EQ(0, count_of(BREPSOL)) << progress();
+    std::vector<int> solids;
+    for (int i = 0; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == CSGSOL &&
+            store_.gco_data[i].header->usage == 'n')
+            solids.push_back(i);
+    ASSERT_EQ(2u, solids.size()) << "the copy, then the block";
+    const csol *copy = static_cast<const csol *>(store_.gco_data[solids[0]].entity);
+    const csol *block = static_cast<const csol *>(store_.gco_data[solids[1]].entity);
+    ASSERT_EQ(1, copy->num_operations);
+    ASSERT_EQ(1, block->num_operations);
+    EXPECT_EQ(0, copy->operations[0][0]);
+    EXPECT_EQ(OPER_SUBTRACT, block->operations[0][0]);
+    auto ditto_at = [&](int id) -> const ditto * {
+        const gco_data &e = store_.gco_data[id];
+        return e.header != nullptr && e.header->entity_type == DITTO ? static_cast<const ditto *>(e.entity) : nullptr;
+    };
+    const ditto *a = ditto_at(copy->operations[0][1]), *b = ditto_at(block->operations[0][1]);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(a->detail_id, b->detail_id) << "one detail of the parent";
+    EXPECT_LT(a->detail_id, solids[0]) << "made before the copy's pass";
+    // The detail: block less the first hole (radius 5 mm); the block's own
+    // line takes the second (radius 3 mm).
+    const detail *d = static_cast<const detail *>(store_.gco_data[a->detail_id].entity);
+    ASSERT_GE(d->num_ents, 1);
+    const csol *first = static_cast<const csol *>(store_.gco_data[d->ents[0]].entity);
+    ASSERT_EQ(1, first->num_operations);
+    EXPECT_EQ(OPER_SUBTRACT, first->operations[0][0]);
+    auto radius_of = [&](int id) {
+        const psol *p = static_cast<const psol *>(store_.gco_data[id].entity);
+        return p->psol_type == 3 ? static_cast<const prot *>(p->prim)->radius2 : -1.0;
+    };
+    EXPECT_EQ(5.0, radius_of(first->operations[0][2]));
+    EXPECT_EQ(3.0, radius_of(block->operations[0][2]));
+    EXPECT_TRUE(logged("| 2       | 2       | 0       |")) << "both bodies rebuilt from their features";
 }
 
 }  // namespace

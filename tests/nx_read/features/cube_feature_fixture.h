@@ -16,6 +16,7 @@
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/occt_body_measure.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -102,21 +103,9 @@ protected:
     // The body as Open CASCADE reads it: valid, volume (mm^3) and centre (mm).
     bool measure(tag_t b, double *volume, gp_Pnt *centre)
     {
-        const double mm_per_m = 1000.0;
         tag_t ps = NULL_TAG;
-        if (UF_PS_ask_ps_tag_of_object(b, &ps) != 0)
-            return false;
-        const std::string file = path("t" + std::to_string(ps) + ".brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder))
-            return false;
-        GProp_GProps v;
-        BRepGProp::VolumeProperties(shape, v);
-        *volume = v.Mass() * mm_per_m * mm_per_m * mm_per_m;
-        const gp_Pnt c = v.CentreOfMass();
-        *centre = gp_Pnt(c.X() * mm_per_m, c.Y() * mm_per_m, c.Z() * mm_per_m);
-        return BRepCheck_Analyzer(shape).IsValid();
+        UF_PS_ask_ps_tag_of_object(b, &ps);
+        return occt_measure_body(b, path("t" + std::to_string(ps) + ".brep"), volume, centre);
     }
 
     tag_t block = NULL_TAG, body = NULL_TAG;

@@ -11,6 +11,7 @@
 #include "platform/nx/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,25 @@ protected:
     {
         clear_mirror_set_table();
         NxReadTest::TearDown();
+    }
+    // The body's feature table as the reader pass leaves it: loaded, each
+    // row's relatives and references read.
+    std::vector<feat> read_table(tag_t body, int *prim_ops)
+    {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_feats(body, &list));
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        std::vector<feat> t((size_t)n);
+        load_feat_table(n, t.data(), list, prim_ops);
+        for (int i = 0; i < n; i++) {
+            tag_t tag = t[i].ug_tag;
+            double x[3], y[3], at[3];
+            int code = 0;
+            get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
+        }
+        UF_MODL_delete_list(&list);
+        return t;
     }
 };
 
@@ -88,6 +108,38 @@ TEST_F(FeatureReferences, PrimitivesLeftWithoutWorkIdTakeTheToolBodyThatNamesThe
     EXPECT_EQ(0, left);
 }
 
+// A 40 x 30 x 20 mm block less a cylinder made as a body of its own: the
+// model rolled back to the subtraction, the tool body holds the one
+// cylinder row, which takes the tool body's tag as its work id; the block
+// takes the target body's.
+TEST_F(FeatureReferences, AToolBodyOfOnePrimitiveGivesThatRowItsTag)
+{
+    std::vector<nxb_object> rows = {nxb_feature_row("BLOCK", {0, 0, 0}, {"40", "30", "20"}),
+                                    nxb_feature_row("CYLINDER", {20, 15, -1, 0, 0, 1}, {"10", "22"}),
+                                    nxb_feature_row("SUBTRACT", {}, {}, {0, 1})};
+    std::vector<tag_t> tags;
+    ASSERT_EQ(0, nxb_build_part(path("tool.prt"), 1, rows, &tags, false));
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(tags.back(), &body));
+    int prim_ops = 0;
+    std::vector<feat> t = read_table(body, &prim_ops);
+    const int n = (int)t.size();
+    ASSERT_EQ(3, n);
+    ASSERT_EQ(FEAT_PRIM, t[1].ftype_id);
+    ASSERT_EQ(FEAT_BOOL, t[2].ftype_id);
+    ASSERT_GT(t[2].tool_ref, 0) << "the subtraction names the cylinder's body as its tool";
+    ASSERT_NE((int)body, t[2].tool_ref);
+    EXPECT_EQ(0, process_feature_references(body, -1, t.data(), n, prim_ops)) << progress();
+    EXPECT_EQ(t[2].tool_ref, t[1].work_id) << "the tool body's one primitive";
+    EXPECT_EQ(t[2].target_ref, t[0].work_id) << "the block, the subtraction's target body";
+    EXPECT_EQ(std::vector<int>{(int)t[1].ug_tag}, t[2].tool_ref_feats);
+    for (const feat &r : t) {
+        int s = 0;
+        EXPECT_EQ(0, UF_MODL_ask_suppress_feature(r.ug_tag, &s));
+        EXPECT_EQ(0, s) << r.fname << ": every feature is back";
+    }
+}
+
 TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationActsOnTheOnePrimitiveBeforeIt)
 {
     std::vector<feat> t = {row(FEAT_PRIM, 1), row(FEAT_OPER, 2), row(FEAT_PRIMBOOL, 3)};
@@ -109,21 +161,10 @@ TEST_F(FeatureReferences, RollingTheModelThroughTheHistoryLeavesEveryFeatureBack
     // and each comes back in turn.
     nxb_history_example ex;
     ASSERT_EQ(0, nxb_make_history_features(&ex));
-    uf_list_p_t list = nullptr;
-    ASSERT_EQ(0, UF_MODL_ask_body_feats(ex.body_a, &list));
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    ASSERT_EQ(5, n);
-    std::vector<feat> t((size_t)n);
     int prim_ops = 0;
-    load_feat_table(n, t.data(), list, &prim_ops);
-    for (int i = 0; i < n; i++) {
-        tag_t tag = t[i].ug_tag;
-        double x[3], y[3], at[3];
-        int code = 0;
-        get_feature_info(&tag, i, t.data(), i + 1, x, y, at, &code);
-    }
-    UF_MODL_delete_list(&list);
+    std::vector<feat> t = read_table(ex.body_a, &prim_ops);
+    const int n = (int)t.size();
+    ASSERT_EQ(5, n);
     t[3].ftype_id = FEAT_PRIMBOOL;  // the signed cylinder, as the creation booleans mark it
     t[3].target_ref = 0;
     EXPECT_EQ(0, get_reference_body_lists(t.data(), n, 0));

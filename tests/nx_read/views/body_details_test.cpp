@@ -3,7 +3,11 @@
 // set member (the CSG solid first, then the part's expressions taken
 // over), a body in no reference set read through Parasolid, an extracted
 // body's parent made into one detail however many links copy it, and the
-// body's line in the feature audit file.
+// body's line in the feature audit file. With link bodies: a link body's
+// parent made into its detail before the link body's own pass, whose
+// history starts from a ditto of that detail; the parent copied whole not
+// made again; a LINKED_BODY's ditto standing where its component puts the
+// source, as Open CASCADE finds the linked body.
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_psol.h"
@@ -22,9 +26,23 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/occt_body_measure.h"
 
 #include <fstream>
 #include <sstream>
+#include "gco/records/rec_ditto.h"
+#include "nx_read/features/parent_types.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_wave.h"
+#include "tests/support/nx_links_example.h"
+#include "tests/support/nx_part_builder.h"
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -406,5 +424,193 @@ TEST_F(BodyDetails, AuditFileHoldsALinePerBody)
     EXPECT_EQ(0u, lines[1].find(id)) << lines[1];
     EXPECT_NE(std::string::npos, lines[1].find(",3,2,1,0,0,0,1,NA,NA,NA")) << lines[1];
 }
+
+class LinkBodyRoad : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        ASSERT_EQ(0, UF_initialize());
+        reset_lists();
+        set_parent_role_classifier(get_feat_parent_type);
+        translator_options.smart_solids = 1;
+        input_part_path = path("top.prt");
+    }
+    void TearDown() override
+    {
+        reset_lists();
+        set_parent_role_classifier(nullptr);
+        input_part_path.clear();
+        NxReadTest::TearDown();
+    }
+    void reset_lists()
+    {
+        ipart_list.clear();
+        clear_body_selection_lists();
+        extract_body_count = 0;
+    }
+    const gco_data *entry(int id, int type)
+    {
+        if (id < 0 || id >= store_.num_ents || store_.gco_data[id].header == nullptr ||
+            store_.gco_data[id].header->entity_type != type)
+            return nullptr;
+        return &store_.gco_data[id];
+    }
+    // The body as Open CASCADE reads it: valid, volume (mm^3) and centre
+    // (mm, in its part's coordinates).
+    bool measure(tag_t b, double *volume, gp_Pnt *centre)
+    {
+        return occt_measure_body(b, path("t" + std::to_string((int)b) + ".brep"), volume, centre);
+    }
+};
+
+// The link body's history is one line (0, ditto, 0); the ditto places the
+// parent's detail unmoved; the detail holds the parent's CSG solid.
+TEST_F(LinkBodyRoad, ALinkBodyStartsFromItsParentsDetailMadeBeforeIt)
+{
+    for (const char *type : {"EXTRACT_BODY", "PROMOTION"}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        std::vector<tag_t> tags;
+        std::vector<nxb_object> rows = {nxb_feature_row("BLOCK", {0, 0, 0}, {"40", "30", "20"}),
+                                        nxb_feature_row("CYLINDER", {20, 15, -1, 0, 0, 1}, {"10", "22"}),
+                                        nxb_feature_row("SUBTRACT", {}, {}, {0, 1})};
+        ASSERT_EQ(0, nxb_build_part(input_part_path, 1, rows, &tags, false));
+        tag_t parent = NULL_TAG, link = NULL_TAG, copy = NULL_TAG, set = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(tags.back(), &parent));
+        ASSERT_EQ(0, nx_test_create_link_body(type, parent, &link));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(link, &copy));
+        double origin[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        tag_t members[2] = {parent, copy};
+        ASSERT_EQ(0, UF_ASSEM_create_ref_set("MODEL", origin, identity, members, 2, &set));
+        ASSERT_EQ(0, check_extract_body_ug(copy, copy));
+        Feature_process_list link_node, parent_node;
+        link_node.tag = -(int)copy;  // the pre-pass marks a body holding a link
+        parent_node.tag = (int)parent;
+        link_node.next = &parent_node;
+
+        int csg = -1;
+        ASSERT_EQ(0, read_body_history_into_store(&link_node, copy, 1, 2, &store_, &link_node, &csg)) << progress();
+        const gco_data *solid = entry(csg, CSGSOL);
+        ASSERT_NE(nullptr, solid);
+        EXPECT_EQ((int)copy, solid->he_id);
+        const csol *s = static_cast<const csol *>(solid->entity);
+        ASSERT_EQ(1, s->num_operations);
+        EXPECT_EQ(0, s->operations[0][0]);
+        EXPECT_EQ(0, s->operations[0][2]);
+        const gco_data *d = entry(s->operations[0][1], DITTO);
+        ASSERT_NE(nullptr, d) << "the history starts from the ditto";
+        const ditto *placed = static_cast<const ditto *>(d->entity);
+        EXPECT_EQ(1.0, placed->scale);
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(r == k ? 1.0 : 0.0, placed->matrix[r][k]) << r << "," << k;
+        const gco_data *detail_entry = entry(placed->detail_id, DETAIL);
+        ASSERT_NE(nullptr, detail_entry) << "the ditto places the parent's detail";
+        EXPECT_EQ((int)parent, detail_entry->he_id);
+        EXPECT_LT(placed->detail_id, s->operations[0][1]) << "the detail is made before the link body's pass";
+        const detail *members_of = static_cast<const detail *>(detail_entry->entity);
+        ASSERT_GE(members_of->num_ents, 1);
+        const gco_data *parent_csg = entry(members_of->ents[0], CSGSOL);
+        ASSERT_NE(nullptr, parent_csg);
+        EXPECT_EQ((int)parent, parent_csg->he_id);
+        EXPECT_EQ(1, static_cast<const csol *>(parent_csg->entity)->num_operations) << "block less cylinder";
+        // One record, the part structure entry naming the detail.
+        ASSERT_EQ(1u, feature_extract_bodies.size());
+        EXPECT_EQ(placed->detail_id, feature_extract_bodies[0].detail_id);
+        EXPECT_EQ((int)parent, feature_extract_bodies[0].parent_body_id);
+        EXPECT_EQ(3u, feature_extract_bodies[0].feat_tags.size());
+        bool recorded = false;
+        for (const ipart_entry &p : ipart_list)
+            recorded = recorded || (p.body_tag == parent && p.gco_detail_id == placed->detail_id);
+        EXPECT_TRUE(recorded);
+        int suppressed = 0;
+        for (tag_t f : tags) {
+            int state = 0;
+            UF_MODL_ask_suppress_feature(f, &state);
+            suppressed += state;
+        }
+        EXPECT_EQ(0, suppressed) << "the parent's features are back";
+
+        // The parent copied whole: its detail stands for it.
+        const int made = store_.num_ents;
+        int again = 7;
+        ASSERT_EQ(0, read_body_history_into_store(&parent_node, parent, 1, 2, &store_, &link_node, &again));
+        EXPECT_EQ(-1, again);
+        EXPECT_EQ(made, store_.num_ents);
+    }
+}
+
+// The links example: the LINKED_BODY of the component turned 90 degrees
+// about z at (20, 0, 0). Its ditto carries that placement, and the source's
+// centre moved by it is where Open CASCADE finds the linked body's.
+TEST_F(LinkBodyRoad, ALinkedBodysDittoCarriesItsComponentsTransform)
+{
+    ASSERT_EQ(0, nxb_build_links_example(input_part_path));
+    ASSERT_EQ(0, UF_initialize());
+    tag_t top = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(input_part_path.c_str(), &top, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t linked = NULL_TAG, feature = NULL_TAG;
+    for (tag_t b = NULL_TAG; UF_OBJ_cycle_objs_in_part(top, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
+        uf_list_p_t list = nullptr;
+        if (UF_MODL_ask_body_feats(b, &list) != 0)
+            continue;
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        for (int i = 0; i < n; i++) {
+            tag_t f = NULL_TAG;
+            char *type = nullptr;
+            UF_MODL_ask_list_item(list, i, &f);
+            if (UF_MODL_ask_feat_type(f, &type) == 0 && std::string(type) == "LINKED_BODY") {
+                linked = b;
+                feature = f;
+            }
+            UF_free(type);
+        }
+        UF_MODL_delete_list(&list);
+    }
+    ASSERT_NE(NULL_TAG, linked);
+    tag_t source = NULL_TAG;
+    ASSERT_EQ(0, UF_WAVE_ask_link_source(feature, true, &source));
+    ASSERT_NE(NULL_TAG, source);
+    Feature_process_list node;
+    node.tag = -(int)linked;
+    int csg = -1;
+    ASSERT_EQ(0, read_body_history_into_store(&node, linked, 1, 2, &store_, &node, &csg)) << progress();
+    const gco_data *solid = entry(csg, CSGSOL);
+    ASSERT_NE(nullptr, solid);
+    const csol *s = static_cast<const csol *>(solid->entity);
+    const gco_data *d = entry(s->operations[0][1], DITTO);
+    ASSERT_NE(nullptr, d);
+    const ditto *placed = static_cast<const ditto *>(d->entity);
+    const gco_data *detail_entry = entry(placed->detail_id, DETAIL);
+    ASSERT_NE(nullptr, detail_entry);
+    EXPECT_EQ((int)source, detail_entry->he_id) << "the source body's detail";
+    // Rows: the component's axes (0, 1, 0), (-1, 0, 0), (0, 0, 1); then
+    // its origin (20, 0, 0) mm.
+    const double want[4][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {20, 0, 0}};
+    for (int r = 0; r < 4; r++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want[r][k], placed->matrix[r][k], 1e-12) << r << "," << k;
+
+    double v_source = 0, v_linked = 0;
+    gp_Pnt c_source, c_linked;
+    ASSERT_TRUE(measure(source, &v_source, &c_source));
+    ASSERT_TRUE(measure(linked, &v_linked, &c_linked));
+    EXPECT_NEAR(24.0, v_linked, 24.0 * 1e-6);  // 2 x 3 x 4 mm^3
+    EXPECT_NEAR(v_source, v_linked, v_source * 1e-6);
+    // A point p goes to sum p_i row_i + origin: Open CASCADE's matrix is
+    // the rows' transpose.
+    gp_Trsf move;
+    const double(*m)[3] = placed->matrix;
+    move.SetValues(m[0][0], m[1][0], m[2][0], m[3][0], m[0][1], m[1][1], m[2][1], m[3][1], m[0][2], m[1][2], m[2][2],
+                   m[3][2]);
+    EXPECT_NEAR(0.0, c_source.Transformed(move).Distance(c_linked), 1e-6);  // mm
+    EXPECT_NEAR(0.0, c_linked.Distance(gp_Pnt(18.5, 1, 2)), 1e-6);
+}
+
 
 }  // namespace

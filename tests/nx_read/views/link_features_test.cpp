@@ -23,12 +23,12 @@ protected:
     {
         NxReadTest::SetUp();
         ASSERT_EQ(0, UF_initialize());
-        extract_body_list.clear();
+        feature_extract_bodies.clear();
         qxl_debug_set = true;
     }
     void TearDown() override
     {
-        extract_body_list.clear();
+        feature_extract_bodies.clear();
         qxl_debug_set = false;
         NxReadTest::TearDown();
     }
@@ -106,18 +106,18 @@ TEST_F(LinkFeatures, AnExtractCopiesTheFeaturesBeforeItAndTheParentListTakesItIn
     EXPECT_EQ(link, found_link);
     EXPECT_EQ(1, start);
     EXPECT_EQ((std::vector<std::string>{"BLOCK(1)", "CYLINDER(2)", "CYLINDER(3)"}), names_of(copied));
-    ASSERT_EQ(1u, extract_body_list.size());
-    const extract_body_info &r = extract_body_list[0];
+    ASSERT_EQ(1u, feature_extract_bodies.size());
+    const extract_body &r = feature_extract_bodies[0];
     EXPECT_EQ("EXTRACT_BODY(5)", r.extract_name);
     EXPECT_EQ((int)parent, r.parent_body_id);
-    EXPECT_EQ((int)copy, r.body_id);
+    EXPECT_EQ(copy, r.body_id);
     EXPECT_EQ(3u, r.feat_tags.size());
     EXPECT_TRUE(logged("<FEAT> - feature 'EXTRACT_BODY(5)' - operation number = 5")) << progress();
     // Asked again, the record is resolved already: nothing more is copied.
     start = 0;
     ASSERT_EQ(0, get_next_extract_body(copy, &found_parent, n, &found_link, copied, &start, own));
     EXPECT_EQ(NULL_TAG, found_parent);
-    EXPECT_EQ(1u, extract_body_list.size());
+    EXPECT_EQ(1u, feature_extract_bodies.size());
     UF_MODL_delete_list(&copied);
     UF_MODL_delete_list(&own);
 

@@ -131,6 +131,46 @@ TEST_F(NxLinkedBodies, ABodyLinkedThroughTheTurnedComponentStandsWhereItIsPlaced
     EXPECT_EQ(NULL_TAG, src);
 }
 
+// The link keeps the component it was placed from: its transform is made
+// again from it, as made and after reopening, and answers that component
+// (turned 90 degrees about z at (20, 0, 0) mm) and its placement.
+TEST_F(NxLinkedBodies, ALinkKeepsItsAssemblyContextAcrossASave)
+{
+    tag_t turned = assemble();
+    tag_t occ = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, turned);
+    tag_t xform = NULL_TAG, f = NULL_TAG;
+    ASSERT_EQ(0, UF_SO_create_xform_assy_ctxt(part, occ, NULL_TAG, &xform));
+    ASSERT_EQ(0, UF_WAVE_create_linked_body(source, xform, part, 1, &f));
+    const double rows[3][4] = {{0, 1, 0, 20}, {-1, 0, 0, 0}, {0, 0, 1, 0}};
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round == 0 ? "as made" : "after reopening");
+        tag_t again = NULL_TAG, from = NULL_TAG;
+        ASSERT_EQ(0, UF_WAVE_ask_link_xform(f, &again));
+        ASSERT_NE(NULL_TAG, again);
+        ASSERT_EQ(0, UF_SO_ask_assy_ctxt_part_occ(again, NULL_TAG, &from));
+        ASSERT_NE(NULL_TAG, from);
+        if (round == 0)
+            EXPECT_EQ(occ, from);
+        double t[4][4];
+        ASSERT_EQ(0, UF_ASSEM_ask_transform_of_occ(from, t));
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 4; c++)
+                EXPECT_NEAR(rows[r][c], t[r][c], 1e-12) << r << "," << c;
+        tag_t other = NULL_TAG;
+        EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_SO_ask_assy_ctxt_part_occ(again, from, &other));
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_SO_ask_assy_ctxt_part_occ(f, NULL_TAG, &other));
+        if (round == 0)
+            f = reopen_last_feature();
+    }
+    // Only a LINKED_BODY has a link transform.
+    tag_t block = NULL_TAG, none = 7;
+    double corner[3] = {50, 0, 0};
+    char *len[3] = {const_cast<char *>("1"), const_cast<char *>("1"), const_cast<char *>("1")};
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+    EXPECT_NE(0, UF_WAVE_ask_link_xform(block, &none));
+    EXPECT_EQ(NULL_TAG, none);
+}
+
 TEST_F(NxLinkedBodies, FailuresAnswerTheirCodesAndMakeNothing)
 {
     tag_t turned = assemble();
