@@ -602,3 +602,62 @@ TEST_F(ExtrudeReader, AFaceProfilePutsTheLoopHoldingTheOthersFirst)
         EXPECT_NEAR(volume, props.Mass() * 1e9, 1e-6 * volume);
     }
 }
+
+// An extrude between two faces: both distances 0, the two faces as limit
+// references, the start's of kind 5 and the end's of kind 8.
+TEST_F(ExtrudeReader, BothLimitsUpToFacesNameBothFaces)
+{
+    // The 10 x 20 rectangle in z = 0 and, beside it, a block whose bottom
+    // (z = 10) and top (z = 40) faces bound the extrusion.
+    std::vector<nxb_object> rows = {line(0, 0, 10, 0), line(10, 0, 10, 20), line(10, 20, 0, 20), line(0, 20, 0, 0),
+                                    nxb_feature_row("BLOCK", {100, 0, 10}, {"10", "10", "30"})};
+    build(rows);
+    const double bottom_point[3] = {105, 5, 10}, top_point[3] = {105, 5, 40};
+    const tag_t bottom = nxb_face_at(tags_[4], bottom_point), top = nxb_face_at(tags_[4], top_point);
+    ASSERT_NE(NULL_TAG, bottom);
+    ASSERT_NE(NULL_TAG, top);
+    nx_test_section_rule_t rule = {UF_SC_CURVE_DUMB_CURVES, 4, tags_.data()};
+    nx_test_extrude_t x = {};
+    x.n_rules = 1;
+    x.rules = &rule;
+    x.direction[2] = 1;
+    x.limit_types[0] = x.limit_types[1] = UF_MODL_MSWP_LIMIT_UNTIL_SELECTED;
+    x.limit_objects[0] = bottom;
+    x.limit_objects[1] = top;
+    tag_t extrude = NULL_TAG;
+    ASSERT_EQ(0, nx_test_create_extrude(&x, &extrude));
+    tags_.push_back(extrude);
+    // The body NX made, by Open CASCADE: 10 x 20 from z = 10 to 40.
+    tag_t body = NULL_TAG, ps = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(extrude, &body));
+    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+    const std::string file = path("between.brep");
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    ASSERT_EQ(0, kernel_export_brep((int)ps, file.c_str()));
+    ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    EXPECT_NEAR(6000, props.Mass() * 1e9, 1e-6 * 6000);  // mm^3
+
+    ASSERT_EQ(0, read(5));
+    const plswp *p = sweep();
+    EXPECT_DOUBLE_EQ(0, p->start_limit);
+    EXPECT_DOUBLE_EQ(0, p->end_limit);
+    EXPECT_STREQ("0", p->start_limit_exp);
+    EXPECT_STREQ("0", p->end_limit_exp);
+    ASSERT_EQ(2, p->info->num_faces);
+    EXPECT_EQ(5, p->info->face_flags[0]);
+    EXPECT_EQ(8, p->info->face_flags[1]);
+    // The start's face first: the plane z = 10, then z = 40 (mm).
+    const double z[2] = {10, 40};
+    for (int k = 0; k < 2; k++) {
+        const gco_data &f = store_.gco_data[p->info->face_ids[k]];
+        ASSERT_EQ(FACE, f.header->entity_type) << k;
+        const plane *pl =
+            static_cast<const plane *>(store_.gco_data[static_cast<const face *>(f.entity)->surfid].entity);
+        EXPECT_NEAR(z[k], pl->org[2], 1e-9) << k;
+        EXPECT_NEAR(1.0, std::fabs(pl->c), 1e-12) << k;
+    }
+}
