@@ -2,6 +2,7 @@
 // profile loops by winding angles.
 #include "geometry/entity_ops/profile_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -73,6 +74,51 @@ void curve_polygon_points(gco_data *entries, int count, int id, std::vector<doub
     }
     default:
         break;
+    }
+}
+
+// The polygon of a loop: its curves' points in loop order. A face's loop
+// may hold curves that run against it (an edge used backwards): such a
+// curve's points are taken from its end back, so the polygon follows the
+// loop instead of crossing it.
+void loop_polygon_points(gco_data *entries, int count, const int32_t *ids, int n, std::vector<double> &out)
+{
+    std::vector<double> ends(6 * (n > 0 ? size_t(n) : 0), 0.0);
+    std::vector<char> known(n > 0 ? size_t(n) : 0, 0);
+    for (int k = 0; k < n; k++)
+        known[k] = type_at(entries, count, ids[k]) >= 0 && get_curve_end_points(entries, ids[k], &ends[6 * k]) == 0;
+    auto gap = [](const double *a, const double *b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    std::vector<char> backwards(known.size(), 0);
+    for (int k = 0; n >= 2 && k < n; k++) {
+        if (!known[k])
+            continue;
+        const double *start = &ends[6 * k], *end = start + 3;
+        if (k == 0) {
+            // The first curve runs towards the second.
+            if (!known[1])
+                continue;
+            const double *s1 = &ends[6], *e1 = s1 + 3;
+            backwards[0] = std::min(gap(start, s1), gap(start, e1)) < std::min(gap(end, s1), gap(end, e1));
+            continue;
+        }
+        if (!known[k - 1])
+            continue;
+        const double *before = backwards[k - 1] ? &ends[6 * (k - 1)] : &ends[6 * (k - 1) + 3];
+        backwards[k] = gap(end, before) < gap(start, before);
+    }
+    for (int k = 0; k < n; k++) {
+        std::vector<double> pts;
+        curve_polygon_points(entries, count, ids[k], pts);
+        if (!backwards.empty() && backwards[k] && pts.size() >= 3) {
+            // From the end back to (not including) the start.
+            out.insert(out.end(), &ends[6 * k + 3], &ends[6 * k + 6]);
+            for (size_t p = pts.size() / 3 - 1; p >= 1; p--)
+                out.insert(out.end(), pts.begin() + 3 * p, pts.begin() + 3 * p + 3);
+            continue;
+        }
+        out.insert(out.end(), pts.begin(), pts.end());
     }
 }
 
@@ -176,12 +222,10 @@ int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const
     int at = 0;
     for (int i = 0; i < n; i++) {
         result[i] = -1;
-        for (int k = 0; k < ncurves[i]; k++) {
-            if (k == 0)
-                first[i] = ids[at];
-            curve_polygon_points(entries, count, ids[at], polygons[i]);
-            at++;
-        }
+        if (ncurves[i] > 0)
+            first[i] = ids[at];
+        loop_polygon_points(entries, count, ids + at, ncurves[i], polygons[i]);
+        at += ncurves[i] > 0 ? ncurves[i] : 0;
         if (debug > 0)
             for (size_t k = 0; k < polygons[i].size(); k++)
                 progress_debug("ncdata_pts[%d] = %f\n", (int)k, polygons[i][k]);

@@ -108,7 +108,9 @@ int mirrored_copy(feat_reader_args *a)
         free_cont_def(&copy->contour);
         copy->contour = c;
         c = nullptr;
-        if (transform_entity_by_matrix(a->store->gco_data, id, m) != 0) {
+        // The record alone: its curves are the copies mirrored above, which
+        // a transform of the entry with its dependants would mirror back.
+        if (transform_entity(&a->store->gco_data[id], m) != 0) {
             progress_debug("<FEAT> - Error transforming plswp ent (gco id %d) for mirrored feature\n", id);
             failed = true;
         }

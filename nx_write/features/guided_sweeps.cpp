@@ -76,6 +76,7 @@ void name_curve(gco_data *entries, int id, tag_t tag)
         clean_ug_obj_name(name);
         named = name[0] && UF_OBJ_set_name(tag, name) == 0;
     }
+    std::free(text);
     if (!named)
         set_ent_name_ug(tag);
 }

@@ -29,6 +29,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
@@ -132,8 +133,47 @@ gp_Dir face_normal(const TopoDS_Face &f)
     return f.Orientation() == TopAbs_REVERSED ? n.Reversed() : n;
 }
 
+// The face's wires in the order their loops had in the profile, so that a
+// hole the profile gives before its outer loop comes first in the face
+// too, as NX may hand a face's loops. `loops` the profile's loops of the
+// face, `rank` the place of each in the profile. The face as it is when a
+// wire is not found among them.
+TopoDS_Face in_profile_order(const TopoDS_Face &f, const std::vector<TopoDS_Wire> &loops,
+                             const std::vector<size_t> &rank)
+{
+    std::vector<std::pair<size_t, TopoDS_Wire>> wires;
+    for (TopoDS_Iterator it(f); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE)
+            return f;
+        const TopoDS_Wire w = TopoDS::Wire(it.Value());
+        TopExp_Explorer first(w, TopAbs_EDGE);
+        size_t at = loops.size();
+        for (size_t k = 0; first.More() && k < loops.size() && at == loops.size(); k++)
+            for (TopExp_Explorer x(loops[k], TopAbs_EDGE); x.More(); x.Next())
+                if (x.Current().IsSame(first.Current())) {
+                    at = k;
+                    break;
+                }
+        if (at == loops.size())
+            return f;
+        wires.push_back({rank[at], w});
+    }
+    auto by_rank = [](const std::pair<size_t, TopoDS_Wire> &a, const std::pair<size_t, TopoDS_Wire> &b) {
+        return a.first < b.first;
+    };
+    if (std::is_sorted(wires.begin(), wires.end(), by_rank))
+        return f;
+    std::stable_sort(wires.begin(), wires.end(), by_rank);
+    TopoDS_Face out = TopoDS::Face(f.EmptyCopied());
+    BRep_Builder builder;
+    for (const auto &w : wires)
+        builder.Add(out, w.second);
+    return out;
+}
+
 // Faces of closed wires, a wire inside another a hole in it (an island in a
-// hole a face again); or the one open wire. Out: the faces (or the wire).
+// hole a face again); or the one open wire. Out: the faces (or the wire),
+// each face's loops in the profile's order.
 int profile_shapes(const char *routine, const std::vector<TopoDS_Edge> &edges, std::vector<TopoDS_Shape> *out,
                    bool *open)
 {
@@ -184,11 +224,14 @@ int profile_shapes(const char *routine, const std::vector<TopoDS_Edge> &edges, s
     for (size_t i = 0; i < n; i++) {
         if (depth[i] % 2 != 0)
             continue;
-        std::vector<TopoDS_Wire> holes;
+        std::vector<TopoDS_Wire> holes, loops = {closed[i]};
+        std::vector<size_t> rank = {i};
         gp_Dir normal = face_normal(faces[i]);
         for (size_t j = 0; j < n; j++) {
             if (parent[j] != static_cast<int>(i) || depth[j] % 2 == 0)
                 continue;
+            loops.push_back(closed[j]);
+            rank.push_back(j);
             TopoDS_Wire hole = closed[j];
             // A hole runs the other way round about the face's normal.
             if (face_normal(faces[j]).Dot(normal) > 0)
@@ -207,7 +250,7 @@ int profile_shapes(const char *routine, const std::vector<TopoDS_Edge> &edges, s
         ShapeFix_Face fix(make.Face());
         fix.FixOrientation();
         fix.Perform();
-        out->push_back(fix.Face());
+        out->push_back(in_profile_order(fix.Face(), loops, rank));
     }
     return 0;
 }

@@ -6,7 +6,8 @@
 // The feature keeps five parameters (start and end limit, start and end
 // offset, taper) and, in its "data", the limit, offset and taper types and
 // its section's rules: [start type, end type, offset type, taper type,
-// rule count, then per rule its type and its number of inputs]. Its
+// rule count, then per rule its type and its number of inputs, then 1 when
+// the section keeps no output objects]. Its
 // parents are the rules' inputs in rule order (role "Extrude Section"),
 // then the selected limit objects. Its section and smart direction are
 // objects of their own among the feature's members.
@@ -328,6 +329,7 @@ std::vector<Rule> rules_of(Object *o, const Feature &f)
     std::vector<Rule> rules;
     const std::vector<uint32_t> &parents = list_of(o)->parents;
     size_t at = 0, n = (size_t)f.data[4];
+    const bool rules_only = HEAD + 2 * n < f.data.size() && f.data[HEAD + 2 * n] != 0;
     for (size_t r = 0; r < n && HEAD + 2 * r + 1 < f.data.size(); r++) {
         Rule rule;
         rule.type = (int)f.data[HEAD + 2 * r];
@@ -337,7 +339,8 @@ std::vector<Rule> rules_of(Object *o, const Feature &f)
             if (!in->alive)
                 continue;
             rule.inputs.push_back(in);
-            rule_outputs(p, rule.type, in, &rule.outputs);
+            if (!rules_only)
+                rule_outputs(p, rule.type, in, &rule.outputs);
         }
         rules.push_back(rule);
     }
@@ -447,6 +450,8 @@ extern "C" int nx_test_create_extrude(const nx_test_extrude_t *x, tag_t *feature
         f->data.push_back(x->rules[r].rule_type);
         f->data.push_back(x->rules[r].n_objects);
     }
+    if (x->rules_only)
+        f->data.push_back(1);
     Shape section;
     section.type = UF_section_type;
     Shape direction;

@@ -5,6 +5,7 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_test.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 
@@ -338,7 +339,8 @@ namespace {
 template <class Sweep>
 int sweep_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
                   const std::vector<const char *> &texts, char *offsets[2], logical solid_creation, int sign,
-                  const char *label, const Placement &place, tag_t **features, int *number_of_features, Sweep sweep)
+                  const char *label, const Placement *place, const std::vector<Parent> &more_parents,
+                  tag_t **features, int *number_of_features, Sweep sweep)
 {
     if (features == nullptr || number_of_features == nullptr || !valid_sign(sign))
         return NX_ERR_BAD_ARGUMENT;
@@ -374,8 +376,9 @@ int sweep_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_
         drop_parameters(p, params);
         return status;
     }
+    profile.parents.insert(profile.parents.end(), more_parents.begin(), more_parents.end());
     tag_t feature = NULL_TAG;
-    status = finish_feature(p, sign, made, UF_FEAT_TYPE_SWEPT, label, params, &place, profile.parents, &feature);
+    status = finish_feature(p, sign, made, UF_FEAT_TYPE_SWEPT, label, params, place, profile.parents, &feature);
     return hand_out(status, feature, features, number_of_features);
 }
 
@@ -402,7 +405,7 @@ extern "C" int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MOD
     double k = kernel_per_unit(p);
     return sweep_feature(
         p, objects, object_count, trim_data, {limit[0], limit[1], taper}, offsets, solid_creation, sign,
-        UF_FEAT_NAME_EXTRUDED, place, features, number_of_features,
+        UF_FEAT_NAME_EXTRUDED, &place, {}, features, number_of_features,
         [&](const KF_profile_t &kp, const std::vector<double> &v, int *n, int **bodies) {
             if (trim_data != nullptr) {
                 if (v[2] != 0)
@@ -415,15 +418,17 @@ extern "C" int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MOD
         });
 }
 
-extern "C" int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
-                                         char *limit[2], char *offsets[2], double region_point[3],
-                                         logical region_specified, logical solid_creation, double axis_point[3],
-                                         double direction[3], UF_FEATURE_SIGN sign, tag_t **features,
-                                         int *number_of_features)
+namespace {
+
+// A revolution about the axis through `axis_point` along `direction`
+// (part units). The feature keeps the axis as its own placement unless
+// `axis_parent` names the datum axis that holds it: that axis is then one
+// of its guides and the feature has no direction of its own.
+int revolution_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
+                       char *limit[2], char *offsets[2], logical solid_creation, const double axis_point[3],
+                       const double direction[3], UF_FEATURE_SIGN sign, Object *axis_parent, tag_t **features,
+                       int *number_of_features)
 {
-    NX_ENTER_PART("UF_MODL_create_revolution", p);
-    (void)region_point;
-    (void)region_specified;
     if (trim_data != nullptr)
         return NX_ERR_NOT_SUPPORTED;
     if (limit == nullptr || direction == nullptr || axis_point == nullptr || !finite_values(direction, 3) ||
@@ -439,12 +444,48 @@ extern "C" int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MO
     across(place.xdir, place.ydir);
     double k = kernel_per_unit(p);
     double at[3] = {axis_point[0] * k, axis_point[1] * k, axis_point[2] * k};
+    std::vector<Parent> guides;
+    if (axis_parent != nullptr)
+        guides.push_back({axis_parent, ROLE_GUIDE});
     return sweep_feature(
         p, objects, object_count, trim_data, {limit[0], limit[1]}, offsets, solid_creation, sign, UF_FEAT_NAME_REVOLVED,
-        place, features, number_of_features,
+        axis_parent != nullptr ? nullptr : &place, guides, features, number_of_features,
         [&](const KF_profile_t &kp, const std::vector<double> &v, int *n, int **bodies) {
             if (!(v[1] > v[0]) || v[1] - v[0] > 360 + 1e-9)
                 return (int)NX_ERR_BAD_GEOMETRY;
             return kernel_status(KF_revolve(&kp, at, place.xdir, v[0] * PI / 180, v[1] * PI / 180, n, bodies));
         });
+}
+
+}  // namespace
+
+extern "C" int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
+                                         char *limit[2], char *offsets[2], double region_point[3],
+                                         logical region_specified, logical solid_creation, double axis_point[3],
+                                         double direction[3], UF_FEATURE_SIGN sign, tag_t **features,
+                                         int *number_of_features)
+{
+    NX_ENTER_PART("UF_MODL_create_revolution", p);
+    (void)region_point;
+    (void)region_specified;
+    return revolution_feature(p, objects, object_count, trim_data, limit, offsets, solid_creation, axis_point,
+                              direction, sign, nullptr, features, number_of_features);
+}
+
+extern "C" int nx_test_create_revolution_about_datum_axis(tag_t *objects, int object_count, char *limit[2],
+                                                          tag_t datum_axis, int sign, tag_t **features,
+                                                          int *number_of_features)
+{
+    NX_ENTER_PART("nx_test_create_revolution_about_datum_axis", p);
+    Object *axis = nullptr;
+    int status = typed_object(datum_axis, UF_datum_axis_type, &axis);
+    if (status != 0)
+        return status;
+    if (axis->part != p)
+        return NX_ERR_WRONG_TYPE;
+    if (sign < UF_NULLSIGN || sign > UF_UNSIGNED)
+        return NX_ERR_BAD_ARGUMENT;
+    const double direction[3] = {axis->d[3] - axis->d[0], axis->d[4] - axis->d[1], axis->d[5] - axis->d[2]};
+    return revolution_feature(p, objects, object_count, nullptr, limit, nullptr, true, axis->d, direction,
+                              (UF_FEATURE_SIGN)sign, axis, features, number_of_features);
 }

@@ -110,6 +110,10 @@ typedef struct nx_test_extrude_s {
     int taper_type;
     const char *taper;
     int sign;
+    // Set: the section keeps its rules but no output objects, as a section
+    // NX has not evaluated again since an older release saved the part;
+    // the feature's references still name the rules' inputs.
+    int rules_only;
 } nx_test_extrude_t;
 int nx_test_create_extrude(const nx_test_extrude_t *extrude, tag_t *feature);
 
@@ -148,6 +152,17 @@ int nx_test_create_body_feature(const nx_test_body_feature_t *feature, tag_t *ma
 // joined end to end, whose two limits UF_MODL_ask_sweep_parms gives as
 // the diameters. Features: a list for UF_MODL_delete_list.
 int nx_test_create_cable(uf_list_p_t path_list, char *diameters[2], uf_list_p_t *features);
+// A revolution (SWP104 "REVOLVED") of the profile `objects` between the
+// angle texts `limit` (degrees) about a datum axis, as NX makes it when the
+// axis picked is a datum axis: the axis runs from the datum axis' first
+// point towards its second, the datum axis is one of the feature's guides
+// (UF_MODL_ask_sweep_curves) and its DATUM_AXIS feature a parent, and the
+// feature holds no direction of its own (UF_MODL_ask_sweep_direction
+// answers NX_ERR_NO_DIRECTION). `sign` a UF_FEATURE_SIGN. 0,
+// NX_ERR_BAD_ARGUMENT, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE, NX_ERR_BAD_FORMULA,
+// NX_ERR_BAD_GEOMETRY or the kernel's status.
+int nx_test_create_revolution_about_datum_axis(tag_t *objects, int object_count, char *limit[2], tag_t datum_axis,
+                                               int sign, tag_t **features, int *number_of_features);
 
 #ifdef __cplusplus
 }

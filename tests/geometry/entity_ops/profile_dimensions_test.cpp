@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,39 @@ TEST(ProfileDimensions, LoopsNestByWindingAngles)
     calc_profile_winding_angle(2, result, ncurves, ids.data(), pl, s.e(), s.n(), 0);
     EXPECT_EQ(result[0], 1);
     EXPECT_EQ(result[1], -1);
+    free_plane(&pl);
+}
+
+// A face's loop may use its curves backwards: the square's top and left
+// sides run against the loop. Taken as they run, the sides' starts make
+// the triangle below the diagonal, which misses a circle near the top
+// right corner; followed along the loop they make the square again.
+TEST(ProfileDimensions, LoopsWithCurvesRunningBackwardsStillHoldTheirHoles)
+{
+    struct {
+        const char *name;
+        double cx, cy;
+    } rows[] = {{"near the top right corner", 3, 3}, {"near the bottom left corner", 1, 1}};
+    plane *pl = pd_xy_plane();
+    for (auto &r : rows) {
+        GeoTestStore s;
+        int c = pd_circle(s, r.cx, r.cy, 0.5);
+        // bottom and right forwards, top from (0, 4) to (4, 4) and left
+        // from (0, 0) to (0, 4): both backwards.
+        const double sides[4][6] = {{0, 0, 0, 4, 0, 0}, {4, 0, 0, 4, 4, 0}, {0, 4, 0, 4, 4, 0}, {0, 0, 0, 0, 4, 0}};
+        std::vector<int32_t> ids = {c};
+        for (auto &side : sides)
+            ids.push_back(s.add(STRING, create_string(303, side, 304)));
+        const int32_t ncurves[2] = {1, 4};
+        int result[2] = {7, 7};
+        calc_profile_winding_angle(2, result, ncurves, ids.data(), pl, s.e(), s.n(), 0);
+        EXPECT_EQ(result[0], 1) << r.name;
+        EXPECT_EQ(result[1], -1) << r.name;
+        // The same loop given with its first side backwards.
+        std::swap(ids[1], ids[3]);
+        calc_profile_winding_angle(2, result, ncurves, ids.data(), pl, s.e(), s.n(), 0);
+        EXPECT_EQ(result[0], 1) << r.name << ", first side backwards";
+    }
     free_plane(&pl);
 }
 

@@ -14,6 +14,16 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
+#include "nx_read/features/section_data.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_ps.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_modl_mswp.h"
 #include "tests/support/nx_sketch_example.h"
 
@@ -25,6 +35,11 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GC_MakeCircle.hxx>
+#include <Geom_Circle.hxx>
+#include <gp_Circ.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
@@ -368,4 +383,281 @@ TEST_F(ExtrudeReader, ASketchProfileIsReadWithTheSketchOnLayerZero)
     std::vector<int> none;
     EXPECT_FALSE(read_extrude_sketch_profile(&a, {ex.block}, &none, plane));
     EXPECT_TRUE(none.empty());
+}
+
+// An extrude whose section keeps its rules but no output curves: the
+// reader finds the SKETCH feature among the feature's references, reads
+// the sketch on layer 0 and the primitive on its own layer, the sketch's
+// lines chained into one loop on the sketch's plane.
+TEST_F(ExtrudeReader, ASectionWithoutOutputsTakesTheSketchFromTheReferences)
+{
+    struct Case {
+        const char *what;
+        int units;  // NX: 1 mm, 2 inch
+        double factor;
+        double a, b, z, length;  // the rectangle a x b in the plane z, extruded `length`; part units
+    };
+    const Case cases[] = {
+        {"a 40 x 20 rectangle at z = 5, millimetres", 1, 1.0, 40, 20, 5, 30},
+        {"a 2 x 1 rectangle at z = 0.5, inch", 2, 25.4, 2, 1, 0.5, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.units_factor = c.factor;  // the store in the part's units
+        component_units_factor = c.factor;
+        // The rectangle's sides given bottom, top, right, left.
+        const double a = c.a, b = c.b, z = c.z;
+        build({nxr_line({0, 0, z, a, 0, z}), nxr_line({a, b, z, 0, b, z}), nxr_line({a, 0, z, a, b, z}),
+               nxr_line({0, b, z, 0, 0, z})},
+              c.units);
+        char name[UF_OBJ_NAME_BUFSIZE] = "SKETCH_000";
+        const double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, z};
+        tag_t sketch_tag = NULL_TAG, open = NULL_TAG;
+        ASSERT_EQ(0, UF_SKET_initialize_sketch(name, &open));
+        ASSERT_EQ(0, UF_SKET_create_sketch(name, 2, plane, nullptr, nullptr, 1, &sketch_tag));
+        ASSERT_EQ(0, UF_SKET_add_objects(sketch_tag, 4, tags_.data()));
+        ASSERT_EQ(0, UF_SKET_terminate_sketch());
+        tag_t sketch_feature = NULL_TAG;
+        for (tag_t f = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_feature_type, &f) == 0 && f != NULL_TAG;) {
+            char *type = nullptr;
+            if (UF_MODL_ask_feat_type(f, &type) == 0 && std::string(type) == "SKETCH")
+                sketch_feature = f;
+            UF_free(type);
+        }
+        ASSERT_NE(NULL_TAG, sketch_feature);
+        nx_test_section_rule_t rule = {UF_SC_CURVE_FEATURE_CURVES, 1, &sketch_feature};
+        nx_test_extrude_t x = {};
+        x.n_rules = 1;
+        x.rules = &rule;
+        x.direction[2] = 1;
+        const std::string end = std::to_string(c.length);
+        x.limits[0] = "0";
+        x.limits[1] = end.c_str();
+        x.rules_only = 1;
+        tag_t extrude = NULL_TAG;
+        ASSERT_EQ(0, nx_test_create_extrude(&x, &extrude));
+        tags_.push_back(extrude);
+
+        // The section gives nothing.
+        UF_MODL_mswp_extrude_t data;
+        ASSERT_EQ(0, UF_MODL_mswp_ask_extrude(extrude, &data));
+        int n = 7;
+        tag_t *out = nullptr;
+        char **names = nullptr;
+        EXPECT_EQ(0, get_section_data(data.section, &n, &out, &names));
+        EXPECT_EQ(0, n);
+        free_section_data(n, &out, &names);
+
+        const int at = next_;
+        ASSERT_EQ(0, read(4));
+        const gco_data &e = store_.gco_data[at];
+        ASSERT_EQ(SKETCH, e.header->entity_type);
+        EXPECT_EQ(0, e.header->layer_number);
+        EXPECT_EQ('n', e.header->usage);
+        EXPECT_EQ((int32_t)sketch_tag, e.he_id);
+        // The primitive stays on the feature's layer.
+        EXPECT_EQ(7, store_.gco_data[rows_[0].gco_id].header->layer_number);
+        const plswp *p = sweep();
+        const sketch *sk = static_cast<const sketch *>(e.entity);
+        for (int k = 0; k < 9; k++)
+            EXPECT_DOUBLE_EQ(sk->cpln[k], p->contour->plane[k]);
+        EXPECT_NEAR(z, p->contour->plane[2], 1e-12);  // part units
+        ASSERT_EQ(1, p->contour->sols[0]->num_doms);
+        const cont_dom *d = p->contour->sols[0]->doms[0];
+        ASSERT_EQ(4, d->num_curves);
+        // Chained: each side ends where the next starts (part units).
+        for (int i = 0; i < 4; i++) {
+            double e1[6], e2[6];
+            ASSERT_EQ(0, get_curve_end_points(store_.gco_data, d->curve_ids[i], e1));
+            ASSERT_EQ(0, get_curve_end_points(store_.gco_data, d->curve_ids[(i + 1) % 4], e2));
+            double best = 1e30;
+            for (int q = 0; q < 2; q++)
+                for (int r = 0; r < 2; r++)
+                    best = std::min(best, gp_Pnt(e1[3 * q], e1[3 * q + 1], e1[3 * q + 2])
+                                              .Distance(gp_Pnt(e2[3 * r], e2[3 * r + 1], e2[3 * r + 2])));
+            EXPECT_LT(best, 1e-9) << i;
+        }
+        EXPECT_DOUBLE_EQ(0, p->start_limit);
+        EXPECT_DOUBLE_EQ(c.length, p->end_limit);
+        swept s = sweep_of(store_.gco_data, p);
+        EXPECT_TRUE(s.valid);
+        const double volume = a * b * c.length;  // part units cubed
+        EXPECT_NEAR(volume, s.volume, 1e-6 * volume);
+        EXPECT_NEAR(z, s.zmin, 1e-9);
+        EXPECT_NEAR(z + c.length, s.zmax, 1e-9);
+        EXPECT_TRUE(logged("<FEAT> - feature name = '"));
+    }
+}
+
+// A plate with two holes whose end face NX lists hole, plate, hole: the
+// profile taken from the face starts with the loop that holds the others,
+// then the loops before it, then those after it.
+TEST_F(ExtrudeReader, AFaceProfilePutsTheLoopHoldingTheOthersFirst)
+{
+    struct Case {
+        const char *what;
+        int units;  // NX: 1 mm, 2 inch
+        double factor;
+        double a, b, r, length;  // the a x b plate, its holes' radius, its length; part units
+    };
+    const Case cases[] = {
+        {"a 60 x 30 plate, holes of radius 5, millimetres", 1, 1.0, 60, 30, 5, 10},
+        {"a 3 x 1.5 plate, holes of radius 0.25, inch", 2, 25.4, 3, 1.5, 0.25, 0.5},
+    };
+    const double pi = 3.14159265358979323846;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.units_factor = c.factor;  // the store in the part's units
+        component_units_factor = c.factor;
+        const double a = c.a, b = c.b;
+        auto hole = [&](double x) {
+            nxb_object o;
+            o.type = UF_circle_type;
+            o.values = {0, 2 * pi, x, b / 2, 0, c.r};
+            return o;
+        };
+        // The section's curves: a hole, the plate's four sides, the other hole.
+        nxb_object x;
+        x.type = NXB_FEATURE;
+        x.feature = "EXTRUDE";
+        x.members = {0, 1, 2, 3, 4, 5};
+        x.values = {0, 0, 1, 6, 0, 0, 0, 0};
+        x.texts = {"0", std::to_string(c.length)};
+        build({hole(a / 4), line(0, 0, a, 0), line(a, 0, a, b), line(a, b, 0, b), line(0, b, 0, 0), hole(3 * a / 4), x},
+              c.units);
+
+        rows_.assign(1, feat());
+        init_feat_table(rows_.data(), 1);
+        rows_[0].ug_tag = tags_[6];
+        feat_reader_args args;
+        args.tag = tags_[6];
+        args.layer = 7;
+        args.feats = rows_.data();
+        args.count = 1;
+        args.store = &store_;
+        args.next_gco_id = &next_;
+        args.processed_prim_ops = &prim_ops_;
+        extrude_suppression held{&args};
+        double direction[3] = {0, 0, 1}, dist1 = 0, dist2 = c.length;
+        extrude_face_profile fp;
+        const int first = store_.num_ents;
+        ASSERT_EQ(0, extrude_profile_from_face(&args, &held, false, direction, &dist1, &dist2, &fp, -1));
+
+        // The face as read keeps NX's order: a hole, the plate, a hole.
+        const face *f = nullptr;
+        for (int id = first; id < store_.num_ents; id++)
+            if (store_.gco_data[id].header != nullptr && store_.gco_data[id].header->entity_type == FACE)
+                f = static_cast<const face *>(store_.gco_data[id].entity);
+        ASSERT_NE(nullptr, f);
+        ASSERT_EQ(3, f->ndom);
+        EXPECT_EQ(1, f->nedges[0]);
+        EXPECT_EQ(4, f->nedges[1]);
+        EXPECT_EQ(1, f->nedges[2]);
+        // The profile: the plate, then the first hole, then the second.
+        ASSERT_EQ((std::vector<int>{4, 1, 1}), fp.counts);
+        ASSERT_EQ(6u, fp.curves.size());
+        double corner_min[2] = {1e30, 1e30}, corner_max[2] = {-1e30, -1e30};
+        for (int i = 0; i < 4; i++) {
+            double e[6];
+            ASSERT_EQ(0, get_curve_end_points(store_.gco_data, fp.curves[(size_t)i], e));
+            for (int k = 0; k < 2; k++) {
+                corner_min[k] = std::min({corner_min[k], e[k], e[3 + k]});
+                corner_max[k] = std::max({corner_max[k], e[k], e[3 + k]});
+            }
+        }
+        EXPECT_NEAR(0, corner_min[0], 1e-9);  // part units
+        EXPECT_NEAR(a, corner_max[0], 1e-9);
+        EXPECT_NEAR(b, corner_max[1], 1e-9);
+        // Each hole (a circle or its B-spline, as the edge reader gives it)
+        // by Open CASCADE's circle through three of its points.
+        const double centres[2] = {a / 4, 3 * a / 4};
+        for (int h = 0; h < 2; h++) {
+            const int id = fp.curves[(size_t)(4 + h)];
+            const double params[3] = {0.0, 1.0 / 3, 2.0 / 3};
+            double p[9];
+            ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 3, params, 1, p));
+            const gp_Circ circle =
+                GC_MakeCircle(gp_Pnt(p[0], p[1], p[2]), gp_Pnt(p[3], p[4], p[5]), gp_Pnt(p[6], p[7], p[8]))
+                    .Value()
+                    ->Circ();
+            EXPECT_NEAR(c.r, circle.Radius(), 1e-9 * a) << h;
+            EXPECT_NEAR(centres[h], circle.Location().X(), 1e-9 * a) << h;
+            EXPECT_NEAR(b / 2, circle.Location().Y(), 1e-9 * a) << h;
+        }
+        // The body NX made, by Open CASCADE: the plate less its holes.
+        tag_t body = NULL_TAG, ps = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(tags_[6], &body));
+        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        const std::string file = path("plate.brep");
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        ASSERT_EQ(0, kernel_export_brep((int)ps, file.c_str()));
+        ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        const double mm = c.units == 2 ? 25.4 : 1.0;
+        const double volume = (a * b - 2 * pi * c.r * c.r) * c.length * mm * mm * mm;  // mm^3
+        EXPECT_NEAR(volume, props.Mass() * 1e9, 1e-6 * volume);
+    }
+}
+
+// An extrude between two faces: both distances 0, the two faces as limit
+// references, the start's of kind 5 and the end's of kind 8.
+TEST_F(ExtrudeReader, BothLimitsUpToFacesNameBothFaces)
+{
+    // The 10 x 20 rectangle in z = 0 and, beside it, a block whose bottom
+    // (z = 10) and top (z = 40) faces bound the extrusion.
+    std::vector<nxb_object> rows = {line(0, 0, 10, 0), line(10, 0, 10, 20), line(10, 20, 0, 20), line(0, 20, 0, 0),
+                                    nxb_feature_row("BLOCK", {100, 0, 10}, {"10", "10", "30"})};
+    build(rows);
+    const double bottom_point[3] = {105, 5, 10}, top_point[3] = {105, 5, 40};
+    const tag_t bottom = nxb_face_at(tags_[4], bottom_point), top = nxb_face_at(tags_[4], top_point);
+    ASSERT_NE(NULL_TAG, bottom);
+    ASSERT_NE(NULL_TAG, top);
+    nx_test_section_rule_t rule = {UF_SC_CURVE_DUMB_CURVES, 4, tags_.data()};
+    nx_test_extrude_t x = {};
+    x.n_rules = 1;
+    x.rules = &rule;
+    x.direction[2] = 1;
+    x.limit_types[0] = x.limit_types[1] = UF_MODL_MSWP_LIMIT_UNTIL_SELECTED;
+    x.limit_objects[0] = bottom;
+    x.limit_objects[1] = top;
+    tag_t extrude = NULL_TAG;
+    ASSERT_EQ(0, nx_test_create_extrude(&x, &extrude));
+    tags_.push_back(extrude);
+    // The body NX made, by Open CASCADE: 10 x 20 from z = 10 to 40.
+    tag_t body = NULL_TAG, ps = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(extrude, &body));
+    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+    const std::string file = path("between.brep");
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    ASSERT_EQ(0, kernel_export_brep((int)ps, file.c_str()));
+    ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    EXPECT_NEAR(6000, props.Mass() * 1e9, 1e-6 * 6000);  // mm^3
+
+    ASSERT_EQ(0, read(5));
+    const plswp *p = sweep();
+    EXPECT_DOUBLE_EQ(0, p->start_limit);
+    EXPECT_DOUBLE_EQ(0, p->end_limit);
+    EXPECT_STREQ("0", p->start_limit_exp);
+    EXPECT_STREQ("0", p->end_limit_exp);
+    ASSERT_EQ(2, p->info->num_faces);
+    EXPECT_EQ(5, p->info->face_flags[0]);
+    EXPECT_EQ(8, p->info->face_flags[1]);
+    // The start's face first: the plane z = 10, then z = 40 (mm).
+    const double z[2] = {10, 40};
+    for (int k = 0; k < 2; k++) {
+        const gco_data &f = store_.gco_data[p->info->face_ids[k]];
+        ASSERT_EQ(FACE, f.header->entity_type) << k;
+        const plane *pl =
+            static_cast<const plane *>(store_.gco_data[static_cast<const face *>(f.entity)->surfid].entity);
+        EXPECT_NEAR(z[k], pl->org[2], 1e-9) << k;
+        EXPECT_NEAR(1.0, std::fabs(pl->c), 1e-12) << k;
+    }
 }

@@ -12,6 +12,12 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_ps.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_sweep.h"
 #include "platform/nx/uf_obj.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -23,6 +29,8 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
@@ -51,6 +59,7 @@ protected:
         reset_feature_parameter_cache();
         component_units_factor = 0.0;
         face_feature_mode = 0;
+        qxl_debug_set = false;
         NxReadTest::TearDown();
     }
     // NX units 1 mm, 2 inch; the store in the part's own units.
@@ -94,12 +103,14 @@ protected:
         init_gco_block(&store_, 5);
         next_ = 0;
     }
-    int read(tag_t feature, int children = 0)
+    int read(tag_t feature, int children = 0, const std::vector<tag_t> &parents = {})
     {
         rows_.assign(1, feat());
         init_feat_table(rows_.data(), 1);
         rows_[0].ug_tag = feature;
         rows_[0].num_childs = children;
+        rows_[0].parent_tags = parents;
+        rows_[0].num_parents = (int)parents.size();
         feat_reader_args a;
         a.tag = feature;
         a.name = "REVOLVED(4)";
@@ -121,6 +132,22 @@ protected:
         return static_cast<const T *>(p->prim);
     }
     const prswp *vase_at(int id) { return primitive_at<prswp>(id, 6); }
+    // The NX body as Open CASCADE reads the kernel's, after its checker
+    // passed it (mm^3); -1 when refused.
+    double kernel_body_volume_mm3(tag_t body)
+    {
+        tag_t ps = NULL_TAG;
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        const std::string file = path("body.brep");
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder) ||
+            !BRepCheck_Analyzer(shape).IsValid())
+            return -1;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        return props.Mass() * 1e9;
+    }
     std::vector<tag_t> tags_;
     std::vector<feat> rows_;
     int next_ = 0, parts_ = 0, prim_ops_ = 0, units_ = 1;
@@ -242,6 +269,99 @@ TEST_F(SweptPrimitives, ARevolutionIsARotationalSweepOfItsProfile)
         EXPECT_NEAR(pappus, revolved_volume(store_.gco_data, p), 1e-6 * pappus);
     }
     EXPECT_FALSE(logged("<ERROR> -"));
+}
+
+// A revolution about a datum axis holds no direction of its own: NX lists
+// the axis among its guides, and the reader takes the axis from the
+// DATUM_AXIS parent of the feature's row.
+TEST_F(SweptPrimitives, ARevolutionAboutADatumAxisTakesItsAxisFromTheAxisFeature)
+{
+    struct Case {
+        const char *what;
+        int units;  // NX: 1 mm, 2 inch
+        double factor;
+        double x0, w, h, y0;  // the rectangle in the plane y = y0, part units
+        double axis_length;   // of the datum axis along z, part units
+        bool parent_listed;   // the DATUM_AXIS feature among the row's parents
+    };
+    const Case cases[] = {
+        {"a quarter turn about an axis off the origin, millimetres", 1, 1.0, 2, 2, 3, -100, 7, true},
+        {"a quarter turn, inch", 2, 25.4, 0.5, 0.25, 1, 3, 0.5, true},
+        {"the axis feature not among the parents", 1, 1.0, 2, 2, 3, -100, 7, false},
+    };
+    qxl_debug_set = true;  // the datum axis is named by a traced line
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_store();
+        set_units(c.units, c.factor);
+        const double x1 = c.x0 + c.w, y = c.y0;
+        std::vector<nxb_object> rows = {nxr_line({c.x0, y, 0, x1, y, 0}), nxr_line({x1, y, 0, x1, y, c.h}),
+                                        nxr_line({x1, y, c.h, c.x0, y, c.h}), nxr_line({c.x0, y, c.h, c.x0, y, 0})};
+        nxb_object axis;
+        axis.type = UF_datum_axis_type;
+        axis.values = {0, y, 0, 0, y, c.axis_length};
+        rows.push_back(axis);
+        ASSERT_EQ(0, nxb_build_part(path("d" + std::to_string(++parts_) + ".prt"), c.units, rows, &tags_, false));
+        char start[] = "0", end[] = "90";
+        char *limits[2] = {start, end};
+        tag_t *made = nullptr;
+        int n = 0;
+        ASSERT_EQ(0, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[4], UF_NULLSIGN,
+                                                                &made, &n));
+        ASSERT_EQ(1, n);
+        const tag_t revolution = made[0];
+        UF_free(made);
+        // What NX answers: no direction, the datum axis among the guides,
+        // its feature a parent.
+        double point[3], direction[3];
+        EXPECT_NE(0, UF_MODL_ask_sweep_direction(revolution, point, direction));
+        int n_profile = 0, n_guide = 0;
+        tag_t *profile = nullptr, *guides = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_sweep_curves(revolution, &n_profile, &profile, &n_guide, &guides));
+        EXPECT_EQ(4, n_profile);
+        ASSERT_EQ(1, n_guide);
+        EXPECT_EQ(tags_[4], guides[0]);
+        UF_free(profile);
+        UF_free(guides);
+        tag_t axis_feature = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_object_feat(tags_[4], &axis_feature));
+        int n_parents = 0, n_children = 0;
+        tag_t *parents = nullptr, *children = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_feat_relatives(revolution, &n_parents, &parents, &n_children, &children));
+        std::vector<tag_t> parent_list(parents, parents + n_parents);
+        UF_free(parents);
+        UF_free(children);
+        ASSERT_EQ(1u, parent_list.size());
+        EXPECT_EQ(axis_feature, parent_list[0]);
+        // The body NX made: Pappus (part units cubed; the kernel in metres).
+        const double pappus = c.w * c.h * (c.x0 + c.w / 2) * k_pi / 2;
+        const double mm = c.units == 2 ? 25.4 : 1.0;
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(revolution, &body));
+        EXPECT_NEAR(pappus * mm * mm * mm, kernel_body_volume_mm3(body), 1e-6 * pappus * mm * mm * mm);
+
+        ASSERT_EQ(0, read(revolution, 0, c.parent_listed ? parent_list : std::vector<tag_t>()));
+        const prswp *p = vase_at(rows_[0].gco_id);
+        EXPECT_EQ(4, p->contour->sols[0]->doms[0]->num_curves);
+        if (!c.parent_listed) {
+            // Nothing gives the axis: reported, the axis left as NX gave it.
+            EXPECT_TRUE(logged("Failure from UF_MODL_ask_sweep_direction"));
+            continue;
+        }
+        // The axis is no curve of the store: the collector says so, and the
+        // reader finds it among the guides.
+        EXPECT_TRUE(logged("<FEAT> - <ERROR> - profile_curve " + std::to_string((int)tags_[4]) +
+                           " is of type '196' (not processed)"));
+        EXPECT_TRUE(logged("<FEAT> -   Curve 0 is a Datum axis\n"));
+        EXPECT_FALSE(logged("Failure from UF_MODL_ask_sweep_direction"));
+        // The datum axis' point and unit direction, part units.
+        EXPECT_NEAR(0, p->axis_point[0], 1e-12);
+        EXPECT_NEAR(c.y0, p->axis_point[1], 1e-12);
+        EXPECT_NEAR(0, p->axis_point[2], 1e-12);
+        EXPECT_NEAR(1, p->axis_dir[2], 1e-15);
+        EXPECT_NEAR(k_pi / 2, p->end_angle - p->start_angle, 1e-15);  // radians
+        EXPECT_NEAR(pappus, revolved_volume(store_.gco_data, p), 1e-6 * pappus);
+    }
 }
 
 TEST_F(SweptPrimitives, AnglesAndOffsetsKeepTheirTexts)

@@ -5,12 +5,18 @@
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_end_points.h"
+#include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/extrude_reader.h"
 #include "nx_read/features/extrusion_params.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
+#include "nx_read/features/feature_rollback.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_face.h"
+#include "platform/nx/uf_modl_sets.h"
 #include "platform/nx/uf_obj.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -21,6 +27,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GProp_GProps.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -236,4 +243,53 @@ TEST_F(SweptReaders, ExtrusionParametersAndTheirTexts)
     EXPECT_EQ(nullptr, trim);
     // Datum axes among profile objects: none among lines.
     EXPECT_EQ(-1, find_datum_axis_in_profile(4, tags_.data()));
+}
+
+// A mirror set's member makes no geometry of its own: it is read as a
+// copy of its source's linear sweep, its curves and sweep mirrored.
+TEST_F(SweptReaders, AMirrorSetMemberIsAMirroredCopyOfItsSourcesSweep)
+{
+    clear_mirror_set_table();
+    square_part("0", "50");
+    ASSERT_EQ(0, read(tags_[4]));
+    const int source = rows_[0].gco_id;
+    const double at[3] = {20, 0, 0}, normal[3] = {1, 0, 0};
+    tag_t plane = NULL_TAG, set = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, normal, &plane));
+    ASSERT_EQ(0, nx_test_create_feature_set("MIRROR_SET", 1, &tags_[4], plane, &set));
+    ASSERT_EQ(0, add_mirror_set(set));
+    ASSERT_EQ(1u, mirror_set_table.size());
+    ASSERT_EQ(1u, mirror_set_table[0].member_tags.size());
+    const tag_t member = mirror_set_table[0].member_tags[0];
+
+    const int before = next_;
+    ASSERT_EQ(0, read(member));
+    const int id = rows_[0].gco_id;
+    ASSERT_GE(id, before);
+    EXPECT_EQ((int32_t)member, store_.gco_data[id].he_id);
+    const plswp *p = sweep_at(id), *s = sweep_at(source);
+    // The mirror keeps the sweep's span along z, the direction and the
+    // limits turned together when it turns the direction round (mm).
+    EXPECT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
+    const double z1 = p->start_limit * p->direction[2], z2 = p->end_limit * p->direction[2];
+    EXPECT_NEAR(0, std::min(z1, z2), 1e-12);
+    EXPECT_NEAR(50, std::max(z1, z2), 1e-12);
+    // Each curve is a new entry, the source's curve mirrored in x = 20:
+    // x goes to 40 - x (mm).
+    const cont_dom *d = p->contour->sols[0]->doms[0], *e = s->contour->sols[0]->doms[0];
+    ASSERT_EQ(e->num_curves, d->num_curves);
+    for (int i = 0; i < d->num_curves; i++) {
+        EXPECT_GE(d->curve_ids[i], before) << i;
+        double mine[6], theirs[6];
+        ASSERT_EQ(0, get_curve_end_points(store_.gco_data, d->curve_ids[i], mine));
+        ASSERT_EQ(0, get_curve_end_points(store_.gco_data, e->curve_ids[i], theirs));
+        for (int k = 0; k < 2; k++) {
+            EXPECT_NEAR(40 - theirs[3 * k], mine[3 * k], 1e-9) << i;
+            EXPECT_NEAR(theirs[3 * k + 1], mine[3 * k + 1], 1e-9) << i;
+            EXPECT_NEAR(theirs[3 * k + 2], mine[3 * k + 2], 1e-9) << i;
+        }
+    }
+    EXPECT_NEAR(40 - s->contour->plane[0], p->contour->plane[0], 1e-9);  // mm
+    EXPECT_NEAR(10000, swept_volume(store_.gco_data, p), 1e-6 * 10000);  // mm^3
+    clear_mirror_set_table();
 }
