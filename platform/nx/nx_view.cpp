@@ -102,20 +102,23 @@ extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **v
     return tags_of(shown_in_view(v), visible, n_visible);
 }
 
+bool nx::view_shows(const Object *v, const Object *o)
+{
+    // Expressions and groups have nothing to draw. A sheet view shows what
+    // lies on its drawing, every other view the model and its own objects.
+    if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type ||
+        o->blank != 0 || !view_shows_layer(v, o->layer))
+        return false;
+    Object *own = dependent_view(o);
+    return (own == v || (own == nullptr && !is_sheet_view(v))) && !erased_in(o, v);
+}
+
 std::vector<Object *> nx::shown_in_view(const Object *v)
 {
     std::vector<Object *> shown;
-    bool sheet = is_sheet_view(v);
-    // Expressions and groups have nothing to draw. A sheet view shows what
-    // lies on its drawing, every other view the model and its own objects.
-    for (Object *o = nullptr; (o = next_object(v->part, o));) {
-        if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type ||
-            o->blank != 0 || !view_shows_layer(v, o->layer))
-            continue;
-        Object *own = dependent_view(o);
-        if ((own == v || (own == nullptr && !sheet)) && !erased_in(o, v))
+    for (Object *o = nullptr; (o = next_object(v->part, o));)
+        if (view_shows(v, o))
             shown.push_back(o);
-    }
     return shown;
 }
 
@@ -138,6 +141,29 @@ extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME
 
 namespace {
 
+// A model object made dependent in one view leaves every other member view
+// that showed it, and one made a model object again enters the member
+// views that show the model: what those views show has changed since they
+// were last updated, so they go out of date. The view the object now
+// depends on showed it before and shows it still.
+int set_dependency_showing(Object *o, Object *v)
+{
+    std::vector<Object *> members;
+    std::vector<bool> before;
+    for (Object *m = nullptr; (m = next_of_type(o->part, UF_view_type, m));)
+        if (is_member_view(m)) {
+            members.push_back(m);
+            before.push_back(view_shows(m, o));
+        }
+    int status = set_dependency(o, v);
+    if (status != 0)
+        return status;
+    for (size_t i = 0; i < members.size(); i++)
+        if (members[i] != v && view_shows(members[i], o) != before[i])
+            view_data(members[i]).out_of_date = true;
+    return 0;
+}
+
 // uc6401 and uc6402: an empty name (uc6401 only) makes the object a model
 // object again.
 int make_dependent(const char *view_name, tag_t object, bool empty_is_model)
@@ -147,13 +173,13 @@ int make_dependent(const char *view_name, tag_t object, bool empty_is_model)
     if (status != 0)
         return status;
     if (view_name[0] == '\0' && empty_is_model)
-        return set_dependency(o, nullptr);
+        return set_dependency_showing(o, nullptr);
     if (v == nullptr)
         return NX_ERR_NOT_FOUND;
     if (!is_displayable_type(o->type) || o->type == UF_view_type || o->type == UF_drawing_type ||
         o->type == UF_expression_type || o->type == UF_group_type)
         return NX_ERR_WRONG_TYPE;
-    return set_dependency(o, v);
+    return set_dependency_showing(o, v);
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ int set_dependency(Object *obj, Object *view);
 // name the work view; null when there is none). 0, NX_ERR_BAD_ARGUMENT for
 // a null name, or the tag's status.
 int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view);
-// The objects a view shows, in creation order (UF_VIEW_ask_visible_objects).
+// Whether a view shows an object, and the objects a view shows, in
+// creation order (UF_VIEW_ask_visible_objects).
+bool view_shows(const Object *view, const Object *obj);
 std::vector<Object *> shown_in_view(const Object *view);
 // Every member view that shows a model object goes out of date, as when
 // the object moved (a view-dependent object changes nothing).

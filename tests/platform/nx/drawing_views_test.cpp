@@ -731,11 +731,13 @@ TEST_F(DrawingViewsTest, ADrawingWithMemberViewsAndPerViewEditsComesBackListed)
     program_run run = run_program(NXPART_LIST_PROGRAM, {file}, dir.string());
     ASSERT_EQ(0, run.exit_code) << run.output;
     const std::string dashed = std::to_string(DASHED);
+    // The line left FRONT_D@1 when it was made dependent in TOP_D@2: that
+    // view and its drawing are out of date until updated.
     for (const std::string &want :
-         {std::string("name 'SHEET 1' size 420 297 scale 1 units mm angle third current\n"),
+         {std::string("name 'SHEET 1' size 420 297 scale 1 units mm angle third current out of date\n"),
           std::string("name 'SHEET 1@0'\n  view orientation 1 0 0 0 1 0 0 0 1"),
           std::string("name 'FRONT_D@1'\n  view orientation 1 0 0 0 0 1 0 -1 0 centre 0 0 0 scale 1 clip 1 1 0 0\n"
-                      "  member of 'SHEET 1' at 100 100 scale 1 rect 60 60 140 140\n"),
+                      "  member of 'SHEET 1' at 100 100 scale 1 rect 60 60 140 140 out of date\n"),
           std::string("name 'TOP_D@2'\n  view orientation 1 0 0 0 1 0 0 0 1 centre 0 0 0 scale 1 clip 1 1 0 0\n"
                       "  member of 'SHEET 1' at 300 100 scale 1\n"),
           std::string("line start 0 0 0 end 40 0 0\n  dependent in view 'TOP_D@2'\n"),

@@ -71,6 +71,15 @@ tag_t place_member(tag_t drawing, const char *view, double x, double y)
     return member;
 }
 
+// The Top view saved as TOP_D, showing layer 1 only.
+void save_top_view_of_layer_1()
+{
+    ASSERT_EQ(0, uc6450("Top", "TOP_D", 0, 0));
+    int layers[256] = {0};
+    layers[0] = 1;
+    ASSERT_EQ(0, uc6447("TOP_D", 2, layers));
+}
+
 bool out_of_date(tag_t object)
 {
     logical stale = false;
@@ -161,10 +170,7 @@ TEST_F(LayoutsUpdateTest, MovedModelObjectsPutTheViewsShowingThemOutOfDate)
     tag_t part = NULL_TAG, d1 = NULL_TAG, d2 = NULL_TAG;
     ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
     // D1's view shows layer 1 only; the moved line lies on layer 5.
-    ASSERT_EQ(0, uc6450("Top", "TOP_D", 0, 0));
-    int layers[256] = {0};
-    layers[0] = 1;
-    ASSERT_EQ(0, uc6447("TOP_D", 2, layers));
+    save_top_view_of_layer_1();
     UF_CURVE_line_t l = {{0, 0, 0}, {40, 0, 0}};
     tag_t line = NULL_TAG;
     ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
@@ -221,6 +227,67 @@ TEST_F(LayoutsUpdateTest, MovedModelObjectsPutTheViewsShowingThemOutOfDate)
     reopen_part(file);
     listing = run_program(NXPART_LIST_PROGRAM, {file}, dir.string()).output;
     EXPECT_EQ(std::string::npos, listing.find("out of date")) << listing;
+}
+
+// A model object made dependent in one member view leaves the other member
+// views that showed it, and one made a model object again enters them: those
+// views go out of date, the view it lies in does not. Views that never
+// showed it (its layer hidden there) stay as they were.
+TEST_F(LayoutsUpdateTest, ObjectsLeavingOrEnteringTheModelPutTheViewsShowingThemOutOfDate)
+{
+    tag_t part = NULL_TAG, d1 = NULL_TAG, d2 = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("dependents.prt").c_str(), 1, &part));
+    save_top_view_of_layer_1();
+    UF_CURVE_line_t l = {{0, 0, 0}, {40, 0, 0}};
+    tag_t on1 = NULL_TAG, on5 = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &on1));
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &on5));
+    ASSERT_EQ(0, UF_OBJ_set_layer(on5, 5));
+    UF_DRAW_info_t a3 = a3_sheet();
+    ASSERT_EQ(0, UF_DRAW_create_drawing("D1", &a3, &d1));
+    tag_t top = place_member(d1, "TOP_D", 100, 100);
+    ASSERT_EQ(0, UF_DRAW_create_drawing("D2", &a3, &d2));
+    tag_t front = place_member(d2, "Front", 100, 100);
+    tag_t right = place_member(d2, "Right", 300, 100);
+    ViewName front_name = "";
+    ASSERT_EQ(0, UF_OBJ_ask_name(front, front_name));
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    auto stale = [&]() {
+        return std::to_string(out_of_date(top)) + std::to_string(out_of_date(front)) +
+               std::to_string(out_of_date(right));
+    };
+    auto update_all = [&]() {
+        ASSERT_EQ(0, UF_DRF_update_views("D1", 0, nullptr));
+        ASSERT_EQ(0, UF_DRF_update_views("D2", 0, nullptr));
+        ASSERT_EQ("000", stale());
+    };
+    ASSERT_EQ("000", stale());
+
+    struct step {
+        const char *what;
+        tag_t line;
+        bool to_model;        // uc6401 with no view name, else uc6402 into Front
+        const char *stale;    // TOP_D, Front, Right member views
+    } steps[] = {
+        {"layer 1 into Front: it leaves TOP_D and Right", on1, false, "101"},
+        {"layer 1 back to the model: it enters TOP_D and Right again", on1, true, "101"},
+        {"layer 5 into Front: TOP_D never showed it", on5, false, "001"},
+        {"layer 5 into Front again: nothing changes", on5, false, "000"},
+        {"a model object made a model object: nothing changes", on1, true, "000"},
+    };
+    for (const step &c : steps) {
+        update_all();
+        if (c.to_model)
+            ASSERT_EQ(0, uc6401("", c.line)) << c.what;
+        else
+            ASSERT_EQ(0, uc6402(front_name, c.line)) << c.what;
+        EXPECT_EQ(c.stale, stale()) << c.what;
+        EXPECT_EQ(c.stale[1] == '1' || c.stale[2] == '1', out_of_date(d2)) << c.what;
+    }
+    // A refused dependency changes nothing.
+    update_all();
+    EXPECT_EQ(NX_ERR_NOT_FOUND, uc6402("NO_SUCH_VIEW", on1));
+    EXPECT_EQ("000", stale());
 }
 
 TEST_F(LayoutsUpdateTest, UpdateCallsAnswerTheirStatuses)
