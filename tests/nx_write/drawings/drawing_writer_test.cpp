@@ -211,6 +211,30 @@ TEST_F(DrawingWriterTest, FittedViewKeepsTheModelOriginWhereTheStoreViewDrawsIt)
     }
 }
 
+// A view's layer mask on its NX views: NX layer n shows the store's layer
+// n, where the writer puts an entity of that layer, and NX layer 256 the
+// store's layer 0 (a CATIA view showing only layers 0, 2 and 255).
+TEST_F(DrawingWriterTest, ViewLayersAreTheLayersItsEntitiesLieOn)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    int v = add_view("TOP", d);
+    view *rec = static_cast<view *>(store_.gco_data[v].entity);
+    rec->layer_mask_count = 256;
+    rec->layer_mask = static_cast<uint16_t *>(calloc(16, sizeof(uint16_t)));
+    for (int layer : {0, 2, 255})
+        rec->layer_mask[layer / 16] = static_cast<uint16_t>(rec->layer_mask[layer / 16] | (0x8000 >> (layer % 16)));
+    ASSERT_EQ(write_and_place(v), 0) << progress();
+    for (const std::string name : {std::string("TOP_D"), std::string(current_view_name_ug())}) {
+        SCOPED_TRACE(name);
+        int kind = 0, layers[256] = {0};
+        ASSERT_EQ(uc6446(name.c_str(), &kind, layers), 0);
+        EXPECT_EQ(kind, 2);
+        for (int n = 1; n <= 256; n++)
+            EXPECT_EQ(layers[n - 1], n == 2 || n == 255 || n == 256 ? 1 : 0) << "NX layer " << n;
+    }
+}
+
 TEST_F(DrawingWriterTest, MemberViewNameIsTheOneNxGave)
 {
     int d = add_drawing("SHEET 1");
