@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/trimmed_faces.h"
+#include "nx_write/dimensions/assoc_dim_core.h"
 #include "nx_write/dimensions/angular_dims.h"
 #include "nx_write/dimensions/appended_texts.h"
 #include "nx_write/dimensions/created_dim_check.h"
@@ -132,26 +133,24 @@ int used_datums(const dimension2 *d, int id)
     return d->ndatum;
 }
 
-// One datum into its object structure. 0, -1 or -2 (no member view).
-int fill_datum_slot(gco_data *entries, int count, int id, int drawing_id, dimension2 *d, int j, int k,
-                    UF_DRF_object_t *slots, int *gco_ids, bool *drawing_datum)
+// The entity a datum names: a drawing record's datum by the entity's he_id,
+// a model record's by its GCO id; -1 when none is live.
+int datum_entity(const gco_data *entries, int count, bool model, int he_id)
 {
-    dim2_datum *t = d->datum[j];
-    const int gid = find_datum_entity(entries, count, t->he_id);
-    gco_ids[k] = gid;
-    if (gid < 0) {
-        if (debug_on())
-            progress_debug(
-                "<DIM_INFO> - Error - Cannot find datum object (iobj %d, datum id '%d')  for UG "
-                "dimension %d\n",
-                k, t->he_id, id);
-        else
-            progress_debug("<DIM_INFO> - Error - Cannot find datum object for UG dimension %d\n", id);
+    if (!model)
+        return find_datum_entity(entries, count, he_id);
+    if (he_id < 0 || he_id >= count || entries[he_id].he_id < 0 || !entries[he_id].header)
         return -1;
-    }
+    return he_id;
+}
+
+// The member view that shows datum j of a drawing record into slot k.
+// 0, -1 or -2 (its VIEW has no member view).
+int fill_datum_view(gco_data *entries, int count, int id, int drawing_id, const dimension2 *d, int j, int k, int gid,
+                    UF_DRF_object_t *slots, bool *drawing_datum)
+{
+    const dim2_datum *t = d->datum[j];
     UF_DRF_object_t &o = slots[k];
-    o.object_tag = (tag_t)entries[gid].tg_id;
-    drawing_datum[k] = entries[gid].header->realm == 'd';
     int view_id = find_view_entry(entries, count, t->picture >= 1 ? t->picture : d->picture_number, drawing_id);
     if (drawing_datum[k] && t->picture == 0 && view_id >= 0 && !std::getenv("QX_USE_DIM_VIEW_FOR_DATUM")) {
         progress_debug("<DIM_INFO> - draw datum (%d), and datum->picture==0, assume draw view\n", j);
@@ -169,24 +168,55 @@ int fill_datum_slot(gco_data *entries, int count, int id, int drawing_id, dimens
             progress_error("Error - Cannot find datum view for UG dimension %d\n", id);
             return -1;
         }
-    } else {
-        // The VIEW entry holds the member view the drawing writer placed
-        // for it: its name may have been shortened, its tag has not. A view
-        // that shows no model entity was made the sheet itself, and the
-        // entities drawn in it lie on the drawing.
-        tag_t member = (tag_t)entries[view_id].tg_id;
-        if (entries[view_id].tg_id <= 0 && entries[gid].header->realm == 'v') {
-            if (get_drawing_view_tag_ug(entries, drawing_id, &member) != 0)
-                return -1;
-            drawing_datum[k] = true;
-        } else if (entries[view_id].tg_id <= 0) {
-            progress_error("Error in finding view name for dimension %d in dwg %d\n", id, drawing_id);
-            return -2;
-        }
-        o.object_view_tag = member;
+        return 0;
+    }
+    // The VIEW entry holds the member view the drawing writer placed for
+    // it: its name may have been shortened, its tag has not. A view that
+    // shows no model entity was made the sheet itself, and the entities
+    // drawn in it lie on the drawing.
+    tag_t member = (tag_t)entries[view_id].tg_id;
+    if (entries[view_id].tg_id <= 0 && entries[gid].header->realm == 'v') {
+        if (get_drawing_view_tag_ug(entries, drawing_id, &member) != 0)
+            return -1;
+        drawing_datum[k] = true;
+    } else if (entries[view_id].tg_id <= 0) {
+        progress_error("Error in finding view name for dimension %d in dwg %d\n", id, drawing_id);
+        return -2;
+    }
+    o.object_view_tag = member;
+    if (debug_on())
+        progress_debug("<INFO> - datum - using view '%s', tag %d\n",
+                       static_cast<const view *>(entries[view_id].entity)->name, (int)member);
+    return 0;
+}
+
+// One datum into its object structure. 0, -1 or -2 (no member view). A
+// model record's objects are all seen in the work view.
+int fill_datum_slot(gco_data *entries, int count, int id, int drawing_id, dimension2 *d, int j, int k,
+                    const assoc_family &family, UF_DRF_object_t *slots, int *gco_ids, bool *drawing_datum)
+{
+    dim2_datum *t = d->datum[j];
+    const int gid = datum_entity(entries, count, family.model, t->he_id);
+    gco_ids[k] = gid;
+    if (gid < 0) {
         if (debug_on())
-            progress_debug("<INFO> - datum - using view '%s', tag %d\n",
-                           static_cast<const view *>(entries[view_id].entity)->name, (int)member);
+            progress_debug(
+                "<DIM_INFO> - Error - Cannot find datum object (iobj %d, datum id '%d')  for UG "
+                "dimension %d\n",
+                k, t->he_id, id);
+        else
+            progress_debug("<DIM_INFO> - Error - Cannot find datum object for UG dimension %d\n", id);
+        return -1;
+    }
+    UF_DRF_object_t &o = slots[k];
+    o.object_tag = (tag_t)entries[gid].tg_id;
+    drawing_datum[k] = !family.model && entries[gid].header->realm == 'd';
+    if (family.model) {
+        o.object_view_tag = family.work_view;
+    } else {
+        const int rc = fill_datum_view(entries, count, id, drawing_id, d, j, k, gid, slots, drawing_datum);
+        if (rc != 0)
+            return rc;
     }
     if ((t->dim_point == -1 || t->dim_point == 0) && t->type != 5) {
         int type = 0, subtype = 0;
@@ -231,6 +261,8 @@ int create_linear_kind(const dimension2 *d, int kind, const UF_DRF_object_t *a, 
         return UF_DRF_create_vertical_dim(a, b, text, origin, made);
     case 2:
         return UF_DRF_create_parallel_dim(a, b, text, origin, made);
+    case 4:
+        return UF_DRF_create_perpendicular_dim(b, a, text, origin, made);
     default:
         return UF_DRF_create_perpendicular_dim(a, b, text, origin, made);
     }
@@ -246,7 +278,8 @@ bool along(double angle, double direction)
 // The NX kind of a linear record: 0 horizontal, 1 vertical, 2 parallel,
 // 3 perpendicular; -1 refused, -3 a perpendicular whose first object is
 // no line.
-int linear_kind(gco_data *entries, int count, int id, const dimension2 *d, const UF_DRF_object_t *first)
+int linear_kind(gco_data *entries, int count, int id, const dimension2 *d, bool model, const UF_DRF_object_t *first,
+                const UF_DRF_object_t *second)
 {
     const bool line_like = check_datum_object_type(3, first->object_tag, nullptr) == 1;
     switch (d->sub_type) {
@@ -264,6 +297,10 @@ int linear_kind(gco_data *entries, int count, int id, const dimension2 *d, const
         }
         if (cls == 4)
             return 2;
+        // A model distance from an edge end to a face: perpendicular from
+        // the second object to the first when the second is line-like.
+        if (model && cls == 5 && check_datum_object_type(3, second->object_tag, nullptr) == 1)
+            return 4;
         progress_error("Error - Dim2 Linear sub-type variable axis for dimension %d \n", id);
         return -1;
     }
@@ -291,10 +328,10 @@ int linear_kind(gco_data *entries, int count, int id, const dimension2 *d, const
 
 // A linear dimension through the combinations of its objects' ends until
 // one measures what the record shows.
-int create_linear(gco_data *entries, int count, int id, const dimension2 *d, const UF_DRF_object_t *a,
+int create_linear(gco_data *entries, int count, int id, const dimension2 *d, bool model, const UF_DRF_object_t *a,
                   const UF_DRF_object_t *b, const UF_DRF_text_t *text, const double origin[3], tag_t *dim)
 {
-    const int kind = linear_kind(entries, count, id, d, a);
+    const int kind = linear_kind(entries, count, id, d, model, a, b);
     if (kind < 0)
         return kind;
     dim_datum_candidate list[DIM_DATUM_CANDIDATES_MAX];
@@ -311,7 +348,9 @@ int create_linear(gco_data *entries, int count, int id, const dimension2 *d, con
             continue;
         }
         const int check = check_created_dim(d, made);
-        if (check == 0) {
+        // A model dimension whose value text differs is kept: the record's
+        // own text is shown in the model as it stood.
+        if (check == 0 || (check == -2 && model)) {
             *dim = made;
             return 0;
         }
@@ -324,7 +363,7 @@ int create_linear(gco_data *entries, int count, int id, const dimension2 *d, con
 
 // The text angle the dimension shows against the session's: kept within
 // the minimum angle (degrees) either way round.
-bool radius_text_angle_fits(tag_t dim, double expected)
+bool radius_text_angle_fits(tag_t dim, double expected, bool model)
 {
     int mpi[UF_DRF_MPI_COUNT];
     double mpr[UF_DRF_MPR_COUNT];
@@ -333,7 +372,7 @@ bool radius_text_angle_fits(tag_t dim, double expected)
         return true;
     const double actual = mpr[4];
     double minimum = 30.0;
-    if (translator_options.krw_option && std::getenv("QXL_MIN_RAD_TEXT_ANGLE"))
+    if (!model && translator_options.krw_option && std::getenv("QXL_MIN_RAD_TEXT_ANGLE"))
         minimum = std::atof(std::getenv("QXL_MIN_RAD_TEXT_ANGLE"));
     if (std::fabs(360 - (expected + actual)) < minimum || std::fabs(expected - actual) <= minimum)
         return true;
@@ -341,12 +380,12 @@ bool radius_text_angle_fits(tag_t dim, double expected)
     return false;
 }
 
-int create_radius(gco_data *entries, int drawing_id, const dimension2 *d, int datum_gco_id, UF_DRF_object_t *o,
-                  const UF_DRF_text_t *text, const double origin[3], tag_t *dim)
+int create_radius(gco_data *entries, int drawing_id, const dimension2 *d, bool model, int datum_gco_id,
+                  UF_DRF_object_t *o, const UF_DRF_text_t *text, const double origin[3], tag_t *dim)
 {
     if (translator_options.dim_diags && o->object_tag == NULL_TAG)
         progress_error("<ERROR> - Rad Dim %d has null object\n", (int)d->dim_type);
-    if (translator_options.krw_option && std::getenv("QXL_NO_DOGLEG_RDIM")) {
+    if (!model && translator_options.krw_option && std::getenv("QXL_NO_DOGLEG_RDIM")) {
         int leaders = 0, frames = 0, dim_lines = 0, others = 0;
         count_dim2_graphics(d, &leaders, &frames, &dim_lines, &others);
         if (leaders > 0 || dim_lines > 1) {
@@ -372,7 +411,7 @@ int create_radius(gco_data *entries, int drawing_id, const dimension2 *d, int da
             progress_debug("<DIM_INFO> - UF_DRF_create_radius_dim failed, rc = %d\n", status);
         return -1;
     }
-    if (!radius_text_angle_fits(made, expected)) {
+    if (!radius_text_angle_fits(made, expected, model)) {
         check_uf_status("deleting rad_dim with incorrect text angle", UF_OBJ_delete_object(made));
         return -1;
     }
@@ -382,7 +421,7 @@ int create_radius(gco_data *entries, int drawing_id, const dimension2 *d, int da
 
 // The dimension of one pair of slots (ordinates take all of them). 0 with
 // the dimension, or a result code.
-int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimension2 *d, int value_index,
+int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimension2 *d, bool model, int value_index,
                    UF_DRF_object_t *slots, const int *gco_ids, const bool *drawing_datum, double origin[3], tag_t *dim)
 {
     UF_DRF_text_t text = {0, 0, nullptr};
@@ -392,7 +431,7 @@ int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimensi
     bool check_once = true;
     switch (d->dim_type) {
     case 0:
-        return create_linear(entries, count, id, d, a, b, &text, origin, dim);
+        return create_linear(entries, count, id, d, model, a, b, &text, origin, dim);
     case 1:
         switch (d->sub_type) {
         case 1:
@@ -418,7 +457,7 @@ int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimensi
         case 12:
         case 13:
         case 14:
-            rc = create_radius(entries, drawing_id, d, gco_ids[0], a, &text, origin, &made);
+            rc = create_radius(entries, drawing_id, d, model, gco_ids[0], a, &text, origin, &made);
             break;
         default:
             progress_error("Error - Dim2 Rad-dia sub-type invalid for dimension %d \n", id);
@@ -450,7 +489,7 @@ int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimensi
         int draw_ids[SLOTS] = {-1, -1, -1};
         for (int k = 0; k < 2; k++)
             draw_ids[k] = drawing_datum[k] ? gco_ids[k] : -1;
-        if (check_datum_objects(entries, count, drawing_id, draw_ids, slots, 2) != 0)
+        if (drawing_id >= 0 && check_datum_objects(entries, count, drawing_id, draw_ids, slots, 2) != 0)
             return -1;
         rc = create_ordinate_dimension2_ug(d, origin, &text, slots, &made);
         break;
@@ -515,6 +554,18 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
         return -1;
     }
     dimension2 *d = copy && *copy ? *copy : const_cast<dimension2 *>(record_of(entries, id));
+    return create_assoc_dimension_core(entries, num_ents, id, drawing_id, assoc_family{false, NULL_TAG}, d, tag);
+}
+
+int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int drawing_id, const assoc_family &family,
+                                dimension2 *d, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    const bool model = family.model;
+    const bool on_drawing = drawing_id >= 0 && drawing_id < num_ents && entries[drawing_id].entity &&
+                            entries[drawing_id].header && entries[drawing_id].header->entity_type == DRAWING;
+    if (!model && !on_drawing)
+        return -1;
     const int used = used_datums(d, id);
     if (used < 1)
         return -1;
@@ -524,9 +575,11 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
         progress_debug("<DIM_INFO> - %d datums for dim %d, at most %d supported\n", used, id, SLOTS);
         return -1;
     }
-    const drawing *dr = static_cast<const drawing *>(entries[drawing_id].entity);
+    const drawing *dr = on_drawing ? static_cast<const drawing *>(entries[drawing_id].entity) : nullptr;
     int num_views = 0;
-    check_uf_status("UF_DRAW_ask_num_views", UF_DRAW_ask_num_views((tag_t)entries[drawing_id].tg_id, &num_views));
+    if (dr)
+        check_uf_status("UF_DRAW_ask_num_views",
+                        UF_DRAW_ask_num_views((tag_t)entries[drawing_id].tg_id, &num_views));
 
     UF_DRF_object_t slots[SLOTS + 1];
     for (UF_DRF_object_t &o : slots)
@@ -534,7 +587,8 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
     int gco_ids[SLOTS + 1] = {-1, -1, -1, -1};
     bool drawing_datum[SLOTS + 1] = {false, false, false, false};
     for (int j = 0; j < used; j++) {
-        const int rc = fill_datum_slot(entries, num_ents, id, drawing_id, d, j, j, slots, gco_ids, drawing_datum);
+        const int rc =
+            fill_datum_slot(entries, num_ents, id, drawing_id, d, j, j, family, slots, gco_ids, drawing_datum);
         if (rc != 0)
             return fail(rc);
     }
@@ -552,7 +606,7 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
         else
             slots[0].object_assoc_modifier = UF_DRF_first_end_point;
     }
-    if (d->dim_type == 0 && translator_options.krw_option && num_views > 0 && std::getenv("QX_MASTER_MODEL") &&
+    if (!model && d->dim_type == 0 && translator_options.krw_option && num_views > 0 && std::getenv("QX_MASTER_MODEL") &&
         !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
         const int rc = check_datum_views(entries, num_ents, drawing_id, gco_ids, used, slots);
         if (debug_on())
@@ -565,13 +619,18 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
         return fail(-1);
     }
     double origin[3] = {0, 0, 0};
+    // A model record's origin lies in its text plane, the WCS the caller
+    // set; a drawing record's is moved to the sheet's corner.
     get_dim2_text_origin(d, origin);
-    origin[0] -= dr->extents.min_extent.x, origin[1] -= dr->extents.min_extent.y, origin[2] = 0;
+    if (dr && !model)
+        origin[0] -= dr->extents.min_extent.x, origin[1] -= dr->extents.min_extent.y;
+    origin[2] = 0;
     if (debug_on())
         progress_debug("<DIM_INFO> - Dim origin = (%f %f %f)\n", origin[0], origin[1], origin[2]);
-    int status = UF_DRAW_set_display_state(2);
+    // A 3D dimension is made in the model, measured in the WCS.
+    int status = UF_DRAW_set_display_state(model ? 1 : 2);
     if (check_uf_status("UF_DRAW_set_display_state", status) != 0) {
-        progress_error("Error in setting drawing mode- %d\n", status);
+        progress_error(model ? "Error in setting modelling mode- %d\n" : "Error in setting drawing mode- %d\n", status);
         return fail(-1);
     }
     if (set_dim_prefs_ug(entries, 0, id, 0, 0, 0, d) != 0)
@@ -596,8 +655,8 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
             return fail(-1);
         }
         tag_t made = NULL_TAG;
-        result = create_by_kind(entries, num_ents, id, drawing_id, d, value_index, slots, gco_ids, drawing_datum,
-                                origin, &made);
+        result = create_by_kind(entries, num_ents, id, model ? -1 : drawing_id, d, model, value_index, slots, gco_ids,
+                                drawing_datum, origin, &made);
         if (result != 0) {
             if (result == -1) {
                 // Refused here the record still goes to the dimension

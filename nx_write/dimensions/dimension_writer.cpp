@@ -12,13 +12,13 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/asian_notes.h"
+#include "nx_write/dimensions/assoc_3d_dims.h"
 #include "nx_write/dimensions/assoc_dims.h"
 #include "nx_write/dimensions/asian_text_kind.h"
 #include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/framed_labels.h"
-#include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/pt_assoc_dims.h"
 #include "nx_write/dimensions/id_symbols.h"
 #include "nx_write/dimensions/labels.h"
@@ -327,7 +327,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
                       (d->dim_type == 1 && d->sub_type >= 0 && d->sub_type <= 14) || d->dim_type == 2 ||
                       d->dim_type == 3 || d->dim_type == 8;
         if (d->associative != 'n' && associative_dims() && kind3d) {
-            status = create_3d_associative_dimension2_ug(entries, num_ents, id, tag);
+            status = create_3d_associative_dimension2_ug(entries, num_ents, id, -1, tag);
             if (status != 0 || *tag == NULL_TAG) {
                 status = create_3d_non_associative_dimension2_ug(entries, num_ents, id, -1, tag);
                 if (status == 0) {

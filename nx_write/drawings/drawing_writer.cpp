@@ -104,8 +104,10 @@ void clean_ug_name_keep_blanks(char *name)
 
 void build_view_layer_mask_ug(gco_data *entries, int index, int mask[256])
 {
+    // Entry k is NX layer k + 1, which holds the store's layer k + 1 (the
+    // work layer of an entity is its own layer; layer 0 goes to 256).
     for (int k = 0; k < 256; k++)
-        mask[k] = check_layer_visibility(entries, index, k) == 0 ? 0 : 1;
+        mask[k] = check_layer_visibility(entries, index, (k + 1) % 256) == 0 ? 0 : 1;
 }
 
 int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)

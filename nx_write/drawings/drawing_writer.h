@@ -23,8 +23,9 @@ void reset_view_counter_ug(void);
 // digit or one of "-_. " become '_'; other blanks stay.
 void clean_ug_name_keep_blanks(char *name);
 
-// The 256-entry layer mask (entry k for layer k + 1; 1 shown) of a DRAWING
-// or VIEW entry.
+// The 256-entry layer mask (entry k for NX layer k + 1; 1 shown) of a
+// DRAWING or VIEW entry: NX layer n shows the store's layer n, NX layer 256
+// the store's layer 0, as entities are put on their layers.
 void build_view_layer_mask_ug(gco_data *entries, int index, int mask[256]);
 
 // The NX drawing of the DRAWING entry at index. -1 when it cannot be

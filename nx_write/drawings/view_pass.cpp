@@ -1,6 +1,7 @@
 // The view pass: views made and placed, hidden model entities erased, and
 // view-dependent entities put in their view or on the sheet of a view that
-// shows nothing of the model.
+// shows nothing of the model (unless its entities are to be dimensioned
+// associatively).
 #include "nx_write/drawings/view_pass.h"
 
 #include <cctype>
@@ -77,6 +78,12 @@ void make_view_dependent(gco_block *block, int index, int count, bool extra, boo
     }
     wr_visattr_ug(static_cast<tag_t>(e->tg_id), block->gco_data, count, index,
                   empty && status == 0 ? drawing_index : view_index);
+}
+
+// The option word "assoc" sets dim_assoc to 0; "pt_assoc" sets pt_assoc.
+bool dims_attach_in_views()
+{
+    return translator_options.dim_assoc == 0 || translator_options.pt_assoc != 0;
 }
 
 }  // namespace
@@ -204,6 +211,13 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
         const view_dependents &vd = found != dependents.end() ? found->second : none;
         progress_debug("model_invisible = %d\n", empty ? 1 : 0);
         progress_debug("No. of view dep ents = %d\n", vd.counted);
+        // Dimensions that are to attach to what they measure need the view
+        // their entities lie in: on the sheet they would measure the
+        // sheet's lengths, not the model's.
+        if (empty && vd.counted > 0 && dims_attach_in_views()) {
+            empty = false;
+            progress_debug("model_invisible reset to 0, view not deleted\n");
+        }
         int drawing_index = -1;
         if (empty) {
             drawing_index = find_drawing_entry(entries, first, last, v->drawing_id);

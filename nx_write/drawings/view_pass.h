@@ -1,7 +1,9 @@
 // The view pass after the drawings: each store view worth an NX view is
 // made and placed on its drawing, its model entities erased where the view
 // hid them, and its view-dependent entities made dependent in it, or laid
-// on the drawing sheet when the view shows nothing of the model.
+// on the drawing sheet when the view shows nothing of the model (a view
+// holding view-dependent entities is still made when dimensions are to be
+// associative or point-associative).
 #ifndef QX_NX_WRITE_DRAWINGS_VIEW_PASS_H
 #define QX_NX_WRITE_DRAWINGS_VIEW_PASS_H
 

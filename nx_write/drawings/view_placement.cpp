@@ -2,6 +2,7 @@
 // scale, manual boundary, hidden lines, layers, clipping and perspective.
 #include "nx_write/drawings/drawing_writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,16 @@ int placement_failure(int status)
     }
     translator_options.write_status = 1;
     return -1;
+}
+
+// Part lengths to drawing lengths: 1 when both are millimetres or both
+// inches, else the factor between them.
+double part_to_drawing_units(double units_factor, double drawing_units)
+{
+    const bool part_inch = std::fabs(units_factor - 25.4) < 1e-6, drawing_inch = std::fabs(drawing_units - 25.4) < 1e-6;
+    if (part_inch == drawing_inch)
+        return 1.0;
+    return part_inch ? 25.4 : 1.0 / 25.4;
 }
 
 int find_drawing(gco_data *entries, int count, int drawing_id)
@@ -139,6 +150,20 @@ int add_view_to_drawing_ug(gco_data *entries, int count, int index)
     }
     const double dx = dr->extents.min_extent.x, dy = dr->extents.min_extent.y;
     double ref_pt[2] = {v->model_origin.x - dx, v->model_origin.y - dy};
+    // NX puts the view's centre at the reference point; the store view puts
+    // the model's origin at model_origin. The fitted view's centre lies
+    // where the store view draws it (as a section view's does), else the
+    // whole view would stand off its own annotations by that centre.
+    double centre[3] = {0, 0, 0}, centre_scale = 1;
+    if (uc6430(name.c_str(), centre, &centre_scale) == 0) {
+        const double f = part_to_drawing_units(translator_options.units_factor, dr->units);
+        for (int r = 0; r < 2; r++) {
+            double c = 0;
+            for (int k = 0; k < 3; k++)
+                c += v->model_to_draw[r][k] * f * centre[k];
+            ref_pt[r] += c * v->scale.x;
+        }
+    }
     UF_DRAW_view_info_t info;
     UF_DRAW_initialize_view_info(&info);
     info.view_status = 1;

@@ -117,40 +117,41 @@ TEST(OlderDimsProgram, TheOlderTextsReachTheSheetAsNotesAndALabel)
     EXPECT_NE(std::string::npos, kanji.find("'\xCE\xB1\xE4\xB8\x80'")) << kanji;  // α一
 }
 
-// With `assoc` the distances and the diameter attach to the points and the
-// circle they measure where those are seen through a member view (with
-// `all_views` the view of the datums is placed as one), measuring what the
-// record shows: 50 and 20 mm in the model at the view's scale 0.5. Without
-// `all_views` that view holds no model entity and becomes the sheet
-// itself: its entities lie on the sheet at half size, an attached
-// distance would show 25 and stays an assorted part.
+// With `assoc` the distances, the diameter and the ANSI angle attach to the
+// points, circle and lines they measure, seen through the member view of
+// view TOP: 50 and 20 mm in the model at the view's scale 0.5. TOP holds no
+// model entity; without `assoc` it would be merged into the sheet, but with
+// it TOP is placed (its dimensions are to attach), with `all_views` or
+// without. The ISO angle's first value (30 of the 70 degrees between its
+// lines) is not what NX measures: it stays an assorted part.
 TEST(OlderDimsProgram, WithAssocTheDistanceAndDiameterAttachToWhatTheyMeasure)
 {
-    v4read_scratch s;
-    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
-    ASSERT_EQ(0, made.exit_code) << made.output;
-    s.run(s.path("o.model"), {"draft", "assoc", "all_views"});
-    const std::string listing = s.part_listing();
-    const std::vector<std::string> attached = lines_of(listing, " dimension vertical value 50 text '50' ");
-    ASSERT_EQ(2u, attached.size()) << listing;  // the ISO and the ANSI distance
-    for (const std::string &d : attached) {     // the two points, end to end
-        EXPECT_NE(std::string::npos, d.find(" type 2/0 assoc 1 mod 1) (")) << d;
-        EXPECT_NE(std::string::npos, d.find(" type 2/0 assoc 1 mod 2) ")) << d;
+    for (const bool all_views : {true, false}) {
+        SCOPED_TRACE(all_views ? "draft assoc all_views" : "draft assoc");
+        v4read_scratch s;
+        program_run made =
+            run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
+        ASSERT_EQ(0, made.exit_code) << made.output;
+        std::vector<std::string> words = {"draft", "assoc"};
+        if (all_views)
+            words.push_back("all_views");
+        program_run r = s.run(s.path("o.model"), words);
+        EXPECT_EQ(0, r.exit_code) << s.progress();
+        const std::string listing = s.part_listing();
+        EXPECT_NE(std::string::npos, listing.find("'TOP_D@2'")) << listing;
+        const std::vector<std::string> attached = lines_of(listing, " dimension vertical value 50 text '50' ");
+        ASSERT_EQ(2u, attached.size()) << listing;  // the ISO and the ANSI distance
+        for (const std::string &d : attached) {     // the two points, end to end
+            EXPECT_NE(std::string::npos, d.find(" type 2/0 assoc 1 mod 1) (")) << d;
+            EXPECT_NE(std::string::npos, d.find(" type 2/0 assoc 1 mod 2) ")) << d;
+        }
+        const std::string diameter = line_with(lines_of(listing, " type 26/10 "), " dimension diameter value 20 ");
+        ASSERT_FALSE(diameter.empty()) << listing;
+        EXPECT_NE(std::string::npos, diameter.find(" type 5/0 ")) << diameter;  // on the circle
+        const std::string angle = line_with(lines_of(listing, " type 26/6 "), " dimension minor angle value 70 ");
+        ASSERT_FALSE(angle.empty()) << listing;
+        EXPECT_NE(std::string::npos, angle.find(" type 3/0 assoc 1 mod ")) << angle;  // on the two lines
+        EXPECT_EQ(1u, dimension_lines_of(listing).size()) << listing;                // the ISO angle
+        EXPECT_NE(std::string::npos, s.progress().find("Creating dimension as 'Assorted Parts Dimension'"));
     }
-    const std::string diameter = line_with(lines_of(listing, " type 26/10 "), " dimension diameter value 20 ");
-    ASSERT_FALSE(diameter.empty()) << listing;
-    EXPECT_NE(std::string::npos, diameter.find(" type 5/0 ")) << diameter;  // on the circle
-    EXPECT_EQ(2u, dimension_lines_of(listing).size()) << listing;           // the angles stay assorted
-
-    v4read_scratch plain;
-    run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", plain.path("o.model")}, plain.dir);
-    plain.run(plain.path("o.model"), {"draft", "assoc"});
-    // An angle is the same at any scale: the ANSI angle of 70 degrees
-    // attaches to its two lines on the sheet.
-    const std::string plain_listing = plain.part_listing();
-    EXPECT_EQ(4u, dimension_lines_of(plain_listing).size()) << plain_listing;
-    const std::string angle = line_with(lines_of(plain_listing, " type 26/6 "), " dimension minor angle value 70 ");
-    ASSERT_FALSE(angle.empty()) << plain_listing;
-    EXPECT_NE(std::string::npos, angle.find(" type 3/0 assoc 1 mod ")) << angle;
-    EXPECT_NE(std::string::npos, plain.progress().find("Creating dimension as 'Assorted Parts Dimension'"));
 }

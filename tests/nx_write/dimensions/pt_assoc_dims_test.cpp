@@ -58,7 +58,7 @@ protected:
         UF_DRAW_view_info_t info;
         ASSERT_EQ(0, UF_DRAW_initialize_view_info(&info));
         info.view_scale = 1;
-        const double at[2] = {50, 50};
+        const double at[2] = {40, 30};  // the model origin, where the store view draws it
         ASSERT_EQ(0, UF_DRAW_import_view_nocheck(sheet, model_view, at, &info, &member));
         drawing *d = create_drawing(0);
         free(d->name);
@@ -155,6 +155,55 @@ TEST_F(PtAssocDimsTest, DimensionsOnAnchorPointsAtTheirExtensionLines)
         EXPECT_NEAR(20, std::fmax(at[0][0], at[1][0]), 1e-9);
         EXPECT_NEAR(-10, at[0][1], 1e-9);
         EXPECT_NEAR(-10, at[1][1], 1e-9);
+    }
+}
+
+// An angle on two anchor lines drawn from its arc's centre (drawing (50,
+// 50)) toward its arrows: a value above pi asks NX for the major angle, a
+// smaller one for the minor; the dimension shows the record's value and
+// stands on two blanked lines.
+TEST_F(PtAssocDimsTest, AngleKindFollowsTheValue)
+{
+    const double PI = 3.14159265358979323846;
+    struct angle_case {
+        const char *name;
+        double value;  // radians
+        double line2;  // radians from the x axis
+        int nx_subtype;
+    } cases[] = {
+        // Whole degrees, as the record's default precision shows them.
+        {"230 degrees (4.01) the major angle", 230 * PI / 180, 130 * PI / 180, UF_dim_angular_major_subtype},
+        {"170 degrees (2.97) the minor angle", 170 * PI / 180, 170 * PI / 180, UF_dim_angular_minor_subtype},
+    };
+    for (const angle_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dimension2 *d = valued_dimension2(c.value);
+        d->dim_type = 2, d->sub_type = 0;
+        d->associative = 'n';
+        d->picture_number = 1;
+        const double h = std::sqrt(0.5) * 20;  // the text 20 from the centre at 45 degrees
+        Gco_char_block2 *b = make_block(1, 50 + h, 50 + h);
+        add_subtext(b, make_subtext("A"));
+        add_block(d, b);
+        add_graphic(d, 0, DIM2_ARC, 0, 0, 0, 0);
+        d->graphics[d->ngraphics - 1]->dim_graphics.dim_arc = {{50, 50}, 20, 0, c.value};
+        add_arrow(d, 1, 70, 50);
+        add_arrow(d, 1, 50 + 20 * std::cos(c.line2), 50 + 20 * std::sin(c.line2));
+        const int id = add_dim2(d, 'd');
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(0, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, nullptr,
+                                                   nullptr))
+            << progress();
+        UF_DRF_dim_info_t info;
+        ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));
+        EXPECT_EQ(c.nx_subtype, info.dim_subtype);
+        const double shown = c.nx_subtype == UF_dim_angular_major_subtype ? c.value : c.line2;
+        EXPECT_NEAR(shown * 180 / PI, info.value, 1e-9);
+        for (int k = 0; k < 2; k++) {
+            int type = 0, subtype = 0;
+            ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(info.objects[k].object_tag, &type, &subtype));
+            EXPECT_EQ(UF_line_type, type) << k;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "gco/records/rec_view.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "platform/nx/nx_open_drafting.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_view.h"
 
@@ -173,6 +174,65 @@ TEST_F(DrawingWriterTest, PlacedViewTakesReferencePointScaleAndBoundary)
     EXPECT_EQ(n, 1);
     // A view without perspective stays orthographic.
     EXPECT_FALSE(nx_open::view_perspective(member));
+}
+
+// A view fitted round model objects that lie off the model origin: NX puts
+// the view's centre at the reference point, so the reference point is where
+// the store view draws that centre, and the model origin lands at the
+// view's model origin on the sheet (for a metric and an inch drawing of a
+// millimetre model: the centre's offset is in the drawing's units).
+TEST_F(DrawingWriterTest, FittedViewKeepsTheModelOriginWhereTheStoreViewDrawsIt)
+{
+    const double at[3] = {10, 20, 30};  // mm, off the origin
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    struct row {
+        const char *name;
+        double units, scale, ox, oy, corner[2];
+    } rows[] = {
+        {"SHEET MM", 1.0, 0.5, 200, 150, {100, 50}},
+        {"SHEET IN", 25.4, 2.0, 8, 6, {100, 50}},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int d = add_drawing(r.name, r.units, r.corner[0], r.corner[1], r.corner[0] + 420, r.corner[1] + 297);
+        ASSERT_EQ(write_drawing(d), 0);
+        int v = add_view("FRONT", d, r.scale, r.ox, r.oy);
+        ASSERT_EQ(write_and_place(v), 0) << progress();
+        double ref[2] = {0, 0}, scale = 0, centre[3] = {0, 0, 0}, cscale = 0;
+        ASSERT_EQ(uc6442(current_view_name_ug(), ref, &scale), 0);
+        ASSERT_EQ(uc6430(current_view_name_ug(), centre, &cscale), 0);
+        ASSERT_GT(std::fabs(centre[0]) + std::fabs(centre[2]), 1.0);  // the fit moved the centre
+        // FRONT's rows (1 0 0) and (0 0 1): the origin is the centre less
+        // scale x (centre.x, centre.z) in drawing units.
+        const double f = r.units == 1.0 ? 1.0 : 1.0 / 25.4;
+        EXPECT_NEAR(ref[0] - scale * f * centre[0], r.ox - r.corner[0], 1e-9);
+        EXPECT_NEAR(ref[1] - scale * f * centre[2], r.oy - r.corner[1], 1e-9);
+    }
+}
+
+// A view's layer mask on its NX views: NX layer n shows the store's layer
+// n, where the writer puts an entity of that layer, and NX layer 256 the
+// store's layer 0 (a CATIA view showing only layers 0, 2 and 255).
+TEST_F(DrawingWriterTest, ViewLayersAreTheLayersItsEntitiesLieOn)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    int v = add_view("TOP", d);
+    view *rec = static_cast<view *>(store_.gco_data[v].entity);
+    rec->layer_mask_count = 256;
+    rec->layer_mask = static_cast<uint16_t *>(calloc(16, sizeof(uint16_t)));
+    for (int layer : {0, 2, 255})
+        rec->layer_mask[layer / 16] = static_cast<uint16_t>(rec->layer_mask[layer / 16] | (0x8000 >> (layer % 16)));
+    ASSERT_EQ(write_and_place(v), 0) << progress();
+    for (const std::string name : {std::string("TOP_D"), std::string(current_view_name_ug())}) {
+        SCOPED_TRACE(name);
+        int kind = 0, layers[256] = {0};
+        ASSERT_EQ(uc6446(name.c_str(), &kind, layers), 0);
+        EXPECT_EQ(kind, 2);
+        for (int n = 1; n <= 256; n++)
+            EXPECT_EQ(layers[n - 1], n == 2 || n == 255 || n == 256 ? 1 : 0) << "NX layer " << n;
+    }
 }
 
 TEST_F(DrawingWriterTest, MemberViewNameIsTheOneNxGave)

@@ -103,4 +103,68 @@ TEST_F(ViewPassTest, AllViewsPlacesTheEmptyViewToo)
     EXPECT_EQ(erased[0].font, 0);
 }
 
+// With dimensions to attach (assoc or pt_assoc), a view that shows no model
+// entity but holds view-dependent ones is placed like any other, so that
+// its entities keep the view's scale; an empty view with nothing of its own
+// still lies on the sheet.
+TEST_F(ViewPassTest, AttachingDimensionsKeepTheEmptyViewThatHoldsEntities)
+{
+    struct option_case {
+        const char *words;
+        int dim_assoc, pt_assoc;
+        bool placed;
+    };
+    const option_case cases[] = {
+        {"assoc", 0, 0, true},
+        {"pt_assoc", 25497, 1, true},
+        {"assoc pt_assoc", 0, 1, true},
+        {"neither", 25497, 0, false},
+    };
+    for (const option_case &c : cases) {
+        TearDown();
+        SetUp();
+        translator_options.dim_assoc = c.dim_assoc;
+        translator_options.pt_assoc = c.pt_assoc;
+        int p = add_point(1, 2, 3);
+        tag_t pt = NULL_TAG;
+        const double at[3] = {1, 2, 3};
+        ASSERT_EQ(UF_CURVE_create_point(at, &pt), 0);
+        store_.gco_data[p].tg_id = static_cast<int32_t>(pt);
+        drawing *d = create_drawing(1000, "SHEET 1", 1, 1.0, 0.0, 0.0, 400.0, 260.0, 1.0, 0,
+                                    static_cast<const int32_t *>(nullptr), 0,
+                                    static_cast<const uint16_t *>(nullptr), 0,
+                                    static_cast<const uint16_t *>(nullptr), 0, 0);
+        int did = add(DRAWING, d, 256);
+        const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        int tv = add_view("TOP", 2, did, rows, 0.5, 100, 100);
+        int bare = add_view("SIDE", 3, did, rows, 1.0, 300, 100);  // nothing of its own
+        const double a[3] = {4, 6, 0}, b[3] = {4, 16, 0};
+        int tl = add_view_line(a, b, 2);
+        erase_all(tv, store_.num_ents);
+        erase_all(bare, store_.num_ents);
+        tag_t dt = NULL_TAG;
+        ASSERT_EQ(wr_drawing_ug(store_.gco_data, store_.num_ents, did, &dt), 0);
+        store_.gco_data[did].tg_id = static_cast<int32_t>(dt);
+        translator_options.write_status = 0;
+        g_run_log.progress_debug_enabled = 1;
+        ASSERT_EQ(process_views_ug("out", 0, store_.num_ents, 0, 1.0, nx_identity_placement, &store_), 0);
+        EXPECT_EQ(translator_options.write_status, 0) << c.words << progress();
+        EXPECT_LE(store_.gco_data[bare].tg_id, 0) << c.words;
+        tag_t line = static_cast<tag_t>(store_.gco_data[tl].tg_id);
+        UF_CURVE_line_t got;
+        ASSERT_EQ(UF_CURVE_ask_line_data(line, &got), 0);
+        if (c.placed) {
+            EXPECT_GT(store_.gco_data[tv].tg_id, 0) << c.words;
+            EXPECT_EQ(dependent_view(line), "TOP_D@1") << c.words;
+            EXPECT_NEAR(got.end_point[1] - got.start_point[1], 10.0, 1e-9) << c.words;  // model length kept
+            EXPECT_NE(progress().find("model_invisible reset to 0, view not deleted"), std::string::npos)
+                << c.words;
+        } else {
+            EXPECT_LE(store_.gco_data[tv].tg_id, 0) << c.words;
+            EXPECT_EQ(dependent_view(line), "SHEET 1@0") << c.words;
+            EXPECT_NEAR(got.end_point[1] - got.start_point[1], 5.0, 1e-9) << c.words;  // sheet length, scale 0.5
+        }
+    }
+}
+
 }  // namespace
