@@ -299,8 +299,8 @@ TEST_F(NxLwSectionViews, CornersOriginAndExtentsComeOnlyWithAShownClipThatIsNoBo
     }
 }
 
-// With the cut bodies asked for, the view still gets its clip plane,
-// unadjusted, and the missing cut bodies are told as a read error.
+// With the cut bodies asked for but no target read into the store, nothing
+// is cut and the view gets its clip plane again, unadjusted.
 TEST_F(NxLwSectionViews, AskedCutBodiesLeaveTheClipPlaneUnadjusted)
 {
     translator_options.trim_section_bodies = 1;
@@ -313,7 +313,7 @@ TEST_F(NxLwSectionViews, AskedCutBodiesLeaveTheClipPlaneUnadjusted)
     ASSERT_EQ(2u, orgs.size());
     expect_point(orgs[0], 0, 0, 7, "first pair");
     expect_point(orgs[1], 0, 0, 5, "after the cut bodies");
-    EXPECT_TRUE(logged("is not built yet")) << progress();
+    EXPECT_FALSE(logged("is not built yet")) << progress();
 }
 
 }  // namespace
