@@ -86,8 +86,8 @@ int get_master_cut_feature_for_view(const char *view_name, char *out)
                 const size_t at = f.name.find("COPY_BODY_CUT(");
                 if (at != std::string::npos) {
                     const size_t from = at + 14, close = f.name.find(')', from);
-                    std::string number = f.name.substr(from, close == std::string::npos ? std::string::npos
-                                                                                         : close - from);
+                    std::string number =
+                        f.name.substr(from, close == std::string::npos ? std::string::npos : close - from);
                     if (number.size() > 9)
                         number.resize(9);
                     if (!number.empty()) {
@@ -136,8 +136,8 @@ int intersect_promoted_body(tag_t target, tag_t tool, tag_t **bodies, int *count
         *count = n;
         return 0;
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'intersect_promoted_body' for tag %d Message : %s Code : %d\n",
-               (int)target, e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'intersect_promoted_body' for tag %d Message : %s Code : %d\n", (int)target,
+               e.message.c_str(), e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown for intersect_promoted_body Tag %d", (int)target);
     }

@@ -29,8 +29,8 @@ int add_curve_entity_to_gco(tag_t curve, gco_block *store)
     }
     gco_data &e = store->gco_data[id];
     e.he_id = (int32_t)curve;
-    e.header = create_entity_header(HEADER_FIELDS, gco_type, props.layer, 'm', 'y',
-                                    props.blank_status == 1 ? 'n' : 'y', 'n');
+    e.header =
+        create_entity_header(HEADER_FIELDS, gco_type, props.layer, 'm', 'y', props.blank_status == 1 ? 'n' : 'y', 'n');
     if (e.header == nullptr) {
         clear_gco_entity(store->gco_data, id);
         store->num_ents = id;

@@ -63,8 +63,8 @@ void visible_targets(tag_t view, const char *name, gco_block *store, int view_id
                      std::vector<int> *ids, int *layer)
 {
     tag_t obj = NULL_TAG;
-    while (check_uf_status("UF_VIEW_cycle_objects (Visible)", UF_VIEW_cycle_objects(view, UF_VIEW_VISIBLE_OBJECTS, &obj)) ==
-               0 &&
+    while (check_uf_status("UF_VIEW_cycle_objects (Visible)",
+                           UF_VIEW_cycle_objects(view, UF_VIEW_VISIBLE_OBJECTS, &obj)) == 0 &&
            obj != NULL_TAG) {
         int type = 0, subtype = 0;
         if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0 || type != UF_solid_type || subtype != 0)
@@ -116,14 +116,11 @@ int part_body_layer(tag_t part, gco_block *store, int view_id)
     return layer;
 }
 
-// The cap colour as the closest NX colour: each channel rounded to 0-255.
+// The cap colour as the closest NX colour of its packed value.
 int cap_colour_index(const double rgb[3])
 {
-    double rounded[3];
-    for (int c = 0; c < 3; c++) {
-        const double v = std::fmin(1.0, std::fmax(0.0, rgb[c]));
-        rounded[c] = std::round(v * 255.0) / 255.0;
-    }
+    const int32_t packed = pack_cap_colour(rgb);
+    double rounded[3] = {((packed >> 16) & 255) / 255.0, ((packed >> 8) & 255) / 255.0, (packed & 255) / 255.0};
     int index = 7;
     if (UF_DISP_ask_closest_color(UF_DISP_rgb_model, rounded, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &index) != 0)
         index = 7;
@@ -196,6 +193,16 @@ void write_extents(gco_data *entries, int id, const std::vector<tag_t> &curves)
 }
 
 }  // namespace
+
+int32_t pack_cap_colour(const double rgb[3])
+{
+    int32_t c[3];
+    for (int i = 0; i < 3; i++) {
+        const double v = std::isfinite(rgb[i]) ? std::fmin(1.0, std::fmax(0.0, rgb[i])) : 0.0;
+        c[i] = (int32_t)std::lround(v * 255.0);
+    }
+    return (c[0] * 256 + c[1]) * 256 + c[2];
+}
 
 int xsec_adjusted_point(const double p[3], const double n[3], int sign, double out[3])
 {
@@ -303,8 +310,8 @@ int read_lightweight_section_view(tag_t section, tag_t view, gco_block *store)
             try {
                 curves = b.section_curves();
             } catch (const nx_open::exception &x) {
-                progress_warning("WARNING : no lightweight section curves for view '%s' (%s, code %d)\n",
-                                 name.c_str(), x.message.c_str(), x.code);
+                progress_warning("WARNING : no lightweight section curves for view '%s' (%s, code %d)\n", name.c_str(),
+                                 x.message.c_str(), x.code);
                 curves.clear();
             }
             progress_debug("INFO : there are %d lightweight section curves for view '%s'\n", (int)curves.size(),

@@ -6,6 +6,8 @@
 
 #include "platform/nx/uf_defs.h"
 
+#include <cstdint>
+
 struct gco_block;
 
 // The point p moved along the unit normal n by sign * xsec_org_offset
@@ -14,6 +16,10 @@ struct gco_block;
 // origin moves with sign +1, the section plane of the cut bodies with -1.
 // 1 when the point was moved, 0 otherwise.
 int xsec_adjusted_point(const double p[3], const double n[3], int sign, double out[3]);
+
+// A cap colour (channels 0 to 1, clamped) packed as (R x 256 + G) x 256 +
+// B with each channel rounded to 0-255: (1.0, 0.5, 0.0) gives 0xFF8000.
+int32_t pack_cap_colour(const double rgb[3]);
 
 // Reads the lightweight section `section` (the section view's tag) of model
 // view `view`, whose VIEW_3D entry is store->gco_data[store->num_ents]:

@@ -317,8 +317,8 @@ int create_body_rep_of_box_section(tag_t view, int view_id, gco_block *store, co
             if (body == NULL_TAG)
                 continue;
             if (util_intersect_three_planes(plane_point(origins, 1), plane_point(normals, 1), plane_point(origins, 3),
-                                            plane_point(normals, 3), plane_point(origins, 5),
-                                            plane_point(normals, 5), p0) != 0)
+                                            plane_point(normals, 3), plane_point(origins, 5), plane_point(normals, 5),
+                                            p0) != 0)
                 continue;
             if (!tool_tried) {
                 tool_tried = true;
@@ -336,10 +336,9 @@ int create_body_rep_of_box_section(tag_t view, int view_id, gco_block *store, co
                     c[3][k] = c[2][k] - thickness[0] * axes[k];
                 }
                 tag_t lines[4] = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
-                static const char *const contexts[4] = {"UF_CURVE_create_line for extrude tool line 1",
-                                                        "UF_CURVE_create_line for extrude tool line 2",
-                                                        "UF_CURVE_create_line for extrude tool line 3",
-                                                        "UF_CURVE_create_line for extrude tool line 4"};
+                static const char *const contexts[4] = {
+                    "UF_CURVE_create_line for extrude tool line 1", "UF_CURVE_create_line for extrude tool line 2",
+                    "UF_CURVE_create_line for extrude tool line 3", "UF_CURVE_create_line for extrude tool line 4"};
                 bool lines_made = true;
                 for (int k = 0; k < 4; k++) {
                     UF_CURVE_line_t seg;
@@ -357,12 +356,11 @@ int create_body_rep_of_box_section(tag_t view, int view_id, gco_block *store, co
                 int nfeat = 0;
                 if (lines_made &&
                     check_uf_status("UF_MODL_create_extrusion for extrude tool",
-                                    UF_MODL_create_extrusion(lines, 4, nullptr, taper, limits, offsets, p0, false,
-                                                             true, dir, UF_NULLSIGN, &features, &nfeat)) == 0 &&
+                                    UF_MODL_create_extrusion(lines, 4, nullptr, taper, limits, offsets, p0, false, true,
+                                                             dir, UF_NULLSIGN, &features, &nfeat)) == 0 &&
                     nfeat > 0) {
                     int type = 0, subtype = 0;
-                    if (UF_OBJ_ask_type_and_subtype(features[nfeat - 1], &type, &subtype) == 0 &&
-                        type == FEATURE_TYPE)
+                    if (UF_OBJ_ask_type_and_subtype(features[nfeat - 1], &type, &subtype) == 0 && type == FEATURE_TYPE)
                         check_uf_status("UF_MODL_ask_feat_body", UF_MODL_ask_feat_body(features[nfeat - 1], &tool));
                 }
                 UF_free(features);
@@ -426,8 +424,8 @@ int create_body_rep_of_box_section(tag_t view, int view_id, gco_block *store, co
                 UF_free(results);
             // The body is hidden only where a section solid stands for it.
             if (made > 0) {
-                progress_debug("INFO : Make original body (gco id %d, Tag %d) invisible in view '%s'\n", idx,
-                               (int)body, name.c_str());
+                progress_debug("INFO : Make original body (gco id %d, Tag %d) invisible in view '%s'\n", idx, (int)body,
+                               name.c_str());
                 hide_in_view(store, idx, view_id, view);
             }
         }
@@ -521,8 +519,8 @@ void remove_clip_attributes(gco_block *store, int view_id)
 }  // namespace
 
 int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, const double origin[3],
-                                     const double normal[3], const section_targets &targets, int layer,
-                                     int cap_colour, int cap_shown, int slice, double thickness)
+                                     const double normal[3], const section_targets &targets, int layer, int cap_colour,
+                                     int cap_shown, int slice, double thickness)
 {
     dev_trace("DEBG : Begin create_body_rep_of_plane_section");
     if (!cap_shown)
@@ -598,8 +596,8 @@ int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, 
             if (try_trim)
                 progress_debug("INFO : Attempt trim of body tag %d (%d of %d)\n", (int)body, j, targets.count);
             bool trimmed = false;
-            std::vector<tag_t> pieces = cut_body(body, section_plane, n, o, try_trim,
-                                                 "UF_MODL_trim_body failed for body tag %d", &trimmed);
+            std::vector<tag_t> pieces =
+                cut_body(body, section_plane, n, o, try_trim, "UF_MODL_trim_body failed for body tag %d", &trimmed);
             if (trimmed)
                 progress_debug("INFO : Body %d (gco id %d) trimmed at org (%f %f %f), Norm (%f %f %f)\n", (int)body,
                                idx, o[0], o[1], o[2], n[0], n[1], n[2]);
@@ -645,8 +643,8 @@ int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, 
                                        name.c_str());
                         add_tag_attribute(store->gco_data, e, solid_name);
                         const int32_t marks[3] = {view_id, (int32_t)view, 1};
-                        add_int_arr_attribute_k_u(store->gco_data, e, SECTION_SOLID_CODE,
-                                                  "QX_ATTR_SECTION_VIEW_SOLID", 3, marks, 'k');
+                        add_int_arr_attribute_k_u(store->gco_data, e, SECTION_SOLID_CODE, "QX_ATTR_SECTION_VIEW_SOLID",
+                                                  3, marks, 'k');
                         add_3d_view_vis_attribute(store->num_ents, store->gco_data, e, view_id, view,
                                                   VIEW_VIS_DEPENDENT);
                     }
@@ -667,8 +665,7 @@ int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, 
         progress_debug("INFO : LW section slice - removing all bodies from view '%s'\n", name.c_str());
         // Only the bodies a section solid stands for.
         for (int idx : replaced) {
-            progress_debug("INFO : removing body gco id %d (tag %d) from view\n", idx,
-                           (int)store->gco_data[idx].he_id);
+            progress_debug("INFO : removing body gco id %d (tag %d) from view\n", idx, (int)store->gco_data[idx].he_id);
             hide_in_view(store, idx, view_id, view);
         }
         if (!replaced.empty())

@@ -38,7 +38,7 @@ int create_body_rep_of_box_section(tag_t view, int view_id, gco_block *store, co
 // front of the slice plane O - t N). 0; -1 when the section datum plane
 // cannot be made.
 int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, const double origin[3],
-                                     const double normal[3], const section_targets &targets, int layer,
-                                     int cap_colour, int cap_shown, int slice, double thickness);
+                                     const double normal[3], const section_targets &targets, int layer, int cap_colour,
+                                     int cap_shown, int slice, double thickness);
 
 #endif

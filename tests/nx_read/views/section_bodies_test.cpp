@@ -354,8 +354,8 @@ TEST_F(NxSectionBodies, ParallelBoxPlanesSkipTheBodyAndASliceKeepsItsThickness)
     EXPECT_EQ(-1, state(block_id_, view));
 
     const double o[3] = {0, 0, 5}, n[3] = {0, 0, 1};
-    EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186,
-                                                  1, 1, 0.5));
+    EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186, 1,
+                                                  1, 0.5));
     std::vector<int> solids = shown_in(view, BREPSOL);
     ASSERT_EQ(1u, solids.size()) << progress();
     bool valid = false;
@@ -365,8 +365,8 @@ TEST_F(NxSectionBodies, ParallelBoxPlanesSkipTheBodyAndASliceKeepsItsThickness)
     EXPECT_NEAR(8000, block_volume(), 1e-6 * 8000);
     // Without a cap nothing is made.
     const int count = store_.num_ents;
-    EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186,
-                                                  0, 0, 0));
+    EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186, 0,
+                                                  0, 0));
     EXPECT_EQ(count, store_.num_ents);
 }
 

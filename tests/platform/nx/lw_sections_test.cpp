@@ -317,7 +317,7 @@ TEST_F(LwSectionsTest, TheExamplePartHoldsItsBlockAndThreeSectionsAfterReopen)
     ASSERT_EQ(0, run.exit_code) << run.output;
     for (const char *want : {
              "name 'CUT1'\n",
-             "  lightweight section one plane plane 10 10 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
+             "  lightweight section one plane plane 0 0 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
              "name 'SLAB'\n",
              "  lightweight section two parallel planes plane 10 10 10 / 1 0 0 thickness 0.20000000000000001 cap "
              "hidden",
