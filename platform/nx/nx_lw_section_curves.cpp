@@ -70,6 +70,19 @@ void put_axes(section_curve *c, const gp_Ax2 &axes, double m)
     put3(c->z, axes.Direction().XYZ(), 1);
 }
 
+// A conic of the kind in its own axes: semi-axes or focal length (metres),
+// parameters as the stand-in's conics take them.
+void put_conic(section_curve *c, int type, const gp_Ax2 &axes, double k1, double k2, double a0, double a1, double m)
+{
+    c->kind = CURVE_CONIC;
+    c->conic_type = type;
+    put_axes(c, axes, m);
+    c->k1 = k1 / m;
+    c->k2 = k2 / m;
+    c->a0 = a0;
+    c->a1 = a1;
+}
+
 // The edge as a section curve, exactly: lines, circles, ellipses,
 // parabolas and hyperbolas; NX_ERR_NOT_SUPPORTED for any other kind (a
 // free-form section curve is not served).
@@ -99,37 +112,21 @@ int edge_curve(const TopoDS_Edge &edge, double m, std::vector<section_curve> *ou
     case GeomAbs_Ellipse: {
         // a cos t X + b sin t Y, t the library's own parameter.
         const gp_Elips e = curve.Ellipse();
-        c.kind = CURVE_CONIC;
-        c.conic_type = UF_conic_ellipse_subtype;
-        put_axes(&c, e.Position(), m);
-        c.k1 = e.MajorRadius() / m;
-        c.k2 = e.MinorRadius() / m;
-        c.a0 = first;
-        c.a1 = last;
+        put_conic(&c, UF_conic_ellipse_subtype, e.Position(), e.MajorRadius(), e.MinorRadius(), first, last, m);
         break;
     }
     case GeomAbs_Parabola: {
         // t^2 / 4f X + t Y: the library's parameter, scaled with the lengths.
         const gp_Parab e = curve.Parabola();
-        c.kind = CURVE_CONIC;
-        c.conic_type = UF_conic_parabola_subtype;
-        put_axes(&c, e.Position(), m);
-        c.k1 = e.Focal() / m;
-        c.a0 = first / m;
-        c.a1 = last / m;
+        put_conic(&c, UF_conic_parabola_subtype, e.Position(), e.Focal(), 0, first / m, last / m, m);
         break;
     }
     case GeomAbs_Hyperbola: {
         // a cosh u X + b sinh u Y is a / cos t X + b tan t Y for
         // t = atan(sinh u).
         const gp_Hypr e = curve.Hyperbola();
-        c.kind = CURVE_CONIC;
-        c.conic_type = UF_conic_hyperbola_subtype;
-        put_axes(&c, e.Position(), m);
-        c.k1 = e.MajorRadius() / m;
-        c.k2 = e.MinorRadius() / m;
-        c.a0 = std::atan(std::sinh(first));
-        c.a1 = std::atan(std::sinh(last));
+        put_conic(&c, UF_conic_hyperbola_subtype, e.Position(), e.MajorRadius(), e.MinorRadius(),
+                  std::atan(std::sinh(first)), std::atan(std::sinh(last)), m);
         break;
     }
     default:
