@@ -36,6 +36,13 @@ int read_listing_value(const char *path, const char *label, char *out)
             value++;   // the separator after the label
         while (*value == ' ' || *value == '\t')
             value++;
+        // A " = " between label and value ("SECTION VIEW INPUT = PARAMETERS")
+        // is a separator, not part of the value.
+        if (*value == '=' && value > at + n && (value[-1] == ' ' || value[-1] == '\t')) {
+            value++;
+            while (*value == ' ' || *value == '\t')
+                value++;
+        }
         snprintf(out, INFO_LISTING_LINE, "%s", value);
         size_t len = strlen(out);
         if (len > 0 && out[len - 1] == '\n')

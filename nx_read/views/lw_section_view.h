@@ -6,7 +6,9 @@
 
 #include "platform/nx/uf_defs.h"
 
-struct gco_data;
+#include <cstdint>
+
+struct gco_block;
 
 // The point p moved along the unit normal n by sign * xsec_org_offset
 // (millimetres, turned into model units by units_factor) when
@@ -15,12 +17,19 @@ struct gco_data;
 // 1 when the point was moved, 0 otherwise.
 int xsec_adjusted_point(const double p[3], const double n[3], int sign, double out[3]);
 
+// A cap colour (channels 0 to 1, clamped) packed as (R x 256 + G) x 256 +
+// B with each channel rounded to 0-255: (1.0, 0.5, 0.0) gives 0xFF8000.
+int32_t pack_cap_colour(const double rgb[3]);
+
 // Reads the lightweight section `section` (the section view's tag) of model
-// view `view`, whose VIEW_3D entry is entries[*count]: marks the entry
-// (tg_id -999) and writes "CLIP_PLANE_ORG" and "CLIP_PLANE_NORM", and, when
-// the section shows its clip and is not a box, "SECTION_PLANE_CORNER_PTS",
-// "SECTION_PLANE_ORIGIN" and "SECTION_EXTENTS". 0; NX exceptions are left
-// to the caller.
-int read_lightweight_section_view(tag_t section, tag_t view, gco_data *entries, int *count);
+// view `view`, whose VIEW_3D entry is store->gco_data[store->num_ents]:
+// marks the entry (tg_id -999) and writes "CLIP_PLANE_ORG" and
+// "CLIP_PLANE_NORM", and, when the section shows its clip and is not a box,
+// "SECTION_PLANE_CORNER_PTS", "SECTION_PLANE_ORIGIN" and
+// "SECTION_EXTENTS"; the section curves become entries shown only in the
+// view, and with trim_section_bodies the cut bodies section solids shown
+// there in place of the bodies they replace. The store grows as needed. 0;
+// NX exceptions are left to the caller.
+int read_lightweight_section_view(tag_t section, tag_t view, gco_block *store);
 
 #endif

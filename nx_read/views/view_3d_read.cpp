@@ -147,8 +147,10 @@ int add_view_3d_layer_mask(gco_data *entries, int id, int n, const int *values)
     return add_int_arr_attribute(entries, id, LAYMASK_CODE, "QX_GCO_VIEW_3D_LAYMASK", n, (const int32_t *)values);
 }
 
-int Read_view_3d_UG(tag_t view, const char *name, gco_data *entries, int *count)
+int Read_view_3d_UG(tag_t view, const char *name, gco_block *store)
 {
+    gco_data *entries = store->gco_data;
+    int *count = &store->num_ents;
     dev_trace("DEBG : Begin Read_view_3d_UG");
     if (!make_work_view(view, name))
         return read_failed();
@@ -200,23 +202,27 @@ int Read_view_3d_UG(tag_t view, const char *name, gco_data *entries, int *count)
     e.relations = nullptr;
     e.attributes = nullptr;
     e.entity = rd;
-    get_pmi_model_view_data(view, entries, count);
+    get_pmi_model_view_data(view, store);
+    // The section readers may have grown the store.
+    entries = store->gco_data;
     if (g_run_log.progress_debug_enabled)
         print_view_3d((const view_3d *)entries[id].entity);
     add_layer_mask(view, name, entries, id);
-    if (entries[*count].header != nullptr)
+    // Past the view's own entry, unless the section readers appended after
+    // it (the count is then one past their last entry).
+    if (*count == id && entries[id].header != nullptr)
         (*count)++;
     return id;
 }
 
-int RD_view_3d_UG(tag_t view, const char *name, gco_data *entries, int *count)
+int RD_view_3d_UG(tag_t view, const char *name, gco_block *store)
 {
     dev_trace("DEBG : Begin RD_view_3d_UG");
     if (translator_options.pfd_views_filter && !is_publish_for_disclosure(view)) {
         dev_trace("DEBG : End RD_view_3d_UG [0]");
         return 0;
     }
-    return Read_view_3d_UG(view, name, entries, count);
+    return Read_view_3d_UG(view, name, store);
 }
 
 int is_publish_for_disclosure(tag_t view)
@@ -260,7 +266,7 @@ int read_3d_views(tag_t part, gco_block *store)
                 o->read_status = 1;
             } else {
                 progress_info("INFO : 3D View %d name %s, subtype %d\n", (int)view, name, subtype);
-                if (RD_view_3d_UG(view, name, store->gco_data, &store->num_ents) != -1) {
+                if (RD_view_3d_UG(view, name, store) != -1) {
                     bool changed = false;
                     int irc = name_work_view(view, name, &changed);
                     if (changed && irc != 0)

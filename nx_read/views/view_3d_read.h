@@ -8,6 +8,7 @@
 
 #include "platform/nx/uf_defs.h"
 
+struct gco_block;
 struct gco_data;
 
 // Entries a caller of RD_view_3d_UG keeps free past *count: the view's own.
@@ -15,17 +16,19 @@ const int VIEW_3D_ROOM = 1;
 
 // The view read when it is published for disclosure or the filter is off:
 // its entry index, -1 when reading failed, 0 when the filter left it out.
-int RD_view_3d_UG(tag_t view, const char *name, gco_data *entries, int *count);
-// One view into a new VIEW_3D entry at *count: its index, or -1.
-int Read_view_3d_UG(tag_t view, const char *name, gco_data *entries, int *count);
+int RD_view_3d_UG(tag_t view, const char *name, gco_block *store);
+// One view into a new VIEW_3D entry at store->num_ents (room for it made
+// by the caller): its index, or -1. The section readers may append after it.
+int Read_view_3d_UG(tag_t view, const char *name, gco_block *store);
 // The "QX_GCO_VIEW_3D_LAYMASK" attribute: 0 added, 1 the entry has one,
 // -1 not a VIEW_3D entry or the store failed.
 int add_view_3d_layer_mask(gco_data *entries, int id, int n, const int *values);
 
 // Fits the view as the options say, takes the fitted origin and scale into
 // its record and its camera as attributes; every change to the part is
-// rolled back. 0 always.
-int get_pmi_model_view_data(tag_t view, gco_data *entries, int *count);
+// rolled back. The view's entry is store->gco_data[store->num_ents]. 0
+// always.
+int get_pmi_model_view_data(tag_t view, gco_block *store);
 
 // 1 when the view's first "NX_Disclosure" attribute is true, 0 when it is
 // false, missing or cannot be read.

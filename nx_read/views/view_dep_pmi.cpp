@@ -116,7 +116,7 @@ int view_entry(tag_t view, const char *name, gco_block *store, int first)
         return id;
     if (reserve_gco_entries(store, VIEW_3D_ROOM) != 0)
         return -1;
-    id = RD_view_3d_UG(view, name, store->gco_data, &store->num_ents);
+    id = RD_view_3d_UG(view, name, store);
     return id > 0 ? id : -1;
 }
 

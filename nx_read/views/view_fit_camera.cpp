@@ -4,7 +4,7 @@
 #include "nx_read/views/info_listing.h"
 #include "nx_read/views/lw_section_view.h"
 #include "nx_read/views/view_objects.h"
-#include "nx_read/views/views_pending.h"
+#include "nx_read/views/section_bodies.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -156,7 +156,7 @@ void add_camera_data(tag_t part, tag_t view, const char *name, const double orig
 
 // Lightweight section views and views built as sections go to their own
 // readers.
-void hand_on_sections(tag_t part, tag_t view, const std::string &name, gco_data *entries, int *count)
+void hand_on_sections(tag_t part, tag_t view, const std::string &name, gco_block *store)
 {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(view, &type, &subtype);
@@ -169,12 +169,12 @@ void hand_on_sections(tag_t part, tag_t view, const std::string &name, gco_data 
             section = NULL_TAG;
         }
         if (section != NULL_TAG)
-            read_lightweight_section_view(section, view, entries, count);
+            read_lightweight_section_view(section, view, store);
         return;
     }
     char value[INFO_LISTING_LINE] = "";
     if (get_info_listing_value(view, "SECTION VIEW INPUT", value))
-        get_section_view_data(view, entries, count);
+        get_section_view_data(view, store);
 }
 
 }  // namespace
@@ -196,9 +196,10 @@ void reset_model_view_state(void)
     fitting_warned = false;
 }
 
-int get_pmi_model_view_data(tag_t view, gco_data *entries, int *count)
+int get_pmi_model_view_data(tag_t view, gco_block *store)
 {
-    const int id = *count;
+    const int id = store->num_ents;
+    gco_data *entries = store->gco_data;
     view_3d *rd = (view_3d *)entries[id].entity;
     try {
         tag_t part = nx_open::display_part();
@@ -242,7 +243,7 @@ int get_pmi_model_view_data(tag_t view, gco_data *entries, int *count)
         progress_debug("INFO : View Matrix\n");
         log_rows(matrix);
         add_camera_data(part, view, name.c_str(), absolute, matrix + 6, entries, id);
-        hand_on_sections(part, view, name, entries, count);
+        hand_on_sections(part, view, name, store);
     } catch (const nx_open::exception &e) {
         progress_error("ERROR : Exception thrown in 'get_pmi_model_view_data' for tag %d Message : %s Code : %d\n",
                        (int)view, e.message.c_str(), e.code);

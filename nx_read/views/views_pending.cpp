@@ -68,9 +68,3 @@ int RD_expression_entities_UG(gco_block *store)
     UF_free(exps);
     return status;
 }
-
-int get_section_view_data(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("Section views built from parameters (get_section_view_data)", true);
-    return -1;
-}

@@ -4,6 +4,7 @@
 // clearing the undo marks after a component is closed.
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_undo_journal.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -88,6 +89,7 @@ extern "C" int UF_UNDO_delete_all_marks(void)
 {
     NX_ENTER_INIT("UF_UNDO_delete_all_marks");
     session().undo_marks.clear();
+    clear_undo_journal();
     return 0;
 }
 

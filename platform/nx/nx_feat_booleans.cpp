@@ -4,6 +4,7 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_undo_journal.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
@@ -205,6 +206,8 @@ int boolean_feature(const char *name, int sign, tag_t target, tag_t tool, std::v
         parents.push_back({f, ROLE_TARGET});
     if (Object *f = last_feature_of(p, u))
         parents.push_back({f, ROLE_TOOL});
+    if (note_body_for_undo(t) != 0 || note_body_for_undo(u) != 0)
+        return NX_ERR_KERNEL_FAILED;
     status = combine_bodies(p, sign, t, {ps_u}, pieces);
     if (status != 0)
         return status;
@@ -433,6 +436,8 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     }
     int n = 0, *bodies = nullptr;
     const int keep = direction_flag == 1 ? KF_keep_front : KF_keep_back;
+    if (note_body_for_undo(t) != 0)
+        return NX_ERR_KERNEL_FAILED;
     status = kernel_status(sheet ? KF_split_sheet(ps, &cutter, keep, &n, &bodies)
                                  : KF_split(ps, &cutter, keep, &n, &bodies));
     std::vector<Object *> pieces = {t};

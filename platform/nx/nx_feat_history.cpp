@@ -706,9 +706,22 @@ extern "C" int UF_MODL_delete_feature(uf_list_p_t feature_list)
     if (status != 0 || listed.empty())
         return status;
     std::set<uint32_t> going(listed.begin(), listed.end());
+    // A feature that stands may go when nothing has to be rebuilt without
+    // it: it made no body (a master cut), or every feature of its body goes
+    // with it, and then the body goes too (a cut-body copy).
+    std::set<uint32_t> bodies;
     for (uint32_t s : going) {
-        if (!suppressed.count(s))
-            return NX_ERR_NOT_SUPPORTED;
+        if (!suppressed.count(s)) {
+            const uint32_t body = p->features[s].body;
+            bool whole = true;
+            if (body != NO_OBJECT && object_at(p, body)->alive)
+                for (Object *g : body_feature_order(p, body))
+                    whole = whole && going.count(g->index) != 0;
+            if (!whole)
+                return NX_ERR_NOT_SUPPORTED;
+            if (body != NO_OBJECT && object_at(p, body)->alive)
+                bodies.insert(body);
+        }
         for (uint32_t c : r.children[s])
             if (!going.count(c))
                 return NX_ERR_BAD_STATE;
@@ -730,6 +743,9 @@ extern "C" int UF_MODL_delete_feature(uf_list_p_t feature_list)
                 condemned.erase(q);
     for (uint32_t q : condemned)
         delete_object(object_at(p, q));
+    for (uint32_t b : bodies)
+        if (Object *o = object_at(p, b); o != nullptr && o->alive)
+            delete_object(o);
     return 0;
 }
 

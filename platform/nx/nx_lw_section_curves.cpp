@@ -1,7 +1,8 @@
 // The curves where a lightweight section's planes meet the bodies it cuts:
 // the modelling library's section of each body with each plane, or for a
 // box the edges of each body's piece inside the box that lie on the box's
-// faces; straight edges made line objects of the part, circular ones arcs.
+// faces; straight edges made line objects of the part, circular ones arcs,
+// the other conics conics.
 // Kernel lengths are metres, the part's its units.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_model_views.h"
@@ -22,9 +23,13 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+#include <gp_Hypr.hxx>
+#include <gp_Parab.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <vector>
 
 using namespace nx;
 
@@ -37,43 +42,94 @@ double metres_per_unit(const Part *p)
     return p->units == 2 ? 0.0254 : 0.001;
 }
 
-// One section curve in part units: a line from a to b, or an arc of
-// radius r about c in the plane of the axes x, y from angle a0 to a1
-// (radians, from x towards y).
-struct section_curve {
-    bool arc = false;
-    UF_CURVE_line_t line = {};
-    double c[3] = {}, x[3] = {}, y[3] = {}, z[3] = {}, r = 0, a0 = 0, a1 = 0;
-};
+// One section curve in part units: a line from a to b; an arc of radius r
+// about c in the plane of the axes x, y from angle a0 to a1 (radians, from
+// x towards y); a conic of that kind about c in that plane (k1, k2 and the
+// parameters as UF_CURVE_conic_t takes them).
+enum { CURVE_LINE, CURVE_ARC, CURVE_CONIC };
 
 void put3(double out[3], const gp_XYZ &v, double scale)
 {
     out[0] = v.X() * scale, out[1] = v.Y() * scale, out[2] = v.Z() * scale;
 }
 
-// The edge as a section curve; NX_ERR_NOT_SUPPORTED when it is neither
-// straight nor circular.
+struct section_curve {
+    int kind = CURVE_LINE;
+    bool arc = false;
+    UF_CURVE_line_t line = {};
+    double c[3] = {}, x[3] = {}, y[3] = {}, z[3] = {}, r = 0, a0 = 0, a1 = 0;
+    int conic_type = 0;
+    double k1 = 0, k2 = 0;
+};
+
+void put_axes(section_curve *c, const gp_Ax2 &axes, double m)
+{
+    put3(c->c, axes.Location().XYZ(), 1 / m);
+    put3(c->x, axes.XDirection().XYZ(), 1);
+    put3(c->y, axes.YDirection().XYZ(), 1);
+    put3(c->z, axes.Direction().XYZ(), 1);
+}
+
+// A conic of the kind in its own axes: semi-axes or focal length (metres),
+// parameters as the stand-in's conics take them.
+void put_conic(section_curve *c, int type, const gp_Ax2 &axes, double k1, double k2, double a0, double a1, double m)
+{
+    c->kind = CURVE_CONIC;
+    c->conic_type = type;
+    put_axes(c, axes, m);
+    c->k1 = k1 / m;
+    c->k2 = k2 / m;
+    c->a0 = a0;
+    c->a1 = a1;
+}
+
+// The edge as a section curve, exactly: lines, circles, ellipses,
+// parabolas and hyperbolas; NX_ERR_NOT_SUPPORTED for any other kind (a
+// free-form section curve is not served).
 int edge_curve(const TopoDS_Edge &edge, double m, std::vector<section_curve> *out)
 {
     BRepAdaptor_Curve curve(edge);
     section_curve c;
-    if (curve.GetType() == GeomAbs_Line) {
-        gp_Pnt a = curve.Value(curve.FirstParameter()), b = curve.Value(curve.LastParameter());
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    switch (curve.GetType()) {
+    case GeomAbs_Line: {
+        gp_Pnt a = curve.Value(first), b = curve.Value(last);
         put3(c.line.start_point, a.XYZ(), 1 / m);
         put3(c.line.end_point, b.XYZ(), 1 / m);
-    } else if (curve.GetType() == GeomAbs_Circle) {
+        break;
+    }
+    case GeomAbs_Circle: {
         // The circle's own axes: its parameter is the angle from X to Y.
         const gp_Circ circle = curve.Circle();
-        const gp_Ax2 &axes = circle.Position();
+        c.kind = CURVE_ARC;
         c.arc = true;
-        put3(c.c, axes.Location().XYZ(), 1 / m);
-        put3(c.x, axes.XDirection().XYZ(), 1);
-        put3(c.y, axes.YDirection().XYZ(), 1);
-        put3(c.z, axes.Direction().XYZ(), 1);
+        put_axes(&c, circle.Position(), m);
         c.r = circle.Radius() / m;
-        c.a0 = curve.FirstParameter();
-        c.a1 = curve.LastParameter();
-    } else {
+        c.a0 = first;
+        c.a1 = last;
+        break;
+    }
+    case GeomAbs_Ellipse: {
+        // a cos t X + b sin t Y, t the library's own parameter.
+        const gp_Elips e = curve.Ellipse();
+        put_conic(&c, UF_conic_ellipse_subtype, e.Position(), e.MajorRadius(), e.MinorRadius(), first, last, m);
+        break;
+    }
+    case GeomAbs_Parabola: {
+        // t^2 / 4f X + t Y: the library's parameter, scaled with the lengths.
+        const gp_Parab e = curve.Parabola();
+        put_conic(&c, UF_conic_parabola_subtype, e.Position(), e.Focal(), 0, first / m, last / m, m);
+        break;
+    }
+    case GeomAbs_Hyperbola: {
+        // a cosh u X + b sinh u Y is a / cos t X + b tan t Y for
+        // t = atan(sinh u).
+        const gp_Hypr e = curve.Hyperbola();
+        put_conic(&c, UF_conic_hyperbola_subtype, e.Position(), e.MajorRadius(), e.MinorRadius(),
+                  std::atan(std::sinh(first)), std::atan(std::sinh(last)), m);
+        break;
+    }
+    default:
         return NX_ERR_NOT_SUPPORTED;
     }
     out->push_back(c);
@@ -174,8 +230,22 @@ int make_curves(const std::vector<section_curve> &found, std::vector<tag_t> *cur
     for (const section_curve &c : found) {
         tag_t t = NULL_TAG;
         int status = 0;
-        if (!c.arc) {
+        if (c.kind == CURVE_LINE) {
             status = UF_CURVE_create_line(&c.line, &t);
+        } else if (c.kind == CURVE_CONIC) {
+            const double rows[9] = {c.x[0], c.x[1], c.x[2], c.y[0], c.y[1], c.y[2], c.z[0], c.z[1], c.z[2]};
+            UF_CURVE_conic_t conic = {};
+            status = UF_CSYS_create_matrix(rows, &conic.matrix_tag);
+            conic.conic_type = c.conic_type;
+            conic.rotation_angle = 0;
+            conic.start_param = c.a0;
+            conic.end_param = c.a1;
+            for (int k = 0; k < 3; k++)
+                conic.center[k] = c.c[k];
+            conic.k1 = c.k1;
+            conic.k2 = c.k2;
+            if (status == 0)
+                status = UF_CURVE_create_conic(&conic, &t);
         } else {
             const double rows[9] = {c.x[0], c.x[1], c.x[2], c.y[0], c.y[1], c.y[2], c.z[0], c.z[1], c.z[2]};
             UF_CURVE_arc_t arc = {};

@@ -5,6 +5,7 @@
 
 #include "platform/nx/nx_layouts.h"
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_undo_journal.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_obj.h"
 
@@ -89,6 +90,7 @@ int set_undo_mark(int visibility, const std::string &name)
         mark.count = s.work->count;
         mark.suppressed = nx::suppressed_features(s.work);
     }
+    nx::note_undo_mark_set(mark.id);
     s.undo_marks.push_back(mark);
     return mark.id;
 }
@@ -102,14 +104,14 @@ void undo_from(size_t keep)
     nx::Session &s = nx::session();
     const nx::UndoMark &oldest = s.undo_marks[keep];
     nx::Part *p = nx::find_part(oldest.part);
-    if (p != nullptr && nx::gained_objects(p, oldest.count))
-        fail(NX_ERR_NOT_SUPPORTED);
-    if (p != nullptr) {
-        int status = nx::restore_suppression(p, oldest.suppressed);
-        if (status != 0)
-            fail(status);
-    }
+    int status = p != nullptr ? nx::undo_objects_to(p, oldest) : 0;
+    if (p != nullptr && status == 0)
+        status = nx::restore_suppression(p, oldest.suppressed);
+    if (keep == 0)
+        nx::clear_undo_journal();
     s.undo_marks.resize(keep);
+    if (status != 0)
+        fail(status);
 }
 
 size_t mark_index(int mark_id)
@@ -135,6 +137,8 @@ void delete_undo_mark(int mark_id)
     need_session();
     std::vector<nx::UndoMark> &marks = nx::session().undo_marks;
     marks.erase(marks.begin() + mark_index(mark_id));
+    if (marks.empty())
+        nx::clear_undo_journal();
 }
 
 void undo_last_visible_marks(int n)

@@ -6,6 +6,7 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_face.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_undo_journal.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 
@@ -110,6 +111,10 @@ extern "C" int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_b
             return status;
         split.push_back(b);
     }
+    // An undo mark takes the split back: the bodies as they stand first.
+    for (Object *b : split)
+        if (note_body_for_undo(b) != 0)
+            return NX_ERR_KERNEL_FAILED;
     std::vector<Object *> made;
     for (size_t i = 0; i < split.size(); i++) {
         std::vector<int> ps_pieces;

@@ -38,8 +38,10 @@ int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t *feature_list);
 int UF_MODL_ask_suppress_feature(tag_t feature, int *suppressed);
 int UF_MODL_suppress_feature(uf_list_p_t feature_list);
 int UF_MODL_unsuppress_feature(uf_list_p_t feature_list);
-// Deletes the listed features from the part. Suppressed ones only
-// (NX_ERR_NOT_SUPPORTED otherwise), and with every child feature listed
+// Deletes the listed features from the part: suppressed ones, and ones
+// that stand when nothing need be rebuilt without them (no body of their
+// own, or every feature of their body listed: the body goes with them);
+// NX_ERR_NOT_SUPPORTED for any other. Every child feature must be listed
 // too (NX_ERR_BAD_STATE otherwise); nothing is deleted on an error.
 int UF_MODL_delete_feature(uf_list_p_t feature_list);
 // Takes the first item equal to `item` out of the list

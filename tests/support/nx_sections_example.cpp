@@ -33,7 +33,7 @@ int nxb_build_sections_example(const std::string &path)
         bool cap;
         const char *text;
     } sections[] = {
-        {"CUT1", nx_open::LW_SECTION_ONE_PLANE, {10, 10, 5}, {0, 0, 1}, 1, {-50, -50, -50, 50, 50, 50}, true, "A"},
+        {"CUT1", nx_open::LW_SECTION_ONE_PLANE, {0, 0, 5}, {0, 0, 1}, 1, {-50, -50, -50, 50, 50, 50}, true, "A"},
         {"SLAB",
          nx_open::LW_SECTION_TWO_PARALLEL_PLANES,
          {10, 10, 10},

@@ -299,8 +299,8 @@ TEST_F(NxLwSectionViews, CornersOriginAndExtentsComeOnlyWithAShownClipThatIsNoBo
     }
 }
 
-// With the cut bodies asked for, the view still gets its clip plane,
-// unadjusted, and the missing cut bodies are told as a read error.
+// With the cut bodies asked for but no target read into the store, nothing
+// is cut and the view gets its clip plane again, unadjusted.
 TEST_F(NxLwSectionViews, AskedCutBodiesLeaveTheClipPlaneUnadjusted)
 {
     translator_options.trim_section_bodies = 1;
@@ -313,7 +313,29 @@ TEST_F(NxLwSectionViews, AskedCutBodiesLeaveTheClipPlaneUnadjusted)
     ASSERT_EQ(2u, orgs.size());
     expect_point(orgs[0], 0, 0, 7, "first pair");
     expect_point(orgs[1], 0, 0, 5, "after the cut bodies");
-    EXPECT_TRUE(logged("is not built yet")) << progress();
+    EXPECT_FALSE(logged("is not built yet")) << progress();
+}
+
+}  // namespace
+
+namespace {
+
+// The cap colour: each channel rounded to 0-255 before it is packed (a
+// truncation turned 0.5 into 127); channels outside 0 to 1 are clamped.
+TEST(LwSectionCapColour, EachChannelIsRoundedThenPacked)
+{
+    struct row {
+        double rgb[3];
+        int32_t packed;
+    } rows[] = {
+        {{1.0, 0.5, 0.0}, 0xFF8000},
+        {{0.2, 0.4, 0.6}, 0x336699},
+        {{0, 0, 0}, 0},
+        {{1, 1, 1}, 0xFFFFFF},
+        {{-1, 2, 0.5}, 0x00FF80},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(r.packed, pack_cap_colour(r.rgb)) << r.rgb[0] << " " << r.rgb[1] << " " << r.rgb[2];
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ TEST_F(DetailServices, AListingValueFollowsItsLabelInTheFirstLineHoldingIt)
         {"Layer: Original\nLayer: 5\n", "Layer", 1, "Original"},
         {"Color: 7\n", "Layer", 0, ""},
         {"Layer: 12", "Layer", 1, "12"},
+        // A " = " separator is passed over.
+        {"SECTION VIEW INPUT = PARAMETERS\n", "SECTION VIEW INPUT", 1, "PARAMETERS"},
+        {"SECTION VIEW INPUT=PARAMETERS\n", "SECTION VIEW INPUT", 1, "PARAMETERS"},
     };
     for (const listing_case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -229,9 +229,9 @@ TEST_F(NxModelViews, TheDisclosureFilterReadsPublishedViewsOnly)
     for (const Case &c : cases)
         EXPECT_EQ(c.published, is_publish_for_disclosure(view(c.view))) << c.view;
     translator_options.pfd_views_filter = 1;
-    int count = store_.num_ents;
+    const int count = store_.num_ents;
     ASSERT_EQ(0, reserve_gco_entries(&store_, 2));
-    EXPECT_EQ(0, RD_view_3d_UG(view("Front"), "Front", store_.gco_data, &count));
+    EXPECT_EQ(0, RD_view_3d_UG(view("Front"), "Front", &store_));
     EXPECT_EQ(store_.num_ents, count) << "nothing read";
     std::map<std::string, int> got = read_views();
     EXPECT_EQ(1u, got.size());

@@ -13,6 +13,7 @@
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_eval.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -317,7 +318,7 @@ TEST_F(LwSectionsTest, TheExamplePartHoldsItsBlockAndThreeSectionsAfterReopen)
     ASSERT_EQ(0, run.exit_code) << run.output;
     for (const char *want : {
              "name 'CUT1'\n",
-             "  lightweight section one plane plane 10 10 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
+             "  lightweight section one plane plane 0 0 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
              "name 'SLAB'\n",
              "  lightweight section two parallel planes plane 10 10 10 / 1 0 0 thickness 0.20000000000000001 cap "
              "hidden",
@@ -504,4 +505,99 @@ TEST_F(LwSectionsTest, SectionCurvesAreTheClosedCurvesWherePlanesAndBoxesMeetThe
     EXPECT_EQ(NX_ERR_BAD_TAG, lw_thrown([&] { b.section_curves(); }));
     b.destroy();
     EXPECT_EQ(NX_ERR_BAD_STATE, lw_thrown([&] { b.section_curves(); }));
+}
+
+// Curved bodies cut by planes give exact conics: a cylinder cut aslant an
+// ellipse (semi-axes r / cos of the tilt and r), a cone cut parallel to a
+// generator a parabola, one cut along its axis a hyperbola. Every point of
+// every curve lies on the plane and on the body's surface, and the ends of
+// the curves meet in closed loops.
+TEST_F(LwSectionsTest, SectionsOfCurvedBodiesAreExactConics)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("conics.prt").c_str(), 1, &part));
+    double cyl_origin[3] = {50, 0, 0}, z[3] = {0, 0, 1};
+    char height[] = "10", diameter[] = "8";
+    tag_t feature = NULL_TAG, cylinder = NULL_TAG, cone = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_cyl1(UF_NULLSIGN, cyl_origin, height, diameter, z, &feature));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &cylinder));
+    // The cone: radius 10 at z = 0 to 5 at z = 10 about the z axis.
+    double cone_origin[3] = {0, 0, 0};
+    char base[] = "20", top[] = "10", cone_height[] = "10";
+    char *diams[2] = {base, top};
+    ASSERT_EQ(0, UF_MODL_create_cone1(UF_NULLSIGN, cone_origin, cone_height, diams, z, &feature));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &cone));
+    // On the body's curved face or on one of its flat ends (mm).
+    auto on_cylinder = [](const gp_Pnt &q) {
+        const double r = std::hypot(q.X() - 50, q.Y());
+        return std::fabs(r - 4) < 1e-7 || ((std::fabs(q.Z()) < 1e-7 || std::fabs(q.Z() - 10) < 1e-7) && r < 4 + 1e-7);
+    };
+    auto on_cone = [](const gp_Pnt &q) {
+        const double r = std::hypot(q.X(), q.Y());
+        return std::fabs(r - (10 - 0.5 * q.Z())) < 1e-7 ||
+               (std::fabs(q.Z()) < 1e-7 && r < 10 + 1e-7) || (std::fabs(q.Z() - 10) < 1e-7 && r < 5 + 1e-7);
+    };
+    struct conic_case {
+        const char *what;
+        tag_t body;
+        double origin[3], normal[3];
+        int conic;       // the conic kind expected among the curves
+        double k1, k2;   // its semi-axes (ellipse), mm; 0 not checked
+        bool round;      // the cylinder, else the cone
+    } cases[] = {
+        {"a cylinder cut aslant", cylinder, {50, 0, 5}, {1, 0, 2}, UF_conic_ellipse_subtype, 4 * std::sqrt(1.25), 4,
+         true},
+        {"a cone cut parallel to a generator", cone, {2, 0, 0}, {1, 0, 0.5}, UF_conic_parabola_subtype, 0, 0, false},
+        {"a cone cut along its axis", cone, {3, 0, 0}, {1, 0, 0}, UF_conic_hyperbola_subtype, 0, 0, false},
+    };
+    for (const conic_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(0);
+        std::memcpy(b.plane.origin, c.origin, sizeof c.origin);
+        std::memcpy(b.plane.normal, c.normal, sizeof c.normal);
+        b.plane.objects = {c.body};
+        std::vector<tag_t> curves;
+        ASSERT_EQ(0, lw_thrown([&] { curves = b.section_curves(); }));
+        ASSERT_FALSE(curves.empty());
+        const gp_Dir n(c.normal[0], c.normal[1], c.normal[2]);
+        const gp_Pnt o(c.origin[0], c.origin[1], c.origin[2]);
+        int conics = 0;
+        std::vector<gp_Pnt> ends;
+        for (tag_t t : curves) {
+            int type = 0, subtype = 0;
+            ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+            if (type == UF_conic_type) {
+                EXPECT_EQ(c.conic, subtype);
+                conics++;
+                UF_CURVE_conic_t data;
+                ASSERT_EQ(0, UF_CURVE_ask_conic_data(t, &data));
+                if (c.k1 > 0) {
+                    EXPECT_NEAR(c.k1, data.k1, 1e-9);  // mm
+                    EXPECT_NEAR(c.k2, data.k2, 1e-9);
+                }
+            }
+            UF_EVAL_p_t ev = nullptr;
+            ASSERT_EQ(0, UF_EVAL_initialize(t, &ev));
+            double limits[2];
+            ASSERT_EQ(0, UF_EVAL_ask_limits(ev, limits));
+            for (int k = 0; k <= 16; k++) {
+                double p[3];
+                ASSERT_EQ(0, UF_EVAL_evaluate(ev, 0, limits[0] + (limits[1] - limits[0]) * k / 16, p, nullptr));
+                const gp_Pnt q(p[0], p[1], p[2]);
+                EXPECT_NEAR(0, gp_Vec(o, q).Dot(gp_Vec(n)), 1e-7) << k;  // mm off the plane
+                EXPECT_TRUE(c.round ? on_cylinder(q) : on_cone(q)) << q.X() << " " << q.Y() << " " << q.Z();
+                if (k == 0 || k == 16)
+                    ends.push_back(q);
+            }
+            UF_EVAL_free(ev);
+        }
+        EXPECT_LE(1, conics);  // the cone's seam may part its conic in two
+        for (size_t i = 0; i < ends.size(); i++) {
+            int met = 0;
+            for (size_t j = 0; j < ends.size(); j++)
+                met += j != i && ends[i].Distance(ends[j]) < 1e-7;
+            EXPECT_LE(1, met) << "end " << i;
+        }
+        b.destroy();
+    }
 }

@@ -576,7 +576,7 @@ TEST_F(NxReaderSession, ObjectInterfaceOfTheDisplaySetUp)
     EXPECT_THROW(nx_open::find_modeling_view(part, "Nowhere"), nx_open::exception);
 
     // Undo marks: undoing what only looked at the part works; undoing over
-    // new objects is beyond the stand-in and says so.
+    // new objects deletes them.
     nx_open::set_undo_mark(0, "Enter Modeling");
     nx_open::set_undo_mark(0, "Start");
     nx_open::set_undo_mark(1, "inner");
@@ -585,15 +585,10 @@ TEST_F(NxReaderSession, ObjectInterfaceOfTheDisplaySetUp)
     double p[3] = {0, 0, 0};
     tag_t pt;
     ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
-    try {
-        nx_open::undo_last_visible_marks(1);
-        ADD_FAILURE() << "undo over a change";
-    } catch (const nx_open::exception &e) {
-        EXPECT_EQ(NX_ERR_NOT_SUPPORTED, e.code);
-        EXPECT_FALSE(e.message.empty());
-    }
-    EXPECT_EQ(1, nx_open::undo_mark_count());
-    EXPECT_THROW(nx_open::undo_last_visible_marks(2), nx_open::exception);
+    nx_open::undo_last_visible_marks(1);
+    EXPECT_EQ(0, nx_open::undo_mark_count());
+    EXPECT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(pt));
+    EXPECT_THROW(nx_open::undo_last_visible_marks(1), nx_open::exception);
 }
 
 // What the stand-in cannot serve fails with NX_ERR_NOT_SUPPORTED and a text.

@@ -11,7 +11,9 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/nx_open_exception.h"
+#include "platform/nx/nx_open_session.h"
 #include "platform/nx/nx_section_booleans.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_evalsf.h"
 #include "platform/nx/uf_exp.h"
@@ -371,4 +373,116 @@ TEST_F(SectionSplitsTest, TheBoxSectionPieceIsTheCommonOfTheBodyAndTheBox)
         EXPECT_TRUE(refused.committed_objects().empty());
         EXPECT_TRUE(alive(again));
     }
+}
+
+// An undo mark takes back what the section readers model after it: the
+// split pieces, datum planes, lines, tool bodies and boolean features go,
+// and a body split, intersected or trimmed since is whole again under its
+// own tag (volume and validity by Open CASCADE). Nested marks give back
+// each state in turn; what was made before a mark stays.
+TEST_F(SectionSplitsTest, AnUndoMarkTakesBackSplitsBooleansTrimsAndNewObjects)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("undo.prt").c_str(), 1, &part));
+    tag_t body = block();
+    double p0[3] = {1, 1, 1};
+    tag_t before = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(p0, &before));
+    auto box_tool = [&]() {
+        char dx[] = "10", dy[] = "10", dz[] = "15";
+        char *len[3] = {dx, dy, dz};
+        double corner[3] = {5, 5, -5};
+        tag_t feature = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature));
+        return body_of(feature);
+    };
+    enum { SPLIT, INTERSECT, TRIM };
+    struct undo_case {
+        const char *what;
+        int op;
+        double changed;  // the body's volume after the operation, mm^3 (0: it is gone)
+    } cases[] = {
+        {"a split at z = 5", SPLIT, 0},
+        {"an intersection with the box [5, 15] x [5, 15] x [-5, 10]", INTERSECT, 1000},
+        {"a trim at z = 5 keeping the back", TRIM, 2000},
+    };
+    for (const undo_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int mark = nx_open::set_undo_mark(0, "Trim");
+        double origin[3] = {0, 0, 5}, normal[3] = {0, 0, 1};
+        tag_t plane = NULL_TAG, tool = NULL_TAG, line = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &plane));
+        UF_CURVE_line_t seg = {{0, 0, 0}, {1, 0, 0}};
+        ASSERT_EQ(0, UF_CURVE_create_line(&seg, &line));
+        std::vector<tag_t> made;
+        int n = 0;
+        tag_t *pieces = nullptr, feature = NULL_TAG;
+        if (c.op == SPLIT) {
+            ASSERT_EQ(0, UF_MODL_split_body(1, &body, plane, &n, &pieces));
+        } else if (c.op == INTERSECT) {
+            tool = box_tool();
+            ASSERT_EQ(0, UF_MODL_intersect_bodies(body, tool, &n, &pieces));
+        } else {
+            ASSERT_EQ(0, UF_MODL_trim_body(body, plane, 0, &feature));
+        }
+        for (int i = 0; i < n; i++)
+            if (pieces[i] != body)
+                made.push_back(pieces[i]);
+        UF_free(pieces);
+        if (c.changed > 0)
+            EXPECT_NEAR(c.changed, measure(body).volume, 1e-6 * c.changed);
+        else
+            EXPECT_FALSE(alive(body));
+        nx_open::undo_to_mark(mark);
+        EXPECT_EQ(0, nx_open::undo_mark_count());
+        ASSERT_TRUE(alive(body)) << "the body comes back under its tag";
+        const piece whole = measure(body);
+        EXPECT_TRUE(whole.valid);
+        EXPECT_NEAR(8000, whole.volume, 1e-6 * 8000);  // mm^3
+        EXPECT_NEAR(10, whole.centre[2], 1e-9);        // mm
+        for (tag_t t : made)
+            EXPECT_FALSE(alive(t)) << "piece " << t;
+        for (tag_t t : {plane, line, tool, feature})
+            if (t != NULL_TAG)
+                EXPECT_FALSE(alive(t)) << "object " << t;
+        EXPECT_TRUE(alive(before));
+        // The body works on as before.
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &plane));
+        ASSERT_EQ(0, UF_MODL_split_body(1, &body, plane, &n, &pieces));
+        EXPECT_EQ(2, n);
+        // Taken back by hand for the next case: a mark set before the split.
+        UF_free(pieces);
+        body = block();
+    }
+    // Nested marks: the inner one gives back the intersected body, the
+    // outer one the whole block.
+    const int outer = nx_open::set_undo_mark(0, "Box Section");
+    tag_t tool = box_tool();
+    int n = 0;
+    tag_t *pieces = nullptr;
+    ASSERT_EQ(0, UF_MODL_intersect_bodies(body, tool, &n, &pieces));
+    UF_free(pieces);
+    nx_open::set_undo_mark(0, "Trim");
+    double origin[3] = {0, 0, 5}, normal[3] = {0, 0, 1};
+    tag_t plane = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &plane));
+    ASSERT_EQ(0, UF_MODL_split_body(1, &body, plane, &n, &pieces));
+    UF_free(pieces);
+    EXPECT_FALSE(alive(body));
+    nx_open::undo_last_visible_marks(1);
+    ASSERT_TRUE(alive(body));
+    EXPECT_NEAR(1000, measure(body).volume, 1e-6 * 1000);
+    EXPECT_FALSE(alive(plane));
+    EXPECT_TRUE(alive(tool) == false);
+    nx_open::undo_to_mark(outer);
+    EXPECT_NEAR(8000, measure(body).volume, 1e-6 * 8000);
+    EXPECT_TRUE(measure(body).valid);
+    // Deleting the last mark forgets what it kept: nothing comes back.
+    const int last = nx_open::set_undo_mark(0, "Start");
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &plane));
+    ASSERT_EQ(0, UF_MODL_split_body(1, &body, plane, &n, &pieces));
+    UF_free(pieces);
+    nx_open::delete_undo_mark(last);
+    EXPECT_FALSE(alive(body));
+    EXPECT_THROW(nx_open::undo_to_mark(last), nx_open::exception);
 }

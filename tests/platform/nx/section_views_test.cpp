@@ -15,7 +15,9 @@
 #include "platform/nx/nx_section_views.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -183,4 +185,51 @@ TEST_F(SectionViewsTest, WrongViewsBodiesNamesAndFeaturesAnswerTheirCodes)
     ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("SX", &sx));
     EXPECT_NE(std::string::npos, listing(sx).find("SECTION VIEW INPUT = PARAMETERS\n"));
     EXPECT_EQ(0, UF_PART_close_all());
+}
+
+// Deleting the cut-body copy (a feature that stands, the only one of its
+// body) takes its body with it and makes SECT a plain model view again;
+// the master cut, which made no body, may go as well. A feature of a body
+// that keeps other features is still refused.
+TEST_F(SectionViewsTest, DeletingTheCopyMakesTheViewAPlainModelView)
+{
+    std::string file = path("s.prt");
+    ASSERT_EQ(0, nxb_build_sections_example(file));
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t cut = NULL_TAG, copy = NULL_TAG;
+    for (const nx_open::feature_entry &f : nx_open::work_part_features()) {
+        if (f.type == "CUT")
+            cut = f.tag;
+        if (f.name.compare(0, 14, "COPY_BODY_CUT(") == 0)
+            copy = f.tag;
+    }
+    ASSERT_NE(NULL_TAG, cut);
+    ASSERT_NE(NULL_TAG, copy);
+    tag_t copy_body = NULL_TAG, block_body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(copy, &copy_body));
+    nx_open::master_cut_builder b = nx_open::create_master_cut_builder(cut);
+    ASSERT_EQ(1u, b.target_components.size());
+    block_body = b.target_components[0];
+    b.destroy();
+    tag_t sect = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("SECT", &sect));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_MODL_put_list_item(list, copy));
+    ASSERT_EQ(0, UF_MODL_delete_feature(list));
+    UF_MODL_delete_list(&list);
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(copy));
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(copy_body));
+    EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(block_body));
+    EXPECT_EQ(std::string::npos, listing(sect).find("SECTION VIEW INPUT")) << listing(sect);
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_MODL_put_list_item(list, cut));
+    EXPECT_EQ(0, UF_MODL_delete_feature(list));
+    UF_MODL_delete_list(&list);
+    EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(cut));
+    EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(block_body));
+    EXPECT_NEAR(8000e-9, volume(shape_of(block_body)), 1e-15);  // m^3
 }
