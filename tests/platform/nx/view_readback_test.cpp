@@ -922,9 +922,9 @@ TEST_F(ViewReadbackTest, TheListingShowsTheExamplesAfterReopening)
              "  stretch 0.25 0.75 in view 'FRONT@1' colour -1 font 2 width -1\n",
              "bolt.prt' origin 300 60 0 scale 2 orientation 1 0 0 0 1 0 0 0 1",
              "lines 1 '<K1601><K1701>'",
-             "  section line simple in 'FRONT@1' arrow 1 0 0 step 1 0 0 arrowheads 5 30 style 1 segments 4 section "
+             "  section line simple in 'FRONT@1' arrow 1 0 0 step 0 -1 0 arrowheads 5 30 style 1 segments 4 section "
              "view 'SX@2'\n",
-             "  section segment bend curve ",
+             "  section segment cut curve ",
          })
         EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
 }
