@@ -191,7 +191,12 @@ int nxb_build_drawing_views_example(const char *path, nxb_drawing_views_example 
 
     const double placement[UF_PATT_PLACEMENT_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 300, 60, 0, 2};
     NXB_TRY(uc5823(bolt.c_str(), "", 1, placement, &ex.pattern));
-    const int codes[] = {2, 1601, 1701, 0};
+    // The bolt once more, standing in FRONT@1 (model mm) beside the cut.
+    const double in_front[UF_PATT_PLACEMENT_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 20, 0, -20, 2};
+    NXB_TRY(uc5823(bolt.c_str(), "", 1, in_front, &ex.view_pattern));
+    NXB_TRY(uc6402(name, ex.view_pattern));
+    // Two lines of one character each.
+    const int codes[] = {1, 1601, 1, 1701, 0};
     const double at[3] = {40, 250, 0};
     NXB_TRY(uf5505(codes, 0, 1, 0.0, at, 0, 5.0, 4.0, 1.0, &ex.kanji));
     NXB_TRY(finish(out != nullptr));

@@ -13,7 +13,9 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/transforms/drawing_views.h"
+#include "nx_read/core/display_setup.h"
 #include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/tag_map.h"
 #include "nx_read/views/pattern_parts.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
@@ -148,6 +150,11 @@ protected:
         UF_OBJ_ask_name(ex_.front, front_);
         translator_options.draft_mode = 2;
         free_pattern_refs();  // run state of one read, as the reader's entry keeps it
+        // The display last asked and the entries by tag are remembered per
+        // read; an earlier test's objects may have had the tags this
+        // session gives again.
+        forget_ug_display_info();
+        reset_gco_tag_map();
     }
     void TearDown() override
     {
@@ -419,34 +426,39 @@ TEST_F(DrawingRead, AMemberViewThatFailsIsLeftOutAndTheDrawingKeepsTheRest)
     EXPECT_EQ('d', store_.gco_data[note].header->realm);
 }
 
-// A pattern on the sheet: its part's objects land in the drawing realm,
-// scaled and moved as the pattern says.
-TEST_F(DrawingRead, ASheetPatternIsReadIntoTheDrawingRealmScaledAndMoved)
+// A pattern on the sheet puts its part's objects into the drawing realm,
+// one dependent in a member view into that view's realm; each scaled and
+// moved as its pattern says. Two patterns of one part read it twice.
+TEST_F(DrawingRead, PatternsReadTheirPartIntoTheRealmOfTheirViewScaledAndMoved)
 {
     env("UGII_PATDIR", dir_.string().c_str());
     EXPECT_EQ(0, RD_drawings_UG(&store_)) << progress();
-    EXPECT_TRUE(logged("Retrieving entities from pattern part bolt")) << progress();
-    int sheet = find(DRAWING, ex_.drawing), shaft = -1, n = 0;
-    for (int i = sheet + 1; i < store_.num_ents; i++) {
-        const gco_data &e = store_.gco_data[i];
-        if (e.header != nullptr && e.header->entity_type == STRING) {
-            shaft = i;
-            n++;
-        }
+    EXPECT_EQ(0, translator_options.read_status) << progress();
+    std::vector<int> shafts;
+    for (int i = find(DRAWING, ex_.drawing) + 1; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == STRING)
+            shafts.push_back(i);
+    ASSERT_EQ(2u, shafts.size()) << "bolt.prt's one line, once per pattern";
+    // bolt.prt: a line from the origin 20 mm up z; both patterns scale 2.
+    struct Want {
+        const char *what;
+        char realm;
+        tag_t realm_id;
+        double points[6];  // mm: drawing on the sheet, model in FRONT@1
+    } want[2] = {{"in FRONT@1 at (20, 0, -20), met first", 'v', ex_.front, {20, 0, -20, 20, 0, 20}},
+                 {"on the sheet at (300, 60, 0)", 'd', ex_.drawing, {300, 60, 0, 300, 60, 40}}};
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(want[k].what);
+        const gco_data &e = store_.gco_data[shafts[(size_t)k]];
+        EXPECT_EQ(want[k].realm, e.header->realm);
+        EXPECT_EQ((int32_t)want[k].realm_id, e.header->realm_id);
+        const string *s = (const string *)e.entity;
+        ASSERT_NE(nullptr, s);
+        ASSERT_EQ(1, s->nsections);
+        ASSERT_EQ(2, s->sections[0].npoints);
+        for (int c = 0; c < 6; c++)
+            EXPECT_NEAR(want[k].points[c], s->sections[0].points[c], 1e-9) << c;
     }
-    ASSERT_EQ(1, n) << "bolt.prt's one line";
-    const entity_header *h = store_.gco_data[shaft].header;
-    EXPECT_EQ('d', h->realm);
-    EXPECT_EQ((int32_t)ex_.drawing, h->realm_id);
-    // bolt.prt: a line from the origin 20 mm up z; the pattern: origin
-    // (300, 60, 0), scale 2.
-    const string *s = (const string *)store_.gco_data[shaft].entity;
-    ASSERT_NE(nullptr, s);
-    ASSERT_EQ(1, s->nsections);
-    ASSERT_EQ(2, s->sections[0].npoints);
-    const double want[6] = {300, 60, 0, 300, 60, 40};  // drawing mm
-    for (int k = 0; k < 6; k++)
-        EXPECT_NEAR(want[k], s->sections[0].points[k], 1e-9) << k;
 }
 
 TEST_F(DrawingRead, ViewHidingLayer256HidesLayer0Too)
