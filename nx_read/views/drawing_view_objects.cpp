@@ -141,7 +141,8 @@ bool is_kanji_note(tag_t t)
 
 // The entry made at num_ents by the reader of the object's NX type:
 // 0 with its type and kind text; -1 when nothing is read.
-int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, int *gco_type, const char **label)
+int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, int *gco_type, const char **label,
+                int *curve_count, tag_t **curves)
 {
     gco_data *e = &store->gco_data[store->num_ents];
     switch (type) {
@@ -177,20 +178,44 @@ int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, in
         return RD_dimension2_UG(t, store->gco_data, &store->num_ents);
     case SECTION_LINE:
         *label = "section_line", *gco_type = DIMENSION2;
-        {
-            // The segments' curves are kept for the erasing the section line
-            // owes its view; nothing erases them yet.
+        if (curve_count == nullptr || curves == nullptr) {
+            // No one erases these curves: a list of the call's own.
             int n = 0;
-            tag_t *curves = nullptr;
-            int irc = RD_section_line_UG(t, store->gco_data, store->num_ents, &n, &curves);
-            std::free(curves);
+            tag_t *own = nullptr;
+            int irc = RD_section_line_UG(t, store->gco_data, store->num_ents, &n, &own);
+            std::free(own);
             return irc;
         }
+        return RD_section_line_UG(t, store->gco_data, store->num_ents, curve_count, curves);
     default:
         if (diags())
             progress_error("Entity %d not processed into GCO data\n", (int)t);
         return -1;
     }
+}
+
+// The section lines of the view draw their segments themselves: the
+// entries this view read from the segments' curves are erased (`he_id`
+// -1, left in place). Model entries of such curves stay. The number erased.
+int erase_section_line_curves(gco_block *store, int view_tag, tag_t drawing, const tag_t *curves, int count)
+{
+    if (count <= 0 || curves == nullptr)
+        return 0;
+    const std::unordered_set<tag_t> drawn(curves, curves + count);
+    const char realm = view_tag == -1 ? 'd' : 'v';
+    const int32_t realm_id = view_tag == -1 ? (int32_t)drawing : view_tag;
+    int erased = 0;
+    for (int i = 0; i < store->num_ents; i++) {
+        gco_data &e = store->gco_data[i];
+        if (e.header == nullptr || e.he_id <= 0 || e.header->realm != realm || e.header->realm_id != realm_id ||
+            !drawn.count((tag_t)e.he_id))
+            continue;
+        if (diags())
+            progress_debug("GCO entity %d nullified as it is part of a section line\n", i);
+        e.he_id = -1;
+        erased++;
+    }
+    return erased;
 }
 
 }  // namespace
@@ -306,7 +331,8 @@ int create_view_vis_attr(int n, gco_data *entries, int num_ents, int view_id, co
     return 0;
 }
 
-int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *view_name, tag_t drawing, int unit_code)
+int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *view_name, tag_t drawing, int unit_code,
+                          int *curve_count, tag_t **curves)
 {
     int type = 0, subtype = 0, layer = 0, show = 0, colour = 0, font = 1, width = 0;
     get_ug_display_info(t, &type, &subtype, &layer, &show, &colour, &font, &width);
@@ -326,7 +352,8 @@ int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *v
     int gco_type = 0;
     const char *label = "";
     const int before = store->num_ents;
-    if (read_record(t, type, subtype, colour, store, &gco_type, &label) != 0 || store->num_ents != before)
+    if (read_record(t, type, subtype, colour, store, &gco_type, &label, curve_count, curves) != 0 ||
+        store->num_ents != before)
         return 0;
     const int id = store->num_ents;
     gco_data &e = store->gco_data[id];
@@ -438,7 +465,8 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
 
     progress_read_ents("\n ");
     progress_read_ents("Processing VISIBLE Objects in View %s\n\n", name);
-    int read = 0;
+    int read = 0, ncurves = 0;
+    tag_t *curves = nullptr;
     for (tag_t t : visible) {
         if (diags())
             progress_debug("Processing object id = %d\n", (int)t);
@@ -453,9 +481,11 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
             continue;
         }
         const int before = store->num_ents;
-        RD_view_dep_entity_UG(t, store, view_tag, name, drawing, unit_code);
+        RD_view_dep_entity_UG(t, store, view_tag, name, drawing, unit_code, &ncurves, &curves);
         read += store->num_ents - before;
     }
+    read -= erase_section_line_curves(store, view_tag, drawing, curves, ncurves);
+    std::free(curves);
     if (diags())
         progress_debug("Total number of View Dependent objects in view %s = %d\n", name, read);
 

@@ -30,8 +30,10 @@ int create_view_vis_attr(int n, gco_data *entries, int num_ents, int view_id, co
 
 // Reads one object that exists only in the view into a new entry (realm
 // 'v' of the view, or 'd' of the drawing for the sheet, view_tag -1).
-// Always 0; writes at most one entry.
+// A section line appends its segments' curves to *curves (grown; *curve_count
+// raised) for the caller to erase their entries; with null pointers the
+// curves are not kept. Always 0; writes at most one entry.
 int RD_view_dep_entity_UG(tag_t object, gco_block *store, int view_tag, const char *view_name, tag_t drawing,
-                          int unit_code);
+                          int unit_code, int *curve_count, tag_t **curves);
 
 #endif

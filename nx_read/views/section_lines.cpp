@@ -38,21 +38,6 @@ double reversed_angle(double dy, double dx)
     return a < 0 ? a + 2 * kPi : a;
 }
 
-// NX's arrowhead style as the store's arrow sub-type.
-int arrow_sub_type(int style)
-{
-    switch (style) {
-    case 1:
-        return 2;  // closed / empty
-    case 2:
-        return 1;  // open
-    case 3:
-        return 3;  // filled
-    default:
-        return 2;
-    }
-}
-
 struct SxlineData {
     int kind = 0;
     double arrow[3] = {0, 0, 0};
@@ -187,6 +172,20 @@ dim2_graphics *segment_graphic(tag_t curve, int i, double start[2], double end[2
 
 }  // namespace
 
+int sxline_arrow_sub_type(int style)
+{
+    switch (style) {
+    case 1:
+        return 2;  // closed / empty
+    case 2:
+        return 1;  // open
+    case 3:
+        return 3;  // filled
+    default:
+        return 2;
+    }
+}
+
 double sxline_arrow_diameter(double length, double angle_degrees)
 {
     return 2 * length * std::tan(angle_degrees * kPi / 180 / 2);
@@ -283,7 +282,7 @@ int RD_section_line_UG(tag_t sxline, gco_data *entries, int index, int *count, t
             continue;
         }
         t->type = 1;
-        t->sub_type = arrow_sub_type(prefs.arrowhead_style);
+        t->sub_type = sxline_arrow_sub_type(prefs.arrowhead_style);
         t->assoc_graphics = gi;
         t->location = sxline_arrow_location(d.arrow[0], d.arrow[1], start, end);
         t->position = t->location == 2 ? dim2_point2{end[0], end[1]} : dim2_point2{start[0], start[1]};

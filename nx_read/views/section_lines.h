@@ -23,6 +23,9 @@ int RD_section_line_UG(tag_t sxline, gco_data *entries, int index, int *count, t
 // after their section line are marked too. The number of entries marked.
 int mark_section_views_UG(tag_t sxline, gco_data *entries, int count);
 
+// The store's arrow sub-type of NX's arrowhead style: 1 closed / empty -> 2,
+// 2 open -> 1, 3 filled -> 3; any other style -> 2.
+int sxline_arrow_sub_type(int style);
 // The arrowhead's diameter from its length and angle (degrees).
 double sxline_arrow_diameter(double length, double angle_degrees);
 // Where an arrow sits on its segment: 2 (its end) when the segment's own

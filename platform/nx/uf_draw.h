@@ -184,9 +184,10 @@ int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_t *prefs);
 #define UF_DRAW_SXSEG_CUT 2
 #define UF_DRAW_SXSEG_BEND 3
 // The stand-in's own: a section line of a kind in a member view, its step
-// and arrow directions (non-zero, part units) and its segments: their
+// and arrow directions (non-zero, on the drawing) and its segments: their
 // types and the live lines or arcs that draw them (at least one of each
-// segment, an arrow segment first and last). A kind, type or curve out of
+// segment, an arrow segment first and last). As NX's, the line is drawn on
+// the sheet: its curves' x and y are drawing coordinates (z 0). A kind, type or curve out of
 // these NX_ERR_BAD_ARGUMENT; a view other than a member view
 // NX_ERR_WRONG_TYPE.
 int nx_draw_create_sxline(tag_t parent_view, int kind, const double step_dir[3], const double arrow_dir[3],
@@ -194,7 +195,7 @@ int nx_draw_create_sxline(tag_t parent_view, int kind, const double step_dir[3],
 // Names a member view (not the line's own) as a section view of the line.
 int nx_draw_add_sxview(tag_t sxline, tag_t section_view);
 // Arrowheads: length (drawing units, > 0), angle (degrees, (0, 90)) and
-// style (1 filled, 2 open, 3 closed).
+// style (1 closed / empty, 2 open, 3 filled).
 typedef struct UF_DRAW_sxline_prfs_s {
     double arrowhead_length;
     double arrowhead_angle;

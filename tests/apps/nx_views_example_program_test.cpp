@@ -35,9 +35,9 @@ TEST(NxViewsExampleProgram, EachExampleListsWhatItHolds)
           "200 200",
           "  member of 'SHT1' at 320 150 scale 1\n", "  erased in view 'FRONT@1'\n",
           "  stretch 0.25 0.75 in view 'FRONT@1' colour -1 font 2 width -1\n",
-          "  section line simple in 'FRONT@1' arrow 1 0 0 step 1 0 0 arrowheads 5 30 style 1 segments 4 section view "
+          "  section line simple in 'FRONT@1' arrow 1 0 0 step 0 -1 0 arrowheads 5 30 style 1 segments 4 section view "
           "'SX@2'\n",
-          "origin 300 60 0 scale 2", "lines 1 '<K1601><K1701>'"}},
+          "origin 300 60 0 scale 2", "origin 20 0 -20 scale 2", "lines 2 '<K1601>' '<K1701>'"}},
     };
     for (const Case &c : cases) {
         scratch_dir scratch;

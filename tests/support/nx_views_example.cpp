@@ -166,29 +166,37 @@ int nxb_build_drawing_views_example(const char *path, nxb_drawing_views_example 
     const double stretch[2] = {0.25, 0.75};
     NXB_TRY(uc6406(name, ex.arc, stretch, -1, 2, -1));
 
-    // SX@2, the section of FRONT@1 along its simple section line: arrow
-    // down, a cut across the part, a bend and an arrow back up.
+    // SX@2, the section of FRONT@1 along its simple section line, drawn as
+    // NX draws one: on the sheet (drawing mm, z 0), its directions the
+    // drawing's. The cut runs down the sheet at x 190, where FRONT@1 shows
+    // the model's x 40 (the arc's centre); the arrows look along +x, the
+    // first drawn towards the cut, the last away from it.
     tag_t right = NULL_TAG, sx = NULL_TAG;
     NXB_TRY(uc6450("Right", "SX", 0, 0));
     NXB_TRY(UF_VIEW_ask_tag_of_view_name("SX", &right));
     const double sx_ref[2] = {320, 150};
     NXB_TRY(UF_DRAW_import_view_nocheck(ex.drawing, right, sx_ref, &info, &sx));
-    const double pts[5][2] = {{40, 60}, {40, 40}, {40, -10}, {45, -10}, {45, -30}};
-    const int types[4] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_BEND, UF_DRAW_SXSEG_ARROW};
+    const double pts[4][4] = {{175, 185, 190, 185}, {190, 185, 190, 150}, {190, 150, 190, 115}, {190, 115, 175, 115}};
+    const int types[4] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_ARROW};
     tag_t curves[4];
     for (int i = 0; i < 4; i++) {
-        UF_CURVE_line_t seg = {{pts[i][0], 0, pts[i][1]}, {pts[i + 1][0], 0, pts[i + 1][1]}};
+        UF_CURVE_line_t seg = {{pts[i][0], pts[i][1], 0}, {pts[i][2], pts[i][3], 0}};
         NXB_TRY(UF_CURVE_create_line(&seg, &curves[i]));
         NXB_TRY(uc6402(name, curves[i]));
     }
-    const double step[3] = {1, 0, 0}, arrow[3] = {1, 0, 0};
+    const double step[3] = {0, -1, 0}, arrow[3] = {1, 0, 0};
     NXB_TRY(nx_draw_create_sxline(ex.front, UF_DRAW_SIMPLE_SXLINE, step, arrow, 4, types, curves, &ex.sxline));
     NXB_TRY(nx_draw_add_sxview(ex.sxline, sx));
     ex.section_view = sx;
 
     const double placement[UF_PATT_PLACEMENT_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 300, 60, 0, 2};
     NXB_TRY(uc5823(bolt.c_str(), "", 1, placement, &ex.pattern));
-    const int codes[] = {2, 1601, 1701, 0};
+    // The bolt once more, standing in FRONT@1 (model mm) beside the cut.
+    const double in_front[UF_PATT_PLACEMENT_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 20, 0, -20, 2};
+    NXB_TRY(uc5823(bolt.c_str(), "", 1, in_front, &ex.view_pattern));
+    NXB_TRY(uc6402(name, ex.view_pattern));
+    // Two lines of one character each.
+    const int codes[] = {1, 1601, 1, 1701, 0};
     const double at[3] = {40, 250, 0};
     NXB_TRY(uf5505(codes, 0, 1, 0.0, at, 0, 5.0, 4.0, 1.0, &ex.kanji));
     NXB_TRY(finish(out != nullptr));

@@ -18,9 +18,13 @@
 // (100,100)-(200,200)), the line erased and a stretch 0.25-0.75 of the arc
 // dashed (font 2) in FRONT@1, the member view SX@2 (of SX, a copy of
 // Right, at (320,150)) named by a simple section line in FRONT@1 of four
-// segments (arrow, cut, bend, arrow; lines dependent in FRONT@1, arrow
-// direction +x), a pattern of bolt.prt at (300,60) scale 2 and a Kanji
-// note of the codes 1601 and 1701 at (40,250).
+// segments (arrow (175,185)-(190,185), cut to (190,150), cut to
+// (190,115), arrow to (175,115): lines on the sheet, drawing mm, dependent
+// in FRONT@1; arrow direction +x and step direction -y on the drawing;
+// arrowheads 5 mm, 30 degrees, style 1 closed), a pattern of bolt.prt at
+// (300,60) scale 2 on the sheet, a second one at (20,0,-20) scale 2
+// dependent in FRONT@1, and a Kanji note of two lines, the codes 1601 and
+// 1701, at (40,250).
 #ifndef QX_TESTS_SUPPORT_NX_VIEWS_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_VIEWS_EXAMPLE_H
 
@@ -33,7 +37,7 @@ struct nxb_views_example {
 };
 struct nxb_drawing_views_example {
     tag_t part = NULL_TAG, drawing = NULL_TAG, front = NULL_TAG;
-    tag_t line = NULL_TAG, arc = NULL_TAG, pattern = NULL_TAG, kanji = NULL_TAG;
+    tag_t line = NULL_TAG, arc = NULL_TAG, pattern = NULL_TAG, view_pattern = NULL_TAG, kanji = NULL_TAG;
     tag_t sxline = NULL_TAG, section_view = NULL_TAG;
 };
 

@@ -5,13 +5,18 @@
 #include "nx_read/views/drawing_read.h"
 #include "nx_read/views/drawing_view_objects.h"
 
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
+#include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/transforms/drawing_views.h"
+#include "nx_read/core/display_setup.h"
 #include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/tag_map.h"
+#include "nx_read/views/pattern_parts.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_exp.h"
@@ -25,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +149,17 @@ protected:
         ASSERT_EQ(0, nxb_build_drawing_views_example(path("d.prt").c_str(), &ex_));
         UF_OBJ_ask_name(ex_.front, front_);
         translator_options.draft_mode = 2;
+        free_pattern_refs();  // run state of one read, as the reader's entry keeps it
+        // The display last asked and the entries by tag are remembered per
+        // read; an earlier test's objects may have had the tags this
+        // session gives again.
+        forget_ug_display_info();
+        reset_gco_tag_map();
+    }
+    void TearDown() override
+    {
+        free_pattern_refs();
+        NxReadTest::TearDown();
     }
     // A model entry read before the drawings, as the entity loop makes it.
     int model_entry(int type, tag_t tag)
@@ -248,16 +265,23 @@ TEST_F(DrawingRead, TheDrawingFollowsItsViewsWithSheetSizeAndViewRecords)
     EXPECT_EQ(2, c[6].i);   // the width left as it was: normal
     EXPECT_EQ(-1, c[7].i);  // no colour given
 
-    // The four lines drawing the section line exist only in FRONT@1, with
-    // the section line itself read as a dimension of them.
+    // The four lines drawing the section line exist only in FRONT@1; the
+    // section line, read as a dimension, draws them, so their own entries
+    // are erased (left in place with no tag) and not shown in the view.
     int lines = 0, section_lines = 0;
     for (int i = front + 1; i < sx; i++) {
         const entity_header *h = store_.gco_data[i].header;
         EXPECT_EQ('v', h->realm);
         EXPECT_EQ((int32_t)ex_.front, h->realm_id);
-        EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, i));
-        lines += h->entity_type == STRING;
-        section_lines += h->entity_type == DIMENSION2;
+        if (h->entity_type == STRING) {
+            lines++;
+            EXPECT_EQ(-1, store_.gco_data[i].he_id) << i;
+            EXPECT_TRUE(is_ent_erased_in_view(store_.gco_data[front].attributes, i)) << i;
+        } else if (h->entity_type == DIMENSION2) {
+            section_lines++;
+            EXPECT_EQ((int32_t)ex_.sxline, store_.gco_data[i].he_id);
+            EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, i));
+        }
     }
     EXPECT_EQ(4, lines);
     EXPECT_EQ(1, section_lines);
@@ -291,6 +315,150 @@ TEST_F(DrawingRead, SheetTranslationPutsTheViewCentreOnItsReferencePoint)
     ASSERT_EQ(0, map_model_point_to_drawing(store_.gco_data, store_.num_ents, (int)ex_.front, p));
     EXPECT_NEAR(150, p[0], 1e-9);  // mm
     EXPECT_NEAR(150, p[1], 1e-9);  // mm
+}
+
+// NX draws a section line on the sheet: the graphics are the drawing
+// coordinates of its curves, inside the view it cuts, and the arrows sit
+// where the segments meet the cut. A model entry of a segment's curve is
+// not the view's to erase.
+TEST_F(DrawingRead, TheSectionLineIsDrawnOnTheSheetInItsViewAndItsCurvesAreErased)
+{
+    double arrow[3];
+    tag_t parent = NULL_TAG, *views = nullptr, *segments = nullptr;
+    int nviews = 0, nsegments = 0;
+    ASSERT_EQ(0, UF_DRAW_ask_simple_sxline(ex_.sxline, arrow, &parent, &nviews, &views, &nsegments, &segments));
+    ASSERT_EQ(4, nsegments);
+    std::vector<tag_t> curves;
+    for (int i = 0; i < nsegments; i++) {
+        UF_DRAW_sxseg_info_t info{};
+        tag_t curve = NULL_TAG, *objects = nullptr;
+        int nobjects = 0;
+        ASSERT_EQ(0, UF_DRAW_ask_sxline_sxseg(segments[i], &info, &curve, &nobjects, &objects));
+        UF_free(objects);
+        curves.push_back(curve);
+    }
+    UF_free(views);
+    UF_free(segments);
+    int model = model_entry(STRING, curves[1]);
+
+    RD_drawings_UG(&store_);
+    int id = find(DIMENSION2, ex_.sxline), front = find(VIEW, ex_.front);
+    ASSERT_GE(id, 0);
+    const dimension2 *d = (const dimension2 *)store_.gco_data[id].entity;
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(22, d->dim_type);
+    EXPECT_EQ(1, d->sub_type);  // simple
+    ASSERT_EQ(4, d->ngraphics);
+    ASSERT_EQ(2, d->nsymbols);
+    const view *v = view_of(ex_.front);
+    const double pts[4][4] = {{175, 185, 190, 185}, {190, 185, 190, 150}, {190, 150, 190, 115}, {190, 115, 175, 115}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const dim2_line &l = d->graphics[i]->dim_graphics.dim_line;
+        EXPECT_EQ(pts[i][0], l.start.x);  // drawing mm
+        EXPECT_EQ(pts[i][1], l.start.y);
+        EXPECT_EQ(pts[i][2], l.end.x);
+        EXPECT_EQ(pts[i][3], l.end.y);
+        EXPECT_GT(std::hypot(l.end.x - l.start.x, l.end.y - l.start.y), 10.0);  // mm
+        for (const dim2_point2 &p : {l.start, l.end}) {
+            EXPECT_GT(p.x, v->extents.min_extent.x);
+            EXPECT_LT(p.x, v->extents.max_extent.x);
+            EXPECT_GT(p.y, v->extents.min_extent.y);
+            EXPECT_LT(p.y, v->extents.max_extent.y);
+        }
+    }
+    // The first arrow segment runs along +x, the arrow's direction: the
+    // arrow at its end; the last runs against it: at its start. Both on the cut.
+    const dim2_term_symbol *a = d->term_symbols[0], *b = d->term_symbols[1];
+    EXPECT_EQ(0, a->assoc_graphics);
+    EXPECT_EQ(2, a->location);
+    EXPECT_EQ(190.0, a->position.x);
+    EXPECT_EQ(185.0, a->position.y);
+    EXPECT_EQ(3, b->assoc_graphics);
+    EXPECT_EQ(1, b->location);
+    EXPECT_EQ(190.0, b->position.x);
+    EXPECT_EQ(115.0, b->position.y);
+    EXPECT_EQ(2, a->sub_type);  // NX style 1: closed / empty
+    EXPECT_EQ(180.0, a->angle);  // degrees: +x turned by pi
+
+    // The section view is marked by its line.
+    const view *sx = view_of(ex_.section_view);
+    ASSERT_NE(nullptr, sx);
+    EXPECT_EQ(1, sx->view_type);
+    EXPECT_EQ((int32_t)ex_.front, sx->parent_view);
+    EXPECT_EQ((int32_t)ex_.sxline, sx->section_line);
+
+    // No live entry of FRONT@1 stands for a segment's curve any more; the
+    // model entry stays and shows in the view.
+    for (int i = 0; i < store_.num_ents; i++) {
+        const gco_data &e = store_.gco_data[i];
+        if (i == model || e.header == nullptr)
+            continue;
+        for (tag_t c : curves)
+            EXPECT_NE((int32_t)c, e.he_id) << i;
+    }
+    EXPECT_EQ((int32_t)curves[1], store_.gco_data[model].he_id);
+    EXPECT_FALSE(is_ent_erased_in_view(store_.gco_data[front].attributes, model));
+    EXPECT_FALSE(logged("Warning dimension line length")) << progress();
+}
+
+// A member view that cannot be read is left out with its message: the
+// drawing keeps its other view, its DRAWING entry and its sheet objects,
+// and the read is failed.
+TEST_F(DrawingRead, AMemberViewThatFailsIsLeftOutAndTheDrawingKeepsTheRest)
+{
+    nx_test_fail_next("uc6483", NX_ERR_NOT_FOUND);  // FRONT@1's reference point, the first asked
+    EXPECT_NE(0, RD_drawings_UG(&store_));
+    EXPECT_EQ(1, translator_options.read_status);
+    EXPECT_TRUE(logged("trying to obtain reference point of view FRONT@1")) << progress();
+    EXPECT_TRUE(logged("processing view 0 (FRONT@1)")) << progress();
+    EXPECT_EQ(-1, find(VIEW, ex_.front));
+    EXPECT_EQ(-1, find(DIMENSION2, ex_.sxline)) << "FRONT@1's objects are not read";
+    int sx = find(VIEW, ex_.section_view), sheet = find(DRAWING, ex_.drawing);
+    ASSERT_GE(sx, 0);
+    ASSERT_GT(sheet, sx);
+    const drawing *d = (const drawing *)store_.gco_data[sheet].entity;
+    ASSERT_EQ(1, d->view_count);
+    EXPECT_EQ((int32_t)ex_.section_view, d->view_ids[0]);
+    EXPECT_EQ(1u, items(sx, ATTR_VIEW_VIS_BITMASK).size());
+    int note = find(DIMENSION2, ex_.kanji);
+    ASSERT_GT(note, sheet) << "the sheet's objects are still read";
+    EXPECT_EQ('d', store_.gco_data[note].header->realm);
+}
+
+// A pattern on the sheet puts its part's objects into the drawing realm,
+// one dependent in a member view into that view's realm; each scaled and
+// moved as its pattern says. Two patterns of one part read it twice.
+TEST_F(DrawingRead, PatternsReadTheirPartIntoTheRealmOfTheirViewScaledAndMoved)
+{
+    env("UGII_PATDIR", dir_.string().c_str());
+    EXPECT_EQ(0, RD_drawings_UG(&store_)) << progress();
+    EXPECT_EQ(0, translator_options.read_status) << progress();
+    std::vector<int> shafts;
+    for (int i = find(DRAWING, ex_.drawing) + 1; i < store_.num_ents; i++)
+        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == STRING)
+            shafts.push_back(i);
+    ASSERT_EQ(2u, shafts.size()) << "bolt.prt's one line, once per pattern";
+    // bolt.prt: a line from the origin 20 mm up z; both patterns scale 2.
+    struct Want {
+        const char *what;
+        char realm;
+        tag_t realm_id;
+        double points[6];  // mm: drawing on the sheet, model in FRONT@1
+    } want[2] = {{"in FRONT@1 at (20, 0, -20), met first", 'v', ex_.front, {20, 0, -20, 20, 0, 20}},
+                 {"on the sheet at (300, 60, 0)", 'd', ex_.drawing, {300, 60, 0, 300, 60, 40}}};
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(want[k].what);
+        const gco_data &e = store_.gco_data[shafts[(size_t)k]];
+        EXPECT_EQ(want[k].realm, e.header->realm);
+        EXPECT_EQ((int32_t)want[k].realm_id, e.header->realm_id);
+        const string *s = (const string *)e.entity;
+        ASSERT_NE(nullptr, s);
+        ASSERT_EQ(1, s->nsections);
+        ASSERT_EQ(2, s->sections[0].npoints);
+        for (int c = 0; c < 6; c++)
+            EXPECT_NEAR(want[k].points[c], s->sections[0].points[c], 1e-9) << c;
+    }
 }
 
 TEST_F(DrawingRead, ViewHidingLayer256HidesLayer0Too)

@@ -211,6 +211,35 @@ TEST_F(SectionLines, SectionViewsAreMarkedWhenTheirDrawingsViewsAreAllRead)
     EXPECT_EQ(0, view_at(front)->view_type);
 }
 
+// NX's arrowhead styles (1 closed / empty, 2 open, 3 filled) as the
+// store's arrow sub-types (1 open, 2 closed / empty, 3 filled): set on a
+// stand-in line and read back through the reader, and for styles NX has
+// not, by the mapping alone.
+TEST_F(SectionLines, ArrowheadStylesGiveTheirArrowSubTypes)
+{
+    struct Case {
+        int style, sub_type;
+        const char *what;
+    } cases[] = {{1, 2, "closed / empty"}, {2, 1, "open"}, {3, 3, "filled"}};
+    std::vector<tag_t> segs;
+    tag_t t = sxline(&segs);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UF_DRAW_sxline_prfs_t prefs = {5, 30, c.style};  // drawing mm, degrees, style
+        ASSERT_EQ(0, UF_DRAW_set_sxline_display(t, &prefs));
+        int id = entry(DIMENSION2, t, nullptr);
+        ASSERT_EQ(0, RD_section_line_UG(t, store_.gco_data, id, &count_, &curves_));
+        const dimension2 *d = static_cast<const dimension2 *>(store_.gco_data[id].entity);
+        ASSERT_NE(nullptr, d);
+        ASSERT_EQ(2, d->nsymbols);
+        for (int k = 0; k < 2; k++)
+            EXPECT_EQ(c.sub_type, d->term_symbols[k]->sub_type) << k;
+        EXPECT_EQ(c.sub_type, sxline_arrow_sub_type(c.style));
+    }
+    for (int style : {0, 4, -1})
+        EXPECT_EQ(2, sxline_arrow_sub_type(style)) << style;
+}
+
 // A tag that is no section line still gives a record, without graphics,
 // the failure in the progress file.
 TEST_F(SectionLines, AnObjectThatIsNoSectionLineIsReportedAndGivesAnEmptyRecord)

@@ -558,8 +558,8 @@ TEST_F(ViewReadbackTest, ObjectsOfAViewByKind)
     EXPECT_EQ(std::vector<tag_t>{line}, rb_uc6457("FRONT@1", UC6457_ERASED));
     EXPECT_EQ(std::vector<tag_t>{arc}, rb_uc6457("FRONT@1", UC6457_MODIFIED));
     // The section line, its four segments and their lines are drawn in
-    // FRONT@1 alone.
-    EXPECT_EQ(9u, rb_uc6457("FRONT@1", UC6457_DEPENDENT).size());
+    // FRONT@1 alone, and so is the second bolt pattern.
+    EXPECT_EQ(10u, rb_uc6457("FRONT@1", UC6457_DEPENDENT).size());
     std::vector<tag_t> on_sheet = rb_uc6457("SHT1@0", UC6457_DEPENDENT);
     EXPECT_EQ(2u, on_sheet.size());  // the pattern and the Kanji note
     EXPECT_TRUE(rb_uc6457("Front", UC6457_ERASED).empty());
@@ -612,10 +612,11 @@ TEST_F(ViewReadbackTest, PatternsAndKanjiNotesGiveBackWhatMadeThem)
     int codes[UF_DRF_KANJI_CODES_MAX] = {0}, density = -1, size = -1, unused = -1;
     double angle = 1, origin[3] = {0, 0, 0}, height = 0, width = 0, spacing = 0;
     ASSERT_EQ(0, uf5506(note, codes, &density, &size, &angle, origin, &unused, &height, &width, &spacing));
-    EXPECT_EQ(2, codes[0]);
+    EXPECT_EQ(1, codes[0]);
     EXPECT_EQ(1601, codes[1]);
-    EXPECT_EQ(1701, codes[2]);
-    EXPECT_EQ(0, codes[3]);
+    EXPECT_EQ(1, codes[2]);
+    EXPECT_EQ(1701, codes[3]);
+    EXPECT_EQ(0, codes[4]);
     EXPECT_EQ(0, density);
     EXPECT_EQ(1, size);
     EXPECT_EQ(0, unused);
@@ -783,11 +784,11 @@ TEST_F(ViewReadbackTest, ASectionLineNamesItsSectionViews)
     EXPECT_EQ(sx, views[0]);
     EXPECT_DOUBLE_EQ(1, arrow[0]);
     ASSERT_EQ(0, UF_DRAW_ask_sxline_step(sxline, step));
-    EXPECT_DOUBLE_EQ(1, step[0]);
+    EXPECT_DOUBLE_EQ(-1, step[1]);
     ASSERT_EQ(4, ns);
-    // Arrow, cut, bend, arrow: one connected path (Open CASCADE's points),
-    // its length 20 + 50 + 5 + 20 mm.
-    const int types[4] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_BEND, UF_DRAW_SXSEG_ARROW};
+    // Arrow, cut, cut, arrow: one connected path on the sheet (Open
+    // CASCADE's points), its length 15 + 35 + 35 + 15 mm.
+    const int types[4] = {UF_DRAW_SXSEG_ARROW, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_CUT, UF_DRAW_SXSEG_ARROW};
     double length = 0;
     gp_Pnt last;
     for (int i = 0; i < ns; i++) {
@@ -807,7 +808,7 @@ TEST_F(ViewReadbackTest, ASectionLineNamesItsSectionViews)
         length += a.Distance(b);
         last = b;
     }
-    EXPECT_NEAR(95, length, 1e-12);  // mm
+    EXPECT_NEAR(100, length, 1e-12);  // mm
     UF_free(views);
     UF_free(segments);
 
@@ -921,10 +922,10 @@ TEST_F(ViewReadbackTest, TheListingShowsTheExamplesAfterReopening)
              "  erased in view 'FRONT@1'\n",
              "  stretch 0.25 0.75 in view 'FRONT@1' colour -1 font 2 width -1\n",
              "bolt.prt' origin 300 60 0 scale 2 orientation 1 0 0 0 1 0 0 0 1",
-             "lines 1 '<K1601><K1701>'",
-             "  section line simple in 'FRONT@1' arrow 1 0 0 step 1 0 0 arrowheads 5 30 style 1 segments 4 section "
+             "lines 2 '<K1601>' '<K1701>'",
+             "  section line simple in 'FRONT@1' arrow 1 0 0 step 0 -1 0 arrowheads 5 30 style 1 segments 4 section "
              "view 'SX@2'\n",
-             "  section segment bend curve ",
+             "  section segment cut curve ",
          })
         EXPECT_NE(std::string::npos, run.output.find(want)) << want << "\n" << run.output;
 }
