@@ -174,6 +174,7 @@ extern "C" int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_
     for (int i = 0; i < num_edges && status == 0; i++)
         status = UF_MODL_put_list_item(list, edges[i]);
     double k = kernel_per_unit(p), point[3] = {0, 0, 0};
+    std::vector<int> tapered;
     auto taper = [&](int body, const std::vector<int> &edge_list, const std::vector<double> &v) {
         double degrees = v[0] / k;
         if (!(degrees != 0 && std::fabs(degrees) < 90))
@@ -199,6 +200,7 @@ extern "C" int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_
         // Edges off the plane or without a face leaving it name no taper.
         if (faces.empty())
             return (int)KI_bad_parameter;
+        tapered = faces;
         return KF_taper_faces(body, (int)faces.size(), faces.data(), point, pull, degrees * PI / 180);
     };
     Object *f = nullptr;
@@ -208,6 +210,8 @@ extern "C" int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_
     if (status != 0)
         return status;
     Feature &rec = p->features[f->index];
+    // Its own faces are those it tapered, as a face taper's are.
+    rec.faces = tapered;
     for (std::string &role : rec.roles)
         if (role == std::string(" edge_refs  from ") + UF_FEAT_TYPE_TAPER)
             role = std::string(" Edge  from ") + UF_FEAT_TYPE_TAPER;

@@ -427,6 +427,7 @@ TEST_F(NxLocalFeatures, ATaperFromEdgesTurnsTheFacesBesideThem)
             continue;
         }
         EXPECT_EQ("TAPER p3=5", parameters(f));
+        EXPECT_EQ(c.edges.size(), own_faces(f)) << "the faces it tapered";
         double loc[3], x[3], y[3];
         ASSERT_EQ(0, UF_MODL_ask_feat_location(f, loc));
         ASSERT_EQ(0, UF_MODL_ask_feat_direction(f, x, y));
