@@ -4,11 +4,17 @@
 // expression it was made with.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_mswp.h"
 #include "platform/nx/uf_modl_taper.h"
+#include "platform/nx/nx_rules.h"
 
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_features.h"
+#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel/ki_topology.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +97,131 @@ extern "C" int UF_MODL_create_face_taper(double origin[3], double direction[3], 
         rec.xdir[i] = pull[i];
     }
     *feature_obj_id = f->tag;
+    return 0;
+}
+
+namespace {
+
+std::vector<int> kernel_connected(int entity, int cls)
+{
+    int list = 0, count = 0, ifail = 0;
+    IDCOEN(&entity, &cls, &list, &count, &ifail);
+    return ifail == 0 ? kernel_tags(list) : std::vector<int>();
+}
+
+// The distance of a kernel entity's vertices from the plane through
+// `point` square to the unit `normal` (kernel lengths): the largest.
+double off_plane(int entity, const double point[3], const double normal[3])
+{
+    double most = 0;
+    for (int v : kernel_connected(entity, KI_class_vertex)) {
+        int pt = 0, ifail = 0;
+        double at[3];
+        IDPOFV(&v, &pt, &ifail);
+        if (ifail == 0)
+            OUTPOI(&pt, at, &ifail);
+        if (ifail != 0)
+            return HUGE_VAL;
+        most = std::fmax(most, std::fabs((at[0] - point[0]) * normal[0] + (at[1] - point[1]) * normal[1] +
+                                         (at[2] - point[2]) * normal[2]));
+    }
+    return most;
+}
+
+const double ON_PLANE = 1e-9;  // metres: a vertex this near the edges' plane lies in it
+
+}  // namespace
+
+extern "C" int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option, const double direction[3],
+                                         tag_t *direction_tag)
+{
+    NX_ENTER_INIT("UF_SO_create_dirr_doubles");
+    if (direction_tag == nullptr || direction == nullptr || update_option < 0 || update_option > 4)
+        return NX_ERR_BAD_ARGUMENT;
+    *direction_tag = NULL_TAG;
+    Object *o = find_object(object_in_part);
+    Part *p = o != nullptr ? o->part : find_part(object_in_part);
+    if (p == nullptr)
+        return NX_ERR_BAD_TAG;
+    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                    direction[2] * direction[2]);
+    if (!(length > 0) || !std::isfinite(length))
+        return NX_ERR_BAD_GEOMETRY;
+    Shape dir;
+    dir.type = UF_direction_type;
+    dir.nd = 3;
+    for (int i = 0; i < 3; i++)
+        dir.d[i] = direction[i] / length;
+    return create_checked(p, dir, direction_tag);
+}
+
+extern "C" int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_str, logical taper_all_instances,
+                                               int num_edges, tag_t edges[], tag_t *feature_tag)
+{
+    NX_ENTER_PART("UF_MODL_create_taper_from_edges", p);
+    if (feature_tag == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_tag = NULL_TAG;
+    if (angle_str == nullptr || edges == nullptr || num_edges < 1 || taper_all_instances)
+        return NX_ERR_BAD_ARGUMENT;
+    double pull[3];
+    int status = UF_SO_ask_direction_of_dirr(direction_tag, pull);
+    if (status != 0)
+        return status;
+    uf_list_p_t list = nullptr;
+    if ((status = UF_MODL_create_list(&list)) != 0)
+        return status;
+    for (int i = 0; i < num_edges && status == 0; i++)
+        status = UF_MODL_put_list_item(list, edges[i]);
+    double k = kernel_per_unit(p), point[3] = {0, 0, 0};
+    std::vector<int> tapered;
+    auto taper = [&](int body, const std::vector<int> &edge_list, const std::vector<double> &v) {
+        double degrees = v[0] / k;
+        if (!(degrees != 0 && std::fabs(degrees) < 90))
+            return (int)KI_bad_parameter;
+        // The plane of the edges: through the first edge's first vertex.
+        std::vector<int> first = kernel_connected(edge_list[0], KI_class_vertex);
+        int pt = 0, ifail = 0;
+        if (first.empty())
+            return (int)KI_bad_parameter;
+        IDPOFV(&first[0], &pt, &ifail);
+        if (ifail == 0)
+            OUTPOI(&pt, point, &ifail);
+        if (ifail != 0)
+            return ifail;
+        std::vector<int> faces;
+        for (int e : edge_list) {
+            if (off_plane(e, point, pull) > ON_PLANE)
+                return (int)KI_bad_parameter;
+            for (int f : kernel_connected(e, KI_class_face))
+                if (off_plane(f, point, pull) > ON_PLANE && std::find(faces.begin(), faces.end(), f) == faces.end())
+                    faces.push_back(f);
+        }
+        // Edges off the plane or without a face leaving it name no taper.
+        if (faces.empty())
+            return (int)KI_bad_parameter;
+        tapered = faces;
+        return KF_taper_faces(body, (int)faces.size(), faces.data(), point, pull, degrees * PI / 180);
+    };
+    Object *f = nullptr;
+    if (status == 0)
+        status = local_feature(p, UF_FEAT_TYPE_TAPER, 0, {angle_str}, list, EDGE_SUBTYPE, taper, &f);
+    UF_MODL_delete_list(&list);
+    if (status != 0)
+        return status;
+    Feature &rec = p->features[f->index];
+    // Its own faces are those it tapered, as a face taper's are.
+    rec.faces = tapered;
+    for (std::string &role : rec.roles)
+        if (role == std::string(" edge_refs  from ") + UF_FEAT_TYPE_TAPER)
+            role = std::string(" Edge  from ") + UF_FEAT_TYPE_TAPER;
+    rec.placed = true;
+    square_to(pull, rec.ydir);
+    for (int i = 0; i < 3; i++) {
+        rec.location[i] = point[i] / k;
+        rec.xdir[i] = pull[i];
+    }
+    *feature_tag = f->tag;
     return 0;
 }
 

@@ -32,6 +32,22 @@ extern "C" {
 // the origin, its X direction the unit direction.
 int UF_MODL_create_face_taper(double origin[3], double direction[3], char *angle, uf_list_p_t faces,
                               tag_t *feature_obj_id);
+// A smart direction (UF_direction_type, a unit vector) along `direction`
+// (not of length 0), living in the part of `object_in_part` (a part or an
+// object of it).
+int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option, const double direction[3],
+                              tag_t *direction_tag);
+// Tapers from edges: the faces next to the edges that leave the plane
+// through them square to the smart direction turn about the edges by
+// `angle_str` (degrees, as the face taper's), the body narrowing along the
+// direction. The edges must be live edges of one solid of the work part,
+// all in one plane square to the direction (NX_ERR_BAD_GEOMETRY
+// otherwise); the stand-in takes no pattern instances
+// (`taper_all_instances` must be FALSE). The "TAPER" feature names the
+// edges as its " Edge  from TAPER" references; its location is a point of
+// the first edge, its X direction the direction.
+int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_str, logical taper_all_instances, int num_edges,
+                                    tag_t edges[], tag_t *feature_tag);
 // Hollows the body into walls of the thickness's size, the faces of
 // `face_list` removed: a negative thickness keeps the walls inside the
 // body's faces, a positive one outside them; 0 answers NX_ERR_BAD_GEOMETRY.

@@ -13,6 +13,7 @@
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_modl_taper.h"
+#include "platform/nx/uf_so.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <cmath>
@@ -91,6 +92,49 @@ TEST_F(FaceOpReaders, ATaperKeepsItsAngleAndTheFaceItTapered)
     EXPECT_EQ(expression(taper), d->angle_exp);
     EXPECT_EQ(0, d->info->num_edges) << "faces were read: no edges";
     expect_plane(d->info, 0, 0);
+    EXPECT_NEAR(1.0, d->info->x_direction[2], 1e-12) << "the taper's direction";
+    EXPECT_EQ(0, rows[1].suppressed);
+}
+
+// A taper from the cube's bottom edge under its side x = 10 names only
+// that edge: the edge is stored and no face, the angle as for a face taper.
+TEST_F(FaceOpReaders, ATaperFromAnEdgeStoresTheEdgeAndNoFace)
+{
+    uf_list_p_t all = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+    tag_t edge = NULL_TAG;
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[0] - 10) < 1e-9 && std::fabs(box[3] - 10) < 1e-9 &&
+            std::fabs(box[2]) < 1e-9 && std::fabs(box[5]) < 1e-9)
+            edge = e;
+    }
+    UF_MODL_delete_list(&all);
+    ASSERT_NE(NULL_TAG, edge);
+    const double up[3] = {0, 0, 1};
+    tag_t dir = NULL_TAG, taper = NULL_TAG;
+    ASSERT_EQ(0, UF_SO_create_dirr_doubles(body, UF_SO_update_within_modeling, up, &dir));
+    ASSERT_EQ(0, UF_MODL_create_taper_from_edges(dir, const_cast<char *>("5"), FALSE, 1, &edge, &taper));
+    // The side leans in about the edge: 1000 - 500 tan 5 degrees.
+    double volume = 0;
+    gp_Pnt centre;
+    ASSERT_TRUE(measure(body, &volume, &centre)) << "the tapered body is valid";
+    const double want = 1000 - 500 * std::tan(5 * 3.14159265358979323846 / 180);
+    EXPECT_NEAR(want, volume, 1e-6 * want);  // mm^3
+    ASSERT_EQ(0, read(RD_taper_feature_UG, taper));
+    const psol *p = entry(24);
+    ASSERT_NE(nullptr, p);
+    const pdrft *d = static_cast<const pdrft *>(p->prim);
+    EXPECT_DOUBLE_EQ(5.0, d->angle);  // degrees
+    EXPECT_EQ(0, d->info->num_faces) << "no face reference";
+    ASSERT_EQ(1, d->info->num_edges);
+    const gco_data &e = store_.gco_data[d->info->edge_ids[0]];
+    ASSERT_NE(nullptr, e.header);
+    EXPECT_EQ(EDGE, e.header->entity_type);
     EXPECT_NEAR(1.0, d->info->x_direction[2], 1e-12) << "the taper's direction";
     EXPECT_EQ(0, rows[1].suppressed);
 }

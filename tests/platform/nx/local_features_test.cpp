@@ -17,6 +17,7 @@
 #include "platform/nx/uf_modl_holes.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
+#include "platform/nx/uf_so.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/platform/nx/nx_local_fixture.h"
@@ -29,6 +30,7 @@
 #include <GProp_GProps.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +364,82 @@ TEST_F(NxLocalFeatures, ATaperIsPlacedAtItsOriginAlongItsPull)
     EXPECT_EQ(4, loc[2]);
     EXPECT_EQ(1, x[2]);
     EXPECT_NEAR(0, x[0] * y[0] + x[1] * y[1] + x[2] * y[2], 1e-15);
+}
+
+// Tapers from edges of the 10 mm cube along +z: the faces beside the
+// edges that leave their plane lean in about them; edges that are not in
+// one plane square to the direction are refused and the body stays.
+TEST_F(NxLocalFeatures, ATaperFromEdgesTurnsTheFacesBesideThem)
+{
+    const double t = std::tan(5 * BC_PI / 180);
+    // The cube's edge whose bounding box is that (mm).
+    auto edge_at = [](tag_t body, std::array<double, 6> want) {
+        uf_list_p_t all = nullptr;
+        UF_MODL_ask_body_edges(body, &all);
+        tag_t found = NULL_TAG;
+        for (tag_t e : nx_list_objects(&all)) {
+            double box[6];
+            bool same = UF_MODL_ask_bounding_box(e, box) == 0;
+            for (int i = 0; i < 6 && same; i++)
+                same = std::fabs(box[i] - want[size_t(i)]) < 1e-9;
+            if (same)
+                found = e;
+        }
+        return found;
+    };
+    const std::array<double, 6> under_x10 = {10, 0, 0, 10, 10, 0}, under_y10 = {0, 10, 0, 10, 10, 0},
+                                over_x10 = {10, 0, 10, 10, 10, 10}, upright = {10, 0, 0, 10, 0, 10};
+    struct Case {
+        const char *name;
+        std::vector<std::array<double, 6>> edges;
+        const char *angle;
+        logical all_instances;
+        int status;
+        double volume;  // mm^3
+    } cases[] = {
+        {"the edge under one side", {under_x10}, "5", FALSE, 0, 1000 - 500 * t},
+        // Two sides leaning in: the section at z is (10 - z t)^2.
+        {"the edges under two sides", {under_x10, under_y10}, "5", FALSE, 0, 1000 - 1000 * t + 1000.0 / 3 * t * t},
+        {"an edge along the direction", {upright}, "5", FALSE, NX_ERR_BAD_GEOMETRY, 1000},
+        {"edges in two planes", {under_x10, over_x10}, "5", FALSE, NX_ERR_BAD_GEOMETRY, 1000},
+        {"an angle of 0", {under_x10}, "0", FALSE, NX_ERR_BAD_GEOMETRY, 1000},
+        {"every instance", {under_x10}, "5", TRUE, NX_ERR_BAD_ARGUMENT, 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        std::vector<tag_t> edges;
+        for (const auto &box : c.edges) {
+            edges.push_back(edge_at(body, box));
+            ASSERT_NE(NULL_TAG, edges.back());
+        }
+        const double up[3] = {0, 0, 2};
+        tag_t dir = NULL_TAG, f = 99;
+        ASSERT_EQ(0, UF_SO_create_dirr_doubles(part, UF_SO_update_within_modeling, up, &dir));
+        EXPECT_EQ(c.status, UF_MODL_create_taper_from_edges(dir, const_cast<char *>(c.angle), c.all_instances,
+                                                            (int)edges.size(), edges.data(), &f));
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        if (c.status != 0) {
+            EXPECT_EQ(NULL_TAG, f);
+            continue;
+        }
+        EXPECT_EQ("TAPER p3=5", parameters(f));
+        EXPECT_EQ(c.edges.size(), own_faces(f)) << "the faces it tapered";
+        double loc[3], x[3], y[3];
+        ASSERT_EQ(0, UF_MODL_ask_feat_location(f, loc));
+        ASSERT_EQ(0, UF_MODL_ask_feat_direction(f, x, y));
+        EXPECT_EQ(0, loc[2]) << "a point of the first edge";
+        EXPECT_EQ(1, x[2]);
+    }
+    // A direction must be a smart direction.
+    tag_t f = NULL_TAG, edge = edge_at(cube(), under_x10);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_create_taper_from_edges(edge, const_cast<char *>("5"), FALSE, 1, &edge, &f));
+    const double zero[3] = {0, 0, 0};
+    tag_t dir = NULL_TAG;
+    EXPECT_EQ(NX_ERR_BAD_GEOMETRY, UF_SO_create_dirr_doubles(part, UF_SO_update_within_modeling, zero, &dir));
 }
 
 TEST_F(NxLocalFeatures, FaceOperationRefusalsLeaveTheBody)
