@@ -375,8 +375,8 @@ void mark_drawing_section_views(gco_block *store, int first)
 // not erased (the list is the call's own).
 int read_pattern_object(tag_t object, gco_block *store, const pattern_ref *ref)
 {
-    return RD_view_dep_entity_UG(object, store, ref->view_tag, ref->view_name, (tag_t)ref->drawing_tag,
-                                 ref->unit_code, nullptr, nullptr);
+    return RD_view_dep_entity_UG(object, store, ref->view_tag, ref->view_name, (tag_t)ref->drawing_tag, ref->unit_code,
+                                 nullptr, nullptr);
 }
 
 }  // namespace

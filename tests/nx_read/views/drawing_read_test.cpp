@@ -378,7 +378,7 @@ TEST_F(DrawingRead, TheSectionLineIsDrawnOnTheSheetInItsViewAndItsCurvesAreErase
     EXPECT_EQ(1, b->location);
     EXPECT_EQ(190.0, b->position.x);
     EXPECT_EQ(115.0, b->position.y);
-    EXPECT_EQ(2, a->sub_type);  // NX style 1: closed / empty
+    EXPECT_EQ(2, a->sub_type);   // NX style 1: closed / empty
     EXPECT_EQ(180.0, a->angle);  // degrees: +x turned by pi
 
     // The section view is marked by its line.

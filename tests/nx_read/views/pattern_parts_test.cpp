@@ -9,6 +9,7 @@
 #include "nx_read/views/pattern_parts.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_views_example.h"
 
@@ -132,6 +133,34 @@ TEST_F(PatternParts, AMissingPartIsReportedCountedAndSkipped)
     size_t first = log.find(msg);
     ASSERT_NE(std::string::npos, first) << log;
     EXPECT_NE(std::string::npos, log.find(msg, first + 1)) << log;
+}
+
+// The stage closes only the pattern parts it opened: a part the session
+// held before stays loaded, and the display part is the one of before.
+TEST_F(PatternParts, OnlyAPartTheStageOpenedIsClosed)
+{
+    env("UGII_PATDIR", dir_.string().c_str());
+    const std::string bolt = path("bolt.prt");
+    for (bool preloaded : {false, true}) {
+        SCOPED_TRACE(preloaded ? "loaded before" : "opened by the stage");
+        free_pattern_refs();
+        tag_t display = UF_PART_ask_display_part();
+        tag_t before = NULL_TAG;
+        if (preloaded) {
+            UF_PART_load_status_t ls;
+            ASSERT_EQ(0, UF_PART_open(bolt.c_str(), &before, &ls));
+            UF_PART_free_load_status(&ls);
+            ASSERT_EQ(0, UF_PART_set_display_part(display));
+        }
+        ASSERT_EQ(NULL_TAG != before, UF_PART_ask_part_tag(bolt.c_str()) != NULL_TAG);
+        ASSERT_EQ(0, RD_pattern_UG(ex_.pattern, "SHT1@0", NULL_TAG, ex_.drawing, 2));
+        const int first = store_.num_ents;
+        ASSERT_EQ(0, RD_pattern_parts_UG(&store_, pattern_refs));
+        EXPECT_EQ(first + 1, store_.num_ents) << progress();
+        EXPECT_EQ(before, UF_PART_ask_part_tag(bolt.c_str()));
+        EXPECT_EQ(display, UF_PART_ask_display_part());
+    }
+    EXPECT_EQ(0, translator_options.read_status) << progress();
 }
 
 // A pattern found inside the part it places (directly, or through another
