@@ -59,6 +59,11 @@ void put_lw_settings(tag_t view)
     std::printf(" clip %s%s", s.show_clip ? "shown" : "hidden", s.clip_type == nx_open::LW_CLIP_SLICE ? " slice" : "");
     if (!s.cutting_text.empty())
         std::printf(" text '%s'", s.cutting_text.c_str());
+    if (s.symbol_shown) {
+        std::printf(" symbol arrows %d arrowhead %.17g lettering %.17g font %d direction", s.two_arrows ? 2 : 1,
+                    s.arrowhead_length, s.lettering_size, s.lettering_font);
+        put_reals(s.arrow_direction, 3);
+    }
     std::printf("\n");
 }
 

@@ -535,7 +535,7 @@ int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, 
     if (slice == 1 && thickness > 0.001)
         s = thickness;
     else if (adjusted)
-        s = 2 * std::fabs(translator_options.xsec_org_offset) / units;
+        s = 2 * translator_options.xsec_org_offset / units;
     double slice_org[3], slice_norm[3];
     for (int c = 0; c < 3; c++) {
         slice_org[c] = o[c] - s * n[c];

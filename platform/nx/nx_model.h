@@ -409,6 +409,15 @@ struct LwSection {
     double box[6] = {-50, -50, -50, 50, 50, 50};
     double plane_size[2] = {100, 100};
     std::string cutting_text;
+    // The cutting-plane symbol: shown or not, arrowhead length and
+    // lettering size (part units), lettering font, the arrows' unit
+    // direction, one arrow or two.
+    bool symbol_shown = false;
+    double arrowhead_length = 5;
+    double lettering_size = 3.5;
+    int lettering_font = 1;
+    double arrow_direction[3] = {0, 0, 1};
+    bool two_arrows = false;
 };
 
 // What a model view keeps beside its view data (nx_model_views.cpp): the

@@ -56,6 +56,22 @@ void read_lw_settings(const json &j, LwSection &w)
     read_reals(j, "box", w.box, 6);
     read_reals(j, "plane_size", w.plane_size, 2);
     w.cutting_text = j.at("text").get<std::string>();
+    // Files written before cutting-plane symbols had settings read the
+    // defaults.
+    if (j.contains("symbol")) {
+        const json &k = j.at("symbol");
+        if (!k.is_object())
+            throw Bad();
+        w.symbol_shown = read_flag(k, "shown");
+        w.arrowhead_length = k.at("arrowhead").get<double>();
+        w.lettering_size = k.at("lettering").get<double>();
+        w.lettering_font = k.at("font").get<int>();
+        read_reals(k, "direction", w.arrow_direction, 3);
+        const int arrows = k.at("arrows").get<int>();
+        if (arrows != 1 && arrows != 2)
+            throw Bad();
+        w.two_arrows = arrows == 2;
+    }
     if (!lw_section_valid(w))
         throw Bad();
 }
@@ -98,7 +114,14 @@ json entry_json(const Part *p, const Object *v, const ModelView &m)
                                     {"rotation", w.rotation_angle},
                                     {"box", view_reals_json(w.box, 6)},
                                     {"plane_size", view_reals_json(w.plane_size, 2)},
-                                    {"text", w.cutting_text}};
+                                    {"text", w.cutting_text},
+                                    {"symbol",
+                                     {{"shown", w.symbol_shown ? 1 : 0},
+                                      {"arrowhead", w.arrowhead_length},
+                                      {"lettering", w.lettering_size},
+                                      {"font", w.lettering_font},
+                                      {"direction", view_reals_json(w.arrow_direction, 3)},
+                                      {"arrows", w.two_arrows ? 2 : 1}}}};
     }
     return j;
 }

@@ -53,6 +53,12 @@ void copy_settings(const From &s, To &m)
     std::memcpy(m.box, s.box, sizeof m.box);
     std::memcpy(m.plane_size, s.plane_size, sizeof m.plane_size);
     m.cutting_text = s.cutting_text;
+    m.symbol_shown = s.symbol_shown;
+    m.arrowhead_length = s.arrowhead_length;
+    m.lettering_size = s.lettering_size;
+    m.lettering_font = s.lettering_font;
+    std::memcpy(m.arrow_direction, s.arrow_direction, sizeof m.arrow_direction);
+    m.two_arrows = s.two_arrows;
 }
 
 }  // namespace
@@ -71,6 +77,12 @@ bool lw_section_valid(const LwSection &s)
     for (int c = 0; c < 3; c++)
         if (!(s.box[c] < s.box[3 + c]) || !(s.cap_color[c] >= 0 && s.cap_color[c] <= 1))
             return false;
+    if (!std::isfinite(s.arrowhead_length) || !(s.arrowhead_length > 0) || !std::isfinite(s.lettering_size) ||
+        !(s.lettering_size > 0) || s.lettering_font < 1 || !finite_all(s.arrow_direction, 3))
+        return false;
+    const double *d = s.arrow_direction;
+    if (!(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0))
+        return false;
     return s.plane_size[0] > 0 && s.plane_size[1] > 0 && s.cutting_text.size() <= CUTTING_TEXT_MAX;
 }
 
@@ -120,9 +132,23 @@ tag_t lw_section_full_builder::commit()
     Object *v = nullptr;
     if (model_view_of_tag(view, &v) != 0)
         raise_status(NX_ERR_BAD_STATE);
+    unit(s.arrow_direction, s.arrow_direction);
     model_view(v).lw = s;
     v->part->modified = true;
     return view;
+}
+
+std::vector<tag_t> cutting_plane_symbol_views(tag_t part)
+{
+    enter_call("PmiCuttingPlaneSymbolCollection");
+    std::vector<tag_t> out;
+    tag_t view = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_view_type, &view) == 0 && view != NULL_TAG) {
+        Object *v = nullptr;
+        if (model_view_of_tag(view, &v) == 0 && is_section_view(v) && model_view(v).lw.symbol_shown)
+            out.push_back(view);
+    }
+    return out;
 }
 
 void lw_section_full_builder::set_active_plane(int axis)

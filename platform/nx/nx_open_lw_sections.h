@@ -34,7 +34,21 @@ struct lw_section_settings {
     double box[6] = {-50, -50, -50, 50, 50, 50};
     double plane_size[2] = {100, 100};  // the datum plane's width and height
     std::string cutting_text;           // at most 132 characters
+    // The cutting-plane symbol builder: whether the symbol is displayed,
+    // its arrowhead length and lettering size (part units, above 0), the
+    // lettering font (1 or more), the arrows' direction (any length above
+    // 0, kept as a unit vector) and whether it has two arrows.
+    bool symbol_shown = false;
+    double arrowhead_length = 5;
+    double lettering_size = 3.5;
+    int lettering_font = 1;
+    double arrow_direction[3] = {0, 0, 1};
+    bool two_arrows = false;
 };
+
+// The part's cutting-plane symbols: the lightweight section views whose
+// symbol is displayed, in the order of the part's views.
+std::vector<tag_t> cutting_plane_symbol_views(tag_t part);
 
 // The lightweight section builder with every setting. For a box, commit
 // puts the view's plane at the box's centre, normal +Z.

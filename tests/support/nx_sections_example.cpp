@@ -57,6 +57,11 @@ int nxb_build_sections_example(const std::string &path)
                 b.settings.box[c] = s.box[c];
             b.settings.show_cap = s.cap;
             b.settings.cutting_text = s.text;
+            // CUT1 shows its cutting-plane symbol: one arrow along -z.
+            if (s.text[0] != '\0') {
+                b.settings.symbol_shown = true;
+                b.settings.arrow_direction[2] = -1;
+            }
             b.commit();
             b.destroy();
         }

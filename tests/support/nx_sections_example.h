@@ -1,7 +1,7 @@
 // Test support: the example part of lightweight sections (make_example_part
 // --sections), made through the NX stand-in's own calls, in millimetres: the
-// block [0, 20]^3; view CUT1 cut by the plane z = 5 with cutting-plane text
-// "A"; view SLAB cut between the planes x = 10 and x = 9.8, its cap hidden;
+// block [0, 20]^3; view CUT1 cut by the plane z = 5 with a cutting-plane
+// symbol of one arrow (along -z) and text "A"; view SLAB cut between the planes x = 10 and x = 9.8, its cap hidden;
 // view BOX cut by the box [5, 15] x [5, 15] x [-5, 10]; view SECT, a
 // section view of a master cut of the block with the block's copy.
 #ifndef QX_TESTS_SUPPORT_NX_SECTIONS_EXAMPLE_H

@@ -29,6 +29,7 @@
 #include "platform/nx/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_sections_example.h"
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -363,11 +364,60 @@ TEST_F(NxSectionBodies, ParallelBoxPlanesSkipTheBodyAndASliceKeepsItsThickness)
     EXPECT_TRUE(valid);
     EXPECT_EQ(VIEW_VIS_HIDDEN, state(block_id_, view));
     EXPECT_NEAR(8000, block_volume(), 1e-6 * 8000);
+    // The origin moved by 0.5 mm against N and no thickness: the section
+    // plane at z = 4.5, the slice plane twice as far down, at z = 4.
+    translator_options.xsec_org_adjust = 1;
+    translator_options.xsec_org_offset = 0.5;  // mm
+    const int before_adjusted = store_.num_ents;
+    EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186, 1,
+                                                  1, 0));
+    EXPECT_TRUE(logged("orgX3slice = 0.000000 0.000000 4.000000")) << progress();
+    EXPECT_TRUE(logged("orgX3 (after adj) = 0.000000 0.000000 4.500000")) << progress();
+    int adjusted = -1;
+    for (int k = before_adjusted; k < store_.num_ents; k++)
+        if (store_.gco_data[k].header != nullptr && store_.gco_data[k].header->entity_type == BREPSOL)
+            adjusted = k;
+    ASSERT_GT(adjusted, 0);
+    EXPECT_NEAR(0.5 * 400, volume(adjusted, &valid), 1e-6 * 200);  // mm^3 between z = 4 and 4.5
+    EXPECT_TRUE(valid);
+    translator_options.xsec_org_adjust = 0;
     // Without a cap nothing is made.
     const int count = store_.num_ents;
     EXPECT_EQ(0, create_body_rep_of_plane_section(store_.gco_data[view].he_id, view, &store_, o, n, targets, 1, 186, 0,
                                                   0, 0));
     EXPECT_EQ(count, store_.num_ents);
+}
+
+// An inch model: the block [0, 20]^3 in cut at z = 5 in keeps the piece
+// below, 2000 in^3, its centre of mass taken in inches by the split.
+TEST_F(NxSectionBodies, AnInchModelIsCutInItsOwnUnits)
+{
+    translator_options.units_factor = 25.4;
+    nxb_object block;
+    block.type = NXB_FEATURE;
+    block.feature = "BLOCK";
+    block.values = {0, 0, 0};
+    block.texts = {"20", "20", "20"};
+    std::vector<tag_t> tags;
+    ASSERT_EQ(0, nxb_build_part(path("inch.prt"), 2, {block}, &tags, false));
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(tags[0], &body));
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(0);
+    b.plane.view_name = "CUT1";
+    const double origin[3] = {0, 0, 5}, normal[3] = {0, 0, 1};
+    for (int i = 0; i < 3; i++)
+        b.plane.origin[i] = origin[i], b.plane.normal[i] = normal[i];
+    b.plane.objects = {body};
+    b.commit();
+    b.destroy();
+    block_id_ = read_block();
+    std::map<std::string, int> v = read_views();
+    std::vector<int> solids = shown_in(v["CUT1"], BREPSOL);
+    ASSERT_EQ(1u, solids.size()) << progress();
+    bool valid = false;
+    EXPECT_NEAR(2000, volume(solids[0], &valid), 1e-6 * 2000);  // in^3: the store keeps inches
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(VIEW_VIS_HIDDEN, state(block_id_, v["CUT1"]));
 }
 
 // The split keeps the pieces behind the plane: below z = 5 for the normal

@@ -260,6 +260,13 @@ TEST_F(LwSectionsTest, BadSettingsWrongViewsAndDamagedRecordsAnswerTheirCodes)
         {"a datum plane of no width", [](nx_open::lw_section_settings &s) { s.plane_size[0] = 0; }},
         {"a text too long", [](nx_open::lw_section_settings &s) { s.cutting_text.assign(133, 'A'); }},
         {"the Y plane of a one-plane section", [](nx_open::lw_section_settings &s) { s.active_plane = 2; }},
+        {"a symbol's arrowhead of no length", [](nx_open::lw_section_settings &s) { s.arrowhead_length = 0; }},
+        {"a symbol's lettering not a number", [](nx_open::lw_section_settings &s) { s.lettering_size = std::nan(""); }},
+        {"a symbol's font 0", [](nx_open::lw_section_settings &s) { s.lettering_font = 0; }},
+        {"a symbol's arrows without direction",
+         [](nx_open::lw_section_settings &s) {
+             s.arrow_direction[0] = s.arrow_direction[1] = s.arrow_direction[2] = 0;
+         }},
     };
     for (const Bad &c : bad) {
         SCOPED_TRACE(c.what);
@@ -295,6 +302,8 @@ TEST_F(LwSectionsTest, BadSettingsWrongViewsAndDamagedRecordsAnswerTheirCodes)
         {"a text that is a number", "\"text\":\"A\"", "\"text\":7"},
         {"a cap flag of 2", "\"cap\":1", "\"cap\":2"},
         {"a box without its maximum", "\"box\":[-50.0,-50.0,-50.0,50.0,50.0,50.0]", "\"box\":[-50.0,-50.0,-50.0]"},
+        {"a symbol of three arrows", "\"arrows\":1", "\"arrows\":3"},
+        {"a symbol's font that is a text", "\"font\":1", "\"font\":\"1\""},
     };
     for (const Damage &c : damages) {
         SCOPED_TRACE(c.what);
@@ -318,7 +327,8 @@ TEST_F(LwSectionsTest, TheExamplePartHoldsItsBlockAndThreeSectionsAfterReopen)
     ASSERT_EQ(0, run.exit_code) << run.output;
     for (const char *want : {
              "name 'CUT1'\n",
-             "  lightweight section one plane plane 0 0 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A'\n",
+             "  lightweight section one plane plane 0 0 5 / 0 0 1 cap shown colour 1 0 0 clip shown text 'A' symbol "
+             "arrows 1 arrowhead 5 lettering 3.5 font 1 direction 0 0 -1\n",
              "name 'SLAB'\n",
              "  lightweight section two parallel planes plane 10 10 10 / 1 0 0 thickness 0.20000000000000001 cap "
              "hidden",
@@ -534,18 +544,24 @@ TEST_F(LwSectionsTest, SectionsOfCurvedBodiesAreExactConics)
     };
     auto on_cone = [](const gp_Pnt &q) {
         const double r = std::hypot(q.X(), q.Y());
-        return std::fabs(r - (10 - 0.5 * q.Z())) < 1e-7 ||
-               (std::fabs(q.Z()) < 1e-7 && r < 10 + 1e-7) || (std::fabs(q.Z() - 10) < 1e-7 && r < 5 + 1e-7);
+        return std::fabs(r - (10 - 0.5 * q.Z())) < 1e-7 || (std::fabs(q.Z()) < 1e-7 && r < 10 + 1e-7) ||
+               (std::fabs(q.Z() - 10) < 1e-7 && r < 5 + 1e-7);
     };
     struct conic_case {
         const char *what;
         tag_t body;
         double origin[3], normal[3];
-        int conic;       // the conic kind expected among the curves
-        double k1, k2;   // its semi-axes (ellipse), mm; 0 not checked
-        bool round;      // the cylinder, else the cone
+        int conic;      // the conic kind expected among the curves
+        double k1, k2;  // its semi-axes (ellipse), mm; 0 not checked
+        bool round;     // the cylinder, else the cone
     } cases[] = {
-        {"a cylinder cut aslant", cylinder, {50, 0, 5}, {1, 0, 2}, UF_conic_ellipse_subtype, 4 * std::sqrt(1.25), 4,
+        {"a cylinder cut aslant",
+         cylinder,
+         {50, 0, 5},
+         {1, 0, 2},
+         UF_conic_ellipse_subtype,
+         4 * std::sqrt(1.25),
+         4,
          true},
         {"a cone cut parallel to a generator", cone, {2, 0, 0}, {1, 0, 0.5}, UF_conic_parabola_subtype, 0, 0, false},
         {"a cone cut along its axis", cone, {3, 0, 0}, {1, 0, 0}, UF_conic_hyperbola_subtype, 0, 0, false},
@@ -600,4 +616,62 @@ TEST_F(LwSectionsTest, SectionsOfCurvedBodiesAreExactConics)
         }
         b.destroy();
     }
+}
+
+// The cutting-plane symbol: the example's CUT1 shows one arrow along -z
+// with its text after save and reopen, the part lists it among its
+// symbols, a direction is kept as a unit vector, and a file written before
+// symbols had settings reads the defaults (not shown, one arrow).
+TEST_F(LwSectionsTest, TheCuttingPlaneSymbolKeepsItsSettingsAndIsListedByThePart)
+{
+    std::string file = path("s.prt");
+    ASSERT_EQ(0, nxb_build_sections_example(file));
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t cut1 = nx_open::find_lightweight_section(part, "CUT1");
+    std::vector<tag_t> symbols = nx_open::cutting_plane_symbol_views(part);
+    ASSERT_EQ(std::vector<tag_t>{cut1}, symbols);
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(cut1);
+    EXPECT_TRUE(b.settings.symbol_shown);
+    EXPECT_FALSE(b.settings.two_arrows);
+    EXPECT_EQ(0.0, b.settings.arrow_direction[0]);
+    EXPECT_EQ(-1.0, b.settings.arrow_direction[2]);
+    EXPECT_EQ("A", b.settings.cutting_text);
+    // Two arrows along (3, 4, 0): kept as (0.6, 0.8, 0).
+    b.settings.two_arrows = true;
+    b.settings.arrow_direction[0] = 3, b.settings.arrow_direction[1] = 4, b.settings.arrow_direction[2] = 0;
+    b.settings.lettering_font = 2;
+    b.commit();
+    b.destroy();
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    nx_open::lw_section_full_builder again =
+        nx_open::create_lw_section_full_builder(nx_open::find_lightweight_section(part, "CUT1"));
+    EXPECT_TRUE(again.settings.two_arrows);
+    EXPECT_NEAR(0.6, again.settings.arrow_direction[0], 1e-15);
+    EXPECT_NEAR(0.8, again.settings.arrow_direction[1], 1e-15);
+    EXPECT_EQ(2, again.settings.lettering_font);
+    again.destroy();
+    // SLAB shows none; its settings written without a symbol read the defaults.
+    ASSERT_EQ(0, UF_PART_close_all());
+    std::string bytes = read_file(file);
+    const std::string symbol =
+        ",\"symbol\":{\"arrowhead\":5.0,\"arrows\":1,\"direction\":[0.0,0.0,1.0],\"font\":1,"
+        "\"lettering\":3.5,\"shown\":0}";
+    size_t at = bytes.find(symbol);
+    ASSERT_NE(std::string::npos, at) << bytes;
+    bytes.erase(at, symbol.size());
+    write_file(path("older.prt"), bytes);
+    ASSERT_EQ(0, UF_PART_open(path("older.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    nx_open::lw_section_full_builder older =
+        nx_open::create_lw_section_full_builder(nx_open::find_lightweight_section(part, "SLAB"));
+    EXPECT_FALSE(older.settings.symbol_shown);
+    EXPECT_FALSE(older.settings.two_arrows);
+    EXPECT_EQ(5.0, older.settings.arrowhead_length);
+    older.destroy();
 }
