@@ -287,6 +287,10 @@ TEST_F(SweptPrimitives, ARevolutionAboutADatumAxisTakesItsAxisFromTheAxisFeature
         char *limits[2] = {start, end};
         tag_t *made = nullptr;
         int n = 0;
+        // A line is no datum axis; the refusal makes nothing.
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[0],
+                                                                                UF_NULLSIGN, &made, &n));
+        EXPECT_EQ(0, n);
         ASSERT_EQ(0, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[4], UF_NULLSIGN,
                                                                 &made, &n));
         ASSERT_EQ(1, n);
