@@ -26,7 +26,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tools/gco_dump_feature_values.h"
-#include "tools/gco_dump_sweep_values.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -69,8 +68,7 @@ void print_primitive_values(const psol *p)
         break;
     }
     default:
-        if (!print_sweep_values(p))
-            print_feature_values(p);
+        print_feature_values(p);
         break;
     }
 }

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -287,6 +289,7 @@ int process_history(feat *feats, int count, int *lhis, hist *lines, const int *o
                 return 1;
             int target = 0, tool = 0;
             bool target_found = false, tool_found = false;
+            std::vector<std::pair<int, int>> marked;  // target rows and their results before this line
             for (int j = 0; j < i; j++) {
                 feat &o = feats[j];
                 if (o.work_id == r.target_ref) {
@@ -296,6 +299,7 @@ int process_history(feat *feats, int count, int *lhis, hist *lines, const int *o
                         target = operand_of(o);
                     target_found = true;
                     ipos = j;
+                    marked.push_back({j, o.hist_proc_no});
                     o.hist_proc_no = mark;
                 } else if (o.work_id == r.tool_ref) {
                     if (o.hist_proc_no == 0) {
@@ -313,6 +317,10 @@ int process_history(feat *feats, int count, int *lhis, hist *lines, const int *o
                     "<FEAT> - Warning - no result for the target of feature %s - "
                     "applied to the last operation\n",
                     r.fname.c_str());
+                // The rows marked for this line hold no result yet: the
+                // latest is a line before it.
+                for (const std::pair<int, int> &m : marked)
+                    feats[m.first].hist_proc_no = m.second;
                 target = h.latest(i, &ipos);
             }
             if (!tool_found)

@@ -2,6 +2,7 @@
 // sweep primitives: their profile, limits, limit faces, offsets and taper.
 // Every primitive is swept again by Open CASCADE and judged there.
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/features/occt_body_volume.h"
 
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
@@ -16,10 +17,8 @@
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/section_data.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -35,8 +34,6 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <GC_MakeCircle.hxx>
 #include <Geom_Circle.hxx>
 #include <gp_Circ.hxx>
@@ -116,8 +113,9 @@ protected:
         tags_.clear();
         ASSERT_EQ(0, nxb_build_part(path("x" + std::to_string(++parts_) + ".prt"), units, rows, &tags_, false));
     }
-    // Reads the feature of row `row` into the store; the reader's result.
-    int read(int row)
+    // The reader's arguments for the feature of row `row`, a feat table of
+    // its own.
+    feat_reader_args args_of(int row)
     {
         rows_.assign(1, feat());
         init_feat_table(rows_.data(), 1);
@@ -132,6 +130,12 @@ protected:
         a.store = &store_;
         a.next_gco_id = &next_;
         a.processed_prim_ops = &prim_ops_;
+        return a;
+    }
+    // Reads the feature of row `row` into the store; the reader's result.
+    int read(int row)
+    {
+        feat_reader_args a = args_of(row);
         return RD_extrude_feature_UG(&a);
     }
     // The linear sweep the last read made.
@@ -527,17 +531,7 @@ TEST_F(ExtrudeReader, AFaceProfilePutsTheLoopHoldingTheOthersFirst)
         build({hole(a / 4), line(0, 0, a, 0), line(a, 0, a, b), line(a, b, 0, b), line(0, b, 0, 0), hole(3 * a / 4), x},
               c.units);
 
-        rows_.assign(1, feat());
-        init_feat_table(rows_.data(), 1);
-        rows_[0].ug_tag = tags_[6];
-        feat_reader_args args;
-        args.tag = tags_[6];
-        args.layer = 7;
-        args.feats = rows_.data();
-        args.count = 1;
-        args.store = &store_;
-        args.next_gco_id = &next_;
-        args.processed_prim_ops = &prim_ops_;
+        feat_reader_args args = args_of(6);
         extrude_suppression held{&args};
         double direction[3] = {0, 0, 1}, dist1 = 0, dist2 = c.length;
         extrude_face_profile fp;
@@ -586,20 +580,11 @@ TEST_F(ExtrudeReader, AFaceProfilePutsTheLoopHoldingTheOthersFirst)
             EXPECT_NEAR(b / 2, circle.Location().Y(), 1e-9 * a) << h;
         }
         // The body NX made, by Open CASCADE: the plate less its holes.
-        tag_t body = NULL_TAG, ps = NULL_TAG;
+        tag_t body = NULL_TAG;
         ASSERT_EQ(0, UF_MODL_ask_feat_body(tags_[6], &body));
-        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
-        const std::string file = path("plate.brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        ASSERT_EQ(0, kernel_export_brep((int)ps, file.c_str()));
-        ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
-        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
         const double mm = c.units == 2 ? 25.4 : 1.0;
         const double volume = (a * b - 2 * pi * c.r * c.r) * c.length * mm * mm * mm;  // mm^3
-        EXPECT_NEAR(volume, props.Mass() * 1e9, 1e-6 * volume);
+        EXPECT_NEAR(volume, occt_body_volume_mm3(body, path("plate.brep")), 1e-6 * volume);
     }
 }
 
@@ -628,18 +613,9 @@ TEST_F(ExtrudeReader, BothLimitsUpToFacesNameBothFaces)
     ASSERT_EQ(0, nx_test_create_extrude(&x, &extrude));
     tags_.push_back(extrude);
     // The body NX made, by Open CASCADE: 10 x 20 from z = 10 to 40.
-    tag_t body = NULL_TAG, ps = NULL_TAG;
+    tag_t body = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_ask_feat_body(extrude, &body));
-    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
-    const std::string file = path("between.brep");
-    TopoDS_Shape shape;
-    BRep_Builder builder;
-    ASSERT_EQ(0, kernel_export_brep((int)ps, file.c_str()));
-    ASSERT_TRUE(BRepTools::Read(shape, file.c_str(), builder));
-    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    EXPECT_NEAR(6000, props.Mass() * 1e9, 1e-6 * 6000);  // mm^3
+    EXPECT_NEAR(6000, occt_body_volume_mm3(body, path("between.brep")), 1e-6 * 6000);  // mm^3
 
     ASSERT_EQ(0, read(5));
     const plswp *p = sweep();

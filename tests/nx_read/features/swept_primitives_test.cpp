@@ -3,6 +3,7 @@
 // guides, angles and offsets with their texts, swept again by Open CASCADE
 // and measured against closed forms (Pappus, area times length).
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/features/occt_body_volume.h"
 
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
@@ -12,9 +13,7 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/nx_test.h"
-#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_sweep.h"
@@ -29,8 +28,6 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
@@ -132,22 +129,6 @@ protected:
         return static_cast<const T *>(p->prim);
     }
     const prswp *vase_at(int id) { return primitive_at<prswp>(id, 6); }
-    // The NX body as Open CASCADE reads the kernel's, after its checker
-    // passed it (mm^3); -1 when refused.
-    double kernel_body_volume_mm3(tag_t body)
-    {
-        tag_t ps = NULL_TAG;
-        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
-        const std::string file = path("body.brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder) ||
-            !BRepCheck_Analyzer(shape).IsValid())
-            return -1;
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        return props.Mass() * 1e9;
-    }
     std::vector<tag_t> tags_;
     std::vector<feat> rows_;
     int next_ = 0, parts_ = 0, prim_ops_ = 0, units_ = 1;
@@ -306,6 +287,10 @@ TEST_F(SweptPrimitives, ARevolutionAboutADatumAxisTakesItsAxisFromTheAxisFeature
         char *limits[2] = {start, end};
         tag_t *made = nullptr;
         int n = 0;
+        // A line is no datum axis; the refusal makes nothing.
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[0],
+                                                                                UF_NULLSIGN, &made, &n));
+        EXPECT_EQ(0, n);
         ASSERT_EQ(0, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[4], UF_NULLSIGN,
                                                                 &made, &n));
         ASSERT_EQ(1, n);
@@ -338,7 +323,7 @@ TEST_F(SweptPrimitives, ARevolutionAboutADatumAxisTakesItsAxisFromTheAxisFeature
         const double mm = c.units == 2 ? 25.4 : 1.0;
         tag_t body = NULL_TAG;
         ASSERT_EQ(0, UF_MODL_ask_feat_body(revolution, &body));
-        EXPECT_NEAR(pappus * mm * mm * mm, kernel_body_volume_mm3(body), 1e-6 * pappus * mm * mm * mm);
+        EXPECT_NEAR(pappus * mm * mm * mm, occt_body_volume_mm3(body, path("body.brep")), 1e-6 * pappus * mm * mm * mm);
 
         ASSERT_EQ(0, read(revolution, 0, c.parent_listed ? parent_list : std::vector<tag_t>()));
         const prswp *p = vase_at(rows_[0].gco_id);
