@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +42,23 @@ int dve_placed_view(XfStore &s, int number, int drawing_he_id)
     v->draw_angle = M_PI / 2;
     v->draw_tr[0] = 100.0;
     v->draw_tr[1] = 0.0;
+    return s.add(VIEW, v);
+}
+
+// A view of scale 1 with the extents on the drawing whose he_id is given.
+int dve_view(XfStore &s, int number, int drawing_he_id, double x0, double y0, double x1, double y1,
+             const char *name = nullptr)
+{
+    view *v = create_view(0);
+    v->number = number;
+    v->drawing_id = drawing_he_id;
+    v->scale = {1.0, 1.0};
+    v->extents.min_extent = {x0, y0};
+    v->extents.max_extent = {x1, y1};
+    if (name) {
+        v->name = static_cast<char *>(malloc(strlen(name) + 1));
+        strcpy(v->name, name);
+    }
     return s.add(VIEW, v);
 }
 
@@ -185,16 +203,7 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     int dw = dve_drawing(s, 1);
     const int dw_he = s.e()[dw].he_id;
     auto add_view = [&](int number, double x0, double y0, double x1, double y1) {
-        view *v = create_view(0);
-        v->number = number;
-        v->drawing_id = dw_he;
-        v->scale = {1.0, 1.0};
-        v->extents.min_extent = {x0, y0};
-        v->extents.max_extent = {x1, y1};
-        const char *name = number == 1 ? "EMPTY1" : "OTHER";
-        v->name = static_cast<char *>(malloc(strlen(name) + 1));
-        strcpy(v->name, name);
-        return s.add(VIEW, v);
+        return dve_view(s, number, dw_he, x0, y0, x1, y1, number == 1 ? "EMPTY1" : "OTHER");
     };
     int empty1 = add_view(1, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
     int empty2 = add_view(2, -DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX);
@@ -261,17 +270,8 @@ TEST(DrawingViewExtents, AnnotationsMovedOutOfAViewStayItsContent)
         XfStore s;
         int dw = dve_drawing(s, 1);
         const int dw_he = s.e()[dw].he_id;
-        auto add_view = [&](int number, double x0, double y0, double x1, double y1) {
-            view *v = create_view(0);
-            v->number = number;
-            v->drawing_id = dw_he;
-            v->scale = {1.0, 1.0};
-            v->extents.min_extent = {x0, y0};
-            v->extents.max_extent = {x1, y1};
-            return s.add(VIEW, v);
-        };
-        int known = add_view(3, -100, -100, 100, 100);
-        int open = add_view(4, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+        int known = dve_view(s, 3, dw_he, -100, -100, 100, 100);
+        int open = dve_view(s, 4, dw_he, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
         int p0 = s.add(POINT, create_point(100, 0.0, 0.0, 0.0));
         int p1 = s.add(POINT, create_point(100, 2.0, 2.0, 0.0));
         dve_in_realm(s, p0, 'v', 3);

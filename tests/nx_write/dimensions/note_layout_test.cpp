@@ -42,6 +42,17 @@ protected:
         }
         return out;
     }
+    // The notes wr_dim2_note_ug makes of the record d (on the drawing).
+    std::vector<placed_note> notes_of(dimension2 *d)
+    {
+        const size_t before = placed_notes().size();
+        int id = add_dim2(d, 'd');
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(0, wr_dim2_note_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
+        std::vector<placed_note> got = placed_notes();
+        got.erase(got.begin(), got.begin() + (long)before);
+        return got;
+    }
 };
 
 TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
@@ -50,7 +61,6 @@ TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
     // after it: three notes, the first two sub-texts' text both kept.
     for (int krw : {0, 2}) {
         SCOPED_TRACE(krw);
-        size_t before = placed_notes().size();
         translator_options.krw_option = krw;
         dimension2 *d = create_dimension2(-1);
         d->dim_type = 9;
@@ -62,11 +72,7 @@ TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
         add_subtext(b, abs);
         add_subtext(b, make_subtext("AFTER"));
         add_block(d, b);
-        int id = add_dim2(d, 'd');
-        tag_t tag = NULL_TAG;
-        ASSERT_EQ(0, wr_dim2_note_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
-        std::vector<placed_note> got = placed_notes();
-        got.erase(got.begin(), got.begin() + (long)before);
+        const std::vector<placed_note> got = notes_of(d);
         if (krw) {
             // Customer processing treats absolute origins as relative.
             ASSERT_EQ(1u, got.size());
@@ -104,7 +110,6 @@ TEST_F(NoteLayoutTest, LineNumbersGiveTheLineBreaksWhateverScaleTheOriginsTook)
     } cases[] = {{2, 1, 0.5}, {2, 1, 1.0}, {2, 1, 2.0}, {0, 0, 0.5}, {0, 0, 1.0}, {0, 0, 2.0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.krw) + " scale " + std::to_string(c.scale));
-        size_t before = placed_notes().size();
         translator_options.krw_option = c.krw;
         dimension2 *d = create_dimension2(-1);
         d->dim_type = 9;
@@ -120,11 +125,7 @@ TEST_F(NoteLayoutTest, LineNumbersGiveTheLineBreaksWhateverScaleTheOriginsTook)
             add_subtext(b, t);
         }
         add_block(d, b);
-        int id = add_dim2(d, 'd');
-        tag_t tag = NULL_TAG;
-        ASSERT_EQ(0, wr_dim2_note_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
-        std::vector<placed_note> got = placed_notes();
-        got.erase(got.begin(), got.begin() + (long)before);
+        const std::vector<placed_note> got = notes_of(d);
         ASSERT_EQ(1u, got.size());
         // Rows split at '|' (format codes may stand beside the words).
         std::vector<std::string> rows(1);
