@@ -112,13 +112,18 @@ bool is_default_box(const double box[6])
 struct RealmIndex {
     RealmBox model;
     std::unordered_map<int, RealmBox> views, drawings;
+    // Annotations carried from a view's space onto its drawing, by the
+    // view's number: their boxes are already drawing positions.
+    std::unordered_map<int, RealmBox> moved;
 
-    void build(gco_data *entries, int count)
+    void build(gco_data *entries, int count, const int *moved_from)
     {
         for (int i = 0; i < count; i++) {
             const gco_data *e = &entries[i];
             if (!counts_in_realms(e, 0))
                 continue;
+            if (moved_from && moved_from[i] >= 0 && e->header->realm == 'd')
+                moved[moved_from[i]].add_entry(entries, count, i, 0);
             RealmBox *r = nullptr;
             switch (e->header->realm) {
             case 'm': r = &model; break;
@@ -134,6 +139,8 @@ struct RealmIndex {
             v.second.finish(entries, count, 0);
         for (auto &d : drawings)
             d.second.finish(entries, count, 0);
+        for (auto &m : moved)
+            m.second.finish(entries, count, 0);
     }
 
     static void result(const RealmBox *r, double box[6])
@@ -155,6 +162,11 @@ struct RealmIndex {
     {
         auto it = drawings.find(number);
         result(it == drawings.end() ? nullptr : &it->second, box);
+    }
+    void moved_box(int number, double box[6]) const
+    {
+        auto it = moved.find(number);
+        result(it == moved.end() ? nullptr : &it->second, box);
     }
 };
 
@@ -227,10 +239,12 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms,
         view *v = static_cast<view *>(e->entity);
         undetermined[i] = boundary_undetermined(v) ? 1 : 0;
         const bool seen = !model_empty && model_seen_in_view(e, model_entries);
-        double own[6];
+        double own[6], carried[6];
         realms.view_box(v->number, own);
+        realms.moved_box(v->number, carried);
         const bool has_own = !is_default_box(own);
-        if (!seen && !has_own) {
+        const bool has_carried = !is_default_box(carried);
+        if (!seen && !has_own && !has_carried) {
             if (undetermined[i]) {
                 e->he_id = GCO_ID_FREE;
                 progress_warning("Warning - View %d - %s removed from drawing\n", i,
@@ -255,6 +269,13 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms,
                 content[k] = std::fmin(content[k], part[k]);
                 content[k + 2] = std::fmax(content[k + 2], part[k + 2]);
             }
+        }
+        if (has_carried) {
+            // Already on the drawing: no view mapping.
+            content[0] = std::fmin(content[0], carried[0]);
+            content[1] = std::fmin(content[1], carried[1]);
+            content[2] = std::fmax(content[2], carried[3]);
+            content[3] = std::fmax(content[3], carried[4]);
         }
         sheet_point &lo = v->extents.min_extent, &hi = v->extents.max_extent;
         if (undetermined[i]) {
@@ -358,10 +379,15 @@ double calc_realm_extents_all(gco_data *entries, int count, char realm, int real
 
 void fit_drawing_view_extents(gco_data *entries, int count)
 {
+    fit_drawing_view_extents_moved(entries, count, nullptr);
+}
+
+void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from)
+{
     if (!entries || count <= 0)
         return;
     RealmIndex realms;
-    realms.build(entries, count);
+    realms.build(entries, count, moved_from);
     std::vector<char> undetermined(static_cast<size_t>(count), 0);
     fit_views(entries, count, realms, undetermined);
     fit_drawings(entries, count, realms);

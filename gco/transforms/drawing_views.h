@@ -84,6 +84,11 @@ int move_x_hatch_to_drawing(gco_data *entries, int count, int index);
 // side, drops removed views from their drawings and fits each drawing to
 // its views and its drawing-space entities.
 void fit_drawing_view_extents(gco_data *entries, int count);
+// The same, with the annotations that were carried from a view's space onto
+// its drawing still counted as that view's content: moved_from (count
+// entries, or null) holds for each entry the number of the view it was
+// moved out of, or -1.
+void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from);
 
 // The box of the live, not subordinate entities of [first, end) in the
 // realm (and, but for realm 'm', with the realm_id); with skip_marked,

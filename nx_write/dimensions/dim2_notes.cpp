@@ -358,7 +358,12 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                 if (sub_frame && framed(st->frame)) {
                     lines.add("<&80>");
                 } else {
-                    int n = positioned ? note_new_line_count(dir, st, P[0], P[1]) : 1;
+                    // The line number tells how many lines down the sub-text
+                    // lies: its origin may have been scaled by a view's scale
+                    // on the way onto the drawing where its height was not,
+                    // so the distance measured against the pitch of its
+                    // height miscounts there (half a pitch at scale 0.5).
+                    int n = positioned ? st->nline - (lines.row + 1) : 1;
                     if (n != 0 && nx_writer.debug)
                         progress_debug("<DIAGS> - Inserting %d new line in Note for subtext %d\n", n, s + 1);
                     lines.row += n;

@@ -63,6 +63,25 @@ int move_to_drawing(gco_data *entries, int count, int index)
     return 1;
 }
 
+// For each entry moved onto its drawing by the last multi-view pass, the
+// number of the view it came from (-1 for the others): the drawing writer
+// still counts those annotations as their view's content.
+std::vector<int> g_moved_from;
+
+int move_and_note(gco_data *entries, int count, int index)
+{
+    const entity_header *h = entries[index].header;
+    const bool from_view = h->realm == 'v';
+    const int number = h->realm_id;
+    const int status = move_to_drawing(entries, count, index);
+    if (status == 0 && from_view && entries[index].header->realm == 'd') {
+        if ((int)g_moved_from.size() <= index)
+            g_moved_from.resize((size_t)index + 1, -1);
+        g_moved_from[(size_t)index] = number;
+    }
+    return status;
+}
+
 void fresh(gco_data *e)
 {
     memset(e, 0, sizeof *e);
@@ -201,9 +220,10 @@ int process_multi_view_ents(const char *name, int first, int last, double scale,
     }
     gco_data *entries = block->gco_data;
     const int all = num_ents + n;
+    g_moved_from.assign((size_t)all, -1);
     int status = 0;
     for (int i = num_ents; i < all; i++) {
-        status = move_to_drawing(entries, all, i);
+        status = move_and_note(entries, all, i);
         if (status == 1)
             status = process_entity(name, entries, all, i, scale, placement);
         if (status != 0)
@@ -214,7 +234,7 @@ int process_multi_view_ents(const char *name, int first, int last, double scale,
             break;
         if (!live(entries[i]))
             continue;
-        int s = move_to_drawing(entries, all, i);
+        int s = move_and_note(entries, all, i);
         if (s == 1)
             continue;
         status = s;
@@ -225,8 +245,18 @@ int process_multi_view_ents(const char *name, int first, int last, double scale,
     return status;
 }
 
+const int *moved_annotation_views(int count)
+{
+    if (count <= 0)
+        return nullptr;
+    if ((int)g_moved_from.size() < count)
+        g_moved_from.resize((size_t)count, -1);
+    return g_moved_from.data();
+}
+
 void release_multi_view_ents(gco_block *block, int extra)
 {
+    g_moved_from.clear();
     if (!block || !block->gco_data)
         return;
     for (int i = block->num_ents; i < block->num_ents + extra && i < block->capacity; i++) {

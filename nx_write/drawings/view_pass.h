@@ -39,7 +39,11 @@ int create_multi_view_ents(gco_data *entries, int count, gco_data **copies, int 
 // or -1 when the copies cannot be held.
 int process_multi_view_ents(const char *name, int first, int last, double scale, const double placement[12], int *extra,
                             gco_block *block);
-// Releases the `extra` entries after the store's num_ents.
+// For entries [0, count), the number of the view each was moved out of by
+// the last process_multi_view_ents (-1 for the others); null for count 0.
+const int *moved_annotation_views(int count);
+// Releases the `extra` entries after the store's num_ents (and forgets the
+// views the moved annotations came from).
 void release_multi_view_ents(gco_block *block, int extra);
 // The model-space dimensions, texts and cross-hatchings of [first, end)
 // (end counting the extra entries) erased and restyled in every placed

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,5 +180,70 @@ TEST(AnnotationsProgram, AnnotationsLeftOutAreNamedAndAnEmptyReadIsNoCleanRun)
         EXPECT_EQ(r.part, written) << log;
         EXPECT_EQ(r.part ? 0u : 1u, count(log, "Error: nothing of the CATIA input was read - no NX part written"))
             << log;
+    }
+}
+
+// The V4 distances of view TOP attach to points made at their extension
+// lines' feet only with both `assoc` and `pt_assoc` (either word alone leaves
+// them assorted parts): the annotations carried onto the sheet still count
+// as TOP's content, so TOP holds their feet, and the points, blanked, lie in
+// the model 25.4 mm apart, what the ISO distance measures through TOP at
+// scale 0.5 where its extension lines stand 12.7 mm apart on the sheet.
+TEST(AnnotationsProgram, WithAssocAndPtAssocTheIsoDistanceAttachesToBlankedPoints)
+{
+    const struct {
+        std::vector<std::string> words;
+        bool attached;
+    } rows[] = {{{"draft", "assoc", "pt_assoc"}, true}, {{"draft", "assoc"}, false}, {{"draft", "pt_assoc"}, false}};
+    for (const auto &r : rows) {
+        std::string trace;
+        for (const std::string &w : r.words)
+            trace += w + " ";
+        SCOPED_TRACE(trace);
+        scratch_dir dir;
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--annotations", "a.model"}, dir.dir).exit_code);
+        std::vector<std::string> args = {"a.model", "a.prt"};
+        args.insert(args.end(), r.words.begin(), r.words.end());
+        const program_run read = run_program(V4READ_PROGRAM, args, dir.dir, {{"QXC_TEMP_DIR", dir.dir}});
+        const std::string log = read_file(dir.path("qxcprogresscu.log"));
+        ASSERT_EQ(0, read.exit_code) << log;
+        const program_run list = run_program(NXPART_LIST_PROGRAM, {"a.prt"}, dir.dir);
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        // The ISO distance: its arrows at the sheet's y 9.6018292 and 22.3018292.
+        std::string iso;
+        std::istringstream in(list.output);
+        std::vector<std::string> listing;
+        for (std::string line; std::getline(in, line);) {
+            listing.push_back(line);
+            if (line.find(" dimension vertical value 25.4 ") != std::string::npos &&
+                line.find(",9.6018292) (") != std::string::npos && line.find(",22.3018292)") != std::string::npos &&
+                line.find("(199.2268292,") != std::string::npos)
+                iso = line;
+        }
+        if (!r.attached) {
+            EXPECT_EQ(0u, count(list.output, " dimension vertical value ")) << list.output;
+            continue;
+        }
+        ASSERT_FALSE(iso.empty()) << list.output;
+        // Its two objects: points (type 2/0), blanked, 25.4 apart.
+        std::vector<std::vector<double>> points;
+        const std::regex object("\\((\\d+) type 2/0 assoc 1 mod 1\\)");
+        for (std::sregex_iterator m(iso.begin(), iso.end(), object), end; m != end; ++m) {
+            const std::string head = (*m)[1].str() + " type 2/0 ";
+            std::string point;
+            for (const std::string &l : listing)
+                if (l.compare(0, head.size(), head) == 0)
+                    point = l;
+            ASSERT_FALSE(point.empty()) << head << "\n" << list.output;
+            EXPECT_NE(std::string::npos, point.find(" blank 1 ")) << point;
+            points.push_back(numbers_after(point, " point ", 3));
+            ASSERT_EQ(3u, points.back().size()) << point;
+        }
+        ASSERT_EQ(2u, points.size()) << iso;
+        EXPECT_NEAR(25.4,
+                    std::sqrt(std::pow(points[1][0] - points[0][0], 2) + std::pow(points[1][1] - points[0][1], 2) +
+                              std::pow(points[1][2] - points[0][2], 2)),
+                    1e-6)
+            << iso;
     }
 }

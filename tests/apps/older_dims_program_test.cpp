@@ -117,6 +117,31 @@ TEST(OlderDimsProgram, TheOlderTextsReachTheSheetAsNotesAndALabel)
     EXPECT_NE(std::string::npos, kanji.find("'\xCE\xB1\xE4\xB8\x80'")) << kanji;  // α一
 }
 
+// With customer processing the two-line text is one note of two rows in
+// either realm: its second line lies 2.5 mm below the first on the sheet (the
+// view's scale 0.5), half the pitch of its unscaled 3.5 mm height, and still
+// starts a row of its own.
+TEST(OlderDimsProgram, WithKrwTheTwoLineTextIsOneNoteOfTwoRows)
+{
+    for (const char *realm : {"dim_view_realm", "dim_draw_realm"}) {
+        SCOPED_TRACE(realm);
+        v4read_scratch s;
+        program_run made =
+            run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
+        ASSERT_EQ(0, made.exit_code) << made.output;
+        program_run r = s.run(s.path("o.model"), {"draft", "krw", realm});
+        EXPECT_EQ(0, r.exit_code) << s.progress();
+        const std::string listing = s.part_listing();
+        const std::string note = line_with(lines_of(listing, " type 25/1 "), "'FIRST LINE");
+        ASSERT_FALSE(note.empty()) << listing;
+        EXPECT_NE(std::string::npos, note.find(" lines 2 'FIRST LINE<C><F>' 'SECOND<C><F>' ")) << note;
+        size_t with_second = 0;  // no note of its own
+        for (const std::string &l : lines_of(listing, " type 25/1 "))
+            with_second += l.find("SECOND") != std::string::npos;
+        EXPECT_EQ(1u, with_second) << listing;
+    }
+}
+
 // With `assoc` the distances, the diameter and the ANSI angle attach to the
 // points, circle and lines they measure, seen through the member view of
 // view TOP: 50 and 20 mm in the model at the view's scale 0.5. TOP holds no

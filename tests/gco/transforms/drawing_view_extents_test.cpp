@@ -19,6 +19,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,23 @@ int dve_placed_view(XfStore &s, int number, int drawing_he_id)
     v->draw_angle = M_PI / 2;
     v->draw_tr[0] = 100.0;
     v->draw_tr[1] = 0.0;
+    return s.add(VIEW, v);
+}
+
+// A view of scale 1 with the extents on the drawing whose he_id is given.
+int dve_view(XfStore &s, int number, int drawing_he_id, double x0, double y0, double x1, double y1,
+             const char *name = nullptr)
+{
+    view *v = create_view(0);
+    v->number = number;
+    v->drawing_id = drawing_he_id;
+    v->scale = {1.0, 1.0};
+    v->extents.min_extent = {x0, y0};
+    v->extents.max_extent = {x1, y1};
+    if (name) {
+        v->name = static_cast<char *>(malloc(strlen(name) + 1));
+        strcpy(v->name, name);
+    }
     return s.add(VIEW, v);
 }
 
@@ -184,16 +203,7 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     int dw = dve_drawing(s, 1);
     const int dw_he = s.e()[dw].he_id;
     auto add_view = [&](int number, double x0, double y0, double x1, double y1) {
-        view *v = create_view(0);
-        v->number = number;
-        v->drawing_id = dw_he;
-        v->scale = {1.0, 1.0};
-        v->extents.min_extent = {x0, y0};
-        v->extents.max_extent = {x1, y1};
-        const char *name = number == 1 ? "EMPTY1" : "OTHER";
-        v->name = static_cast<char *>(malloc(strlen(name) + 1));
-        strcpy(v->name, name);
-        return s.add(VIEW, v);
+        return dve_view(s, number, dw_he, x0, y0, x1, y1, number == 1 ? "EMPTY1" : "OTHER");
     };
     int empty1 = add_view(1, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
     int empty2 = add_view(2, -DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX);
@@ -245,6 +255,50 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
              "drawing min");
     dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w,
              "drawing max");
+}
+
+// A dimension carried from a view's space onto its drawing still counts as
+// that view's content: the view's known boundary, clipped to its own point
+// at (0, 0) and (2, 2) otherwise, then reaches the dimension's line from
+// (5, 1) to (9, 4) on the drawing; a view of unknown boundary whose only
+// content is such a dimension keeps it (widened 5 % a side) instead of being
+// removed. Without the table both views lose the dimension.
+TEST(DrawingViewExtents, AnnotationsMovedOutOfAViewStayItsContent)
+{
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told);
+        XfStore s;
+        int dw = dve_drawing(s, 1);
+        const int dw_he = s.e()[dw].he_id;
+        int known = dve_view(s, 3, dw_he, -100, -100, 100, 100);
+        int open = dve_view(s, 4, dw_he, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+        int p0 = s.add(POINT, create_point(100, 0.0, 0.0, 0.0));
+        int p1 = s.add(POINT, create_point(100, 2.0, 2.0, 0.0));
+        dve_in_realm(s, p0, 'v', 3);
+        dve_in_realm(s, p1, 'v', 3);
+        int dim3 = s.add(DIMENSION2, dim2fx_dimension(0, {}, {dim2fx_line(5, 1, 9, 4)}));
+        int dim4 = s.add(DIMENSION2, dim2fx_dimension(0, {}, {dim2fx_line(20, 10, 30, 20)}));
+        dve_in_realm(s, dim3, 'd', 1);
+        dve_in_realm(s, dim4, 'd', 1);
+        std::vector<int> moved(static_cast<size_t>(s.block.num_ents), -1);
+        moved[static_cast<size_t>(dim3)] = 3;
+        moved[static_cast<size_t>(dim4)] = 4;
+        ProgressCapture log;
+        fit_drawing_view_extents_moved(s.e(), s.block.num_ents, told ? moved.data() : nullptr);
+        const view *v3 = s.rec<view>(known);
+        const double r = 0.5 * std::sqrt(8.0);
+        if (told) {
+            dve_near(v3->extents.min_extent.x, v3->extents.min_extent.y, 1 - r, 1 - r, "known min");
+            dve_near(v3->extents.max_extent.x, v3->extents.max_extent.y, 9, 4, "known max");
+            ASSERT_GE(s.e()[open].he_id, 0) << log.text();
+            const view *v4 = s.rec<view>(open);
+            dve_near(v4->extents.min_extent.x, v4->extents.min_extent.y, 19.5, 9.5, "open min");
+            dve_near(v4->extents.max_extent.x, v4->extents.max_extent.y, 30.5, 20.5, "open max");
+        } else {
+            dve_near(v3->extents.max_extent.x, v3->extents.max_extent.y, 1 + r, 1 + r, "known max");
+            EXPECT_EQ(GCO_ID_FREE, s.e()[open].he_id);
+        }
+    }
 }
 
 TEST(DrawingViewExtents, LayerVisibility)

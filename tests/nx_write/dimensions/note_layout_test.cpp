@@ -42,6 +42,17 @@ protected:
         }
         return out;
     }
+    // The notes wr_dim2_note_ug makes of the record d (on the drawing).
+    std::vector<placed_note> notes_of(dimension2 *d)
+    {
+        const size_t before = placed_notes().size();
+        int id = add_dim2(d, 'd');
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(0, wr_dim2_note_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
+        std::vector<placed_note> got = placed_notes();
+        got.erase(got.begin(), got.begin() + (long)before);
+        return got;
+    }
 };
 
 TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
@@ -50,7 +61,6 @@ TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
     // after it: three notes, the first two sub-texts' text both kept.
     for (int krw : {0, 2}) {
         SCOPED_TRACE(krw);
-        size_t before = placed_notes().size();
         translator_options.krw_option = krw;
         dimension2 *d = create_dimension2(-1);
         d->dim_type = 9;
@@ -62,11 +72,7 @@ TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
         add_subtext(b, abs);
         add_subtext(b, make_subtext("AFTER"));
         add_block(d, b);
-        int id = add_dim2(d, 'd');
-        tag_t tag = NULL_TAG;
-        ASSERT_EQ(0, wr_dim2_note_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
-        std::vector<placed_note> got = placed_notes();
-        got.erase(got.begin(), got.begin() + (long)before);
+        const std::vector<placed_note> got = notes_of(d);
         if (krw) {
             // Customer processing treats absolute origins as relative.
             ASSERT_EQ(1u, got.size());
@@ -87,6 +93,56 @@ TEST_F(NoteLayoutTest, AnAbsoluteSubtextKeepsTheTextBeforeIt)
         EXPECT_NE(std::string::npos, got[2].text.find("AFTER"));
         EXPECT_EQ(std::string::npos, got[2].text.find("ABS"));
     }
+}
+
+TEST_F(NoteLayoutTest, LineNumbersGiveTheLineBreaksWhateverScaleTheOriginsTook)
+{
+    // Sub-texts on lines 1, 2 and 4 of height 3.5 and spacing 1.5 whose
+    // origins lie a pitch apart per line times the scale of the view they
+    // were carried from (their heights unscaled), absolute (read with
+    // customer processing, which takes them as relative) or relative: one
+    // note of four rows, the third empty, at every scale (the pitch of the
+    // height alone counted half a line at 0.5 and two at 2).
+    const double pitch = 1.5 * 3.5;
+    struct Case {
+        int krw, in_use;
+        double scale;
+    } cases[] = {{2, 1, 0.5}, {2, 1, 1.0}, {2, 1, 2.0}, {0, 0, 0.5}, {0, 0, 1.0}, {0, 0, 2.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.krw) + " scale " + std::to_string(c.scale));
+        translator_options.krw_option = c.krw;
+        dimension2 *d = create_dimension2(-1);
+        d->dim_type = 9;
+        Gco_char_block2 *b = make_block(0, 50, 40);
+        const struct {
+            const char *chars;
+            int nline;
+        } subs[] = {{"FIRST", 1}, {"SECOND", 2}, {"THIRD", 4}};
+        for (const auto &sub : subs) {
+            dim2_subtext *t = make_subtext(sub.chars, sub.nline);
+            t->origin_in_use = c.in_use;
+            t->origin = {50, 40 - (sub.nline - 1) * pitch * c.scale};
+            add_subtext(b, t);
+        }
+        add_block(d, b);
+        const std::vector<placed_note> got = notes_of(d);
+        ASSERT_EQ(1u, got.size());
+        // Rows split at '|' (format codes may stand beside the words).
+        std::vector<std::string> rows(1);
+        for (char ch : got[0].text)
+            if (ch == '|')
+                rows.emplace_back();
+            else
+                rows.back() += ch;
+        ASSERT_EQ(4u, rows.size()) << got[0].text;
+        EXPECT_NE(std::string::npos, rows[0].find("FIRST")) << got[0].text;
+        EXPECT_NE(std::string::npos, rows[1].find("SECOND")) << got[0].text;
+        EXPECT_EQ("", rows[2]) << got[0].text;
+        EXPECT_NE(std::string::npos, rows[3].find("THIRD")) << got[0].text;
+        EXPECT_DOUBLE_EQ(50, got[0].x);
+        EXPECT_DOUBLE_EQ(40, got[0].y);
+    }
+    translator_options.krw_option = 0;
 }
 
 TEST_F(NoteLayoutTest, LineOriginsFollowTheJustificationInTheTextsDirection)
