@@ -102,6 +102,31 @@ protected:
             EXPECT_TRUE(on_one) << i;
         }
     }
+    // The part saved and opened in a new session, the store emptied: the
+    // part's first feature becomes the block, its last is handed back.
+    tag_t reopened()
+    {
+        char file[MAX_FSPEC_BUFSIZE] = "";
+        EXPECT_EQ(0, UF_PART_ask_part_name(UF_PART_ask_display_part(), file));
+        EXPECT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        EXPECT_EQ(0, UF_initialize());
+        tag_t part = NULL_TAG, g = NULL_TAG, last = NULL_TAG;
+        UF_PART_load_status_t ls;
+        EXPECT_EQ(0, UF_PART_open(file, &part, &ls));
+        UF_PART_free_load_status(&ls);
+        block = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG) {
+            if (block == NULL_TAG)
+                block = g;
+            last = g;
+        }
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        reset_feature_parameter_cache();
+        return last;
+    }
     const psol *primitive(int kind)
     {
         const int id = rows[1].gco_id;
@@ -400,26 +425,7 @@ TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round == 0 ? "as made" : "reopened");
         if (round == 1) {
-            char file[MAX_FSPEC_BUFSIZE] = "";
-            ASSERT_EQ(0, UF_PART_ask_part_name(UF_PART_ask_display_part(), file));
-            ASSERT_EQ(0, UF_PART_save());
-            nx_test_reset();
-            ASSERT_EQ(0, UF_initialize());
-            tag_t part = NULL_TAG;
-            UF_PART_load_status_t ls;
-            ASSERT_EQ(0, UF_PART_open(file, &part, &ls));
-            UF_PART_free_load_status(&ls);
-            tag_t g = NULL_TAG;
-            block = NULL_TAG;
-            while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG) {
-                if (block == NULL_TAG)
-                    block = g;
-                blend = g;
-            }
-            free_gco_block(&store_);
-            init_gco_block(&store_, 5);
-            next_ = 0;
-            reset_feature_parameter_cache();
+            blend = reopened();
         }
         ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(2)"));
         const psol *ps = primitive(30);
@@ -563,26 +569,7 @@ TEST_F(BlendReaders, BlendsAndChamfersReadTheirEdgesAfterTheirPartIsReopened)
             ASSERT_EQ(0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("1"), nullptr, nullptr,
                                                 list, &f));
         UF_MODL_delete_list(&list);
-        char file[MAX_FSPEC_BUFSIZE] = "";
-        ASSERT_EQ(0, UF_PART_ask_part_name(UF_PART_ask_display_part(), file));
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        tag_t part = NULL_TAG;
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file, &part, &ls));
-        UF_PART_free_load_status(&ls);
-        tag_t g = NULL_TAG;
-        block = NULL_TAG;
-        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG) {
-            if (block == NULL_TAG)
-                block = g;
-            f = g;
-        }
-        free_gco_block(&store_);
-        init_gco_block(&store_, 5);
-        next_ = 0;
-        reset_feature_parameter_cache();
+        f = reopened();
         ASSERT_EQ(0, read(c.kind == 23 ? RD_blend_feature_UG : RD_chamfer_feature_UG, f,
                           c.kind == 23 ? "BLEND(1)" : "CHAMFER(1)"));
         const psol *p = primitive(c.kind);

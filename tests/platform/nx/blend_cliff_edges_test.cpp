@@ -71,21 +71,6 @@ protected:
         UF_MODL_edge_blend_data_t data = {1, 0, 0.01, bc_s(radius), {0, 0, 0}, 1, &e};
         return UF_MODL_create_edge_blend(&data, f);
     }
-    std::vector<std::string> roles_of(tag_t f, std::vector<tag_t> *refs)
-    {
-        int n = 0;
-        tag_t *tags = nullptr;
-        char **names = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_references_of_features(&f, 1, &tags, &names, &n));
-        std::vector<std::string> out;
-        for (int i = 0; i < n; i++) {
-            out.push_back(names[i]);
-            refs->push_back(tags[i]);
-        }
-        UF_free_string_array(n, names);
-        UF_free(tags);
-        return out;
-    }
     tag_t cliff_edge_of(tag_t f)
     {
         UF_MODL_edge_blend_data_t back;
@@ -95,21 +80,6 @@ protected:
         tag_t c = back.n_edges == 1 ? back.edges[0].cliff_edge : NULL_TAG;
         UF_MODL_free_edge_blend_data(&back);
         return c;
-    }
-    int expressions()
-    {
-        int n = 0;
-        tag_t *exps = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_exps_of_part(part, &n, &exps));
-        UF_free(exps);
-        return n;
-    }
-    tag_t last_feature()
-    {
-        tag_t g = NULL_TAG, last = NULL_TAG;
-        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
-            last = g;
-        return last;
     }
     int suppress(tag_t f, bool off)
     {

@@ -33,21 +33,6 @@ protected:
         new_part(1);
         return cube();
     }
-    int expressions()
-    {
-        int n = 0;
-        tag_t *exps = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_exps_of_part(part, &n, &exps));
-        UF_free(exps);
-        return n;
-    }
-    tag_t last_feature()
-    {
-        tag_t g = NULL_TAG, last = NULL_TAG;
-        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
-            last = g;
-        return last;
-    }
 };
 
 TEST_F(NxBlendSetbacks, SetbacksAndTheCliffOptionAreKeptAndTheRoundsAreUnchanged)

@@ -74,22 +74,6 @@ protected:
             out += std::to_string(suppressed(f));
         return out;
     }
-    std::vector<std::string> roles_of(tag_t f, std::vector<tag_t> *refs = nullptr)
-    {
-        int n = 0;
-        tag_t *tags = nullptr;
-        char **names = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_references_of_features(&f, 1, &tags, &names, &n));
-        std::vector<std::string> out;
-        for (int i = 0; i < n; i++) {
-            out.push_back(names[i]);
-            if (refs != nullptr)
-                refs->push_back(tags[i]);
-        }
-        UF_free_string_array(n, names);
-        UF_free(tags);
-        return out;
-    }
     nxb_history_example ex;
     double whole_volume = 0;  // mm^3
 };

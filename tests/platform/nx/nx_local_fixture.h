@@ -13,6 +13,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_modl_holes.h"
 #include "platform/nx/uf_modl_taper.h"
 #include "platform/nx/uf_obj.h"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 class NxLocalFeatures : public NxPartTest {
 protected:
@@ -153,6 +155,40 @@ protected:
         if (UF_MODL_ask_chamfer_parms(f, 1, &sub, &o1, &o2, &th) == 0)
             line += " " + std::to_string(sub) + " " + text(o1) + " " + text(o2) + " " + text(th);
         return line;
+    }
+    // The number of the part's expressions.
+    int expressions()
+    {
+        int n = 0;
+        tag_t *exps = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_exps_of_part(part, &n, &exps));
+        UF_free(exps);
+        return n;
+    }
+    // The part's last feature in model order.
+    tag_t last_feature()
+    {
+        tag_t g = NULL_TAG, last = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
+            last = g;
+        return last;
+    }
+    // A feature's references' roles, and their tags.
+    std::vector<std::string> roles_of(tag_t f, std::vector<tag_t> *refs = nullptr)
+    {
+        int n = 0;
+        tag_t *tags = nullptr;
+        char **names = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_references_of_features(&f, 1, &tags, &names, &n));
+        std::vector<std::string> out;
+        for (int i = 0; i < n; i++) {
+            out.push_back(names[i]);
+            if (refs != nullptr)
+                refs->push_back(tags[i]);
+        }
+        UF_free_string_array(n, names);
+        UF_free(tags);
+        return out;
     }
     tag_t part = NULL_TAG;
     int units = 1;
