@@ -811,6 +811,15 @@ tmw_model tmw_csg_example_model(int form, double units);
 // updated. Volumes stay off the workspace chain: their primitives read
 // them. Sizes in model units.
 void tmw_csg_example_add_volumes(tmw_model &m);
+// The exact B-rep a CATIA V4 solid keeps beside its history: one body of
+// the faces (each outward), named by a volume companion from the solid's
+// link element at pointer word 10, which is made when the solid has none
+// (its reader type is then 317). False when the position is no CSG solid.
+bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
+// The exact B-reps make_example_model --csg gives the example's solids:
+// CSG1 the box with its hole, CSG4 the torus (cat_model_csg_exact.cpp).
+// The faces follow every element already there, so that no position moves.
+void tmw_csg_example_add_exact_bodies(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
 // A face (raw 6, subtype 1) of one edge on the surface element at position
 // surface (a face-support plane or a surface), for lookups by surface.
