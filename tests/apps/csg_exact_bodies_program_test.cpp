@@ -1,5 +1,6 @@
-// The CSG example keeps, beside the histories of its box with a hole (CSG1)
-// and its torus (CSG4), the exact B-rep a CATIA V4 solid carries. Run as a
+// The CSG example keeps, beside the histories of its box with a hole (CSG1),
+// its cube with a ball on its corner (CSG2) and its torus (CSG4), the exact
+// B-rep a CATIA V4 solid carries. Run as a
 // new user runs it, v4read_vo2406 without "smart" reads those bodies by the
 // exact-solid pass, and with "smart" builds the solids from their histories
 // while the exact bodies stay unread: each part holds each solid once, and
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -23,13 +25,31 @@ const double kPi = 3.14159265358979323846;
 struct ceb_solid {
     const char *name;
     double volume, area;  // model units cubed and squared
+    double centre[3];     // model units
 };
 
+// The ball's seven octants outside the 10 cube, the ball of radius 5 about
+// the cube's corner (10, 10, 10): the centroid of the union along each
+// axis from the cube's low corner (an octant's own lies 3 r / 8 from the
+// ball's centre).
+double ceb_cornered_centroid(void)
+{
+    const double ball = 4.0 / 3.0 * kPi * 125, octant = ball / 8, outside = ball - octant;
+    const double outside_c = (ball * 10 - octant * (10 - 15.0 / 8.0)) / outside;
+    return (1000 * 5 + outside * outside_c) / (1000 + outside);
+}
+
 // CSG1: the box 10 x 20 x 30 less the cylinder of radius 3 along its 30;
-// CSG4: the torus of radii 10 and 2.
+// CSG2: the 10 cube and the seven eighths of the ball of radius 5 outside
+// it (three quarter disks of its sides covered); CSG4: the torus of radii
+// 10 and 2.
 const ceb_solid kSolids[] = {
-    {"CSG1", 6000 - 270 * kPi, 2200 + 162 * kPi},
-    {"CSG4", 2 * kPi * kPi * 10 * 4, 4 * kPi * kPi * 10 * 2},
+    {"CSG1", 6000 - 270 * kPi, 2200 + 162 * kPi, {5, 10, 15}},
+    {"CSG2",
+     1000 + 7.0 / 6.0 * kPi * 125,
+     600 - 3 * 25 * kPi / 4 + 7.0 / 8.0 * 4 * kPi * 25,
+     {20 + ceb_cornered_centroid(), ceb_cornered_centroid(), ceb_cornered_centroid()}},
+    {"CSG4", 2 * kPi * kPi * 10 * 4, 4 * kPi * kPi * 10 * 2, {80, 0, 0}},
 };
 
 struct ceb_variant {
@@ -45,9 +65,9 @@ struct ceb_dir : scratch_dir {
     }
 };
 
-// One line of kernel_list per body: its volume, area and verdict.
+// One line of kernel_list per body: its volume, area, centre and verdict.
 struct ceb_kernel_body {
-    double volume = -1, area = -1;
+    double volume = -1, area = -1, centre[3] = {0, 0, 0};
     bool valid = false;
 };
 
@@ -64,6 +84,9 @@ std::vector<ceb_kernel_body> ceb_kernel_bodies(const std::string &listing)
             continue;
         b.volume = std::atof(line.c_str() + v + 8);
         b.area = std::atof(line.c_str() + a + 6);
+        const size_t c = line.find(" centre (");
+        if (c != std::string::npos)
+            sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
         b.valid = line.find("check valid") != std::string::npos;
         out.push_back(b);
     }
@@ -150,12 +173,19 @@ TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
         EXPECT_TRUE(ceb_near(a->area, b->area)) << a->area << " " << b->area;
 
         // Measured again by the kernel's own checker on the transmit files,
-        // in millimetres: exactly one valid body of the closed forms in each.
+        // in millimetres: exactly one valid body of the closed forms where
+        // the solid stands in each.
         const double mm3 = s.volume * v.mm * v.mm * v.mm, mm2 = s.area * v.mm * v.mm;
+        auto stands = [&](const ceb_kernel_body &k) {
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(k.centre[i] - s.centre[i] * v.mm) > 1e-4 * v.mm)
+                    return false;
+            return true;
+        };
         for (const ceb_part *p : {&smart, &exact}) {
             int matches = 0;
             for (const ceb_kernel_body &k : p->kernel)
-                if (ceb_near(mm3, k.volume)) {
+                if (ceb_near(mm3, k.volume) && stands(k)) {
                     ++matches;
                     EXPECT_TRUE(ceb_near(mm2, k.area)) << k.area;
                     EXPECT_TRUE(k.valid);

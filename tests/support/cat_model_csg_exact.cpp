@@ -58,6 +58,10 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     // cylinder of radius 3 about (5, 10).
     const double lo1[3] = {0, 0, 0}, size1[3] = {10, 20, 30};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG1"), tmw_add_holed_box_faces(m, lo1, size1, 3));
+    // CSG2: the cube [20, 30] x [0, 10] x [0, 10] united with the ball of
+    // radius 5 about its corner (30, 10, 10).
+    const double lo2[3] = {20, 0, 0}, size2[3] = {10, 10, 10};
+    tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG2"), tmw_add_ball_cornered_box_faces(m, lo2, size2, 5));
     // CSG4: the torus of radii 10 and 2 about z through (80, 0, 0).
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));

@@ -155,12 +155,17 @@ double integral(const std::function<double(double)> &f)
 
 // The four quarter faces of the piece; start and end the circles at its
 // ends (null where the piece meets the axis).
+// skip: a quarter left without its face (-1 none); seams_out, when given,
+// receives the curves of the four seams.
 void add_revolved_faces(tmw_model &m, const revolve_axis &ax, const profile_piece &p, const circle_curves *start,
-                        const circle_curves *end, std::vector<int> &faces)
+                        const circle_curves *end, std::vector<int> &faces, int skip = -1, int *seams_out = nullptr)
 {
     int seams[4];
     for (int k = 0; k < 4; ++k)
         seams[k] = add_seam(m, ax, p, k);
+    if (seams_out)
+        for (int k = 0; k < 4; ++k)
+            seams_out[k] = seams[k];
     // Mass of a quarter: dA = rho |p'| dtheta dt.
     auto moment = [&](int power_rho, bool times_z) {
         return integral([&](double t) {
@@ -171,6 +176,8 @@ void add_revolved_faces(tmw_model &m, const revolve_axis &ax, const profile_piec
     };
     const double band = moment(1, false), band_rho = moment(2, false), band_z = moment(1, true);
     for (int q = 0; q < 4; ++q) {
+        if (q == skip)
+            continue;
         const int ku = k_order, kv = p.order;
         tmw_patch patch{ku, kv, std::vector<double>(size_t(3 * ku * kv), 0.0)};
         for (int b = 0; b < kv; ++b) {
@@ -338,6 +345,81 @@ std::vector<int> tmw_add_bspline_top_box_faces(tmw_model &m, const double lo[3],
     faces.push_back(
         tmw_add_face(m, "TOP", {4}, edges,
                      {tmw_face_mass_sub(size[0] * size[1], lo[0] + size[0] / 2, lo[1] + size[1] / 2, z1, m.form)}));
+    return faces;
+}
+
+std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius)
+{
+    // The bottom, -y and -x sides stay whole; the sides through the high
+    // corner lose the quarter disk the ball covers.
+    const bool sides[6] = {true, false, true, false, true, false};
+    tmw_edge_lines lines;
+    std::vector<int> faces = tmw_add_box_side_faces(m, lo, size, sides, lines);
+    const double c[3] = {lo[0] + size[0], lo[1] + size[1], lo[2] + size[2]};
+    const revolve_axis ax = make_axis(c[0], c[1]);
+    const circle_curves equator = add_circle(m, ax, radius, c[2]);
+    // The ball's octant towards -x, -y, -z lies inside the box: quarter 2
+    // of the lower half. Its seams at angles pi and 3 pi / 2 and the
+    // equator's quarter 2 bound the sides' notches.
+    int seams[4];
+    add_revolved_faces(m, ax, arc_piece(0, c[2], radius, -M_PI / 2, 0), nullptr, &equator, faces, 2, seams);
+    add_revolved_faces(m, ax, arc_piece(0, c[2], radius, 0, M_PI / 2), &equator, nullptr, faces);
+    // The top (u x, v y), +y (u z, v x) and +x (u y, v z) sides, each with
+    // the ball's centre at its (U, V) corner: the arc runs clockwise about
+    // it from (U, V - r) to (U - r, V), on the equator's quarter 2, on seam
+    // 2 and on seam 3.
+    struct notched {
+        int origin[3], u, v, curve;
+        const char *name;
+    };
+    const notched sides3[3] = {{{0, 0, 1}, 0, 1, equator.quarter[2], "TOP"},
+                               {{0, 1, 0}, 2, 0, seams[2], "FACE"},
+                               {{1, 0, 0}, 1, 2, seams[3], "FACE"}};
+    for (const notched &sd : sides3) {
+        double o[3], u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k)
+            o[k] = lo[k] + sd.origin[k] * size[k];
+        u[sd.u] = 1;
+        v[sd.v] = 1;
+        const double U = size[sd.u], V = size[sd.v], r = radius;
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_face_plane_element("PLN", o, u, v, m.form));
+        std::vector<int> edges;
+        auto at = [&](double a, double b, double p[3]) {
+            for (int k = 0; k < 3; ++k)
+                p[k] = o[k] + a * u[k] + b * v[k];
+        };
+        auto straight = [&](double a0, double b0, double a1, double b1) {
+            double pa[3], pb[3];
+            at(a0, b0, pa);
+            at(a1, b1, pb);
+            tmw_face_edge e;
+            e.uv = {uv_line(a0, b0, a1, b1)};
+            e.curve = tmw_shared_edge_line(m, lines, pa, pb);
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        };
+        straight(0, 0, U, 0);
+        straight(U, 0, U, V - r);
+        {
+            auto angle = [](double t) { return -M_PI / 2 - M_PI / 2 * t; };
+            const std::vector<double> cu = tmw_power_fit([&](double t) { return U + r * std::cos(angle(t)); }, k_order - 1);
+            const std::vector<double> cv = tmw_power_fit([&](double t) { return V + r * std::sin(angle(t)); }, k_order - 1);
+            tmw_face_edge e;
+            e.uv = {tmw_poly_segment{k_order, joined({cu, cv})}};
+            e.curve = sd.curve;
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        }
+        straight(U - r, V, 0, V);
+        straight(0, V, 0, 0);
+        // The quarter disk's centroid lies 4 r / (3 pi) in from the corner.
+        const double square = U * V, quarter = M_PI * r * r / 4, in = 4 * r / (3 * M_PI);
+        const double area = square - quarter;
+        const double ga = (square * U / 2 - quarter * (U - in)) / area, gb = (square * V / 2 - quarter * (V - in)) / area;
+        double g[3];
+        at(ga, gb, g);
+        faces.push_back(tmw_add_face(m, sd.name, {int(edges.size())}, edges,
+                                     {tmw_face_mass_sub(area, g[0], g[1], g[2], m.form)}));
+    }
     return faces;
 }
 

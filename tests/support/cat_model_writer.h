@@ -589,6 +589,12 @@ std::vector<int> tmw_add_torus_faces(tmw_model &m, const double centre[3], doubl
 // radius about the middle of its bottom: top and bottom planes with an
 // inner loop of four arcs, the hole's side in four quarters facing the axis.
 std::vector<int> tmw_add_holed_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
+// The box [lo, lo + size] united with the ball of the radius (below the
+// box's smallest size) about its high corner: the ball's seven octants
+// outside the box, the bottom, -y and -x sides whole and the top, +y and
+// +x sides less the quarter disk the ball covers, bounded by the ball's
+// equator and seams.
+std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
 // The box [lo, lo + size] whose top face lies on a bicubic polynomial
 // surface of subtype 2 with its B-spline block on the non-uniform knots
 // 0, 1, 3, 3.5 in U and 0, 0.4, 2 in V (x quadratic in U, y linear in V, z
@@ -817,7 +823,8 @@ void tmw_csg_example_add_volumes(tmw_model &m);
 // (its reader type is then 317). False when the position is no CSG solid.
 bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
 // The exact B-reps make_example_model --csg gives the example's solids:
-// CSG1 the box with its hole, CSG4 the torus (cat_model_csg_exact.cpp).
+// CSG1 the box with its hole, CSG2 the cube with the ball on its corner,
+// CSG4 the torus (cat_model_csg_exact.cpp).
 // The faces follow every element already there, so that no position moves.
 void tmw_csg_example_add_exact_bodies(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
