@@ -1,6 +1,6 @@
 // The CSG example keeps, beside the histories of its box with a hole (CSG1),
-// its cube with a ball on its corner (CSG2) and its torus (CSG4), the exact
-// B-rep a CATIA V4 solid carries. Run as a
+// its cube with a ball on its corner (CSG2), its cone cut by a box (CSG3)
+// and its torus (CSG4), the exact B-rep a CATIA V4 solid carries. Run as a
 // new user runs it, v4read_vo2406 without "smart" reads those bodies by the
 // exact-solid pass, and with "smart" builds the solids from their histories
 // while the exact bodies stay unread: each part holds each solid once, and
@@ -43,12 +43,53 @@ double ceb_cornered_centroid(void)
 // CSG2: the 10 cube and the seven eighths of the ball of radius 5 outside
 // it (three quarter disks of its sides covered); CSG4: the torus of radii
 // 10 and 2.
+// CSG3: the cone of radius 6 - z / 3 about (50, 0) inside the box of half
+// width 4 from z = 0 to 10. Below z = 18 - 12 sqrt 2 the section is the
+// whole square, above z = 6 the whole disk, between them the square with
+// its corners rounded by the circle, which the angle phi of a side's
+// intersection (radius 4 / cos phi) makes smooth to integrate.
+struct ceb_cone_cut {
+    double volume, area, z;
+};
+
+ceb_cone_cut ceb_cone_in_box(void)
+{
+    auto radius_z = [](double r) { return 3 * (6 - r); };
+    const double zc = radius_z(4 * std::sqrt(2.0));
+    double volume = 64 * zc, moment = 32 * zc * zc;
+    const int n = 2000;  // Simpson intervals
+    auto simpson = [&](double a, double b, const auto &f) {
+        double sum = f(a) + f(b);
+        for (int i = 1; i < n; ++i)
+            sum += (i % 2 ? 4 : 2) * f(a + (b - a) * i / n);
+        return sum * (b - a) / (3 * n);
+    };
+    // Between zc and 6, over phi: r = 4 / cos phi, dz = -3 dr.
+    auto section = [](double phi) {
+        const double r = 4 / std::cos(phi);
+        return kPi * r * r - 4 * (r * r * phi - 4 * 4 * std::tan(phi));
+    };
+    auto dr = [](double phi) { return 4 * std::tan(phi) / std::cos(phi); };
+    volume += simpson(0, kPi / 4, [&](double phi) { return 3 * section(phi) * dr(phi); });
+    moment += simpson(0, kPi / 4, [&](double phi) { return 3 * section(phi) * dr(phi) * radius_z(4 / std::cos(phi)); });
+    // Above 6 the disk.
+    volume += simpson(6, 10, [&](double z) { return kPi * std::pow(6 - z / 3, 2); });
+    moment += simpson(6, 10, [&](double z) { return kPi * std::pow(6 - z / 3, 2) * z; });
+    // Bottom square, top disk, four sides under sqrt(16 + u^2) and the
+    // cone's band (slant sqrt 10 / 3, radius 4 / cos phi at its foot).
+    const double top = 8.0 / 3.0;
+    const double side = 3 * (48 - 16 * std::sqrt(2.0) - 16 * std::log(1 + std::sqrt(2.0)));
+    const double band = std::sqrt(10.0) / 3 * 1.5 * (4 * 32 - top * top * 2 * kPi);
+    return {volume, 64 + kPi * top * top + 4 * side + band, moment / volume};
+}
+
 const ceb_solid kSolids[] = {
     {"CSG1", 6000 - 270 * kPi, 2200 + 162 * kPi, {5, 10, 15}},
     {"CSG2",
      1000 + 7.0 / 6.0 * kPi * 125,
      600 - 3 * 25 * kPi / 4 + 7.0 / 8.0 * 4 * kPi * 25,
      {20 + ceb_cornered_centroid(), ceb_cornered_centroid(), ceb_cornered_centroid()}},
+    {"CSG3", ceb_cone_in_box().volume, ceb_cone_in_box().area, {50, 0, ceb_cone_in_box().z}},
     {"CSG4", 2 * kPi * kPi * 10 * 4, 4 * kPi * kPi * 10 * 2, {80, 0, 0}},
 };
 

@@ -62,6 +62,10 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     // radius 5 about its corner (30, 10, 10).
     const double lo2[3] = {20, 0, 0}, size2[3] = {10, 10, 10};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG2"), tmw_add_ball_cornered_box_faces(m, lo2, size2, 5));
+    // CSG3: the cone of radius 6 at z = 0 to 2 at z = 12 about (50, 0) cut
+    // by the box 8 x 8 from z = 0 to 10.
+    const double axis3[2] = {50, 0};
+    tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG3"), tmw_add_boxed_cone_faces(m, axis3, 6, 2, 12, 4, 10));
     // CSG4: the torus of radii 10 and 2 about z through (80, 0, 0).
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));

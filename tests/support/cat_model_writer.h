@@ -595,6 +595,14 @@ std::vector<int> tmw_add_holed_box_faces(tmw_model &m, const double lo[3], const
 // +x sides less the quarter disk the ball covers, bounded by the ball's
 // equator and seams.
 std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
+// The cone standing on z = 0 about z through centre (radius r_bottom there,
+// r_top at cone_height) cut by the box of half width `half` about the axis
+// from z = 0 to `height`, where the cone is no wider than the box's corner
+// at z = 0 and narrower than its sides at the top: the bottom square, the
+// top disk, the cone in four quarters from each side's apex over the
+// corner and the four sides under their hyperbolas (in halves).
+std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], double r_bottom, double r_top,
+                                          double cone_height, double half, double height);
 // The box [lo, lo + size] whose top face lies on a bicubic polynomial
 // surface of subtype 2 with its B-spline block on the non-uniform knots
 // 0, 1, 3, 3.5 in U and 0, 0.4, 2 in V (x quadratic in U, y linear in V, z
@@ -824,7 +832,7 @@ void tmw_csg_example_add_volumes(tmw_model &m);
 bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
 // The exact B-reps make_example_model --csg gives the example's solids:
 // CSG1 the box with its hole, CSG2 the cube with the ball on its corner,
-// CSG4 the torus (cat_model_csg_exact.cpp).
+// CSG3 the cone cut by its box, CSG4 the torus (cat_model_csg_exact.cpp).
 // The faces follow every element already there, so that no position moves.
 void tmw_csg_example_add_exact_bodies(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
