@@ -8,7 +8,9 @@
 // the filleted and chamfered blocks of tmw_csg_example_add_fillets, the
 // offset, projection and close of tmw_csg_example_add_surfaces and the
 // drafted, shelled and thickened cubes of tmw_csg_example_add_face_features,
-// in millimetres or inches, AIX or MVS form.
+// and the exact B-reps the solids keep beside their histories
+// (tmw_csg_example_add_exact_bodies), in millimetres or inches, AIX or MVS
+// form.
 #include "tests/support/cat_model_csg_surfaces.h"
 #include "tests/support/cat_model_csg_sweep.h"
 #include "tests/support/cat_model_face_features.h"
@@ -50,6 +52,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_fillets(model);
     tmw_csg_example_add_surfaces(model);
     tmw_csg_example_add_face_features(model);
+    tmw_csg_example_add_exact_bodies(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

@@ -231,7 +231,9 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
 // writer (which does not write CSG solids yet) names each, and the run ends
 // with code 1; left out by OFF CSG they are counted with the word that
 // reads them and the run is clean; with csg_entity -1 they become details
-// and dittos.
+// and dittos. CSG1 to CSG4 keep their exact B-reps beside their histories:
+// without smart the exact-solid pass reads those, and the CSG pass leaves
+// the four solids (with OFF CSG too).
 TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 {
     for (const std::vector<std::string> &flags : {std::vector<std::string>{}, {"--mvs", "--inch"}}) {
@@ -247,17 +249,20 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    23       19          4")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    28                   28")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    19       15          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    21                   21")) << r.output;
         for (const char *name :
-             {"CSG1",    "CSG2",   "CSG3",  "CSG4",   "CSG5",   "VOL6",   "VOL7", "SMART9", "MAC10", "MAC11",
-              "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "MS1",  "MS2",    "MS3",   "MS4",
-              "OFS17",   "PRJ18",  "CLS19"})
+             {"CSG5",   "VOL6",   "VOL7",   "SMART9", "MAC10", "MAC11", "PRISM10", "HOLE11", "PYR12", "VASE13",
+              "VASE14", "PIPE15", "MS1",    "MS2",    "MS3",   "MS4",   "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(54, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        // 19 in the top part, and the 4 solids of the macros' details in
+        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4"}) {
+            EXPECT_EQ(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
+            EXPECT_NE(std::string::npos, log.find(std::string("Solide ") + name + " brep evaluation.\n")) << name;
+        }
+        EXPECT_EQ(47, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        // 15 in the top part, and the 4 solids of the macros' details in
         // the sub-parts MACWS1 and MACWS3.
-        EXPECT_EQ(23, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         for (const char *kind : {"offset", "project", "close"})
@@ -321,12 +326,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
             << log;
 
         s.write_text("mask.txt", "OFF CSG\n");
-        r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
+        r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 30 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 26 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
-        EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
+        // The four exact B-reps are B-rep solids, which that line leaves on.
+        EXPECT_NE(std::string::npos, log.find("13 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
         EXPECT_NE(std::string::npos, r.output.find("Details       80")) << r.output;

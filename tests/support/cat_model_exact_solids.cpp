@@ -155,12 +155,35 @@ double integral(const std::function<double(double)> &f)
 
 // The four quarter faces of the piece; start and end the circles at its
 // ends (null where the piece meets the axis).
+// The patch of quarter q of the piece turned about the axis: u around the
+// axis, v along the piece.
+tmw_patch revolved_patch(const revolve_axis &ax, const profile_piece &p, int q)
+{
+    const int ku = k_order, kv = p.order;
+    tmw_patch patch{ku, kv, std::vector<double>(size_t(3 * ku * kv), 0.0)};
+    for (int b = 0; b < kv; ++b) {
+        for (int a = 0; a < ku; ++a) {
+            patch.coeffs[size_t(b * ku + a)] = ax.cosine[q][size_t(a)] * p.rho[size_t(b)];
+            patch.coeffs[size_t(ku * kv + b * ku + a)] = ax.sine[q][size_t(a)] * p.rho[size_t(b)];
+        }
+        patch.coeffs[size_t(2 * ku * kv + b * ku)] = p.z[size_t(b)];
+    }
+    patch.coeffs[0] += ax.cx;
+    patch.coeffs[size_t(ku * kv)] += ax.cy;
+    return patch;
+}
+
+// skip: a quarter left without its face (-1 none); seams_out, when given,
+// receives the curves of the four seams.
 void add_revolved_faces(tmw_model &m, const revolve_axis &ax, const profile_piece &p, const circle_curves *start,
-                        const circle_curves *end, std::vector<int> &faces)
+                        const circle_curves *end, std::vector<int> &faces, int skip = -1, int *seams_out = nullptr)
 {
     int seams[4];
     for (int k = 0; k < 4; ++k)
         seams[k] = add_seam(m, ax, p, k);
+    if (seams_out)
+        for (int k = 0; k < 4; ++k)
+            seams_out[k] = seams[k];
     // Mass of a quarter: dA = rho |p'| dtheta dt.
     auto moment = [&](int power_rho, bool times_z) {
         return integral([&](double t) {
@@ -171,19 +194,10 @@ void add_revolved_faces(tmw_model &m, const revolve_axis &ax, const profile_piec
     };
     const double band = moment(1, false), band_rho = moment(2, false), band_z = moment(1, true);
     for (int q = 0; q < 4; ++q) {
-        const int ku = k_order, kv = p.order;
-        tmw_patch patch{ku, kv, std::vector<double>(size_t(3 * ku * kv), 0.0)};
-        for (int b = 0; b < kv; ++b) {
-            for (int a = 0; a < ku; ++a) {
-                patch.coeffs[size_t(b * ku + a)] = ax.cosine[q][size_t(a)] * p.rho[size_t(b)];
-                patch.coeffs[size_t(ku * kv + b * ku + a)] = ax.sine[q][size_t(a)] * p.rho[size_t(b)];
-            }
-            patch.coeffs[size_t(2 * ku * kv + b * ku)] = p.z[size_t(b)];
-        }
-        patch.coeffs[0] += ax.cx;
-        patch.coeffs[size_t(ku * kv)] += ax.cy;
+        if (q == skip)
+            continue;
         const int surface = int(m.elements.size());
-        m.elements.push_back(tmw_surface_element("REV", 1, 1, {patch}, m.form));
+        m.elements.push_back(tmw_surface_element("REV", 1, 1, {revolved_patch(ax, p, q)}, m.form));
         std::vector<int> edges;
         auto edge = [&](tmw_poly_segment uv, int curve) {
             tmw_face_edge e;
@@ -338,6 +352,232 @@ std::vector<int> tmw_add_bspline_top_box_faces(tmw_model &m, const double lo[3],
     faces.push_back(
         tmw_add_face(m, "TOP", {4}, edges,
                      {tmw_face_mass_sub(size[0] * size[1], lo[0] + size[0] / 2, lo[1] + size[1] / 2, z1, m.form)}));
+    return faces;
+}
+
+std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius)
+{
+    // The bottom, -y and -x sides stay whole; the sides through the high
+    // corner lose the quarter disk the ball covers.
+    const bool sides[6] = {true, false, true, false, true, false};
+    tmw_edge_lines lines;
+    std::vector<int> faces = tmw_add_box_side_faces(m, lo, size, sides, lines);
+    const double c[3] = {lo[0] + size[0], lo[1] + size[1], lo[2] + size[2]};
+    const revolve_axis ax = make_axis(c[0], c[1]);
+    const circle_curves equator = add_circle(m, ax, radius, c[2]);
+    // The ball's octant towards -x, -y, -z lies inside the box: quarter 2
+    // of the lower half. Its seams at angles pi and 3 pi / 2 and the
+    // equator's quarter 2 bound the sides' notches.
+    int seams[4];
+    add_revolved_faces(m, ax, arc_piece(0, c[2], radius, -M_PI / 2, 0), nullptr, &equator, faces, 2, seams);
+    add_revolved_faces(m, ax, arc_piece(0, c[2], radius, 0, M_PI / 2), &equator, nullptr, faces);
+    // The top (u x, v y), +y (u z, v x) and +x (u y, v z) sides, each with
+    // the ball's centre at its (U, V) corner: the arc runs clockwise about
+    // it from (U, V - r) to (U - r, V), on the equator's quarter 2, on seam
+    // 2 and on seam 3.
+    struct notched {
+        int origin[3], u, v, curve;
+        const char *name;
+    };
+    const notched sides3[3] = {{{0, 0, 1}, 0, 1, equator.quarter[2], "TOP"},
+                               {{0, 1, 0}, 2, 0, seams[2], "FACE"},
+                               {{1, 0, 0}, 1, 2, seams[3], "FACE"}};
+    for (const notched &sd : sides3) {
+        double o[3], u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k)
+            o[k] = lo[k] + sd.origin[k] * size[k];
+        u[sd.u] = 1;
+        v[sd.v] = 1;
+        const double U = size[sd.u], V = size[sd.v], r = radius;
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_face_plane_element("PLN", o, u, v, m.form));
+        std::vector<int> edges;
+        auto at = [&](double a, double b, double p[3]) {
+            for (int k = 0; k < 3; ++k)
+                p[k] = o[k] + a * u[k] + b * v[k];
+        };
+        auto straight = [&](double a0, double b0, double a1, double b1) {
+            double pa[3], pb[3];
+            at(a0, b0, pa);
+            at(a1, b1, pb);
+            tmw_face_edge e;
+            e.uv = {uv_line(a0, b0, a1, b1)};
+            e.curve = tmw_shared_edge_line(m, lines, pa, pb);
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        };
+        straight(0, 0, U, 0);
+        straight(U, 0, U, V - r);
+        {
+            auto angle = [](double t) { return -M_PI / 2 - M_PI / 2 * t; };
+            const std::vector<double> cu = tmw_power_fit([&](double t) { return U + r * std::cos(angle(t)); }, k_order - 1);
+            const std::vector<double> cv = tmw_power_fit([&](double t) { return V + r * std::sin(angle(t)); }, k_order - 1);
+            tmw_face_edge e;
+            e.uv = {tmw_poly_segment{k_order, joined({cu, cv})}};
+            e.curve = sd.curve;
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        }
+        straight(U - r, V, 0, V);
+        straight(0, V, 0, 0);
+        // The quarter disk's centroid lies 4 r / (3 pi) in from the corner.
+        const double square = U * V, quarter = M_PI * r * r / 4, in = 4 * r / (3 * M_PI);
+        const double area = square - quarter;
+        const double ga = (square * U / 2 - quarter * (U - in)) / area, gb = (square * V / 2 - quarter * (V - in)) / area;
+        double g[3];
+        at(ga, gb, g);
+        faces.push_back(tmw_add_face(m, sd.name, {int(edges.size())}, edges,
+                                     {tmw_face_mass_sub(area, g[0], g[1], g[2], m.form)}));
+    }
+    return faces;
+}
+
+std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], double r_bottom, double r_top,
+                                          double cone_height, double half, double height)
+{
+    // The cone's radius at z, and the height at which the side whose
+    // outward normal is at angle qpi/2 meets it, phi from that normal.
+    const double slope = (r_top - r_bottom) / cone_height;
+    auto radius = [&](double z) { return r_bottom + slope * z; };
+    auto meets = [&](double phi) { return (half / std::cos(phi) - r_bottom) / slope; };
+    const double corner_z = meets(M_PI / 4), apex_z = meets(0);
+    const double cx = centre[0], cy = centre[1];
+    const revolve_axis ax = make_axis(cx, cy);
+    auto normal = [](int q, double *n) { n[0] = std::cos(q * M_PI / 2), n[1] = std::sin(q * M_PI / 2); };
+    // The point of side q at phi (towards the next side for phi > 0).
+    auto side_point = [&](int q, double phi, double *p) {
+        double n[2];
+        normal(q, n);
+        const double along = half * std::tan(phi);
+        p[0] = cx + half * n[0] - along * n[1], p[1] = cy + half * n[1] + along * n[0], p[2] = meets(phi);
+    };
+    // Side q's half of the intersection from its apex (phi 0) to the corner
+    // towards side q + 1 (rising, phi to pi / 4) or q - 1 (falling).
+    int rising[4], falling[4];
+    for (int q = 0; q < 4; ++q)
+        for (int way = 0; way < 2; ++way) {
+            const double end = way == 0 ? M_PI / 4 : -M_PI / 4;
+            std::vector<double> c[3];
+            for (int k = 0; k < 3; ++k)
+                c[k] = tmw_power_fit(
+                    [&](double t) {
+                        double p[3];
+                        side_point(q, end * t, p);
+                        return p[k];
+                    },
+                    k_order - 1);
+            (way == 0 ? rising : falling)[q] =
+                tmw_add_edge_curve(m, "HYP", {tmw_poly_segment{k_order, joined({c[0], c[1], c[2]})}}, {});
+        }
+
+    // The bottom square, sharing its lines with the sides.
+    tmw_edge_lines lines;
+    const double lo[3] = {cx - half, cy - half, 0}, size[3] = {2 * half, 2 * half, height};
+    const bool bottom_only[6] = {true, false, false, false, false, false};
+    std::vector<int> faces = tmw_add_box_side_faces(m, lo, size, bottom_only, lines);
+
+    // The top disk, and the cone's four quarters between it and the sides:
+    // quarter q runs from side q's apex over the corner to side q + 1's.
+    const circle_curves top = add_circle(m, ax, radius(height), height);
+    faces.push_back(add_flat_face(m, ax, top, true, nullptr, nullptr));
+    const profile_piece piece = line_piece(r_bottom, 0, radius(height), height);
+    int seams[4];
+    for (int k = 0; k < 4; ++k) {
+        const double c = std::cos(k * M_PI / 2), sn = std::sin(k * M_PI / 2);
+        const double a[3] = {cx + c * half, cy + sn * half, apex_z};
+        const double b[3] = {cx + c * radius(height), cy + sn * radius(height), height};
+        seams[k] = tmw_add_edge_line(m, "LN", a, b);
+    }
+    const double apex_v = apex_z / height, slant = std::sqrt(1 + slope * slope);
+    for (int q = 0; q < 4; ++q) {
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_surface_element("REV", 1, 1, {revolved_patch(ax, piece, q)}, m.form));
+        std::vector<int> edges;
+        auto edge = [&](tmw_poly_segment uv, int curve) {
+            tmw_face_edge e;
+            e.uv = {uv};
+            e.curve = curve;
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        };
+        // u is the angle from qpi/2 in quarters, v the height over the
+        // cone's; phi = u pi / 2 on side q, u pi / 2 - pi / 2 on side q + 1.
+        auto lower = [&](double u0, double phi0, double phi1) {
+            const std::vector<double> cu = tmw_power_fit([&](double t) { return u0 + t / 2; }, k_order - 1);
+            const std::vector<double> cv =
+                tmw_power_fit([&](double t) { return meets(phi0 + (phi1 - phi0) * t) / height; }, k_order - 1);
+            return tmw_poly_segment{k_order, joined({cu, cv})};
+        };
+        edge(lower(0, 0, M_PI / 4), rising[q]);
+        edge(lower(0.5, -M_PI / 4, 0), falling[(q + 1) % 4]);
+        edge(uv_line(1, apex_v, 1, 1), seams[(q + 1) % 4]);
+        edge(uv_line(1, 1, 0, 1), top.quarter[q]);
+        edge(uv_line(0, 1, 0, apex_v), seams[q]);
+        // Area and centroid over the angle: the band from where the sides
+        // meet the cone up to the top, dA = rho slant dz dtheta.
+        double area = 0, mx = 0, my = 0, mz = 0;
+        const double steps = 64;
+        for (int i = 0; i < int(steps); ++i) {
+            const double theta_rel = (i + 0.5) / steps * M_PI / 2, theta = q * M_PI / 2 + theta_rel;
+            const double phi = theta_rel <= M_PI / 4 ? theta_rel : theta_rel - M_PI / 2;
+            const double z0 = meets(phi), dtheta = M_PI / 2 / steps;
+            for (int j = 0; j < int(steps); ++j) {
+                const double z = z0 + (j + 0.5) / steps * (height - z0), dz = (height - z0) / steps;
+                const double da = radius(z) * slant * dz * dtheta;
+                area += da;
+                mx += da * (cx + radius(z) * std::cos(theta));
+                my += da * (cy + radius(z) * std::sin(theta));
+                mz += da * z;
+            }
+        }
+        faces.push_back(
+            tmw_add_face(m, "CONE", {5}, edges, {tmw_face_mass_sub(area, mx / area, my / area, mz / area, m.form)}));
+    }
+
+    // The four sides, each under its intersection: u along the side
+    // counter-clockwise about the axis, v up, normal outward.
+    for (int q = 0; q < 4; ++q) {
+        double n[2];
+        normal(q, n);
+        const double o[3] = {cx + half * n[0], cy + half * n[1], 0}, u[3] = {-n[1], n[0], 0}, v[3] = {0, 0, 1};
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_face_plane_element("PLN", o, u, v, m.form));
+        std::vector<int> edges;
+        auto at = [&](double a, double b, double *p) {
+            for (int k = 0; k < 3; ++k)
+                p[k] = o[k] + a * u[k] + b * v[k];
+        };
+        auto straight = [&](double a0, double b0, double a1, double b1) {
+            double pa[3], pb[3];
+            at(a0, b0, pa);
+            at(a1, b1, pb);
+            tmw_face_edge e;
+            e.uv = {uv_line(a0, b0, a1, b1)};
+            e.curve = tmw_shared_edge_line(m, lines, pa, pb);
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        };
+        auto curved = [&](double phi0, double phi1, int curve) {
+            const double dphi = phi1 - phi0;
+            const std::vector<double> cu =
+                tmw_power_fit([&](double t) { return half * std::tan(phi0 + dphi * t); }, k_order - 1);
+            const std::vector<double> cv = tmw_power_fit([&](double t) { return meets(phi0 + dphi * t); }, k_order - 1);
+            tmw_face_edge e;
+            e.uv = {tmw_poly_segment{k_order, joined({cu, cv})}};
+            e.curve = curve;
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        };
+        straight(-half, 0, half, 0);
+        straight(half, 0, half, corner_z);
+        curved(M_PI / 4, 0, rising[q]);
+        curved(0, -M_PI / 4, falling[q]);
+        straight(-half, corner_z, -half, 0);
+        // Area under the intersection, z(a) = meets(atan(a / half)).
+        const double area = integral([&](double t) { return meets(std::atan((2 * t - 1))) * 2 * half; });
+        const double mv = integral([&](double t) {
+            const double z = meets(std::atan(2 * t - 1));
+            return z * z / 2 * 2 * half;
+        });
+        double g[3];
+        at(0, mv / area, g);
+        faces.push_back(tmw_add_face(m, "FACE", {5}, edges, {tmw_face_mass_sub(area, g[0], g[1], g[2], m.form)}));
+    }
     return faces;
 }
 

@@ -589,6 +589,20 @@ std::vector<int> tmw_add_torus_faces(tmw_model &m, const double centre[3], doubl
 // radius about the middle of its bottom: top and bottom planes with an
 // inner loop of four arcs, the hole's side in four quarters facing the axis.
 std::vector<int> tmw_add_holed_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
+// The box [lo, lo + size] united with the ball of the radius (below the
+// box's smallest size) about its high corner: the ball's seven octants
+// outside the box, the bottom, -y and -x sides whole and the top, +y and
+// +x sides less the quarter disk the ball covers, bounded by the ball's
+// equator and seams.
+std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
+// The cone standing on z = 0 about z through centre (radius r_bottom there,
+// r_top at cone_height) cut by the box of half width `half` about the axis
+// from z = 0 to `height`, where the cone is no wider than the box's corner
+// at z = 0 and narrower than its sides at the top: the bottom square, the
+// top disk, the cone in four quarters from each side's apex over the
+// corner and the four sides under their hyperbolas (in halves).
+std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], double r_bottom, double r_top,
+                                          double cone_height, double half, double height);
 // The box [lo, lo + size] whose top face lies on a bicubic polynomial
 // surface of subtype 2 with its B-spline block on the non-uniform knots
 // 0, 1, 3, 3.5 in U and 0, 0.4, 2 in V (x quadratic in U, y linear in V, z
@@ -811,6 +825,16 @@ tmw_model tmw_csg_example_model(int form, double units);
 // updated. Volumes stay off the workspace chain: their primitives read
 // them. Sizes in model units.
 void tmw_csg_example_add_volumes(tmw_model &m);
+// The exact B-rep a CATIA V4 solid keeps beside its history: one body of
+// the faces (each outward), named by a volume companion from the solid's
+// link element at pointer word 10, which is made when the solid has none
+// (its reader type is then 317). False when the position is no CSG solid.
+bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
+// The exact B-reps make_example_model --csg gives the example's solids:
+// CSG1 the box with its hole, CSG2 the cube with the ball on its corner,
+// CSG3 the cone cut by its box, CSG4 the torus (cat_model_csg_exact.cpp).
+// The faces follow every element already there, so that no position moves.
+void tmw_csg_example_add_exact_bodies(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
 // A face (raw 6, subtype 1) of one edge on the surface element at position
 // surface (a face-support plane or a surface), for lookups by surface.
