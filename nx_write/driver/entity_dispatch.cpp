@@ -186,6 +186,10 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     const char *type_name = "";
     bool written_kind = true;
     bool own_display = false;
+    // A drawing pattern may be several NX patterns of which only the last
+    // comes back: each keeps the name it was retrieved with, its pattern
+    // part's, rather than the last alone being named after the entry.
+    bool own_name = false;
     switch (type) {
     case POINT:
         type_name = "point";
@@ -319,6 +323,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case DITTO:
         if (is_drawing_pattern(entries, num_ents, e)) {
             type_name = "drawing pattern";
+            own_name = true;
             status = put_drawing_pattern_ug(entries, index, scale, placement, &tag);
         } else {
             type_name = "ditto";
@@ -362,7 +367,9 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
             snprintf(text, sizeof text, "%s", tag_name);
         if (!own_display) {
             set_entity_colour_ug(entries, index, tag);
-            if (text[0]) {
+            if (own_name) {
+                // named by its writer
+            } else if (text[0]) {
                 clean_ug_obj_name(text);
                 if (text[0] != ' ' && text[0] && UF_OBJ_set_name(tag, text) != 0)
                     set_ent_name_ug(tag);

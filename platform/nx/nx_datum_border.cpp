@@ -1,9 +1,13 @@
 // The displayed border of a datum plane (nx_open_datums.h): four corners
 // kept after the plane's point and normal in the object's values, checked
-// to lie in the plane whenever they are set or read from a part file.
+// to lie in the plane whenever they are set or read from a part file; the
+// automatic border a new datum plane is given, sized by the part's bodies.
 #include "platform/nx/nx_open_datums.h"
 
+#include "platform/kernel/ki_body_ops.h"
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_codes.h"
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_obj.h"
@@ -36,6 +40,60 @@ nx::Object *datum_plane_of(tag_t tag)
 }  // namespace
 
 namespace nx {
+
+namespace {
+
+// The longest extent of the box of the part's live bodies, part units; 0
+// when it has none.
+double body_extent(const Part *part)
+{
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bool any = false;
+    for (const auto &slot_link : part->body_links) {
+        if (slot_link.second.body != slot_link.first)
+            continue;  // a face or an edge
+        const Object *o = object_at(part, slot_link.first);
+        double box[6];
+        if (o == nullptr || !o->alive || o->type != UF_solid_type || entity_class(slot_link.second.ps) == 0 ||
+            PK_TOPOL_find_box(slot_link.second.ps, box) != 0)
+            continue;
+        for (int i = 0; i < 3; i++) {
+            lo[i] = std::fmin(lo[i], box[i]);
+            hi[i] = std::fmax(hi[i], box[i + 3]);
+        }
+        any = true;
+    }
+    if (!any)
+        return 0;
+    double extent = 0;  // kernel metres
+    for (int i = 0; i < 3; i++)
+        extent = std::fmax(extent, hi[i] - lo[i]);
+    return extent / kernel_per_unit(part);
+}
+
+}  // namespace
+
+void automatic_datum_border(const Part *part, const double plane[6], double corners[12])
+{
+    double side = body_extent(part);
+    if (!(side > 0) || !std::isfinite(side))
+        side = 0.1 / kernel_per_unit(part);  // 100 mm
+    const double *o = plane, *n = plane + 3;
+    int axis = 0;
+    for (int i = 1; i < 3; i++)
+        if (std::fabs(n[i]) < std::fabs(n[axis]))
+            axis = i;
+    double u[3] = {-n[axis] * n[0], -n[axis] * n[1], -n[axis] * n[2]};
+    u[axis] += 1;
+    const double len = std::sqrt(dot3(u, u));
+    for (double &x : u)
+        x /= len;
+    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    const double h = side / 2, su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; k++)
+        for (int i = 0; i < 3; i++)
+            corners[3 * k + i] = o[i] + h * (su[k] * u[i] + sv[k] * v[i]);
+}
 
 int check_datum_border(const double d[DATUM_PLANE_BORDERED])
 {
@@ -82,11 +140,17 @@ void datum_plane_get_corner_points(tag_t tag, double corner1[3], double corner2[
                                    double corner4[3])
 {
     nx::Object *o = datum_plane_of(tag);
-    if (o->nd != nx::DATUM_PLANE_BORDERED)
-        fail("The datum plane has no displayed border", NX_ERR_NOT_SUPPORTED);
+    // A plane of an older part file, saved without its border, is shown
+    // with the automatic one the part's bodies size now.
+    double automatic[12];
+    const double *c = o->d + 6;
+    if (o->nd != nx::DATUM_PLANE_BORDERED) {
+        nx::automatic_datum_border(o->part, o->d, automatic);
+        c = automatic;
+    }
     double *out[4] = {corner1, corner2, corner3, corner4};
     for (int k = 0; k < 4; k++)
-        std::memcpy(out[k], o->d + 6 + 3 * k, 3 * sizeof(double));
+        std::memcpy(out[k], c + 3 * k, 3 * sizeof(double));
 }
 
 void datum_plane_set_corner_points(tag_t tag, const double corner1[3], const double corner2[3], const double corner3[3],

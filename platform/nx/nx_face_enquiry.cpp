@@ -227,6 +227,13 @@ int make_plane(Part *p, int type, const double point[3], const double normal[3],
     shape.type = type;
     const double values[6] = {point[0], point[1], point[2], normal[0] / len, normal[1] / len, normal[2] / len};
     set_values(shape, values, 6);
+    if (type == UF_datum_plane_type) {
+        // NX shows a new datum plane sized to the part's model; the border
+        // stays as made (it is not refitted when the bodies change).
+        double corners[12];
+        automatic_datum_border(p, values, corners);
+        add_values(shape, corners, 12);
+    }
     return create_checked(p, shape, plane);
 }
 

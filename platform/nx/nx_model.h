@@ -98,8 +98,8 @@ const int MAX_VALUES = 18;  // the most values a kind keeps in `d` (a bordered d
 //   drawing    width, height, scale, units (1 mm, 2 inch), angle
 //              (1 first, 2 third)
 //   datum axis point1 xyz, point2 xyz
-//   datum plane point xyz, unit normal xyz; then, once its displayed
-//              border is set, its four corners xyz
+//   datum plane point xyz, unit normal xyz; then the four corners xyz of
+//              its displayed border (automatic when made, or as set)
 struct Object {
     double *d = nullptr;
     Object *matrix = nullptr;  // arc, conic and csys: their matrix object

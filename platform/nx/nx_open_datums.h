@@ -1,8 +1,8 @@
 // The object interface of the NX stand-in for datum planes and tracelines:
 // the datum plane an object manager lookup hands out (its display, origin
 // and normal) and the four corners of the border NX displays it with (a
-// datum plane made through the UF calls has no border until one is set;
-// asking its corners then throws rather than make a border up); automatic
+// datum plane made through the UF calls is given NX's automatic border,
+// sized to the part's bodies as they were then, until one is set); automatic
 // tracelines (type 164) and the curve of their shape. Failures are thrown
 // as nx_open::exception, as NX Open throws its own.
 #ifndef QX_PLATFORM_NX_NX_OPEN_DATUMS_H
@@ -18,8 +18,10 @@ namespace nx_open {
 // an object that is no datum plane.
 void datum_plane_origin(tag_t datum_plane, double origin[3]);
 void datum_plane_normal(tag_t datum_plane, double normal[3]);
-// DatumPlane::GetCornerPoints: the corners in the order they were set.
-// Throws NX_ERR_NOT_SUPPORTED when the plane has no border.
+// DatumPlane::GetCornerPoints: the corners in the order they were set, or
+// those of the automatic border (nx::automatic_datum_border); a plane read
+// from a part file saved without a border answers the automatic border the
+// part's bodies give now.
 void datum_plane_get_corner_points(tag_t datum_plane, double corner1[3], double corner2[3], double corner3[3],
                                    double corner4[3]);
 // DatumPlane::SetCornerPoints: the border through four corners in the

@@ -58,6 +58,14 @@ int check_plane(const Shape *shape);
 // (nx_datum_border.cpp; 0 or NX_ERR_BAD_GEOMETRY).
 const size_t DATUM_PLANE_BORDERED = 18;
 int check_datum_border(const double d[DATUM_PLANE_BORDERED]);
+// The border a datum plane is displayed with when none was set: a square
+// centred on the plane's point whose side is the longest extent of the box
+// of the part's live bodies (part units), or 100 mm when the part has no
+// body with extent; its sides run along the unit projection into the plane
+// of the absolute axis least along the normal (u, the first of X, Y, Z on
+// a tie) and n x u, corners o - h u - h v, o + h u - h v, o + h u + h v,
+// o - h u + h v for half a side h (nx_datum_border.cpp).
+void automatic_datum_border(const Part *part, const double plane[6], double corners[12]);
 int check_swept_feature(const Shape *shape);
 // A trimmed sheet's tolerance, loop count, loop numbers, loop types and
 // curve directions (nx_trim.cpp).

@@ -1,6 +1,7 @@
 // Datum planes into the store: the PLANE entry against the plane NX holds
 // (its origin in the output's units, the normal as given), the border
-// lines on the plane and round its square, the planes of a datum
+// lines on the plane and round its square (the automatic one as well, in
+// mm and inch models), the planes of a datum
 // coordinate system left out, and a tag that is no datum plane.
 #include "nx_read/core/datum_plane_data.h"
 #include "nx_read/core/reader_state.h"
@@ -17,7 +18,9 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 
 #include <gp_Dir.hxx>
 #include <gp_Pln.hxx>
@@ -102,11 +105,16 @@ TEST_F(NxDatumPlanes, BorderLinesLieOnThePlaneRoundASquare)
     tag_t t = plane_in_new_part(1, origin, normal);
     translator_options.create_datum_plane_border = 1;
     translator_options.read_pmi = 1;
-    // A plane NX shows without a border of its own gives its plane alone.
+    // A plane shown with its automatic border (a 100 mm square in a part
+    // without bodies) gives its plane and four lines of that square.
     const int bare = store_.num_ents;
     ASSERT_EQ(0, get_datum_plane_data(t, store_.gco_data, &store_.num_ents));
-    EXPECT_EQ(bare + 1, store_.num_ents);
-    EXPECT_TRUE(logged("has no displayed border - no border lines")) << progress();
+    ASSERT_EQ(bare + 5, store_.num_ents);
+    EXPECT_FALSE(logged("has no displayed border")) << progress();
+    for (int k = 0; k < 4; k++) {
+        const double *q = static_cast<const string *>(store_.gco_data[bare + 1 + k].entity)->sections[0].points;
+        EXPECT_NEAR(100.0, std::hypot(q[3] - q[0], q[4] - q[1], q[5] - q[2]), 1e-9) << "automatic side " << k + 1;
+    }
     // The displayed border: a 100 mm square about the origin, in the plane.
     {
         const gp_Pln pln(gp_Pnt(origin[0], origin[1], origin[2]), gp_Dir(normal[0], normal[1], normal[2]));
@@ -159,6 +167,43 @@ TEST_F(NxDatumPlanes, BorderLinesLieOnThePlaneRoundASquare)
     const int next = store_.num_ents;
     ASSERT_EQ(0, get_datum_plane_data(t, store_.gco_data, &store_.num_ents));
     EXPECT_EQ(next + 1, store_.num_ents);
+}
+
+// The automatic border of a datum plane in an inch model with a body: the
+// body's longest extent (2 in) for a side, read in mm, centred on the
+// plane's origin and square.
+TEST_F(NxDatumPlanes, AnInchPlanesAutomaticBorderIsReadInTheOutputUnits)
+{
+    tag_t part = NULL_TAG, block = NULL_TAG, t = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("i.prt").c_str(), 2, &part));
+    double corner[3] = {0, 0, 0};
+    char l0[] = "2", l1[] = "1", l2[] = "0.5";
+    char *edges[3] = {l0, l1, l2};
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &block));
+    const double origin[3] = {1, 0.5, 0.25}, normal[3] = {0, 0, 1};
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &t));
+    component_units_factor = 25.4;
+    translator_options.units_factor = 1.0;
+    translator_options.create_datum_plane_border = 1;
+    translator_options.read_pmi = 1;
+    const int id = store_.num_ents;
+    ASSERT_EQ(0, get_datum_plane_data(t, store_.gco_data, &store_.num_ents));
+    ASSERT_EQ(id + 5, store_.num_ents);
+    double centre[3] = {0, 0, 0};
+    for (int k = 0; k < 4; k++) {
+        const double *q = static_cast<const string *>(store_.gco_data[id + 1 + k].entity)->sections[0].points;
+        EXPECT_NEAR(50.8, std::hypot(q[3] - q[0], q[4] - q[1], q[5] - q[2]), 1e-9) << "side " << k + 1;  // mm
+        EXPECT_NEAR(6.35, q[2], 1e-12) << "in the plane, mm";
+        for (int i = 0; i < 3; i++)
+            centre[i] += q[i] / 4;
+    }
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(origin[i] * 25.4, centre[i], 1e-9);
+    // Corner 1 to 2 runs along X, corner 2 to 3 along Y.
+    const double *first = static_cast<const string *>(store_.gco_data[id + 1].entity)->sections[0].points;
+    EXPECT_NEAR(-25.4 + 25.4, first[0], 1e-9);
+    EXPECT_NEAR(12.7 - 25.4, first[1], 1e-9);
+    EXPECT_NEAR(25.4 + 25.4, first[3], 1e-9);
 }
 
 TEST_F(NxDatumPlanes, PlanesOfADatumCsysAreLeftOutUnlessBordersAreAsked)

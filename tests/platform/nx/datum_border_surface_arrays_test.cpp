@@ -1,7 +1,8 @@
 // What the datum plane and surface readers ask of single objects: a datum
 // plane's origin, normal and the corners of its displayed border through
 // the object interface (kept after the part is saved and opened again, in
-// mm and inch parts; refused when not in the plane), and a B-surface's
+// mm and inch parts; refused when not in the plane), the automatic square
+// border a new datum plane is given by the part's bodies, and a B-surface's
 // sizes, knots, poles and closure through the numbered routines, judged by
 // Open CASCADE's own B-spline surface. Lengths in part units.
 #include "platform/nx/nx_open_datums.h"
@@ -20,6 +21,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -88,10 +90,9 @@ TEST_F(NxDatumBorders, ABorderSetInThePlaneReadsBackInOrderAfterReopening)
         new_part(c.units);
         tag_t plane = NULL_TAG;
         ASSERT_EQ(0, UF_MODL_create_fixed_dplane(c.origin, c.normal, &plane));
-        // Made through the UF calls it has no border, and none is made up.
+        // Made through the UF calls it has its automatic border until one is set.
         double got[4][3];
-        EXPECT_EQ(NX_ERR_NOT_SUPPORTED,
-                  thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+        EXPECT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
         ASSERT_EQ(0, thrown([&] {
                       nx_open::datum_plane_set_corner_points(plane, c.corners[0], c.corners[1], c.corners[2],
                                                              c.corners[3]);
@@ -125,6 +126,137 @@ TEST_F(NxDatumBorders, ABorderSetInThePlaneReadsBackInOrderAfterReopening)
             EXPECT_EQ(n[2], un[2]);
         }
     }
+}
+
+// The automatic border: a square of the side the part's bodies give (their
+// box's longest extent, 100 mm without bodies), centred on the plane's
+// point, in the plane, turning about the normal, its first side along the
+// absolute axis least along the normal. Closed forms, part units.
+struct AutomaticCase {
+    const char *name;
+    int units;
+    std::vector<std::vector<double>> blocks;  // corner xyz, edge lengths xyz
+    double origin[3], normal[3];
+    double side;
+    double first_side[3];  // unit direction of corner 1 to corner 2
+};
+
+TEST_F(NxDatumBorders, ANewDatumPlaneIsShownAsASquareTheBodiesSize)
+{
+    const double r2 = std::sqrt(2.0);
+    const AutomaticCase cases[] = {
+        {"no body in a mm part", 1, {}, {1, 2, 3}, {0, 0, 2}, 100, {1, 0, 0}},
+        {"no body in an inch part", 2, {}, {0, 0, 0}, {0, 1, 0}, 100 / 25.4, {1, 0, 0}},
+        {"a 40 x 20 x 10 mm block, a slanted plane",
+         1,
+         {{0, 0, 0, 40, 20, 10}},
+         {10, -3, 7},
+         {1, 2, -2},
+         40,
+         {4 / (3 * r2), -1 / (3 * r2), 1 / (3 * r2)}},
+        {"two blocks in inches, the box over both",
+         2,
+         {{0, 0, 0, 2, 1, 1}, {5, 0, 0, 1, 1, 0.5}},
+         {3, 0.5, 0.5},
+         {-1, 0, 0},
+         6,
+         {0, 1, 0}},
+        {"a huge mm block", 1, {{-2e5, 0, 0, 4e5, 10, 10}}, {0, 0, 0}, {0, 0, 1}, 4e5, {1, 0, 0}},
+        {"a tiny mm block", 1, {{0, 0, 0, 0.01, 0.002, 0.002}}, {0, 0, 0}, {0, 1, 1}, 0.01, {1, 0, 0}},
+    };
+    int index = 0;
+    for (const AutomaticCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        file = path("automatic_" + std::to_string(index++) + ".prt");
+        ASSERT_EQ(0, UF_PART_new(file.c_str(), c.units, &part));
+        for (const std::vector<double> &b : c.blocks) {
+            double corner[3] = {b[0], b[1], b[2]};
+            char lengths[3][32];
+            char *edges[3];
+            for (int i = 0; i < 3; i++) {
+                std::snprintf(lengths[i], sizeof lengths[i], "%.17g", b[3 + i]);
+                edges[i] = lengths[i];
+            }
+            tag_t block = NULL_TAG;
+            ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &block));
+        }
+        tag_t plane = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(c.origin, c.normal, &plane));
+        const double len = std::sqrt(c.normal[0] * c.normal[0] + c.normal[1] * c.normal[1] + c.normal[2] * c.normal[2]);
+        const double n[3] = {c.normal[0] / len, c.normal[1] / len, c.normal[2] / len};
+        const double tol = 1e-12 * c.side + 1e-12 * std::fabs(c.origin[0]);
+        double first[4][3];
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass == 0 ? "as made" : "after reopening");
+            if (pass == 1)
+                plane = reopen_plane();
+            double got[4][3];
+            ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+            double centre[3] = {0, 0, 0};
+            for (int k = 0; k < 4; k++) {
+                const double *a = got[k], *b = got[(k + 1) % 4];
+                const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                EXPECT_NEAR(c.side, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]), tol) << "side " << k + 1;
+                // In the plane: no offset along the normal from the origin.
+                EXPECT_NEAR(0, (a[0] - c.origin[0]) * n[0] + (a[1] - c.origin[1]) * n[1] + (a[2] - c.origin[2]) * n[2],
+                            tol);
+                const double *p = got[(k + 3) % 4];
+                const double f[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+                EXPECT_NEAR(0, e[0] * f[0] + e[1] * f[1] + e[2] * f[2], tol * c.side) << "a right angle";
+                for (int i = 0; i < 3; i++)
+                    centre[i] += a[i] / 4;
+            }
+            for (int i = 0; i < 3; i++) {
+                EXPECT_NEAR(c.origin[i], centre[i], tol) << "centred on the origin";
+                EXPECT_NEAR(c.first_side[i] * c.side, got[1][i] - got[0][i], tol) << "the first side's direction";
+            }
+            // The corners turn about the normal: (c2 - c1) x (c4 - c1) is
+            // the square's area along n.
+            const double a[3] = {got[1][0] - got[0][0], got[1][1] - got[0][1], got[1][2] - got[0][2]};
+            const double b[3] = {got[3][0] - got[0][0], got[3][1] - got[0][1], got[3][2] - got[0][2]};
+            const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            EXPECT_NEAR(c.side * c.side, cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2], tol * c.side);
+            // Open CASCADE's plane of the normal agrees that they lie in it.
+            gp_Pln reference(gp_Pnt(c.origin[0], c.origin[1], c.origin[2]), gp_Dir(n[0], n[1], n[2]));
+            for (int k = 0; k < 4; k++) {
+                EXPECT_LT(reference.Distance(gp_Pnt(got[k][0], got[k][1], got[k][2])), tol + 1e-12);
+                for (int i = 0; i < 3; i++) {
+                    if (pass == 0)
+                        first[k][i] = got[k][i];
+                    else
+                        EXPECT_EQ(first[k][i], got[k][i]) << "kept in the part file";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(NxDatumBorders, TheAutomaticBorderStaysAsMadeWhenTheBodiesChange)
+{
+    new_part(1);
+    const double o[3] = {0, 0, 5}, z[3] = {0, 0, 1};
+    tag_t before = NULL_TAG, after = NULL_TAG, block = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(o, z, &before));
+    double corner[3] = {0, 0, 0};
+    char l0[] = "300", l1[] = "20", l2[] = "10";
+    char *edges[3] = {l0, l1, l2};
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &block));
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(o, z, &after));
+    double got[4][3];
+    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(before, got[0], got[1], got[2], got[3]); }));
+    EXPECT_EQ(-50, got[0][0]);
+    EXPECT_EQ(50, got[2][1]);
+    EXPECT_EQ(5, got[2][2]);
+    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
+    EXPECT_NEAR(-150, got[0][0], 1e-9);
+    EXPECT_NEAR(150, got[2][1], 1e-9);
+    // A border set through the object interface replaces the automatic one.
+    const double a[3] = {-1, -1, 5}, b[3] = {1, -1, 5}, c[3] = {1, 1, 5}, d[3] = {-1, 1, 5};
+    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_set_corner_points(after, a, b, c, d); }));
+    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
+    EXPECT_EQ(1, got[2][0]);
 }
 
 TEST_F(NxDatumBorders, RefusedBordersLeaveTheOneSetBefore)

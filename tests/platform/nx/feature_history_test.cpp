@@ -4,13 +4,15 @@
 // features of each body, their references with their roles, suppression
 // that takes the dependants with it and rebuilds the body (judged by Open
 // CASCADE's checker and measured against the closed form, 1e-6 relative),
-// the alive successors of what the blend consumed, undo marks that give
+// the alive successors of what the blend consumed, the suppressed and
+// restored body as the listing programs measure the saved part, undo marks that give
 // the suppression back, mirror and plain feature sets, datum plane
 // features, owning groups, and the statuses of what the calls refuse. Lengths
 // in mm, volumes in mm^3.
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_group.h"
+#include "platform/nx/uf_modl_containers.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_iset.h"
 #include "platform/nx/uf_modl_sets.h"
@@ -197,6 +199,71 @@ TEST_F(NxFeatureHistory, SuppressingTheCylinderTakesItsBlendAndRebuildsTheBody)
     // The body is whole again: each feature answers its own faces as before.
     EXPECT_GT(own_faces(ex.cylinder), 0u);
     EXPECT_GT(own_faces(ex.blend), 0u);
+}
+
+// The volumes kernel_list --mm gives of the bodies nxpart_list --xmt exports
+// from the saved part, those Open CASCADE's checker finds valid (mm^3).
+std::vector<double> fh_listed_volumes(const std::string &part, const std::string &xmt, const std::string &dir)
+{
+    std::vector<double> out;
+    program_run listed = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, part}, dir);
+    EXPECT_EQ(0, listed.exit_code) << listed.output;
+    program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir);
+    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
+    for (size_t at = kernel.output.find("volume "); at != std::string::npos; at = kernel.output.find("volume ", at + 1)) {
+        const std::string line = kernel.output.substr(at, kernel.output.find('\n', at) - at);
+        double v = 0;
+        if (std::sscanf(line.c_str(), "volume %lf", &v) == 1 && line.find("check valid") != std::string::npos)
+            out.push_back(v);
+    }
+    return out;
+}
+
+bool fh_has_volume(const std::vector<double> &volumes, double want)
+{
+    for (double v : volumes)
+        if (std::fabs(v - want) <= 1e-6 * want)
+            return true;
+    return false;
+}
+
+// The suppression table as the listing programs measure the saved part:
+// the cylinder suppressed (its blend with it) leaves the block with its two
+// pockets, closed form; both back give the first volume again. A smart
+// container of the blend's faces gives them first.
+TEST_F(NxFeatureHistory, TheListingProgramsMeasureTheSuppressedAndRestoredBody)
+{
+    make_example();
+    const double v = NXB_HISTORY_POCKETED_VOLUME;
+    // A smart container of the blend's faces gives them while they live.
+    uf_list_p_t blend_faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_feat_faces(ex.blend, &blend_faces));
+    std::vector<tag_t> faces = nx_list_objects(&blend_faces);
+    ASSERT_FALSE(faces.empty());
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_smart_face_container((int)faces.size(), faces.data(), &container));
+    int rules = 0, n = 0;
+    tag_t *held = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_smart_face_container(container, &rules, &n, &held));
+    EXPECT_EQ(1, rules);
+    EXPECT_EQ(faces, std::vector<tag_t>(held, held + n));
+    UF_free(held);
+    ASSERT_EQ(0, suppress({ex.cylinder}));
+    int state = 0;
+    ASSERT_EQ(0, UF_MODL_ask_suppress_feature(ex.blend, &state));
+    EXPECT_EQ(1, state) << "the blend went with the cylinder";
+    ASSERT_EQ(0, UF_PART_save());
+    std::vector<double> off = fh_listed_volumes(file, path("off.xmt_txt"), dir.string());
+    EXPECT_EQ(3u, off.size()) << "three valid bodies";
+    EXPECT_TRUE(fh_has_volume(off, v)) << "the block with its pockets";
+    EXPECT_FALSE(fh_has_volume(off, whole_volume));
+    EXPECT_EQ(NX_ERR_BAD_STATE, unsuppress({ex.blend}));
+    ASSERT_EQ(0, unsuppress({ex.cylinder, ex.blend}));
+    ASSERT_EQ(0, UF_PART_save());
+    std::vector<double> on = fh_listed_volumes(file, path("on.xmt_txt"), dir.string());
+    EXPECT_EQ(3u, on.size());
+    EXPECT_TRUE(fh_has_volume(on, whole_volume)) << "the whole body again";
+    EXPECT_FALSE(fh_has_volume(on, v));
 }
 
 TEST_F(NxFeatureHistory, SuppressionAndTheBodyStatesLastThroughTheFile)
