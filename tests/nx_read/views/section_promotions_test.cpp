@@ -28,6 +28,7 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/nx_read/views/section_solid_measures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -100,46 +101,21 @@ protected:
         BRepGProp::VolumeProperties(common.Shape(), props);
         return props.Mass();
     }
-    // An NX body's volume by Open CASCADE (mm^3) once its checker passed
-    // it; -1 when refused.
+    // An NX body's and a store solid's volume by Open CASCADE (mm^3) once
+    // its checker passed it; -1 when refused.
     double occt_volume(tag_t body)
     {
         tag_t ps = NULL_TAG;
         EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
-        std::string file = path("b.brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep((int)ps, file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder) ||
-            !BRepCheck_Analyzer(shape).IsValid())
-            return -1;
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        return props.Mass() * 1e9;
+        bool valid = false;
+        const double v = kernel_body_volume_mm3((int)ps, path("b.brep"), &valid);
+        return valid ? v : -1;
     }
-    // A store solid's volume the same way, through the kernel body made of
-    // the store.
     double store_volume(int entry)
     {
-        int nth = 0;
-        for (int k = 0; k < entry; k++) {
-            const gco_data &e = store_.gco_data[k];
-            if (e.header != nullptr && (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL))
-                nth++;
-        }
-        std::vector<int> bodies;
-        std::string why;
-        EXPECT_EQ(0, make_store_bodies(&store_, &bodies, &why)) << why;
-        if ((int)bodies.size() <= nth)
-            return -1;
-        std::string file = path("s" + std::to_string(entry) + ".brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep(bodies[nth], file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder) ||
-            !BRepCheck_Analyzer(shape).IsValid())
-            return -1;
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        return props.Mass() * 1e9;
+        bool valid = false;
+        const double v = store_solid_volume_mm3(&store_, entry, path("s" + std::to_string(entry) + ".brep"), &valid);
+        return valid ? v : -1;
     }
     tag_t box_tool()
     {
