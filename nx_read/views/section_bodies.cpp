@@ -25,6 +25,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_feat_enquiries.h"
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
@@ -170,13 +171,21 @@ tag_t owned_body(tag_t body, tag_t met, bool *foreign)
     return NULL_TAG;
 }
 
-// A body of another part brought into the work part: the stand-in has no
-// promotions, so none comes (the caller carries on without).
+// A body of another part brought into the work part: the body of its
+// promotion feature (NULL_TAG when none comes; the caller carries on
+// without).
 tag_t promote_body(tag_t body)
 {
     progress_debug("INFO : Promoting body tag %d\n", (int)body);
-    progress_debug("INFO : Promotion of body tag %d not supported - body left uncut\n", (int)body);
-    return NULL_TAG;
+    tag_t promotion = NULL_TAG, promoted = NULL_TAG;
+    if (check_uf_status("UF_MODL_create_promotion ", UF_MODL_create_promotion(body, &promotion)) != 0 ||
+        promotion == NULL_TAG)
+        return NULL_TAG;
+    int type = 0, subtype = 0;
+    if (check_uf_status("UF_OBJ_ask_type_and_subtype ", UF_OBJ_ask_type_and_subtype(promotion, &type, &subtype)) == 0 &&
+        type == FEATURE_TYPE)
+        check_uf_status("UF_MODL_ask_feat_body ", UF_MODL_ask_feat_body(promotion, &promoted));
+    return promoted;
 }
 
 void tag_and_show(gco_block *store, int k, const char *tag, int view_id, tag_t view)

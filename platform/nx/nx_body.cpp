@@ -500,7 +500,8 @@ extern "C" int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped)
         return status;
     if (o->type != UF_solid_type || link_of(o) == nullptr)
         return NX_ERR_WRONG_TYPE;
-    // The stand-in promotes nothing: every body, face and edge is its own.
+    // No map down from a promoted body to its component's is kept: every
+    // body, face and edge answers itself.
     *mapped = object;
     return 0;
 }

@@ -66,7 +66,8 @@ int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
 // Bodies (nx_body.cpp): the kernel body type (UF_MODL_SOLID_BODY,
 // UF_MODL_SHEET_BODY ...); its faces or edges as a list for
 // UF_MODL_delete_list; a face's body; an object mapped down from its
-// promotion (the stand-in promotes nothing: the object itself). A tag of
+// promotion (the stand-in keeps no map from a promoted body to its
+// component's: the object itself). A tag of
 // another kind answers NX_ERR_WRONG_TYPE, a dead one NX_ERR_BAD_TAG.
 int UF_MODL_ask_body_type(tag_t body, int *body_type);
 int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t *face_list);

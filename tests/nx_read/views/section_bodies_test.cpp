@@ -31,6 +31,7 @@
 #include "tests/support/brep_kernel_bridge.h"
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_sections_example.h"
+#include "tests/nx_read/views/section_solid_measures.h"
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -145,27 +146,7 @@ protected:
     // made of it, -1 when it cannot be made; its validity beside.
     double volume(int entry, bool *valid)
     {
-        int nth = 0;
-        for (int k = 0; k < entry; k++) {
-            const gco_data &e = store_.gco_data[k];
-            if (e.header != nullptr && (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL))
-                nth++;
-        }
-        std::vector<int> bodies;
-        std::string why;
-        EXPECT_EQ(0, make_store_bodies(&store_, &bodies, &why)) << why;
-        *valid = false;
-        if ((int)bodies.size() <= nth)
-            return -1;
-        std::string file = path("v" + std::to_string(entry) + ".brep");
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        if (kernel_export_brep(bodies[nth], file.c_str()) != 0 || !BRepTools::Read(shape, file.c_str(), builder))
-            return -1;
-        *valid = BRepCheck_Analyzer(shape).IsValid();
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        return props.Mass() * 1e9;
+        return store_solid_volume_mm3(&store_, entry, path("v" + std::to_string(entry) + ".brep"), valid);
     }
     // What the part holds: its objects of each kind that reading may make.
     std::map<int, int> census()
