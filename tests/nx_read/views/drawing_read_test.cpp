@@ -86,6 +86,26 @@ TEST(DrawingSheets, StandInSheetsAreNamedByTheirStandardSize)
     }
 }
 
+// A member view the NX writer made of a CATIA view ("<name>_D@<n>") is
+// stored under the CATIA name; NX's own member views keep theirs.
+TEST(DrawingSheets, MemberViewsOfCatiaViewsKeepTheCatiaName)
+{
+    struct row {
+        const char *nx, *stored;
+    } rows[] = {
+        {"FRONT_D@1", "FRONT"}, {"TOP_D@12", "TOP"},     {"FRONT@1", "FRONT@1"}, {"SX@2", "SX@2"},
+        {"_D@1", "_D@1"},       {"FRONT_D@", "FRONT_D@"}, {"A_D@1X", "A_D@1X"},   {"MY_D_D@3", "MY_D"},
+    };
+    for (const row &r : rows) {
+        char out[UF_OBJ_NAME_BUFSIZE];
+        drawing_view_store_name(r.nx, out, sizeof out);
+        EXPECT_STREQ(r.stored, out) << r.nx;
+    }
+    char small[4];
+    drawing_view_store_name("FRONT_D@1", small, sizeof small);
+    EXPECT_STREQ("FRO", small);
+}
+
 TEST(DrawingSheets, DraftModeChoosesDrawingsByExactName)
 {
     struct row {
