@@ -314,11 +314,9 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     EXPECT_EQ(4u, on_sheet);
 }
 
-// The arcs of a view at their centre: the CATIA writer takes a view's arc
-// centre from its model x and y, not through the view's axes (FRONT's
-// circle at (10, 0, 10) comes back at (10, 0, 0)). Run with
-// --gtest_also_run_disabled_tests.
-TEST(DraftingRoundTrip, DISABLED_ViewArcsComeBackAtTheirCentre)
+// The arcs of a view come back at their centre too: FRONT's circle at
+// (10, 0, 10), TOP's at (10, 10, 0) through its turned axes.
+TEST(DraftingRoundTrip, ViewArcsComeBackAtTheirCentre)
 {
     round_trip t;
     ASSERT_TRUE(run_round_trip(&t));
