@@ -22,6 +22,7 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_view.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,20 @@ void stand_in_sheet_state(int drawing_units, const double size[2], int *state, i
         }
 }
 
+void drawing_view_store_name(const char *nx_name, char *out, size_t n)
+{
+    size_t len = std::strlen(nx_name), keep = len;
+    size_t digits = 0;
+    while (digits < len && std::isdigit((unsigned char)nx_name[len - 1 - digits]))
+        digits++;
+    if (digits > 0 && len > digits + 3 && std::strncmp(nx_name + len - digits - 3, "_D@", 3) == 0)
+        keep = len - digits - 3;
+    if (keep > n - 1)
+        keep = n - 1;
+    std::memcpy(out, nx_name, keep);
+    out[keep] = '\0';
+}
+
 bool draft_selects(int draft_mode, const char *draft_name, const char *name)
 {
     if (draft_mode == 2)
@@ -313,8 +328,10 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     const int view_type = has_prefix(name, "DETAIL@") ? 2 : 0;
     if (reserve_gco_entries(store, 1) != 0)
         return view_failed("Error %d: no room in the store for view %s\n", -1, name);
+    char store_name[UF_OBJ_NAME_BUFSIZE];
+    drawing_view_store_name(name, store_name, sizeof store_name);
     struct view *rd = create_view(
-        1602, name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale, scale, tx,
+        1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale, scale, tx,
         ty, m, 257, layer_mask, 257, entity_mask, 1, angle * std::atan(1.0) / 45.0, tx, ty, hidden,
         colour_of(p.hidden_line_color), font_of(p.hidden_line_font), density_of(p.hidden_line_width), -1.0, smooth,
         colour_of(p.smooth_edge_color), font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,

@@ -7,6 +7,7 @@
 
 #include "platform/nx/uf_defs.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct gco_block;
@@ -36,6 +37,10 @@ void stand_in_sheet_state(int drawing_units, const double size[2], int *state, i
 // Whether `draft_mode` reads the drawing of that name: 2 all, 1 the one
 // named exactly `draft_name` (case matters), else none.
 bool draft_selects(int draft_mode, const char *draft_name, const char *name);
+// The name a member view's VIEW entry keeps: the name before a closing
+// "_D@" and digits (the NX writer's member view of a CATIA view named so),
+// else the NX name whole; cut to fit out (size n > 0).
+void drawing_view_store_name(const char *nx_name, char *out, size_t n);
 
 // The 257-bit layer mask of a view (17 words): all set, and when the view
 // has its own layers (kind 2) each layer L of 1 .. 256 it hides cleared,

@@ -138,19 +138,20 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
         height = d->extents.max_extent.y - d->extents.min_extent.y;
         length = d->extents.max_extent.x - d->extents.min_extent.x;
     }
-    // The stand-in's drawing info holds the sheet size directly: the
-    // standard sheets are given by their sizes in the drawing's units.
+    // The stand-in's drawing info holds the sheet size directly, width
+    // (length) first, then height: the standard sheets are given by their
+    // sizes in the drawing's units.
     if (height == 0 || length == 0) {
         if (info.drawing_units == 2) {
-            info.size[0] = 11;
-            info.size[1] = 17;
+            info.size[0] = 17;
+            info.size[1] = 11;
         } else {
-            info.size[0] = 297;
-            info.size[1] = 420;
+            info.size[0] = 420;
+            info.size[1] = 297;
         }
     } else {
-        info.size[0] = height;
-        info.size[1] = length;
+        info.size[0] = length;
+        info.size[1] = height;
     }
     clean_ug_name_keep_blanks(d->name);
     upper_in_place(d->name);

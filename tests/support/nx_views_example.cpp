@@ -35,7 +35,7 @@ std::string folder_of(const char *path)
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// bolt.prt: a line from the origin 20 mm up z.
+// bolt.prt: a line from the origin 20 mm up z and a point 5 mm above its tip.
 int write_bolt(const std::string &file)
 {
     // The example's own file, written anew.
@@ -44,7 +44,11 @@ int write_bolt(const std::string &file)
     shaft.type = UF_line_type;
     shaft.values = {0, 0, 0, 0, 0, 20};
     shaft.name = "SHAFT";
-    NXB_TRY(nxb_build_part(file, 1, {shaft}, nullptr));
+    nxb_object tip;
+    tip.type = UF_point_type;
+    tip.values = {0, 0, 25};
+    tip.name = "TIP";
+    NXB_TRY(nxb_build_part(file, 1, {shaft, tip}, nullptr));
     return UF_PART_close_all();
 }
 

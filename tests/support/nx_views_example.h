@@ -2,7 +2,7 @@
 // (make_example_part --views and --drawing-views), made through the NX
 // stand-in's own calls.
 //
-// --views: bolt.prt (mm: a line 20 mm up z) and the part (mm): a line on
+// --views: bolt.prt (mm: a line 20 mm up z, a point at (0,0,25)) and the part (mm): a line on
 // layer 12, the bolt as BOLT_A at (50,0,0) and BOLT_B at (-50,0,0), and
 // the model view MyView beside Top and Front, looking down z at the
 // origin: its own layers (all but 12), Z clip front 2 back -2, perspective

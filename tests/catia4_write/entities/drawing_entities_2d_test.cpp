@@ -48,7 +48,34 @@ bool de2_near(double a, double b)
 
 }  // namespace
 
-class DrawingEntities2D : public CatWriteTest {};
+class DrawingEntities2D : public CatWriteTest {
+protected:
+    // The five values (centre x, y, radius, start, end) of the 2D arc
+    // written for the view arc entry `arc` of the drawing, in a model of
+    // that file name; empty when the model could not be written.
+    std::vector<double> written_view_arc(test_store &s, int drawing_id, int arc, const char *file)
+    {
+        translator_options.draw_lines = 0;
+        std::vector<double> values;
+        cwf_model m = model(file);
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1;
+            cat_draft_views list{0, nullptr};
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()),
+                                        nullptr, &list.count, &list.items));
+            EXPECT_EQ(0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), arc, 1,
+                                            list.items));
+            const std::string rec = written_record(ws, s.entries[size_t(arc)].tg_id);
+            for (int k = 0; k < 5; ++k)
+                values.push_back(model_double(rec, 24 + 8 * size_t(k)));
+            free_cat_draft_views(&list);
+            return 0;
+        };
+        if (!cwf_write_model(m).ok())
+            values.clear();
+        return values;
+    }
+};
 
 TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
 {
@@ -199,28 +226,44 @@ TEST_F(DrawingEntities2D, ViewArcsTakeTheViewsAngle)
     const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {0, 0, 0};
     const int arc = de2_add(s, CONIC, create_conic(200, centre, 10.0, 0.25, 1.0, identity), 'v', 4);
-    translator_options.draw_lines = 0;
-    std::vector<double> values;
-    cwf_model m = model("arc2d.model");
-    m.writes = [&](cat_write_state *ws) {
-        int model_number = 1;
-        cat_draft_views list{0, nullptr};
-        EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
-                                    &list.count, &list.items));
-        EXPECT_EQ(0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), arc, 1,
-                                        list.items));
-        const std::string rec = written_record(ws, s.entries[size_t(arc)].tg_id);
-        for (int k = 0; k < 5; ++k)
-            values.push_back(model_double(rec, 24 + 8 * size_t(k)));
-        free_cat_draft_views(&list);
-        return 0;
-    };
-    ASSERT_TRUE(cwf_write_model(m).ok());
+    const std::vector<double> values = written_view_arc(s, drawing_id, arc, "arc2d.model");
     ASSERT_EQ(5u, values.size());
     const double pi = 3.141592653589793;
     EXPECT_NEAR(0.25 + pi / 3, values[3], 1e-7);
     EXPECT_NEAR(1.0 + pi / 3, values[4], 1e-7);
     EXPECT_EQ(0.25, static_cast<const conic *>(s.entries[size_t(arc)].entity)->start_angle);
+}
+
+// A view arc's centre goes into the view's drawing plane as a line's end
+// would: a front view (looking along y) draws the model's (10, 0, 10) at
+// (10, 10), a view turned 60 degrees about z draws (10, 0, 0) at
+// (5, 8.66); the arc keeps its radius.
+TEST_F(DrawingEntities2D, ViewArcCentresAreDrawnWhereTheViewShowsThem)
+{
+    const double c = 0.5, sn = std::sqrt(0.75);
+    struct row {
+        const char *what;
+        double view_rows[9], arc_rows[9], vertex[3], drawn[2];
+    } rows[] = {
+        {"front view, arc in the XZ plane", {1, 0, 0, 0, 0, 1, 0, -1, 0}, {1, 0, 0, 0, 0, -1, 0, 1, 0}, {10, 10, 0},
+         {10, 10}},
+        {"view turned about z", {c, -sn, 0, sn, c, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}, {5, 10 * sn}},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        test_store s;
+        std::vector<dwf_view> views(1);
+        views[0].number = 4;
+        std::copy(r.view_rows, r.view_rows + 9, views[0].rotation);
+        const double sheet[4] = {0, 0, 420, 297};
+        const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
+        const int arc = de2_add(s, CONIC, create_conic(200, r.vertex, 5.0, 0.0, 1.0, r.arc_rows), 'v', 4);
+        const std::vector<double> values = written_view_arc(s, drawing_id, arc, "arc2d_centre.model");
+        ASSERT_EQ(5u, values.size());
+        EXPECT_NEAR(r.drawn[0], values[0], 1e-6);
+        EXPECT_NEAR(r.drawn[1], values[1], 1e-6);
+        EXPECT_NEAR(5.0, values[2], 1e-6);
+    }
 }
 
 // Drawing arcs run counter-clockwise from start to end, an end below the

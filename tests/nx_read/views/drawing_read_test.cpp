@@ -7,6 +7,7 @@
 
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/records/rec_view.h"
@@ -83,6 +84,26 @@ TEST(DrawingSheets, StandInSheetsAreNamedByTheirStandardSize)
         EXPECT_EQ(r.state, state) << r.size[0] << " x " << r.size[1];
         EXPECT_EQ(r.code, code) << r.size[0] << " x " << r.size[1];
     }
+}
+
+// A member view the NX writer made of a CATIA view ("<name>_D@<n>") is
+// stored under the CATIA name; NX's own member views keep theirs.
+TEST(DrawingSheets, MemberViewsOfCatiaViewsKeepTheCatiaName)
+{
+    struct row {
+        const char *nx, *stored;
+    } rows[] = {
+        {"FRONT_D@1", "FRONT"}, {"TOP_D@12", "TOP"},     {"FRONT@1", "FRONT@1"}, {"SX@2", "SX@2"},
+        {"_D@1", "_D@1"},       {"FRONT_D@", "FRONT_D@"}, {"A_D@1X", "A_D@1X"},   {"MY_D_D@3", "MY_D"},
+    };
+    for (const row &r : rows) {
+        char out[UF_OBJ_NAME_BUFSIZE];
+        drawing_view_store_name(r.nx, out, sizeof out);
+        EXPECT_STREQ(r.stored, out) << r.nx;
+    }
+    char small[4];
+    drawing_view_store_name("FRONT_D@1", small, sizeof small);
+    EXPECT_STREQ("FRO", small);
 }
 
 TEST(DrawingSheets, DraftModeChoosesDrawingsByExactName)
@@ -434,19 +455,27 @@ TEST_F(DrawingRead, PatternsReadTheirPartIntoTheRealmOfTheirViewScaledAndMoved)
     env("UGII_PATDIR", dir_.string().c_str());
     EXPECT_EQ(0, RD_drawings_UG(&store_)) << progress();
     EXPECT_EQ(0, translator_options.read_status) << progress();
-    std::vector<int> shafts;
-    for (int i = find(DRAWING, ex_.drawing) + 1; i < store_.num_ents; i++)
-        if (store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == STRING)
+    std::vector<int> shafts, tips;
+    for (int i = find(DRAWING, ex_.drawing) + 1; i < store_.num_ents; i++) {
+        if (store_.gco_data[i].header == nullptr)
+            continue;
+        if (store_.gco_data[i].header->entity_type == STRING)
             shafts.push_back(i);
+        else if (store_.gco_data[i].header->entity_type == POINT)
+            tips.push_back(i);
+    }
     ASSERT_EQ(2u, shafts.size()) << "bolt.prt's one line, once per pattern";
-    // bolt.prt: a line from the origin 20 mm up z; both patterns scale 2.
+    ASSERT_EQ(2u, tips.size()) << "bolt.prt's one point, once per pattern";
+    // bolt.prt: a line from the origin 20 mm up z and a point at (0, 0, 25);
+    // both patterns scale 2.
     struct Want {
         const char *what;
         char realm;
         tag_t realm_id;
         double points[6];  // mm: drawing on the sheet, model in FRONT@1
-    } want[2] = {{"in FRONT@1 at (20, 0, -20), met first", 'v', ex_.front, {20, 0, -20, 20, 0, 20}},
-                 {"on the sheet at (300, 60, 0)", 'd', ex_.drawing, {300, 60, 0, 300, 60, 40}}};
+        double tip[3];
+    } want[2] = {{"in FRONT@1 at (20, 0, -20), met first", 'v', ex_.front, {20, 0, -20, 20, 0, 20}, {20, 0, 30}},
+                 {"on the sheet at (300, 60, 0)", 'd', ex_.drawing, {300, 60, 0, 300, 60, 40}, {300, 60, 50}}};
     for (int k = 0; k < 2; k++) {
         SCOPED_TRACE(want[k].what);
         const gco_data &e = store_.gco_data[shafts[(size_t)k]];
@@ -458,6 +487,14 @@ TEST_F(DrawingRead, PatternsReadTheirPartIntoTheRealmOfTheirViewScaledAndMoved)
         ASSERT_EQ(2, s->sections[0].npoints);
         for (int c = 0; c < 6; c++)
             EXPECT_NEAR(want[k].points[c], s->sections[0].points[c], 1e-9) << c;
+        const gco_data &t = store_.gco_data[tips[(size_t)k]];
+        EXPECT_EQ(want[k].realm, t.header->realm);
+        EXPECT_EQ((int32_t)want[k].realm_id, t.header->realm_id);
+        const point *p = (const point *)t.entity;
+        ASSERT_NE(nullptr, p);
+        EXPECT_NEAR(want[k].tip[0], p->x, 1e-9);
+        EXPECT_NEAR(want[k].tip[1], p->y, 1e-9);
+        EXPECT_NEAR(want[k].tip[2], p->z, 1e-9);
     }
 }
 

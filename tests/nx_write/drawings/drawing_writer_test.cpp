@@ -107,9 +107,10 @@ TEST_F(DrawingWriterTest, DrawingUnitsSizeAndProjection)
         ASSERT_EQ(UF_DRAW_ask_drawing_info(t, &info), 0);
         EXPECT_EQ(info.drawing_units, r.nx_units);
         EXPECT_EQ(info.projection_angle, r.projection);
-        // Height then length, in the drawing's units.
-        EXPECT_NEAR(info.size[0], 297.0, 1e-9);
-        EXPECT_NEAR(info.size[1], 420.0, 1e-9);
+        // Length (width) then height, in the drawing's units, as the
+        // stand-in's drawings hold them: a landscape A3.
+        EXPECT_NEAR(info.size[0], 420.0, 1e-9);
+        EXPECT_NEAR(info.size[1], 297.0, 1e-9);
     }
 }
 
@@ -310,6 +311,27 @@ TEST_F(DrawingWriterTest, ClippingFollowsTheViewDepth)
         }
         EXPECT_EQ(progress().find("swapping & retrying") != std::string::npos, r.swapped);
     }
+}
+
+// A view showing only layer 2 (and 256) gives NX layer 2 visible, its
+// neighbours hidden: entry k of the mask is layer k + 1.
+TEST_F(DrawingWriterTest, ViewLayerMaskEntryIsTheLayerAfterIt)
+{
+    int d = add_drawing("SHEET 1");
+    uint16_t mask[17] = {0};
+    mask[0] = 0x2000;   // layer 2: bit 15 - 2 of word 0
+    mask[16] = 0x8000;  // layer 256
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    view *v = create_view(1602, "TOP", 2, d, 120.0, 70.0, 300.0, 230.0, -50.0, 50.0, 1.0, 1.0, 200.0, 150.0, rows, 257,
+                          mask, 0, static_cast<const uint16_t *>(nullptr), 0, 0.0, 0.0, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 1,
+                          1, 0.0, 1, 0, 0, 0, -1, -1);
+    int id = add(VIEW, v);
+    int layers[256];
+    build_view_layer_mask_ug(store_.gco_data, id, layers);
+    EXPECT_EQ(0, layers[0]) << "layer 1";
+    EXPECT_EQ(1, layers[1]) << "layer 2";
+    EXPECT_EQ(0, layers[2]) << "layer 3";
+    EXPECT_EQ(1, layers[255]) << "layer 256";
 }
 
 TEST_F(DrawingWriterTest, ViewOnMissingDrawingFails)

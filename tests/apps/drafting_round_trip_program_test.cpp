@@ -1,0 +1,334 @@
+// The drafting example there and back as a new user would run it:
+// make_example_model --drafting, v4read_vo2406 with the words draft and
+// all_views (TOP shows no model entity, so the default words merge it into
+// the sheet), then vo2406_v4write with draft. The model that comes back
+// holds the draft and its views under their CATIA names and, view by view,
+// the 2D elements of the first model at the same coordinates (1e-9 mm).
+// What the way through NX changes by rule is checked as such: the grid and
+// the symbol come back as their points and lines on layer 254, the view
+// angle is folded into the view's axes, drafting aids and dimensions are
+// not read back yet.
+#include "cat_read_back.h"
+#include "run_program.h"
+
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/entity_header.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A view of a cat_elements listing.
+struct listed_view {
+    std::string filter;
+    double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+    double clip[4] = {0, 0, 0, 0};  // x min, x max, y min, y max
+};
+
+// The views of the draft named `draft` in a cat_elements listing, by ident.
+std::map<std::string, listed_view> draft_views(const std::string &listing, const std::string &draft)
+{
+    std::map<std::string, listed_view> out;
+    std::istringstream in(listing);
+    std::string line, current;
+    bool in_draft = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("draft ", 0) == 0) {
+            in_draft = line.size() >= draft.size() && line.compare(line.size() - draft.size(), draft.size(), draft) == 0;
+            current.clear();
+        } else if (in_draft && line.rfind("  view ", 0) == 0) {
+            size_t at = line.find("ident ");
+            current = at == std::string::npos ? "" : line.substr(at + 6);
+            out[current];
+        } else if (in_draft && !current.empty() && line.rfind("    filter shows ", 0) == 0) {
+            out[current].filter = line.substr(17);
+        } else if (in_draft && !current.empty() && line.rfind("    plane origin ", 0) == 0) {
+            std::istringstream f(line.substr(line.find(" u ") + 3));
+            listed_view &lv = out[current];
+            std::string v_word;
+            f >> lv.u[0] >> lv.u[1] >> lv.u[2] >> v_word >> lv.v[0] >> lv.v[1] >> lv.v[2];
+        } else if (in_draft && !current.empty() && line.rfind("    clip ", 0) == 0) {
+            std::istringstream f(line.substr(9));
+            listed_view &lv = out[current];
+            f >> lv.clip[0] >> lv.clip[1] >> lv.clip[2] >> lv.clip[3];
+        } else if (line.rfind("2d element", 0) == 0 || line.rfind("layer filter", 0) == 0) {
+            in_draft = false;
+        }
+    }
+    return out;
+}
+
+// One 2D element of a view as the CATIA reader gives it: kind 'p' point,
+// 'l' line (its end points), 'a' arc (centre, radius, end angles).
+struct element_2d {
+    char kind = 0;
+    int layer = 0;
+    std::vector<double> values;
+};
+
+// The 2D elements of each view of the model (by view name) as
+// v4read_vo2406 reads them with the word draft.
+bool read_views_2d(const std::string &path, std::map<std::string, std::vector<element_2d>> *out)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    set_default_translator_options();
+    translator_options.draft_mode = 2;
+    reset_cat_state();
+    reset_selection_masks_cat();
+    read_mask_file_catia("");
+    char title[CAT_TITLE_SIZE] = "";
+    bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
+    if (ok) {
+        free(current_model_path);
+        current_model_path = strdup(path.c_str());
+        ok = get_cat_gco(&store) == 0;
+    }
+    std::map<int, std::string> view_names;
+    for (int i = 0; ok && i < store.num_ents; i++) {
+        const gco_data &e = store.gco_data[i];
+        if (e.he_id >= 0 && e.header && e.header->entity_type == VIEW && e.entity) {
+            const view *v = static_cast<const view *>(e.entity);
+            view_names[v->number] = v->name ? v->name : "";
+        }
+    }
+    for (int i = 0; ok && i < store.num_ents; i++) {
+        const gco_data &e = store.gco_data[i];
+        if (e.he_id < 0 || !e.header || !e.entity || e.header->realm != 'v')
+            continue;
+        element_2d el;
+        el.layer = e.header->layer_number;
+        if (e.header->entity_type == POINT) {
+            const point *p = static_cast<const point *>(e.entity);
+            el.kind = 'p', el.values = {p->x, p->y, p->z};
+        } else if (e.header->entity_type == STRING) {
+            const string *s = static_cast<const string *>(e.entity);
+            el.kind = 'l';
+            for (int k = 0; k < s->nsections; k++)
+                el.values.insert(el.values.end(), s->sections[k].points, s->sections[k].points + 3 * s->sections[k].npoints);
+        } else if (e.header->entity_type == CONIC && static_cast<const conic *>(e.entity)->type == 'a') {
+            // Model centre, radius, the plane's normal (made to point to
+            // +x, +y or +z first) and the swept angle: the arc's own frame
+            // may turn in its plane on the way.
+            const conic *c = static_cast<const conic *>(e.entity);
+            double centre[3], normal[3];
+            for (int r = 0; r < 3; r++) {
+                centre[r] = c->orient[r][0] * c->vertex.x + c->orient[r][1] * c->vertex.y + c->orient[r][2] * c->vertex.z;
+                normal[r] = c->orient[r][2];
+            }
+            const int big = std::fabs(normal[0]) > 0.5 ? 0 : std::fabs(normal[1]) > 0.5 ? 1 : 2;
+            const double sign = normal[big] < 0 ? -1.0 : 1.0;
+            el.kind = 'a';
+            el.values = {centre[0], centre[1], centre[2], c->hmajor, sign * normal[0], sign * normal[1],
+                         sign * normal[2], c->end_angle - c->start_angle};
+        } else {
+            continue;
+        }
+        (*out)[view_names.count(e.header->realm_id) ? view_names[e.header->realm_id]
+                                                    : "? " + std::to_string(e.header->realm_id)]
+            .push_back(el);
+    }
+    reset_cat_state();
+    reset_selection_masks_cat();
+    free(current_model_path);
+    current_model_path = nullptr;
+    set_default_translator_options();
+    free_gco_block(&store);
+    return ok;
+}
+
+std::string describe(const element_2d &e)
+{
+    std::ostringstream o;
+    o.precision(12);
+    o << e.kind << " layer " << e.layer;
+    for (double v : e.values)
+        o << " " << v;
+    return o.str();
+}
+
+std::string describe(const std::vector<element_2d> &list)
+{
+    std::string out;
+    for (const element_2d &e : list)
+        out += "  " + describe(e) + "\n";
+    return out;
+}
+
+bool near_all(const double *a, const double *b, size_t n)
+{
+    for (size_t k = 0; k < n; k++)
+        if (std::fabs(a[k] - b[k]) > 1e-9)
+            return false;
+    return true;
+}
+
+// The same element: a line by its end points in either order (mm), an arc
+// by its radius, plane and swept angle, and also its centre when asked.
+bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
+{
+    if (a.kind != b.kind || a.values.size() != b.values.size())
+        return false;
+    const double *x = a.values.data(), *y = b.values.data();
+    if (a.kind == 'l' && a.values.size() == 6)
+        return near_all(x, y, 6) || (near_all(x, y + 3, 3) && near_all(x + 3, y, 3));
+    if (a.kind == 'a')
+        return near_all(x + 3, y + 3, 5) && (!arc_centre || near_all(x, y, 3));
+    return near_all(x, y, a.values.size());
+}
+
+// The layers a cat_elements filter shows ("0-3 7 255"); all of 0 to 255
+// for a view without a filter ("- (status ...)").
+std::vector<int> filter_layers(const std::string &text)
+{
+    std::vector<int> out;
+    if (text.rfind("-", 0) == 0) {
+        for (int l = 0; l < 256; l++)
+            out.push_back(l);
+        return out;
+    }
+    std::istringstream in(text);
+    std::string run;
+    while (in >> run) {
+        size_t dash = run.find('-');
+        int from = std::atoi(run.c_str()), to = dash == std::string::npos ? from : std::atoi(run.c_str() + dash + 1);
+        for (int l = from; l <= to; l++)
+            out.push_back(l);
+    }
+    return out;
+}
+
+bool shows(const std::vector<int> &layers, int layer)
+{
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+struct round_trip {
+    scratch_dir dir;
+    program_run there{0, ""}, back{0, ""};
+    std::string progress;
+    std::map<std::string, std::vector<element_2d>> first, again;
+};
+
+// The example there (with all_views) and back; false when a leg cannot run.
+bool run_round_trip(round_trip *t)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", t->dir.dir}, {"TEMP", t->dir.dir}};
+    if (run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "m.model"}, t->dir.dir).exit_code != 0)
+        return false;
+    t->there = run_program(V4READ_PROGRAM, {"m.model", "m.prt", "draft", "all_views"}, t->dir.dir, env);
+    t->back = run_program(V4WRITE_PROGRAM, {"m.prt", "back.model", "T", "draft"}, t->dir.dir, env);
+    t->progress = read_file(t->dir.path("qxcprogressuc.log"));
+    return read_views_2d(t->dir.path("m.model"), &t->first) && read_views_2d(t->dir.path("back.model"), &t->again);
+}
+
+}  // namespace
+
+TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
+{
+    round_trip t;
+    ASSERT_TRUE(run_round_trip(&t)) << t.there.output << t.back.output;
+    ASSERT_EQ(0, t.there.exit_code) << t.there.output << read_file(t.dir.path("qxcprogresscu.log"));
+    // Code 1 only for the drafting aids (the cross-hatch, the arrow) and
+    // dimensions, whose NX readers are not built yet.
+    EXPECT_EQ(1, t.back.exit_code) << t.back.output << t.progress;
+    std::istringstream log(t.progress);
+    int not_built = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind("ERROR", 0) != 0)
+            continue;
+        EXPECT_NE(line.find("is not built yet"), std::string::npos) << line;
+        not_built++;
+    }
+    EXPECT_EQ(2, not_built) << t.progress;
+
+    // The draft and its views, under the CATIA names.
+    const program_run listed_first = run_program(CAT_ELEMENTS_PROGRAM, {"m.model"}, t.dir.dir);
+    const program_run listed_back = run_program(CAT_ELEMENTS_PROGRAM, {"back.model"}, t.dir.dir);
+    ASSERT_EQ(0, listed_back.exit_code) << listed_back.output;
+    std::map<std::string, listed_view> views_first = draft_views(listed_first.output, "SHEET 1");
+    std::map<std::string, listed_view> views_back = draft_views(listed_back.output, "SHEET 1");
+    ASSERT_EQ(2u, views_first.size()) << listed_first.output;
+    for (const auto &kv : views_back)
+        EXPECT_TRUE(views_first.count(kv.first) || kv.first.rfind("*VU", 0) == 0)
+            << "only the draft's own first and sheet views are new: " << kv.first << "\n"
+            << listed_back.output;
+    ASSERT_TRUE(views_back.count("FRONT") && views_back.count("TOP")) << listed_back.output;
+    const listed_view &front = views_back["FRONT"], &top = views_back["TOP"];
+    EXPECT_TRUE(near_all(views_first["FRONT"].u, front.u, 3) && near_all(views_first["FRONT"].v, front.v, 3))
+        << listed_back.output;
+    // TOP's 90 degrees on the sheet come back in its axes: u' = -v, v' = u.
+    const listed_view &top_first = views_first["TOP"];
+    const double minus_v[3] = {-top_first.v[0], -top_first.v[1], -top_first.v[2]};
+    EXPECT_TRUE(near_all(minus_v, top.u, 3) && near_all(top_first.u, top.v, 3)) << listed_back.output;
+    // TOP shows layer 2 alone of the model's layers, FRONT every layer.
+    const std::vector<int> top_layers = filter_layers(top.filter), front_layers = filter_layers(front.filter);
+    EXPECT_TRUE(shows(top_layers, 2) && !shows(top_layers, 1) && !shows(top_layers, 3)) << top.filter;
+    for (int layer = 1; layer <= 254; layer++)
+        EXPECT_TRUE(shows(front_layers, layer)) << layer << ": " << front.filter;
+    // The sheet view spans the sheet, wider than high, every member view on it.
+    const listed_view *sheet = nullptr;
+    for (const auto &kv : views_back)
+        if (kv.first.rfind("*VU", 0) == 0 && kv.second.clip[1] < 1e4)
+            sheet = &kv.second;
+    ASSERT_NE(nullptr, sheet) << listed_back.output;
+    EXPECT_GT(sheet->clip[1] - sheet->clip[0], sheet->clip[3] - sheet->clip[2]) << listed_back.output;
+    for (const listed_view *v : {&front, &top}) {
+        EXPECT_LE(v->clip[1], sheet->clip[1] + 1e-6) << listed_back.output;
+        EXPECT_LE(v->clip[3], sheet->clip[3] + 1e-6) << listed_back.output;
+    }
+
+    // View by view, every 2D element of the first model comes back once
+    // and nothing else: on its own layer, or on layer 254 from layer 0 (the
+    // grid's points and the symbol's lines, which NX keeps on layer 256).
+    for (const char *name : {"FRONT", "TOP"}) {
+        SCOPED_TRACE(name);
+        const std::vector<element_2d> &want = t.first[name], &got = t.again[name];
+        EXPECT_EQ(want.size(), got.size()) << "first:\n" << describe(want) << "back:\n" << describe(got);
+        std::vector<bool> used(got.size(), false);
+        for (const element_2d &w : want) {
+            bool found = false;
+            for (size_t k = 0; k < got.size() && !found; k++) {
+                const int layer = w.layer == 0 ? 254 : w.layer;
+                if (!used[k] && got[k].layer == layer && same_element(w, got[k], false))
+                    used[k] = found = true;
+            }
+            EXPECT_TRUE(found) << describe(w) << "\nback:\n" << describe(got);
+        }
+    }
+    // The sheet holds the cross-hatch's boundary, drawn as four lines.
+    size_t on_sheet = 0;
+    for (const auto &kv : t.again)
+        if (kv.first != "FRONT" && kv.first != "TOP")
+            on_sheet += kv.second.size();
+    EXPECT_EQ(4u, on_sheet);
+}
+
+// The arcs of a view come back at their centre too: FRONT's circle at
+// (10, 0, 10), TOP's at (10, 10, 0) through its turned axes.
+TEST(DraftingRoundTrip, ViewArcsComeBackAtTheirCentre)
+{
+    round_trip t;
+    ASSERT_TRUE(run_round_trip(&t));
+    for (const char *name : {"FRONT", "TOP"}) {
+        SCOPED_TRACE(name);
+        for (const element_2d &w : t.first[name]) {
+            if (w.kind != 'a')
+                continue;
+            bool found = false;
+            for (const element_2d &g : t.again[name])
+                found = found || same_element(w, g, true);
+            EXPECT_TRUE(found) << describe(w) << "\nback:\n" << describe(t.again[name]);
+        }
+    }
+}
