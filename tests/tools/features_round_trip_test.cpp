@@ -54,6 +54,25 @@ bool same(const listed_body &a, const listed_body &b)
            near(a.centre[1], b.centre[1]) && near(a.centre[2], b.centre[2]);
 }
 
+// As many bodies, each of the first valid and equal to one of the second
+// of its own, every one of the second valid.
+void expect_same_bodies(const std::vector<listed_body> &first, const std::vector<listed_body> &second)
+{
+    ASSERT_EQ(first.size(), second.size());
+    std::vector<bool> taken(second.size(), false);
+    for (size_t i = 0; i < first.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(first[i].valid);
+        bool found = false;
+        for (size_t j = 0; j < second.size() && !found; j++)
+            if (!taken[j] && same(first[i], second[j]))
+                found = taken[j] = true;
+        EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
+    }
+    for (const listed_body &b : second)
+        EXPECT_TRUE(b.valid);
+}
+
 class FeaturesRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,19 +111,7 @@ TEST_F(FeaturesRoundTrip, EveryBodyComesBackAsItWas)
     ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << back.output;
     const std::vector<listed_body> first = measured("f.prt"), second = measured("g.prt");
     ASSERT_EQ(27u, first.size());
-    ASSERT_EQ(first.size(), second.size());
-    std::vector<bool> taken(second.size(), false);
-    for (size_t i = 0; i < first.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(first[i].valid);
-        bool found = false;
-        for (size_t j = 0; j < second.size() && !found; j++)
-            if (!taken[j] && same(first[i], second[j]))
-                found = taken[j] = true;
-        EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
-    }
-    for (const listed_body &b : second)
-        EXPECT_TRUE(b.valid);
+    expect_same_bodies(first, second);
     // The operation cubes (10 mm at y = 40): drafted 5 degrees on one side,
     // its top moved out by 2, scaled by 2 about (320, 40, 0), mirrored in
     // x = 365 beside itself.
@@ -178,22 +185,11 @@ TEST_F(FeaturesRoundTrip, TheCsgExampleComesBackInItsOwnUnits)
                 EXPECT_EQ(0u, listed.output.find("part " + p + units)) << listed.output.substr(0, 200);
             }
             const std::vector<listed_body> second = measured(part);
-            ASSERT_EQ(first.size(), second.size());
-            std::vector<bool> taken(second.size(), false);
-            for (size_t i = 0; i < first.size(); i++) {
-                SCOPED_TRACE(i);
-                EXPECT_TRUE(first[i].valid);
-                bool found = false;
-                for (size_t j = 0; j < second.size() && !found; j++)
-                    if (!taken[j] && same(first[i], second[j]))
-                        found = taken[j] = true;
-                EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
-            }
+            expect_same_bodies(first, second);
             const double mm = c.inch ? 25.4 : 1.0;                                                   // mm per model unit
             const double block_and_sphere = (1000 + 7.0 / 8 * 4.0 / 3 * pi * 125) * mm * mm * mm;  // mm^3
             int made = 0, linked = 0;
             for (const listed_body &b : second) {
-                EXPECT_TRUE(b.valid);
                 if (near(block_and_sphere, b.volume)) {
                     made++;
                     linked += b.centre[0] > 400 * mm && b.centre[1] > 100 * mm;
