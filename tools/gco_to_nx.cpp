@@ -4,7 +4,7 @@
 // (every CSG operation code, hand-made histories) can be written and looked
 // at. The progress file is v4read_vo2406's (qxcprogresscu.log in
 // QXC_TEMP_DIR, TEMP or TMP, else /tmp, unless QXC_PROG_FILE names one);
-// the exit code is its completion code.
+// the exit code is its completion code. The part takes the dump's units.
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -15,6 +15,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "tools/tool_words.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -41,12 +42,18 @@ int main(int argc, char **argv)
     write_command_line_messages();
     gco_block store;
     init_gco_block(&store, 1);
-    if (get_gco_file(argv[1], &store) != 0) {
+    double units = 0.0;
+    if (get_gco_file(argv[1], &store, nullptr, nullptr, nullptr, &units) != 0) {
         progress_error("Error: the GCO dump %s could not be read - no NX part written\n", argv[1]);
         fprintf(stderr, "%s: the GCO dump %s could not be read\n", me, argv[1]);
         free_gco_block(&store);
         return close_progress_run("GCO->UG", COMPLETION_INPUT_UNUSABLE);
     }
+    // The dump's numbers are in the units of the run that wrote it (its
+    // header's millimetres per unit): they are the part's units, as a CATIA
+    // model's own unit is in v4read_vo2406, whatever "units" said.
+    if (std::isfinite(units) && units > 0.0)
+        o->units_factor = units;
     begin_write_leg("GCO", V4READ_VERSION);
     put_UG_gco_block(argv[2], &store);
     end_write_leg();

@@ -21,6 +21,8 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -78,15 +80,25 @@ bool is_extract_parent(tag_t body)
     return false;
 }
 
-// The part's expressions and, with smart sketches, its sketches after the
-// CSG solid.
-void read_detail_extras(gco_block *store, int *ngco)
+// The expressions and, with smart sketches, the sketches of the part that
+// holds the body, after the CSG solid. The readers take the display part's:
+// a link's parent lying in a component part is read with its own part
+// displayed, since its primitives' texts name that part's expressions (the
+// top part's of the same names hold other values), and the display part is
+// put back.
+void read_detail_extras(gco_block *store, int *ngco, tag_t body)
 {
+    const tag_t display = UF_PART_ask_display_part();
+    tag_t own = NULL_TAG;
+    const bool moved = UF_OBJ_ask_owning_part(body, &own) == 0 && own != NULL_TAG && own != display &&
+                       check_uf_status("Displaying the part of a link's parent", UF_PART_set_display_part(own)) == 0;
     RD_expression_entities_UG(store);
     if (translator_options.smart_sketch) {
         int next = store->num_ents;
         RD_sketches_UG(store, &next);
     }
+    if (moved)
+        check_uf_status("Displaying the part read again", UF_PART_set_display_part(display));
     *ngco = store->num_ents;
 }
 
@@ -276,7 +288,7 @@ int process_body_into_csg(tag_t body, tag_t body2, const extract_body *record, g
             progress_debug("<FEAT> - Detail NOT created - PROMOTIONS/LINKED_BODY in body\n");
         return 0;
     }
-    read_detail_extras(store, ngco);
+    read_detail_extras(store, ngco, body);
     if (qxl_debug_set) {
         progress_debug("<FEAT> - NOT setting CSG '%d' to ENTITY_USAGE_GENERATOR\n", *csg_id);
         print_csg_history(store->gco_data, store->num_ents, *csg_id);
@@ -338,7 +350,7 @@ int process_extract_body_into_detail(tag_t body, tag_t parent, extract_body *rec
     int status = process_features_into_csg(body, parent, store, ngco, layer, colour, n, features, head, csg_id);
     if (status != 0)
         return status;
-    read_detail_extras(store, ngco);
+    read_detail_extras(store, ngco, parent);
     store->gco_data[*csg_id].header->usage = 'g';
     if (qxl_debug_set)
         progress_debug("<FEAT> - setting CSG '%d' to ENTITY_USAGE_GENERATOR\n", *csg_id);

@@ -4,6 +4,10 @@
 // Open CASCADE measures the bodies nxpart_list exports, within 1e-6
 // relative) and Open CASCADE's checker finds each valid. The drafted,
 // offset, scaled and mirrored cubes are there with their closed forms.
+// The CSG example of a millimetre and of an inch CATIA V4 model goes the
+// whole road (v4read_vo2406 "smart" first) and comes back a part of the
+// model's units with every body equal, the linked block-and-sphere among
+// them.
 #include "tests/apps/run_program.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +54,25 @@ bool same(const listed_body &a, const listed_body &b)
            near(a.centre[1], b.centre[1]) && near(a.centre[2], b.centre[2]);
 }
 
+// As many bodies, each of the first valid and equal to one of the second
+// of its own, every one of the second valid.
+void expect_same_bodies(const std::vector<listed_body> &first, const std::vector<listed_body> &second)
+{
+    ASSERT_EQ(first.size(), second.size());
+    std::vector<bool> taken(second.size(), false);
+    for (size_t i = 0; i < first.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(first[i].valid);
+        bool found = false;
+        for (size_t j = 0; j < second.size() && !found; j++)
+            if (!taken[j] && same(first[i], second[j]))
+                found = taken[j] = true;
+        EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
+    }
+    for (const listed_body &b : second)
+        EXPECT_TRUE(b.valid);
+}
+
 class FeaturesRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,19 +111,7 @@ TEST_F(FeaturesRoundTrip, EveryBodyComesBackAsItWas)
     ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << back.output;
     const std::vector<listed_body> first = measured("f.prt"), second = measured("g.prt");
     ASSERT_EQ(27u, first.size());
-    ASSERT_EQ(first.size(), second.size());
-    std::vector<bool> taken(second.size(), false);
-    for (size_t i = 0; i < first.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(first[i].valid);
-        bool found = false;
-        for (size_t j = 0; j < second.size() && !found; j++)
-            if (!taken[j] && same(first[i], second[j]))
-                found = taken[j] = true;
-        EXPECT_TRUE(found) << "volume " << first[i].volume << " area " << first[i].area;
-    }
-    for (const listed_body &b : second)
-        EXPECT_TRUE(b.valid);
+    expect_same_bodies(first, second);
     // The operation cubes (10 mm at y = 40): drafted 5 degrees on one side,
     // its top moved out by 2, scaled by 2 about (320, 40, 0), mirrored in
     // x = 365 beside itself.
@@ -121,6 +132,72 @@ TEST_F(FeaturesRoundTrip, EveryBodyComesBackAsItWas)
             found = found || (near(w.volume, b.volume) && near(w.centre[1], b.centre[1]) &&
                               (w.centre[0] == 0 || (near(w.centre[0], b.centre[0]) && near(w.centre[2], b.centre[2]))));
         EXPECT_TRUE(found) << "volume " << w.volume;
+    }
+}
+
+// make_example_model --csg [--inch], v4read_vo2406, nx_to_gco, gco_to_nx,
+// each "smart": the written part has the first part's units and bodies,
+// also when a "units" word names others (the dump's units stand). Each part
+// is written into a folder of its own, since a sub-part already there is
+// used, not written again. The three blocks of 10 model units with a sphere
+// of radius 5 about a corner are there, one of them linked from the
+// component at (400, 100, 0).
+TEST_F(FeaturesRoundTrip, TheCsgExampleComesBackInItsOwnUnits)
+{
+    const double pi = 3.14159265358979323846;
+    struct round_trip {
+        const char *name;
+        bool inch;
+        std::vector<std::vector<std::string>> words;  // gco_to_nx's after "smart", one run each
+    } cases[] = {
+        {"millimetre", false, {{}}},
+        {"inch", true, {{}, {"units", "mm"}}},
+    };
+    for (const round_trip &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path model_dir = dir / (c.inch ? "inch" : "mm");
+        std::filesystem::create_directories(model_dir);
+        auto in = [](const std::filesystem::path &folder, const char *file) { return (folder / file).string(); };
+        std::vector<std::string> model = {"--csg"};
+        if (c.inch)
+            model.push_back("--inch");
+        model.push_back(in(model_dir, "c.model"));
+        ASSERT_EQ(0, run(MAKE_EXAMPLE_MODEL_PROGRAM, model).exit_code);
+        const std::string first_part = in(model_dir, "c.prt"), dump = in(model_dir, "c.gco");
+        program_run read = run(V4READ_VO2406_PROGRAM, {in(model_dir, "c.model"), first_part, "smart"});
+        ASSERT_EQ(0, read.exit_code) << read.output;
+        run(NX_TO_GCO_PROGRAM, {first_part, dump, "smart"});
+        ASSERT_TRUE(std::filesystem::exists(dump));
+        const std::vector<listed_body> first = measured(first_part);
+        ASSERT_EQ(37u, first.size());
+        const std::string units = c.inch ? " units inch" : " units mm";
+        for (size_t w = 0; w < c.words.size(); w++) {
+            SCOPED_TRACE(w);
+            const std::filesystem::path out_dir = model_dir / ("back" + std::to_string(w));
+            std::filesystem::create_directories(out_dir);
+            const std::string part = in(out_dir, "d.prt");
+            std::vector<std::string> words = {dump, part, "smart"};
+            words.insert(words.end(), c.words[w].begin(), c.words[w].end());
+            program_run back = run(GCO_TO_NX_PROGRAM, words);
+            ASSERT_EQ(0, back.exit_code) << back.output;
+            for (const std::string &p : {first_part, part}) {
+                program_run listed = run(NXPART_LIST_PROGRAM, {p});
+                EXPECT_EQ(0u, listed.output.find("part " + p + units)) << listed.output.substr(0, 200);
+            }
+            const std::vector<listed_body> second = measured(part);
+            expect_same_bodies(first, second);
+            const double mm = c.inch ? 25.4 : 1.0;                                                   // mm per model unit
+            const double block_and_sphere = (1000 + 7.0 / 8 * 4.0 / 3 * pi * 125) * mm * mm * mm;  // mm^3
+            int made = 0, linked = 0;
+            for (const listed_body &b : second) {
+                if (near(block_and_sphere, b.volume)) {
+                    made++;
+                    linked += b.centre[0] > 400 * mm && b.centre[1] > 100 * mm;
+                }
+            }
+            EXPECT_EQ(3, made);
+            EXPECT_EQ(1, linked);
+        }
     }
 }
 

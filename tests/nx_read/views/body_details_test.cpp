@@ -11,6 +11,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_sketch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/feature_audit_file.h"
@@ -28,6 +29,7 @@
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/nx_read/occt_body_measure.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include "gco/records/rec_ditto.h"
@@ -425,6 +427,15 @@ TEST_F(BodyDetails, AuditFileHoldsALinePerBody)
     EXPECT_NE(std::string::npos, lines[1].find(",3,2,1,0,0,0,1,NA,NA,NA")) << lines[1];
 }
 
+// The links example read as the body driver reads its linked body: the
+// top part, the linked body, its WAVE link's source and the detail the
+// linked body's ditto places.
+struct links_example_read {
+    tag_t top = NULL_TAG, linked = NULL_TAG, source = NULL_TAG;
+    const ditto *placed = nullptr;
+    const gco_data *detail_entry = nullptr;
+};
+
 class LinkBodyRoad : public NxReadTest {
 protected:
     void SetUp() override
@@ -456,6 +467,8 @@ protected:
             return nullptr;
         return &store_.gco_data[id];
     }
+    // Builds and opens the links example and reads its linked body.
+    void read_links_example(links_example_read *r);
     // The body as Open CASCADE reads it: valid, volume (mm^3) and centre
     // (mm, in its part's coordinates).
     bool measure(tag_t b, double *volume, gp_Pnt *centre)
@@ -542,19 +555,15 @@ TEST_F(LinkBodyRoad, ALinkBodyStartsFromItsParentsDetailMadeBeforeIt)
     }
 }
 
-// The links example: the LINKED_BODY of the component turned 90 degrees
-// about z at (20, 0, 0). Its ditto carries that placement, and the source's
-// centre moved by it is where Open CASCADE finds the linked body's.
-TEST_F(LinkBodyRoad, ALinkedBodysDittoCarriesItsComponentsTransform)
+void LinkBodyRoad::read_links_example(links_example_read *r)
 {
     ASSERT_EQ(0, nxb_build_links_example(input_part_path));
     ASSERT_EQ(0, UF_initialize());
-    tag_t top = NULL_TAG;
     UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(input_part_path.c_str(), &top, &ls));
+    ASSERT_EQ(0, UF_PART_open(input_part_path.c_str(), &r->top, &ls));
     UF_PART_free_load_status(&ls);
-    tag_t linked = NULL_TAG, feature = NULL_TAG;
-    for (tag_t b = NULL_TAG; UF_OBJ_cycle_objs_in_part(top, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
+    tag_t feature = NULL_TAG;
+    for (tag_t b = NULL_TAG; UF_OBJ_cycle_objs_in_part(r->top, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
         uf_list_p_t list = nullptr;
         if (UF_MODL_ask_body_feats(b, &list) != 0)
             continue;
@@ -565,30 +574,40 @@ TEST_F(LinkBodyRoad, ALinkedBodysDittoCarriesItsComponentsTransform)
             char *type = nullptr;
             UF_MODL_ask_list_item(list, i, &f);
             if (UF_MODL_ask_feat_type(f, &type) == 0 && std::string(type) == "LINKED_BODY") {
-                linked = b;
+                r->linked = b;
                 feature = f;
             }
             UF_free(type);
         }
         UF_MODL_delete_list(&list);
     }
-    ASSERT_NE(NULL_TAG, linked);
-    tag_t source = NULL_TAG;
-    ASSERT_EQ(0, UF_WAVE_ask_link_source(feature, true, &source));
-    ASSERT_NE(NULL_TAG, source);
+    ASSERT_NE(NULL_TAG, r->linked);
+    ASSERT_EQ(0, UF_WAVE_ask_link_source(feature, true, &r->source));
+    ASSERT_NE(NULL_TAG, r->source);
     Feature_process_list node;
-    node.tag = -(int)linked;
+    node.tag = -(int)r->linked;
     int csg = -1;
-    ASSERT_EQ(0, read_body_history_into_store(&node, linked, 1, 2, &store_, &node, &csg)) << progress();
+    ASSERT_EQ(0, read_body_history_into_store(&node, r->linked, 1, 2, &store_, &node, &csg)) << progress();
     const gco_data *solid = entry(csg, CSGSOL);
     ASSERT_NE(nullptr, solid);
     const csol *s = static_cast<const csol *>(solid->entity);
     const gco_data *d = entry(s->operations[0][1], DITTO);
     ASSERT_NE(nullptr, d);
-    const ditto *placed = static_cast<const ditto *>(d->entity);
-    const gco_data *detail_entry = entry(placed->detail_id, DETAIL);
-    ASSERT_NE(nullptr, detail_entry);
-    EXPECT_EQ((int)source, detail_entry->he_id) << "the source body's detail";
+    r->placed = static_cast<const ditto *>(d->entity);
+    r->detail_entry = entry(r->placed->detail_id, DETAIL);
+    ASSERT_NE(nullptr, r->detail_entry);
+}
+
+// The links example: the LINKED_BODY of the component turned 90 degrees
+// about z at (20, 0, 0). Its ditto carries that placement, and the source's
+// centre moved by it is where Open CASCADE finds the linked body's.
+TEST_F(LinkBodyRoad, ALinkedBodysDittoCarriesItsComponentsTransform)
+{
+    links_example_read r;
+    ASSERT_NO_FATAL_FAILURE(read_links_example(&r));
+    const ditto *placed = r.placed;
+    tag_t source = r.source, linked = r.linked;
+    EXPECT_EQ((int)source, r.detail_entry->he_id) << "the source body's detail";
     // Rows: the component's axes (0, 1, 0), (-1, 0, 0), (0, 0, 1); then
     // its origin (20, 0, 0) mm.
     const double want[4][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {20, 0, 0}};
@@ -612,5 +631,45 @@ TEST_F(LinkBodyRoad, ALinkedBodysDittoCarriesItsComponentsTransform)
     EXPECT_NEAR(0.0, c_linked.Distance(gp_Pnt(18.5, 1, 2)), 1e-6);
 }
 
+// The source's detail takes the expressions of the source's own part
+// (block.prt, whose block's lengths its primitive names), not those of the
+// top part read; the top part is displayed again afterwards.
+TEST_F(LinkBodyRoad, ALinkedBodysDetailHoldsItsSourcePartsExpressions)
+{
+    links_example_read r;
+    ASSERT_NO_FATAL_FAILURE(read_links_example(&r));
+    tag_t own = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_ask_owning_part(r.source, &own));
+    ASSERT_NE(r.top, own);
+    auto exps_of = [](tag_t part) {
+        int n = 0;
+        tag_t *exps = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_exps_of_part(part, &n, &exps));
+        std::vector<int> out(exps, exps + n);
+        UF_free(exps);
+        return out;
+    };
+    const std::vector<int> wanted = exps_of(own), top_exps = exps_of(r.top);
+    ASSERT_EQ(3u, wanted.size()) << "the block's three lengths";
+    ASSERT_FALSE(top_exps.empty());
+    std::vector<int> held;
+    std::vector<std::string> texts;
+    const detail *members = static_cast<const detail *>(r.detail_entry->entity);
+    for (int k = 0; k < members->num_ents; k++)
+        if (const gco_data *e = entry(members->ents[k], EXPRESSION)) {
+            held.push_back(e->he_id);
+            texts.push_back(static_cast<const expression *>(e->entity)->expression);
+        }
+    EXPECT_EQ(wanted, held);
+    for (int t : top_exps)
+        EXPECT_EQ(held.end(), std::find(held.begin(), held.end(), t)) << "top part expression " << t;
+    for (size_t k = 0; k < texts.size() && k < wanted.size(); k++) {
+        char *text = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_exp_tag_string((tag_t)wanted[k], &text));
+        EXPECT_EQ(std::string(text), texts[k]);
+        UF_free(text);
+    }
+    EXPECT_EQ(r.top, UF_PART_ask_display_part());
+}
 
 }  // namespace
