@@ -313,14 +313,14 @@ TEST_F(DrawingWriterTest, ClippingFollowsTheViewDepth)
     }
 }
 
-// A view showing only layer 2 (and 256) gives NX layer 2 visible, its
-// neighbours hidden: entry k of the mask is layer k + 1.
+// A view showing only layers 2 and 0 gives NX layer 2 visible, its
+// neighbours hidden: entry k of the mask is layer k + 1, and NX layer 256
+// holds the store's layer 0.
 TEST_F(DrawingWriterTest, ViewLayerMaskEntryIsTheLayerAfterIt)
 {
     int d = add_drawing("SHEET 1");
     uint16_t mask[17] = {0};
-    mask[0] = 0x2000;   // layer 2: bit 15 - 2 of word 0
-    mask[16] = 0x8000;  // layer 256
+    mask[0] = 0x8000 | 0x2000;  // layers 0 and 2: bits 15 and 15 - 2 of word 0
     const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     view *v = create_view(1602, "TOP", 2, d, 120.0, 70.0, 300.0, 230.0, -50.0, 50.0, 1.0, 1.0, 200.0, 150.0, rows, 257,
                           mask, 0, static_cast<const uint16_t *>(nullptr), 0, 0.0, 0.0, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 1,
@@ -331,7 +331,7 @@ TEST_F(DrawingWriterTest, ViewLayerMaskEntryIsTheLayerAfterIt)
     EXPECT_EQ(0, layers[0]) << "layer 1";
     EXPECT_EQ(1, layers[1]) << "layer 2";
     EXPECT_EQ(0, layers[2]) << "layer 3";
-    EXPECT_EQ(1, layers[255]) << "layer 256";
+    EXPECT_EQ(1, layers[255]) << "layer 256, the store's layer 0";
 }
 
 TEST_F(DrawingWriterTest, ViewOnMissingDrawingFails)
