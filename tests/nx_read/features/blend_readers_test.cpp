@@ -143,6 +143,46 @@ protected:
     }
 };
 
+// The 10 x 10 x 6 mm block added on the cube's +x side (one body).
+void add_step()
+{
+    double corner[3] = {10, 0, 0};
+    char ten[] = "10", six[] = "6";
+    char *sizes[3] = {ten, ten, six};
+    tag_t low = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_POSITIVE, corner, sizes, &low));
+}
+
+// The edge of body b along y at x, z (mm); NULL_TAG when none.
+tag_t along_y(tag_t b, double x, double z)
+{
+    uf_list_p_t all = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_edges(b, &all));
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    tag_t found = NULL_TAG;
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[0] - x) < 1e-9 && std::fabs(box[3] - x) < 1e-9 &&
+            std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9 && box[4] - box[1] > 1)
+            found = e;
+    }
+    UF_MODL_delete_list(&all);
+    return found;
+}
+
+// The step's top edge of body b rounded with r 6.5 mm onto its foot.
+int blend_onto_foot(tag_t b, tag_t *blend)
+{
+    UF_MODL_blend_edge_t e = {along_y(b, 10, 10), along_y(b, 10, 6), nullptr, nullptr, 0, nullptr};
+    UF_MODL_edge_blend_data_t data = {1, 0, 0.01, const_cast<char *>("6.5"), {0, 0, 0}, 1, &e};
+    if (e.edge == NULL_TAG || e.cliff_edge == NULL_TAG)
+        return -1;
+    return UF_MODL_create_edge_blend(&data, blend);
+}
+
 TEST_F(BlendReaders, ABlendKeepsItsRadiusTextAndTheEdgesItRounded)
 {
     struct Case {
@@ -382,46 +422,6 @@ TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
 // without the blend (lines along y, Open CASCADE's distances), as made and
 // after the part is reopened; the one-radius reader takes both edges, the
 // cliff edge being a blend edge reference too.
-// The 10 x 10 x 6 mm block added on the cube's +x side (one body).
-void add_step()
-{
-    double corner[3] = {10, 0, 0};
-    char ten[] = "10", six[] = "6";
-    char *sizes[3] = {ten, ten, six};
-    tag_t low = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_block1(UF_POSITIVE, corner, sizes, &low));
-}
-
-// The edge of body b along y at x, z (mm); NULL_TAG when none.
-tag_t along_y(tag_t b, double x, double z)
-{
-    uf_list_p_t all = nullptr;
-    EXPECT_EQ(0, UF_MODL_ask_body_edges(b, &all));
-    int n = 0;
-    UF_MODL_ask_list_count(all, &n);
-    tag_t found = NULL_TAG;
-    for (int i = 0; i < n; i++) {
-        tag_t e = NULL_TAG;
-        double box[6];
-        UF_MODL_ask_list_item(all, i, &e);
-        if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[0] - x) < 1e-9 && std::fabs(box[3] - x) < 1e-9 &&
-            std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9 && box[4] - box[1] > 1)
-            found = e;
-    }
-    UF_MODL_delete_list(&all);
-    return found;
-}
-
-// The step's top edge of body b rounded with r 6.5 mm onto its foot.
-int blend_onto_foot(tag_t b, tag_t *blend)
-{
-    UF_MODL_blend_edge_t e = {along_y(b, 10, 10), along_y(b, 10, 6), nullptr, nullptr, 0, nullptr};
-    UF_MODL_edge_blend_data_t data = {1, 0, 0.01, const_cast<char *>("6.5"), {0, 0, 0}, 1, &e};
-    if (e.edge == NULL_TAG || e.cliff_edge == NULL_TAG)
-        return -1;
-    return UF_MODL_create_edge_blend(&data, blend);
-}
-
 TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
 {
     add_step();
