@@ -144,6 +144,22 @@ void diagnostic_points(gco_data *entries, int num_ents, int feature_id, const fe
     }
 }
 
+// Row i of a body's edge list: its tag, evaluator, limits and end and
+// middle points; false (the evaluator, if made, still the row's) when NX
+// refused one.
+bool read_edge_row(uf_list_p_t body_edges, int i, feature_edge_row &r)
+{
+    return check_uf_status("Failure to ask body edge list item", UF_MODL_ask_list_item(body_edges, i, &r.tag)) == 0 &&
+           check_uf_status("Failure to ask body edge evaluator", UF_EVAL_initialize(r.tag, &r.eval)) == 0 &&
+           check_uf_status("Failure to ask body edge limits", UF_EVAL_ask_limits(r.eval, r.limits)) == 0 &&
+           check_uf_status("Failure to ask body edge start point",
+                           UF_EVAL_evaluate(r.eval, 0, r.limits[0], r.start, nullptr)) == 0 &&
+           check_uf_status("Failure to ask body edge end point",
+                           UF_EVAL_evaluate(r.eval, 0, r.limits[1], r.end, nullptr)) == 0 &&
+           check_uf_status("Failure to ask body edge middle point",
+                           UF_EVAL_evaluate(r.eval, 0, 0.5 * (r.limits[0] + r.limits[1]), r.middle, nullptr)) == 0;
+}
+
 // Pass 1 of one NX edge against the selected reference edges.
 void whole_match(gco_data *entries, const std::vector<int> &sel_ids, feature_edge_row &r, double tol)
 {
@@ -379,15 +395,7 @@ int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, t
         rows.resize(static_cast<size_t>(n_edges));
     for (int i = 0; ok && i < n_edges; ++i) {
         feature_edge_row &r = rows[i];
-        ok = check_uf_status("Failure to ask body edge list item", UF_MODL_ask_list_item(body_edges, i, &r.tag)) == 0 &&
-             check_uf_status("Failure to ask body edge evaluator", UF_EVAL_initialize(r.tag, &r.eval)) == 0 &&
-             check_uf_status("Failure to ask body edge limits", UF_EVAL_ask_limits(r.eval, r.limits)) == 0 &&
-             check_uf_status("Failure to ask body edge start point",
-                             UF_EVAL_evaluate(r.eval, 0, r.limits[0], r.start, nullptr)) == 0 &&
-             check_uf_status("Failure to ask body edge end point",
-                             UF_EVAL_evaluate(r.eval, 0, r.limits[1], r.end, nullptr)) == 0 &&
-             check_uf_status("Failure to ask body edge middle point",
-                             UF_EVAL_evaluate(r.eval, 0, 0.5 * (r.limits[0] + r.limits[1]), r.middle, nullptr)) == 0;
+        ok = read_edge_row(body_edges, i, r);
         if (!ok)
             break;
         r.match = -1;
@@ -433,6 +441,34 @@ int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, t
         UF_MODL_delete_list(&list);
     }
     return status;
+}
+
+int find_store_edge_ug(gco_data *entries, int num_ents, int edge_id, tag_t body, tag_t *out_edge)
+{
+    *out_edge = NULL_TAG;
+    const edge *e = edge_of(entries, num_ents, edge_id);
+    if (!e || !curve_entry(entries, num_ents, e->curvid))
+        return 0;
+    const std::vector<int> sel_ids = {edge_id};
+    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double tol = 0.02 / uf;
+    uf_list_p_t body_edges = nullptr;
+    int n_edges = 0;
+    bool ok = check_uf_status("Failure to ask body edges", UF_MODL_ask_body_edges(body, &body_edges)) == 0 &&
+              check_uf_status("Failure to ask body edge count", UF_MODL_ask_list_count(body_edges, &n_edges)) == 0;
+    for (int i = 0; ok && i < n_edges && *out_edge == NULL_TAG; ++i) {
+        feature_edge_row r;
+        ok = read_edge_row(body_edges, i, r);
+        if (ok)
+            whole_match(entries, sel_ids, r, tol);
+        if (r.eval)
+            UF_EVAL_free(r.eval);
+        if (ok && r.match == edge_id)
+            *out_edge = r.tag;
+    }
+    const int status =
+        body_edges ? check_uf_status("Failure to delete to feat edge list", UF_MODL_delete_list(&body_edges)) : 0;
+    return ok ? status : -1;
 }
 
 int find_feature_edges_ug(gco_data *entries, int num_ents, int feature_id, tag_t body, int body_index, int mode,

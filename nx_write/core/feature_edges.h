@@ -24,6 +24,10 @@ int find_feature_edges_ug(gco_data *entries, int num_ents, int feature_id, tag_t
 // changed: a variable fillet maps its radius-point parameters from this.
 int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, tag_t body, int body_index, int mode,
                               int *start_index, int *out_count, uf_list_p_t *out_list, int **out_orient, int *reversed);
+// The NX edge of `body` lying wholly along store edge edge_id (its ends and
+// middle on the edge's curve within 0.02 mm), as a fillet's cliff edge is
+// found; *out_edge NULL_TAG when none. 0, or the failing NX status.
+int find_store_edge_ug(gco_data *entries, int num_ents, int edge_id, tag_t body, tag_t *out_edge);
 // The fillet edge record that goes with the k-th selected reference edge of
 // a selection that began at reference position `first` (records run
 // parallel to the reference edges, ribbons are stored one after another).

@@ -234,10 +234,26 @@ char *kept_text(variable_blend_data &d, char *text)
     return text;
 }
 
+// The blend's edge on `body` standing for a kind-4 record's cliff edge
+// (its third field, a store edge id); NULL_TAG, with a warning, when none
+// is found: the edge is then rounded without it.
+tag_t cliff_edge_on(gco_data *entries, int num_ents, const fillet_edge *e, tag_t body)
+{
+    tag_t found = NULL_TAG;
+    if (find_store_edge_ug(entries, num_ents, e->edge_int3, body, &found) != 0 || found == NULL_TAG) {
+        progress_warning("WARNING : Cliff edge %d of blend not found on solid %d\n", e->edge_int3,
+                         static_cast<int>(body));
+        return NULL_TAG;
+    }
+    if (translator_options.feat_diags)
+        progress_debug("<FEAT> : Cliff edge %d is edge %d\n", e->edge_int3, static_cast<int>(found));
+    return found;
+}
+
 // `first` is -1 for the first attempt (record k for edge k), else the
 // reference position the ribbon began at.
-int build_variable_blend_data(const pvfll *rec, uf_list_p_t list, int count, int first, const int *reversed, int *cliff,
-                              variable_blend_data &d)
+int build_variable_blend_data(gco_data *entries, int num_ents, tag_t body, const pvfll *rec, uf_list_p_t list,
+                              int count, int first, const int *reversed, int *cliff, variable_blend_data &d)
 {
     d.data.cliff_option = 0;
     d.data.setback_option = rec->blend_flags[1];
@@ -257,7 +273,7 @@ int build_variable_blend_data(const pvfll *rec, uf_list_p_t list, int count, int
         UF_MODL_blend_edge_t &out = d.edges[size_t(k)];
         if (check_uf_status("Failure to ask edge list item", UF_MODL_ask_list_item(list, k, &out.edge)) != 0)
             return -1;
-        out.cliff_edge = NULL_TAG;
+        out.cliff_edge = e->edge_int1 == 4 ? cliff_edge_on(entries, num_ents, e, body) : NULL_TAG;
         out.value1 = kept_text(d, feature_exp_string_ug(e->text1, e->value1));
         out.value2 = kept_text(d, feature_exp_string_ug(e->text2, e->value2));
         const int rev = reversed ? reversed[k] : 0;
@@ -300,11 +316,11 @@ void free_variable_blend_data(variable_blend_data &d)
 }
 
 // One attempt on the listed edges: NX's status, the feature in *made.
-int variable_blend_list(const pvfll *rec, uf_list_p_t list, int count, int first, const int *reversed, int *cliff,
-                        tag_t *made)
+int variable_blend_list(gco_data *entries, int num_ents, tag_t body, const pvfll *rec, uf_list_p_t list, int count,
+                        int first, const int *reversed, int *cliff, tag_t *made)
 {
     variable_blend_data d;
-    int status = build_variable_blend_data(rec, list, count, first, reversed, cliff, d);
+    int status = build_variable_blend_data(entries, num_ents, body, rec, list, count, first, reversed, cliff, d);
     if (status == 0)
         status = UF_MODL_create_edge_blend(&d.data, made);
     free_variable_blend_data(d);
@@ -356,7 +372,8 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
         // The first attempt takes one listed edge per fillet edge record.
         const int first_count = n < rec->num_fillet_edges ? n : rec->num_fillet_edges;
         tag_t made = NULL_TAG;
-        const int first = variable_blend_list(rec, list, first_count, -1, reversed.data(), &cliff, &made);
+        const int first = variable_blend_list(entries, num_ents, bodies[j], rec, list, first_count, -1,
+                                              reversed.data(), &cliff, &made);
         check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&list));
         if (first == 0 && made != NULL_TAG) {
             *feature_tag = made;
@@ -385,7 +402,8 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
                     tag_t again = NULL_TAG;
                     const int s2 = check_uf_status(
                         "Failure to blend body",
-                        variable_blend_list(rec, ribbon, r, before, ribbon_reversed.data(), &cliff, &again));
+                        variable_blend_list(entries, num_ents, bodies[j], rec, ribbon, r, before,
+                                            ribbon_reversed.data(), &cliff, &again));
                     if (s2 == 0 && again != NULL_TAG) {
                         *feature_tag = again;
                         report_blend(again, bodies[j], c);

@@ -11,6 +11,7 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
+#include "nx_write/features/edge_features.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
@@ -141,6 +142,46 @@ protected:
         return p;
     }
 };
+
+// The 10 x 10 x 6 mm block added on the cube's +x side (one body).
+void add_step()
+{
+    double corner[3] = {10, 0, 0};
+    char ten[] = "10", six[] = "6";
+    char *sizes[3] = {ten, ten, six};
+    tag_t low = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_POSITIVE, corner, sizes, &low));
+}
+
+// The edge of body b along y at x, z (mm); NULL_TAG when none.
+tag_t along_y(tag_t b, double x, double z)
+{
+    uf_list_p_t all = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_edges(b, &all));
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    tag_t found = NULL_TAG;
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[0] - x) < 1e-9 && std::fabs(box[3] - x) < 1e-9 &&
+            std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9 && box[4] - box[1] > 1)
+            found = e;
+    }
+    UF_MODL_delete_list(&all);
+    return found;
+}
+
+// The step's top edge of body b rounded with r 6.5 mm onto its foot.
+int blend_onto_foot(tag_t b, tag_t *blend)
+{
+    UF_MODL_blend_edge_t e = {along_y(b, 10, 10), along_y(b, 10, 6), nullptr, nullptr, 0, nullptr};
+    UF_MODL_edge_blend_data_t data = {1, 0, 0.01, const_cast<char *>("6.5"), {0, 0, 0}, 1, &e};
+    if (e.edge == NULL_TAG || e.cliff_edge == NULL_TAG)
+        return -1;
+    return UF_MODL_create_edge_blend(&data, blend);
+}
 
 TEST_F(BlendReaders, ABlendKeepsItsRadiusTextAndTheEdgesItRounded)
 {
@@ -383,35 +424,9 @@ TEST_F(BlendReaders, AVariableBlendWithSetbacksKeepsThemAndItsOptions)
 // cliff edge being a blend edge reference too.
 TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
 {
-    double corner[3] = {10, 0, 0};
-    char ten[] = "10", six[] = "6";
-    char *sizes[3] = {ten, ten, six};
-    tag_t low = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_block1(UF_POSITIVE, corner, sizes, &low));
-    auto along_y = [this](double x, double z) {
-        uf_list_p_t all = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &all));
-        int n = 0;
-        UF_MODL_ask_list_count(all, &n);
-        tag_t found = NULL_TAG;
-        for (int i = 0; i < n; i++) {
-            tag_t e = NULL_TAG;
-            double b[6];
-            UF_MODL_ask_list_item(all, i, &e);
-            if (UF_MODL_ask_bounding_box(e, b) == 0 && std::fabs(b[0] - x) < 1e-9 && std::fabs(b[3] - x) < 1e-9 &&
-                std::fabs(b[2] - z) < 1e-9 && std::fabs(b[5] - z) < 1e-9 && b[4] - b[1] > 1)
-                found = e;
-        }
-        UF_MODL_delete_list(&all);
-        return found;
-    };
-    tag_t top = along_y(10, 10), foot = along_y(10, 6);
-    ASSERT_NE(NULL_TAG, top);
-    ASSERT_NE(NULL_TAG, foot);
-    UF_MODL_blend_edge_t e = {top, foot, nullptr, nullptr, 0, nullptr};
-    UF_MODL_edge_blend_data_t data = {1, 0, 0.01, const_cast<char *>("6.5"), {0, 0, 0}, 1, &e};
+    add_step();
     tag_t blend = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_edge_blend(&data, &blend));
+    ASSERT_EQ(0, blend_onto_foot(body, &blend));
     // The store edge's curve lies on the line along y at x, z (mm).
     auto on_line = [this](int id, double x, double z) {
         const gco_data &g = store_.gco_data[id];
@@ -460,6 +475,56 @@ TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
         init_gco_block(&store_, 5);
         next_ = 0;
     }
+}
+
+// A cliff blend taken round: read as the variable blend reader reads it,
+// then written by the feature writer onto the stepped block of a new part.
+// The blend made there rests on the foot again, named as its cliff edge,
+// and the body is the one the first blend left: the closed form (the
+// stepped block, 1600 mm^3, less the section between the top edge, the
+// tangent point 6 mm along the top, the centre and the foot, 31.5 mm^2,
+// and the circle's sector between the last three, angle acos(5/13), along
+// 10 mm) within 1e-6, valid by Open CASCADE's checker.
+TEST_F(BlendReaders, ACliffBlendWrittenBackRestsOnItsCliffEdge)
+{
+    const double cliff_volume = 1600 - 10 * (31.5 - 0.5 * 6.5 * 6.5 * std::acos(5.0 / 13.0));  // mm^3
+    add_step();
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, blend_onto_foot(body, &blend));
+    double volume = 0;
+    gp_Pnt centre;
+    ASSERT_TRUE(measure(body, &volume, &centre));
+    EXPECT_NEAR(cliff_volume, volume, 1e-6 * cliff_volume);
+    // The writer takes no id 0 for a record: as in a read part, the store's
+    // first entry holds no curve.
+    ASSERT_EQ(0, add_gco_entry(&store_));
+    next_ = store_.num_ents;
+    ASSERT_EQ(0, read(RD_var_blend_feature_UG, blend, "BLEND(2)"));
+    const int feature = rows[1].gco_id;
+    ASSERT_NE(nullptr, primitive(30));
+    tag_t part = NULL_TAG, cube = NULL_TAG, again = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("cliff_back.prt").c_str(), 1, &part));
+    nxb_object block_again;
+    block_again.feature = "BLOCK";
+    block_again.values = {0, 0, 0};
+    block_again.texts = {"10", "10", "10"};
+    ASSERT_EQ(0, nxb_add_feature(block_again, {}, &cube));
+    tag_t back = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(cube, &back));
+    add_step();
+    const tag_t foot = along_y(back, 10, 6);
+    ASSERT_NE(NULL_TAG, foot);
+    ASSERT_EQ(0, create_variable_blend_ug(store_.gco_data, store_.num_ents, feature, 1, &back, nullptr, &again))
+        << progress();
+    ASSERT_NE(NULL_TAG, again);
+    UF_MODL_edge_blend_data_t data = {};
+    ASSERT_EQ(0, UF_MODL_ask_edge_blend(again, 1, &data));
+    EXPECT_EQ(1, data.cliff_option);
+    ASSERT_EQ(1, data.n_edges);
+    EXPECT_EQ(foot, data.edges[0].cliff_edge) << "the foot named as the cliff edge";
+    UF_MODL_free_edge_blend_data(&data);
+    ASSERT_TRUE(measure(back, &volume, &centre)) << "Open CASCADE's checker refuses the body";
+    EXPECT_NEAR(cliff_volume, volume, 1e-6 * cliff_volume);
 }
 
 }  // namespace
