@@ -225,6 +225,11 @@ TEST(AnnotationsProgram, WithAssocAndPtAssocTheIsoDistanceAttachesToBlankedPoint
             continue;
         }
         ASSERT_FALSE(iso.empty()) << list.output;
+        // Every distance attached shows what its CATIA text says, 25.4, not
+        // the whole millimetres an earlier dimension's preferences gave.
+        for (const std::string &l : listing)
+            if (l.find(" dimension vertical value 25.4 ") != std::string::npos)
+                EXPECT_NE(std::string::npos, l.find(" text '25.4' ")) << l;
         // Its two objects: points (type 2/0), blanked, 25.4 apart.
         std::vector<std::vector<double>> points;
         const std::regex object("\\((\\d+) type 2/0 assoc 1 mod 1\\)");
