@@ -301,14 +301,7 @@ TEST_F(AssocDimsTest, DiameterTextIsTheRecordsValueText)
                 ids.push_back(drawing_circle(120, 60, value / 2));
                 const int id = add_record({"", 1, 1, {centre}, {(int)ids.size() - 1}, value, text, 0, 0, {}});
                 dimension2 *d = static_cast<dimension2 *>(store_.gco_data[id].entity);
-                if (formatted) {
-                    d->appearance->first_value->linear_precision = precision;
-                    strcpy(d->appearance->first_value->units, inch ? "IN" : "MM");
-                } else {
-                    free(d->appearance->first_value);
-                    free(d->appearance);
-                    d->appearance = nullptr;
-                }
+                set_value_format(d, formatted, precision, inch ? "IN" : "MM");
                 tag_t tag = NULL_TAG;
                 dimension2 *copy = nullptr;
                 ASSERT_EQ(0, create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag,

@@ -111,9 +111,7 @@ TEST_F(CreatedDimCheckTest, RecordsWithoutValueFormatAreJudgedByTheirValueText)
         SCOPED_TRACE(r.what);
         owned_dim2 d;
         d.d = distance(atof(r.value_text), 0, "MM", r.value_text, 1, -1);
-        free(d.d->appearance->first_value);
-        free(d.d->appearance);
-        d.d->appearance = nullptr;
+        set_value_format(d.d, false, 0, "");
         EXPECT_EQ(r.want, check_created_dim(d.d, dimension_showing(r.created)));
     }
 }

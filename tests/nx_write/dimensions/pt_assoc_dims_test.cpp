@@ -242,14 +242,7 @@ TEST_F(PtAssocDimsTest, CreatedTextIsTheRecordsValueText)
                     dimension2 *d = valued_dimension2(angle ? value * PI / 180 : value);
                     d->associative = 'n';
                     d->picture_number = 1;
-                    if (formatted) {
-                        d->appearance->first_value->linear_precision = precision;
-                        strcpy(d->appearance->first_value->units, inch ? "IN" : "MM");
-                    } else {
-                        free(d->appearance->first_value);
-                        free(d->appearance);
-                        d->appearance = nullptr;
-                    }
+                    set_value_format(d, formatted, precision, inch ? "IN" : "MM");
                     if (angle) {
                         d->dim_type = 2, d->sub_type = 0;
                         const double h = std::sqrt(0.5) * 20;
