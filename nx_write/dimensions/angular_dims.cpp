@@ -177,13 +177,18 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
     const double R = arc ? arc->dim_graphics.dim_arc.radius : 0;
     double arrows[2][2] = {{0, 0}, {0, 0}};
     int narrows = 0;
-    for (int k = 0; k < d->nsymbols && d->term_symbols; k++)
-        if (d->term_symbols[k] && d->term_symbols[k]->type == 1) {
-            const int slot = narrows ? 1 : 0;
-            arrows[slot][0] = d->term_symbols[k]->position.x - extents[0];
-            arrows[slot][1] = d->term_symbols[k]->position.y - extents[1];
-            narrows++;
-        }
+    // The arrows; a record whose arc ends in other symbols (a V4 angle
+    // drawn without arrow heads) has them where its arrows would stand.
+    for (int pass = 0; pass < 2 && narrows < 2; pass++) {
+        narrows = 0;
+        for (int k = 0; k < d->nsymbols && d->term_symbols; k++)
+            if (d->term_symbols[k] && (pass == 1 || d->term_symbols[k]->type == 1)) {
+                const int slot = narrows ? 1 : 0;
+                arrows[slot][0] = d->term_symbols[k]->position.x - extents[0];
+                arrows[slot][1] = d->term_symbols[k]->position.y - extents[1];
+                narrows++;
+            }
+    }
     progress_debug("<DIM_INFO> - Original Angular dim info\n<DIM_INFO> - value %f, radius %f, arrows (%f %f) (%f %f)\n",
                    v, R, arrows[0][0], arrows[0][1], arrows[1][0], arrows[1][1]);
 
@@ -254,7 +259,8 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
                        small > 0 ? big / small : 0.0);
         return 2;
     }
-    const bool arrows_off = dist1 > arrow_tol * R || dist2 > arrow_tol * R;
+    // A record with fewer than two symbols shows no place to compare.
+    const bool arrows_off = narrows >= 2 && (dist1 > arrow_tol * R || dist2 > arrow_tol * R);
     if (whole > 0 && 360 % whole == 0 && arrows_off) {
         progress_debug("<DIM_INFO> - Error - Arrow position differs significantly from original\n");
         return 3;

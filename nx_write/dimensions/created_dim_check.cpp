@@ -109,14 +109,19 @@ int check_created_dim(const dimension2 *d, tag_t dimension)
     }
     double n = 0;
     const std::string created = created_text(dimension, &n);
-    if (!values)
+    // A record without a value format (a V4 annotation's) has no precision
+    // to round by and shows no tolerance: its value text alone is compared.
+    const bool text_only = !fv && d->nvals > 0 && d->value;
+    if (!values && !text_only)
         return 0;
-    const int p = fv->linear_precision;
-    const double t = p == 1 ? 0.1 : p == 2 ? 0.01 : p == 3 ? 0.001 : 1e-4;
-    const double v0 = d->value[0];
-    if (std::fabs(n - r) > 1e-4 && std::fabs(n - c) > 1e-4 && std::fabs(n - v0) > 1e-4 && std::fabs(n - r) > t &&
-        std::fabs(n - c) > t)
-        return 1;
+    if (values) {
+        const int p = fv->linear_precision;
+        const double t = p == 1 ? 0.1 : p == 2 ? 0.01 : p == 3 ? 0.001 : 1e-4;
+        const double v0 = d->value[0];
+        if (std::fabs(n - r) > 1e-4 && std::fabs(n - c) > 1e-4 && std::fabs(n - v0) > 1e-4 && std::fabs(n - r) > t &&
+            std::fabs(n - c) > t)
+            return 1;
+    }
     // The record's own value text.
     std::string taken;
     for (int b = 0; d->text && b < d->ntext && taken.empty(); b++) {
@@ -147,7 +152,7 @@ int check_created_dim(const dimension2 *d, tag_t dimension)
     if (std::fabs(v - w) <= 1e-4)
         return 0;
     progress_debug("<DIM_INFO> - Possible rounding error - orig dim value (%f) created value (%f)\n", v, w);
-    const bool tol = d->lower_tol_value && d->upper_tol_value;
+    const bool tol = !text_only && d->lower_tol_value && d->upper_tol_value;
     if (tol && (std::fabs(v + d->lower_tol_value[0] - w) < 1e-4 || std::fabs(v + d->upper_tol_value[0] - w) < 1e-4)) {
         progress_debug("<DIM_INFO> - dim value + tol value match created value\n");
         return 0;

@@ -11,8 +11,9 @@ struct dimension2;
 // 0 when the created dimension shows the record's value (to its
 // precision, in either unit) and its value text, or that text plus a
 // tolerance; 1 when the number it shows is not the record's value; -2
-// when the record's value text disagrees with it. The caller deletes a
-// rejected dimension; nothing is changed here.
+// when the record's value text disagrees with it. A record with values but
+// no value format is judged by its value text alone, with no tolerance. The
+// caller deletes a rejected dimension; nothing is changed here.
 int check_created_dim(const dimension2 *record, tag_t dimension);
 
 // One run of a created dimension as NX walks it (UF_DRF_ask_ann_data).

@@ -14,6 +14,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drf_pref_helpers.h"
 #include "nx_write/dimensions/font_mapping.h"
+#include "nx_write/dimensions/value_texts.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_sket.h"
 
@@ -626,6 +627,18 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         else if (fv->decimal_separator == ',')
             mpi[16] = 2;
         mpi[90] = fv->suppress_trailing_zeros == 'n' ? 0 : 1;
+    } else if (int comma = 0, decimals = dim_value_text_format(R, &comma); decimals >= 0) {
+        // A record without a value format (a V4 annotation's) shows its
+        // value as its value text does: as many decimals, the same
+        // separator, no tolerance, in the part's units. Left as they were,
+        // the previous dimension's preferences decided the text.
+        mpi[3] = mpi[4] = decimals;
+        mpi[6] = 1;
+        mpi[13] = std::fabs(translator_options.units_factor - 25.4) < 1e-5 ? 3 : 1;
+        mpi[14] = 1;
+        mpi[15] = 1;
+        mpi[16] = comma ? 2 : 1;
+        mpi[90] = 0;
     }
     mpi[7] = site != 0 ? 2 : 1;
     if (site >= 1 && site <= 6)

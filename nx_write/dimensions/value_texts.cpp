@@ -175,6 +175,36 @@ bool is_numeric_dim_text(const Gco_char_block2 *b)
     return true;
 }
 
+int dim_value_text_format(const dimension2 *d, int *comma)
+{
+    if (comma)
+        *comma = 0;
+    const Gco_char_block2 *value = nullptr;
+    for (int b = 0; d && d->text && b < d->ntext && !value; b++)
+        if (d->text[b] && d->text[b]->text_type == VALUE_TEXT)
+            value = d->text[b];
+    const dim2_subtext *s = first_subtext(value);
+    const dim2_string *str = s ? s->string : nullptr;
+    // The first number of the text: signs and symbols before it (a
+    // diameter or radius sign) are passed over, what follows it ends it.
+    bool started = false, separated = false;
+    int decimals = 0;
+    for (int k = 0; str && str->gco_chars && k < str->nchars; k++) {
+        const int c = str->gco_chars[k] & 0xFF;
+        if (c >= '0' && c <= '9') {
+            started = true;
+            decimals += separated;
+        } else if (started && !separated && (c == '.' || c == ',')) {
+            separated = true;
+            if (comma)
+                *comma = c == ',';
+        } else if (started) {
+            break;
+        }
+    }
+    return started ? decimals : -1;
+}
+
 int revert_value_text_to_fake(dimension2 *d, int index)
 {
     if (d && index >= 0 && index < d->ntext && d->text && d->text[index])

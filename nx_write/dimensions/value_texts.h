@@ -11,6 +11,10 @@ struct dimension2;
 // texts do not carry its value (it is then treated as text only), 0 when
 // nothing changed, 1 when block types or positions changed.
 int preprocess_dim_text(dimension2 *record);
+// The decimals of the first number in the record's value text (the digits
+// after its '.' or ','), *comma 1 when the separator is a comma: -1 when the
+// record has no value text holding a digit.
+int dim_value_text_format(const dimension2 *record, int *comma);
 // Sets block `index` (-1: none) back to a Fake text; 0.
 int revert_value_text_to_fake(dimension2 *record, int index);
 // Whether every character of the block is a digit, a blank, a sign before

@@ -225,6 +225,18 @@ TEST(AnnotationsProgram, WithAssocAndPtAssocTheIsoDistanceAttachesToBlankedPoint
             continue;
         }
         ASSERT_FALSE(iso.empty()) << list.output;
+        // Every distance attached shows what its CATIA text says, 25.4, not
+        // the whole millimetres an earlier dimension's preferences gave.
+        for (const std::string &l : listing)
+            if (l.find(" dimension vertical value 25.4 ") != std::string::npos)
+                EXPECT_NE(std::string::npos, l.find(" text '25.4' ")) << l;
+        // The two angles, drawn without arrow heads, attach to their lines;
+        // the distance whose text reads "12 1/2" would show 13 and stays an
+        // assorted part with its own texts.
+        EXPECT_EQ(1u, count(list.output, " dimension minor angle value 30.5 text '30' ")) << list.output;
+        EXPECT_EQ(1u, count(list.output, " dimension minor angle value 40 text '40' ")) << list.output;
+        EXPECT_EQ(0u, count(list.output, " value 12.7 ")) << list.output;
+        EXPECT_EQ(1u, count(list.output, " texts 3 '12' at ")) << list.output;
         // Its two objects: points (type 2/0), blanked, 25.4 apart.
         std::vector<std::vector<double>> points;
         const std::regex object("\\((\\d+) type 2/0 assoc 1 mod 1\\)");

@@ -80,12 +80,19 @@ TEST_F(AngularDimsTest, CreatedAngleAgainstItsRecord)
         double text_distance;
         bool krw_tolerance_3;
         int expected;
+        int symbol_type = 1;  // of the record's two terminators (0 none)
+        int symbols = 2;
     } cases[] = {
         {"as the record", PI / 2, 20, {20, 0}, {0, 20}, 90, 20, false, 0},
         {"arrows 10 off, 0.35 R is 7", PI / 2, 20, {20, 10}, {10, 20}, 90, 20, false, 3},
         {"value 1.0 for 90 degrees", 1.0, 20, {20, 0}, {0, 20}, 90, 20, false, 1},
         {"radius 25 for 10", PI / 2, 10, {10, 0}, {0, 10}, 90, 25, false, 2},
         {"radius 25 for 10 within krw tolerance 3, 50 degrees", 50 * PI / 180, 10, {25, 0}, {16, 19}, 50, 25, true, 0},
+        // A V4 angle drawn without arrow heads: its terminators of no kind
+        // stand where its arrows would.
+        {"terminators of no kind at the arc's ends", PI / 2, 20, {20, 0}, {0, 20}, 90, 20, false, 0, 0},
+        {"terminators of no kind 10 off", PI / 2, 20, {20, 10}, {10, 20}, 90, 20, false, 3, 0},
+        {"no terminators: nothing to compare", PI / 2, 20, {0, 0}, {0, 0}, 90, 20, false, 0, 1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +108,13 @@ TEST_F(AngularDimsTest, CreatedAngleAgainstItsRecord)
         tag_t dim = NULL_TAG;
         ASSERT_EQ(0, UF_DRF_create_angular_dim(1, &a, &b, nullptr, origin, &dim));
         owned_dim2 d{angle_record(c.value, c.radius, c.a1[0], c.a1[1], c.a2[0], c.a2[1])};
+        for (int k = 0; k < d.d->nsymbols; k++)
+            d.d->term_symbols[k]->type = c.symbol_type;
+        if (c.symbols == 0) {
+            for (int k = 0; k < d.d->nsymbols; k++)
+                free(d.d->term_symbols[k]);
+            d.d->nsymbols = 0;
+        }
         const double extents[2] = {0, 0};
         double mismatch = -1;
         EXPECT_EQ(c.expected, check_created_angular_dim(d.d, dim, c.text_distance, extents, &mismatch));

@@ -19,8 +19,10 @@
 #include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_sket.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -270,6 +272,47 @@ TEST_F(AssocDimsTest, DimensionsOnTheirDatumsObjects)
             EXPECT_EQ(c.assoc[2 * k + 1], info.objects[k].object_assoc_modifier);
         }
     }
+}
+
+// A diameter shows the record's value text, whatever the dimension before
+// it left in the session's preferences (five decimals here): a record with
+// a value format by its linear precision and units, one without (a V4
+// annotation's) by the decimals of its own value text. Circles as large as
+// the texts say (23.4568 rounded), in millimetre and inch models.
+TEST_F(AssocDimsTest, DiameterTextIsTheRecordsValueText)
+{
+    const dim2_datum centre{0, 0, 5, -1};
+    for (int inch = 0; inch < 2; inch++)
+        for (int formatted = 0; formatted < 2; formatted++)
+            for (int precision = 0; precision <= 3; precision++) {
+                char text[32];
+                snprintf(text, sizeof text, "%.*f", precision, 23.4568);
+                const double value = std::atof(text);
+                SCOPED_TRACE(std::string(inch ? "inch" : "mm") + (formatted ? ", value format" : ", no value format") +
+                             ", text " + text);
+                translator_options.units_factor = inch ? 25.4 : 1.0;
+                int mpi[100];
+                double mpr[70];
+                char radius[27], diameter[27];
+                ASSERT_EQ(0, UF_DRAW_set_display_state(2));
+                ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, diameter));
+                mpi[3] = mpi[4] = 5, mpi[90] = 0;
+                ASSERT_EQ(0, UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+                ids.push_back(drawing_circle(120, 60, value / 2));
+                const int id = add_record({"", 1, 1, {centre}, {(int)ids.size() - 1}, value, text, 0, 0, {}});
+                dimension2 *d = static_cast<dimension2 *>(store_.gco_data[id].entity);
+                set_value_format(d, formatted, precision, inch ? "IN" : "MM");
+                tag_t tag = NULL_TAG;
+                dimension2 *copy = nullptr;
+                ASSERT_EQ(0, create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag,
+                                                              &copy, nullptr))
+                    << progress();
+                UF_DRF_dim_info_t info;
+                ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));
+                EXPECT_EQ(UF_dim_diameter_subtype, info.dim_subtype);
+                EXPECT_NEAR(value, info.value, 1e-9);
+                EXPECT_STREQ(text, info.value_text);
+            }
 }
 
 // A datum whose store view has no member view on the drawing cannot be

@@ -8,6 +8,7 @@
 #include "nx_write/dimensions/created_dim_check.h"
 #include "platform/nx/uf_drf.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -89,6 +90,30 @@ TEST_F(CreatedDimCheckTest, TheShownNumberMustBeTheRecordsValueOrItsText)
         EXPECT_EQ(r.want, check_created_dim(d.d, dimension_showing(r.created)));
     }
     translator_options.units_factor = 1;
+}
+
+// A record with a value but no value format (a V4 annotation's working
+// copy, its tolerances the placeholders -1 and +1) is judged by its value
+// text alone: "12" of a "12 1/2" shown as 13 is rejected, not passed as the
+// value plus a tolerance it does not show.
+TEST_F(CreatedDimCheckTest, RecordsWithoutValueFormatAreJudgedByTheirValueText)
+{
+    struct row {
+        const char *what, *value_text, *created;
+        int want;
+    } rows[] = {
+        {"the value text shown", "25.4", "25.4", 0},
+        {"rounded otherwise", "25.4", "25", -2},
+        {"a whole number shown one up", "12", "13", -2},
+        {"a diameter sign before the created number", "20", "<$n>20", 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        owned_dim2 d;
+        d.d = distance(atof(r.value_text), 0, "MM", r.value_text, 1, -1);
+        set_value_format(d.d, false, 0, "");
+        EXPECT_EQ(r.want, check_created_dim(d.d, dimension_showing(r.created)));
+    }
 }
 
 TEST_F(CreatedDimCheckTest, RecordsWithoutValuesOrTextsAreNotJudged)

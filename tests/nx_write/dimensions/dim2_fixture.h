@@ -99,6 +99,20 @@ inline dimension2 *valued_dimension2(double value, double upper = 0, double lowe
     return d;
 }
 
+// Gives the record's value format the precision and units (formatted), or
+// takes the format away, as a V4 annotation's record comes without one.
+inline void set_value_format(dimension2 *d, bool formatted, int precision, const char *units)
+{
+    if (formatted) {
+        d->appearance->first_value->linear_precision = precision;
+        strcpy(d->appearance->first_value->units, units);
+        return;
+    }
+    free(d->appearance->first_value);
+    free(d->appearance);
+    d->appearance = nullptr;
+}
+
 // A record freed when the test leaves its scope.
 struct owned_dim2 {
     dimension2 *d = nullptr;

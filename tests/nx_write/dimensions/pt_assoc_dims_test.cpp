@@ -12,9 +12,12 @@
 #include "platform/nx/uf_drf_assoc.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_sket.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,73 @@ TEST_F(PtAssocDimsTest, AngleKindFollowsTheValue)
             EXPECT_EQ(UF_line_type, type) << k;
         }
     }
+}
+
+// The text NX shows is the record's value text, whatever the dimension
+// before it left in the session's preferences (five decimals here): a
+// record with a value format by its linear precision and units, a record
+// without one (a V4 annotation's) by the decimals of its own value text.
+// Distances of 41.2346 part units and angles of 37.4562 degrees, drawn as
+// long as their texts say; millimetre and inch models.
+TEST_F(PtAssocDimsTest, CreatedTextIsTheRecordsValueText)
+{
+    const double PI = 3.14159265358979323846;
+    const double length = 41.2346, degrees = 37.4562;
+    for (int angle = 0; angle < 2; angle++)
+        for (int inch = 0; inch < 2; inch++)
+            for (int formatted = 0; formatted < 2; formatted++)
+                for (int precision = 0; precision <= 3; precision++) {
+                    char text[32];
+                    snprintf(text, sizeof text, "%.*f", precision, angle ? degrees : length);
+                    const double value = std::atof(text);
+                    char name[96];
+                    snprintf(name, sizeof name, "%s %s, %s, text %s", angle ? "angle" : "distance",
+                             inch ? "inch" : "mm", formatted ? "value format" : "no value format", text);
+                    SCOPED_TRACE(name);
+                    translator_options.units_factor = inch ? 25.4 : 1.0;
+                    int mpi[100];
+                    double mpr[70];
+                    char radius[27], diameter[27];
+                    ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, diameter));
+                    mpi[3] = mpi[4] = 5, mpi[90] = 0;
+                    ASSERT_EQ(0, UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+
+                    dimension2 *d = valued_dimension2(angle ? value * PI / 180 : value);
+                    d->associative = 'n';
+                    d->picture_number = 1;
+                    set_value_format(d, formatted, precision, inch ? "IN" : "MM");
+                    if (angle) {
+                        d->dim_type = 2, d->sub_type = 0;
+                        const double h = std::sqrt(0.5) * 20;
+                        Gco_char_block2 *b = make_block(1, 50 + h, 50 + h);
+                        add_subtext(b, make_subtext(text));
+                        add_block(d, b);
+                        add_graphic(d, 0, DIM2_ARC, 0, 0, 0, 0);
+                        d->graphics[d->ngraphics - 1]->dim_graphics.dim_arc = {{50, 50}, 20, 0, value * PI / 180};
+                        add_arrow(d, 1, 70, 50);
+                        add_arrow(d, 1, 50 + 20 * std::cos(value * PI / 180), 50 + 20 * std::sin(value * PI / 180));
+                    } else {
+                        d->dim_type = 0, d->sub_type = 0, d->proj_angle = 90;
+                        Gco_char_block2 *b = make_block(1, 38, 26);
+                        add_subtext(b, make_subtext(text));
+                        add_block(d, b);
+                        const double xs[2] = {20, 20 + value};
+                        for (double x : xs) {
+                            add_graphic(d, 1, DIM2_LINE, x, 20, x, 30);
+                            add_arrow(d, 1, x, 25);
+                        }
+                        add_graphic(d, 0, DIM2_LINE, xs[0], 25, xs[1], 25);
+                    }
+                    const int id = add_dim2(d, 'd');
+                    tag_t tag = NULL_TAG;
+                    ASSERT_EQ(0, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag,
+                                                               nullptr, nullptr))
+                        << progress();
+                    UF_DRF_dim_info_t info;
+                    ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));
+                    EXPECT_NEAR(value, info.value, 1e-9);
+                    EXPECT_STREQ(text, info.value_text);
+                }
 }
 
 // A record on no drawing has nowhere to put its anchors.
