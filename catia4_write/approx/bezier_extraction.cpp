@@ -6,21 +6,41 @@
 
 namespace {
 // The span [U[k], U[k+1]]: Bezier pole j is the blossom of its p + 1 poles
-// at a repeated p - j times and b repeated j times.
-void extract_span(const double *P, int stride, int h, int p, const double *U, int k, double *bez, double *work)
+// at a repeated p - j times and b repeated j times. The steps towards a
+// come first, so pole j starts from the state after p - j of them, which
+// every pole shares (states: p + 1 states of (p + 1) h doubles), and takes
+// its j steps towards b with the ratios at b (alpha_b: (p + 1)^2 doubles)
+// made once for the span: the same operations in the same order as
+// blossoming each pole on its own, at less than half the work.
+void extract_span(const double *P, int stride, int h, int p, const double *U, int k, double *bez, double *work,
+                  double *states, double *alpha_b)
 {
-    double a = U[k], b = U[k + 1];
+    const double a = U[k], b = U[k + 1];
+    const size_t size = size_t(p + 1) * size_t(h);
+    for (int i = 0; i <= p; ++i)
+        memcpy(states + size_t(i) * h, P + size_t(k - p + i) * stride, sizeof(double) * size_t(h));
+    for (int r = 1; r <= p; ++r) {
+        const double *prev = states + size_t(r - 1) * size;
+        double *cur = states + size_t(r) * size;
+        memcpy(cur, prev, sizeof(double) * size);
+        for (int i = p; i >= r; --i) {
+            double lo = U[k - p + i], alpha = (a - lo) / (U[k + i + 1 - r] - lo);
+            for (int c = 0; c < h; ++c)
+                cur[i * h + c] = (1.0 - alpha) * prev[(i - 1) * h + c] + alpha * prev[i * h + c];
+        }
+        for (int i = r; i <= p; ++i) {
+            double lo = U[k - p + i];
+            alpha_b[r * (p + 1) + i] = (b - lo) / (U[k + i + 1 - r] - lo);
+        }
+    }
     for (int j = 0; j <= p; ++j) {
-        for (int i = 0; i <= p; ++i)
-            memcpy(work + i * h, P + size_t(k - p + i) * stride, sizeof(double) * size_t(h));
-        for (int r = 1; r <= p; ++r) {
-            double x = r <= p - j ? a : b;
+        memcpy(work, states + size_t(p - j) * size, sizeof(double) * size);
+        for (int r = p - j + 1; r <= p; ++r)
             for (int i = p; i >= r; --i) {
-                double lo = U[k - p + i], alpha = (x - lo) / (U[k + i + 1 - r] - lo);
+                const double alpha = alpha_b[r * (p + 1) + i];
                 for (int c = 0; c < h; ++c)
                     work[i * h + c] = (1.0 - alpha) * work[(i - 1) * h + c] + alpha * work[i * h + c];
             }
-        }
         memcpy(bez + size_t(j) * h, work + size_t(p) * h, sizeof(double) * size_t(h));
     }
 }
@@ -72,9 +92,10 @@ int count_bezier_spans(const double *U, int npoles, int p, double *breaks)
 void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U,
                           double *bezier, double *work)
 {
+    std::vector<double> states(size_t(p + 1) * size_t(p + 1) * size_t(h)), alpha_b(size_t(p + 1) * size_t(p + 1));
     for (int k = p; k < npoles; ++k)
         if (U[k + 1] > U[k]) {
-            extract_span(poles, stride, h, p, U, k, bezier, work);
+            extract_span(poles, stride, h, p, U, k, bezier, work, states.data(), alpha_b.data());
             bezier += size_t(p + 1) * h;
         }
 }

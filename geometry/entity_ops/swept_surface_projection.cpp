@@ -119,6 +119,63 @@ void bring_v_into_box(const srev_pass &p, double *v)
         *v -= turn * (std::trunc((*v - hi) / turn) + 1.0);
 }
 
+// The foot of X on a tabulated cylinder whose generator is an arc with its
+// directrix across the arc's plane: X moved along the directrix onto that
+// plane, its angle about the centre, and v from X's offset along the
+// directrix at that angle. Exact on a right cylinder and near on an oblique
+// one, so that Newton's method only confirms it; -1, leaving the start to
+// the sampled generator, for another generator, a directrix within 60
+// degrees of the plane, a point on the axis or an angle off the arc.
+int arc_tcylinder_start(const double X[3], const tcylinder *t, double uv[2])
+{
+    const generator *g = t->generator;
+    if (!g || g->type != 2 || !g->curve)
+        return -1;
+    const conic *c = static_cast<const conic *>(g->curve);
+    double D[6];
+    if (c->type != 'a' || !(c->hmajor > 0.0) || !(t->high_bound != t->low_bound) ||
+        get_tcylinder_directrix(t, D) != 0)
+        return -1;
+    double d[3] = {D[3] - D[0], D[4] - D[1], D[5] - D[2]};
+    const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(L > 0.0))
+        return -1;
+    double ex[3], ey[3], N[3], C[3];
+    const double vertex[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
+    for (int i = 0; i < 3; i++) {
+        d[i] /= L;
+        ex[i] = c->orient[i][0];
+        ey[i] = c->orient[i][1];
+        N[i] = c->orient[i][2];
+        C[i] = c->orient[i][0] * vertex[0] + c->orient[i][1] * vertex[1] + c->orient[i][2] * vertex[2];
+    }
+    const double dn = d[0] * N[0] + d[1] * N[1] + d[2] * N[2];
+    if (!(std::fabs(dn) >= 0.5))
+        return -1;
+    double w[3] = {X[0] - D[0] - C[0], X[1] - D[1] - C[1], X[2] - D[2] - C[2]};
+    const double lift = (w[0] * N[0] + w[1] * N[1] + w[2] * N[2]) / dn;
+    double px = 0.0, py = 0.0;
+    for (int i = 0; i < 3; i++) {
+        px += (w[i] - lift * d[i]) * ex[i];
+        py += (w[i] - lift * d[i]) * ey[i];
+    }
+    const double r = c->hmajor;
+    if (!(std::sqrt(px * px + py * py) > 1e-6 * r))
+        return -1;
+    const double turn = 2.0 * kPiSwept, s = c->start_angle;
+    double a = std::atan2(py, px);
+    a += turn * std::ceil((s - a) / turn);
+    if (!(a >= s && a <= c->end_angle))
+        return -1;
+    const double ca = std::cos(a), sa = std::sin(a);
+    double beta = 0.0;
+    for (int i = 0; i < 3; i++)
+        beta += (w[i] - r * (ca * ex[i] + sa * ey[i])) * d[i];
+    uv[0] = a;
+    uv[1] = t->low_bound + beta * (t->high_bound - t->low_bound) / L;
+    return 0;
+}
+
 }  // namespace
 
 int project_point_to_srevolution(const double X[3], srevolution *s, double tol, int use_start,
@@ -176,7 +233,8 @@ int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int 
 {
     if (!t || !t->generator)
         return -1;
-    if (use_start != 1 && invert_point_on_tcylinder(X, t, &uv[0], &uv[1]) != 0) {
+    if (use_start != 1 && arc_tcylinder_start(X, t, uv) != 0 &&
+        invert_point_on_tcylinder(X, t, &uv[0], &uv[1]) != 0) {
         uv[0] = generator_middle(t->generator);
         uv[1] = 0.5 * (t->low_bound + t->high_bound);
     }

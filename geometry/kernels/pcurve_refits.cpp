@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,12 +152,19 @@ void segment_bezier(const pcurve *fit, const std::vector<double> &b, int k, doub
 }
 
 // The Bernstein basis of degree p at j / per, j = 0 .. per: (per + 1)
-// rows of p + 1 values, made once for every segment measured.
-std::vector<double> bernstein_rows(int p, int per)
+// rows of p + 1 values, made once for each degree and density and kept for
+// every later measure: a run's fits share a handful of them, and making
+// them anew cost more than the measure itself (tens of thousands of far
+// arcs, each fitted and measured once).
+const std::vector<double> &bernstein_rows(int p, int per)
 {
-    std::vector<double> rows((size_t)(per + 1) * (p + 1));
-    for (int j = 0; j <= per; j++)
-        bernstein_row((double)j / per, p, &rows[(size_t)j * (p + 1)]);
+    static std::map<std::pair<int, int>, std::vector<double>> kept;
+    std::vector<double> &rows = kept[std::make_pair(p, per)];
+    if (rows.empty()) {
+        rows.resize((size_t)(per + 1) * (p + 1));
+        for (int j = 0; j <= per; j++)
+            bernstein_row((double)j / per, p, &rows[(size_t)j * (p + 1)]);
+    }
     return rows;
 }
 
@@ -171,7 +180,7 @@ int measure_segments(const fit_source &src, pcurve *fit, const std::vector<doubl
     const int nseg = (int)b.size() - 1, per = kMeasurePerSample * m, p = fit->degree;
     if (p < 1 || fit->npoints != (p - 1) * nseg + 2 || !fit->points)
         return -1;
-    const std::vector<double> basis = bernstein_rows(p, per);
+    const std::vector<double> &basis = bernstein_rows(p, per);
     std::vector<double> params((size_t)per + 1), Q((size_t)3 * (per + 1)), B((size_t)3 * (p + 1));
     dev->assign((size_t)nseg, 0.0);
     for (int k = 0; k < nseg; k++) {

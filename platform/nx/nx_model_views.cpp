@@ -88,8 +88,13 @@ bool fit_model_view(Object *v)
         any = true;
     };
     const double *m = v->d;
-    for (Object *o : shown_in_view(v)) {
+    const std::vector<Object *> shown = shown_in_view(v);
+    for (const Object *o : shown)
+        take_view_box_ends(o, m, lo, hi, &any);
+    for (Object *o : shown) {
         double a[3], b[3], box[6];
+        if (any && view_box_inside(o, m, lo, hi))
+            continue;
         if (view_box_of(o, m, a, b)) {
             take(a, b);
             continue;

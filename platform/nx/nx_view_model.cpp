@@ -269,35 +269,126 @@ int lie_on_drawing(Part *p, tag_t made)
     return sheet == nullptr || o == nullptr ? 0 : set_dependency(o, sheet);
 }
 
-bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
+namespace {
+
+// Points view_box_of takes of the object; 0 for kinds it has no box of.
+int box_samples(const Object *obj)
 {
-    int samples = 0;
     switch (obj->type) {
     case UF_point_type:
-        samples = 1;
-        break;
+        return 1;
     case UF_line_type:
-        samples = 2;
-        break;
+        return 2;
     case UF_circle_type:
     case UF_conic_type:
     case UF_spline_type:
-        samples = BOX_SAMPLES + 1;
-        break;
+        return BOX_SAMPLES + 1;
     default:
+        return 0;
+    }
+}
+
+// Point k of the object's samples in the view's axes.
+void view_sample(const Object *obj, const double m[9], int k, int samples, double v[3])
+{
+    double p[3];
+    if (samples == 1)
+        p[0] = obj->d[0], p[1] = obj->d[1], p[2] = obj->d[2];
+    else
+        curve_point(obj, (double)k / (samples - 1), p);
+    for (int r = 0; r < 3; r++)
+        v[r] = m[3 * r] * p[0] + m[3 * r + 1] * p[1] + m[3 * r + 2] * p[2];
+}
+
+}  // namespace
+
+bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
+{
+    const int samples = box_samples(obj);
+    if (samples == 0)
+        return false;
+    for (int k = 0; k < samples; k++) {
+        double v[3];
+        view_sample(obj, m, k, samples, v);
+        for (int r = 0; r < 3; r++) {
+            lo[r] = k == 0 ? v[r] : std::fmin(lo[r], v[r]);
+            hi[r] = k == 0 ? v[r] : std::fmax(hi[r], v[r]);
+        }
+    }
+    return true;
+}
+
+void take_view_box_ends(const Object *obj, const double m[9], double lo[3], double hi[3], bool *any)
+{
+    const int samples = box_samples(obj);
+    if (samples == 0)
+        return;
+    for (int k : {0, samples - 1}) {
+        double v[3];
+        view_sample(obj, m, k, samples, v);
+        for (int r = 0; r < 3; r++) {
+            lo[r] = *any ? std::fmin(lo[r], v[r]) : v[r];
+            hi[r] = *any ? std::fmax(hi[r], v[r]) : v[r];
+        }
+        *any = true;
+    }
+}
+
+bool view_box_inside(const Object *obj, const double m[9], const double lo[3], const double hi[3])
+{
+    // Each axis's bounds of the object's points: the centre and the radius
+    // along both of its axes for a circle, the poles for a spline of
+    // positive weights sampled within its knots (its points lie in their
+    // hull). Strictly inside means by more than what rounding could take a
+    // sample beyond the bounds.
+    double low[3], high[3], size[3];
+    if (obj->type == UF_circle_type && obj->matrix != nullptr) {
+        const double *d = obj->d, *x = obj->matrix->d, *c = d + 2;
+        const double r = std::fabs(d[5]);
+        for (int k = 0; k < 3; k++) {
+            const double *row = m + 3 * k;
+            const double mid = row[0] * c[0] + row[1] * c[1] + row[2] * c[2];
+            const double reach = r * (std::fabs(row[0] * x[0] + row[1] * x[1] + row[2] * x[2]) +
+                                      std::fabs(row[0] * x[3] + row[1] * x[4] + row[2] * x[5]));
+            low[k] = mid - reach;
+            high[k] = mid + reach;
+            size[k] = std::fabs(row[0] * c[0]) + std::fabs(row[1] * c[1]) + std::fabs(row[2] * c[2]) + 3 * r;
+        }
+    } else if (obj->type == UF_spline_type) {
+        const int order = obj->order, n = (int)obj->npoles;
+        const double *u = knots_of(obj), *poles = poles_of(obj);
+        if (u == nullptr || poles == nullptr || order < 1 || n < order)
+            return false;
+        const double from = std::fmin(obj->d[0], obj->d[1]), to = std::fmax(obj->d[0], obj->d[1]);
+        if (!(from >= u[order - 1] && to <= u[n]))
+            return false;
+        // Weights far apart could take a sample's rounding past the margin.
+        double wlo = poles[3], whi = poles[3];
+        for (int i = 1; i < n; i++) {
+            wlo = std::fmin(wlo, poles[4 * i + 3]);
+            whi = std::fmax(whi, poles[4 * i + 3]);
+        }
+        if (!(wlo > 0.0 && whi <= 1e3 * wlo))
+            return false;
+        for (int i = 0; i < n; i++) {
+            const double *h = poles + 4 * i;
+            const double P[3] = {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+            for (int k = 0; k < 3; k++) {
+                const double *row = m + 3 * k;
+                const double v = row[0] * P[0] + row[1] * P[1] + row[2] * P[2];
+                const double a = std::fabs(row[0] * P[0]) + std::fabs(row[1] * P[1]) + std::fabs(row[2] * P[2]);
+                low[k] = i == 0 ? v : std::fmin(low[k], v);
+                high[k] = i == 0 ? v : std::fmax(high[k], v);
+                size[k] = i == 0 ? a : std::fmax(size[k], a);
+            }
+        }
+    } else {
         return false;
     }
-    for (int k = 0; k < samples; k++) {
-        double p[3];
-        if (samples == 1)
-            p[0] = obj->d[0], p[1] = obj->d[1], p[2] = obj->d[2];
-        else
-            curve_point(obj, (double)k / (samples - 1), p);
-        for (int r = 0; r < 3; r++) {
-            double v = m[3 * r] * p[0] + m[3 * r + 1] * p[1] + m[3 * r + 2] * p[2];
-            lo[r] = k == 0 ? v : std::fmin(lo[r], v);
-            hi[r] = k == 0 ? v : std::fmax(hi[r], v);
-        }
+    for (int k = 0; k < 3; k++) {
+        const double margin = 1e-9 * size[k] + 1e-300;
+        if (!(low[k] - margin > lo[k] && high[k] + margin < hi[k]))
+            return false;
     }
     return true;
 }

@@ -72,6 +72,16 @@ int lie_on_drawing(Part *part, tag_t made);
 // The corners of the box, in the view's own axes, of the points of a
 // curve or point object; false for other kinds.
 bool view_box_of(const Object *obj, const double matrix[9], double lo[3], double hi[3]);
+// The first and last of the points view_box_of takes of the object, merged
+// into the box lo..hi (taken as empty while *any is false): points of every
+// curve that the box of a view holds, so that a first pass over them lets
+// the curves inside it be passed by.
+void take_view_box_ends(const Object *obj, const double matrix[9], double lo[3], double hi[3], bool *any);
+// Whether every point view_box_of takes of a circle or spline lies
+// strictly inside the box lo..hi in the view's axes, told from bounds
+// without sampling, so that a box grown object by object can pass it by;
+// false when it cannot tell.
+bool view_box_inside(const Object *obj, const double matrix[9], const double lo[3], const double hi[3]);
 
 }  // namespace nx
 

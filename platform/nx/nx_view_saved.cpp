@@ -152,9 +152,11 @@ extern "C" int uc6432(const char *view_name, int mode)
     std::vector<Object *> shown = shown_in_view(v);
     double lo[3], hi[3];
     bool any = false;
+    for (const Object *o : shown)
+        take_view_box_ends(o, v->d, lo, hi, &any);
     for (const Object *o : shown) {
         double a[3], b[3];
-        if (!view_box_of(o, v->d, a, b))
+        if ((any && view_box_inside(o, v->d, lo, hi)) || !view_box_of(o, v->d, a, b))
             continue;
         for (int r = 0; r < 3; r++) {
             lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];

@@ -363,6 +363,70 @@ TEST(SweptSurfaceInversion, StartValuesOfStraightGeneratorsAndRulings)
     free_rsurface(&r);
 }
 
+// Tabulated cylinders over arcs, right and oblique, tiny to huge, part and
+// whole turns: points a known height off the surface along its normal are
+// projected back to that height, with the foot's tangents across X - foot,
+// and to the same foot as from the sampled generator's start.
+TEST(SweptSurfaceProjection, ArcTabulatedCylindersFindTheFoot)
+{
+    struct arc_case {
+        const char *name;
+        double radius, start, end;
+        double orient[9];  // the arc's frame by rows; its columns the x and y axes and the normal
+        double along[3];   // the directrix from the origin
+        double lo, hi;
+    };
+    const arc_case cases[] = {
+        {"right part arc", 3.0, 0.0, 2.5, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 10}, 0.0, 10.0},
+        {"tiny right arc", 3e-4, 0.5, 2.0, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 1e-3}, 0.0, 1.0},
+        {"huge right arc", 3e4, -1.0, 1.0, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 5e4}, 0.0, 5e4},
+        {"whole turn, turned frame", 2.0, 0.0, 2 * kPi, {0, 0, 1, 1, 0, 0, 0, 1, 0}, {7, 0, 0}, -1.0, 1.0},
+        {"oblique directrix", 3.0, 0.2, 2.8, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {5, 0, 8.660254037844386}, 0.0, 1.0},
+    };
+    std::mt19937 gen(7);
+    for (const arc_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double vertex[3] = {0.4 * c.radius, -0.2 * c.radius, 0.0};
+        conic *arc = create_conic(200, vertex, c.radius, c.start, c.end, c.orient);
+        tcylinder *t = make_tcylinder(c.lo, c.hi, kOrigin, c.along, make_generator(2, arc));
+        free_conic(&arc);
+        const double scale = std::fmax(1.0, c.radius), tol = 1e-9 * scale;
+        std::uniform_real_distribution<double> ur(c.start + 0.02, c.end - 0.02), vr(c.lo, c.hi),
+            hr(-0.3 * c.radius, 0.3 * c.radius);
+        for (int k = 0; k < 40; k++) {
+            double uv0[2] = {ur(gen), vr(gen)}, S[9], X[3];
+            int span = 0;
+            ASSERT_EQ(eval_tcylinder_deriv(uv0, t, S, &span), 0);
+            const double h = hr(gen);
+            sproj_offset_point(S, h, X);
+            double out[9], uv[2] = {0, 0};
+            ASSERT_EQ(project_point_to_tcylinder(X, t, tol, 0, 1, out, uv), 0);
+            EXPECT_NEAR(dist(out, X), std::fabs(h), 1e-9 * scale);
+            EXPECT_NEAR(dist(out, S), 0.0, 1e-8 * scale);
+            const double d[3] = {X[0] - out[0], X[1] - out[1], X[2] - out[2]};
+            EXPECT_NEAR(dot(d, out + 3) / std::sqrt(dot(out + 3, out + 3)), 0.0, 1e-8 * scale);
+            EXPECT_NEAR(dot(d, out + 6) / std::sqrt(dot(out + 6, out + 6)), 0.0, 1e-8 * scale);
+            // From the sampled start the same foot.
+            double w[2] = {0, 0}, out2[9];
+            ASSERT_EQ(invert_point_on_tcylinder(X, t, &w[0], &w[1]), 0);
+            ASSERT_EQ(project_point_to_tcylinder(X, t, tol, 1, 1, out2, w), 0);
+            EXPECT_NEAR(dist(out, out2), 0.0, 1e-9 * scale);
+        }
+        // Just before the arc's start, on the circle's continuation: the
+        // sampled start still serves and finds the foot there.
+        const double before[2] = {c.start - 0.05, 0.5 * (c.lo + c.hi)};
+        double S[9], X[3], out[9], uv[2] = {0, 0};
+        int span = 0;
+        ASSERT_EQ(eval_tcylinder_deriv(before, t, S, &span), 0);
+        sproj_offset_point(S, 0.1 * c.radius, X);
+        if (c.end - c.start < 2 * kPi - 0.1) {
+            ASSERT_EQ(project_point_to_tcylinder(X, t, tol, 0, 0, out, uv), 0);
+            EXPECT_NEAR(dist(out, X), 0.1 * c.radius, 1e-9 * scale);
+        }
+        free_tcylinder(&t);
+    }
+}
+
 // ---- dispatch, fallback and the nearest of several --------------------------------
 
 TEST(SurfaceProjectionDispatch, RefusalsFallbackAndKeepNearest)

@@ -18,6 +18,10 @@
 #include "platform/nx/uf_view.h"
 #include "tests/apps/run_program.h"
 
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pnt.hxx>
@@ -292,6 +296,146 @@ TEST_F(DrawingViewsTest, ViewCallsRefuseWhatBreaksTheirRules)
         EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRAW_set_view_display(view_tag("FRONT_D"), &bad)) << field;
     }
     ASSERT_EQ(0, UF_PART_close_all());
+}
+
+// Many curves in a row, as a wireframe model lays them out, with an arc
+// and a spline whose ends lie inside the others' box while their middles
+// stick out of it by a micrometre, a tilted circle and a rational spline of
+// uneven weights: in every view the fit centres the box of all
+// their samples, found here with Open CASCADE at the same parameters, and
+// the same whichever order the curves were made in.
+TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
+{
+    const int kSamples = 720;  // the fit's points along a curve, as its notes say
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double s = std::sqrt(0.5);
+    const double tilted[9] = {s, 0, s, 0, 1, 0, -s, 0, s};
+    struct spline_def {
+        std::vector<double> knots, poles;  // poles x w, y w, z w, w
+    };
+    struct circle_def {
+        const double *rows;
+        double centre[3], radius, a0, a1;
+    };
+    std::vector<spline_def> splines;
+    std::vector<circle_def> circles;
+    const std::vector<double> row_knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    for (int i = 0; i < 40; i++) {
+        spline_def d{row_knots, {}};
+        for (int k = 0; k < 6; k++)
+            d.poles.insert(d.poles.end(), {double(i + k), double(k * k % 5), 0.25 * k, 1.0});
+        splines.push_back(d);
+        circles.push_back({flat, {double(i), 20, 0}, 2.0 + i % 5, 0.1 * (i % 7), 0.1 * (i % 7) + 0.5 * PI * (1 + i % 4)});
+    }
+    // Ends inside the row's box, the middles a micrometre past it: the
+    // spline past the tops of the circles (y 20 + 6), the arc past the
+    // last circle (x 39 + 6).
+    splines.push_back({{0, 0, 0, 1, 1, 1}, {20, 10, 0.5, 1, 20, 42.002, 0.5, 1, 20, 10, 0.5, 1}});
+    circles.push_back({flat, {40, 20, 0.5}, 5.001, -0.3, 0.3});
+    circles.push_back({tilted, {5, -3, 2}, 4.0, 0.3, 5.9});
+    splines.push_back({{0, 0, 0, 0, 1, 1, 1, 1},
+                       {0, -5, 0, 1, 3 * 40, 0, 3 * 4, 3, 0.5 * 30, 0.5 * -2, 0.5 * 6, 0.5, 10, -5, -1, 1}});
+
+    // Our own sampled box centre of every curve in a view's axes.
+    auto expected_centre = [&](const double m[9], double want[3]) {
+        double lo[3], hi[3];
+        bool any = false;
+        auto take = [&](const gp_Pnt &p) {
+            const double q[3] = {p.X(), p.Y(), p.Z()};
+            for (int r = 0; r < 3; r++) {
+                const double v = m[3 * r] * q[0] + m[3 * r + 1] * q[1] + m[3 * r + 2] * q[2];
+                lo[r] = any ? std::fmin(lo[r], v) : v;
+                hi[r] = any ? std::fmax(hi[r], v) : v;
+            }
+            any = true;
+        };
+        for (const circle_def &c : circles) {
+            const gp_Ax2 axes(gp_Pnt(c.centre[0], c.centre[1], c.centre[2]),
+                              gp_Dir(c.rows[6], c.rows[7], c.rows[8]), gp_Dir(c.rows[0], c.rows[1], c.rows[2]));
+            const gp_Circ circle(axes, c.radius);
+            for (int k = 0; k <= kSamples; k++) {
+                const double a = c.a0 + (double)k / kSamples * (c.a1 - c.a0);
+                take(gp_Pnt(circle.Position().Location().XYZ() +
+                            c.radius * (std::cos(a) * circle.XAxis().Direction().XYZ() +
+                                        std::sin(a) * circle.YAxis().Direction().XYZ())));
+            }
+        }
+        for (const spline_def &d : splines) {
+            const int n = int(d.poles.size() / 4), order = int(d.knots.size()) - n;
+            TColgp_Array1OfPnt poles(1, n);
+            TColStd_Array1OfReal weights(1, n);
+            for (int i = 0; i < n; i++) {
+                const double w = d.poles[4 * i + 3];
+                poles.SetValue(i + 1, gp_Pnt(d.poles[4 * i] / w, d.poles[4 * i + 1] / w, d.poles[4 * i + 2] / w));
+                weights.SetValue(i + 1, w);
+            }
+            std::vector<double> values;
+            std::vector<int> mults;
+            for (double k : d.knots)
+                if (!values.empty() && k == values.back())
+                    mults.back()++;
+                else
+                    values.push_back(k), mults.push_back(1);
+            TColStd_Array1OfReal kv(1, int(values.size()));
+            TColStd_Array1OfInteger km(1, int(values.size()));
+            for (size_t i = 0; i < values.size(); i++)
+                kv.SetValue(int(i) + 1, values[i]), km.SetValue(int(i) + 1, mults[i]);
+            const Geom_BSplineCurve curve(poles, weights, kv, km, order - 1);
+            const double t0 = d.knots[size_t(order - 1)], t1 = d.knots[size_t(n)];
+            for (int k = 0; k <= kSamples; k++)
+                take(curve.Value(t0 + (double)k / kSamples * (t1 - t0)));
+        }
+        const double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+        for (int c = 0; c < 3; c++)
+            want[c] = m[c] * mid[0] + m[3 + c] * mid[1] + m[6 + c] * mid[2];
+    };
+
+    const char *const views[] = {"Top", "Isometric", "Front", "Right", "Trimetric"};
+    double first[5][3];
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass == 0 ? "made in order" : "made in reverse");
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(path(pass == 0 ? "fit_many.prt" : "fit_many_reversed.prt").c_str(), 1, &part));
+        ASSERT_EQ(0, UF_LAYER_set_status(50, UF_LAYER_WORK_LAYER));
+        std::vector<std::function<void()>> makers;
+        for (const spline_def &d : splines)
+            makers.push_back([&d] {
+                const int n = int(d.poles.size() / 4);
+                tag_t t = NULL_TAG;
+                int kf = 0, pf = 0;
+                EXPECT_EQ(0, UF_MODL_create_spline(n, int(d.knots.size()) - n, d.knots.data(), d.poles.data(), &t,
+                                                   &kf, &pf));
+            });
+        for (const circle_def &c : circles)
+            makers.push_back([&c] { make_arc(c.rows, c.centre, c.radius, c.a0, c.a1); });
+        makers.push_back([] { make_line(3, 0, 3, 10); });
+        makers.push_back([] { make_point(7, 3.5, 1); });
+        if (pass == 1)
+            std::reverse(makers.begin(), makers.end());
+        for (auto &make : makers)
+            make();
+        int layers[256] = {0};
+        layers[49] = 1;
+        for (int v = 0; v < 5; v++) {
+            SCOPED_TRACE(views[v]);
+            ASSERT_EQ(0, uc6447(views[v], 2, layers));
+            ASSERT_EQ(0, uc6432(views[v], 1));
+            double got[3], scale = 0, m[9], want[3];
+            ASSERT_EQ(0, uc6430(views[v], got, &scale));
+            ASSERT_EQ(0, uc6433(views[v], m));
+            // The line and the point lie inside the curves' box.
+            expected_centre(m, want);
+            for (int i = 0; i < 3; i++) {
+                EXPECT_NEAR(want[i], got[i], 1e-9 * 100) << i;
+                if (pass == 1) {
+                    EXPECT_EQ(first[v][i], got[i]) << i;
+                } else {
+                    first[v][i] = got[i];
+                }
+            }
+        }
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
 }
 
 TEST_F(DrawingViewsTest, FitCentresTheViewOnWhatItShows)
