@@ -180,8 +180,6 @@ bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
     if (a.kind != b.kind || a.values.size() != b.values.size())
         return false;
     const double *x = a.values.data(), *y = b.values.data();
-    if (a.kind == 'l' && a.values.size() == 6)
-        return near_all(x, y, 6) || (near_all(x, y + 3, 3) && near_all(x + 3, y, 3));
     if (a.kind == 'a')
         return near_all(x + 3, y + 3, 5) && (!arc_centre || near_all(x, y, 3));
     return near_all(x, y, a.values.size());
