@@ -3,7 +3,8 @@
 // lines, ellipses and B-spline curves at their place, a view arc turned by
 // its view's angle, a view string turned into its drawing plane and, with
 // per-view visibility, written as its two shown pieces; entities of no view
-// of the drawing refused; the store left as it was; in both model forms.
+// of the drawing refused; the store left as it was; points, lines and arcs
+// under their TAG identifiers; in both model forms.
 #include "tests/catia4_write/drawing_fixtures.h"
 
 #include "catia4_read/file/cat_state.h"
