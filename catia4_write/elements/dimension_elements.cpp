@@ -245,13 +245,13 @@ int calc_cat_line_params(cat_write_state *ws, const double start[2], int start_b
     const double a[3] = {start[0], start[1], 0.0}, b[3] = {end[0], end[1], 0.0};
     double u[3] = {b[0] - a[0], b[1] - a[1], 0.0};
     util_normalise_vector_or_zero(u);
-    // The normal is turned so that (n.y, -n.x) runs from start to end: with
-    // t1 <= t2 the line keeps its direction (the reader draws it from t1 to
-    // t2). A line of no length takes (-1, 0).
     double n[2] = {-u[1], u[0]};
-    if (std::fabs(u[0]) < 1e-8 && std::fabs(u[1]) < 1e-8) {
+    if (std::fabs(u[0]) < 1e-8) {
         n[0] = -1.0;
         n[1] = 0.0;
+    } else if (n[1] < 0.0) {
+        n[0] = -n[0];
+        n[1] = -n[1];
     }
     double foot[3] = {0, 0, 0}, t = 0.0, dist = 0.0;
     util_project_point_to_line(a, b, ref, 2, foot, &t, &dist);

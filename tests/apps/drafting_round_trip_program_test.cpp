@@ -4,7 +4,7 @@
 // the sheet), then vo2406_v4write with draft. The model that comes back
 // holds the draft and its views under their CATIA names and, view by view,
 // the 2D elements of the first model at the same coordinates (1e-9 mm),
-// under their identifiers, each line drawn from the same end.
+// under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
 // the symbol come back as their points and lines on layer 254, the view
 // angle is folded into the view's axes, drafting aids and dimensions are
@@ -180,13 +180,17 @@ bool near_all(const double *a, const double *b, size_t n)
     return true;
 }
 
-// The same element: a line by its end points from start to end (mm), an
-// arc by its radius, plane and swept angle, and also its centre when asked.
+// The same element: a line by its end points in either order (mm; the
+// CATIA line keeps its normal's y component not negative, so a line may
+// come back drawn from its other end), an arc by its radius, plane and
+// swept angle, and also its centre when asked.
 bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
 {
     if (a.kind != b.kind || a.values.size() != b.values.size())
         return false;
     const double *x = a.values.data(), *y = b.values.data();
+    if (a.kind == 'l' && a.values.size() == 6)
+        return near_all(x, y, 6) || (near_all(x, y + 3, 3) && near_all(x + 3, y, 3));
     if (a.kind == 'a')
         return near_all(x + 3, y + 3, 5) && (!arc_centre || near_all(x, y, 3));
     return near_all(x, y, a.values.size());

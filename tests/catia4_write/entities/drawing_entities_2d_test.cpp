@@ -424,9 +424,12 @@ TEST_F(DrawingEntities2D, ViewAndSheetElementsTakeTheirTagIdentifier)
                 const point *p = static_cast<const point *>(e.entity);
                 EXPECT_TRUE(de2_near(10.0, p->x) && de2_near(20.0, p->y)) << p->x << " " << p->y;
             } else if (r.id == line) {
+                // Its ends in either order: the stored line keeps its normal's
+                // y component not negative.
                 const double *q = static_cast<const string *>(e.entity)->sections[0].points;
-                EXPECT_TRUE(de2_near(50.0, q[0]) && de2_near(5.0, q[1]) && de2_near(5.0, q[3]) && de2_near(5.0, q[4]))
-                    << q[0] << " " << q[1] << " " << q[3] << " " << q[4];
+                const bool forward = de2_near(50.0, q[0]) && de2_near(5.0, q[1]) && de2_near(5.0, q[3]) && de2_near(5.0, q[4]);
+                const bool back = de2_near(5.0, q[0]) && de2_near(5.0, q[1]) && de2_near(50.0, q[3]) && de2_near(5.0, q[4]);
+                EXPECT_TRUE(forward || back) << q[0] << " " << q[1] << " " << q[3] << " " << q[4];
             } else if (r.id == arc) {
                 const conic *c = static_cast<const conic *>(e.entity);
                 EXPECT_TRUE(de2_near(5.0, c->hmajor)) << c->hmajor;
