@@ -106,12 +106,22 @@ double positive_or_one(double v)
     return v > 0.0 ? v : 1.0;
 }
 
+// The identifier sub-record of a 2D element that takes the TAG identifier.
+void dim_ident_sub(cat_write_state *ws, cat_rec *r)
+{
+    if (!ws->tag_ident_2d || ws->tag_ident_len <= 0)
+        return;
+    cat_rec_sub(r, 1);
+    cat_rec_text(r, ws->tag_ident, ws->tag_ident_len);
+}
+
 }  // namespace
 
 int build_cat_dim_point_rec(cat_write_state *ws, const double point[2], unsigned char **record, int *size)
 {
     cat_rec r;
     cat_rec_begin(&r, ws->opts.mvs_model, ws->next_index_addr, 1, ws->rec_serial);
+    dim_ident_sub(ws, &r);
     cat_rec_sub(&r, 2);
     cat_rec_double(&r, point[0]);
     cat_rec_double(&r, point[1]);
@@ -122,6 +132,7 @@ int build_cat_dim_curve_rec(cat_write_state *ws, const double values[5], unsigne
 {
     cat_rec r;
     cat_rec_begin(&r, ws->opts.mvs_model, ws->next_index_addr, 1, ws->rec_serial);
+    dim_ident_sub(ws, &r);
     cat_rec_sub(&r, 2);
     for (int k = 0; k < 5; k++)
         cat_rec_double(&r, values[k]);

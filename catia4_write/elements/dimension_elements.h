@@ -32,10 +32,11 @@ void cat_create_dim_arc(cat_write_state *ws, int *model, const double centre[2],
 // The frame of background plane k: origin, u and v (nine doubles). 0, or -1
 // when the plane is not in the plane table.
 int get_cat_view_frame(cat_write_state *ws, int plane, double frame[9]);
-// The record values of a 2D line in plane coordinates: unit normal (n.y >
-// 0, or (-1, 0) for a vertical line), signed distance from the plane's
-// (0, 0), and the end parameters along (n.y, -n.x), smaller first; an end
-// not bounded (flag other than 1) lies at the model's dimension. Returns 0.
+// The record values of a 2D line in plane coordinates: unit normal turned
+// so that (n.y, -n.x) runs from start to end ((-1, 0) for a line of no
+// length), signed distance from the plane's (0, 0), and the end parameters
+// along (n.y, -n.x), smaller first; an end not bounded (flag other than 1)
+// lies at the model's dimension. Returns 0.
 int calc_cat_line_params(cat_write_state *ws, const double start[2], int start_bounded, const double end[2],
                          int end_bounded, double values[5]);
 // The two coordinates of a written construction point: 0, or -2 when they

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -267,6 +268,15 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
     const int16_t saved_trim = r.pc ? r.pc->trim : 0;
     const double saved_trim_start = r.pc ? r.pc->trim_start : 0.0, saved_trim_end = r.pc ? r.pc->trim_end : 0.0;
     const char *word = type_word(r);
+    // Points, lines and arcs take the entity's TAG as their identifier, as
+    // model elements do; the identifier pending before is kept for after.
+    char kept_ident[sizeof ws->tag_ident];
+    memcpy(kept_ident, ws->tag_ident, sizeof kept_ident);
+    const int kept_length = ws->tag_ident_len;
+    if (ws->opts.use_tag)
+        set_tag_ident_catia(ws, entries, id);
+    else
+        ws->tag_ident_len = 0;
     // A piece that fails does not stop the others; the last status counts.
     const bool placed = status == 0;
     for (int p = 0; placed && p < n; p++) {
@@ -288,7 +298,9 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
             print_record(r);
         }
         int element = -2;
+        ws->tag_ident_2d = true;
         status = create_piece(ws, model, r, t0, t1, &element);
+        ws->tag_ident_2d = false;
         if (n > 1 || element >= 0) {
             if (element == CAT_2D_NOT_WRITTEN) {
                 progress_debug("INFO : set gco_data[%d].he_id (%d) '%s', nbit = %d, jent = tg_id = %d\n", id,
@@ -320,6 +332,8 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
             r.pc->trim_end = saved_trim_end;
         }
     }
+    memcpy(ws->tag_ident, kept_ident, sizeof kept_ident);
+    ws->tag_ident_len = kept_length;
     if (pieces_wanted && n == 1 && e.tg_id == -2 && flags && flags[1] != 0)
         e.tg_id = -5;
     free(flags);

@@ -224,6 +224,9 @@ struct cat_write_state {
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];
     int tag_ident_len;
+    // Set while a view's or sheet's own point, line or arc is written: its
+    // 2D element takes the TAG identifier (construction elements never do).
+    bool tag_ident_2d;
     // Name of the axis system being written, taken as its identifier; heap
     // copy, null otherwise.
     char *pending_axis_name;

@@ -43,7 +43,9 @@ int single_face_of(const gco_data *entries, int gco_id)
     return faces == 1 && b->faceid ? b->faceid[0] : -1;
 }
 
-void add_name(tag_t tag, gco_data *entries, int gco_id)
+} // namespace
+
+void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id)
 {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     int length = 0;
@@ -66,8 +68,6 @@ void add_name(tag_t tag, gco_data *entries, int gco_id)
     else if (qxl_debug_set)
         progress_debug("Adding NX opensol entity name '%s', as tag attr to gco face id %d\n", name, face);
 }
-
-} // namespace
 
 int line_type_of_font(int font) { return font > 8 ? 1 : font; }
 
@@ -167,7 +167,7 @@ int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next
         e.header->visible = visible;
     print_processed_ent_ug(tag, layer, label, gco_id, colour);
     if (o->read_names && e.he_id >= 0 && e.header)
-        add_name(tag, entries, gco_id);
+        add_ug_name_attribute(tag, entries, gco_id);
     if (o->read_attrs) {
         int added = 0;
         get_ug_attr(entries, gco_id, tag, &added);

@@ -19,6 +19,11 @@ struct gco_data;
 int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next_id, int gco_type,
                              const char *label, int extents_mode, int pmi_id, int semantic_pmi_id);
 
+// The object's NX name, when it has one, as the item's TAG (an open solid
+// of one face names that face too when it has no TAG yet); failures are
+// logged.
+void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id);
+
 // The NX user attributes of the object (or of the feature that made it)
 // onto the item; *added the number added. 0, or -1 when NX cannot count.
 int get_ug_attr(gco_data *entries, int gco_id, tag_t tag, int *added);

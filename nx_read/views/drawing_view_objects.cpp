@@ -19,6 +19,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/entity_display.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
@@ -375,6 +376,10 @@ int RD_view_dep_entity_UG(tag_t t, gco_block *store, int view_tag, const char *v
     if (font != 1 || width != 0)
         add_ent_vis_attr_ug(store->gco_data, id, view_tag, 0.0, 1.0, font, width, -1);
     print_processed_ent_ug(t, layer, label, id, colour);
+    // Named as model objects are: the NX writer names the objects it makes
+    // after their CATIA identifiers.
+    if (translator_options.read_names)
+        add_ug_name_attribute(t, store->gco_data, id);
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // all_views (TOP shows no model entity, so the default words merge it into
 // the sheet), then vo2406_v4write with draft. The model that comes back
 // holds the draft and its views under their CATIA names and, view by view,
-// the 2D elements of the first model at the same coordinates (1e-9 mm).
+// the 2D elements of the first model at the same coordinates (1e-9 mm),
+// under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
 // the symbol come back as their points and lines on layer 254, the view
 // angle is folded into the view's axes, drafting aids and dimensions are
@@ -15,6 +16,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_view.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +71,13 @@ std::map<std::string, listed_view> draft_views(const std::string &listing, const
 }
 
 // One 2D element of a view as the CATIA reader gives it: kind 'p' point,
-// 'l' line (its end points), 'a' arc (centre, radius, end angles).
+// 'l' line (its end points), 'a' arc (centre, radius, end angles), with
+// its identifier ("" without one).
 struct element_2d {
     char kind = 0;
     int layer = 0;
     std::vector<double> values;
+    std::string name;
 };
 
 // The 2D elements of each view of the model (by view name) as
@@ -108,6 +112,9 @@ bool read_views_2d(const std::string &path, std::map<std::string, std::vector<el
             continue;
         element_2d el;
         el.layer = e.header->layer_number;
+        char *tag = get_tag_attribute(store.gco_data, i);
+        el.name = tag ? tag : "";
+        free(tag);
         if (e.header->entity_type == POINT) {
             const point *p = static_cast<const point *>(e.entity);
             el.kind = 'p', el.values = {p->x, p->y, p->z};
@@ -151,7 +158,7 @@ std::string describe(const element_2d &e)
 {
     std::ostringstream o;
     o.precision(12);
-    o << e.kind << " layer " << e.layer;
+    o << e.kind << " '" << e.name << "' layer " << e.layer;
     for (double v : e.values)
         o << " " << v;
     return o.str();
@@ -173,8 +180,10 @@ bool near_all(const double *a, const double *b, size_t n)
     return true;
 }
 
-// The same element: a line by its end points in either order (mm), an arc
-// by its radius, plane and swept angle, and also its centre when asked.
+// The same element: a line by its end points in either order (mm; the
+// CATIA line keeps its normal's y component not negative, so a line may
+// come back drawn from its other end), an arc by its radius, plane and
+// swept angle, and also its centre when asked.
 bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
 {
     if (a.kind != b.kind || a.values.size() != b.values.size())
@@ -290,17 +299,28 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
 
     // View by view, every 2D element of the first model comes back once
     // and nothing else: on its own layer, or on layer 254 from layer 0 (the
-    // grid's points and the symbol's lines, which NX keeps on layer 256).
+    // grid's points and the symbol's lines, which NX keeps on layer 256);
+    // under its own identifier, or, without one, under the name NX gave it
+    // ("ENT" and its tag).
     for (const char *name : {"FRONT", "TOP"}) {
         SCOPED_TRACE(name);
         const std::vector<element_2d> &want = t.first[name], &got = t.again[name];
+        // The named ones: FRONT's line, circle and its detail's line, TOP's line and circle.
+        std::vector<std::string> names;
+        for (const element_2d &w : want)
+            if (!w.name.empty())
+                names.push_back(w.name);
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> front_names = {"DCF", "DETLINE", "DLF"}, top_names = {"DCT", "DLT"};
+        EXPECT_EQ(std::string(name) == "FRONT" ? front_names : top_names, names) << describe(want);
         EXPECT_EQ(want.size(), got.size()) << "first:\n" << describe(want) << "back:\n" << describe(got);
         std::vector<bool> used(got.size(), false);
         for (const element_2d &w : want) {
             bool found = false;
             for (size_t k = 0; k < got.size() && !found; k++) {
                 const int layer = w.layer == 0 ? 254 : w.layer;
-                if (!used[k] && got[k].layer == layer && same_element(w, got[k], false))
+                const bool named = w.name.empty() ? got[k].name.rfind("ENT", 0) == 0 : got[k].name == w.name;
+                if (!used[k] && got[k].layer == layer && named && same_element(w, got[k], false))
                     used[k] = found = true;
             }
             EXPECT_TRUE(found) << describe(w) << "\nback:\n" << describe(got);

@@ -3,7 +3,8 @@
 // lines, ellipses and B-spline curves at their place, a view arc turned by
 // its view's angle, a view string turned into its drawing plane and, with
 // per-view visibility, written as its two shown pieces; entities of no view
-// of the drawing refused; the store left as it was; in both model forms.
+// of the drawing refused; the store left as it was; points, lines and arcs
+// under their TAG identifiers; in both model forms.
 #include "tests/catia4_write/drawing_fixtures.h"
 
 #include "catia4_read/file/cat_state.h"
@@ -348,6 +349,92 @@ TEST_F(DrawingEntities2D, ArcsRunCounterClockwiseThroughAFullTurn)
                 const int q = reversed ? 2 - p : p;
                 EXPECT_NEAR(source_pts[3 * p], read_pts[3 * q], 1e-9 * 150) << p;
                 EXPECT_NEAR(source_pts[3 * p + 1], read_pts[3 * q + 1], 1e-9 * 150) << p;
+            }
+            free_read_back(&e);
+        }
+    }
+}
+
+// Points, lines and arcs of the sheet and of a view take the entity's TAG
+// as their identifier, in both model forms; an entity without one gets
+// none, and the identifier pending before (a model entity's) is kept.
+TEST_F(DrawingEntities2D, ViewAndSheetElementsTakeTheirTagIdentifier)
+{
+    test_store s;
+    std::vector<dwf_view> views(2);
+    views[0].number = 1;
+    views[1].number = 2;
+    const double front[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    std::copy(front, front + 9, views[1].rotation);
+    const double sheet[4] = {0, 0, 420, 297};
+    const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
+    // An arc in the model's XZ plane, drawn by view 2 at (10, 10).
+    const double centre[3] = {10, 10, 0}, xz[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+    const int pt = de2_add(s, POINT, create_point(100, 10.0, 20.0, 0.0), 'd', 1);
+    const int line = de2_add(s, STRING, create_string(302, 50.0, 5.0, 0.0, 5.0, 5.0, 0.0, 304), 'd', 1);
+    const int arc = de2_add(s, CONIC, create_conic(200, centre, 5.0, 0.0, 1.0, xz), 'v', 2);
+    const int bare = de2_add(s, STRING, create_string(302, 0.0, 7.0, 4.0, 30.0, 7.0, 4.0, 304), 'v', 2);
+    const struct {
+        int id;
+        const char *tag, *ident;
+    } rows[] = {{pt, "p2d", "P2D"}, {line, "DLF", "DLF"}, {arc, "DCF", "DCF"}, {bare, nullptr, ""}};
+    for (const auto &r : rows)
+        if (r.tag)
+            ASSERT_EQ(0, add_tag_attribute(s.entries.data(), r.id, r.tag));
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        const std::string name = "idents2d" + std::to_string(mvs) + ".model";
+        translator_options.draw_lines = 0;
+        std::string pending_after;
+        cwf_model m = model(name, mvs);
+        m.options = [](cat_write_options *o) { o->draft = 1; };
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1;
+            cat_draft_views list{0, nullptr};
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                        &list.count, &list.items));
+            memcpy(ws->tag_ident, "MODEL   ", 8);
+            ws->tag_ident_len = 8;
+            for (const auto &r : rows) {
+                int sheet_view = list.items[0].view_id, ier = 0;
+                set_cat_cur_view(ws, &model_number, &sheet_view, &ier);
+                EXPECT_EQ(0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), r.id, 2,
+                                                list.items));
+            }
+            pending_after.assign(ws->tag_ident, size_t(ws->tag_ident_len));
+            free_cat_draft_views(&list);
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        EXPECT_EQ("MODEL   ", pending_after);
+        ASSERT_EQ(0, open_model(path(name)));
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.ident);
+            const int element = s.entries[size_t(r.id)].tg_id;
+            std::string ident = read_cat_ident(element);
+            if (!r.tag && ident == "(unreadable)")
+                ident.clear();  // an element without an identifier has none to read
+            while (!ident.empty() && (ident.back() == ' ' || ident.back() == '\0'))
+                ident.pop_back();
+            EXPECT_EQ(r.ident, ident);
+            // The geometry reads back behind the identifier.
+            gco_data e;
+            ASSERT_EQ(0, de2_read(element, &e));
+            if (r.id == pt) {
+                const point *p = static_cast<const point *>(e.entity);
+                EXPECT_TRUE(de2_near(10.0, p->x) && de2_near(20.0, p->y)) << p->x << " " << p->y;
+            } else if (r.id == line) {
+                // Its ends in either order: the stored line keeps its normal's
+                // y component not negative.
+                const double *q = static_cast<const string *>(e.entity)->sections[0].points;
+                const bool forward = de2_near(50.0, q[0]) && de2_near(5.0, q[1]) && de2_near(5.0, q[3]) && de2_near(5.0, q[4]);
+                const bool back = de2_near(5.0, q[0]) && de2_near(5.0, q[1]) && de2_near(50.0, q[3]) && de2_near(5.0, q[4]);
+                EXPECT_TRUE(forward || back) << q[0] << " " << q[1] << " " << q[3] << " " << q[4];
+            } else if (r.id == arc) {
+                const conic *c = static_cast<const conic *>(e.entity);
+                EXPECT_TRUE(de2_near(5.0, c->hmajor)) << c->hmajor;
+                EXPECT_TRUE(de2_near(10.0, c->vertex.x) && de2_near(10.0, c->vertex.y))
+                    << c->vertex.x << " " << c->vertex.y;
             }
             free_read_back(&e);
         }

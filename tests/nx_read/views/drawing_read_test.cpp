@@ -12,6 +12,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_read/core/display_setup.h"
@@ -570,6 +571,40 @@ TEST_F(DrawingRead, ASheetLineIsOfTheDrawingRealm)
     EXPECT_EQ(0.0, edits[0]->values[2].d);
     EXPECT_EQ(1.0, edits[0]->values[4].d);
     EXPECT_EQ(2, edits[0]->values[5].i);
+}
+
+// Objects only a view holds keep their NX names as TAG, as model objects
+// do (the NX writer names them after their CATIA identifiers); an object
+// without a name gets none, and with names not read nobody gets one.
+TEST_F(DrawingRead, ViewObjectsKeepTheirNxNames)
+{
+    for (int read_names : {1, 0}) {
+        SCOPED_TRACE(read_names);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        free_pattern_refs();
+        forget_ug_display_info();
+        reset_gco_tag_map();
+        translator_options.read_names = read_names;
+        UF_CURVE_line_t l = {{0, 0, 0}, {20, 0, 0}};
+        tag_t named = NULL_TAG, unnamed = NULL_TAG;
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &named));
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &unnamed));
+        ASSERT_EQ(0, UF_OBJ_set_name(named, "DLF"));
+        ASSERT_EQ(0, uc6402(front_, named));
+        ASSERT_EQ(0, uc6402(front_, unnamed));
+        EXPECT_EQ(0, RD_drawings_UG(&store_));
+        const int a = find(STRING, named), b = find(STRING, unnamed);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        EXPECT_EQ('v', store_.gco_data[a].header->realm);
+        char *tag = get_tag_attribute(store_.gco_data, a);
+        EXPECT_EQ(read_names ? std::string("DLF") : std::string(), tag ? std::string(tag) : std::string());
+        free(tag);
+        tag = get_tag_attribute(store_.gco_data, b);
+        EXPECT_EQ(nullptr, tag);
+        free(tag);
+    }
 }
 
 TEST_F(DrawingRead, EditsOfAnotherViewStayWithThatView)
