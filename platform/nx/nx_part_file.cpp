@@ -1876,13 +1876,16 @@ int load_checked_part_file(const std::string &path, Part **out)
             record = ObjectRecord();
             // Kinds with data beside their fields, and a view's own layers, are
             // read with the JSON library, which also judges a record of such a
-            // kind that lacks its data.
+            // kind that lacks its data; a solid of nothing but its fields and
+            // its body text is read here.
             const PlainValue *type = nullptr;
             const bool scanned = scan_plain_line(b, e, plain);
-            if (scanned && !plain.contains("view_layers") && !plain.contains("members") &&
-                !plain.contains("parents") && !plain.contains("expression") && !plain.contains("facets") &&
-                !plain.contains("body") && (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
-                type->integral && !has_side_data((int)std::min<long long>(type->integer, 1001))) {
+            const bool solid = scanned && plain_solid_line(plain);
+            if (solid || (scanned && !plain.contains("view_layers") && !plain.contains("members") &&
+                          !plain.contains("parents") && !plain.contains("expression") && !plain.contains("facets") &&
+                          !plain.contains("body") && (type = plain.find("type")) != nullptr &&
+                          type->kind == PlainValue::NUMBER && type->integral &&
+                          !has_side_data((int)std::min<long long>(type->integer, 1001)))) {
                 std::string kind = plain.value("record", "");
                 if (kind == "end") {
                     if (id_of(plain, "objects") != count)
@@ -1893,16 +1896,8 @@ int load_checked_part_file(const std::string &path, Part **out)
                 if (kind != "object")
                     throw Damaged();
                 read_object_fields(plain, last_pid, p, record);
-                if (plain.has_attrs)
-                    record.attrs = std::move(plain.attrs);
-                add_object(p, record);
-                last_pid = record.pid;
-                count++;
-                continue;
-            }
-            if (scanned && plain_solid_line(plain)) {
-                read_object_fields(plain, last_pid, p, record);
-                record.body = text_of(plain.at("body"), 1u << 30);
+                if (solid)
+                    record.body = text_of(plain.at("body"), 1u << 30);
                 if (plain.has_attrs)
                     record.attrs = std::move(plain.attrs);
                 add_object(p, record);
