@@ -661,9 +661,11 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max)
 // strings, many with a list of attributes that are such flat objects too
 // (every object a translation writes carries some). Such a line is read by
 // this small scanner instead of a JSON tree per object; any other line
-// (other nested objects, escapes, non-ASCII text, null, true, false, an
-// attribute its rules refuse) is left to the JSON library, which also gives
-// the verdict on a damaged one. Both readings check the same rules.
+// (other nested objects, escapes in keys, "\u" escapes, non-ASCII text,
+// null, true, false, an attribute its rules refuse) is left to the JSON
+// library, which also gives the verdict on a damaged one. Both readings
+// check the same rules. A solid's body text, a line of many escaped line
+// ends, is read here too.
 struct PlainValue {
     enum { NUMBER, ARRAY, STRING } kind = NUMBER;
     bool integral = false;
@@ -778,6 +780,44 @@ bool scan_text(const char *&at, const char *end, std::string_view &out)
     return true;
 }
 
+// A string value at *at (after its opening quote) into `out`, its one-letter
+// escapes decoded as the JSON library decodes them; false for a "\u"
+// escape, a control or non-ASCII byte, or no closing quote.
+bool scan_value_text(const char *&at, const char *end, std::string &out)
+{
+    out.clear();
+    const char *run = at;
+    while (at < end && *at != '"') {
+        unsigned char c = (unsigned char)*at;
+        if (c < 0x20 || c >= 0x80)
+            return false;
+        if (c != '\\') {
+            at++;
+            continue;
+        }
+        out.append(run, (size_t)(at - run));
+        if (++at >= end)
+            return false;
+        switch (*at) {
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case '/': out.push_back('/'); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        default: return false;
+        }
+        run = ++at;
+    }
+    if (at >= end)
+        return false;
+    out.append(run, (size_t)(at - run));
+    at++;
+    return true;
+}
+
 bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
 
 // One flat object at *at: its fields into `line`, *at left after its
@@ -826,10 +866,8 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
             if (at < end && *at == '"') {
                 at++;
                 v.kind = PlainValue::STRING;
-                std::string_view text;
-                if (!scan_text(at, end, text))
+                if (!scan_value_text(at, end, v.text))
                     return false;
-                v.text.assign(text.data(), text.size());
             } else if (at < end && *at == '[') {
                 at++;
                 v.kind = PlainValue::ARRAY;
@@ -1451,6 +1489,30 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
     }
 }
 
+// Whether a scanned line is a solid's object record holding nothing but the
+// fields every object has and its body text: the JSON library's reading of
+// such a line checks no more than these.
+bool plain_solid_line(const PlainLine &line)
+{
+    static const char *const keys[] = {"record", "pid",  "type", "subtype", "layer", "color", "blank", "font",
+                                       "width",  "name", "d",    "knots",   "poles", "kind",  "order", "matrix"};
+    const PlainValue *type = line.find("type");
+    if (type == nullptr || type->kind != PlainValue::NUMBER || !type->integral || type->integer != UF_solid_type ||
+        line.value("record", "") != "object" || !line.contains("body"))
+        return false;
+    for (size_t i = 0; i < line.used; i++) {
+        const std::string_view key = line.fields[i].first;
+        if (key == "body")
+            continue;
+        bool known = false;
+        for (const char *k : keys)
+            known = known || key == k;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
 // Makes the object of a record in the part being read.
 void add_object(Part *p, ObjectRecord &r)
 {
@@ -1819,12 +1881,16 @@ int load_checked_part_file(const std::string &path, Part **out)
             record = ObjectRecord();
             // Kinds with data beside their fields, and a view's own layers, are
             // read with the JSON library, which also judges a record of such a
-            // kind that lacks its data.
+            // kind that lacks its data; a solid of nothing but its fields and
+            // its body text is read here.
             const PlainValue *type = nullptr;
-            if (scan_plain_line(b, e, plain) && !plain.contains("view_layers") && !plain.contains("members") &&
-                !plain.contains("parents") && !plain.contains("expression") && !plain.contains("facets") &&
-                !plain.contains("body") && (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
-                type->integral && !has_side_data((int)std::min<long long>(type->integer, 1001))) {
+            const bool scanned = scan_plain_line(b, e, plain);
+            const bool solid = scanned && plain_solid_line(plain);
+            if (solid || (scanned && !plain.contains("view_layers") && !plain.contains("members") &&
+                          !plain.contains("parents") && !plain.contains("expression") && !plain.contains("facets") &&
+                          !plain.contains("body") && (type = plain.find("type")) != nullptr &&
+                          type->kind == PlainValue::NUMBER && type->integral &&
+                          !has_side_data((int)std::min<long long>(type->integer, 1001)))) {
                 std::string kind = plain.value("record", "");
                 if (kind == "end") {
                     if (id_of(plain, "objects") != count)
@@ -1835,6 +1901,8 @@ int load_checked_part_file(const std::string &path, Part **out)
                 if (kind != "object")
                     throw Damaged();
                 read_object_fields(plain, last_pid, p, record);
+                if (solid)
+                    record.body = text_of(plain.at("body"), 1u << 30);
                 if (plain.has_attrs)
                     record.attrs = std::move(plain.attrs);
                 add_object(p, record);

@@ -3,17 +3,27 @@
 #include "nx_fixture.h"
 #include "nx_describe.h"
 
+#include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_view.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -804,5 +814,155 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled)
         ASSERT_EQ(0, status);
         EXPECT_EQ(saved, describe_part(opened));
         ASSERT_EQ(0, UF_PART_close_all());
+    }
+}
+
+namespace {
+
+// Each solid of a part: its face count and its volume as Open CASCADE
+// measures its B-rep text (mm cubed) after its checker passed it.
+std::vector<std::string> describe_solids(tag_t part, const std::string &scratch)
+{
+    std::vector<std::string> out;
+    tag_t body = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body) == 0 && body != NULL_TAG) {
+        int type = 0, subtype = -1;
+        if (UF_OBJ_ask_type_and_subtype(body, &type, &subtype) != 0 || subtype != 0)
+            continue;  // a face or an edge
+        uf_list_p_t faces = nullptr;
+        int count = -1;
+        if (UF_MODL_ask_body_faces(body, &faces) == 0) {
+            UF_MODL_ask_list_count(faces, &count);
+            UF_MODL_delete_list(&faces);
+        }
+        tag_t ps = NULL_TAG;
+        double volume = -1;
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (UF_PS_ask_ps_tag_of_object(body, &ps) == 0 && kernel_export_brep((int)ps, scratch.c_str()) == 0 &&
+            BRepTools::Read(shape, scratch.c_str(), builder) && BRepCheck_Analyzer(shape).IsValid()) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(shape, props);
+            volume = props.Mass() * 1e9;
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "faces %d volume %.6f", count, volume);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The range of a solid's body text in a saved line: after the opening
+// quote to its closing one.
+std::pair<size_t, size_t> body_text_range(const std::string &text)
+{
+    size_t at = text.find("\"body\":\"qx-kernel-transmit");
+    if (at == std::string::npos)
+        return {std::string::npos, std::string::npos};
+    size_t begin = at + 8, end = begin;
+    while (end < text.size() && text[end] != '"')
+        end += text[end] == '\\' ? 2 : 1;
+    return {begin, end};
+}
+
+}  // namespace
+
+// A solid's line, whose body text is one string of escaped line ends, is
+// read on the part file's fast path; every edit below must give what the
+// JSON library gives for the same line with its body's line ends spelled
+// as "\u000a" (which only the library reads): the same status and the same
+// part and bodies.
+TEST_F(NxPartTest, SolidLinesReadAlikeOnEitherPath)
+{
+    std::string file = path("solid.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    double corner[3] = {1, 2, 3};
+    char x[] = "20", y[] = "30", z[] = "40";
+    char *sizes[3] = {x, y, z};
+    tag_t block = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::vector<std::string> saved = describe_part(part);
+    const std::vector<std::string> saved_solids = describe_solids(part, path("saved.brep"));
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(1u, saved_solids.size());
+    EXPECT_EQ("faces 6 volume 24000.000000", saved_solids[0]);
+    const std::string good = read_file(file);
+    ASSERT_NE(std::string::npos, body_text_range(good).first);
+
+    // Each edit is made inside the body text (`inside`) or on the line. A
+    // damaged body text leaves its object without a body, a damaged line
+    // refuses the file.
+    // A name of escapes is the library's reading of it.
+    enum Outcome { SAME, NAMED, NO_BODY, DAMAGED };
+    struct Edit {
+        const char *what, *from, *to;
+        bool inside;
+        Outcome outcome;
+    } edits[] = {
+        {"as written", "", "", true, SAME},
+        {"an escaped slash and tab in the text", "qx-kernel-transmit", "qx-kernel\\/transmit\\t", true, NO_BODY},
+        {"a body count the text does not hold", "bodies 1", "bodies 2", true, NO_BODY},
+        {"an unknown escape", "\\n", "\\q", true, DAMAGED},
+        {"a text cut short by a control byte", "\\n", "\n", true, DAMAGED},
+        {"a body of a number", "\"body\":\"", "\"body\":7,\"was\":\"", false, DAMAGED},
+        {"a solid without its body", "\"body\":\"", "\"bod\":\"", false, DAMAGED},
+        {"a name of escapes", "\"body\":\"", "\"name\":\"A\\/B\\\\C\\\"D\\tE\",\"body\":\"", false, NAMED},
+        {"a repeated body text, the last one read", "\"body\":\"", "\"body\":\"x\",\"body\":\"", false, SAME},
+    };
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.what);
+        std::string edited = good;
+        if (e.from[0] != '\0') {
+            std::pair<size_t, size_t> range = body_text_range(good);
+            size_t at = e.inside ? edited.find(e.from, range.first) : edited.rfind(e.from, range.first);
+            ASSERT_NE(std::string::npos, at);
+            edited.replace(at, std::strlen(e.from), e.to);
+        }
+        // The same content for the JSON library alone.
+        std::string library = edited;
+        std::pair<size_t, size_t> range = body_text_range(library);
+        if (range.first != std::string::npos)
+            for (size_t at = library.find("\\n", range.first); at != std::string::npos && at < range.second;
+                 at = library.find("\\n", at)) {
+                library.replace(at, 2, "\\u000a");
+                range.second += 4;
+            }
+        std::vector<std::string> read[2], solids[2];
+        int status[2];
+        const std::string *texts[2] = {&edited, &library};
+        for (int k = 0; k < 2; k++) {
+            write_file(path("edited.prt"), *texts[k]);
+            UF_PART_load_status_t ls;
+            tag_t opened = NULL_TAG;
+            status[k] = UF_PART_open(path("edited.prt").c_str(), &opened, &ls);
+            UF_PART_free_load_status(&ls);
+            if (status[k] == 0) {
+                read[k] = describe_part(opened);
+                solids[k] = describe_solids(opened, path("read.brep"));
+            }
+            UF_PART_close_all();
+        }
+        EXPECT_EQ(status[0], status[1]);
+        EXPECT_EQ(read[0], read[1]);
+        EXPECT_EQ(solids[0], solids[1]);
+        if (e.outcome == DAMAGED) {
+            EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, status[0]);
+            continue;
+        }
+        ASSERT_EQ(0, status[0]);
+        if (e.outcome == NAMED) {
+            ASSERT_EQ(saved.size(), read[0].size());
+            EXPECT_NE(saved, read[0]);
+            bool found = false;
+            for (const std::string &line : read[0])
+                found = found || line.find("A/B\\C\"D\tE") != std::string::npos;
+            EXPECT_TRUE(found) << "the name as the library decodes it";
+        } else {
+            EXPECT_EQ(saved, read[0]);
+        }
+        const std::vector<std::string> none = {"faces -1 volume -1.000000"};
+        EXPECT_EQ(e.outcome == NO_BODY ? none : saved_solids, solids[0]);
     }
 }
