@@ -2,6 +2,7 @@
 // feature answers as the model stands, bodies that booleans take in and
 // bodies that are deleted.
 #include "platform/nx/nx_body.h"
+#include "platform/nx/nx_consumed.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_feat_history.h"
 #include "platform/nx/uf_obj.h"
@@ -109,6 +110,7 @@ void drop_stale_sub_objects(Object *body)
     int ps_body = link != p->body_links.end() ? link->second.ps : 0;
     for (const auto &e : stale) {
         note_successor(object_at(p, e.first), e.second, body->index, ps_body);
+        note_consumed(object_at(p, e.first));
         unlink(p, e.first, e.second);
         Object *o = object_at(p, e.first);
         if (o->alive)

@@ -1,5 +1,7 @@
 // Object calls: type, status, display properties, names, deletion, walks
 // and the work part's default creation settings.
+#include "platform/nx/nx_body.h"
+#include "platform/nx/nx_consumed.h"
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
@@ -44,11 +46,16 @@ extern "C" int UF_OBJ_ask_type_and_subtype(tag_t object, int *type, int *subtype
     }
     Object *o;
     int status = live_object(object, &o);
-    if (status != 0)
-        return status;
-    *type = o->type;
-    *subtype = o->subtype;
-    return 0;
+    if (status == 0) {
+        *type = o->type;
+        *subtype = o->subtype;
+    } else if (consumed_edge(object)) {
+        // As NX's condemned edge: still an edge, no longer in a body.
+        *type = UF_solid_type;
+        *subtype = EDGE_SUBTYPE;
+        status = 0;
+    }
+    return status;
 }
 
 extern "C" int UF_OBJ_ask_status(tag_t object)
@@ -57,6 +64,8 @@ extern "C" int UF_OBJ_ask_status(tag_t object)
         return UF_OBJ_DELETED;
     if (const Object *o = find_object(object); o != nullptr)
         return o->condemned ? UF_OBJ_CONDEMNED : UF_OBJ_ALIVE;
+    if (consumed_edge(object))
+        return UF_OBJ_CONDEMNED;
     return find_part(object) != nullptr ? UF_OBJ_ALIVE : UF_OBJ_DELETED;
 }
 

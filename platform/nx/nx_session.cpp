@@ -1,5 +1,6 @@
 // The stand-in's session: initialisation, release, memory hand-back, system
 // log, customer defaults, environment, tags and the test hooks.
+#include "platform/nx/nx_consumed.h"
 #include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_test.h"
@@ -268,6 +269,7 @@ extern "C" void nx_test_reset(void)
     s.known_fonts.clear();
     nx_ui_reset();
     forget_feature_history();
+    forget_consumed();
 }
 
 extern "C" void nx_test_set_release(const char *release)

@@ -114,10 +114,11 @@ typedef struct UF_OBJ_cre_settings_s {
     int width;
 } UF_OBJ_cre_settings_t, *UF_OBJ_cre_settings_p_t;
 
+// An edge a later operation consumed still answers its type and subtype.
 int UF_OBJ_ask_type_and_subtype(tag_t object, int *type, int *subtype);
 // UF_OBJ_ALIVE for a live object (parts included), UF_OBJ_CONDEMNED for one
-// kept only for the features that use it (a scale's centre point),
-// UF_OBJ_DELETED otherwise.
+// kept only for the features that use it (a scale's centre point, an edge
+// a later operation on its body consumed), UF_OBJ_DELETED otherwise.
 int UF_OBJ_ask_status(tag_t object);
 int UF_OBJ_ask_owning_part(tag_t object, tag_t *owning_part);
 // Matrices and views have no display of their own.

@@ -12,18 +12,32 @@
 #include "nx_read/features/profile_utilities.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_ps.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -278,4 +292,117 @@ TEST_F(ProfileCurves, ThePlaneOfAProfile)
     double kept[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
     EXPECT_NE(0, find_profile_plane(store_.gco_data, ids.data(), 2, kept));
     EXPECT_EQ(9, kept[0]);
+}
+
+// An edge of a block in the profile, then a blend of radius r on it: the
+// profile's tag is a condemned edge, and the reader takes the edge the
+// blend made of it instead (written back into the tags). The curve read
+// lies on an edge of the blended body as Open CASCADE reads the body, r
+// from the blend's axis and off the consumed edge's line; the body's
+// volume by Open CASCADE is the block's less the blend's corner.
+TEST_F(ProfileCurves, AConsumedProfileEdgeIsReplacedByItsAliveSuccessor)
+{
+    struct Case {
+        const char *what;
+        int units;  // NX: 1 mm, 2 inch
+        double factor;
+        double a, b, c, r;  // the block's sides and the blend's radius, part units
+        const char *texts[4];
+    };
+    const Case cases[] = {
+        {"a 10 x 20 x 30 block, radius 2, millimetres", 1, 1.0, 10, 20, 30, 2, {"10", "20", "30", "2"}},
+        {"a 1 x 2 x 3 block, radius 0.25, inch", 2, 25.4, 1, 2, 3, 0.25, {"1", "2", "3", "0.25"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.units_factor = c.factor;  // the store in the part's units
+        component_units_factor = c.factor;
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+        nxb_object block;
+        block.type = NXB_FEATURE;
+        block.feature = "BLOCK";
+        block.values = {0, 0, 0};
+        block.texts = {c.texts[0], c.texts[1], c.texts[2]};
+        std::vector<tag_t> rows = part_of({block}, c.units);
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(rows[0], &body));
+        // The top edge along x at y = 0, z = c.
+        uf_list_p_t edges = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &edges));
+        tag_t edge = NULL_TAG;
+        int count = 0;
+        ASSERT_EQ(0, UF_MODL_ask_list_count(edges, &count));
+        for (int i = 0; i < count && edge == NULL_TAG; i++) {
+            tag_t e = NULL_TAG;
+            double box[6];
+            ASSERT_EQ(0, UF_MODL_ask_list_item(edges, i, &e));
+            ASSERT_EQ(0, UF_MODL_ask_bounding_box(e, box));
+            if (std::fabs(box[3] - box[0] - c.a) < 1e-9 && std::fabs(box[1]) < 1e-9 && std::fabs(box[4]) < 1e-9 &&
+                std::fabs(box[2] - c.c) < 1e-9)
+                edge = e;
+        }
+        UF_MODL_delete_list(&edges);
+        ASSERT_NE(NULL_TAG, edge);
+        uf_list_p_t one = nullptr;
+        ASSERT_EQ(0, UF_MODL_create_list(&one));
+        ASSERT_EQ(0, UF_MODL_put_list_item(one, edge));
+        tag_t blend = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>(c.texts[3]), one, 0, 0, 0, 0.0, &blend));
+        UF_MODL_delete_list(&one);
+        ASSERT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(edge));
+
+        std::vector<tag_t> profile = {edge};
+        std::vector<int> ids;
+        ASSERT_EQ(0, read_profile_curves_ug(&store_, &next_, 1, profile.data(), &ids));
+        ASSERT_EQ(1u, ids.size());
+        EXPECT_NE(edge, profile[0]);
+        EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(profile[0]));
+        tag_t of = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_edge_body(profile[0], &of));
+        EXPECT_EQ(body, of);
+
+        // The body as Open CASCADE reads it, in part units.
+        const double unit = c.units == 2 ? 0.0254 : 0.001;  // metres per part unit
+        tag_t ps = NULL_TAG;
+        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        const std::string brep = path("blended" + std::to_string(c.units) + ".brep");
+        ASSERT_EQ(0, kernel_export_brep((int)ps, brep.c_str()));
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        ASSERT_TRUE(BRepTools::Read(shape, brep.c_str(), builder));
+        ASSERT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(shape, g);
+        const double volume = c.a * c.b * c.c - c.a * c.r * c.r * (1 - M_PI / 4);  // part units cubed
+        EXPECT_NEAR(volume, g.Mass() / (unit * unit * unit), 1e-6 * volume);
+
+        // Points of the curve read: on one edge of that body.
+        const double params[3] = {0.0, 0.5, 1.0};
+        double p[9];
+        ASSERT_EQ(0, eval_gco_curve(store_.gco_data, ids[0], 3, params, 1, p));
+        double best = 1e30;
+        for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+            double first = 0, last = 0;
+            Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
+            if (curve.IsNull())
+                continue;
+            double worst = 0;
+            for (int k = 0; k < 3; k++) {
+                GeomAPI_ProjectPointOnCurve on(gp_Pnt(p[3 * k] * unit, p[3 * k + 1] * unit, p[3 * k + 2] * unit),
+                                               curve, first, last);
+                worst = std::max(worst, on.NbPoints() > 0 ? on.LowerDistance() / unit : 1e30);
+            }
+            best = std::min(best, worst);
+        }
+        const double tol = 1e-9 / (c.units == 2 ? 25.4 : 1.0);  // 1e-9 mm in part units
+        EXPECT_NEAR(0, best, tol);
+        // Every edge of the blend's face lies r from the blend's axis (along
+        // x through y = r, z = c - r); the points are off the consumed line.
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(c.r, std::hypot(p[3 * k + 1] - c.r, p[3 * k + 2] - (c.c - c.r)), tol) << k;
+            EXPECT_GT(std::hypot(p[3 * k + 1], p[3 * k + 2] - c.c), 0.25 * c.r) << k;
+        }
+    }
 }

@@ -155,9 +155,10 @@ TEST_F(ReferenceReads, TheFeatureIsSuppressedWhileItsReferencesAreRead)
 
 TEST_F(ReferenceReads, EdgesAreReadAliveIntoTheStore)
 {
-    // The blend's consumed rim, read through its alive successor.
+    // The blend's consumed rim, a condemned edge, read through its alive
+    // successor.
     std::vector<tag_t> refs = refs_of(ex.blend);
-    ASSERT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(refs[1]));
+    ASSERT_EQ(UF_OBJ_CONDEMNED, UF_OBJ_ask_status(refs[1]));
     int id = -1;
     ASSERT_EQ(0, get_alive_edge_ug(refs[1], &store_, &next_, &id));
     EXPECT_EQ(store_.num_ents, next_);

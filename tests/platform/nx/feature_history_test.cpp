@@ -123,12 +123,13 @@ TEST_F(NxFeatureHistory, EachBodyListsItsFeaturesInOrderWithTheirReferencesByRol
     };
     for (const Refs &r : refs)
         EXPECT_EQ(r.roles, roles_of(r.feature)) << r.feature;
-    // The blend's edge is gone into the blend: the reference still names it.
+    // The blend's edge is gone into the blend: the reference still names it,
+    // a condemned edge.
     std::vector<tag_t> tags;
     roles_of(ex.blend, &tags);
     ASSERT_EQ(2u, tags.size());
     EXPECT_EQ(ex.cylinder, tags[0]);
-    EXPECT_EQ(UF_OBJ_DELETED, UF_OBJ_ask_status(tags[1]));
+    EXPECT_EQ(UF_OBJ_CONDEMNED, UF_OBJ_ask_status(tags[1]));
 
     UF_FEATURE_SIGN sign = UF_NULLSIGN;
     ASSERT_EQ(0, UF_MODL_ask_feature_boolean(ex.cylinder, &sign));
