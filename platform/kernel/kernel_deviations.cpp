@@ -40,11 +40,8 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
     }
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
-    // A foot on the point (within a hundredth of the least tolerance) is as
-    // near as any: the analysis, a second search of the whole surface, is
-    // asked only when the first search found none so near.
-    if (!(best <= 0.01 * LEAST_TOLERANCE) && !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) &&
-        !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1)) {
+    if (!Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
+        !Precision::IsInfinite(v1)) {
         const gp_Pnt2d other = surface_analysis(s)->ValueOfUV(p, Precision::Confusion());
         const double d2 = p.Distance(s->Value(other.X(), other.Y()));
         if (d2 < best) {

@@ -320,13 +320,11 @@ bool point_surface_foot_in_box(const Handle(Geom_Surface) & s, const gp_Pnt &p, 
     }
     // The extrema of a swung surface can miss the near foot of a point in
     // the plane of its seam; the surface analysis is asked as well, and its
-    // foot, moved by whole periods, counts where it lies in the box. A foot
-    // found on the point (within a hundredth of the least tolerance) is as
-    // near as any, and the analysis is not asked.
+    // foot, moved by whole periods, counts where it lies in the box.
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
-    if (!(best <= 0.01 * LEAST_TOLERANCE) && !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) &&
-        !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1))
+    if (!Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
+        !Precision::IsInfinite(v1))
         consider(surface_analysis(s)->ValueOfUV(p, Precision::Confusion()));
     *d = best;
     return std::isfinite(best);
