@@ -14,6 +14,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Geometry.hxx>
 #include <Geom_Surface.hxx>
+#include <GProp_GProps.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -203,6 +204,12 @@ struct BodyShape {
     // (the volume each closed shell bounds) and kept while the shape is.
     mutable bool signs_measured = false;
     mutable std::vector<int> shell_signs;
+    // The mass properties at unit density and the periphery, integrated
+    // when first asked for the body type named (0: not yet) and kept while
+    // the shape is: the writer asks for a body's several times.
+    mutable int mass_type = 0;
+    mutable GProp_GProps mass;
+    mutable double periphery = 0;
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with

@@ -103,21 +103,29 @@ int mass_of(const char *routine, const std::vector<int> &bodies, double density,
     BuildFault fault;
     code = body_shape(routine, *b, &shape, &fault);
     if (code != 0) return code;
-    GProp_GProps props;
-    if (b->type == KI_body_solid) {
-      volume(shape->shape, &props);
-      GProp_GProps surface;
-      area(shape->shape, &surface);
-      periphery += surface.Mass();
-    } else if (b->type == KI_body_sheet) {
-      area(shape->shape, &props);
-      periphery += boundary_length(shape->shape);
-    } else if (b->type == KI_body_wire) {
-      BRepGProp::LinearProperties(shape->shape, props);
-    } else {
-      return fail(KI_not_implemented_in_standin, "%s: mass properties of a body of type %d",
-                  routine, b->type);
+    if (shape->mass_type != b->type) {
+      GProp_GProps props;
+      double edge = 0;
+      if (b->type == KI_body_solid) {
+        volume(shape->shape, &props);
+        GProp_GProps surface;
+        area(shape->shape, &surface);
+        edge = surface.Mass();
+      } else if (b->type == KI_body_sheet) {
+        area(shape->shape, &props);
+        edge = boundary_length(shape->shape);
+      } else if (b->type == KI_body_wire) {
+        BRepGProp::LinearProperties(shape->shape, props);
+      } else {
+        return fail(KI_not_implemented_in_standin, "%s: mass properties of a body of type %d",
+                    routine, b->type);
+      }
+      shape->mass = props;
+      shape->periphery = edge;
+      shape->mass_type = b->type;
     }
+    periphery += shape->periphery;
+    const GProp_GProps &props = shape->mass;
     total.Add(props);
   }
   m->periphery = periphery;

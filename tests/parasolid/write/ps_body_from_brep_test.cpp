@@ -17,6 +17,7 @@
 #include "platform/kernel/ki_mass.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
+#include "platform/kernel/ki_transform.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
@@ -110,6 +111,55 @@ TEST_F(PsBodyFromBrepTest, StoreSolidsBecomeOneCheckedSolidEach)
             EXPECT_NEAR(c.area * 1e-6, m.periphery, c.area * 1e-6 * 1e-6);
             EXPECT_TRUE(kt::check(body).empty());
         }
+    }
+}
+
+// Solids with free-form faces beside planes bounded by free-form edges: each
+// solid's volume (and area where closed) is its closed form to 1e-9; asked
+// again the properties are the same, and a moved body's centre moves with it
+// (what is kept goes with the shape it was measured on).
+TEST_F(PsBodyFromBrepTest, FreeFormSolidsKeepTheirClosedFormMassAsMoved)
+{
+    const double pi = 4 * std::atan(1.0);
+    struct FreeFormCase {
+        const char *name;
+        double volume, area;  // mm3, mm2 (0: no closed form)
+    };
+    const FreeFormCase cases[] = {
+        // The block 2 x 3 x 4 under a bicubic top; its side planes end at
+        // B-spline edges.
+        {"psurf_top", 25.6875, 0},
+        // Radius 2, height 5, the side two rational B-spline halves.
+        {"capped_tube", 20 * pi, 2 * pi * 2 * 5 + 2 * pi * 4},
+        // Radius 3, height 10, a tabulated cylinder under a swung side.
+        {"rod", 90 * pi, 2 * pi * 3 * 10 + 2 * pi * 9},
+    };
+    for (const FreeFormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyStore s(c.name);
+        ASSERT_LE(0, s.solid);
+        PsLogCapture log;
+        int body = -1;
+        ASSERT_EQ(0, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
+        EXPECT_TRUE(kt::check(body).empty());
+        kt::MassProps m = kt::mass(body);
+        EXPECT_NEAR(c.volume * 1e-9, m.amount, c.volume * 1e-9 * 1e-9);
+        if (c.area > 0)
+            EXPECT_NEAR(c.area * 1e-6, m.periphery, c.area * 1e-6 * 1e-9);
+        kt::MassProps again = kt::mass(body);
+        EXPECT_EQ(m.amount, again.amount);
+        EXPECT_EQ(m.periphery, again.periphery);
+        const double along[3] = {1, 0, 0}, by = 0.25;
+        int transform = 0, ifail = 0;
+        CRETRA(along, &by, &transform, &ifail);
+        ASSERT_EQ(0, ifail);
+        APPTRA(&body, &transform, &ifail);
+        ASSERT_EQ(0, ifail);
+        kt::MassProps moved = kt::mass(body);
+        EXPECT_NEAR(m.amount, moved.amount, c.volume * 1e-9 * 1e-9);
+        EXPECT_NEAR(m.centre[0] + by, moved.centre[0], 1e-9);
+        EXPECT_NEAR(m.centre[1], moved.centre[1], 1e-9);
+        EXPECT_NEAR(m.centre[2], moved.centre[2], 1e-9);
     }
 }
 
