@@ -93,13 +93,6 @@ void print_promote_body_info(void)
     }
 }
 
-void print_extract_body_info(void)
-{
-    for (const extract_body &e : feature_extract_bodies)
-        progress_debug("<FEAT> - EXTRACT_BODY %d '%s' of body %d, parent %d, detail %d, ditto %d\n", (int)e.extract_tag,
-                       e.extract_name.c_str(), (int)e.body_id, e.parent_body_id, e.detail_id, e.ditto_id);
-}
-
 // A new node of the body: every feature listed, the parent taken from the
 // tool body of its copying features (`checked` PROMOTION and LINKED_BODY,
 // or LINKED_BODY alone), the active ones suppressed in one call. 0, or -1
@@ -184,6 +177,13 @@ int list_and_suppress(tag_t body, bool promotions_checked, tag_t link_source)
 }
 
 }  // namespace
+
+void print_extract_body_info(void)
+{
+    for (const extract_body &e : feature_extract_bodies)
+        progress_debug("<FEAT> - EXTRACT_BODY %d '%s' of body %d, parent %d, detail %d, ditto %d\n", (int)e.extract_tag,
+                       e.extract_name.c_str(), (int)e.body_id, e.parent_body_id, e.detail_id, e.ditto_id);
+}
 
 void clear_body_selection_lists(void)
 {

@@ -43,6 +43,8 @@ struct extract_body {
 extern std::vector<promote_body> feature_promote_bodies;
 extern std::vector<extract_body> feature_extract_bodies;
 void clear_body_selection_lists(void);
+// DEBUG lines of every link record.
+void print_extract_body_info(void);
 
 // How a feature's reference role names its parent (the feature history's
 // parent types); 1 is a tool body. Without it no role is a tool body.

@@ -3,6 +3,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
+#include "nx_read/core/body_selection.h"
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_helpers.h"
@@ -372,6 +373,29 @@ int assign_ref_work_id(int ref_id, feat *feats, int row, int tool_target)
     return -1;
 }
 
+int locate_extract_body_target(feat *feats, int row)
+{
+    if (std::getenv("QXL_CODE_DEBUG") != nullptr)
+        print_extract_body_info();
+    feat &r = feats[row];
+    tag_t link = NULL_TAG;
+    for (size_t k = 0; k < r.parent_tags.size() && link == NULL_TAG; k++)
+        for (const extract_body &x : feature_extract_bodies)
+            if (std::find(x.feat_tags.begin(), x.feat_tags.end(), r.parent_tags[k]) != x.feat_tags.end()) {
+                link = x.extract_tag;
+                break;
+            }
+    if (link == NULL_TAG)
+        return 0;
+    // The link feature begins the copy's history: it is an earlier row.
+    for (int j = 0; j < row; j++)
+        if (feats[j].ug_tag == link) {
+            r.target_ref = -(int)link;
+            return 1;
+        }
+    return 0;
+}
+
 int process_unset_work_ids(feat *feats, int count, int *num_prims_with_no_work_id)
 {
     std::vector<int> unset;
@@ -627,6 +651,12 @@ int process_feature_references(tag_t body_tag, int solid_id, feat *feats, int co
                             r.target_ref = -(int)p;
                             found = true;
                         }
+                if (!found && !feature_extract_bodies.empty()) {
+                    found = locate_extract_body_target(feats, i) == 1;
+                    if (qxl_debug_set)
+                        progress_debug(found ? "<FEAT> - Success - locating EXTRACT_BODY target\n"
+                                             : "<FEAT> - Error locating EXTRACT_BODY target\n");
+                }
                 if (found) {
                     unprocessed--;
                 } else if (has(r.ftype, "_ISET") && r.tool_ref > 0) {

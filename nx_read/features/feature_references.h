@@ -21,6 +21,12 @@ int get_reference_body_lists(feat *feats, int count, int target_row);
 // Gives `ref_id` as work id to the one earlier row it can belong to
 // (`tool_target` 2 a target body, 1 a tool body). That row, or -1.
 int assign_ref_work_id(int ref_id, feat *feats, int row, int tool_target);
+// An operation whose target nothing else names, in a body that began as a
+// link feature's copy: its first parent among a link record's copied
+// features (records in list order) names that record's link feature; an
+// earlier row of that feature becomes the target (`target_ref` its tag
+// negated). 1 when the target was set, else 0.
+int locate_extract_body_target(feat *feats, int row);
 // The primitives still without work id that a boolean's tool body names
 // as a parent. 0; `num_prims_with_no_work_id` the primitives left.
 int process_unset_work_ids(feat *feats, int count, int *num_prims_with_no_work_id);

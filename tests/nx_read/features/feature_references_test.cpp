@@ -1,6 +1,7 @@
 // The reference pass: the primitive that ends up as the body, work ids
 // given to the rows a boolean's bodies name, targets of primitives
 // booleaned at creation, and the model rolled through a real boolean.
+#include "nx_read/core/body_selection.h"
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_dispatch.h"
@@ -9,8 +10,10 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
+#include "platform/nx/uf_obj.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
+#include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <string>
@@ -39,10 +42,13 @@ protected:
         tag_t part = NULL_TAG;
         ASSERT_EQ(0, UF_PART_new(path("r.prt").c_str(), 1, &part));
         clear_mirror_set_table();
+        clear_body_selection_lists();
     }
     void TearDown() override
     {
         clear_mirror_set_table();
+        clear_body_selection_lists();
+        qxl_debug_set = false;
         NxReadTest::TearDown();
     }
     // The body's feature table as the reader pass leaves it: loaded, each
@@ -253,6 +259,124 @@ TEST_F(FeatureReferences, APrimitiveBooleanedAtCreationWithoutAClearTargetTakesT
     EXPECT_EQ(-(int)ex.pocket1, t[3].target_ref);
     EXPECT_TRUE(
         logged("<FEAT> -   Primitive '" + t[3].fname + "' target_ref = 0, assuming target '" + t[1].fname + "'\n"));
+}
+
+// A link record as the link features leave it: the link feature and the
+// parent's features it copied.
+extract_body link_record(tag_t link, std::vector<tag_t> copied)
+{
+    extract_body x;
+    x.extract_tag = link;
+    x.extract_name = "EXTRACT_BODY(" + std::to_string((int)link) + ")";
+    x.feat_tags = std::move(copied);
+    x.feat_names.assign(x.feat_tags.size(), "F");
+    return x;
+}
+
+TEST_F(FeatureReferences, AnOperationOnALinkCopyTakesTheLinkFeatureAsItsTarget)
+{
+    // Two records: link 50 copied 11 and 12, link 60 copied 21, 22 and 12.
+    struct Case {
+        const char *what;
+        std::vector<tag_t> parents;
+        std::vector<tag_t> earlier;  // tags of the rows before the operation
+        int result;
+        int target_ref;
+    } cases[] = {
+        {"first parent in the second record", {22, 11}, {60}, 1, -60},
+        {"parents in order: the first one found decides", {99, 21, 11}, {50, 60}, 1, -60},
+        {"a parent in both records: the first record", {12}, {50, 60}, 1, -50},
+        {"no parent in any record", {98, 99}, {50, 60}, 0, 0},
+        {"no parents", {}, {50, 60}, 0, 0},
+        {"the link feature is no earlier row", {21}, {50}, 0, 0},
+    };
+    feature_extract_bodies = {link_record(50, {11, 12}), link_record(60, {21, 22, 12})};
+    for (const Case &c : cases) {
+        std::vector<feat> t;
+        for (tag_t e : c.earlier)
+            t.push_back(row(FEAT_PRIM, e, 0));
+        t.push_back(row(FEAT_OPER, 70, 0));
+        t.back().parent_tags = c.parents;
+        t.back().num_parents = (int)c.parents.size();
+        const int at = (int)t.size() - 1;
+        EXPECT_EQ(c.result, locate_extract_body_target(t.data(), at)) << c.what;
+        EXPECT_EQ(c.target_ref, t[at].target_ref) << c.what;
+        for (int j = 0; j < at; j++)
+            EXPECT_EQ(0, t[j].target_ref) << c.what;
+    }
+}
+
+// The copy of a block less a cylinder (an EXTRACT_BODY body) blended on
+// one edge: the blend's parent is the link feature, which the reader pass
+// replaces by the parent's feature the link was made after; nothing else
+// gives the blend's target, so the link record does.
+TEST_F(FeatureReferences, TheReferencePassFindsAnOperationsTargetThroughTheLinkRecords)
+{
+    ASSERT_EQ(0, nxb_build_extract_example(path("x.prt")));
+    tag_t part = open_part("x.prt");
+    ASSERT_NE(NULL_TAG, part);
+    // The copy: the body whose first feature is the link.
+    tag_t link = NULL_TAG, copy = NULL_TAG;
+    std::vector<tag_t> parent_feats;
+    tag_t body = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body) == 0 && body != NULL_TAG) {
+        uf_list_p_t list = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_feats(body, &list));
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        std::vector<tag_t> f((size_t)n);
+        for (int i = 0; i < n; i++)
+            UF_MODL_ask_list_item(list, i, &f[(size_t)i]);
+        UF_MODL_delete_list(&list);
+        char *type = nullptr;
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(0, UF_MODL_ask_feat_type(f[0], &type));
+        if (std::string(type) == "EXTRACT_BODY") {
+            link = f[0];
+            copy = body;
+        } else {
+            parent_feats = f;
+        }
+        UF_free(type);
+    }
+    ASSERT_NE(NULL_TAG, link);
+    ASSERT_EQ(5u, parent_feats.size()) << "block, cylinder, subtraction, then the second hole";
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(0, nxb_add_local_feature(nxb_feature_row("BLEND", {40, 0, 10}, {"2"}, {0}), {link}, &blend));
+    int prim_ops = 0;
+    std::vector<feat> t = read_table(copy, &prim_ops);
+    ASSERT_EQ(2u, t.size());
+    ASSERT_EQ(FEAT_PRIM, t[0].ftype_id);
+    ASSERT_EQ(FEAT_OPER, t[1].ftype_id);
+    // As the reader pass leaves it in NX, where the link's parent is the
+    // feature it was made after: that feature stands for the link (the
+    // stand-in's link names the source body itself, no feature).
+    ASSERT_EQ(std::vector<tag_t>{link}, t[1].parent_tags);
+    t[1].parent_tags[0] = parent_feats[2];
+    // The stand-in's blend names the body's feature as its "Target Body";
+    // a feature that names none (the parent's second hole cylinder) stands
+    // in the row's place, so that only the parents can tell.
+    t[1].ug_tag = parent_feats[3];
+    qxl_debug_set = true;
+    // No record: the target stays unknown.
+    std::vector<feat> bare = t;
+    EXPECT_EQ(0, process_feature_references(copy, -1, bare.data(), 2, prim_ops)) << progress();
+    EXPECT_EQ(0, bare[1].target_ref);
+    EXPECT_FALSE(logged("EXTRACT_BODY target")) << "an empty list is not searched";
+    EXPECT_TRUE(logged("<FEAT> - Error locating target\n"));
+    // The parent's first three features copied by the link.
+    feature_extract_bodies = {link_record(link, {parent_feats[0], parent_feats[1], parent_feats[2]})};
+    std::vector<feat> linked = t;
+    EXPECT_EQ(0, process_feature_references(copy, -1, linked.data(), 2, prim_ops)) << progress();
+    EXPECT_EQ(-(int)link, linked[1].target_ref);
+    EXPECT_TRUE(logged("<FEAT> - Success - locating EXTRACT_BODY target\n")) << progress();
+    EXPECT_TRUE(logged("<FEAT> - final num_unprocessed_feats = 0\n")) << progress();
+    // A record that copied none of the blend's parents: the error line.
+    feature_extract_bodies = {link_record(link, {parent_feats[0]})};
+    std::vector<feat> other = t;
+    EXPECT_EQ(0, process_feature_references(copy, -1, other.data(), 2, prim_ops));
+    EXPECT_EQ(0, other[1].target_ref);
+    EXPECT_TRUE(logged("<FEAT> - Error locating EXTRACT_BODY target\n")) << progress();
 }
 
 }  // namespace
