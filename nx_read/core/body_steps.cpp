@@ -13,6 +13,7 @@
 #include "gco/store/facet_attributes.h"
 #include "gco/store/store.h"
 #include "nx_read/core/body_selection.h"
+#include "nx_read/core/body_status.h"
 #include "nx_read/core/convergent_bodies.h"
 #include "nx_read/core/linked_body_attrs.h"
 #include "nx_read/core/entity_display.h"
@@ -309,7 +310,12 @@ void read_solid(tag_t body, body_step *s)
         name[0] = '\0';
     progress_read_ents("Processing solid (%d) '%s' via Parasolid\n", (int)body, name);
     int alive = UF_OBJ_ask_status(body);
-    if (alive != 3) {
+    // A body the feature road left standing nowhere gets its features back.
+    if (alive != UF_OBJ_ALIVE && o->smart_solids) {
+        int body_type = 0;
+        alive = check_body_status_ug(body, s->features, &body_type);
+    }
+    if (alive != UF_OBJ_ALIVE) {
         progress_read_ents("<FEAT> - body (%d) is NOT alive (status = %d)\n", (int)body, alive);
         s->status = 1;
         s->error = 1;

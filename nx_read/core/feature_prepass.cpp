@@ -6,6 +6,7 @@
 #include "gco/reports/csg_reports.h"
 #include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
+#include "nx_read/core/body_status.h"
 #include "nx_read/core/body_steps.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reader_state.h"
@@ -108,7 +109,10 @@ int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int c
     if (n == nullptr || history_reader == nullptr)
         return -99;
     int body_type = 0;
-    if (UF_MODL_ask_body_type(body, &body_type) != 0 && UF_OBJ_ask_status(body) != UF_OBJ_ALIVE) {
+    // A body NX no longer answers (a copy whose first feature is held
+    // suppressed, say) comes back once its suppressed features are.
+    if (UF_MODL_ask_body_type(body, &body_type) != 0 && UF_OBJ_ask_status(body) != UF_OBJ_ALIVE &&
+        check_body_status_ug(body, head, &body_type) != UF_OBJ_ALIVE) {
         progress_debug("<FEAT> - FATAL error - Body %d invalid and can not be recovered\n", (int)body);
         return -99;
     }

@@ -46,9 +46,10 @@ int ask_feature_processing_ug(tag_t body, Feature_process_list *head);
 void mark_feature_processing_failed(tag_t body, Feature_process_list *head);
 void set_feature_processing_result(tag_t body, int *status, Feature_process_list *head);
 // The model pass's step for a solid body chosen for its features: the
-// body checked alive and solid, handed to the history reader. 0 with
-// *csg_id the CSG solid made; -99 when the body is read through
-// Parasolid; -1 for a dead body that cannot be brought back.
+// body checked alive (a dead one brought back by unsuppressing its
+// features, body_status.h) and solid, handed to the history reader. 0
+// with *csg_id the CSG solid made; -99 when the body is read through
+// Parasolid, also for a dead body that cannot be brought back.
 int RD_body_features_UG(Feature_process_list *head, tag_t body, int layer, int colour, gco_block *store, int *csg_id);
 // The post-processing summary over the nodes.
 void print_feature_post_summary(Feature_process_list *head);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const double MM = 1e-9;  // mm: values NX hands over unchanged
+const double V3D_MM = 1e-9;  // mm: values NX hands over unchanged
 
 class NxModelViews : public NxReadTest {
 protected:
@@ -119,16 +119,16 @@ TEST_F(NxModelViews, EachModelViewBecomesOneEntryWithItsRecord)
         double matrix[9];
         ASSERT_EQ(0, uc6433(c.view, matrix));
         for (int i = 0; i < 3; i++) {
-            EXPECT_NEAR(matrix[i], rd->xvec[i], MM);
-            EXPECT_NEAR(matrix[3 + i], rd->yvec[i], MM);
+            EXPECT_NEAR(matrix[i], rd->xvec[i], V3D_MM);
+            EXPECT_NEAR(matrix[3 + i], rd->yvec[i], V3D_MM);
         }
         EXPECT_EQ(0, rd->autofit);
-        EXPECT_NEAR(1, rd->scale, MM);
+        EXPECT_NEAR(1, rd->scale, V3D_MM);
         EXPECT_EQ(c.zclip, rd->zclip);
-        EXPECT_NEAR(c.zmin, rd->zmin, MM);
-        EXPECT_NEAR(c.zmax, rd->zmax, MM);
+        EXPECT_NEAR(c.zmin, rd->zmin, V3D_MM);
+        EXPECT_NEAR(c.zmax, rd->zmax, V3D_MM);
         EXPECT_EQ(c.perspective, rd->perspective);
-        EXPECT_NEAR(c.pdist, rd->pdist, MM);
+        EXPECT_NEAR(c.pdist, rd->pdist, V3D_MM);
         // Never fitted: NX gives no XY bounds, the record holds zeros.
         EXPECT_EQ(0, rd->xmin);
         EXPECT_EQ(0, rd->xmax);
@@ -275,7 +275,7 @@ TEST_F(NxModelViews, ViewsAreFittedAsTheOptionsAndTheCustomerDefaultSay)
         if (c.fitted) {
             EXPECT_NE(0.0, rd->origin[0]);
             for (int i = 0; i < 3; i++)
-                EXPECT_NEAR(centre[i], rd->origin[i], MM);
+                EXPECT_NEAR(centre[i], rd->origin[i], V3D_MM);
         } else {
             for (int i = 0; i < 3; i++)
                 EXPECT_EQ(0.0, rd->origin[i]);
