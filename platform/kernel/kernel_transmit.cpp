@@ -676,6 +676,54 @@ int seam_lines(const BodyShape &shape, std::string *text)
     return n;
 }
 
+// The text of a transmit file filing the bodies, in `*out`; 0 or the
+// code of the first body that cannot be filed.
+int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
+{
+    std::string &text = *out;
+    text = "bodies " + std::to_string(n_bodies) + "\n";
+    bool any_seams = false;
+    for (int i = 0; i < n_bodies; i++) {
+        const BodyShape *shape = nullptr;
+        int code = filed_shape(routine, bodies[i], &shape);
+        if (code != 0)
+            return code;
+        std::string exact;
+        TopTools_IndexedMapOfShape vertices;
+        TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
+        for (int k = 1; k <= vertices.Extent(); k++) {
+            gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
+            char line[96];
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
+            exact += line;
+        }
+        std::string brep = brep_text(shape->shape);
+        std::string lines;
+        int n_idents = 0, n_attributes = 0;
+        const Body &b = session().bodies.at(bodies[i]);
+        filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
+        int n_seams = seam_lines(*shape, &lines);
+        std::string filed = lines + exact + brep;
+        char head[200];
+        char seams[32] = "";
+        if (n_seams > 0)
+            std::snprintf(seams, sizeof seams, " seams %d", n_seams);
+        std::snprintf(head, sizeof head,
+                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
+                      n_attributes, n_idents, seams, vertices.Extent(), brep.size(),
+                      check_sum(filed.data(), filed.size()));
+        text += head;
+        text += filed;
+        any_seams = any_seams || n_seams > 0;
+    }
+    text += "end " + std::to_string(n_bodies) + "\n";
+    std::string header = std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
+    if (session().transmit_schema > 0)
+        header += " schema " + std::to_string(session().transmit_schema);
+    text = header + "\n" + text;
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -692,49 +740,35 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[])
         [&](const KernelTestAnswer *) {
             if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
                 return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
-            std::string text = "bodies " + std::to_string(n_bodies) + "\n";
-            bool any_seams = false;
-            for (int i = 0; i < n_bodies; i++) {
-                const BodyShape *shape = nullptr;
-                int code = filed_shape("kernel_transmit", bodies[i], &shape);
-                if (code != 0)
-                    return code;
-                std::string exact;
-                TopTools_IndexedMapOfShape vertices;
-                TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
-                for (int k = 1; k <= vertices.Extent(); k++) {
-                    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
-                    char line[96];
-                    std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
-                    exact += line;
-                }
-                std::string brep = brep_text(shape->shape);
-                std::string lines;
-                int n_idents = 0, n_attributes = 0;
-                const Body &b = session().bodies.at(bodies[i]);
-                filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
-                int n_seams = seam_lines(*shape, &lines);
-                std::string filed = lines + exact + brep;
-                char head[200];
-                char seams[32] = "";
-                if (n_seams > 0)
-                    std::snprintf(seams, sizeof seams, " seams %d", n_seams);
-                std::snprintf(head, sizeof head,
-                              "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n",
-                              b.type, n_attributes, n_idents, seams, vertices.Extent(), brep.size(),
-                              check_sum(filed.data(), filed.size()));
-                text += head;
-                text += filed;
-                any_seams = any_seams || n_seams > 0;
-            }
-            text += "end " + std::to_string(n_bodies) + "\n";
-            std::string header =
-                std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
-            if (session().transmit_schema > 0)
-                header += " schema " + std::to_string(session().transmit_schema);
-            text = header + "\n" + text;
+            std::string text;
+            int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
+            if (code != 0)
+                return code;
             return write_file("kernel_transmit", path, text);
         });
+}
+
+int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *size)
+{
+    if (text != nullptr)
+        *text = nullptr;
+    if (size != nullptr)
+        *size = 0;
+    return run_call("kernel_transmit_text", std::to_string(n_bodies), [&](const KernelTestAnswer *) {
+        if (text == nullptr || size == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
+            return fail(KI_bad_parameter, "kernel_transmit_text: an argument is missing");
+        std::string filed;
+        int code = transmit_text("kernel_transmit_text", n_bodies, bodies, &filed);
+        if (code != 0)
+            return code;
+        char *copy = static_cast<char *>(std::malloc(filed.size() + 1));
+        if (copy == nullptr)
+            return fail(KI_standin_failure, "kernel_transmit_text: no memory for %zu bytes", filed.size());
+        std::memcpy(copy, filed.c_str(), filed.size() + 1);
+        *text = copy;
+        *size = filed.size();
+        return 0;
+    });
 }
 
 }  // extern "C"

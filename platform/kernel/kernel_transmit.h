@@ -41,6 +41,11 @@ void kernel_transmit_set_schema(int version);
 // non-body tag, a body without complete geometry, KI_transmit_file_unwritable).
 int kernel_transmit(const char *path, int n_bodies, const int bodies[]);
 
+// The same text as kernel_transmit files, handed out in memory (release it
+// with PK_MEMORY_free; `*size` bytes and a closing zero): no file is made,
+// so a full or missing temporary folder does not keep a part from saving.
+int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *size);
+
 // Receives every body of a transmit file as new bodies with new tags, their
 // entities keeping the identifiers and attributes filed with them (a
 // definition missing from the session is made; one whose fields differ

@@ -14,14 +14,10 @@
 #include "platform/kernel/ki_mass.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
-#include "platform/os/os_temp_files.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 using namespace nx;
@@ -207,40 +203,16 @@ int body_object(tag_t tag, Object **body, int *ps_body)
     return 0;
 }
 
-// A new listed temporary file for a body's transmit text: its open
-// descriptor (-1 when none could be made) and name.
-int body_temp_file(std::string *name)
-{
-    std::string dir = std::filesystem::temp_directory_path().string();
-    std::string pattern = dir + "/." + os_temp_stem() + "body.xmt_txt.XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    int fd = os_create_listed_temp(buf.data());
-    *name = buf.data();
-    return fd;
-}
-
 int body_to_text(int ps_body, std::string *text)
 {
-    std::string name;
-    int fd = body_temp_file(&name);
-    if (fd < 0)
-        return NX_ERR_WRITE_FAILED;
-    close(fd);
-    int code = kernel_transmit(name.c_str(), 1, &ps_body);
-    int status = code == 0 ? 0 : NX_ERR_KERNEL_FAILED;
-    if (status == 0) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (!in)
-            status = NX_ERR_READ_FAILED;
-        *text = s.str();
-    }
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
-    os_unlist_temp(name.c_str());
-    return status;
+    // Made in memory: the part file holds the text, no scratch file needs it.
+    char *filed = nullptr;
+    size_t size = 0;
+    if (kernel_transmit_text(1, &ps_body, &filed, &size) != 0)
+        return NX_ERR_KERNEL_FAILED;
+    text->assign(filed, size);
+    PK_MEMORY_free(filed);
+    return 0;
 }
 
 int body_from_text(const std::string &text, int *ps_body)

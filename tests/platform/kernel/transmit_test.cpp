@@ -309,6 +309,80 @@ TEST_F(Transmit, BodiesThatCannotBeFiledAreRefused)
     EXPECT_FALSE(fs::exists(path("x.xmt_txt")));
 }
 
+// The text handed out in memory is the file's to the byte, for every kind
+// of body, and receives back the same body; a body that cannot be filed
+// hands out nothing.
+TEST_F(Transmit, TheTextInMemoryIsTheFilesText)
+{
+    for (const FixtureBody &f : fixture_bodies()) {
+        int body = f.make();
+        // Wires and minimum bodies have no mass properties: their type,
+        // counts and vertices say they came back.
+        int type = 0;
+        ASSERT_EQ(0, PK_BODY_ask_type(body, &type));
+        bool measured = type == KI_body_solid || type == KI_body_sheet;
+        Seen before = measured ? seen(body) : Seen{type, counts(body), {}, vertex_positions(body)};
+        std::string file = path(std::string(f.name) + ".xmt_txt");
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &body)) << f.name << ": " << kernel_failure_text();
+        char *text = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << f.name << ": " << kernel_failure_text();
+        ASSERT_NE(nullptr, text) << f.name;
+        EXPECT_EQ('\0', text[size]) << f.name;
+        EXPECT_EQ(read_file(file), std::string(text, size)) << f.name;
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive_text(text, size, &n, &received)) << f.name << ": " << kernel_failure_text();
+        PK_MEMORY_free(text);
+        ASSERT_EQ(1, n) << f.name;
+        Seen after = measured ? seen(received[0]) : Seen{type, counts(received[0]), {}, vertex_positions(received[0])};
+        EXPECT_EQ(before.type, after.type) << f.name;
+        EXPECT_EQ(before.counts, after.counts) << f.name;
+        EXPECT_NEAR(before.mass.amount, after.mass.amount, 1e-12 * std::fabs(before.mass.amount) + 1e-15) << f.name;
+        EXPECT_NEAR(before.mass.periphery, after.mass.periphery, 1e-12 * std::fabs(before.mass.periphery) + 1e-15)
+            << f.name;
+        EXPECT_EQ(before.vertices, after.vertices) << f.name;
+        EXPECT_TRUE(check(received[0]).empty()) << f.name;
+        PK_MEMORY_free(received);
+    }
+    // The closed forms of the curved solids, through the text alone.
+    struct Curved {
+        int body;
+        double volume, area;
+    } curved[] = {
+        {whole_sphere_solid(1), 4.0 / 3.0 * M_PI, 4 * M_PI},
+        {whole_torus_solid(2, 0.5), 2 * M_PI * M_PI * 2 * 0.25, 4 * M_PI * M_PI * 2 * 0.5},
+        {apex_cone_solid(0.5235987755982988, 1), M_PI / 9, M_PI / 3 + 2 * M_PI / 3},
+    };
+    for (const Curved &c : curved) {
+        char *text = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(0, kernel_transmit_text(1, &c.body, &text, &size)) << kernel_failure_text();
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive_text(text, size, &n, &received)) << kernel_failure_text();
+        PK_MEMORY_free(text);
+        ASSERT_EQ(1, n);
+        MassProps m = mass(received[0]);
+        EXPECT_NEAR(c.volume, m.amount, 1e-9 * c.volume);
+        EXPECT_NEAR(c.area, m.periphery, 1e-9 * c.area);
+        PK_MEMORY_free(received);
+    }
+
+    Made m = box_solid(1, 1, 1);
+    int dead = 9999;
+    char *text = reinterpret_cast<char *>(&dead);
+    size_t size = 7;
+    EXPECT_EQ(KI_dead_tag, kernel_transmit_text(1, &dead, &text, &size));
+    EXPECT_EQ(nullptr, text);
+    EXPECT_EQ(0u, size);
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(1, &m.faces[0], &text, &size));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(1, &m.body, nullptr, &size));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(-1, &m.body, &text, &size));
+    int ifail = 0;
+    DETGEO(&m.edges[0], &ifail);
+    EXPECT_EQ(KI_missing_geom, kernel_transmit_text(1, &m.body, &text, &size));
+    EXPECT_EQ(nullptr, text);
+}
+
 TEST_F(Transmit, OneBodyExportsAsABrepFile)
 {
     int box = box_solid(2, 3, 4).body;

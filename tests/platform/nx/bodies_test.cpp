@@ -12,6 +12,7 @@
 #include "tests/support/nx_part_builder.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -169,6 +170,63 @@ TEST_F(NxBodies, ImportedBodiesAnswerTheirClosedFormsAndSurviveSaveAndOpen)
     for (size_t at = 0; (at = run.output.find("check ok", at)) != std::string::npos; at++)
         checks++;
     EXPECT_EQ(2u, checks) << run.output;
+}
+
+// A part's bodies are filed from memory: with the temporary folder gone the
+// part of a sphere, a torus and an apex cone still saves, and opens again
+// to the same bodies (closed-form volumes and areas, checked valid).
+TEST_F(NxBodies, BodiesSaveWithoutATemporaryFolder)
+{
+    int made[3] = {kt::whole_sphere_solid(1), kt::whole_torus_solid(2, 0.5),
+                   kt::apex_cone_solid(0.5235987755982988, 1)};
+    const double want[3][2] = {
+        {4.0 / 3.0 * BOD_PI, 4 * BOD_PI}, {BOD_PI * BOD_PI, 4 * BOD_PI * BOD_PI}, {BOD_PI / 9, BOD_PI}};
+    std::string xmt = path("curved.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), 3, made));
+    std::string prt = path("curved.prt");
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(prt.c_str(), 1, &part));
+    int status = -1;
+    std::vector<tag_t> bodies = import(xmt, &status);
+    ASSERT_EQ(0, status);
+    ASSERT_EQ(3u, bodies.size());
+    const char *old = std::getenv("TMPDIR");
+    std::string kept = old ? old : "";
+    setenv("TMPDIR", path("no/such/folder").c_str(), 1);
+    int saved = UF_PART_save();
+    if (old)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(0, saved);
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<tag_t> reopened;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
+        reopened.push_back(t);
+    ASSERT_EQ(3u, reopened.size());
+    for (int i = 0; i < 3; i++) {
+        double acc[11] = {1.0}, mp[47], st[13];
+        ASSERT_EQ(0, UF_MODL_ask_mass_props_3d(&reopened[i], 1, 1, 4, 1.0, 1, acc, mp, st));
+        bod_expect_close(want[i][1], mp[0], "area, m");
+        bod_expect_close(want[i][0], mp[1], "volume, m");
+        int n = -1, *problems = nullptr;
+        tag_t *objects = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_consistency(reopened[i], &n, &problems, &objects));
+        EXPECT_EQ(0, n) << "body " << i;
+        UF_free(problems);
+        UF_free(objects);
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
+    program_run run = run_program(NXPART_LIST_PROGRAM, {prt}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    size_t checks = 0;
+    for (size_t at = 0; (at = run.output.find("check ok", at)) != std::string::npos; at++)
+        checks++;
+    EXPECT_EQ(3u, checks) << run.output;
 }
 
 // The test part builder imports a transmit file's bodies as one row: the
