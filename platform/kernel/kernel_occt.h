@@ -210,6 +210,17 @@ struct BodyShape {
     mutable int mass_type = 0;
     mutable GProp_GProps mass;
     mutable double periphery = 0;
+    // The check's findings (CHCKEN), made when first asked and kept while
+    // the shape is: a sheet or solid is checked by its maker, then by the
+    // sewing and the import. A tolerance set in the shape in place (SETLEN,
+    // a roll-back) drops them.
+    struct Finding {
+        int token = 0, entity = 0;
+        bool has_position = false;
+        double position[3] = {0, 0, 0};
+    };
+    mutable bool checked = false;
+    mutable std::vector<Finding> findings;
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with

@@ -236,7 +236,7 @@ void drop_consequences(const Body &b, Faults *out)
     out->list = kept;
 }
 
-void analyse(const Body &b, const BodyShape &bs, Faults *out)
+void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
 {
     BRepCheck_Analyzer analyser(bs.shape, Standard_True);
     if (!analyser.IsValid()) {
@@ -260,11 +260,42 @@ void analyse(const Body &b, const BodyShape &bs, Faults *out)
         vertices_on_surfaces(b, bs, out);
     drop_consequences(b, out);
     if (b.type == KI_body_solid) {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(bs.shape, props);
-        if (props.Mass() < 0)
+        double amount = 0;
+        if (bs.mass_type == KI_body_solid) {
+            amount = bs.mass.Mass();
+        } else {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(bs.shape, props);
+            amount = props.Mass();
+        }
+        if (amount < 0)
             out->add(KI_fault_inside_out, b.tag, nullptr);
     }
+}
+
+// The findings of the body's shape: those kept with it, else the check's,
+// then kept.
+void analyse(const Body &b, const BodyShape &bs, Faults *out)
+{
+    if (!bs.checked) {
+        Faults found;
+        analyse_afresh(b, bs, &found);
+        bs.findings.clear();
+        for (const Found &f : found.list) {
+            BodyShape::Finding k;
+            k.token = f.token;
+            k.entity = f.entity;
+            k.has_position = f.has_position;
+            k.position[0] = f.position.X();
+            k.position[1] = f.position.Y();
+            k.position[2] = f.position.Z();
+            bs.findings.push_back(k);
+        }
+        bs.checked = true;
+    }
+    for (const BodyShape::Finding &k : bs.findings)
+        out->list.push_back(Found{k.token, k.entity, k.has_position,
+                                  gp_Pnt(k.position[0], k.position[1], k.position[2])});
 }
 
 }  // namespace

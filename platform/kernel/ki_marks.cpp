@@ -109,6 +109,7 @@ void go_back(size_t at)
             continue;
         const Body &b = body->second;
         BodyShape &bs = *kept->second;
+        bs.checked = false;
         for (size_t i = 0; i < b.edges.size() && i < bs.edges.size(); i++)
             if (!bs.edges[i].IsNull())
                 Handle(BRep_TEdge)::DownCast(bs.edges[i].TShape())

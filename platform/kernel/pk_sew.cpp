@@ -14,11 +14,13 @@
 #include "platform/kernel/pk_sew.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -146,6 +148,26 @@ int find_root(std::vector<int> &up, int i)
     return i;
 }
 
+// Material put inside a closed solid: the sign of the volume it bounds
+// tells (exact for planes with straight edges, by the library's fixed rule
+// otherwise, as the shells' signs are measured); the library's classifier
+// of a point at infinity, which lays out every face for intersections, only
+// where that volume is none. False where neither can tell.
+bool orient_closed_solid(TopoDS_Solid &solid)
+{
+    double volume = 0;
+    if (!planar_shell_volume(solid, &volume)) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid, props);
+        volume = props.Mass();
+    }
+    if (!std::isfinite(volume) || volume == 0)
+        return BRepLib::OrientClosedSolid(solid);
+    if (volume < 0)
+        solid.Reverse();
+    return true;
+}
+
 // A sewn piece as a body's shape: a closed shell becomes a solid.
 TopoDS_Shape body_shape_of(const std::vector<TopoDS_Shape> &pieces)
 {
@@ -153,7 +175,7 @@ TopoDS_Shape body_shape_of(const std::vector<TopoDS_Shape> &pieces)
         BRepBuilderAPI_MakeSolid make(TopoDS::Shell(pieces[0]));
         if (make.IsDone()) {
             TopoDS_Solid solid = make.Solid();
-            if (BRepLib::OrientClosedSolid(solid))
+            if (orient_closed_solid(solid))
                 return solid;
         }
     }

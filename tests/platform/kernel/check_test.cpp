@@ -2,6 +2,8 @@
 // entities they concern; tolerances that make a body good again.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/ki_marks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,37 @@ TEST_F(Check, AVertexOffItsEdgesIsFoundAndATolerancePassesIt)
     OUTLEN(&box.vertices[0], &now, &ifail);
     EXPECT_EQ(2e-4, now);
     EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
+}
+
+TEST_F(Check, AFindingKeptWithTheBodyFollowsItsTolerancesThroughARollBack)
+{
+    kernel_test_roll_marks(1);
+    Made box = box_solid(2, 3, 4);
+    double d = 1e-4 / std::sqrt(3.0);
+    attach(box.vertices[0], point({-d, -d, -d}), 1);
+    const std::vector<std::pair<int, int>> first = check(box.body);
+    ASSERT_EQ(6u, first.size()) << text(first);
+    // Asked again, and after the body was measured, the same.
+    EXPECT_EQ(first, check(box.body));
+    mass(box.body);
+    EXPECT_EQ(first, check(box.body));
+    int ifail = 0, replacing = -1, n = -1;
+    ROLSMK(&ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    double tolerance = 2e-4;
+    SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
+    ASSERT_EQ(0, ifail);
+    EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
+    // Back at the mark the vertex has its small tolerance again: off.
+    ROLBLM(&ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_EQ(first, check(box.body)) << text(check(box.body));
+    // A wider tolerance set without a mark passes it, a narrow one again not.
+    SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
+    EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
+    tolerance = 1e-5;
+    SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
+    EXPECT_EQ(first, check(box.body));
 }
 
 TEST_F(Check, AFaceOffItsEdgesGivesEdgeAndVertexNotOnSurface)
@@ -123,6 +156,11 @@ TEST_F(Check, AnInsideOutSolidIsFound)
     Made box = polyhedron_solid(at, faces, inward);
     std::vector<std::pair<int, int>> faults = check(box.body);
     EXPECT_TRUE(has(faults, KI_fault_inside_out, box.body)) << text(faults);
+    // Measured first, the volume kept with the body tells the same.
+    Made measured = polyhedron_solid(at, faces, inward);
+    EXPECT_NEAR(-1.0, mass(measured.body).amount, 1e-12);
+    faults = check(measured.body);
+    EXPECT_TRUE(has(faults, KI_fault_inside_out, measured.body)) << text(faults);
 }
 
 TEST_F(Check, ACrossedLoopIsASelfIntersectingFace)
