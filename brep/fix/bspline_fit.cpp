@@ -170,6 +170,117 @@ int bf_interpolate(const std::vector<double> &knots, int p, const std::vector<do
     return 0;
 }
 
+// The knots, pole parameters and curve points of the estimate over the
+// break list K; through: the parameters are the massage's own pole
+// parameters (odd degrees), so that the estimate can pass through the
+// points; solved: P holds the poles of that B-spline in place of the
+// points. -1 when the curve cannot be evaluated.
+struct bf_estimate {
+    std::vector<double> knots, u, P;
+    bool through = false, solved = false;
+};
+
+int bf_make_estimate(gco_data *E, int curve, std::vector<double> K, int p, bf_estimate *est)
+{
+    est->u = bf_pole_params(K, p);
+    const int count = static_cast<int>(est->u.size());
+    est->knots.clear();
+    est->knots.insert(est->knots.end(), size_t(p), K.front());
+    est->knots.insert(est->knots.end(), K.begin() + 1, K.end() - 1);
+    est->knots.insert(est->knots.end(), size_t(p), K.back());
+    std::vector<double> largest(est->u.size());
+    est->through = p % 2 == 1 && bspline_pole_parameters(est->knots.data(), static_cast<int>(est->knots.size()), p,
+                                                         count, est->u.data(), largest.data()) == 0;
+    est->P.assign(3 * est->u.size(), 0.0);
+    est->solved = false;
+    return eval_gco_curve(E, curve, count, est->u.data(), 0, est->P.data()) == 0 ? 0 : -1;
+}
+
+// The estimate's points replaced by the poles through them: true when
+// solved.
+bool bf_solve(int p, bf_estimate *est)
+{
+    est->solved = est->through && bf_interpolate(est->knots, p, est->u, &est->P) == 0;
+    return est->solved;
+}
+
+// The largest distance of the estimate from the curve in each span of the
+// break list K (err[l - 1] for span l), at the quarters between the pole
+// parameters: the difference from the curve's point at the same parameter
+// less its part along the tangent (the foot lies that far along, to second
+// order). -1 when the curve or the B-spline cannot be evaluated.
+int bf_span_errors(gco_data *E, int curve, const std::vector<double> &K, int p, const bf_estimate &est,
+                   std::vector<double> *err)
+{
+    static const double kAt[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
+    std::vector<double> t;
+    for (size_t j = 1; j < est.u.size(); j++)
+        for (double f : kAt)
+            t.push_back(est.u[j - 1] + f * (est.u[j] - est.u[j - 1]));
+    std::vector<double> D(6 * t.size()), basis(size_t(p) + 1);
+    if (t.empty() || eval_gco_curve_deriv(E, curve, static_cast<int>(t.size()), t.data(), 0, D.data()) != 0)
+        return -1;
+    err->assign(K.size() - 1, 0.0);
+    const int n = static_cast<int>(est.u.size());
+    size_t l = 1;
+    bspline_basis_walk walk;
+    init_bspline_basis_walk(&walk, static_cast<int>(est.knots.size()), p, est.knots.data());
+    for (size_t i = 0; i < t.size(); i++) {
+        int first = 0;
+        if (walk_bspline_basis(&walk, t[i], basis.data(), &first) != 0)
+            return -1;
+        double r[3] = {-D[6 * i], -D[6 * i + 1], -D[6 * i + 2]};
+        for (int k = 0; k <= p; k++)
+            if (first + k >= 0 && first + k < n)
+                for (int c = 0; c < 3; c++)
+                    r[c] += basis[size_t(k)] * est.P[3 * size_t(first + k) + c];
+        const double *T = &D[6 * i + 3];
+        const double tt = T[0] * T[0] + T[1] * T[1] + T[2] * T[2];
+        const double along = tt > 0 ? (r[0] * T[0] + r[1] * T[1] + r[2] * T[2]) / tt : 0.0;
+        for (int c = 0; c < 3; c++)
+            r[c] -= along * T[c];
+        while (l + 1 < K.size() && t[i] > K[l])
+            l++;
+        (*err)[l - 1] = std::fmax((*err)[l - 1], std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]));
+    }
+    return 0;
+}
+
+// The break list that spreads the estimate's error evenly at the share
+// kAim of tol: span l of K, off by err[l - 1], wants (err / aim)^(1 / (p +
+// 1)) spans of its own (the error of a degree-p fit falls with the span
+// length to the power p + 1), at least one; the wanted spans, summed and
+// rounded up, are laid so that each takes an equal share of the wanted
+// count. The ends stay. An empty list when no span misses tol or the new
+// list would hold no more spans than K.
+const double kAim = 0.85, kEnough = 0.95;
+const int kSpreadRounds = 4;
+
+std::vector<double> bf_error_breaks(const std::vector<double> &K, const std::vector<double> &err, int p, double tol)
+{
+    std::vector<double> want(err.size());
+    double total = 0, worst = 0;
+    for (size_t l = 0; l < err.size(); l++) {
+        worst = std::fmax(worst, err[l]);
+        want[l] = std::fmax(1.0, std::pow(err[l] / (kAim * tol), 1.0 / (p + 1)));
+        total += want[l];
+    }
+    const int N = static_cast<int>(std::ceil(total - 1e-9));
+    if (!(worst > kEnough * tol) || N <= static_cast<int>(err.size()))
+        return {};
+    std::vector<double> out{K.front()};
+    double sofar = 0;
+    size_t l = 0;
+    for (int k = 1; k < N; k++) {
+        const double at = total * k / N;
+        while (l + 1 < want.size() && sofar + want[l] < at)
+            sofar += want[l++];
+        out.push_back(K[l] + (at - sofar) / want[l] * (K[l + 1] - K[l]));
+    }
+    out.push_back(K.back());
+    return out;
+}
+
 }  // namespace
 
 int bspline_fit_samples(const gco_data *entries, int curve, int degree, double *t, int room)
@@ -277,20 +388,34 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
         return -1;
 
     const int p = degree;
-    std::vector<double> u = bf_pole_params(K, p);
-    const int count = static_cast<int>(u.size());
-    std::vector<double> knots;
-    knots.insert(knots.end(), size_t(p), K.front());
-    knots.insert(knots.end(), K.begin() + 1, K.end() - 1);
-    knots.insert(knots.end(), size_t(p), K.back());
-    // An odd degree takes the curve's points at the pole parameters of the
-    // massage, which the estimate then passes through.
-    std::vector<double> largest(u.size());
-    const bool through = p % 2 == 1 && bspline_pole_parameters(knots.data(), static_cast<int>(knots.size()), p,
-                                                               count, u.data(), largest.data()) == 0;
-    std::vector<double> P(3 * u.size());
-    if (eval_gco_curve(entries, curve, count, u.data(), 0, P.data()) != 0)
+    bf_estimate est;
+    if (bf_make_estimate(entries, curve, K, p, &est) != 0)
         return -1;
+    // On one surface, an estimate through the curve that misses tol between
+    // its poles is made again on breaks spread by its own error, so that
+    // the massage meets tol in one level with about the fewest poles (the
+    // massage's refinement adds whole knots to every span that misses and
+    // to its neighbours).
+    // (Between two surfaces the points are moved first and solved after.)
+    // The spans next to the ends miss more than the others at the same
+    // length (the first pole parameters crowd at the end), so the estimate
+    // made on the new breaks is measured and spread again while it misses.
+    if (surf2 < 0 && bf_solve(p, &est)) {
+        for (int round = 0; round < kSpreadRounds; round++) {
+            std::vector<double> err;
+            if (bf_span_errors(entries, curve, K, p, est, &err) != 0)
+                break;
+            const std::vector<double> K2 = bf_error_breaks(K, err, p, tol);
+            bf_estimate est2;
+            if (K2.empty() || bf_make_estimate(entries, curve, K2, p, &est2) != 0 || !bf_solve(p, &est2))
+                break;
+            K = K2;
+            est = est2;
+        }
+    }
+    const std::vector<double> &u = est.u, &knots = est.knots;
+    std::vector<double> &P = est.P;
+    const int count = static_cast<int>(u.size());
 
     // Between two surfaces the points start midway between them; a failed
     // placement or nearly tangent surfaces leave the massage the midpoint.
@@ -308,7 +433,7 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
     // The B-spline through the points at their parameters; else (an even
     // degree, or no solution) poles pushed out from the chords so that the
     // B-spline passes nearer the points.
-    if (!(through && bf_interpolate(knots, p, u, &P) == 0))
+    if (!est.solved && !bf_solve(p, &est))
         for (int k = 1; k + 1 < count; k++) {
             double F[3], s = 0, d = 0;
             util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s,

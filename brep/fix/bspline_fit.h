@@ -15,6 +15,10 @@ struct pcurve;
 // poles are first estimated from curve points (moved midway between surf1
 // and surf2 when surf2 is 0 or more), then massaged onto the curve and
 // onto surf1, or the intersection of surf1 and surf2 (surf2 -1 for none).
+// On one surface (surf2 -1) an odd-degree estimate through the curve that
+// misses tol between its poles is laid again on breaks spread by its own
+// error (each span as many as its miss needs at three quarters of tol), so
+// that the massage mostly meets tol without adding knots.
 // A string becomes a degree-1 pcurve through its points, with no massage.
 // *out receives the new pcurve whatever the result once one was made (null
 // before); the caller owns it, keeps it only on 0 and frees it otherwise.

@@ -180,11 +180,6 @@ void bm_point(const bm_spline &s, const double *basis, int first, double B[3])
         B[k] = s.rational && wsum != 0 ? sum[k] / wsum : sum[k];
 }
 
-int bm_basis(const bm_spline &s, double t, double *basis, int *first)
-{
-    return eval_bspline_basis(static_cast<int>(s.knots.size()), s.degree, s.knots.data(), t, 0, basis, first);
-}
-
 // The record takes the level's poles (the knots and weights too when it
 // held fewer poles; its origin then the first pole on a curve level).
 int bm_write(pcurve *pc, const bm_spline &s, bool curve_level)
@@ -246,8 +241,10 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
     // Basis rows at the pole parameters, once for all passes.
     std::vector<double> rows(size_t(n) * width);
     std::vector<int> span(size_t(n), 0);
+    bspline_basis_walk rows_walk;
+    init_bspline_basis_walk(&rows_walk, static_cast<int>(s.knots.size()), s.degree, s.knots.data());
     for (int j = 0; j < n; j++)
-        if (bm_basis(s, mparam[j], &rows[size_t(j) * width], &span[j]) != 0)
+        if (walk_bspline_basis(&rows_walk, mparam[j], &rows[size_t(j) * width], &span[j]) != 0)
             return -1;
 
     std::vector<double> err(size_t(n), 0.0), dir(3 * size_t(n), 0.0), fixsofar(size_t(n), 0.0);
@@ -299,12 +296,14 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
     // as well.
     static const double kBetween[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
     std::vector<double> tmid, dmid;
+    bspline_basis_walk walk;
+    init_bspline_basis_walk(&walk, static_cast<int>(s.knots.size()), s.degree, s.knots.data());
     for (int j = 1; j < n; j++)
         for (double f : kBetween) {
             const double t = mparam[j - 1] + f * (mparam[j] - mparam[j - 1]);
             int first = 0;
             double B[3], F[3];
-            if (bm_basis(s, t, basis.data(), &first) != 0)
+            if (walk_bspline_basis(&walk, t, basis.data(), &first) != 0)
                 return -1;
             bm_point(s, basis.data(), first, B);
             double hint = fpar[j - 1] + f * (fpar[j] - fpar[j - 1]);
@@ -381,11 +380,13 @@ int bspline_pole_parameters(const double *knots, int nknots, int degree, int npo
         mparam[j] = k[0];
         largest[j] = 0;
     }
+    bspline_basis_walk walk;
+    init_bspline_basis_walk(&walk, nknots, degree, knots);
     for (int l = 1; l < m; l++)
         for (int i = 1; i <= 9; i++) {
             const double t = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
             int first = 0;
-            if (eval_bspline_basis(nknots, degree, knots, t, 0, basis.data(), &first) != 0)
+            if (walk_bspline_basis(&walk, t, basis.data(), &first) != 0)
                 return -1;
             for (int r = 0; r <= degree; r++) {
                 const int j = first + r;

@@ -2,6 +2,7 @@
 #include "geometry/entity_ops/least_squares.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,9 +22,9 @@ void reflect_column(const double *A, int n, int m, int k, double v0, double vv, 
 
 }  // namespace
 
-int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double *X)
+int factor_least_squares_qr(double *A, int m, int n, double *v0, double *vv)
 {
-    if (n < 1 || m < n || nrhs < 1)
+    if (n < 1 || m < n)
         return -1;
     double scale = 0.0;
     for (int c = 0; c < n; c++) {
@@ -43,17 +44,28 @@ int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double 
         if (!(norm > 1e-13 * scale))
             return -1;
         const double alpha = (A[k * n + k] > 0.0) ? -norm : norm;
-        const double v0 = A[k * n + k] - alpha;
+        v0[k] = A[k * n + k] - alpha;
         // v = (v0, A[k+1..m-1][k]); |v|^2 = 2 norm (norm + |a_kk|).
-        const double vv = v0 * v0 + (norm * norm - A[k * n + k] * A[k * n + k]);
+        vv[k] = v0[k] * v0[k] + (norm * norm - A[k * n + k] * A[k * n + k]);
         A[k * n + k] = alpha;
-        if (!(vv > 0.0))
+        if (!(vv[k] > 0.0))
             continue;
         for (int c = k + 1; c < n; c++)
-            reflect_column(A, n, m, k, v0, vv, A + c, n);
-        for (int c = 0; c < nrhs; c++)
-            reflect_column(A, n, m, k, v0, vv, B + c, nrhs);
+            reflect_column(A, n, m, k, v0[k], vv[k], A + c, n);
     }
+    return 0;
+}
+
+void solve_factored_least_squares(const double *A, int m, int n, const double *v0, const double *vv, double *B,
+                                  int nrhs, double *X)
+{
+    // Column k of A below its diagonal is final once step k has run, so
+    // the reflections reach B in the order and with the values that the
+    // factoring had.
+    for (int k = 0; k < n; k++)
+        if (vv[k] > 0.0)
+            for (int c = 0; c < nrhs; c++)
+                reflect_column(A, n, m, k, v0[k], vv[k], B + c, nrhs);
     for (int c = 0; c < nrhs; c++)
         for (int k = n - 1; k >= 0; k--) {
             double s = B[k * nrhs + c];
@@ -61,5 +73,15 @@ int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double 
                 s -= A[k * n + j] * X[j * nrhs + c];
             X[k * nrhs + c] = s / A[k * n + k];
         }
+}
+
+int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double *X)
+{
+    if (n < 1 || m < n || nrhs < 1)
+        return -1;
+    std::vector<double> v0((size_t)n), vv((size_t)n);
+    if (factor_least_squares_qr(A, m, n, v0.data(), vv.data()) != 0)
+        return -1;
+    solve_factored_least_squares(A, m, n, v0.data(), vv.data(), B, nrhs, X);
     return 0;
 }

@@ -12,4 +12,13 @@
 // largest column of A (its parameters leave a pole undetermined).
 int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double *X);
 
+// The same in two halves, for one A and many B: the factoring overwrites A
+// with R on and above its diagonal and the reflections below it, v0 and vv
+// (n values each) their first entries and squared lengths (0 or less: no
+// reflection), 0 or -1 as above; the solving half overwrites B and gives
+// X exactly as solve_least_squares_qr does.
+int factor_least_squares_qr(double *A, int m, int n, double *v0, double *vv);
+void solve_factored_least_squares(const double *A, int m, int n, const double *v0, const double *vv, double *B,
+                                  int nrhs, double *X);
+
 #endif

@@ -60,6 +60,65 @@ int eval_bspline_basis(int nknots, int degree, const double *knots, double t, in
     return 0;
 }
 
+void init_bspline_basis_walk(bspline_basis_walk *w, int nknots, int degree, const double *knots)
+{
+    w->nknots = nknots;
+    w->degree = degree;
+    w->knots = knots;
+    w->span = -1;
+    w->made = -1;
+    w->checked = 0;
+}
+
+int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *first)
+{
+    const int p = w->degree, N = w->nknots;
+    const double *U = w->knots;
+    if (!w->checked || p > kBasisWalkDegree) {
+        if (eval_bspline_basis(N, p, U, t, 0, basis, first) != 0)
+            return -1;
+        w->checked = 1;
+        w->span = *first + p - 1;
+        return 0;
+    }
+    const int L = locate_span(N, p, U, &t, w->span);
+    if (L < 0 || !span_inside(N, p, L))
+        return -1;
+    w->span = L;
+    if (w->made != L) {
+        // The differences in the order eval_bspline_basis_derivs takes them.
+        int n = 0;
+        for (int j = 2; j <= p + 1; j++) {
+            w->recip[n++] = 1.0 / (U[L + 1] - U[L + 2 - j]);
+            for (int i = L + 2 - j; i <= L - 1; i++)
+                w->recip[n++] = 1.0 / (U[i + j] - U[i + 1]);
+        }
+        w->made = L;
+    }
+    // Cox-de Boor's triangle as eval_bspline_basis_derivs runs it without
+    // derivatives, operation for operation.
+    double *T = basis;
+    for (int i = 0; i <= p; i++)
+        T[i] = 0.0;
+    T[p] = 1.0;
+    int n = 0;
+    for (int j = 2; j <= p + 1; j++) {
+        const int c0 = p + 1 - j;
+        double r = (U[L + 1] - t) * w->recip[n++];
+        T[c0] = r * T[c0 + 1];
+        double q = 1.0 - r;
+        for (int i = L + 2 - j; i <= L - 1; i++) {
+            const int c = i - (L - p);
+            r = (U[i + j] - t) * w->recip[n++];
+            T[c] = q * T[c] + r * T[c + 1];
+            q = 1.0 - r;
+        }
+        T[p] = q * T[p];
+    }
+    *first = L - p + 1;
+    return 0;
+}
+
 int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
                                     const double *knots, int rational, const double *weights,
                                     int dim, int nderiv, double t, double *out, int *span)

@@ -19,6 +19,21 @@
 int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
                        double *basis, int *first);
 
+// The basis values (no derivatives) at many parameters of one knot vector,
+// each the same as eval_bspline_basis gives: the vector checked at the
+// first parameter, each span searched from the one before, and a span's
+// reciprocal knot differences made once while the parameters stay in it.
+// Degrees above kBasisWalkDegree take eval_bspline_basis every time.
+enum { kBasisWalkDegree = 15 };
+struct bspline_basis_walk {
+    int nknots, degree;
+    const double *knots;
+    int span, made, checked;
+    double recip[kBasisWalkDegree * (kBasisWalkDegree + 1) / 2];
+};
+void init_bspline_basis_walk(bspline_basis_walk *w, int nknots, int degree, const double *knots);
+int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *first);
+
 // The point and its derivatives up to nderiv at t: out holds (nderiv + 1)
 // groups of dim doubles. Poles are npoles x dim doubles (Cartesian) and, when
 // rational is non-zero, weights holds one weight per pole. Rational curves

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,10 +39,37 @@ double bend_at(const double *a, const double *b, const double *c, int dim)
     return std::sqrt(h);
 }
 
+// The right-hand sides of a fit whose first and last nfixed poles are
+// given: the inner points less what the given poles contribute (basis
+// values in N, npoints x npoles), m = npoints - 2 rows of dim.
+void free_pole_rhs(const double *N, int npoints, int npoles, const double *points, int dim, int nfixed,
+                   const double *poles, double *B)
+{
+    for (int k = 0; k < npoints - 2; k++) {
+        const double *row = N + (size_t)(k + 1) * npoles;
+        for (int x = 0; x < dim; x++) {
+            double b = points[(size_t)(k + 1) * dim + x];
+            for (int f = 0; f < nfixed; f++)
+                b -= row[f] * poles[(size_t)f * dim + x] +
+                     row[npoles - 1 - f] * poles[(size_t)(npoles - 1 - f) * dim + x];
+            B[(size_t)k * dim + x] = b;
+        }
+    }
+}
+
+// The rows of the free poles (columns nfixed .. npoles - nfixed - 1 of the
+// inner rows of N), m x n.
+void free_pole_rows(const double *N, int npoints, int npoles, int nfixed, double *A)
+{
+    const int m = npoints - 2, n = npoles - 2 * nfixed;
+    for (int k = 0; k < m; k++)
+        for (int c = 0; c < n; c++)
+            A[(size_t)k * n + c] = N[(size_t)(k + 1) * npoles + nfixed + c];
+}
+
 // The least-squares problem of a fit whose first and last nfixed poles
-// are given: rows are the inner points, columns the free poles (basis
-// values in N, npoints x npoles), right-hand sides the points less what
-// the given poles contribute.
+// are given: rows are the inner points, columns the free poles, right-hand
+// sides the points less what the given poles contribute.
 int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, const double *points,
                      int dim, int nfixed, double *poles)
 {
@@ -51,24 +79,58 @@ int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, cons
     if (m < n)
         return -1;
     std::vector<double> A((size_t)m * n), B((size_t)m * dim), X((size_t)n * dim);
-    for (int k = 0; k < m; k++) {
-        const double *row = N.data() + (size_t)(k + 1) * npoles;
-        for (int c = 0; c < n; c++)
-            A[(size_t)k * n + c] = row[nfixed + c];
-        for (int x = 0; x < dim; x++) {
-            double b = points[(size_t)(k + 1) * dim + x];
-            for (int f = 0; f < nfixed; f++)
-                b -= row[f] * poles[(size_t)f * dim + x] +
-                     row[npoles - 1 - f] * poles[(size_t)(npoles - 1 - f) * dim + x];
-            B[(size_t)k * dim + x] = b;
-        }
-    }
+    free_pole_rows(N.data(), npoints, npoles, nfixed, A.data());
+    free_pole_rhs(N.data(), npoints, npoles, points, dim, nfixed, poles, B.data());
     if (solve_least_squares_qr(A.data(), m, n, B.data(), dim, X.data()) != 0)
         return -1;
     for (int c = 0; c < n; c++)
         for (int x = 0; x < dim; x++)
             poles[(size_t)(nfixed + c) * dim + x] = X[(size_t)c * dim + x];
     return 0;
+}
+
+// A Bezier fit's basis rows and their factoring, kept for the next fits at
+// the same parameters (compared bit for bit): a run fits thousands of conic
+// segments at one set of local parameters, and making and factoring the
+// rows cost more than solving for each segment's points. The last few
+// parameter sets are kept.
+struct kept_bezier_rows {
+    int npoints = -1, npoles = -1, nfixed = -1, status = -1;
+    std::vector<double> params, N, A, v0, vv;
+};
+
+const int kKeptRowSets = 4;
+
+const kept_bezier_rows &bezier_fit_rows(const double *params, int npoints, int npoles, int nfixed)
+{
+    static kept_bezier_rows kept[kKeptRowSets];
+    static int next = 0;
+    for (const kept_bezier_rows &k : kept)
+        if (k.npoints == npoints && k.npoles == npoles && k.nfixed == nfixed &&
+            std::memcmp(k.params.data(), params, sizeof(double) * (size_t)npoints) == 0)
+            return k;
+    kept_bezier_rows &k = kept[next];
+    next = (next + 1) % kKeptRowSets;
+    k.npoints = npoints;
+    k.npoles = npoles;
+    k.nfixed = nfixed;
+    k.params.assign(params, params + npoints);
+    k.N.assign((size_t)npoints * npoles, 0.0);
+    for (int i = 1; i < npoints - 1; i++)
+        bernstein_row(params[i], npoles - 1, &k.N[(size_t)i * npoles]);
+    const int m = npoints - 2, n = npoles - 2 * nfixed;
+    k.status = 0;
+    if (n > 0) {
+        k.status = -1;
+        if (m >= n) {
+            k.A.assign((size_t)m * n, 0.0);
+            k.v0.assign((size_t)n, 0.0);
+            k.vv.assign((size_t)n, 0.0);
+            free_pole_rows(k.N.data(), npoints, npoles, nfixed, k.A.data());
+            k.status = factor_least_squares_qr(k.A.data(), m, n, k.v0.data(), k.vv.data());
+        }
+    }
+    return k;
 }
 
 }  // namespace
@@ -178,10 +240,21 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
     const int d = npoles - 1;
     if (d < 1 || npoints < 2 || nfixed < 1)
         return -1;
-    std::vector<double> N((size_t)npoints * npoles);
-    for (int k = 1; k < npoints - 1; k++)
-        bernstein_row(params[k], d, &N[(size_t)k * npoles]);
-    return solve_free_poles(N, npoints, npoles, points, dim, nfixed, poles);
+    const int m = npoints - 2, n = npoles - 2 * nfixed;
+    if (n <= 0)
+        return 0;
+    if (dim < 1)
+        return -1;
+    const kept_bezier_rows &rows = bezier_fit_rows(params, npoints, npoles, nfixed);
+    if (rows.status != 0)
+        return -1;
+    std::vector<double> B((size_t)m * dim), X((size_t)n * dim);
+    free_pole_rhs(rows.N.data(), npoints, npoles, points, dim, nfixed, poles, B.data());
+    solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B.data(), dim, X.data());
+    for (int c = 0; c < n; c++)
+        for (int x = 0; x < dim; x++)
+            poles[(size_t)(nfixed + c) * dim + x] = X[(size_t)c * dim + x];
+    return 0;
 }
 
 void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points,

@@ -3,7 +3,8 @@
 // forms as the reference), a string made a degree-1 pcurve that leaves the
 // store's record alone, the breaks before an inflection, a curve put onto
 // the intersection of two surfaces, the knots a level adds where its
-// midpoints miss, and a massage that misses writing nothing.
+// midpoints miss, and a massage that misses writing nothing; Open CASCADE
+// measuring the fits and the poles its own approximation needs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,19 @@
 #include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
+
+#ifdef QX_HAVE_OCCT
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAbs_Shape.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+#endif
 
 namespace {
 
@@ -90,14 +104,14 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         double r1, r2;     // radius / semi-axes
         double t0, t1;     // angles
         int samples;       // sample parameters of the degree-3 fit
-        int most_poles;    // poles of the fit at most (a cubic through the
-                           // curve at the pole parameters needs one knot
-                           // level; the circle and the ellipse ~130)
+        int most_poles;    // poles of the fit at most (the breaks spread
+                           // by the estimate's own miss: the circle ~118,
+                           // the ellipse ~103)
     };
     const fit_case cases[] = {
-        {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 140},
+        {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 120},
         {"arc from 1 to 2.5 rad", 'a', 10, 0, 1.0, 2.5, 2, 40},
-        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5, 140},
+        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5, 106},
         {"cubic S-curve pcurve", 'p', 0, 0, 0, 0, 7, 75},
     };
     const double centre[3] = {1, 2, 0};
@@ -376,3 +390,70 @@ TEST(BsplineMassage, AMassageThatMissesWritesNothing)
     EXPECT_EQ(PCURVE, st.block.gco_data[line].header->entity_type);
     EXPECT_EQ(record, st.block.gco_data[line].entity);
 }
+
+#ifdef QX_HAVE_OCCT
+// Open CASCADE measures the fit: every point of the fitted B-spline lies
+// within tol of the conic by its own projection, whole conics and parts,
+// small and large, with curvature that changes little and much. Whole
+// conics of the solid fixer's sizes, small circles and short arcs hold no
+// more than 1.2 times the poles of Open CASCADE's cubic C2 approximation at
+// the same tolerance; a large radius or a part of an ellipse takes more
+// (the fit passes through the curve at its pole parameters, and its miss
+// falls only with the fourth power of the span), so there only the
+// tolerance is checked.
+TEST(BsplineFit, FitsMeetTheToleranceByOpenCascadesProjectionWithAboutItsPoleCount)
+{
+    set_default_translator_options();
+    struct occt_case {
+        const char *what;
+        double a, b;  // radius (b 0) or semi-axes, a along x
+        double t0, t1;
+        bool poles_near_occt;
+    };
+    const occt_case cases[] = {
+        {"full circle r 10", 10, 0, 0, 2 * bft_pi, true},
+        {"full ellipse 10 x 4", 10, 4, 0, 2 * bft_pi, true},
+        {"arc r 10 from 1 to 2.5 rad", 10, 0, 1.0, 2.5, true},
+        {"slender ellipse 50 x 2", 50, 2, 0, 2 * bft_pi, true},
+        {"small circle r 0.05", 0.05, 0, 0, 2 * bft_pi, true},
+        {"ellipse 10 x 4, a third of it across its flat side", 10, 4, 1.0, 3.1, false},
+        {"large circle r 1000, half", 1000, 0, -0.5 * bft_pi, 0.5 * bft_pi, false},
+    };
+    const double centre[3] = {1, 2, 0};
+    for (const occt_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        brep_test_store st;
+        const int S = bft_plane_z0(st);
+        const int curve = c.b > 0 ? st.add(CONIC, create_conic(204, centre, 0.0, c.a, c.b, c.t0, c.t1, bft_frame))
+                                  : st.add(CONIC, create_conic(200, centre, c.a, c.t0, c.t1, bft_frame));
+        pcurve *pc = nullptr;
+        ASSERT_EQ(0, fit_bspline_to_curve(st.block.gco_data, curve, 3, 1, S, -1, bft_tol, &pc));
+        ASSERT_NE(nullptr, pc);
+
+        const gp_Ax2 axes(gp_Pnt(centre[0], centre[1], centre[2]), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Curve) conic;
+        if (c.b > 0)
+            conic = new Geom_Ellipse(gp_Elips(axes, c.a, c.b));
+        else
+            conic = new Geom_Circle(gp_Circ(axes, c.a));
+        Handle(Geom_Curve) part = new Geom_TrimmedCurve(conic, c.t0, c.t1);
+        const std::vector<double> X = bft_points(pc, 6000);
+        double worst = 0;
+        for (size_t i = 0; i < X.size(); i += 3) {
+            GeomAPI_ProjectPointOnCurve foot(gp_Pnt(X[i], X[i + 1], X[i + 2]), conic);
+            ASSERT_GT(foot.NbPoints(), 0) << i / 3;
+            worst = std::fmax(worst, foot.LowerDistance());
+        }
+        EXPECT_LE(worst, bft_tol);
+
+        if (!c.poles_near_occt) {
+            free_pcurve(&pc);
+            continue;
+        }
+        GeomConvert_ApproxCurve approx(part, bft_tol, GeomAbs_C2, 2000, 3);
+        ASSERT_TRUE(approx.HasResult());
+        EXPECT_LE(pc->npoints, 1.2 * approx.Curve()->NbPoles()) << "Open CASCADE " << approx.Curve()->NbPoles() << " within " << approx.MaxError();
+        free_pcurve(&pc);
+    }
+}
+#endif

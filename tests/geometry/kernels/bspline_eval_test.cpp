@@ -257,3 +257,56 @@ TEST(BsplineBasis, UnclampedOrDamagedVectorsAreRefused)
     double out[3];
     EXPECT_EQ(eval_bspline_curve_deriv(poles, 3, 2, k, 0, nullptr, 3, 0, 0.5, out), -1);
 }
+
+TEST(BsplineBasis, AWalkGivesEachSearchsValuesBitForBit)
+{
+    struct walk_case {
+        const char *name;
+        int degree;
+        std::vector<double> knots;  // stored (npoles + degree - 1)
+        std::vector<double> t;
+    };
+    const walk_case cases[] = {
+        {"uniform cubic, rising through every span and knot", 3, {0, 0, 0, 1, 2, 3, 4, 4, 4},
+         {0, 0.1, 0.5, 1, 1.0000001, 1.7, 2, 2.5, 3, 3.999, 4}},
+        {"uneven cubic with a double knot, back and forth", 3, {0, 0, 0, 0.1, 0.35, 0.35, 0.9, 1, 1, 1},
+         {0.95, 0.05, 0.35, 0.36, 0.2, 0.2, 0.999, 0.34, 0.5, 0}},
+        {"degree 5 beyond both ends (within twice the range)", 5, {0, 0, 0, 0, 0, 2, 5, 5, 5, 5, 5},
+         {-1, 0, 1, 2, 3, 7, 14, 1.5}},
+        {"degree 1", 1, {0, 1, 3, 4}, {0.5, 3.5, 1, 3, 0}},
+        {"degree 16, past the kept differences", 16, std::vector<double>(16, 0.0), {0.2}},
+    };
+    for (const walk_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> knots = c.knots;
+        if (c.degree == 16) {
+            knots.insert(knots.end(), 16, 1.0);
+        }
+        const int N = static_cast<int>(knots.size());
+        bspline_basis_walk walk;
+        init_bspline_basis_walk(&walk, N, c.degree, knots.data());
+        for (double t : c.t) {
+            std::vector<double> a(size_t(c.degree) + 1, -7.0), b(size_t(c.degree) + 1, -9.0);
+            int fa = -5, fb = -6;
+            const int ra = eval_bspline_basis(N, c.degree, knots.data(), t, 0, a.data(), &fa);
+            const int rb = walk_bspline_basis(&walk, t, b.data(), &fb);
+            ASSERT_EQ(ra, rb) << t;
+            if (ra != 0)
+                continue;
+            EXPECT_EQ(fa, fb) << t;
+            for (int j = 0; j <= c.degree; j++)
+                EXPECT_EQ(a[size_t(j)], b[size_t(j)]) << t << " function " << j;
+        }
+    }
+    // Beyond twice the range, and an unclamped vector, as the search.
+    const double k[6] = {0, 0, 0, 1, 1, 1}, bad[6] = {0, 0.5, 0.5, 1, 1, 1};
+    double basis[4];
+    int first = 0;
+    bspline_basis_walk walk;
+    init_bspline_basis_walk(&walk, 6, 3, k);
+    EXPECT_EQ(0, walk_bspline_basis(&walk, 0.5, basis, &first));
+    EXPECT_EQ(-1, walk_bspline_basis(&walk, 3.5, basis, &first));
+    init_bspline_basis_walk(&walk, 6, 3, bad);
+    EXPECT_EQ(-1, walk_bspline_basis(&walk, 0.5, basis, &first));
+    EXPECT_EQ(-1, walk_bspline_basis(&walk, 0.7, basis, &first));
+}

@@ -4,6 +4,8 @@
 // correction, Bezier splits, knot clean-up and knot grouping.
 #include "geometry/kernels/curve_fitting.h"
 
+#include "geometry/entity_ops/least_squares.h"
+
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bezier_forms.h"
 #include "geometry/kernels/bspline_eval.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -343,4 +346,70 @@ TEST(KnotGrouping, OneRuleForEveryList)
     EXPECT_EQ(v[2], 0.7);
     std::free(v);
     std::free(m);
+}
+
+// Fits that come back to parameters met before (the rows kept for them)
+// give the poles of a fresh solve bit for bit: more parameter sets than
+// are kept, in turn, one of them a single bit off another, with one and
+// two given poles at each end, and a singular set refused every time.
+TEST(CurveFitting, FitsAtParametersMetBeforeMatchAFreshSolve)
+{
+    auto fresh = [](const std::vector<double> &Q, const std::vector<double> &t, int npoles, int nfixed,
+                    std::vector<double> poles) {
+        const int npoints = (int)t.size(), m = npoints - 2, n = npoles - 2 * nfixed, d = npoles - 1;
+        std::vector<double> A((size_t)m * n), B((size_t)m * 3), X((size_t)n * 3), row((size_t)npoles);
+        for (int k = 0; k < m; k++) {
+            bernstein_row(t[(size_t)k + 1], d, row.data());
+            for (int c = 0; c < n; c++)
+                A[(size_t)k * n + c] = row[(size_t)(nfixed + c)];
+            for (int x = 0; x < 3; x++) {
+                double b = Q[(size_t)(k + 1) * 3 + x];
+                for (int f = 0; f < nfixed; f++)
+                    b -= row[(size_t)f] * poles[(size_t)f * 3 + x] +
+                         row[(size_t)(npoles - 1 - f)] * poles[(size_t)(npoles - 1 - f) * 3 + x];
+                B[(size_t)k * 3 + x] = b;
+            }
+        }
+        EXPECT_EQ(0, solve_least_squares_qr(A.data(), m, n, B.data(), 3, X.data()));
+        for (int c = 0; c < n; c++)
+            for (int x = 0; x < 3; x++)
+                poles[(size_t)(nfixed + c) * 3 + x] = X[(size_t)c * 3 + x];
+        return poles;
+    };
+    std::vector<std::vector<double>> sets = {fit_params(17, 0), fit_params(17, 1), fit_params(17, 2),
+                                             fit_params(23, 0), fit_params(30, 1)};
+    std::vector<double> nudged = sets[0];
+    nudged[5] = std::nextafter(nudged[5], 1.0);
+    sets.push_back(nudged);
+    for (int round = 0; round < 3; round++)
+        for (size_t s = 0; s < sets.size(); s++)
+            for (int nfixed = 1; nfixed <= 2; nfixed++) {
+                SCOPED_TRACE("set " + std::to_string(s) + " round " + std::to_string(round) + " fixed " +
+                             std::to_string(nfixed));
+                const std::vector<double> &t = sets[s];
+                const int npoles = 12;
+                const std::vector<double> truth = random_poles(3 * npoles, 5u + (unsigned)s);
+                std::vector<double> Q = bezier_samples(truth, 3, t);
+                for (size_t i = 0; i < Q.size(); i++)
+                    Q[i] += 1e-3 * std::sin(7.0 * (double)i + round);  // off the polynomial
+                std::vector<double> given(3 * (size_t)npoles, 0.0);
+                for (int f = 0; f < nfixed; f++)
+                    for (int x = 0; x < 3; x++) {
+                        given[(size_t)f * 3 + x] = truth[(size_t)f * 3 + x];
+                        given[(size_t)(npoles - 1 - f) * 3 + x] = truth[(size_t)(npoles - 1 - f) * 3 + x];
+                    }
+                const std::vector<double> want = fresh(Q, t, npoles, nfixed, given);
+                std::vector<double> got = given;
+                ASSERT_EQ(0, fit_bezier_free_poles(Q.data(), (int)t.size(), t.data(), 3, npoles, nfixed,
+                                                   got.data()));
+                for (size_t i = 0; i < got.size(); i++)
+                    ASSERT_EQ(want[i], got[i]) << i;
+            }
+    std::vector<double> same(8, 0.5);
+    same.front() = 0.0;
+    same.back() = 1.0;
+    const std::vector<double> Q8 = bezier_samples(random_poles(15, 3u), 3, same);
+    std::vector<double> out(15);
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(-1, fit_bezier_free_poles(Q8.data(), 8, same.data(), 3, 5, 1, out.data()));
 }
