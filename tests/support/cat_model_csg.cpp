@@ -302,8 +302,9 @@ tmw_model tmw_csg_example_model(int form, double units)
     s4.cog[0] = 80, s4.cog[1] = 0, s4.cog[2] = 0;
     add(s4);
 
-    // CSG5: a box 10 x 10 x 10 split by the plane z = 5.
-    const double po[3] = {0, 0, 105}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
+    // CSG5: a box 10 x 10 x 10 split by the plane through its middle, z =
+    // 100, which keeps its upper half.
+    const double po[3] = {0, 0, 100}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
     const int plane = tmw_add_csg_prim(m, tmw_csg_split_plane("PLN5", po, pu, pv, 0));
     const double c5[3] = {0, 0, 100}, x5[3] = {10, 0, 0}, y5[3] = {0, 10, 0}, z5[3] = {0, 0, 10};
     const int box5 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX5", c5, x5, y5, z5));
@@ -339,7 +340,9 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     const int box6 = tmw_add_volume(m, "BOXV6", {6}, tmw_add_box_faces(m, lo6, size6), senses);
     const int cyl6 = tmw_add_volume(m, "CYLV6", {6}, tmw_add_cylinder_faces(m, axis6, 3, 10), senses);
     const int p6a = tmw_add_csg_volume_prim(m, "VBOX6", box6), p6b = tmw_add_csg_volume_prim(m, "VCYL6", cyl6);
-    add(spec("VOL6", {p6a, p6b}, 1, 1000 + 45 * pi, 600 + 39 * pi));
+    // The +x side loses the strip of 6 x 10 the cylinder covers; the top
+    // and bottom gain its half disks.
+    add(spec("VOL6", {p6a, p6b}, 1, 1000 + 45 * pi, 540 + 39 * pi));
 
     // VOL7: a box 10 x 10 x 10 split by the plane z = 5.
     const double lo7[3] = {240, 0, 0}, size7[3] = {10, 10, 10};
@@ -364,7 +367,8 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     const int box9 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX9", c9, x9, y9, z9));
     const double s9[3] = {335, 10, 10};
     const int ball9 = tmw_add_csg_prim(m, tmw_csg_sphere("SPH9", s9, 5));
-    tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125, 750),
+    tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125,
+                                                                    600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25),
                                                {{{1}, {box9}}, {{0x8001, 1, 2}, {box9, ball9}}}, true));
 }
 

@@ -69,14 +69,15 @@ void tmw_csg_example_add_transforms(tmw_model &m)
         tmw_chain_first(
             m, tmw_add_csg_smart_solid(m, s, {{{1}, {block}, {}}, {{0x801E, 1, 2}, {block, step}, {}}}, false));
     };
-    // XF12: a 2 x 3 x 4 block translated by (5, 0, 0), copy count 3.
+    // XF12: a 2 x 3 x 4 block translated by (5, 0, 0), copy count 3: the
+    // block and its three copies, 5 apart.
     tmw_transform_spec move;
     move.name = "XF12T";
     move.code = 1;
     move.number = 3;
     move.translation[0] = 5;
-    const double cog12[3] = {606, 1.5, 2};
-    add("XF12", 601, move, 24, 52, cog12);
+    const double cog12[3] = {608.5, 1.5, 2};
+    add("XF12", 601, move, 4 * 24, 4 * 52, cog12);
     // XF13: the block scaled by 2 about the origin.
     tmw_transform_spec scale;
     scale.name = "XF13T";
@@ -86,7 +87,8 @@ void tmw_csg_example_add_transforms(tmw_model &m)
         scale.columns[k] = 2;
     const double cog13[3] = {1242, 3, 4};
     add("XF13", 621, scale, 192, 208, cog13);
-    // XF14: the block lying at x from 1 to 3 mirrored in the plane x = 0.
+    // XF14: the block lying at x from 1 to 3 and its mirror image in the
+    // plane x = 0.
     const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
     m.elements.push_back(tmw_plane_element("XF14P", o, u, v, m.form));
     tmw_transform_spec mirror;
@@ -94,6 +96,6 @@ void tmw_csg_example_add_transforms(tmw_model &m)
     mirror.code = 0;
     mirror.number = 1;
     mirror.mirror_in = int(m.elements.size()) - 1;
-    const double cog14[3] = {-2, 1.5, 2};
-    add("XF14", 2, mirror, 24, 52, cog14);
+    const double cog14[3] = {0, 1.5, 2};
+    add("XF14", 2, mirror, 2 * 24, 2 * 52, cog14);
 }

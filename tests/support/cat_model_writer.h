@@ -835,6 +835,17 @@ bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &fa
 // CSG3 the cone cut by its box, CSG4 the torus (cat_model_csg_exact.cpp).
 // The faces follow every element already there, so that no position moves.
 void tmw_csg_example_add_exact_bodies(tmw_model &m);
+// The position of the CSG solid named so; -1 when the model has none.
+int tmw_csg_solid_position(const tmw_model &m, const std::string &name);
+// The exact body of a smart solid (pointer word 10 its smart record): its
+// link element joins the ring of its local solids right after the solid
+// (word 11), made on the first body. False when the position is no smart
+// solid.
+bool tmw_csg_give_smart_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
+// The exact bodies of CSG5, VOL6, VOL7, IMP8, SMART9, the macro solids
+// MAC10 and MAC11 and their workspaces' MS1 to MS4, and XF12 to XF14
+// (cat_model_csg_exact_volumes.cpp).
+void tmw_csg_example_add_exact_bodies_volumes(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
 // A face (raw 6, subtype 1) of one edge on the surface element at position
 // surface (a face-support plane or a surface), for lookups by surface.
