@@ -69,4 +69,5 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     // CSG4: the torus of radii 10 and 2 about z through (80, 0, 0).
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));
+    tmw_csg_example_add_exact_bodies_profiles(m);
 }
