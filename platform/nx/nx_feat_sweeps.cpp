@@ -226,6 +226,9 @@ extern "C" int UF_MODL_create_string_list(int num_string, int num_object, UF_STR
         UF_MODL_free_string_list(list);
         return NX_ERR_NO_MEMORY;
     }
+    // Callers fill the strings' counts, directions and objects; the number
+    // of strings is the one asked for.
+    list->num = num_string;
     return 0;
 }
 

@@ -70,6 +70,7 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));
     tmw_csg_example_add_exact_bodies_volumes(m);
+    tmw_csg_example_add_exact_bodies_profiles(m);
 }
 
 int tmw_csg_solid_position(const tmw_model &m, const std::string &name)

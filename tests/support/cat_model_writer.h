@@ -846,6 +846,9 @@ bool tmw_csg_give_smart_exact_body(tmw_model &m, int solid, const std::vector<in
 // MAC10 and MAC11 and their workspaces' MS1 to MS4, and XF12 to XF14
 // (cat_model_csg_exact_volumes.cpp).
 void tmw_csg_example_add_exact_bodies_volumes(tmw_model &m);
+// Those of the contour, revolved, surface and sweep solids (PRISM10 to CLS19;
+// cat_model_csg_exact_profiles.cpp).
+void tmw_csg_example_add_exact_bodies_profiles(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
 // A face (raw 6, subtype 1) of one edge on the surface element at position
 // surface (a face-support plane or a surface), for lookups by surface.

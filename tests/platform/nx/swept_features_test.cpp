@@ -557,6 +557,9 @@ TEST_F(NxSweptFeatures, FreeFormSweepsAlongStraightGuidesKeepTheirDefinition)
         for (const auto &s : strings)
             total += (int)s.size();
         ASSERT_EQ(0, UF_MODL_create_string_list((int)strings.size(), total, list));
+        // The list already counts its strings, as the writers that fill
+        // only the strings' objects expect.
+        EXPECT_EQ((int)strings.size(), list->num);
         list->num = (int)strings.size();
         int at = 0;
         for (size_t i = 0; i < strings.size(); i++) {
