@@ -95,6 +95,22 @@ typedef std::function<int(int body, const std::vector<int> &entities, const std:
 int local_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
                   int entity_subtype, const LocalOperation &operation, Object **feature);
 
+// The kernel operation of a chamfer of `subtype` (uf_modl_blends.h) for
+// local_feature: its values the parameters in kernel lengths (an angle
+// scaled with them), the first face of each edge the one named.
+LocalOperation chamfer_operation(const Part *p, int subtype);
+// A mirror set's member made from a single-offset chamfer (`source`): the
+// same chamfer, its offset an expression naming the source's, on the
+// edges of the body that are the mirror images in `plane` (a datum plane
+// or plane object) of the edges the source was applied to, as they stood
+// before it. Out: the member feature, a local feature like any chamfer,
+// except that it answers no faces or edges of its own
+// (nx_feat_mirror_members.cpp). 0, NX_ERR_NOT_SUPPORTED (another subtype,
+// or the session kept no places of the source's edges), NX_ERR_BAD_STATE (a
+// suppressed source) or NX_ERR_BAD_GEOMETRY (an image is no edge of the
+// body).
+int mirror_chamfer_member(Part *p, Object *source, const Object *plane, Object **member);
+
 // The feature over a body an operation just changed in place, its
 // parameters `slots`, its parent the body's feature before (`target`, may
 // be null) as ROLE_TARGET, its own faces and edges those given (kernel

@@ -136,6 +136,7 @@ Object *nx::add_changed_body_feature(Part *p, const char *type, const std::vecto
     rec.tracked = true;
     rec.faces = std::move(faces);
     rec.edges = std::move(edges);
+    keep_own_places(p, f->index);
     return f;
 }
 
@@ -189,24 +190,10 @@ extern "C" int UF_MODL_create_blend(char *radius, uf_list_p_t edge_list, int smo
     return status;
 }
 
-extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2, char *theta, uf_list_p_t edges,
-                                      tag_t *feature_obj_id)
+LocalOperation nx::chamfer_operation(const Part *p, int subtype)
 {
-    NX_ENTER_PART("UF_MODL_create_chamfer", p);
-    if (feature_obj_id == nullptr || edges == nullptr || offset1 == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *feature_obj_id = NULL_TAG;
-    std::vector<const char *> texts = {offset1};
-    if (subtype == UF_CHAMFER_DOUBLE_OFFSET)
-        texts.push_back(offset2);
-    else if (subtype == UF_CHAMFER_OFFSET_ANGLE)
-        texts.push_back(theta);
-    else if (subtype != UF_CHAMFER_SINGLE_OFFSET)
-        return NX_ERR_BAD_ARGUMENT;
-    if (texts.back() == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    double per_unit = kernel_per_unit(p);
-    auto bevel = [subtype, per_unit](int body, const std::vector<int> &list, const std::vector<double> &v) {
+    const double per_unit = kernel_per_unit(p);
+    return [subtype, per_unit](int body, const std::vector<int> &list, const std::vector<double> &v) {
         KF_chamfer_t c = {KF_chamfer_one_distance, v[0], 0};
         if (subtype == UF_CHAMFER_DOUBLE_OFFSET) {
             c.kind = KF_chamfer_two_distances;
@@ -227,7 +214,25 @@ extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2,
         return KF_chamfer_edges(body, (int)list.size(), list.data(),
                                 subtype == UF_CHAMFER_SINGLE_OFFSET ? nullptr : faces.data(), &c);
     };
-    return edge_feature(p, UF_FEAT_TYPE_CHAMFER, subtype, texts, edges, bevel, feature_obj_id);
+}
+
+extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2, char *theta, uf_list_p_t edges,
+                                      tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_chamfer", p);
+    if (feature_obj_id == nullptr || edges == nullptr || offset1 == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_obj_id = NULL_TAG;
+    std::vector<const char *> texts = {offset1};
+    if (subtype == UF_CHAMFER_DOUBLE_OFFSET)
+        texts.push_back(offset2);
+    else if (subtype == UF_CHAMFER_OFFSET_ANGLE)
+        texts.push_back(theta);
+    else if (subtype != UF_CHAMFER_SINGLE_OFFSET)
+        return NX_ERR_BAD_ARGUMENT;
+    if (texts.back() == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    return edge_feature(p, UF_FEAT_TYPE_CHAMFER, subtype, texts, edges, chamfer_operation(p, subtype), feature_obj_id);
 }
 
 extern "C" int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **radius)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -66,6 +67,19 @@ struct OwnPlaces {
 std::map<std::pair<tag_t, uint32_t>, std::map<uint32_t, OwnPlaces>> &whole_places()
 {
     static std::map<std::pair<tag_t, uint32_t>, std::map<uint32_t, OwnPlaces>> table;
+    return table;
+}
+
+// The same, of the body as a feature kept it (its state), taken as the
+// state was kept: a body rebuilt from that state while later features stay
+// suppressed gives the features standing their own faces and edges again.
+struct StatePlaces {
+    uint32_t body = NO_OBJECT;
+    std::map<uint32_t, OwnPlaces> own;
+};
+std::map<std::pair<tag_t, uint32_t>, StatePlaces> &state_places()
+{
+    static std::map<std::pair<tag_t, uint32_t>, StatePlaces> table;
     return table;
 }
 
@@ -234,8 +248,10 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
         bool now_whole = r.line.stands_before && !r.line.before.empty();
         for (uint32_t s : r.line.before)
             now_whole &= !p->features[s].suppressed;
-        if (now_whole && r.line.from_before == r.line.before.back())
+        if (now_whole && r.line.from_before == r.line.before.back()) {
             keep_state(p, p->features[r.line.before.back()]);
+            keep_own_places(p, r.line.before.back());
+        }
     }
     // Every body is received before any changes, so that a failure leaves
     // the model as it was.
@@ -302,6 +318,19 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
                 f.edges = entities_at(own.edges, edges);
             }
         }
+        // Rebuilt from a state whose places were kept: the features that
+        // stand have their own faces and edges there.
+        auto at_state = state_places().find({p->tag, r.line.from});
+        if (!r.whole && at_state != state_places().end() && at_state->second.body == r.line.body)
+            for (uint32_t s : r.line.after) {
+                auto own = at_state->second.own.find(s);
+                if (suppressed.count(s) || own == at_state->second.own.end())
+                    continue;
+                Feature &f = p->features[s];
+                f.tracked = own->second.tracked;
+                f.faces = entities_at(own->second.faces, faces);
+                f.edges = entities_at(own->second.edges, edges);
+            }
         if (r.whole && kept != whole_places().end())
             whole_places().erase(kept);
         if (!r.whole && r.line.first_off != NO_OBJECT)
@@ -389,6 +418,7 @@ void forget_feature_history()
 {
     successors().clear();
     whole_places().clear();
+    state_places().clear();
     ref_places().clear();
     forget_gone_bodies();
 }
@@ -408,7 +438,36 @@ void keep_state(Part *part, Feature &feature)
     }
 }
 
+void keep_own_places(Part *part, uint32_t slot)
+{
+    const Feature &kept = part->features[slot];
+    const int ps = kept.state_body != NO_OBJECT ? ps_of(part, kept.state_body) : 0;
+    if (ps == 0 || kept.state.empty()) {
+        state_places().erase({part->tag, slot});
+        return;
+    }
+    StatePlaces &at = state_places()[{part->tag, slot}];
+    at.body = kept.state_body;
+    at.own.clear();
+    const std::vector<int> faces = body_entities(ps, KI_class_face);
+    const std::vector<int> edges = body_entities(ps, KI_class_edge);
+    for (const auto &g : part->features)
+        if (g.second.body == kept.state_body && g.second.tracked && !g.second.suppressed)
+            at.own[g.first] = {true, places_of(g.second.faces, faces), places_of(g.second.edges, edges)};
+}
+
 const char ROLE_PLACEMENT_FACE[] = "Planar Placement Face";
+
+std::vector<long long> reference_places(const Object *feature, int subtype)
+{
+    std::vector<long long> out;
+    auto places = ref_places().find(feature->tag);
+    if (places != ref_places().end())
+        for (const RefPlace &r : places->second)
+            if (r.subtype == subtype)
+                out.push_back(r.place);
+    return out;
+}
 
 long long entity_place(const Object *sub)
 {
@@ -561,6 +620,54 @@ int read_history_json(const nlohmann::json &line, Feature *feature)
             feature->consumed_roles.push_back(roles[k].get<std::string>());
         }
     }
+    return 0;
+}
+
+void state_places_json(const Part *part, uint32_t slot, nlohmann::json *line)
+{
+    auto at = state_places().find({part->tag, slot});
+    auto f = part->features.find(slot);
+    if (!line->contains("state") || at == state_places().end() || f == part->features.end() ||
+        at->second.body != f->second.body)
+        return;
+    std::vector<long long> flat;
+    for (const auto &g : at->second.own) {
+        const Object *o = object_at(part, g.first);
+        if (!o->alive || o->pid <= 0)
+            continue;
+        flat.push_back(o->pid);
+        for (const std::vector<size_t> *own : {&g.second.faces, &g.second.edges}) {
+            flat.push_back((long long)own->size());
+            flat.insert(flat.end(), own->begin(), own->end());
+        }
+    }
+    if (!flat.empty())
+        (*line)["state_own"] = flat;
+}
+
+int restore_state_places(Part *part, uint32_t slot, const std::vector<long long> &flat,
+                         const std::function<Object *(long long)> &by_pid)
+{
+    if (flat.empty())
+        return 0;
+    StatePlaces at;
+    at.body = part->features[slot].body;
+    for (size_t k = 0; k < flat.size();) {
+        Object *g = by_pid(flat[k++]);
+        if (g == nullptr || part->features.find(g->index) == part->features.end())
+            return -1;
+        OwnPlaces own;
+        own.tracked = true;
+        for (std::vector<size_t> *list : {&own.faces, &own.edges}) {
+            if (k >= flat.size() || flat[k] < 0 || (size_t)flat[k] > flat.size() - k - 1)
+                return -1;
+            const size_t n = (size_t)flat[k++];
+            list->assign(flat.begin() + k, flat.begin() + k + n);
+            k += n;
+        }
+        at.own[g->index] = std::move(own);
+    }
+    state_places()[{part->tag, slot}] = std::move(at);
     return 0;
 }
 

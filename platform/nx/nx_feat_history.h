@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ void forget_feature_history();
 // Keeps the state of the body of a feature just made (nothing for a
 // feature without a body, or when the kernel cannot write the body).
 void keep_state(Part *part, Feature &feature);
+// Keeps, with the state the feature in `slot` kept of its body (the body
+// as it stands now), the places there of the own faces and edges of every
+// feature of that body tracked now: rebuilt from that state while later
+// features are suppressed, the body gives them back (session only).
+void keep_own_places(Part *part, uint32_t slot);
 // A face or edge object whose kernel entity the last operation on
 // `ps_body` consumed: its successor is noted before the object goes.
 void note_successor(const Object *sub, int ps_entity, uint32_t body, int ps_body);
@@ -35,6 +41,10 @@ void add_entity_parents(Object *feature, const std::vector<Object *> &entities, 
 // The place of a live face or edge object in its body's faces or edges; -1
 // when it has none.
 long long entity_place(const Object *sub);
+// The places the session kept (add_entity_parents) of the faces or edges
+// (`subtype`) a feature was applied to, in its references' order; empty
+// when it kept none.
+std::vector<long long> reference_places(const Object *feature, int subtype);
 extern const char ROLE_PLACEMENT_FACE[];
 // Undo marks (nx_open_session.cpp): the part's suppressed features; their
 // suppression given back (0, or the status of the rebuild); whether the
@@ -48,6 +58,14 @@ bool gained_objects(Part *part, uint32_t count);
 // kind.
 void history_json(const Part *part, const Feature &feature, nlohmann::json *line);
 int read_history_json(const nlohmann::json &line, Feature *feature);
+// The places keep_own_places kept with a feature's state, saved as
+// "state_own" (the persistent id of each feature, then its count and places
+// of faces, then of edges) beside a saved "state"; and back once the part's
+// objects are all read (`by_pid` finds them): 0, or -1 for values that name
+// no feature or do not add up.
+void state_places_json(const Part *part, uint32_t slot, nlohmann::json *line);
+int restore_state_places(Part *part, uint32_t slot, const std::vector<long long> &flat,
+                         const std::function<Object *(long long)> &by_pid);
 // The faces and edges a feature was applied to that its operation
 // consumed (gone from the part file with their bodies' old state), saved
 // as "consumed" with their "consumed_roles"; read back by

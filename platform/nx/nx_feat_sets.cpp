@@ -3,6 +3,7 @@
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_test.h"
+#include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_sets.h"
@@ -93,6 +94,11 @@ extern "C" int nx_test_create_feature_set(const char *type, int n, const tag_t *
     if (mirror && (plane_obj == nullptr || plane_obj->part != p ||
                    (plane_obj->type != UF_datum_plane_type && plane_obj->type != UF_plane_type)))
         return NX_ERR_BAD_ARGUMENT;
+    // A chamfer is mirrored alone, so that a refusal leaves the body as it
+    // was.
+    for (Object *o : given)
+        if (mirror && n > 1 && p->features[o->index].type == UF_FEAT_TYPE_CHAMFER)
+            return NX_ERR_NOT_SUPPORTED;
     std::vector<Parent> parents;
     for (Object *o : given)
         parents.push_back({o, mirror ? ROLE_MIRRORED : ROLE_MEMBER});
@@ -104,8 +110,19 @@ extern "C" int nx_test_create_feature_set(const char *type, int n, const tag_t *
     if (mirror)
         for (Object *o : given) {
             const Feature &f = p->features[o->index];
-            if (feature_with_parents(p, f.type, f.label, {{s, ROLE_OF_SET}}) == nullptr)
+            if (f.type == UF_FEAT_TYPE_CHAMFER) {
+                // A chamfer is mirrored onto its body: a member of its own.
+                Object *member = nullptr;
+                int status = mirror_chamfer_member(p, o, plane_obj, &member);
+                if (status != 0) {
+                    delete_object(s);
+                    return status;
+                }
+                p->object_lists[member->index].parents.push_back(s->index);
+                p->features[member->index].roles.push_back(ROLE_OF_SET);
+            } else if (feature_with_parents(p, f.type, f.label, {{s, ROLE_OF_SET}}) == nullptr) {
                 return NX_ERR_NO_MEMORY;
+            }
         }
     p->modified = true;
     *set = s->tag;

@@ -437,6 +437,7 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
     if (!f.source.empty())
         j["source"] = f.source;
     history_json(p, f, &j);
+    state_places_json(p, slot, &j);
     return j;
 }
 
@@ -1262,6 +1263,7 @@ struct ObjectRecord {
     long long feature_body = 0;
     bool tracked = false;  // and its own faces and edges, by place in the body
     std::vector<long long> feature_faces, feature_edges;
+    std::vector<long long> state_own;  // its state's places of the body's features' own
     std::vector<long long> face_parents;  // body pid and face place, by pairs
     std::vector<std::string> face_roles;
     Expression expression;
@@ -1401,6 +1403,7 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         r.feature.source = text_of(field_of(f, "source"), 4096);
     if (read_history_json(f, &r.feature) != 0)
         throw Damaged();
+    ints_of<long long>(f, "state_own", 0, INT32_MAX, r.state_own);
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};
@@ -1939,6 +1942,7 @@ int load_checked_part_file(const std::string &path, Part **out)
                 lists.tracked = record.tracked;
                 lists.feature_faces = std::move(record.feature_faces);
                 lists.feature_edges = std::move(record.feature_edges);
+                lists.state_own = std::move(record.state_own);
                 lists.face_parents = std::move(record.face_parents);
                 lists.face_roles = std::move(record.face_roles);
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
@@ -2010,6 +2014,10 @@ int load_checked_part_file(const std::string &path, Part **out)
         if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0 ||
             restore_lineages(p) != 0)
             throw Damaged();
+        for (auto &entry : listed)
+            if (restore_state_places(p, entry.first->index, entry.second.state_own,
+                                     [p](long long pid) { return object_by_pid(p, pid); }) != 0)
+                throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
             throw Damaged();

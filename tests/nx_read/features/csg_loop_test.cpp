@@ -16,12 +16,15 @@
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_sets.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -33,6 +36,7 @@
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -317,6 +321,77 @@ TEST_F(CsgLoop, AScaleAboutAMovedWcsKeepsItsCentreThroughTheWriter)
     const std::vector<const ptransf *> written = transforms(store_);
     ASSERT_EQ(1u, written.size());
     expect_scale(written[0]);
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
+// A chamfer mirrored by a set round the loop: the cube's top edge at y = 0
+// bevelled by 2 mm and mirrored in y = 5, read as two chamfer primitives
+// (the member with the mirrored copy of its source's face) and written back
+// as two chamfers on a new cube: the body Open CASCADE measures is the
+// closed form (the cube less two bevels of 2 x 2 / 2 x 10 mm^3) and equal
+// to the first in volume and area, valid.
+TEST_F(CsgLoop, AMirroredChamferComesBackAsTheBodyItMade)
+{
+    const double closed = 1000.0 - 2 * (0.5 * 2 * 2 * 10);  // mm^3
+    ASSERT_EQ(0, UF_initialize());
+    tag_t part = NULL_TAG, block = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("m.prt").c_str(), 1, &part));
+    nxb_object cube;
+    cube.feature = "BLOCK";
+    cube.values = {0, 0, 0};
+    cube.texts = {"10", "10", "10"};
+    ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+    uf_list_p_t all = nullptr, edge = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+    UF_MODL_create_list(&edge);
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && box[3] - box[0] > 9 && std::fabs(box[4]) < 1e-9 &&
+            std::fabs(box[2] - 10) < 1e-9)
+            UF_MODL_put_list_item(edge, e);
+    }
+    UF_MODL_delete_list(&all);
+    tag_t chamfer = NULL_TAG, plane = NULL_TAG, set = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("2"), nullptr, nullptr, edge,
+                                        &chamfer));
+    UF_MODL_delete_list(&edge);
+    double point[3] = {0, 5, 0}, normal[3] = {0, 1, 0};
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(point, normal, &plane));
+    ASSERT_EQ(0, nx_test_create_feature_set("MIRROR_SET", 1, &chamfer, plane, &set));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    std::vector<measured> first = measure_part("m.prt");
+    ASSERT_EQ(1u, first.size());
+    EXPECT_TRUE(first[0].valid);
+    EXPECT_NEAR(closed, first[0].volume, 1e-6 * closed) << "mm^3";
+    ASSERT_EQ(1, read_and_write("m.prt", "w.prt"));
+    // Both chamfers read with one face of their own each.
+    int chamfers = 0;
+    for (int i = 0; i < store_.num_ents; i++) {
+        const gco_data &e = store_.gco_data[i];
+        if (e.header == nullptr || e.header->entity_type != PRIMSOL)
+            continue;
+        const psol *p = static_cast<const psol *>(e.entity);
+        if (p->psol_type != 25)
+            continue;
+        const pchmf *c = static_cast<const pchmf *>(p->prim);
+        chamfers++;
+        EXPECT_EQ(1, c->info->num_edges);
+        EXPECT_EQ(1, c->info->num_feat_faces);
+        EXPECT_DOUBLE_EQ(2.0, c->offset1);  // mm
+    }
+    EXPECT_EQ(2, chamfers) << progress();
+    std::vector<measured> second = measure_part("w.prt");
+    ASSERT_EQ(1u, second.size());
+    EXPECT_TRUE(second[0].valid);
+    EXPECT_NEAR(first[0].volume, second[0].volume, 1e-6 * closed) << "mm^3";
+    EXPECT_NEAR(first[0].area, second[0].area, 1e-6 * first[0].area) << "mm^2";
     ASSERT_EQ(0, UF_PART_close_all());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_mtx.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
