@@ -31,7 +31,23 @@ bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &fa
         faces.empty())
         return false;
     int link = m.elements[size_t(solid)].pointers[0].target;
-    if (link < 0) {
+    if (link >= 0 && m.elements[size_t(link)].type == 254 && m.elements[size_t(link)].subtype == 2) {
+        // A smart solid names its smart-solid element at pointer word 10
+        // and rings its local solids from word 11: the link joins that
+        // ring right after the solid (the ring's walk passes over it).
+        const int ring = m.elements[size_t(solid)].pointers[1].target;
+        link = ring;
+        if (ring < 0 || m.elements[size_t(ring)].type != 254 || m.elements[size_t(ring)].subtype != 1) {
+            tmw_element l;
+            l.type = 254;
+            l.subtype = 1;
+            l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+            l.pointers = {{0, solid}, {0, ring}};
+            m.elements.push_back(l);
+            link = int(m.elements.size()) - 1;
+            m.elements[size_t(solid)].pointers[1] = {0, link};
+        }
+    } else if (link < 0) {
         tmw_element l;
         l.type = 254;
         l.subtype = 1;
@@ -69,4 +85,5 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     // CSG4: the torus of radii 10 and 2 about z through (80, 0, 0).
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));
+    tmw_csg_example_add_exact_bodies_features(m);
 }
