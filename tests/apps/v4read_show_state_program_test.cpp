@@ -225,15 +225,15 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
 // solid is read with its primitives and its mass properties (the import
 // of IMP8, the transform steps of XF12 to XF14 and the fillets and chamfer
 // of FIL15, FIL16 and CHF17 and the draft, shell and thickness of DRF18,
-// SHL19 and THK20 only with smart: without
-// it those solids are dropped; the macros' workspaces become details with
+// SHL19 and THK20 only with smart: without it the import and transformed
+// solids are dropped; the macros' workspaces become details with
 // their dittos, their solids subordinate), the NX
 // writer (which does not write CSG solids yet) names each, and the run ends
 // with code 1; left out by OFF CSG they are counted with the word that
 // reads them and the run is clean; with csg_entity -1 they become details
-// and dittos. CSG1 to CSG4 keep their exact B-reps beside their histories:
-// without smart the exact-solid pass reads those, and the CSG pass leaves
-// the four solids (with OFF CSG too).
+// and dittos. CSG1 to CSG4 and the blocks FIL15 to THK20 keep their exact
+// B-reps beside their histories: without smart the exact-solid pass reads
+// those, and the CSG pass leaves the ten solids (with OFF CSG too).
 TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 {
     for (const std::vector<std::string> &flags : {std::vector<std::string>{}, {"--mvs", "--inch"}}) {
@@ -255,11 +255,11 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
              {"CSG5",   "VOL6",   "VOL7",   "SMART9", "MAC10", "MAC11", "PRISM10", "HOLE11", "PYR12", "VASE13",
               "VASE14", "PIPE15", "MS1",    "MS2",    "MS3",   "MS4",   "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4"}) {
+        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "FIL15", "FIL16", "CHF17", "DRF18", "SHL19", "THK20"}) {
             EXPECT_EQ(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
             EXPECT_NE(std::string::npos, log.find(std::string("Solide ") + name + " brep evaluation.\n")) << name;
         }
-        EXPECT_EQ(47, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(34, text_occurrences(log, "<FEAT> : prim type ")) << log;
         // 15 in the top part, and the 4 solids of the macros' details in
         // the sub-parts MACWS1 and MACWS3.
         EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
@@ -267,7 +267,7 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         for (const char *kind : {"offset", "project", "close"})
             EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
-        EXPECT_NE(std::string::npos, log.find("Error: 11 CSG solids not read\n")) << log;
+        EXPECT_NE(std::string::npos, log.find("Error: 5 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
@@ -329,10 +329,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 26 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 20 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
-        // The four exact B-reps are B-rep solids, which that line leaves on.
-        EXPECT_NE(std::string::npos, log.find("13 entities written to the NX part, 0 errors")) << log;
+        // The ten exact B-reps are B-rep solids, which that line leaves on.
+        EXPECT_NE(std::string::npos, log.find("19 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
         EXPECT_NE(std::string::npos, r.output.find("Details       80")) << r.output;
