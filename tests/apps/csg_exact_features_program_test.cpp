@@ -7,13 +7,11 @@
 // histories: each part holds each solid once, of the closed-form volume,
 // area and centre, valid by the kernel's checker and equal to the other
 // part's, and the run without smart reports no error on them.
-#include "nxpart_bodies.h"
-#include "run_program.h"
+#include "csg_exact_roads.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -23,12 +21,6 @@ namespace {
 
 const double cef_pi = 3.14159265358979323846;
 
-struct cef_solid {
-    std::string name;
-    double volume, area;  // model units cubed and squared
-    double centre[3];     // model units
-};
-
 // A block [x0, x0 + 20] x [0, 20] x [0, 10] whose vertical edges are
 // rounded, radius[k] at corner k ((-x, -y), (+x, -y), (+x, +y), (-x, +y)),
 // with a cap of the volume at the height (its centre on the block's axis)
@@ -37,7 +29,7 @@ struct cef_solid {
 // r (5/6 - pi/4) / (1 - pi/4) in from the corner along both axes; it trades
 // 2 r of flat side for pi r / 2 of cylinder over the height and takes the
 // spandrel from the top and the bottom.
-cef_solid cef_rounded_block(const std::string &name, double x0, const double radius[4], double cap, double cap_z,
+cer_solid cef_rounded_block(const std::string &name, double x0, const double radius[4], double cap, double cap_z,
                             double cap_sides)
 {
     const double h = 10, corner[4][2] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
@@ -54,7 +46,7 @@ cef_solid cef_rounded_block(const std::string &name, double x0, const double rad
     return {name, volume, area, {x0 + mx / volume, my / volume, mz / volume}};
 }
 
-std::vector<cef_solid> cef_solids(void)
+std::vector<cer_solid> cef_solids(void)
 {
     const double r15[4] = {2, 2, 2, 2}, r16[4] = {2, 5, 5, 3};
     // CHF17: the 20 x 20 x 10 block at x 780 less the prism of its 2 x 2
@@ -82,90 +74,13 @@ std::vector<cef_solid> cef_solids(void)
     };
 }
 
-struct cef_variant {
-    const char *label;
-    std::vector<std::string> words;
-    double mm;  // millimetres per model unit
-};
-
-struct cef_dir : scratch_dir {
-    std::vector<std::pair<std::string, std::string>> env() const
-    {
-        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
-    }
-};
-
-// One line of kernel_list per body: its volume, area, centre and verdict.
-struct cef_kernel_body {
-    double volume = -1, area = -1, centre[3] = {0, 0, 0};
-    bool valid = false;
-};
-
-std::vector<cef_kernel_body> cef_kernel_bodies(const std::string &listing)
-{
-    std::vector<cef_kernel_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        const size_t v = line.find(" volume "), a = line.find(" area "), c = line.find(" centre (");
-        if (line.compare(0, 5, "body ") != 0 || v == std::string::npos || a == std::string::npos ||
-            c == std::string::npos)
-            continue;
-        cef_kernel_body b;
-        b.volume = std::atof(line.c_str() + v + 8);
-        b.area = std::atof(line.c_str() + a + 6);
-        sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
-        b.valid = line.find("check valid") != std::string::npos;
-        out.push_back(b);
-    }
-    return out;
-}
-
-bool cef_near(double want, double got)
-{
-    return std::fabs(got - want) <= 1e-6 * std::fabs(want);
-}
-
-struct cef_part {
-    int code = -1;
-    std::string log;
-    std::vector<nxpart_body> bodies;
-    std::vector<cef_kernel_body> kernel;
-};
-
 // The example made and translated in a directory of its own, so that no
 // sub-part an earlier run wrote is opened instead of written.
-cef_part cef_translate(const cef_variant &v, const std::vector<std::string> &words)
+cer_part cef_translate(const cer_variant &v, const std::vector<std::string> &words)
 {
-    cef_dir d;
-    std::vector<std::string> made = {"--csg"};
-    made.insert(made.end(), v.words.begin(), v.words.end());
-    made.push_back(d.path("c.model"));
-    cef_part p;
-    EXPECT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, made, d.dir).exit_code);
-    std::vector<std::string> args = {d.path("c.model"), d.path("c.prt")};
-    args.insert(args.end(), words.begin(), words.end());
-    p.code = run_program(V4READ_PROGRAM, args, d.dir, d.env()).exit_code;
-    p.log = read_file(d.path("qxcprogresscu.log"));
-    const std::string xmt = d.path("c.prt.xmt_txt");
-    const program_run list = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, d.path("c.prt")}, d.dir);
-    EXPECT_EQ(0, list.exit_code) << list.output;
-    p.bodies = nxpart_bodies(list.output);
-    const program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, d.dir);
-    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    p.kernel = cef_kernel_bodies(kernel.output);
-    return p;
-}
-
-// The one body of the part named so; null when there is none or more.
-const nxpart_body *cef_only(const cef_part &p, const std::string &name)
-{
-    const nxpart_body *found = nullptr;
-    int count = 0;
-    for (const nxpart_body &b : p.bodies)
-        if (b.name == name)
-            found = &b, ++count;
-    EXPECT_EQ(1, count) << name;
-    return count == 1 ? found : nullptr;
+    cer_dir d;
+    cer_make_example(d, v);
+    return cer_translate(d, "c.prt", words);
 }
 
 // The progress file's lines that say ERROR or Error and name the solid:
@@ -202,64 +117,23 @@ std::vector<std::string> cef_errors_on(const std::string &log, const std::string
     return out;
 }
 
-class CsgExactFeatures : public ::testing::TestWithParam<cef_variant> {};
+class CsgExactFeatures : public ::testing::TestWithParam<cer_variant> {};
 
 TEST_P(CsgExactFeatures, BothRoadsGiveTheClosedFormBlocksOnce)
 {
-    const cef_variant &v = GetParam();
-    const cef_part smart = cef_translate(v, {"smart"});
-    const cef_part exact = cef_translate(v, {});
+    const cer_variant &v = GetParam();
+    const cer_part smart = cef_translate(v, {"smart"});
+    const cer_part exact = cef_translate(v, {});
     EXPECT_TRUE(smart.code == 0 || smart.code == 1) << smart.code;
     EXPECT_TRUE(exact.code == 0 || exact.code == 1) << exact.code;
-    for (const cef_solid &s : cef_solids()) {
-        SCOPED_TRACE(s.name);
-        // Without smart the exact-solid pass reads the body and the CSG
-        // pass leaves the solid; with smart its history is read instead.
-        EXPECT_NE(std::string::npos, exact.log.find("Solide " + s.name + " brep evaluation.\n")) << exact.log;
-        EXPECT_EQ(std::string::npos, smart.log.find("Solide " + s.name + " brep evaluation.\n")) << smart.log;
-        EXPECT_NE(std::string::npos, exact.log.find("Ident " + s.name + " Type 70 Colour 1 ent type brep solid"))
-            << exact.log;
-        EXPECT_NE(std::string::npos, smart.log.find("Ident " + s.name + " Type 70 Colour 1 ent type csg solid"))
-            << smart.log;
-        EXPECT_EQ(std::vector<std::string>{}, cef_errors_on(exact.log, s.name));
-
-        const nxpart_body *a = cef_only(smart, s.name), *b = cef_only(exact, s.name);
-        ASSERT_TRUE(a && b);
-        const double m = v.mm / 1000.0;
-        for (const nxpart_body *body : {a, b}) {
-            EXPECT_EQ("solid", body->kind);
-            EXPECT_TRUE(body->checked);
-            EXPECT_TRUE(cef_near(s.volume * m * m * m, body->volume)) << body->volume;
-            EXPECT_TRUE(cef_near(s.area * m * m, body->area)) << body->area;
-        }
-        EXPECT_TRUE(cef_near(a->volume, b->volume)) << a->volume << " " << b->volume;
-        EXPECT_TRUE(cef_near(a->area, b->area)) << a->area << " " << b->area;
-
-        // Measured again by the kernel's own checker on the transmit files,
-        // in millimetres: exactly one valid body of the closed forms where
-        // the solid stands in each.
-        const double mm3 = s.volume * v.mm * v.mm * v.mm, mm2 = s.area * v.mm * v.mm;
-        auto stands = [&](const cef_kernel_body &k) {
-            for (int i = 0; i < 3; ++i)
-                if (std::fabs(k.centre[i] - s.centre[i] * v.mm) > 1e-4 * v.mm)
-                    return false;
-            return true;
-        };
-        for (const cef_part *p : {&smart, &exact}) {
-            int matches = 0;
-            for (const cef_kernel_body &k : p->kernel)
-                if (cef_near(mm3, k.volume) && stands(k)) {
-                    ++matches;
-                    EXPECT_TRUE(cef_near(mm2, k.area)) << k.area;
-                    EXPECT_TRUE(k.valid);
-                }
-            EXPECT_EQ(1, matches) << (p == &smart ? "smart" : "exact");
-        }
+    for (const cer_solid &s : cef_solids()) {
+        cer_expect_both_roads(smart, exact, s, v.mm, 1e-4);
+        EXPECT_EQ(std::vector<std::string>{}, cef_errors_on(exact.log, s.name)) << s.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, CsgExactFeatures,
-                         ::testing::Values(cef_variant{"mm_aix", {}, 1.0}, cef_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
-                         [](const ::testing::TestParamInfo<cef_variant> &i) { return std::string(i.param.label); });
+                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0}, cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
+                         [](const ::testing::TestParamInfo<cer_variant> &i) { return std::string(i.param.label); });
 
 }  // namespace

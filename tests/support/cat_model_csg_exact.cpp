@@ -30,6 +30,19 @@ bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &fa
     if (solid < 0 || size_t(solid) >= m.elements.size() || m.elements[size_t(solid)].pointers.size() < 2 ||
         faces.empty())
         return false;
+    // The link element (raw 254, subtype 1) ringed after the solid, before
+    // the element at `next`.
+    auto add_link = [&](int next) {
+        tmw_element l;
+        l.type = 254;
+        l.subtype = 1;
+        l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+        l.pointers = {{0, solid}, {0, next}};
+        m.elements.push_back(l);
+        const int at = int(m.elements.size()) - 1;
+        m.elements[size_t(solid)].pointers[1] = {0, at};
+        return at;
+    };
     int link = m.elements[size_t(solid)].pointers[0].target;
     if (link >= 0 && m.elements[size_t(link)].type == 254 && m.elements[size_t(link)].subtype == 2) {
         // A smart solid names its smart-solid element at pointer word 10
@@ -37,26 +50,11 @@ bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &fa
         // ring right after the solid (the ring's walk passes over it).
         const int ring = m.elements[size_t(solid)].pointers[1].target;
         link = ring;
-        if (ring < 0 || m.elements[size_t(ring)].type != 254 || m.elements[size_t(ring)].subtype != 1) {
-            tmw_element l;
-            l.type = 254;
-            l.subtype = 1;
-            l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
-            l.pointers = {{0, solid}, {0, ring}};
-            m.elements.push_back(l);
-            link = int(m.elements.size()) - 1;
-            m.elements[size_t(solid)].pointers[1] = {0, link};
-        }
+        if (ring < 0 || m.elements[size_t(ring)].type != 254 || m.elements[size_t(ring)].subtype != 1)
+            link = add_link(ring);
     } else if (link < 0) {
-        tmw_element l;
-        l.type = 254;
-        l.subtype = 1;
-        l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
-        l.pointers = {{0, solid}, {0, solid}};
-        m.elements.push_back(l);
-        link = int(m.elements.size()) - 1;
+        link = add_link(solid);
         m.elements[size_t(solid)].pointers[0] = {0, link};
-        m.elements[size_t(solid)].pointers[1] = {0, link};
     }
     const tmw_element &named = m.elements[size_t(link)];
     if (named.type != 254 || named.subtype != 1)
@@ -86,4 +84,9 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     const double centre4[3] = {80, 0, 0};
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));
     tmw_csg_example_add_exact_bodies_features(m);
+}
+
+int tmw_csg_solid_named(const tmw_model &m, const std::string &name)
+{
+    return csg_solid_named(m, name);
 }

@@ -290,19 +290,6 @@ std::vector<fe_point> box_points(const double lo[3], const double hi[3])
 
 const int k_box_loops[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 
-// The CSG solid element named so; -1 when the model has none.
-int solid_named(const tmw_model &m, const std::string &name)
-{
-    tmw_bytes want;
-    tmw_put_text(want, name, 8, m.form);
-    for (size_t i = 0; i < m.elements.size(); ++i) {
-        const tmw_element &e = m.elements[i];
-        if (e.type == 17 && !e.subs.empty() && e.subs[0].number == 1 && e.subs[0].data == want &&
-            e.pointers.size() >= 2)
-            return int(i);
-    }
-    return -1;
-}
 }  // namespace
 
 void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
@@ -314,7 +301,7 @@ void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
         std::vector<int> faces;
         const double lo[3] = {700, 0, 0}, hi[3] = {720, 20, 10}, radii[4] = {2, 2, 2, 2};
         rounded_block_faces(m, lines, lo, hi, radii, {}, faces);
-        tmw_csg_give_exact_body(m, solid_named(m, "FIL15"), faces);
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "FIL15"), faces);
     }
     // FIL16: the block [740, 760] x [0, 20] x [0, 10] rounded 2 at (-x, -y),
     // 5 at (+x, -y) and (+x, +y), 3 at (-x, +y), and the cap [748, 752] x
@@ -331,7 +318,7 @@ void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
         for (int f = 1; f < 6; ++f)
             cap_faces.push_back({std::vector<int>(k_box_loops[f], k_box_loops[f] + 4)});
         polygon_faces(m, lines, cap, cap_faces, faces);
-        tmw_csg_give_exact_body(m, solid_named(m, "FIL16"), faces);
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "FIL16"), faces);
     }
     // CHF17: the block [780, 800] x [0, 20] x [0, 10] less the 2 x 2
     // chamfer of its edge y = 20, z = 10: a prism along x over the pentagon
@@ -350,7 +337,7 @@ void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
         for (int i = 0; i < 5; ++i)
             loops.push_back({{i, (i + 1) % 5, 5 + (i + 1) % 5, 5 + i}});
         polygon_faces(m, lines, p, loops, faces);
-        tmw_csg_give_exact_body(m, solid_named(m, "CHF17"), faces);
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "CHF17"), faces);
     }
     // DRF18: the cube [820, 830] x [0, 10] x [0, 10] with its sides drafted
     // 5 degrees in about the bottom: the top square inset by 10 tan 5.
@@ -367,7 +354,7 @@ void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
         for (const int *f : k_box_loops)
             loops.push_back({std::vector<int>(f, f + 4)});
         polygon_faces(m, lines, p, loops, faces);
-        tmw_csg_give_exact_body(m, solid_named(m, "DRF18"), faces);
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "DRF18"), faces);
     }
     // SHL19: the cube [840, 850] x [0, 10] x [0, 10] shelled 1 inwards, open
     // at its top: the cavity [841, 849] x [1, 9] x [1, 10], the top a rim.
@@ -389,12 +376,12 @@ void tmw_csg_example_add_exact_bodies_features(tmw_model &m)
             loops.push_back({{8 + l[0], 8 + l[3], 8 + l[2], 8 + l[1]}});
         }
         polygon_faces(m, lines, p, loops, faces);
-        tmw_csg_give_exact_body(m, solid_named(m, "SHL19"), faces);
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "SHL19"), faces);
     }
     // THK20: the cube [860, 870] x [0, 10] x [0, 10] with its top thickened
     // by 2: the box [860, 870] x [0, 10] x [0, 12].
     {
         const double lo[3] = {860, 0, 0}, size[3] = {10, 10, 12};
-        tmw_csg_give_exact_body(m, solid_named(m, "THK20"), tmw_add_box_faces(m, lo, size));
+        tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, "THK20"), tmw_add_box_faces(m, lo, size));
     }
 }

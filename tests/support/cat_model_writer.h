@@ -831,6 +831,8 @@ void tmw_csg_example_add_volumes(tmw_model &m);
 // ring of its local solids), which is made when the solid has none (its
 // reader type is then 317). False when the position is no CSG solid.
 bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
+// The CSG solid element of the identifier; -1 when the model has none.
+int tmw_csg_solid_named(const tmw_model &m, const std::string &name);
 // The exact B-reps make_example_model --csg gives the example's solids:
 // CSG1 the box with its hole, CSG2 the cube with the ball on its corner,
 // CSG3 the cone cut by its box, CSG4 the torus (cat_model_csg_exact.cpp).
