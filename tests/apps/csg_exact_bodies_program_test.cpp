@@ -100,7 +100,8 @@ TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, CsgExactBodies,
-                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0}, cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
+                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0},
+                                           cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
                          [](const ::testing::TestParamInfo<cer_variant> &i) { return std::string(i.param.label); });
 
 }  // namespace

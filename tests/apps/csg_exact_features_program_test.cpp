@@ -34,9 +34,11 @@ cer_solid cef_rounded_block(const std::string &name, double x0, const double rad
 {
     const double h = 10, corner[4][2] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
     const double inward[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    double volume = 4000 + cap, area = 1600 + cap_sides, mx = 4000 * 10 + cap * 10, my = mx, mz = 4000 * 5 + cap * cap_z;
+    double volume = 4000 + cap, area = 1600 + cap_sides, mx = 4000 * 10 + cap * 10, my = mx,
+           mz = 4000 * 5 + cap * cap_z;
     for (int k = 0; k < 4; ++k) {
-        const double r = radius[k], section = (1 - cef_pi / 4) * r * r, in = r * (5.0 / 6 - cef_pi / 4) / (1 - cef_pi / 4);
+        const double r = radius[k], section = (1 - cef_pi / 4) * r * r,
+                     in = r * (5.0 / 6 - cef_pi / 4) / (1 - cef_pi / 4);
         volume -= section * h;
         area += -2 * r * h + cef_pi / 2 * r * h - 2 * section;
         mx -= section * h * (corner[k][0] + inward[k][0] * in);
@@ -133,7 +135,8 @@ TEST_P(CsgExactFeatures, BothRoadsGiveTheClosedFormBlocksOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, CsgExactFeatures,
-                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0}, cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
+                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0},
+                                           cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
                          [](const ::testing::TestParamInfo<cer_variant> &i) { return std::string(i.param.label); });
 
 }  // namespace

@@ -99,9 +99,7 @@ int arc_curve(tmw_model &m, const fe_arc &arc)
 // The arc on the plane, forwards or backwards, on its curve element.
 fe_edge arc_edge(const fe_plane &p, const fe_arc &arc, bool backwards, int curve)
 {
-    auto uv = [&](double s, const fe_point &axis) {
-        return dot(minus(arc.at(backwards ? 1 - s : s), p.o), axis);
-    };
+    auto uv = [&](double s, const fe_point &axis) { return dot(minus(arc.at(backwards ? 1 - s : s), p.o), axis); };
     const std::vector<double> u = tmw_power_fit([&](double s) { return uv(s, p.u); }, k_order - 1);
     const std::vector<double> v = tmw_power_fit([&](double s) { return uv(s, p.v); }, k_order - 1);
     return {tmw_poly_segment{k_order, joined(u, v)}, curve};
@@ -254,8 +252,8 @@ void rounded_block_faces(tmw_model &m, tmw_edge_lines &lines, const double lo[3]
     // Top (u x, v y): round k forwards, then the side after it; bottom
     // (u y, v x, normal -z): the same backwards in reverse order.
     for (int level = 1; level >= 0; --level) {
-        const fe_plane p = level ? fe_plane{{0, 0, hi[2]}, {1, 0, 0}, {0, 1, 0}}
-                                 : fe_plane{{0, 0, lo[2]}, {0, 1, 0}, {1, 0, 0}};
+        const fe_plane p =
+            level ? fe_plane{{0, 0, hi[2]}, {1, 0, 0}, {0, 1, 0}} : fe_plane{{0, 0, lo[2]}, {0, 1, 0}, {1, 0, 0}};
         const int surface = add_plane(m, p);
         std::vector<std::vector<fe_edge>> loops(1);
         for (int i = 0; i < 4; ++i) {
