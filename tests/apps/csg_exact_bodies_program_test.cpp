@@ -6,27 +6,17 @@
 // while the exact bodies stay unread: each part holds each solid once, and
 // both are of the closed-form volume and area, valid by the kernel's
 // checker and equal to each other.
-#include "nxpart_bodies.h"
-#include "run_program.h"
+#include "csg_exact_roads.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-struct ceb_solid {
-    const char *name;
-    double volume, area;  // model units cubed and squared
-    double centre[3];     // model units
-};
 
 // The ball's seven octants outside the 10 cube, the ball of radius 5 about
 // the cube's corner (10, 10, 10): the centroid of the union along each
@@ -83,7 +73,7 @@ ceb_cone_cut ceb_cone_in_box(void)
     return {volume, 64 + kPi * top * top + 4 * side + band, moment / volume};
 }
 
-const ceb_solid kSolids[] = {
+const cer_solid kSolids[] = {
     {"CSG1", 6000 - 270 * kPi, 2200 + 162 * kPi, {5, 10, 15}},
     {"CSG2",
      1000 + 7.0 / 6.0 * kPi * 125,
@@ -93,151 +83,25 @@ const ceb_solid kSolids[] = {
     {"CSG4", 2 * kPi * kPi * 10 * 4, 4 * kPi * kPi * 10 * 2, {80, 0, 0}},
 };
 
-struct ceb_variant {
-    const char *label;
-    std::vector<std::string> words;
-    double mm;  // millimetres per model unit
-};
-
-struct ceb_dir : scratch_dir {
-    std::vector<std::pair<std::string, std::string>> env() const
-    {
-        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
-    }
-};
-
-// One line of kernel_list per body: its volume, area, centre and verdict.
-struct ceb_kernel_body {
-    double volume = -1, area = -1, centre[3] = {0, 0, 0};
-    bool valid = false;
-};
-
-std::vector<ceb_kernel_body> ceb_kernel_bodies(const std::string &listing)
-{
-    std::vector<ceb_kernel_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, 5, "body ") != 0)
-            continue;
-        ceb_kernel_body b;
-        const size_t v = line.find(" volume "), a = line.find(" area ");
-        if (v == std::string::npos || a == std::string::npos)
-            continue;
-        b.volume = std::atof(line.c_str() + v + 8);
-        b.area = std::atof(line.c_str() + a + 6);
-        const size_t c = line.find(" centre (");
-        if (c != std::string::npos)
-            sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
-        b.valid = line.find("check valid") != std::string::npos;
-        out.push_back(b);
-    }
-    return out;
-}
-
-bool ceb_near(double want, double got)
-{
-    return std::fabs(got - want) <= 1e-6 * std::fabs(want);
-}
-
-struct ceb_part {
-    std::string log;
-    std::vector<nxpart_body> bodies;
-    std::vector<ceb_kernel_body> kernel;
-};
-
-ceb_part ceb_translate(const ceb_dir &d, const std::string &part, const std::vector<std::string> &words)
-{
-    std::vector<std::string> args = {d.path("c.model"), d.path(part)};
-    args.insert(args.end(), words.begin(), words.end());
-    run_program(V4READ_PROGRAM, args, d.dir, d.env());
-    ceb_part p;
-    p.log = read_file(d.path("qxcprogresscu.log"));
-    const std::string xmt = d.path(part + ".xmt_txt");
-    const program_run list = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, d.path(part)}, d.dir);
-    EXPECT_EQ(0, list.exit_code) << list.output;
-    p.bodies = nxpart_bodies(list.output);
-    const program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, d.dir);
-    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    p.kernel = ceb_kernel_bodies(kernel.output);
-    return p;
-}
-
-// The one body of the part named so; null when there is none or more.
-const nxpart_body *ceb_only(const ceb_part &p, const std::string &name)
-{
-    const nxpart_body *found = nullptr;
-    int count = 0;
-    for (const nxpart_body &b : p.bodies)
-        if (b.name == name)
-            found = &b, ++count;
-    EXPECT_EQ(1, count) << name;
-    return count == 1 ? found : nullptr;
-}
-
-class CsgExactBodies : public ::testing::TestWithParam<ceb_variant> {};
+class CsgExactBodies : public ::testing::TestWithParam<cer_variant> {};
 
 TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
 {
-    const ceb_variant &v = GetParam();
-    ceb_dir d;
-    std::vector<std::string> made = {"--csg"};
-    made.insert(made.end(), v.words.begin(), v.words.end());
-    made.push_back(d.path("c.model"));
-    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, made, d.dir).exit_code);
-
-    const ceb_part smart = ceb_translate(d, "c.prt", {"smart"});
-    const ceb_part exact = ceb_translate(d, "e.prt", {});
+    const cer_variant &v = GetParam();
+    cer_dir d;
+    cer_make_example(d, v);
     // Without smart the exact-solid pass reads the two bodies and the CSG
     // pass leaves their solids; with smart the histories are read first and
     // the exact bodies are passed over.
-    for (const ceb_solid &s : kSolids) {
-        SCOPED_TRACE(s.name);
-        EXPECT_NE(std::string::npos, exact.log.find(std::string("Solide ") + s.name + " brep evaluation.\n"))
-            << exact.log;
-        EXPECT_EQ(std::string::npos, smart.log.find(std::string("Solide ") + s.name + " brep evaluation.\n"))
-            << smart.log;
-        EXPECT_NE(std::string::npos, exact.log.find(std::string("Ident ") + s.name + " Type 70 Colour 1 ent type brep solid"))
-            << exact.log;
-        EXPECT_NE(std::string::npos, smart.log.find(std::string("Ident ") + s.name + " Type 70 Colour 1 ent type csg solid"))
-            << smart.log;
-
-        const nxpart_body *a = ceb_only(smart, s.name), *b = ceb_only(exact, s.name);
-        ASSERT_TRUE(a && b);
-        const double m = v.mm / 1000.0;
-        for (const nxpart_body *body : {a, b}) {
-            EXPECT_EQ("solid", body->kind);
-            EXPECT_TRUE(body->checked);
-            EXPECT_TRUE(ceb_near(s.volume * m * m * m, body->volume)) << body->volume;
-            EXPECT_TRUE(ceb_near(s.area * m * m, body->area)) << body->area;
-        }
-        EXPECT_TRUE(ceb_near(a->volume, b->volume)) << a->volume << " " << b->volume;
-        EXPECT_TRUE(ceb_near(a->area, b->area)) << a->area << " " << b->area;
-
-        // Measured again by the kernel's own checker on the transmit files,
-        // in millimetres: exactly one valid body of the closed forms where
-        // the solid stands in each.
-        const double mm3 = s.volume * v.mm * v.mm * v.mm, mm2 = s.area * v.mm * v.mm;
-        auto stands = [&](const ceb_kernel_body &k) {
-            for (int i = 0; i < 3; ++i)
-                if (std::fabs(k.centre[i] - s.centre[i] * v.mm) > 1e-4 * v.mm)
-                    return false;
-            return true;
-        };
-        for (const ceb_part *p : {&smart, &exact}) {
-            int matches = 0;
-            for (const ceb_kernel_body &k : p->kernel)
-                if (ceb_near(mm3, k.volume) && stands(k)) {
-                    ++matches;
-                    EXPECT_TRUE(ceb_near(mm2, k.area)) << k.area;
-                    EXPECT_TRUE(k.valid);
-                }
-            EXPECT_EQ(1, matches) << (p == &smart ? "c.prt" : "e.prt");
-        }
-    }
+    const cer_part smart = cer_translate(d, "c.prt", {"smart"});
+    const cer_part exact = cer_translate(d, "e.prt", {});
+    for (const cer_solid &s : kSolids)
+        cer_expect_both_roads(smart, exact, s, v.mm, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, CsgExactBodies,
-                         ::testing::Values(ceb_variant{"mm_aix", {}, 1.0}, ceb_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
-                         [](const ::testing::TestParamInfo<ceb_variant> &i) { return std::string(i.param.label); });
+                         ::testing::Values(cer_variant{"mm_aix", {}, 1.0},
+                                           cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
+                         [](const ::testing::TestParamInfo<cer_variant> &i) { return std::string(i.param.label); });
 
 }  // namespace

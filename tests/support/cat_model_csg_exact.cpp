@@ -30,17 +30,31 @@ bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &fa
     if (solid < 0 || size_t(solid) >= m.elements.size() || m.elements[size_t(solid)].pointers.size() < 2 ||
         faces.empty())
         return false;
-    int link = m.elements[size_t(solid)].pointers[0].target;
-    if (link < 0) {
+    // The link element (raw 254, subtype 1) ringed after the solid, before
+    // the element at `next`.
+    auto add_link = [&](int next) {
         tmw_element l;
         l.type = 254;
         l.subtype = 1;
         l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
-        l.pointers = {{0, solid}, {0, solid}};
+        l.pointers = {{0, solid}, {0, next}};
         m.elements.push_back(l);
-        link = int(m.elements.size()) - 1;
+        const int at = int(m.elements.size()) - 1;
+        m.elements[size_t(solid)].pointers[1] = {0, at};
+        return at;
+    };
+    int link = m.elements[size_t(solid)].pointers[0].target;
+    if (link >= 0 && m.elements[size_t(link)].type == 254 && m.elements[size_t(link)].subtype == 2) {
+        // A smart solid names its smart-solid element at pointer word 10
+        // and rings its local solids from word 11: the link joins that
+        // ring right after the solid (the ring's walk passes over it).
+        const int ring = m.elements[size_t(solid)].pointers[1].target;
+        link = ring;
+        if (ring < 0 || m.elements[size_t(ring)].type != 254 || m.elements[size_t(ring)].subtype != 1)
+            link = add_link(ring);
+    } else if (link < 0) {
+        link = add_link(solid);
         m.elements[size_t(solid)].pointers[0] = {0, link};
-        m.elements[size_t(solid)].pointers[1] = {0, link};
     }
     const tmw_element &named = m.elements[size_t(link)];
     if (named.type != 254 || named.subtype != 1)
@@ -71,37 +85,10 @@ void tmw_csg_example_add_exact_bodies(tmw_model &m)
     tmw_csg_give_exact_body(m, csg_solid_named(m, "CSG4"), tmw_add_torus_faces(m, centre4, 10, 2));
     tmw_csg_example_add_exact_bodies_volumes(m);
     tmw_csg_example_add_exact_bodies_profiles(m);
+    tmw_csg_example_add_exact_bodies_features(m);
 }
 
-int tmw_csg_solid_position(const tmw_model &m, const std::string &name)
+int tmw_csg_solid_named(const tmw_model &m, const std::string &name)
 {
     return csg_solid_named(m, name);
-}
-
-bool tmw_csg_give_smart_exact_body(tmw_model &m, int solid, const std::vector<int> &faces)
-{
-    if (solid < 0 || size_t(solid) >= m.elements.size() || m.elements[size_t(solid)].pointers.size() < 2 ||
-        faces.empty())
-        return false;
-    const int smart = m.elements[size_t(solid)].pointers[0].target;
-    if (smart < 0 || m.elements[size_t(smart)].type != 254 || m.elements[size_t(smart)].subtype != 2)
-        return false;
-    // Pointer word 10 names the smart record and word 11 rings the local
-    // solids back to it: the link joins that ring right after the solid,
-    // where the reader looks when word 10 is no link.
-    int link = m.elements[size_t(solid)].pointers[1].target;
-    if (link < 0 || m.elements[size_t(link)].type != 254 || m.elements[size_t(link)].subtype != 1) {
-        tmw_element l;
-        l.type = 254;
-        l.subtype = 1;
-        l.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
-        l.pointers = {{0, solid}, {0, link}};
-        m.elements.push_back(l);
-        link = int(m.elements.size()) - 1;
-        m.elements[size_t(solid)].pointers[1] = {0, link};
-    }
-    const int companion =
-        tmw_add_volume_companion(m, {int(faces.size())}, faces, std::vector<int>(faces.size(), 1), nullptr);
-    m.elements[size_t(link)].pointers.push_back({COMPANION_TAG, companion});
-    return true;
 }

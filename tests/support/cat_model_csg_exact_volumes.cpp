@@ -167,9 +167,7 @@ std::vector<int> half_cylinder_box_faces(tmw_model &m, const double lo[3], const
 // through the link that joins the ring of its local solids.
 void give(tmw_model &m, const std::string &name, const std::vector<int> &faces)
 {
-    const int solid = tmw_csg_solid_position(m, name);
-    if (!tmw_csg_give_exact_body(m, solid, faces))
-        tmw_csg_give_smart_exact_body(m, solid, faces);
+    tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, name), faces);
 }
 
 void give_box(tmw_model &m, const std::string &name, double x0, double y0, double z0, double dx, double dy, double dz)

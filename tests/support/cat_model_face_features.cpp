@@ -141,7 +141,7 @@ void tmw_csg_example_add_face_features(tmw_model &m)
     const tmw_faced_block b19 = tmw_add_faced_block(m, "SHL19B", lo19, size);
     const int f19 = tmw_add_face_feature(m, "SHL19F", 32, b19, {}, {1}, 2, tmw_shell_values_sub(1, 0, {}, m.form));
     const double v19 = 1000 - 8 * 8 * 9;
-    const double cog19[3] = {845, 5, (500.0 * 1000 - 8 * 8 * 9 * 5.5) / v19};
+    const double cog19[3] = {845, 5, (1000 * 5 - 8 * 8 * 9 * 5.5) / v19};
     smart("SHL19", b19, f19, 14, v19, 600 - 100 + 4 * 8 * 9 + 64 + 100 - 64, cog19);
     // THK20: the top face thickened by 2.
     const double lo20[3] = {860, 0, 0};

@@ -194,23 +194,41 @@ void tmw_csg_example_add_fillets(tmw_model &m)
     const tmw_faced_block b15 = tmw_add_faced_block(m, "FIL15B", lo15, size);
     const int f15 = tmw_add_block_feature(m, "FIL15F", 26, b15, vertical, radii({2, 2, 2, 2}));
     const double pi = 3.14159265358979323846, cut = (1 - pi / 4) * 10;  // an edge of radius r cuts cut * r^2
+    // A round of radius r trades 2 r of flat side for pi r / 2 of cylinder
+    // over the height 10 and takes its spandrel (1 - pi / 4) r^2 from the
+    // top and the bottom.
+    auto rounded = [&](double r) { return -2 * r * 10 + pi / 2 * r * 10 - 2 * (1 - pi / 4) * r * r; };
     const double cog15[3] = {710, 10, 5};
-    smart("FIL15", b15, f15, 11, -1, 4000 - 4 * cut * 4, 1600 - 4 * (2 - pi / 2) * 2 * 10, cog15);
+    smart("FIL15", b15, f15, 11, -1, 4000 - 4 * cut * 4, 1600 + 4 * rounded(2), cog15);
     // FIL16: the same with radii 2, 5, 5, 3, then a 4 x 4 x 2 block on top.
     const double lo16[3] = {740, 0, 0};
     const tmw_faced_block b16 = tmw_add_faced_block(m, "FIL16B", lo16, size);
     const int f16 = tmw_add_block_feature(m, "FIL16F", 26, b16, vertical, radii({2, 5, 5, 3}));
     const double c16[3] = {750, 10, 11}, x4[3] = {4, 0, 0}, y4[3] = {0, 4, 0}, z2[3] = {0, 0, 2};
     const int cap = tmw_add_csg_prim(m, tmw_csg_cuboid("FIL16C", c16, x4, y4, z2));
-    const double removed16 = cut * (4 + 25 + 25 + 9);
-    const double cog16[3] = {750, 10, 5.2};
-    smart("FIL16", b16, f16, 11, cap, 4000 - removed16 + 32, 1600 + 32, cog16);
+    const double removed16 = cut * (4 + 25 + 25 + 9), v16 = 4000 - removed16 + 32;
+    // Each spandrel's centroid lies r (5/6 - pi/4) / (1 - pi/4) in from its
+    // corner along both axes; the cap's at (750, 10, 11).
+    const double r16[4] = {2, 5, 5, 3}, corner16[4][2] = {{740, 0}, {760, 0}, {760, 20}, {740, 20}};
+    const double in16[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    double cog16[3] = {4032 * 750, 4032 * 10, 4000 * 5 + 32 * 11};
+    for (int k = 0; k < 4; ++k) {
+        const double r = r16[k], v = cut * r * r, in = r * (5.0 / 6 - pi / 4) / (1 - pi / 4);
+        cog16[0] -= v * (corner16[k][0] + in16[k][0] * in);
+        cog16[1] -= v * (corner16[k][1] + in16[k][1] * in);
+        cog16[2] -= v * 5;
+    }
+    for (double &g : cog16)
+        g /= v16;
+    smart("FIL16", b16, f16, 11, cap, v16, 1600 + 32 + rounded(2) + 2 * rounded(5) + rounded(3), cog16);
     // CHF17: the top edge along +y of a block at x 780 chamfered 2 x 2.
     const double lo17[3] = {780, 0, 0};
     const tmw_faced_block b17 = tmw_add_faced_block(m, "CHF17B", lo17, size);
     tmw_chamfer_item item;
     item.v1 = item.v2 = 2;
     const int f17 = tmw_add_block_feature(m, "CHF17F", 30, b17, {{1, 3}}, tmw_chamfer_values_sub({{item}}, m.form));
-    const double cog17[3] = {790, 9.9, 4.9};
-    smart("CHF17", b17, f17, 13, -1, 4000 - 2 * 20, 1600 - 8 + 20 * std::sqrt(8.0), cog17);
+    // The chamfer takes the prism of section 2 (its centroid 2/3 in from
+    // the edge) and 2 x 20 of both the top and the +y side, 2 of each end.
+    const double cog17[3] = {790, (4000 * 10 - 40 * (20 - 2.0 / 3)) / 3960, (4000 * 5 - 40 * (10 - 2.0 / 3)) / 3960};
+    smart("CHF17", b17, f17, 13, -1, 4000 - 2 * 20, 1600 - 84 + 20 * std::sqrt(8.0), cog17);
 }

@@ -827,21 +827,17 @@ tmw_model tmw_csg_example_model(int form, double units);
 void tmw_csg_example_add_volumes(tmw_model &m);
 // The exact B-rep a CATIA V4 solid keeps beside its history: one body of
 // the faces (each outward), named by a volume companion from the solid's
-// link element at pointer word 10, which is made when the solid has none
-// (its reader type is then 317). False when the position is no CSG solid.
+// link element at pointer word 10 (in a smart solid at word 11, in the
+// ring of its local solids), which is made when the solid has none (its
+// reader type is then 317). False when the position is no CSG solid.
 bool tmw_csg_give_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
+// The CSG solid element of the identifier; -1 when the model has none.
+int tmw_csg_solid_named(const tmw_model &m, const std::string &name);
 // The exact B-reps make_example_model --csg gives the example's solids:
 // CSG1 the box with its hole, CSG2 the cube with the ball on its corner,
 // CSG3 the cone cut by its box, CSG4 the torus (cat_model_csg_exact.cpp).
 // The faces follow every element already there, so that no position moves.
 void tmw_csg_example_add_exact_bodies(tmw_model &m);
-// The position of the CSG solid named so; -1 when the model has none.
-int tmw_csg_solid_position(const tmw_model &m, const std::string &name);
-// The exact body of a smart solid (pointer word 10 its smart record): its
-// link element joins the ring of its local solids right after the solid
-// (word 11), made on the first body. False when the position is no smart
-// solid.
-bool tmw_csg_give_smart_exact_body(tmw_model &m, int solid, const std::vector<int> &faces);
 // The exact bodies of CSG5, VOL6, VOL7, IMP8, SMART9, the macro solids
 // MAC10 and MAC11 and their workspaces' MS1 to MS4, and XF12 to XF14
 // (cat_model_csg_exact_volumes.cpp).
@@ -849,6 +845,9 @@ void tmw_csg_example_add_exact_bodies_volumes(tmw_model &m);
 // Those of the contour, revolved, surface and sweep solids (PRISM10 to CLS19;
 // cat_model_csg_exact_profiles.cpp).
 void tmw_csg_example_add_exact_bodies_profiles(tmw_model &m);
+// Those of the filleted, chamfered, drafted, shelled and thickened blocks
+// FIL15 to THK20 (cat_model_csg_exact_features.cpp).
+void tmw_csg_example_add_exact_bodies_features(tmw_model &m);
 // ---- relimited edges and local solids (cat_model_relimited.cpp) -------
 // A face (raw 6, subtype 1) of one edge on the surface element at position
 // surface (a face-support plane or a surface), for lookups by surface.
