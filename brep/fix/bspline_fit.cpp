@@ -212,7 +212,7 @@ bool bf_solve(int p, bf_estimate *est)
 int bf_span_errors(gco_data *E, int curve, const std::vector<double> &K, int p, const bf_estimate &est,
                    std::vector<double> *err)
 {
-    static const double kAt[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
+    static const double kAt[3] = {0.25, 0.5, 0.75};
     std::vector<double> t;
     for (size_t j = 1; j < est.u.size(); j++)
         for (double f : kAt)

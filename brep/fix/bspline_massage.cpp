@@ -359,8 +359,42 @@ int bm_normal(gco_data *E, int s, const double out9[9], const double uv[2], doub
 
 }  // namespace
 
+namespace {
+// The last pole parameters made, kept with their knot vector: the fit's
+// estimate, the curve level and the surface level ask for those of one
+// vector in turn.
+struct bm_kept_pole_params {
+    int degree = -1, npoles = -1;
+    std::vector<double> knots, mparam, largest;
+};
+bm_kept_pole_params bm_kept_params;
+
+int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam, double *largest);
+}  // namespace
+
 int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
                             double *largest)
+{
+    bm_kept_pole_params &k = bm_kept_params;
+    if (nknots > 0 && npoles > 0 && k.degree == degree && k.npoles == npoles && int(k.knots.size()) == nknots &&
+        std::memcmp(k.knots.data(), knots, sizeof(double) * size_t(nknots)) == 0) {
+        std::memcpy(mparam, k.mparam.data(), sizeof(double) * size_t(npoles));
+        std::memcpy(largest, k.largest.data(), sizeof(double) * size_t(npoles));
+        return 0;
+    }
+    const int status = bm_pole_parameters(knots, nknots, degree, npoles, mparam, largest);
+    if (status == 0 && nknots > 0 && npoles > 0) {
+        k.degree = degree;
+        k.npoles = npoles;
+        k.knots.assign(knots, knots + nknots);
+        k.mparam.assign(mparam, mparam + npoles);
+        k.largest.assign(largest, largest + npoles);
+    }
+    return status;
+}
+
+namespace {
+int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam, double *largest)
 {
     int m = 0;
     double *kv = nullptr;
@@ -409,6 +443,7 @@ int bspline_pole_parameters(const double *knots, int nknots, int degree, int npo
         }
     return 0;
 }
+}  // namespace
 
 int plan_massage_knots(const double *k, int m, const double *t, const double *d, int nmid, double tol,
                        int surface_level, double *out, int *missed)

@@ -105,8 +105,8 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         double t0, t1;     // angles
         int samples;       // sample parameters of the degree-3 fit
         int most_poles;    // poles of the fit at most (the breaks spread
-                           // by the estimate's own miss: the circle ~118,
-                           // the ellipse ~103)
+                           // by the estimate's own miss: the circle ~116,
+                           // the ellipse ~101)
     };
     const fit_case cases[] = {
         {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 120},
