@@ -11,7 +11,6 @@
 #include "gco/transforms/block_copy.h"
 #include "gco/transforms/brep_extraction.h"
 #include "gco/transforms/transform_entity.h"
-#include "nx_read/core/curve_readers.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_helpers.h"
 #include "nx_read/features/feature_lookup.h"
@@ -121,9 +120,7 @@ void copy_mirrored_chamfer_face(feat_reader_args *a, int *out)
     if (prim < 0)
         return;
     // NX gives the mirror in part units; the face read is in output units.
-    const double f = unit_conversion_factor();
-    for (int k = 9; k < 12; k++)
-        m[k] *= f;
+    transform_to_output_units(m);
     feat_index index;
     index_feat_table(a->feats, a->count, &index);
     if (find_feature_row(index, source) < 0)

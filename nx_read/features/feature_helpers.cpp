@@ -200,3 +200,10 @@ int get_mirror_transform_ug(tag_t set, tag_t mirrored, double transform[12], int
         }
     return 0;
 }
+
+void transform_to_output_units(double transform[12])
+{
+    const double f = unit_conversion_factor();
+    for (int k = 9; k < 12; k++)
+        transform[k] *= f;
+}

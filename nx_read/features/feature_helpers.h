@@ -32,5 +32,9 @@ tag_t find_mirror_set_of_feature(tag_t feature, tag_t *mirrored);
 // the mirrored feature. Written only when found; 0.
 int get_mirror_transform_ug(tag_t set, tag_t mirrored, double transform[12], int *gco_id, const gco_data *entries,
                             int count);
+// A transform NX gave in part units made to move entries read in output
+// units: its translation scaled by the part-to-output factor, its 3 x 3
+// part unchanged.
+void transform_to_output_units(double transform[12]);
 
 #endif

@@ -71,6 +71,9 @@ int mirrored_copy(feat_reader_args *a)
     get_mirror_transform_ug(set, source, m, &prim, a->store->gco_data, *a->next_gco_id);
     if (prim < 0)
         return 1;
+    // NX gives the mirror in part units; the source's curves and sweep were
+    // read in output units.
+    transform_to_output_units(m);
     const psol *ps = static_cast<const psol *>(a->store->gco_data[prim].entity);
     if (ps == nullptr || ps->psol_type != 8 || ps->prim == nullptr)
         return 1;

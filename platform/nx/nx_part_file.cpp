@@ -2011,13 +2011,14 @@ int load_checked_part_file(const std::string &path, Part **out)
         for (auto &entry : listed)
             if (!entry.second.face_parents.empty())
                 face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
-        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0 ||
-            restore_lineages(p) != 0)
-            throw Damaged();
+        // Before the objects without an id are added (the search by id).
         for (auto &entry : listed)
             if (restore_state_places(p, entry.first->index, entry.second.state_own,
                                      [p](long long pid) { return object_by_pid(p, pid); }) != 0)
                 throw Damaged();
+        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0 ||
+            restore_lineages(p) != 0)
+            throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
             throw Damaged();

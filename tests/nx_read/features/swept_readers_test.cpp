@@ -26,6 +26,8 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GProp_GProps.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +54,12 @@ protected:
         NxReadTest::TearDown();
     }
     // A 10 x 20 rectangle extruded along z between the limit texts.
-    void square_part(const char *start, const char *end)
+    void square_part(const char *start, const char *end, int units = 1)
     {
         std::vector<nxb_object> rows = {nxr_line({0, 0, 0, 10, 0, 0}), nxr_line({10, 0, 0, 10, 20, 0}),
                                         nxr_line({10, 20, 0, 0, 20, 0}), nxr_line({0, 20, 0, 0, 0, 0})};
         rows.push_back(nxb_feature_row("EXTRUDED", {0, 0, 1}, {start, end}, {0, 1, 2, 3}));
-        ASSERT_EQ(0, nxb_build_part(path("s" + std::to_string(++parts_) + ".prt"), 1, rows, &tags_, false));
+        ASSERT_EQ(0, nxb_build_part(path("s" + std::to_string(++parts_) + ".prt"), units, rows, &tags_, false));
     }
     int read(tag_t feature, int children = 0)
     {
@@ -89,8 +91,9 @@ protected:
     int next_ = 0, parts_ = 0, prim_ops_ = 0;
 };
 
-// The volume of the first loop swept between the limits (mm^3), judged valid.
-double swept_volume(gco_data *entries, const plswp *p)
+// The volume of the first loop swept between the limits (mm^3), judged
+// valid; the limits in part units of `scale` mm.
+double swept_volume(gco_data *entries, const plswp *p, double scale = 1.0)
 {
     const cont_dom *d = p->contour->sols[0]->doms[0];
     gp_Vec dir(p->direction[0], p->direction[1], p->direction[2]);
@@ -98,12 +101,12 @@ double swept_volume(gco_data *entries, const plswp *p)
     for (int i = 0; i < d->num_curves; i++) {
         double e[6];
         EXPECT_EQ(0, get_curve_end_points(entries, d->curve_ids[i], e));
-        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]).Translated(dir * p->start_limit),
-                                         gp_Pnt(e[3], e[4], e[5]).Translated(dir * p->start_limit))
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]).Translated(dir * p->start_limit * scale),
+                                         gp_Pnt(e[3], e[4], e[5]).Translated(dir * p->start_limit * scale))
                      .Edge());
     }
     TopoDS_Shape body =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), dir * (p->end_limit - p->start_limit))
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), dir * (p->end_limit - p->start_limit) * scale)
             .Shape();
     EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
     GProp_GProps g;
@@ -246,50 +249,84 @@ TEST_F(SweptReaders, ExtrusionParametersAndTheirTexts)
 }
 
 // A mirror set's member makes no geometry of its own: it is read as a
-// copy of its source's linear sweep, its curves and sweep mirrored.
+// copy of its source's linear sweep, its curves and sweep mirrored. NX
+// gives the mirror in the part's units, the copy is moved in the output's:
+// a millimetre part and an inch model read into millimetres.
 TEST_F(SweptReaders, AMirrorSetMemberIsAMirroredCopyOfItsSourcesSweep)
 {
-    clear_mirror_set_table();
-    square_part("0", "50");
-    ASSERT_EQ(0, read(tags_[4]));
-    const int source = rows_[0].gco_id;
-    const double at[3] = {20, 0, 0}, normal[3] = {1, 0, 0};
-    tag_t plane = NULL_TAG, set = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, normal, &plane));
-    ASSERT_EQ(0, nx_test_create_feature_set("MIRROR_SET", 1, &tags_[4], plane, &set));
-    ASSERT_EQ(0, add_mirror_set(set));
-    ASSERT_EQ(1u, mirror_set_table.size());
-    ASSERT_EQ(1u, mirror_set_table[0].member_tags.size());
-    const tag_t member = mirror_set_table[0].member_tags[0];
+    struct Case {
+        int units;     // 1 mm, 2 inch
+        double scale;  // mm per part unit
+    } cases[] = {{1, 1.0}, {2, 25.4}};
+    for (const Case &u : cases) {
+        SCOPED_TRACE(u.units);
+        const double s = u.scale;
+        clear_mirror_set_table();
+        component_units_factor = s;
+        square_part("0", "50", u.units);
+        ASSERT_EQ(0, read(tags_[4]));
+        const int source = rows_[0].gco_id;
+        // The mirror plane x = 20 (part units).
+        const double at[3] = {20, 0, 0}, normal[3] = {1, 0, 0};
+        tag_t plane = NULL_TAG, set = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_fixed_dplane(at, normal, &plane));
+        ASSERT_EQ(0, nx_test_create_feature_set("MIRROR_SET", 1, &tags_[4], plane, &set));
+        ASSERT_EQ(0, add_mirror_set(set));
+        ASSERT_EQ(1u, mirror_set_table.size());
+        ASSERT_EQ(1u, mirror_set_table[0].member_tags.size());
+        const tag_t member = mirror_set_table[0].member_tags[0];
 
-    const int before = next_;
-    ASSERT_EQ(0, read(member));
-    const int id = rows_[0].gco_id;
-    ASSERT_GE(id, before);
-    EXPECT_EQ((int32_t)member, store_.gco_data[id].he_id);
-    const plswp *p = sweep_at(id), *s = sweep_at(source);
-    // The mirror keeps the sweep's span along z, the direction and the
-    // limits turned together when it turns the direction round (mm).
-    EXPECT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
-    const double z1 = p->start_limit * p->direction[2], z2 = p->end_limit * p->direction[2];
-    EXPECT_NEAR(0, std::min(z1, z2), 1e-12);
-    EXPECT_NEAR(50, std::max(z1, z2), 1e-12);
-    // Each curve is a new entry, the source's curve mirrored in x = 20:
-    // x goes to 40 - x (mm).
-    const cont_dom *d = p->contour->sols[0]->doms[0], *e = s->contour->sols[0]->doms[0];
-    ASSERT_EQ(e->num_curves, d->num_curves);
-    for (int i = 0; i < d->num_curves; i++) {
-        EXPECT_GE(d->curve_ids[i], before) << i;
-        double mine[6], theirs[6];
-        ASSERT_EQ(0, get_curve_end_points(store_.gco_data, d->curve_ids[i], mine));
-        ASSERT_EQ(0, get_curve_end_points(store_.gco_data, e->curve_ids[i], theirs));
-        for (int k = 0; k < 2; k++) {
-            EXPECT_NEAR(40 - theirs[3 * k], mine[3 * k], 1e-9) << i;
-            EXPECT_NEAR(theirs[3 * k + 1], mine[3 * k + 1], 1e-9) << i;
-            EXPECT_NEAR(theirs[3 * k + 2], mine[3 * k + 2], 1e-9) << i;
+        const int before = next_;
+        ASSERT_EQ(0, read(member));
+        const int id = rows_[0].gco_id;
+        ASSERT_GE(id, before);
+        EXPECT_EQ((int32_t)member, store_.gco_data[id].he_id);
+        const plswp *p = sweep_at(id), *src = sweep_at(source);
+        // The mirror keeps the sweep's span along z, the direction and the
+        // limits turned together when it turns the direction round (the
+        // limits stay in part units, as the parameters are kept).
+        EXPECT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
+        const double z1 = p->start_limit * p->direction[2], z2 = p->end_limit * p->direction[2];
+        EXPECT_NEAR(0, std::min(z1, z2), 1e-12);
+        EXPECT_NEAR(50, std::max(z1, z2), 1e-12);
+        // Open CASCADE's mirror in x = 20 part units, in millimetres.
+        gp_Trsf mirror;
+        mirror.SetMirror(gp_Ax2(gp_Pnt(20 * s, 0, 0), gp_Dir(1, 0, 0)));
+        auto expect_mirrored = [&](const double *theirs, const double *mine, const char *what) {
+            const gp_Pnt want = gp_Pnt(theirs[0], theirs[1], theirs[2]).Transformed(mirror);
+            EXPECT_NEAR(want.X(), mine[0], 1e-9) << what << " (mm)";
+            EXPECT_NEAR(want.Y(), mine[1], 1e-9) << what << " (mm)";
+            EXPECT_NEAR(want.Z(), mine[2], 1e-9) << what << " (mm)";
+        };
+        // Each curve is a new entry, the source's curve (a corner of the
+        // 10 x 20 rectangle) mirrored: x goes to 40 - x part units.
+        const cont_dom *d = p->contour->sols[0]->doms[0], *e = src->contour->sols[0]->doms[0];
+        ASSERT_EQ(e->num_curves, d->num_curves);
+        for (int i = 0; i < d->num_curves; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(d->curve_ids[i], before);
+            double mine[6], theirs[6];
+            ASSERT_EQ(0, get_curve_end_points(store_.gco_data, d->curve_ids[i], mine));
+            ASSERT_EQ(0, get_curve_end_points(store_.gco_data, e->curve_ids[i], theirs));
+            for (int k = 0; k < 2; k++) {
+                const double *q = theirs + 3 * k;
+                EXPECT_TRUE((std::fabs(q[0]) < 1e-9 || std::fabs(q[0] - 10 * s) < 1e-9) &&
+                            (std::fabs(q[1]) < 1e-9 || std::fabs(q[1] - 20 * s) < 1e-9) && std::fabs(q[2]) < 1e-9)
+                    << "the source's corner in mm";
+                expect_mirrored(q, mine + 3 * k, "curve end");
+                EXPECT_GE(mine[3 * k], (30 - 1e-9) * s);
+                EXPECT_LE(mine[3 * k], (40 + 1e-9) * s);
+            }
         }
+        expect_mirrored(src->contour->plane, p->contour->plane, "contour plane origin");
+        // The limit planes, taken in turn when the direction was turned.
+        const bool turned = p->direction[2] * src->direction[2] < 0;
+        expect_mirrored(turned ? src->end_plane : src->start_plane, p->start_plane, "start plane origin");
+        expect_mirrored(turned ? src->start_plane : src->end_plane, p->end_plane, "end plane origin");
+        // The copy swept again, valid, holds the closed form's volume:
+        // 10 x 20 x 50 part units cubed, in mm^3.
+        const double volume = 10.0 * 20 * 50 * s * s * s;
+        EXPECT_NEAR(volume, swept_volume(store_.gco_data, p, s), 1e-9 * volume);
+        clear_mirror_set_table();
     }
-    EXPECT_NEAR(40 - s->contour->plane[0], p->contour->plane[0], 1e-9);  // mm
-    EXPECT_NEAR(10000, swept_volume(store_.gco_data, p), 1e-6 * 10000);  // mm^3
-    clear_mirror_set_table();
 }

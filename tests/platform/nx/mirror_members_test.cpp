@@ -171,6 +171,7 @@ TEST_F(NxMirrorMembers, AMirroredChamferBevelsTheMirroredEdge)
     // stood before it; the body comes back whole.
     ASSERT_EQ(0, change(UF_MODL_suppress_feature, {member}));
     EXPECT_NEAR(kCube - kBevel, occt_volume(body), 1e-6 * kCube);
+    EXPECT_EQ(1u, own_faces(source)) << "the source standing keeps its own face";
     refs.clear();
     roles_of(member, &refs);
     ASSERT_EQ(3u, refs.size());
@@ -205,8 +206,12 @@ TEST_F(NxMirrorMembers, AMirroredChamferBevelsTheMirroredEdge)
     UF_free(tags);
     EXPECT_EQ(std::vector<tag_t>{again}, members(of));
     EXPECT_NEAR(kCube - 2 * kBevel, occt_volume(body), 1e-6 * kCube);
+    std::vector<tag_t> before;
+    roles_of(again, &before);
+    ASSERT_FALSE(before.empty());
     ASSERT_EQ(0, change(UF_MODL_suppress_feature, {again}));
     EXPECT_NEAR(kCube - kBevel, occt_volume(body), 1e-6 * kCube);
+    EXPECT_EQ(1u, own_faces(before[0])) << "the reopened source keeps its own face";
 }
 
 TEST_F(NxMirrorMembers, WhatCannotBeMirroredLeavesTheModelAsItWas)
