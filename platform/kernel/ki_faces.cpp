@@ -20,9 +20,14 @@
 #include <Geom_BoundedCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
@@ -33,6 +38,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Lin.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -486,6 +492,47 @@ struct SheetMaker {
 // Where the vertices of rings go on a surface closed in u (a band between
 // two circles of a cylinder): on the line of the surface through the first
 // ring's vertex, so that the rings line up along the surface's closure.
+// The axis a surface is swung about, for the surfaces whose u is the angle
+// about it (cylinders, cones, spheres, tori, surfaces of revolution).
+bool swing_axis(const Handle(Geom_Surface) &s, gp_Ax1 *axis) {
+  Handle(Geom_SurfaceOfRevolution) swung = Handle(Geom_SurfaceOfRevolution)::DownCast(s);
+  if (!swung.IsNull()) {
+    *axis = swung->Axis();
+    return true;
+  }
+  if (s->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
+      s->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ToroidalSurface))) {
+    *axis = Handle(Geom_ElementarySurface)::DownCast(s)->Axis();
+    return true;
+  }
+  return false;
+}
+
+// The point of a circle nearest the iso line at u of a surface swung about
+// the circle's own axis: every point of that meridian lies in the half
+// plane at u, and the circle's point in it is nearest each of them (the
+// circle keeps its distance from the axis). False where the circle is not
+// about the axis or the meridian's point chosen lies on the axis.
+bool ring_point_at_meridian(const Handle(Geom_Curve) &ring, const Handle(Geom_Surface) &s,
+                            const Handle(Geom_Curve) &meridian, gp_Pnt *at) {
+  Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(ring);
+  gp_Ax1 axis;
+  if (circle.IsNull() || !swing_axis(s, &axis)) return false;
+  const gp_Circ c = circle->Circ();
+  const double scale = 1 + c.Radius() + c.Location().XYZ().Modulus();
+  if (!c.Axis().Direction().IsParallel(axis.Direction(), 1e-12) ||
+      gp_Lin(axis).Distance(c.Location()) > 1e-12 * scale)
+    return false;
+  const double f = meridian->FirstParameter(), l = meridian->LastParameter();
+  const double t = Precision::IsInfinite(f) || Precision::IsInfinite(l) ? 0.0 : 0.5 * (f + l);
+  const gp_Vec off(c.Location(), meridian->Value(t));
+  const gp_Dir n = c.Axis().Direction();
+  const gp_Vec radial = off - gp_Vec(n) * off.Dot(gp_Vec(n));
+  if (radial.Magnitude() <= 1e-9 * scale) return false;
+  *at = c.Location().Translated(radial.Normalized() * c.Radius());
+  return true;
+}
+
 std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector<LoopCurve>> &loops,
                                                    const Handle(Geom_Surface) &s) {
   std::vector<std::unique_ptr<gp_Pnt>> out(loops.size());
@@ -501,7 +548,13 @@ std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector
       closure = s->UIso(foot.X());
       continue;
     }
-    GeomAPI_ExtremaCurveCurve nearest(edge_curve(ring.curve), closure);
+    const Handle(Geom_Curve) ring_curve = edge_curve(ring.curve);
+    gp_Pnt at;
+    if (ring_point_at_meridian(ring_curve, s, closure, &at)) {
+      out[l].reset(new gp_Pnt(at));
+      continue;
+    }
+    GeomAPI_ExtremaCurveCurve nearest(ring_curve, closure);
     if (nearest.NbExtrema() == 0) continue;
     gp_Pnt on_ring, on_closure;
     nearest.NearestPoints(on_ring, on_closure);

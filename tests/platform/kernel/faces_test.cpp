@@ -234,6 +234,64 @@ TEST_F(Faces, CylinderBandFromTwoRingsChecksCleanWithItsArea)
     }
 }
 
+// Bands between two parallel rings on the other swung surfaces: a zone of
+// a sphere, a frustum of a cone, the outer band of a torus (lengths in
+// metres). Each checks clean with its closed-form area, and the second
+// ring's vertex lies on the meridian through the first's, where the face's
+// seam edge joins them.
+TEST_F(Faces, BandsBetweenTwoRingsOnSwungSurfacesCheckCleanWithTheirAreas)
+{
+    const double R = 0.005, r = 0.002, a = 0.6, z0 = -0.002, z1 = 0.003, h = 0.004, r0 = 0.003, r1 = 0.001;
+    const P3 o{0, 0, 0}, up{0, 0, 1};
+    struct Ring {
+        double z, radius;
+    };
+    struct Case {
+        const char *name;
+        int kind;  // 0 sphere, 1 cone, 2 torus
+        Ring low, high;
+        double area;
+    };
+    const double slant = std::hypot(r0 - r1, h);
+    const Case cases[] = {
+        {"sphere zone", 0, {z0, std::sqrt(R * R - z0 * z0)}, {z1, std::sqrt(R * R - z1 * z1)}, 2 * M_PI * R * (z1 - z0)},
+        {"cone frustum", 1, {0, r0}, {h, r1}, M_PI * (r0 + r1) * slant},
+        {"torus outer band", 2, {-r * std::sin(a), R + r * std::cos(a)}, {r * std::sin(a), R + r * std::cos(a)},
+         2 * M_PI * r * (2 * a * R + 2 * r * std::sin(a))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = 0, ifail = 0;
+        if (c.kind == 0) {
+            CRSPSU(o.data(), &R, &surface, &ifail);
+        } else if (c.kind == 1) {
+            const double half_angle = std::atan((r0 - r1) / h);
+            CRCOSU(o.data(), up.data(), &r0, &half_angle, &surface, &ifail);
+        } else {
+            CRTOSU(o.data(), up.data(), &R, &r, &surface, &ifail);
+        }
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        // The lower ring runs about -z and the upper about +z, as for the
+        // cylinder's band; on the torus, where the rings bound a part on
+        // either side, the other way round for the outer band (as on the
+        // cylinder they bound the inner part).
+        const double turn = c.kind == 2 ? -1.0 : 1.0;
+        int low = circle({0, 0, c.low.z}, {0, 0, -turn}, c.low.radius);
+        int high = circle({0, 0, c.high.z}, {0, 0, turn}, c.high.radius);
+        std::vector<int> lo = faces_sp_curves(surface, faces_trim(low, 0, 2 * M_PI));
+        std::vector<int> hi = faces_sp_curves(surface, faces_trim(high, 0, 2 * M_PI));
+        FaceMade m = faces_sheet(surface, {lo, hi});
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty()) << check(m.body).size();
+        EXPECT_NEAR(c.area, mass(m.body).amount, 1e-9 * c.area);
+        std::vector<P3> at = vertex_positions(m.body);
+        ASSERT_EQ(2u, at.size());
+        const double w0 = std::atan2(at[0][1], at[0][0]), w1 = std::atan2(at[1][1], at[1][0]);
+        EXPECT_NEAR(0, std::remainder(w0 - w1, 2 * M_PI), 1e-9);
+    }
+}
+
 // A straight segment as a B-curve of order 2 on 0..1, trimmed to its
 // range: the form the writer gives a straight string edge.
 int faces_bsegment(const P3 &from, const P3 &to)

@@ -7,6 +7,7 @@
 #include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/pk_sew.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -67,6 +68,55 @@ TEST_F(Sew, SheetsWithinTheToleranceBecomeOneSheet)
     EXPECT_EQ(KI_body_sheet, type);
     EXPECT_EQ((std::array<int, 4>{1, 2, 7, 6}), counts(a));
     EXPECT_NEAR(2, mass(a).amount, 1e-12);  // the faces as they were, the gap within tolerance
+}
+
+// Sheets closing a shell become a solid with its material inside, whichever
+// way their faces looked: the unit cube's six squares all looking in or all
+// out, and the cylinder's three sheets (curved, judged by the integration
+// rule).
+TEST_F(Sew, AClosedShellBecomesASolidTheRightWayOut)
+{
+    std::vector<P3> at;
+    for (int i = 0; i < 8; i++)
+        at.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+    // Per face its corners anticlockwise about the outward normal.
+    const std::vector<std::vector<int>> out = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::vector<P3> normals = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char *name;
+        int kind;  // 0: squares looking out, 1: looking in, 2: the cylinder
+        double volume;
+    };
+    for (Case c : {Case{"cube, faces out", 0, 1.0}, Case{"cube, faces in", 1, 1.0},
+                   Case{"cylinder", 2, pi * 1.5 * 1.5 * 2}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> sheets;
+        if (c.kind == 2) {
+            sheets = cylinder_sheets(1.5, 2);
+        } else {
+            for (size_t f = 0; f < out.size(); f++) {
+                std::vector<P3> corners;
+                for (int i : out[f])
+                    corners.push_back(at[size_t(i)]);
+                P3 n = normals[f];
+                if (c.kind == 1) {
+                    std::reverse(corners.begin(), corners.end());
+                    n = {-n[0], -n[1], -n[2]};
+                }
+                sheets.push_back(polygon_sheet(corners, n));
+            }
+        }
+        Sewn r = sew(sheets, 1e-6);
+        ASSERT_EQ(0, r.code) << kernel_failure_text();
+        ASSERT_EQ(1u, r.sewn.size());
+        int type = 0;
+        EXPECT_EQ(0, PK_BODY_ask_type(r.sewn[0], &type));
+        EXPECT_EQ(KI_body_solid, type);
+        EXPECT_TRUE(check(r.sewn[0]).empty());
+        EXPECT_NEAR(c.volume, mass(r.sewn[0]).amount, 1e-9 * c.volume);
+    }
 }
 
 TEST_F(Sew, SheetsFartherApartComeBackUnsewnWithAProblemGroup)
