@@ -196,6 +196,42 @@ private:
     size_t n_ = 0, room_ = 0;
 };
 
+// Most numbers of a drawing are whole or have a few binary places (0.5,
+// 0.25, 0.125): below 2^40 such a number's exact decimal text (three
+// places at most) is its shortest that reads back, since any shorter
+// decimal lies at least 0.001 away while its neighbours lie within 2^-13.
+// That text is the one the library's digit search would find, so it is
+// written without the search. The number of bytes written, or 0 for a
+// number of another kind.
+size_t put_short_real(char *at, double v)
+{
+    const double size = std::fabs(v);
+    if (!(size < 1099511627776.0))
+        return 0;
+    const double eighths = size * 8.0;  // exact: a power of two
+    if (eighths != std::floor(eighths))
+        return 0;
+    const auto whole = static_cast<unsigned long long>(eighths);
+    char *o = at;
+    if (std::signbit(v))
+        *o++ = '-';
+    o = std::to_chars(o, o + 16, whole >> 3).ptr;
+    *o++ = '.';
+    unsigned thousandths = unsigned(whole & 7) * 125;
+    if (thousandths == 0) {
+        *o++ = '0';
+    } else {
+        const char digits[3] = {char('0' + thousandths / 100), char('0' + thousandths / 10 % 10),
+                                char('0' + thousandths % 10)};
+        int n = 3;
+        while (digits[n - 1] == '0')
+            n--;
+        std::memcpy(o, digits, size_t(n));
+        o += n;
+    }
+    return size_t(o - at);
+}
+
 void put_real(LineBuf &s, double v)
 {
     if (!std::isfinite(v)) {
@@ -203,13 +239,21 @@ void put_real(LineBuf &s, double v)
         return;
     }
     char *at = s.room(64);
-    s.commit(size_t(nlohmann::detail::to_chars(at, at + 64, v) - at));
+    size_t n = put_short_real(at, v);
+    if (n == 0)
+        n = size_t(nlohmann::detail::to_chars(at, at + 64, v) - at);
+    s.commit(n);
 }
 
 template <typename T>
 void put_number(LineBuf &s, T v)
 {
     char *at = s.room(24);
+    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
+        *at = char('0' + int(v));
+        s.commit(1);
+        return;
+    }
     s.commit(size_t(std::to_chars(at, at + 24, v).ptr - at));
 }
 

@@ -19,6 +19,8 @@
 #include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_view.h"
 
+#include <nlohmann/json.hpp>
+
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
@@ -336,6 +338,56 @@ TEST_P(NxRoundTrip, EveryKindComesBackExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, NxRoundTrip, ::testing::Values(1, 2));
+
+// Coordinates are written in the JSON library's own number text whatever
+// their kind (whole, a few binary places, near 2^40 where the short form
+// stops, tiny, huge, negative zero, thirds) and read back to the bit.
+TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
+{
+    std::string file = path("numbers.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.125, 3.375, 10.0, -7.0, 1000.0, 0.1, 0.3,
+                                  1.0 / 3, 2.0 / 3, 1e-5, 1e-300, 123456789.25, 1e12, 1e15, 1e16,
+                                  1e300, 1099511627775.875, 1099511627776.0, 1099511627776.5,
+                                  -1099511627775.125, 0.0625, 0.1 * 3, 6.283185307179586};
+    // A sweep of eighths and of whole numbers, and others of every exponent.
+    for (int i = -300; i < 300; i++) {
+        values.push_back(i * 0.125 + 0.001 * (i % 3 == 0));
+        values.push_back(i * 977.0);
+        values.push_back(std::ldexp(1.0 + i / 1024.0, i % 60));
+    }
+    while (values.size() % 3 != 0)
+        values.push_back(1.5);
+    std::vector<tag_t> points;
+    for (size_t i = 0; i < values.size(); i += 3) {
+        tag_t t;
+        ASSERT_EQ(0, UF_CURVE_create_point(&values[i], &t));
+        points.push_back(t);
+    }
+    ASSERT_EQ(0, UF_PART_save());
+    std::string text = read_file(file);
+    size_t at = 0;
+    for (size_t i = 0; i < values.size(); i += 3) {
+        std::string expected = nlohmann::json(std::vector<double>(values.begin() + i, values.begin() + i + 3)).dump();
+        size_t found = text.find("\"d\":" + expected, at);
+        EXPECT_NE(std::string::npos, found) << expected;
+        if (found != std::string::npos)
+            at = found;
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<double> back;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t) == 0 && t != NULL_TAG;) {
+        double xyz[3];
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(t, xyz));
+        back.insert(back.end(), xyz, xyz + 3);
+    }
+    ASSERT_EQ(values.size(), back.size());
+    EXPECT_EQ(0, std::memcmp(values.data(), back.data(), values.size() * sizeof(double)));
+}
 
 TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
 {
