@@ -90,7 +90,7 @@ std::vector<cxp_solid> cxp_solids(void)
         {"VASE13", 2000 * cxp_pi, 600 * cxp_pi, {600, 0, 10}},
         {"VASE14", 500 * cxp_pi, 150 * cxp_pi + 400, {600 + q, q, 10}},
         {"PIPE15", v15, 2 * cxp_pi * (10 + 5 * cxp_pi) + 2 * cxp_pi, {(bend15.mx + tube15.mx) / v15, bend15.my / v15, 0}},
-        {"SWEEP16", bend16.volume, 80 * cxp_pi * cxp_pi + 8 * cxp_pi, {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
+        {"SWEEP16", bend16.volume, 40 * cxp_pi * cxp_pi + 8 * cxp_pi, {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
         {"OFS17", 84, 122, {802, 1.5, -1.5}},
         {"PRJ18", 10, 42, {810.5, 0.5, 5}},
         cxp_close(),

@@ -231,9 +231,10 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
 // writer (which does not write CSG solids yet) names each, and the run ends
 // with code 1; left out by OFF CSG they are counted with the word that
 // reads them and the run is clean; with csg_entity -1 they become details
-// and dittos. CSG1 to CSG4 keep their exact B-reps beside their histories:
-// without smart the exact-solid pass reads those, and the CSG pass leaves
-// the four solids (with OFF CSG too).
+// and dittos. CSG1 to CSG4 and the contour, vase, pipe and surface solids
+// keep their exact B-reps beside their histories: without smart the
+// exact-solid pass reads those, and the CSG pass leaves the solids (with
+// OFF CSG too).
 TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 {
     for (const std::vector<std::string> &flags : {std::vector<std::string>{}, {"--mvs", "--inch"}}) {
@@ -249,25 +250,24 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    19       15          4")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    21                   21")) << r.output;
-        for (const char *name :
-             {"CSG5",   "VOL6",   "VOL7",   "SMART9", "MAC10", "MAC11", "PRISM10", "HOLE11", "PYR12", "VASE13",
-              "VASE14", "PIPE15", "MS1",    "MS2",    "MS3",   "MS4",   "OFS17",   "PRJ18",  "CLS19"})
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    10       6           4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    12                   12")) << r.output;
+        for (const char *name : {"CSG5", "VOL6", "VOL7", "SMART9", "MAC10", "MAC11", "MS1", "MS2", "MS3", "MS4"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4"}) {
+        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14",
+                                 "PIPE15", "OFS17", "PRJ18", "CLS19"}) {
             EXPECT_EQ(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
             EXPECT_NE(std::string::npos, log.find(std::string("Solide ") + name + " brep evaluation.\n")) << name;
         }
-        EXPECT_EQ(47, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        // 15 in the top part, and the 4 solids of the macros' details in
+        EXPECT_EQ(37, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        // 6 in the top part, and the 4 solids of the macros' details in
         // the sub-parts MACWS1 and MACWS3.
-        EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
-        EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
-        EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
-        for (const char *kind : {"offset", "project", "close"})
-            EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
-        EXPECT_NE(std::string::npos, log.find("Error: 11 CSG solids not read\n")) << log;
+        EXPECT_EQ(10, text_occurrences(log, "type csg solid\n")) << log;
+        // The vases, the pipe, the offset, projection and close keep exact
+        // bodies: their histories are read with smart (below).
+        for (const char *kind : {"vase", "pipe", "offset", "project", "close"})
+            EXPECT_EQ(0, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
+        EXPECT_NE(std::string::npos, log.find("Error: 10 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
@@ -290,6 +290,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
         // The transform steps: a PRIMSOL each, listed and read.
         EXPECT_NE(std::string::npos, r.output.find("Primitives    52                   52")) << r.output;
+        EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
+        EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
+        for (const char *kind : {"offset", "project", "close"})
+            EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
         // The sweep, read with smart only.
         EXPECT_EQ(1, text_occurrences(log, " - sweep primitive processed\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Mass props for solid SWEEP16 catia id ")) << log;
@@ -329,10 +333,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 26 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 16 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
-        // The four exact B-reps are B-rep solids, which that line leaves on.
-        EXPECT_NE(std::string::npos, log.find("13 entities written to the NX part, 0 errors")) << log;
+        // The fourteen exact B-reps are B-rep solids, which that line leaves on.
+        EXPECT_NE(std::string::npos, log.find("23 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
         EXPECT_NE(std::string::npos, r.output.find("Details       80")) << r.output;
