@@ -6,7 +6,7 @@
 // while the exact bodies stay unread: each part holds each solid once, and
 // both are of the closed-form volume and area, valid by the kernel's
 // checker and equal to each other.
-#include "nxpart_bodies.h"
+#include "part_body_listings.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -106,34 +106,6 @@ struct ceb_dir : scratch_dir {
     }
 };
 
-// One line of kernel_list per body: its volume, area, centre and verdict.
-struct ceb_kernel_body {
-    double volume = -1, area = -1, centre[3] = {0, 0, 0};
-    bool valid = false;
-};
-
-std::vector<ceb_kernel_body> ceb_kernel_bodies(const std::string &listing)
-{
-    std::vector<ceb_kernel_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, 5, "body ") != 0)
-            continue;
-        ceb_kernel_body b;
-        const size_t v = line.find(" volume "), a = line.find(" area ");
-        if (v == std::string::npos || a == std::string::npos)
-            continue;
-        b.volume = std::atof(line.c_str() + v + 8);
-        b.area = std::atof(line.c_str() + a + 6);
-        const size_t c = line.find(" centre (");
-        if (c != std::string::npos)
-            sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
-        b.valid = line.find("check valid") != std::string::npos;
-        out.push_back(b);
-    }
-    return out;
-}
-
 bool ceb_near(double want, double got)
 {
     return std::fabs(got - want) <= 1e-6 * std::fabs(want);
@@ -142,7 +114,7 @@ bool ceb_near(double want, double got)
 struct ceb_part {
     std::string log;
     std::vector<nxpart_body> bodies;
-    std::vector<ceb_kernel_body> kernel;
+    std::vector<kernel_listed_body> kernel;
 };
 
 ceb_part ceb_translate(const ceb_dir &d, const std::string &part, const std::vector<std::string> &words)
@@ -152,26 +124,10 @@ ceb_part ceb_translate(const ceb_dir &d, const std::string &part, const std::vec
     run_program(V4READ_PROGRAM, args, d.dir, d.env());
     ceb_part p;
     p.log = read_file(d.path("qxcprogresscu.log"));
-    const std::string xmt = d.path(part + ".xmt_txt");
-    const program_run list = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, d.path(part)}, d.dir);
-    EXPECT_EQ(0, list.exit_code) << list.output;
-    p.bodies = nxpart_bodies(list.output);
-    const program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, d.dir);
-    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    p.kernel = ceb_kernel_bodies(kernel.output);
+    const part_body_listings l = list_part_bodies(d.path(part), d.dir);
+    p.bodies = l.bodies;
+    p.kernel = l.kernel;
     return p;
-}
-
-// The one body of the part named so; null when there is none or more.
-const nxpart_body *ceb_only(const ceb_part &p, const std::string &name)
-{
-    const nxpart_body *found = nullptr;
-    int count = 0;
-    for (const nxpart_body &b : p.bodies)
-        if (b.name == name)
-            found = &b, ++count;
-    EXPECT_EQ(1, count) << name;
-    return count == 1 ? found : nullptr;
 }
 
 class CsgExactBodies : public ::testing::TestWithParam<ceb_variant> {};
@@ -201,7 +157,7 @@ TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
         EXPECT_NE(std::string::npos, smart.log.find(std::string("Ident ") + s.name + " Type 70 Colour 1 ent type csg solid"))
             << smart.log;
 
-        const nxpart_body *a = ceb_only(smart, s.name), *b = ceb_only(exact, s.name);
+        const nxpart_body *a = only_body_named(smart.bodies, s.name), *b = only_body_named(exact.bodies, s.name);
         ASSERT_TRUE(a && b);
         const double m = v.mm / 1000.0;
         for (const nxpart_body *body : {a, b}) {
@@ -217,7 +173,7 @@ TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
         // in millimetres: exactly one valid body of the closed forms where
         // the solid stands in each.
         const double mm3 = s.volume * v.mm * v.mm * v.mm, mm2 = s.area * v.mm * v.mm;
-        auto stands = [&](const ceb_kernel_body &k) {
+        auto stands = [&](const kernel_listed_body &k) {
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(k.centre[i] - s.centre[i] * v.mm) > 1e-4 * v.mm)
                     return false;
@@ -225,7 +181,7 @@ TEST_P(CsgExactBodies, BothRoadsGiveTheClosedFormSolidsOnce)
         };
         for (const ceb_part *p : {&smart, &exact}) {
             int matches = 0;
-            for (const ceb_kernel_body &k : p->kernel)
+            for (const kernel_listed_body &k : p->kernel)
                 if (ceb_near(mm3, k.volume) && stands(k)) {
                     ++matches;
                     EXPECT_TRUE(ceb_near(mm2, k.area)) << k.area;
