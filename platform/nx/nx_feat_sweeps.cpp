@@ -481,7 +481,7 @@ extern "C" int UF_MODL_ask_sweep_direction(tag_t feature, double point[3], doubl
 
 namespace {
 
-// The objects of a string list's one string, each in its own direction.
+// The objects of a string list's one string, run in its direction.
 int one_string(const UF_STRING_p_t list, std::vector<tag_t> *objects)
 {
     if (list == nullptr || list->num < 1 || list->string == nullptr || list->id == nullptr || list->dir == nullptr ||
@@ -489,11 +489,11 @@ int one_string(const UF_STRING_p_t list, std::vector<tag_t> *objects)
         return NX_ERR_BAD_ARGUMENT;
     if (list->num > 1)
         return NX_ERR_NOT_SUPPORTED;
-    for (int i = 0; i < list->string[0]; i++) {
-        if (list->dir[i] != 1)
-            return NX_ERR_NOT_SUPPORTED;
+    // A string has one direction flag, its first object's place holds it.
+    if (list->dir[0] != 1)
+        return NX_ERR_NOT_SUPPORTED;
+    for (int i = 0; i < list->string[0]; i++)
         objects->push_back(list->id[i]);
-    }
     return 0;
 }
 

@@ -6,14 +6,12 @@
 // solid once, of the closed-form volume and area, valid by the kernel's
 // checker, standing where the closed form puts its centre, and the two
 // parts agree.
-#include "nxpart_bodies.h"
+#include "part_body_listings.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -90,7 +88,7 @@ std::vector<cxp_solid> cxp_solids(void)
         {"VASE13", 2000 * cxp_pi, 600 * cxp_pi, {600, 0, 10}},
         {"VASE14", 500 * cxp_pi, 150 * cxp_pi + 400, {600 + q, q, 10}},
         {"PIPE15", v15, 2 * cxp_pi * (10 + 5 * cxp_pi) + 2 * cxp_pi, {(bend15.mx + tube15.mx) / v15, bend15.my / v15, 0}},
-        {"SWEEP16", bend16.volume, 80 * cxp_pi * cxp_pi + 8 * cxp_pi, {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
+        {"SWEEP16", bend16.volume, 40 * cxp_pi * cxp_pi + 8 * cxp_pi, {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
         {"OFS17", 84, 122, {802, 1.5, -1.5}},
         {"PRJ18", 10, 42, {810.5, 0.5, 5}},
         cxp_close(),
@@ -102,31 +100,6 @@ struct cxp_variant {
     std::vector<std::string> words;
 };
 
-// One line of kernel_list per body: its volume, area, centre and verdict.
-struct cxp_kernel_body {
-    double volume = -1, area = -1, centre[3] = {0, 0, 0};
-    bool valid = false;
-};
-
-std::vector<cxp_kernel_body> cxp_kernel_bodies(const std::string &listing)
-{
-    std::vector<cxp_kernel_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        const size_t v = line.find(" volume "), a = line.find(" area "), c = line.find(" centre (");
-        if (line.compare(0, 5, "body ") != 0 || v == std::string::npos || a == std::string::npos)
-            continue;
-        cxp_kernel_body b;
-        b.volume = std::atof(line.c_str() + v + 8);
-        b.area = std::atof(line.c_str() + a + 6);
-        if (c != std::string::npos)
-            sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
-        b.valid = line.find("check valid") != std::string::npos;
-        out.push_back(b);
-    }
-    return out;
-}
-
 bool cxp_near(double want, double got)
 {
     return std::fabs(got - want) <= 1e-6 * std::fabs(want);
@@ -136,7 +109,7 @@ struct cxp_part {
     int code = -1;
     std::string log;
     std::vector<nxpart_body> bodies;
-    std::vector<cxp_kernel_body> kernel;
+    std::vector<kernel_listed_body> kernel;
 };
 
 // The example model made and translated in a directory of its own, so
@@ -155,26 +128,10 @@ cxp_part cxp_translate(const cxp_variant &v, const std::vector<std::string> &wor
                          {{"QXC_TEMP_DIR", d.dir}, {"TEMP", d.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}})
                  .exit_code;
     p.log = read_file(d.path("qxcprogresscu.log"));
-    const std::string xmt = d.path("c.prt.xmt_txt");
-    const program_run list = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, d.path("c.prt")}, d.dir);
-    EXPECT_EQ(0, list.exit_code) << list.output;
-    p.bodies = nxpart_bodies(list.output);
-    const program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, d.dir);
-    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    p.kernel = cxp_kernel_bodies(kernel.output);
+    const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
+    p.bodies = l.bodies;
+    p.kernel = l.kernel;
     return p;
-}
-
-// The one body of the part named so; null when there is none or more.
-const nxpart_body *cxp_only(const cxp_part &p, const std::string &name)
-{
-    const nxpart_body *found = nullptr;
-    int count = 0;
-    for (const nxpart_body &b : p.bodies)
-        if (b.name == name)
-            found = &b, ++count;
-    EXPECT_EQ(1, count) << name;
-    return count == 1 ? found : nullptr;
 }
 
 // The progress file's ERROR lines that name the solid, by its name or by
@@ -226,7 +183,7 @@ TEST_P(CsgExactProfiles, BothRoadsGiveTheClosedFormSolidsOnce)
         EXPECT_NE(std::string::npos, exact.log.find("Catia solid " + s.name + " catia id "));
         EXPECT_EQ("", cxp_errors_naming(exact.log, s.name));
 
-        const nxpart_body *a = cxp_only(smart, s.name), *b = cxp_only(exact, s.name);
+        const nxpart_body *a = only_body_named(smart.bodies, s.name), *b = only_body_named(exact.bodies, s.name);
         ASSERT_TRUE(a && b);
         for (const nxpart_body *body : {a, b}) {
             EXPECT_EQ("solid", body->kind);
@@ -241,7 +198,7 @@ TEST_P(CsgExactProfiles, BothRoadsGiveTheClosedFormSolidsOnce)
         // one valid body of the closed form standing where its centre is.
         for (const cxp_part *p : {&smart, &exact}) {
             int matches = 0;
-            for (const cxp_kernel_body &k : p->kernel) {
+            for (const kernel_listed_body &k : p->kernel) {
                 bool stands = cxp_near(s.volume, k.volume);
                 for (int i = 0; i < 3; ++i)
                     stands = stands && std::fabs(k.centre[i] - s.centre[i]) <= 1e-4;

@@ -291,6 +291,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
         // The transform steps: a PRIMSOL each, listed and read.
         EXPECT_NE(std::string::npos, r.output.find("Primitives    52                   52")) << r.output;
+        EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
+        EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
+        for (const char *kind : {"offset", "project", "close"})
+            EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
         // The sweep, read with smart only.
         EXPECT_EQ(1, text_occurrences(log, " - sweep primitive processed\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Mass props for solid SWEEP16 catia id ")) << log;

@@ -797,6 +797,9 @@ TEST_F(SweptFeatureTest, GuidedSweepsFreeFormOrAlongTheGuide)
         g_run_log.progress_debug_enabled = 0;
         ASSERT_EQ(0, status) << progress();
         EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
+        // The free-form sweep is made as asked, not after a failure.
+        if (!r.hole)
+            EXPECT_EQ(progress().find("Failure creating Free Form Swept feature"), std::string::npos) << progress();
         const csg_body_measure m = only_body();
         EXPECT_TRUE(m.valid);
         EXPECT_TRUE(near_rel(m.volume, r.volume)) << m.volume;
