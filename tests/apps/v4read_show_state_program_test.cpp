@@ -221,19 +221,14 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
     }
 }
 
-// The example model of CSG solids, in both forms and both units: every
-// solid is read with its primitives and its mass properties (the fillets
-// and chamfer of FIL15, FIL16 and CHF17 and the draft, shell and thickness of DRF18,
-// SHL19 and THK20 only with smart: without
-// it those solids are dropped; with smart the macros' workspaces become
-// details with their dittos, their solids subordinate), the NX
-// writer (which does not write CSG solids yet) names each, and the run ends
-// with code 1; left out by OFF CSG they are counted with the word that
-// reads them and the run is clean; with csg_entity -1 they become details
-// and dittos. CSG1 to CSG5, the volume, import, smart, macro and
-// transformed solids keep their exact B-reps beside their histories:
-// without smart the exact-solid pass reads those, and the CSG pass leaves
-// those solids (with OFF CSG too), the macros' workspaces unread.
+// The example model of CSG solids, in both forms and both units. Every
+// solid keeps its exact B-rep beside its history, as a CATIA V4 solid
+// does: without smart the exact-solid pass reads those bodies, the CSG
+// pass leaves every solid and the macros' workspaces unread, and the run
+// is clean. With smart every history is read with its primitives and mass
+// properties (the macros' workspaces become details with their dittos,
+// their solids subordinate); left out by OFF CSG only the exact bodies
+// are written; with csg_entity -1 the solids become details and dittos.
 TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 {
     for (const std::vector<std::string> &flags : {std::vector<std::string>{}, {"--mvs", "--inch"}}) {
@@ -244,31 +239,28 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         words.push_back(s.path("csg.model"));
         program_run made = run_program(MAKE_EXAMPLE_PROGRAM, words, s.dir);
         ASSERT_EQ(0, made.exit_code) << made.output;
-        program_run r = s.run(s.path("csg.model"), {"debug_level", "21"});
+        program_run r = s.run(s.path("csg.model"), {"debug_level", "21"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         std::string log = s.progress();
-        EXPECT_EQ(1, r.exit_code) << log;
+        EXPECT_EQ(0, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    9        9       \n")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    9                    9")) << r.output;
-        for (const char *name :
-             {"PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "OFS17", "PRJ18", "CLS19"})
-            EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5", "VOL6", "VOL7", "IMP8", "SMART9", "MAC10",
-                                 "MAC11", "XF12", "XF13", "XF14"}) {
+        EXPECT_EQ(std::string::npos, r.output.find("CSG Solids ")) << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find("Primitives ")) << r.output;
+        for (const char *name : {"CSG1",   "CSG2",   "CSG3",   "CSG4",   "CSG5",    "VOL6",   "VOL7",  "IMP8",
+                                 "SMART9", "MAC10",  "MAC11",  "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14",
+                                 "PIPE15", "XF12",   "XF13",   "XF14",   "SWEEP16", "FIL15",  "FIL16", "CHF17",
+                                 "DRF18",  "SHL19",  "THK20",  "OFS17",  "PRJ18",   "CLS19"}) {
             EXPECT_EQ(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
             EXPECT_NE(std::string::npos, log.find(std::string("Solide ") + name + " brep evaluation.\n")) << name;
         }
-        EXPECT_EQ(23, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        // 9 in the top part; no history reads the macros' workspaces.
-        EXPECT_EQ(9, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(30, text_occurrences(log, " brep evaluation.\n")) << log;
+        EXPECT_EQ(0, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(0, text_occurrences(log, "type csg solid\n")) << log;
         for (const char *name : {"MS1", "MS2", "MS3", "MS4"})
             EXPECT_EQ(std::string::npos, log.find(std::string(" ident ") + name + " ")) << name;
-        EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
-        EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
-        for (const char *kind : {"offset", "project", "close"})
-            EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
-        EXPECT_NE(std::string::npos, log.find("Error: 7 CSG solids not read\n")) << log;
+        EXPECT_EQ(0, text_occurrences(log, " primitive processed\n")) << log;
+        EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
+        EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
@@ -334,11 +326,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 16 CSG solids not read - the mask line ON CSG reads them\n"))
-            << log;
-        // The exact B-reps are B-rep solids, which that line leaves on: the
-        // four of CSG1 to CSG4 and seventeen of ten more solids.
-        EXPECT_NE(std::string::npos, log.find("30 entities written to the NX part, 0 errors")) << log;
+        // The exact B-reps are B-rep solids, which that line leaves on: no
+        // solid is left unread.
+        EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
+        EXPECT_NE(std::string::npos, log.find("46 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
         EXPECT_NE(std::string::npos, r.output.find("Details       80")) << r.output;
