@@ -19,7 +19,8 @@
 // part with drawings D1 and D2, a view each, notes, a group and a pattern
 // (tests/support/nx_drawings_example.h).
 // make_example_part --extrude PART.prt: writes a millimetre part of
-// extrusions described by sections (nxb_extrude_example_rows).
+// extrusions described by sections (nxb_extrude_example_rows);
+// --extrude-inch PART.prt the same numbers as an inch part.
 // make_example_part --body-features PART.prt: writes a millimetre part of
 // sewn, imported, through-curve, flange, skin and subdivided-face features,
 // a patched block, and a block and a sheet trimmed by datum planes
@@ -76,13 +77,14 @@ int main(int argc, char **argv)
 {
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
-        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --body-features PART.prt | "
+        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch PART.prt | "
+        "--body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},         {"--history", 0},
-                                   {"--drawings", 0}, {"--extrude", 0},  {"--body-features", 0}, {"--sketch", 0},
-                                   {"--datums", 0},   {"--views", 0},    {"--drawing-views", 0}, {"--sections", 0},
-                                   {nullptr, 0}};
+    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},        {"--history", 0},
+                                   {"--drawings", 0}, {"--extrude", 0},  {"--extrude-inch", 0}, {"--body-features", 0},
+                                   {"--sketch", 0},   {"--datums", 0},   {"--views", 0},        {"--drawing-views", 0},
+                                   {"--sections", 0}, {nullptr, 0}};
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)
@@ -98,7 +100,8 @@ int main(int argc, char **argv)
     const bool links = argc == 3 && std::strcmp(argv[1], "--links") == 0;
     const bool history = argc == 3 && std::strcmp(argv[1], "--history") == 0;
     const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
-    const bool extrude = argc == 3 && std::strcmp(argv[1], "--extrude") == 0;
+    const bool extrude_inch = argc == 3 && std::strcmp(argv[1], "--extrude-inch") == 0;
+    const bool extrude = extrude_inch || (argc == 3 && std::strcmp(argv[1], "--extrude") == 0);
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
     const bool sketch = argc == 3 && std::strcmp(argv[1], "--sketch") == 0;
     const bool datums = argc == 3 && std::strcmp(argv[1], "--datums") == 0;
@@ -132,7 +135,7 @@ int main(int argc, char **argv)
                  : drawings      ? nxb_build_drawings_example(argv[2], nullptr)
                  : links         ? nxb_build_links_example(argv[2])
                  : features      ? nxb_build_part(argv[2], 1, rows, nullptr)
-                 : extrude       ? nxb_build_part(argv[2], 1, nxb_extrude_example_rows(), nullptr)
+                 : extrude       ? nxb_build_part(argv[2], extrude_inch ? 2 : 1, nxb_extrude_example_rows(), nullptr)
                  : bodies        ? nxb_build_body_features_example(argv[2], nullptr)
                  : sketch        ? nxb_build_sketch_example(argv[2], nullptr)
                  : datums        ? nxb_build_datums_example(argv[2])

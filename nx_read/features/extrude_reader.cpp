@@ -15,6 +15,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/profile_dimensions.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "nx_read/core/curve_readers.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_helpers.h"
 #include "nx_read/features/feature_parameters.h"
@@ -512,9 +513,13 @@ int write_extrude_primitive(feat_reader_args *a, extrude_suppression *r, bool ol
         v->off1 = v->off2 = "0.0";
         v->offset1 = v->offset2 = 0;
     }
+    // The profile's plane is in the output's units, the limits in the
+    // part's: an inch model read into millimetres moves the planes by the
+    // limits scaled to millimetres.
+    const double f = unit_conversion_factor();
     double start_pln[9], end_pln[9];
-    move_plane_origin(v->plane, v->dist1, v->direction, start_pln);
-    move_plane_origin(v->plane, v->dist2, v->direction, end_pln);
+    move_plane_origin(v->plane, v->dist1 * f, v->direction, start_pln);
+    move_plane_origin(v->plane, v->dist2 * f, v->direction, end_pln);
     if (trace()) {
         say(older, false, "<FEAT> -    creating linear sweep prim at gco id %d\n", *a->next_gco_id);
         say(older, false, "<FEAT> -     direction = (%f %f %f), dist1,2 = %f %f\n", v->direction[0], v->direction[1],

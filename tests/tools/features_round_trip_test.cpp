@@ -201,4 +201,38 @@ TEST_F(FeaturesRoundTrip, TheCsgExampleComesBackInItsOwnUnits)
     }
 }
 
+// make_example_part --extrude and --extrude-inch, nx_to_gco and gco_to_nx
+// "smart": the extrusions come back with the part's units and every body
+// equal; the 10 x 20 rectangle extruded 50 part units is 10000 cubic part
+// units, in millimetres as kernel_list gives it.
+TEST_F(FeaturesRoundTrip, ExtrusionsComeBackInTheirPartsUnits)
+{
+    struct round_trip {
+        const char *word, *units;
+        double mm;  // mm per part unit
+    } cases[] = {{"--extrude", " units mm", 1.0}, {"--extrude-inch", " units inch", 25.4}};
+    for (const round_trip &c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string name = c.word + 2;
+        const std::string first_part = name + ".prt", dump = name + ".gco", part = name + "_back.prt";
+        ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {c.word, first_part}).exit_code);
+        run(NX_TO_GCO_PROGRAM, {first_part, dump, "smart"});
+        ASSERT_TRUE(std::filesystem::exists(dir / dump));
+        program_run back = run(GCO_TO_NX_PROGRAM, {dump, part, "smart"});
+        ASSERT_EQ(0, back.exit_code) << back.output;
+        for (const std::string &p : {first_part, part}) {
+            program_run listed = run(NXPART_LIST_PROGRAM, {p});
+            EXPECT_EQ(0u, listed.output.find("part " + p + c.units)) << listed.output.substr(0, 200);
+        }
+        const std::vector<listed_body> first = measured(first_part), second = measured(part);
+        ASSERT_EQ(6u, first.size());
+        expect_same_bodies(first, second);
+        const double rectangle = 10000 * c.mm * c.mm * c.mm;  // mm^3
+        bool found = false;
+        for (const listed_body &b : second)
+            found = found || (near(rectangle, b.volume) && near(25 * c.mm, b.centre[2]));
+        EXPECT_TRUE(found) << "volume " << rectangle;
+    }
+}
+
 }  // namespace

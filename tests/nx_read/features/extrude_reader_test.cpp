@@ -328,6 +328,65 @@ TEST_F(ExtrudeReader, AnInchPartKeepsItsOwnUnits)
     EXPECT_NEAR(2 * 25.4, s.volume, 1e-6 * 2 * 25.4);  // inch^3
 }
 
+// The limit planes lie where the part has them in the store's units: an
+// inch model read into millimetres (a component under a millimetre top)
+// moves them by the limits in millimetres, not by the inch numbers.
+TEST_F(ExtrudeReader, LimitPlanesFollowTheStoresUnits)
+{
+    struct Case {
+        const char *what;
+        int units;            // NX: 1 mm, 2 inch
+        double part, output;  // units factors: the part's, the store's
+        double scale;         // store units per part unit
+    };
+    const Case cases[] = {
+        {"a millimetre part in millimetres", 1, 1.0, 1.0, 1.0},
+        {"an inch model in inches", 2, 25.4, 25.4, 1.0},
+        {"an inch model in millimetres", 2, 25.4, 1.0, 25.4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A 2 x 1 rectangle on z = 0 extruded from 0.5 to 3.5 (part units).
+        build(rectangle_extrude(2, 1, UF_MODL_MSWP_OFFSET_NONE, {"0.5", "3.5"}), c.units);
+        translator_options.units_factor = c.output;
+        component_units_factor = c.part;
+        ASSERT_EQ(0, read(4));
+        const plswp *p = sweep();
+        EXPECT_DOUBLE_EQ(0.5, p->start_limit);  // part units, as the parameters are kept
+        EXPECT_DOUBLE_EQ(3.5, p->end_limit);
+        const double s = c.scale;
+        ASSERT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
+        const double dz = p->direction[2];
+        // Closed form (store units): the profile on z = 0, the planes at
+        // 0.5 and 3.5 part units along the sweep.
+        EXPECT_NEAR(0.0, p->contour->plane[2], 1e-9 * s);
+        EXPECT_NEAR(0.5 * s * dz, p->start_plane[2], 1e-9 * s);
+        EXPECT_NEAR(3.5 * s * dz, p->end_plane[2], 1e-9 * s);
+        for (int k = 0; k < 2; k++) {
+            EXPECT_NEAR(p->contour->plane[k], p->start_plane[k], 1e-9 * s);
+            EXPECT_NEAR(p->contour->plane[k], p->end_plane[k], 1e-9 * s);
+        }
+        // The profile swept between the two planes, by Open CASCADE.
+        const cont_dom *d = p->contour->sols[0]->doms[0];
+        gp_Vec to_start(p->start_plane[0] - p->contour->plane[0], p->start_plane[1] - p->contour->plane[1],
+                        p->start_plane[2] - p->contour->plane[2]);
+        gp_Vec length(p->end_plane[0] - p->start_plane[0], p->end_plane[1] - p->start_plane[1],
+                      p->end_plane[2] - p->start_plane[2]);
+        TopoDS_Shape body = BRepPrimAPI_MakePrism(loop_face(store_.gco_data, d, to_start), length).Shape();
+        EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(body, g);
+        const double volume = 2 * 1 * 3 * s * s * s;  // store units^3
+        EXPECT_NEAR(volume, std::fabs(g.Mass()), 1e-6 * volume);
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(body, box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(0.5 * s, std::min(std::fabs(z0), std::fabs(z1)), 1e-6 * s);
+        EXPECT_NEAR(3.5 * s, std::max(std::fabs(z0), std::fabs(z1)), 1e-6 * s);
+    }
+}
+
 TEST_F(ExtrudeReader, AFeatureThatIsNoExtrudeIsRefused)
 {
     build(nxb_extrude_example_rows());
