@@ -7,6 +7,7 @@
 #include "gco/records/pcurve_cache.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/record_vectors.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
@@ -190,6 +191,33 @@ int bm_write(pcurve *pc, const bm_spline &s, bool curve_level)
                               static_cast<int>(s.knots.size()));
 }
 
+// Whether every pole lies within 0.5e-4 tol of the target, a plane: the
+// B-spline, a mean of its poles with weights that are not negative, is
+// then no farther from it anywhere, so the passes would move no pole
+// (they move those more than 1e-4 tol off) and the points between them
+// would ask for no knot.
+bool bm_poles_on_plane(gco_data *E, const bm_target &g, const bm_spline &s, double tol)
+{
+    if (g.kind != BM_SURFACE || g.surf1 < 0 || !E[g.surf1].header || E[g.surf1].header->entity_type != PLANE ||
+        !E[g.surf1].entity)
+        return false;
+    const plane *pl = static_cast<const plane *>(E[g.surf1].entity);
+    const double near2 = 0.25e-8 * tol * tol;
+    for (int i = 0; i < s.n; i++) {
+        if (s.rational && !(s.weights[size_t(i)] > 0))
+            return false;
+        const double *P = &s.poles[3 * size_t(i)];
+        double out9[9], uv[2];
+        project_point_to_plane(P, pl, out9, uv);
+        double d2 = 0;
+        for (int c = 0; c < 3; c++)
+            d2 += (P[c] - out9[c]) * (P[c] - out9[c]);
+        if (!(d2 <= near2))
+            return false;
+    }
+    return true;
+}
+
 int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, int mode, pcurve *pc, double tol,
              int npoles, int degree, const double *knots, const double *poles, const double *weights,
              int rational, int caller_level)
@@ -238,6 +266,8 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
             return -1;
         std::memcpy(&s.poles[3 * size_t(o)], F, sizeof F);
     }
+    if (stage == BM_SURFACE_LEVEL && bm_poles_on_plane(E, g, s, tol))
+        return bm_write(pc, s, false);
     // Basis rows at the pole parameters, once for all passes.
     std::vector<double> rows(size_t(n) * width);
     std::vector<int> span(size_t(n), 0);

@@ -8,6 +8,29 @@
 
 #include <cmath>
 
+void knot_span_bounds(int n, int k, const double *U, double eps, int *lo, int *hi)
+{
+    // Skip empty spans at the start and the end (knots repeated beyond the
+    // end multiplicity).
+    *lo = k;
+    if (!(U[k] - U[k - 1] > eps)) {
+        *lo = 0;
+        for (int i = k; i < n; i++)
+            if (U[i] > U[i - 1] + eps) {
+                *lo = i;
+                break;
+            }
+    }
+    *hi = n - k - 1;
+    if (U[n - k] < U[n - k - 1] + eps) {
+        for (int i = n - k - 2; i >= *lo; i--)
+            if (U[i + 1] > U[i] + eps) {
+                *hi = i;
+                break;
+            }
+    }
+}
+
 int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit,
                      int snap)
 {
@@ -27,25 +50,8 @@ int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, doubl
     // into the span that ends there.
     const double c = *t - 0.01 * eps;
 
-    // Skip empty spans at the start and the end (knots repeated beyond the
-    // end multiplicity).
-    int lo = k;
-    if (!(U[k] - U[k - 1] > eps)) {
-        lo = 0;
-        for (int i = k; i < n; i++)
-            if (U[i] > U[i - 1] + eps) {
-                lo = i;
-                break;
-            }
-    }
-    int hi = n - k - 1;
-    if (U[n - k] < U[n - k - 1] + eps) {
-        for (int i = n - k - 2; i >= lo; i--)
-            if (U[i + 1] > U[i] + eps) {
-                hi = i;
-                break;
-            }
-    }
+    int lo = k, hi = n - k - 1;
+    knot_span_bounds(n, k, U, eps, &lo, &hi);
 
     // The basis of span L reads U[L-k+1] .. U[L+k]: a span start outside
     // k-1 .. n-k-1 (knots bunched at one end) would read outside the array.

@@ -27,6 +27,10 @@
 int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit,
                      int snap);
 
+// The first and last non-empty spans *lo and *hi that locate_knot_span
+// bounds its search by, knots closer than eps counting as one.
+void knot_span_bounds(int n, int k, const double *U, double eps, int *lo, int *hi);
+
 // span: in, the caller's last span number or -1; out, the span number of t.
 // Returns 0, or -1 (span unchanged) when locate_knot_span finds no span:
 // callers must not evaluate then.

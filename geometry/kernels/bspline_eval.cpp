@@ -68,6 +68,21 @@ void init_bspline_basis_walk(bspline_basis_walk *w, int nknots, int degree, cons
     w->span = -1;
     w->made = -1;
     w->checked = 0;
+    // The inner spans as locate_knot_span bounds them (empty ones at the
+    // ends skipped); a parameter inside one of them is found there.
+    w->lo = w->hi = 0;
+    w->shift = 0;
+    const int N = nknots, p = degree;
+    if (p < 1 || N < 2 * p || !knots || !(knots[N - 1] - knots[0] > 0.0))
+        return;
+    const double eps = 1e-7 * (knots[N - 1] - knots[0]);
+    int lo = p, hi = N - p - 1;
+    knot_span_bounds(N, p, knots, eps, &lo, &hi);
+    if (!(knots[N - p] - knots[p - 1] > eps) || hi < lo)
+        return;
+    w->lo = lo;
+    w->hi = hi;
+    w->shift = 0.01 * eps;
 }
 
 int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *first)
@@ -81,7 +96,16 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
         w->span = *first + p - 1;
         return 0;
     }
-    const int L = locate_span(N, p, U, &t, w->span);
+    // The span of the last parameter or the next one, as the search would
+    // find them; else the search.
+    const double c = t - w->shift;
+    int L = w->span;
+    if (!(L >= w->lo && L < w->hi && U[L] <= c && c < U[L + 1])) {
+        if (L + 1 >= w->lo && L + 1 < w->hi && U[L + 1] <= c && c < U[L + 2])
+            L = L + 1;
+        else
+            L = locate_span(N, p, U, &t, w->span);
+    }
     if (L < 0 || !span_inside(N, p, L))
         return -1;
     w->span = L;

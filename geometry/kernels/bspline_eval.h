@@ -29,6 +29,10 @@ struct bspline_basis_walk {
     int nknots, degree;
     const double *knots;
     int span, made, checked;
+    // The spans lo .. hi - 1 a parameter inside them is found in without a
+    // search, and the shift of a parameter on a knot into the span below.
+    int lo, hi;
+    double shift;
     double recip[kBasisWalkDegree * (kBasisWalkDegree + 1) / 2];
 };
 void init_bspline_basis_walk(bspline_basis_walk *w, int nknots, int degree, const double *knots);

@@ -391,6 +391,34 @@ TEST(BsplineMassage, AMassageThatMissesWritesNothing)
     EXPECT_EQ(record, st.block.gco_data[line].entity);
 }
 
+// A circle in its plane, a hair beside it and half the tolerance beside
+// it: the fit ends on the plane in each case (a massage that took the poles
+// half a tolerance off for lying in it would leave them there).
+TEST(BsplineFit, ACircleBesideItsPlaneEndsOnIt)
+{
+    set_default_translator_options();
+    const double offsets[] = {0.0, 1e-12, 0.5 * bft_tol, -0.5 * bft_tol};
+    for (double z : offsets) {
+        SCOPED_TRACE(z);
+        brep_test_store st;
+        const int S = bft_plane_z0(st);
+        const double centre[3] = {1, 2, z};
+        const int curve = st.add(CONIC, create_conic(200, centre, 10.0, 0.0, 2 * bft_pi, bft_frame));
+        pcurve *pc = nullptr;
+        ASSERT_EQ(0, fit_bspline_to_curve(st.block.gco_data, curve, 3, 1, S, -1, bft_tol, &pc));
+        ASSERT_NE(nullptr, pc);
+        const std::vector<double> X = bft_points(pc, 2000);
+        double worst_z = 0, worst_r = 0;
+        for (size_t i = 0; i < X.size(); i += 3) {
+            worst_z = std::fmax(worst_z, std::fabs(X[i + 2]));
+            worst_r = std::fmax(worst_r, std::fabs(std::hypot(X[i] - 1, X[i + 1] - 2) - 10));
+        }
+        EXPECT_LE(worst_z, 0.01 * bft_tol);
+        EXPECT_LE(worst_r, bft_tol);
+        free_pcurve(&pc);
+    }
+}
+
 #ifdef QX_HAVE_OCCT
 // Open CASCADE measures the fit: every point of the fitted B-spline lies
 // within tol of the conic by its own projection, whole conics and parts,

@@ -273,6 +273,8 @@ TEST(BsplineBasis, AWalkGivesEachSearchsValuesBitForBit)
          {0.95, 0.05, 0.35, 0.36, 0.2, 0.2, 0.999, 0.34, 0.5, 0}},
         {"degree 5 beyond both ends (within twice the range)", 5, {0, 0, 0, 0, 0, 2, 5, 5, 5, 5, 5},
          {-1, 0, 1, 2, 3, 7, 14, 1.5}},
+        {"cubic with empty end spans, a hair either side of its knots", 3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
+         {0, 1e-12, 0.5, 1 - 1e-9, 1 - 5e-9, 1 + 1e-12, 1.5, 2 - 1e-10, 2.0000001, 2.5, 3 - 1e-10, 3, 0.999, 2.2}},
         {"degree 1", 1, {0, 1, 3, 4}, {0.5, 3.5, 1, 3, 0}},
         {"degree 16, past the kept differences", 16, std::vector<double>(16, 0.0), {0.2}},
     };
