@@ -299,23 +299,9 @@ void xp_pyramid_faces(xp_builder &b, const std::vector<xp_point> &base, const xp
     }
 }
 
-// The CSG solid element named so; -1 when the model has none.
-int xp_solid_named(const tmw_model &m, const std::string &name)
-{
-    tmw_bytes want;
-    tmw_put_text(want, name, 8, m.form);
-    for (size_t i = 0; i < m.elements.size(); ++i) {
-        const tmw_element &e = m.elements[i];
-        if (e.type == 17 && !e.subs.empty() && e.subs[0].number == 1 && e.subs[0].data == want &&
-            e.pointers.size() >= 2)
-            return int(i);
-    }
-    return -1;
-}
-
 void xp_give(tmw_model &m, const std::string &name, const std::vector<int> &faces)
 {
-    tmw_csg_give_exact_body(m, xp_solid_named(m, name), faces);
+    tmw_csg_give_exact_body(m, tmw_csg_solid_named(m, name), faces);
 }
 }  // namespace
 
