@@ -118,15 +118,8 @@ cxp_part cxp_translate(const cxp_variant &v, const std::vector<std::string> &wor
 {
     scratch_dir d;
     cxp_part p;
-    std::vector<std::string> made = {"--csg"};
-    made.insert(made.end(), v.words.begin(), v.words.end());
-    made.push_back(d.path("c.model"));
-    EXPECT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, made, d.dir).exit_code);
-    std::vector<std::string> args = {d.path("c.model"), d.path("c.prt")};
-    args.insert(args.end(), words.begin(), words.end());
-    p.code = run_program(V4READ_PROGRAM, args, d.dir,
-                         {{"QXC_TEMP_DIR", d.dir}, {"TEMP", d.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}})
-                 .exit_code;
+    EXPECT_EQ(0, make_csg_example(d.dir, v.words));
+    p.code = translate_csg_example(d.dir, words);
     p.log = read_file(d.path("qxcprogresscu.log"));
     const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
     p.bodies = l.bodies;

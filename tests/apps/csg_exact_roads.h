@@ -7,6 +7,7 @@
 #define QX_TESTS_APPS_CSG_EXACT_ROADS_H
 
 #include "nxpart_bodies.h"
+#include "part_body_listings.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -100,10 +101,7 @@ inline cer_part cer_translate(const cer_dir &d, const std::string &part, const s
 // make_example_model --csg with the variant's words into the directory.
 inline void cer_make_example(const cer_dir &d, const cer_variant &v)
 {
-    std::vector<std::string> made = {"--csg"};
-    made.insert(made.end(), v.words.begin(), v.words.end());
-    made.push_back(d.path("c.model"));
-    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, made, d.dir).exit_code);
+    ASSERT_EQ(0, make_csg_example(d.dir, v.words));
 }
 
 // The one body of the part named so; null when there is none or more.

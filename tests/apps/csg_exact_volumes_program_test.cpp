@@ -9,6 +9,7 @@
 // solids become sub-parts with "smart"; read beside their histories
 // ("csg_brep") their exact bodies are the same solids.
 #include "nxpart_bodies.h"
+#include "part_body_listings.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +104,7 @@ struct cev_variant {
     double mm;  // millimetres per model unit
 };
 
-struct cev_dir : scratch_dir {
-    std::vector<std::pair<std::string, std::string>> env() const
-    {
-        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
-    }
-};
+using cev_dir = scratch_dir;
 
 // A body of a listing with its centre (nxpart_list: metres; kernel_list
 // --mm: millimetres) and the checker's verdict.
@@ -197,13 +193,8 @@ cev_part cev_list(const cev_dir &d, const std::string &part)
 // left would be opened, not written again.
 cev_part cev_translate(const cev_dir &d, const cev_variant &v, const std::vector<std::string> &words, int *code)
 {
-    std::vector<std::string> made = {"--csg"};
-    made.insert(made.end(), v.words.begin(), v.words.end());
-    made.push_back(d.path("c.model"));
-    EXPECT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, made, d.dir).exit_code);
-    std::vector<std::string> args = {d.path("c.model"), d.path("c.prt")};
-    args.insert(args.end(), words.begin(), words.end());
-    *code = run_program(V4READ_PROGRAM, args, d.dir, d.env()).exit_code;
+    EXPECT_EQ(0, make_csg_example(d.dir, v.words));
+    *code = translate_csg_example(d.dir, words);
     cev_part p = cev_list(d, "c.prt");
     p.log = read_file(d.path("qxcprogresscu.log"));
     return p;

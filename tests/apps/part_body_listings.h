@@ -73,4 +73,25 @@ inline const nxpart_body *only_body_named(const std::vector<nxpart_body> &bodies
     return count == 1 ? found : nullptr;
 }
 
+// make_example_model --csg with the words after it into the directory's
+// c.model; its exit code.
+inline int make_csg_example(const std::string &dir, const std::vector<std::string> &words)
+{
+    std::vector<std::string> made = {"--csg"};
+    made.insert(made.end(), words.begin(), words.end());
+    made.push_back(dir + "/c.model");
+    return run_program(MAKE_EXAMPLE_PROGRAM, made, dir).exit_code;
+}
+
+// v4read_vo2406 on the directory's c.model into its c.prt with the words,
+// its temporary files in the directory; its exit code.
+inline int translate_csg_example(const std::string &dir, const std::vector<std::string> &words)
+{
+    std::vector<std::string> args = {dir + "/c.model", dir + "/c.prt"};
+    args.insert(args.end(), words.begin(), words.end());
+    return run_program(V4READ_PROGRAM, args, dir,
+                       {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}})
+        .exit_code;
+}
+
 #endif

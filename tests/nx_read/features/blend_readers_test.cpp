@@ -156,21 +156,7 @@ void add_step()
 // The edge of body b along y at x, z (mm); NULL_TAG when none.
 tag_t along_y(tag_t b, double x, double z)
 {
-    uf_list_p_t all = nullptr;
-    EXPECT_EQ(0, UF_MODL_ask_body_edges(b, &all));
-    int n = 0;
-    UF_MODL_ask_list_count(all, &n);
-    tag_t found = NULL_TAG;
-    for (int i = 0; i < n; i++) {
-        tag_t e = NULL_TAG;
-        double box[6];
-        UF_MODL_ask_list_item(all, i, &e);
-        if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[0] - x) < 1e-9 && std::fabs(box[3] - x) < 1e-9 &&
-            std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9 && box[4] - box[1] > 1)
-            found = e;
-    }
-    UF_MODL_delete_list(&all);
-    return found;
+    return body_edge_along(b, 1, x, z, 1);
 }
 
 // The step's top edge of body b rounded with r 6.5 mm onto its foot.
@@ -534,22 +520,19 @@ namespace {
 // The cube's faces lying on a plane of an axis (0 x, 1 y, 2 z) at `at` mm.
 uf_list_p_t cube_faces_at(tag_t body, const std::vector<std::pair<int, double>> &planes)
 {
-    uf_list_p_t all = nullptr, out = nullptr;
-    EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &all));
+    uf_list_p_t out = nullptr;
     UF_MODL_create_list(&out);
     for (const auto &pl : planes) {
+        uf_list_p_t on = body_faces_at(body, pl.first, pl.second);
         int n = 0;
-        UF_MODL_ask_list_count(all, &n);
+        UF_MODL_ask_list_count(on, &n);
         for (int i = 0; i < n; i++) {
             tag_t f = NULL_TAG;
-            double box[6];
-            UF_MODL_ask_list_item(all, i, &f);
-            if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[pl.first] - pl.second) < 1e-9 &&
-                std::fabs(box[3 + pl.first] - pl.second) < 1e-9)
-                UF_MODL_put_list_item(out, f);
+            UF_MODL_ask_list_item(on, i, &f);
+            UF_MODL_put_list_item(out, f);
         }
+        UF_MODL_delete_list(&on);
     }
-    UF_MODL_delete_list(&all);
     return out;
 }
 

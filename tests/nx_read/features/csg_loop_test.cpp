@@ -22,6 +22,7 @@
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
+#include "tests/nx_read/features/cube_feature_fixture.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_part_builder.h"
@@ -336,26 +337,12 @@ TEST_F(CsgLoop, AMirroredChamferComesBackAsTheBodyItMade)
     ASSERT_EQ(0, UF_initialize());
     tag_t part = NULL_TAG, block = NULL_TAG, body = NULL_TAG;
     ASSERT_EQ(0, UF_PART_new(path("m.prt").c_str(), 1, &part));
-    nxb_object cube;
-    cube.feature = "BLOCK";
-    cube.values = {0, 0, 0};
-    cube.texts = {"10", "10", "10"};
-    ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
-    ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
-    uf_list_p_t all = nullptr, edge = nullptr;
-    ASSERT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+    ASSERT_EQ(0, add_ten_cube(&block, &body));
+    uf_list_p_t edge = nullptr;
     UF_MODL_create_list(&edge);
-    int n = 0;
-    UF_MODL_ask_list_count(all, &n);
-    for (int i = 0; i < n; i++) {
-        tag_t e = NULL_TAG;
-        double box[6];
-        UF_MODL_ask_list_item(all, i, &e);
-        if (UF_MODL_ask_bounding_box(e, box) == 0 && box[3] - box[0] > 9 && std::fabs(box[4]) < 1e-9 &&
-            std::fabs(box[2] - 10) < 1e-9)
-            UF_MODL_put_list_item(edge, e);
-    }
-    UF_MODL_delete_list(&all);
+    const tag_t top = body_edge_along_x(body, 0, 10);
+    ASSERT_NE(NULL_TAG, top);
+    UF_MODL_put_list_item(edge, top);
     tag_t chamfer = NULL_TAG, plane = NULL_TAG, set = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("2"), nullptr, nullptr, edge,
                                         &chamfer));

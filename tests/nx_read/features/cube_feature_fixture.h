@@ -27,8 +27,74 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+// The 10 mm cube at the origin as a BLOCK feature in the work part: its
+// feature in *block, its body in *body. Zero on success.
+inline int add_ten_cube(tag_t *block, tag_t *body)
+{
+    nxb_object cube;
+    cube.feature = "BLOCK";
+    cube.values = {0, 0, 0};
+    cube.texts = {"10", "10", "10"};
+    int rc = nxb_add_feature(cube, {}, block);
+    if (rc == 0)
+        rc = UF_MODL_ask_feat_body(*block, body);
+    return rc;
+}
+
+// The edge of body b running along `axis` (0 x, 1 y, 2 z) longer than
+// min_length, lying at u, v on the other two axes in order (part units);
+// NULL_TAG when none (the last when several).
+inline tag_t body_edge_along(tag_t b, int axis, double u, double v, double min_length)
+{
+    const int iu = axis == 0 ? 1 : 0, iv = axis == 2 ? 1 : 2;
+    uf_list_p_t all = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_edges(b, &all));
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    tag_t found = NULL_TAG;
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && box[3 + axis] - box[axis] > min_length &&
+            std::fabs(box[iu] - u) < 1e-9 && std::fabs(box[3 + iu] - u) < 1e-9 && std::fabs(box[iv] - v) < 1e-9 &&
+            std::fabs(box[3 + iv] - v) < 1e-9)
+            found = e;
+    }
+    UF_MODL_delete_list(&all);
+    return found;
+}
+
+// The 10 mm cube's edge of body b along x at y, z (part units).
+inline tag_t body_edge_along_x(tag_t b, double y, double z)
+{
+    return body_edge_along(b, 0, y, z, 9);
+}
+
+// The faces of body b lying on the plane of an axis (0 x, 1 y, 2 z) at
+// `at` (part units), in a new list the caller deletes.
+inline uf_list_p_t body_faces_at(tag_t b, int axis, double at)
+{
+    uf_list_p_t all = nullptr, out = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_faces(b, &all));
+    UF_MODL_create_list(&out);
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &f);
+        if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[axis] - at) < 1e-9 &&
+            std::fabs(box[3 + axis] - at) < 1e-9)
+            UF_MODL_put_list_item(out, f);
+    }
+    UF_MODL_delete_list(&all);
+    return out;
+}
 
 class CubeFeatureTest : public NxReadTest {
 protected:
@@ -55,12 +121,7 @@ protected:
         next_ = 0;
         tag_t part = NULL_TAG;
         ASSERT_EQ(0, UF_PART_new(path("cube" + std::to_string(++parts_) + ".prt").c_str(), 1, &part));
-        nxb_object cube;
-        cube.feature = "BLOCK";
-        cube.values = {0, 0, 0};
-        cube.texts = {"10", "10", "10"};
-        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
-        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+        ASSERT_EQ(0, add_ten_cube(&block, &body));
     }
     // The reader's arguments for `feature` in row 1 of the table, the
     // block in row 0.

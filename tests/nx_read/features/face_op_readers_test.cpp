@@ -25,24 +25,7 @@ namespace {
 class FaceOpReaders : public CubeFeatureTest {
 protected:
     // The cube's faces lying on the plane of an axis (0 x, 2 z) at `at` mm.
-    uf_list_p_t faces_at(int axis, double at)
-    {
-        uf_list_p_t all = nullptr, out = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &all));
-        UF_MODL_create_list(&out);
-        int n = 0;
-        UF_MODL_ask_list_count(all, &n);
-        for (int i = 0; i < n; i++) {
-            tag_t f = NULL_TAG;
-            double box[6];
-            UF_MODL_ask_list_item(all, i, &f);
-            if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[axis] - at) < 1e-9 &&
-                std::fabs(box[3 + axis] - at) < 1e-9)
-                UF_MODL_put_list_item(out, f);
-        }
-        UF_MODL_delete_list(&all);
-        return out;
-    }
+    uf_list_p_t faces_at(int axis, double at) { return body_faces_at(body, axis, at); }
     int read(int (*reader)(feat_reader_args *), tag_t f)
     {
         feat_reader_args a = reader_args(f, nullptr);

@@ -59,33 +59,11 @@ protected:
         UF_PART_close_all();
         tag_t part = NULL_TAG;
         ASSERT_EQ(0, UF_PART_new(path("inch" + std::to_string(++parts_) + ".prt").c_str(), 2, &part));
-        nxb_object cube;
-        cube.feature = "BLOCK";
-        cube.values = {0, 0, 0};
-        cube.texts = {"10", "10", "10"};
-        ASSERT_EQ(0, nxb_add_feature(cube, {}, &block));
-        ASSERT_EQ(0, UF_MODL_ask_feat_body(block, &body));
+        ASSERT_EQ(0, add_ten_cube(&block, &body));
         component_units_factor = 25.4;
     }
     // The cube's edge along x at y, z (part units).
-    tag_t along_x(double y, double z)
-    {
-        uf_list_p_t all = nullptr;
-        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &all));
-        int n = 0;
-        UF_MODL_ask_list_count(all, &n);
-        tag_t found = NULL_TAG;
-        for (int i = 0; i < n; i++) {
-            tag_t e = NULL_TAG;
-            double box[6];
-            UF_MODL_ask_list_item(all, i, &e);
-            if (UF_MODL_ask_bounding_box(e, box) == 0 && box[3] - box[0] > 9 && std::fabs(box[1] - y) < 1e-9 &&
-                std::fabs(box[4] - y) < 1e-9 && std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9)
-                found = e;
-        }
-        UF_MODL_delete_list(&all);
-        return found;
-    }
+    tag_t along_x(double y, double z) { return body_edge_along_x(body, y, z); }
     // The source, a 2 mm chamfer on the edges along x at the (y, z) given,
     // mirrored in y = 5 by a set; its member in *member.
     tag_t mirrored_chamfer(const std::vector<std::pair<double, double>> &at, tag_t *member)

@@ -44,6 +44,28 @@ protected:
         }
         return file;
     }
+    // A new millimetre part at prt (its tag in *part) with the bodies of the
+    // transmit file imported into *bodies; the first failing status.
+    int import_into_new_part(const std::string &xmt, const std::string &prt, tag_t *part, std::vector<tag_t> *bodies)
+    {
+        int status = UF_PART_new(prt.c_str(), 1, part);
+        if (status == 0)
+            *bodies = import(xmt, &status);
+        return status;
+    }
+    // Opens a saved part (its tag in *part) and lists its solid bodies in
+    // order into *bodies; the open's status.
+    int open_bodies(const std::string &prt, tag_t *part, std::vector<tag_t> *bodies)
+    {
+        UF_PART_load_status_t ls;
+        const int rc = UF_PART_open(prt.c_str(), part, &ls);
+        if (rc != 0)
+            return rc;
+        UF_PART_free_load_status(&ls);
+        for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(*part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
+            bodies->push_back(t);
+        return 0;
+    }
     // Imports a file into a new part; the body objects.
     std::vector<tag_t> import(const std::string &file, int *status)
     {
@@ -128,10 +150,8 @@ TEST_F(NxBodies, ImportedBodiesAnswerTheirClosedFormsAndSurviveSaveAndOpen)
     std::string xmt = box_and_cylinder_file();
     std::string prt = path("bodies.prt");
     tag_t part = NULL_TAG;
-    ASSERT_EQ(0, UF_PART_new(prt.c_str(), 1, &part));
-    int status = -1;
-    std::vector<tag_t> bodies = import(xmt, &status);
-    ASSERT_EQ(0, status);
+    std::vector<tag_t> bodies;
+    ASSERT_EQ(0, import_into_new_part(xmt, prt, &part, &bodies));
     bod_expect_bodies(bodies);
     // The kernel tag and the object map both ways; a kernel body given again
     // keeps its object.
@@ -147,12 +167,8 @@ TEST_F(NxBodies, ImportedBodiesAnswerTheirClosedFormsAndSurviveSaveAndOpen)
     std::string first = read_file(prt);
     ASSERT_EQ(0, UF_PART_close_all());
 
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
     std::vector<tag_t> reopened;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
-        reopened.push_back(t);
+    ASSERT_EQ(0, open_bodies(prt, &part, &reopened));
     bod_expect_bodies(reopened);
     char name[UF_OBJ_NAME_BUFSIZE];
     ASSERT_EQ(0, UF_OBJ_ask_name(reopened[1], name));
@@ -185,10 +201,8 @@ TEST_F(NxBodies, BodiesSaveWithoutATemporaryFolder)
     ASSERT_EQ(0, kernel_transmit(xmt.c_str(), 3, made));
     std::string prt = path("curved.prt");
     tag_t part = NULL_TAG;
-    ASSERT_EQ(0, UF_PART_new(prt.c_str(), 1, &part));
-    int status = -1;
-    std::vector<tag_t> bodies = import(xmt, &status);
-    ASSERT_EQ(0, status);
+    std::vector<tag_t> bodies;
+    ASSERT_EQ(0, import_into_new_part(xmt, prt, &part, &bodies));
     ASSERT_EQ(3u, bodies.size());
     const char *old = std::getenv("TMPDIR");
     std::string kept = old ? old : "";
@@ -201,12 +215,8 @@ TEST_F(NxBodies, BodiesSaveWithoutATemporaryFolder)
     ASSERT_EQ(0, saved);
     ASSERT_EQ(0, UF_PART_close_all());
 
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
     std::vector<tag_t> reopened;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
-        reopened.push_back(t);
+    ASSERT_EQ(0, open_bodies(prt, &part, &reopened));
     ASSERT_EQ(3u, reopened.size());
     for (int i = 0; i < 3; i++) {
         double acc[11] = {1.0}, mp[47], st[13];
@@ -252,13 +262,9 @@ TEST_F(NxBodies, PartBuilderRowsImportBodies)
     EXPECT_EQ(NX_ERR_FILE_NOT_FOUND, nxb_build_part(path("bad.prt"), 1, {missing}, &tags, false));
     ASSERT_EQ(0, UF_PART_close_all());
 
-    UF_PART_load_status_t ls;
     tag_t part = NULL_TAG;
-    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
     std::vector<tag_t> bodies;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
-        bodies.push_back(t);
+    ASSERT_EQ(0, open_bodies(prt, &part, &bodies));
     bod_expect_bodies(bodies);
     char name[UF_OBJ_NAME_BUFSIZE];
     ASSERT_EQ(0, UF_OBJ_ask_name(bodies[0], name));

@@ -272,12 +272,7 @@ TEST_F(NxFeatureHistory, SuppressionAndTheBodyStatesLastThroughTheFile)
     make_example();
     EXPECT_EQ(1, suppressed(ex.pocket_c));
     EXPECT_NEAR(1000, occt_volume(ex.body_c), 1e-6 * 1000);
-    ASSERT_EQ(0, UF_PART_save());
-    nx_test_reset();
-    ASSERT_EQ(0, UF_initialize());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
+    ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
     // The features again, in model order: A's five, B's seven and its
     // mirror set (the plane's feature, the set, its member), C's two.
     std::vector<tag_t> all;
@@ -357,12 +352,7 @@ TEST_F(NxFeatureHistory, WhatTheBlendWasAppliedToLastsThroughTheFile)
     make_example();
     for (int round = 1; round <= 2; round++) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
         std::vector<tag_t> all;
         for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)
             all.push_back(g);

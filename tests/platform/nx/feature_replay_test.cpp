@@ -137,12 +137,7 @@ TEST_F(NxFeatureReplay, ABodyGoesWithItsFirstFeatureAndATookInToolStandsApartWhi
 TEST_F(NxFeatureReplay, TheFeaturesOfASavedPartAreRolledThroughAsAReaderRollsThem)
 {
     make_part();
-    ASSERT_EQ(0, UF_PART_save());
-    nx_test_reset();
-    ASSERT_EQ(0, UF_initialize());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
+    ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
     tag_t first = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_ask_next_feature(NULL_TAG, &first));
     ASSERT_EQ(0, UF_MODL_ask_feat_body(first, &cube_body));
@@ -166,11 +161,7 @@ TEST_F(NxFeatureReplay, TheFeaturesOfASavedPartAreRolledThroughAsAReaderRollsThe
     EXPECT_NEAR(CUT, volume(cube_body), 1e-6 * CUT);
     EXPECT_NE(UF_OBJ_ALIVE, UF_OBJ_ask_status(tool_body));
     // Saved again and reopened, the line still stands apart.
-    ASSERT_EQ(0, UF_PART_save());
-    nx_test_reset();
-    ASSERT_EQ(0, UF_initialize());
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
+    ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
     ASSERT_EQ(0, UF_MODL_ask_next_feature(NULL_TAG, &first));
     ASSERT_EQ(0, UF_MODL_ask_feat_body(first, &cube_body));
     refind();
@@ -257,12 +248,7 @@ TEST_F(NxFeatureReplay, APatternedBodyIsRolledBackAndForwardFeatureByFeature)
         ASSERT_EQ(0, nxb_make_history_features(&ex));
         tag_t body = ex.body_b;
         if (reopened) {
-            ASSERT_EQ(0, UF_PART_save());
-            nx_test_reset();
-            ASSERT_EQ(0, UF_initialize());
-            UF_PART_load_status_t ls;
-            ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-            UF_PART_free_load_status(&ls);
+            ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
             // Body B is the one made by the part's sixth feature (A's five first).
             std::vector<tag_t> all;
             for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)

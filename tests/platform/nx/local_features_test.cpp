@@ -100,12 +100,7 @@ TEST_F(NxLocalFeatures, OneVerticalEdgeMatchesItsClosedFormAndReadsBackAfterReop
         tag_t of = NULL_TAG;
         ASSERT_EQ(0, UF_MODL_ask_feat_body(f, &of));
         EXPECT_EQ(body, of);
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;
@@ -328,12 +323,7 @@ TEST_F(NxLocalFeatures, FaceOperationsMatchTheirClosedFormsAndReadBackAfterReope
         EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
         EXPECT_EQ(c.readback, parameters(f));
         EXPECT_EQ(c.own_faces, own_faces(f));
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;
@@ -619,12 +609,7 @@ TEST_F(NxLocalFeatures, SimpleHolesMatchTheirClosedFormsAndReadBackAfterReopenin
             }
         }
         EXPECT_EQ(1, rims);
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;
@@ -738,12 +723,7 @@ TEST_F(NxLocalFeatures, BossesStandOnTheTopAndReadBack)
         EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
         EXPECT_EQ(c.readback, parameters(f));
         EXPECT_EQ(2u, own_faces(f));  // the side and the top
-        ASSERT_EQ(0, UF_PART_save());
-        nx_test_reset();
-        ASSERT_EQ(0, UF_initialize());
-        UF_PART_load_status_t ls;
-        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-        UF_PART_free_load_status(&ls);
+        ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
         tag_t g = NULL_TAG, last = NULL_TAG;
         while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
             last = g;

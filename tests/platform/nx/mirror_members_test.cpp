@@ -190,12 +190,7 @@ TEST_F(NxMirrorMembers, AMirroredChamferBevelsTheMirroredEdge)
     EXPECT_NEAR(kCube - 2 * kBevel, occt_volume(body), 1e-6 * kCube);
 
     // Saved and opened again, the member is the same chamfer of the set.
-    ASSERT_EQ(0, UF_PART_save());
-    nx_test_reset();
-    ASSERT_EQ(0, UF_initialize());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
+    ASSERT_NE(NULL_TAG, part = save_and_reopen(file));
     tag_t again = last_feature(), of = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_ask_feat_body(again, &body));
     EXPECT_EQ(own, offset(again));
