@@ -40,32 +40,7 @@ struct cer_dir : scratch_dir {
 };
 
 // One line of kernel_list per body: its volume, area, centre and verdict.
-struct cer_kernel_body {
-    double volume = -1, area = -1, centre[3] = {0, 0, 0};
-    bool valid = false;
-};
-
-inline std::vector<cer_kernel_body> cer_kernel_bodies(const std::string &listing)
-{
-    std::vector<cer_kernel_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, 5, "body ") != 0)
-            continue;
-        cer_kernel_body b;
-        const size_t v = line.find(" volume "), a = line.find(" area ");
-        if (v == std::string::npos || a == std::string::npos)
-            continue;
-        b.volume = std::atof(line.c_str() + v + 8);
-        b.area = std::atof(line.c_str() + a + 6);
-        const size_t c = line.find(" centre (");
-        if (c != std::string::npos)
-            sscanf(line.c_str() + c + 9, "%lf, %lf, %lf", &b.centre[0], &b.centre[1], &b.centre[2]);
-        b.valid = line.find("check valid") != std::string::npos;
-        out.push_back(b);
-    }
-    return out;
-}
+using cer_kernel_body = kernel_listed_body;
 
 inline bool cer_near(double want, double got)
 {
@@ -88,13 +63,9 @@ inline cer_part cer_translate(const cer_dir &d, const std::string &part, const s
     cer_part p;
     p.code = run_program(V4READ_PROGRAM, args, d.dir, d.env()).exit_code;
     p.log = read_file(d.path("qxcprogresscu.log"));
-    const std::string xmt = d.path(part + ".xmt_txt");
-    const program_run list = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, d.path(part)}, d.dir);
-    EXPECT_EQ(0, list.exit_code) << list.output;
-    p.bodies = nxpart_bodies(list.output);
-    const program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, d.dir);
-    EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    p.kernel = cer_kernel_bodies(kernel.output);
+    const part_body_listings l = list_part_bodies(d.path(part), d.dir);
+    p.bodies = l.bodies;
+    p.kernel = l.kernel;
     return p;
 }
 
