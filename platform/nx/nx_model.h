@@ -4,6 +4,7 @@
 #define QX_PLATFORM_NX_NX_MODEL_H
 
 #include "platform/nx/nx_assem_model.h"
+#include "platform/nx/nx_lw_section_settings.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/uf_facet.h"
@@ -396,29 +397,7 @@ struct ViewData {
 // (degrees), the box (part units, in the view's axes: x, y, z min then
 // max), the datum plane's width and height (part units) and the
 // cutting-plane text.
-struct LwSection {
-    bool show_clip = true;
-    bool show_cap = true;
-    double cap_color[3] = {1, 0, 0};
-    int type = 0;
-    int clip_type = 0;
-    int active_plane = 1;
-    double thickness = 1;
-    double offset = 0;
-    double rotation_angle = 0;
-    double box[6] = {-50, -50, -50, 50, 50, 50};
-    double plane_size[2] = {100, 100};
-    std::string cutting_text;
-    // The cutting-plane symbol: shown or not, arrowhead length and
-    // lettering size (part units), lettering font, the arrows' unit
-    // direction, one arrow or two.
-    bool symbol_shown = false;
-    double arrowhead_length = 5;
-    double lettering_size = 3.5;
-    int lettering_font = 1;
-    double arrow_direction[3] = {0, 0, 1};
-    bool two_arrows = false;
-};
+using LwSection = nx_open::lw_section_settings;
 
 // What a model view keeps beside its view data (nx_model_views.cpp): the
 // zoom scale of its camera, the camera applied to it (object slot), whether

@@ -36,30 +36,6 @@ void unit(const double v[3], double out[3])
         out[c] = l > 0 ? v[c] / l : 0;
 }
 
-// The settings as the object interface hands them and as a view keeps
-// them hold the same fields.
-template <class From, class To>
-void copy_settings(const From &s, To &m)
-{
-    m.show_clip = s.show_clip;
-    m.show_cap = s.show_cap;
-    std::memcpy(m.cap_color, s.cap_color, sizeof m.cap_color);
-    m.type = s.type;
-    m.clip_type = s.clip_type;
-    m.active_plane = s.active_plane;
-    m.thickness = s.thickness;
-    m.offset = s.offset;
-    m.rotation_angle = s.rotation_angle;
-    std::memcpy(m.box, s.box, sizeof m.box);
-    std::memcpy(m.plane_size, s.plane_size, sizeof m.plane_size);
-    m.cutting_text = s.cutting_text;
-    m.symbol_shown = s.symbol_shown;
-    m.arrowhead_length = s.arrowhead_length;
-    m.lettering_size = s.lettering_size;
-    m.lettering_font = s.lettering_font;
-    std::memcpy(m.arrow_direction, s.arrow_direction, sizeof m.arrow_direction);
-    m.two_arrows = s.two_arrows;
-}
 
 }  // namespace
 
@@ -100,15 +76,13 @@ lw_section_full_builder create_lw_section_full_builder(tag_t section_view)
     Object *v = nullptr;
     if (model_view_of_tag(section_view, &v) != 0 || !is_section_view(v))
         raise_status(NX_ERR_WRONG_TYPE);
-    copy_settings(model_view(v).lw, b.settings);
+    b.settings = model_view(v).lw;
     return b;
 }
 
 bool lw_section_full_builder::validate() const
 {
-    LwSection s;
-    copy_settings(settings, s);
-    if (destroyed || !lw_section_valid(s))
+    if (destroyed || !lw_section_valid(settings))
         return false;
     if (settings.type != LW_SECTION_BOX)
         return plane.validate();
@@ -121,9 +95,7 @@ bool lw_section_full_builder::validate() const
 tag_t lw_section_full_builder::commit()
 {
     enter_call("LightweightSectionBuilder::Commit");
-    LwSection s;
-    copy_settings(settings, s);
-    if (destroyed || !lw_section_valid(s))
+    if (destroyed || !lw_section_valid(settings))
         raise_status(NX_ERR_BAD_ARGUMENT);
     if (settings.type == LW_SECTION_BOX)
         for (int c = 0; c < 3; c++)
@@ -132,8 +104,9 @@ tag_t lw_section_full_builder::commit()
     Object *v = nullptr;
     if (model_view_of_tag(view, &v) != 0)
         raise_status(NX_ERR_BAD_STATE);
-    unit(s.arrow_direction, s.arrow_direction);
-    model_view(v).lw = s;
+    LwSection &kept = model_view(v).lw;
+    kept = settings;
+    unit(kept.arrow_direction, kept.arrow_direction);
     v->part->modified = true;
     return view;
 }
