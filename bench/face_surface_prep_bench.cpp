@@ -76,5 +76,5 @@ void BM_PrepFaceSurfaces(benchmark::State &state) { run_passes(state, false); }
 void BM_PrepFaces(benchmark::State &state) { run_passes(state, true); }
 }  // namespace
 
-BENCHMARK(BM_PrepFaces)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PrepFaceSurfaces)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrepFaces)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrepFaceSurfaces)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

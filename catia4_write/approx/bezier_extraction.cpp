@@ -92,7 +92,16 @@ int count_bezier_spans(const double *U, int npoles, int p, double *breaks)
 void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U,
                           double *bezier, double *work)
 {
-    std::vector<double> states(size_t(p + 1) * size_t(p + 1) * size_t(h)), alpha_b(size_t(p + 1) * size_t(p + 1));
+    // Every span writes its states and ratios before it reads them, so the
+    // arrays are kept from call to call: the face passes take the spans of
+    // every patch row of every face, and fresh arrays each time left the
+    // allocator a heap of small freed blocks to merge.
+    thread_local std::vector<double> states, alpha_b;
+    const size_t state_size = size_t(p + 1) * size_t(p + 1) * size_t(h), alpha_size = size_t(p + 1) * size_t(p + 1);
+    if (states.size() < state_size)
+        states.resize(state_size);
+    if (alpha_b.size() < alpha_size)
+        alpha_b.resize(alpha_size);
     for (int k = p; k < npoles; ++k)
         if (U[k + 1] > U[k]) {
             extract_span(poles, stride, h, p, U, k, bezier, work, states.data(), alpha_b.data());

@@ -34,13 +34,29 @@ double removal_tolerance()
     return f > 1e-4 ? 0.002 / f : 0.002;
 }
 
-std::vector<double> transpose(const std::vector<double> &g, int nrows, int ncols)
+// Arrays kept from call to call (every face surface of a part goes through
+// here twice): fresh ones each time left the allocator thousands of small
+// freed blocks to merge, a cost that grew with the part.
+struct refit_scratch {
+    std::vector<double> U, stage, work, out;
+    std::vector<int> first;
+    std::vector<double> uk, vk, t;
+    std::vector<double> poles, grid_uk, grid_vk;
+    bezier_grid grid;
+};
+
+refit_scratch &scratch()
 {
-    std::vector<double> t(g.size());
+    thread_local refit_scratch s;
+    return s;
+}
+
+void transpose(const std::vector<double> &g, int nrows, int ncols, std::vector<double> *t)
+{
+    t->resize(g.size());
     for (int r = 0; r < nrows; ++r)
         for (int c = 0; c < ncols; ++c)
-            memcpy(&t[(size_t(c) * nrows + r) * 4], &g[(size_t(r) * ncols + c) * 4], sizeof(double) * 4);
-    return t;
+            memcpy(&(*t)[(size_t(c) * nrows + r) * 4], &g[(size_t(r) * ncols + c) * 4], sizeof(double) * 4);
 }
 
 bool poles_coincide(const double *a, const double *b, double tol)
@@ -58,7 +74,9 @@ int bezier_form_rows(std::vector<double> &grid, int nrows, int *ncols, int p, co
                      std::vector<double> *breaks, std::vector<int> *keep)
 {
     int n = *ncols;
-    std::vector<double> U(size_t(n + p + 1));
+    refit_scratch &sc = scratch();
+    std::vector<double> &U = sc.U;
+    U.resize(size_t(n + p + 1));
     if (make_bezier_knot_vector(knots, n, p, U.data()) != 0)
         return -1;
     int nspan = count_bezier_spans(U.data(), n, p, nullptr);
@@ -66,12 +84,15 @@ int bezier_form_rows(std::vector<double> &grid, int nrows, int *ncols, int p, co
         return -1;
     breaks->assign(size_t(nspan + 1), 0.0);
     count_bezier_spans(U.data(), n, p, breaks->data());
-    std::vector<int> first;  // knot index of each span
+    std::vector<int> &first = sc.first;  // knot index of each span
+    first.clear();
     for (int k = p; k < n; ++k)
         if (U[size_t(k + 1)] > U[size_t(k)])
             first.push_back(k);
     size_t span_size = size_t(p + 1) * 4, row_size = span_size * nspan;
-    std::vector<double> stage(row_size * nrows), work(span_size);
+    std::vector<double> &stage = sc.stage, &work = sc.work;
+    stage.resize(row_size * nrows);
+    work.resize(span_size);
     for (int r = 0; r < nrows; ++r)
         extract_bezier_spans(&grid[size_t(r) * n * 4], n, 4, 4, p, U.data(), &stage[row_size * r], work.data());
     keep->assign(size_t(nspan + 1), 0);
@@ -92,7 +113,8 @@ int bezier_form_rows(std::vector<double> &grid, int nrows, int *ncols, int p, co
         }
     }
     int m = p * nspan + 1 + extra;
-    std::vector<double> out(size_t(m) * nrows * 4);
+    std::vector<double> &out = sc.out;
+    out.resize(size_t(m) * nrows * 4);
     for (int r = 0; r < nrows; ++r) {
         double *to = &out[size_t(r) * m * 4];
         const double *row = &stage[row_size * r];
@@ -108,12 +130,11 @@ int bezier_form_rows(std::vector<double> &grid, int nrows, int *ncols, int p, co
     return 0;
 }
 
-std::vector<double> stored_knots(const psurface *s, int dir)
+void stored_knots(const psurface *s, int dir, std::vector<double> *knots)
 {
     const int p = dir == 0 ? s->degree_u : s->degree_v, n = dir == 0 ? s->ncols : s->nrows;
-    std::vector<double> knots(size_t(n + p - 1));
-    psurface_stored_knots(s, dir, knots.data());
-    return knots;
+    knots->resize(size_t(n + p - 1));
+    psurface_stored_knots(s, dir, knots->data());
 }
 
 int make_bezier_grid(const psurface *s, bezier_grid *g)
@@ -135,41 +156,47 @@ int make_bezier_grid(const psurface *s, bezier_grid *g)
         g->hp[size_t(4 * i + 3)] = w;
     }
     double tol = removal_tolerance();
-    std::vector<double> uk = stored_knots(s, 0), vk = stored_knots(s, 1);
-    if (bezier_form_rows(g->hp, g->nrows, &g->ncols, g->du, uk.data(), tol, &g->ubreaks, &g->ukeep) != 0)
+    refit_scratch &sc = scratch();
+    stored_knots(s, 0, &sc.uk);
+    stored_knots(s, 1, &sc.vk);
+    if (bezier_form_rows(g->hp, g->nrows, &g->ncols, g->du, sc.uk.data(), tol, &g->ubreaks, &g->ukeep) != 0)
         return -1;
-    std::vector<double> t = transpose(g->hp, g->nrows, g->ncols);
-    if (bezier_form_rows(t, g->ncols, &g->nrows, g->dv, vk.data(), tol, &g->vbreaks, &g->vkeep) != 0)
+    transpose(g->hp, g->nrows, g->ncols, &sc.t);
+    if (bezier_form_rows(sc.t, g->ncols, &g->nrows, g->dv, sc.vk.data(), tol, &g->vbreaks, &g->vkeep) != 0)
         return -1;
-    g->hp = transpose(t, g->ncols, g->nrows);
+    transpose(sc.t, g->ncols, g->nrows, &g->hp);
     return 0;
 }
 
 // Stored knots of one direction of the grid: blocks of degree copies (one
 // more where a break keeps its column), breakpoint values or their numbers.
-std::vector<double> grid_knots(const std::vector<double> &breaks, const std::vector<int> &keep, int p, bool numbered)
+void grid_knots(const std::vector<double> &breaks, const std::vector<int> &keep, int p, bool numbered,
+                std::vector<double> *knots)
 {
-    std::vector<double> k;
+    std::vector<double> &k = *knots;
+    k.clear();
     int last = int(breaks.size()) - 1;
     for (int j = 0; j <= last; ++j) {
         double v = numbered ? double(j) : breaks[size_t(j)];
         int copies = p + (j > 0 && j < last && keep[size_t(j)] ? 1 : 0);
         k.insert(k.end(), size_t(copies), v);
     }
-    return k;
 }
 
 int build_surface(const psurface *s, const bezier_grid &g, bool numbered, psurface **out)
 {
-    std::vector<double> poles(g.hp.size());
+    refit_scratch &sc = scratch();
+    std::vector<double> &poles = sc.poles;
+    poles.resize(g.hp.size());
     for (size_t i = 0; i < g.hp.size(); i += 4) {
         double w = g.hp[i + 3];
         for (int c = 0; c < 3; ++c)
             poles[i + size_t(c)] = g.hp[i + size_t(c)] / w;
         poles[i + 3] = g.rational ? w : 1.0;
     }
-    std::vector<double> uk = grid_knots(g.ubreaks, g.ukeep, g.du, numbered);
-    std::vector<double> vk = grid_knots(g.vbreaks, g.vkeep, g.dv, numbered);
+    std::vector<double> &uk = sc.grid_uk, &vk = sc.grid_vk;
+    grid_knots(g.ubreaks, g.ukeep, g.du, numbered, &uk);
+    grid_knots(g.vbreaks, g.vkeep, g.dv, numbered, &vk);
     *out = create_psurface(802, g.du, g.dv, g.ncols, g.nrows, poles.data(), s->extra, uk.data(), vk.data(), s->origin,
                            int(s->uniform_u), int(s->uniform_v), int(s->rational), int(s->uclosed), int(s->vclosed),
                            int(s->iges_type), int(s->planar));
@@ -353,7 +380,7 @@ int renumber(const psurface *s, double width, breakpoint_map *umap, breakpoint_m
     *out = nullptr;
     umap->count = vmap->count = 0;
     umap->old_values = umap->new_values = vmap->old_values = vmap->new_values = nullptr;
-    bezier_grid g;
+    bezier_grid &g = scratch().grid;
     if (make_bezier_grid(s, &g) != 0) {
         progress_error("Error in conversion of surface to Bezier form\n");
         return -1;
@@ -389,7 +416,7 @@ void free_breakpoint_map(breakpoint_map *map)
 int copy_psurface_bezier_form(const psurface *s, psurface **out)
 {
     *out = nullptr;
-    bezier_grid g;
+    bezier_grid &g = scratch().grid;
     if (make_bezier_grid(s, &g) != 0) {
         progress_error("Error in conversion of surface to Bezier form\n");
         return -1;

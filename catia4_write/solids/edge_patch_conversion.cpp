@@ -27,6 +27,24 @@ struct edge_work {
     std::vector<double> knots;
 };
 
+// Arrays kept from edge to edge: the face pass rebuilds every edge curve of
+// a part, and fresh arrays for each left the allocator thousands of small
+// freed blocks to merge, a cost that grew with the part. Every user sizes
+// and fills what it reads.
+struct edge_scratch {
+    edge_work w;
+    std::vector<double> bu_old, bu_new, bv_old, bv_new;
+    std::vector<char> keep_pole, keep_knot;
+    std::vector<double> values, crossings, points;
+    std::vector<int> mults;
+};
+
+edge_scratch &scratch()
+{
+    thread_local edge_scratch s;
+    return s;
+}
+
 // Boundary k of a map: its old value and its patch number, boundaries 0 to
 // P. An interior boundary is the first map position, from the one found for
 // the boundary before, whose patch number lies within 1e-4 of k.
@@ -102,7 +120,9 @@ void drop_surplus_knots(edge_work *w)
 {
     const int d = w->d, n = w->n;
     const double tol = 1e-7 * (w->knots[(size_t)n - 1] - w->knots[0]);
-    std::vector<char> keep_pole((size_t)n, 1), keep_knot((size_t)(n + d - 1), 1);
+    std::vector<char> &keep_pole = scratch().keep_pole, &keep_knot = scratch().keep_knot;
+    keep_pole.assign((size_t)n, 1);
+    keep_knot.assign((size_t)(n + d - 1), 1);
     double last = w->knots[(size_t)d - 1];
     int mult = d;
     for (int k = d; k < n + d - 1; k++) {
@@ -147,8 +167,10 @@ void make_bezier_form(edge_work *w)
 {
     const int d = w->d;
     const double tol = 1e-7 * (w->knots[(size_t)w->n - 1] - w->knots[0]);
-    std::vector<double> values;
-    std::vector<int> mults;
+    std::vector<double> &values = scratch().values;
+    std::vector<int> &mults = scratch().mults;
+    values.clear();
+    mults.clear();
     for (int k = d; k < w->n + d - 1; k++) {
         const double x = w->knots[(size_t)k];
         if (!values.empty() && x <= values.back() + tol)
@@ -172,7 +194,8 @@ void cut_at_patch_boundaries(edge_work *w, int P_u, int P_v, const std::vector<d
     snap_poles_to_patch_bounds(w->poles.data(), w->n, d, P_u, P_v, bu.data(), bv.data(), L_u, L_v);
     if (P_u * P_v <= 1)
         return;
-    std::vector<double> crossings;
+    std::vector<double> &crossings = scratch().crossings;
+    crossings.clear();
     for (int j = 0; j + d < w->n; j += d)
         find_segment_patch_crossings(&w->poles[2 * (size_t)j], &w->weights[(size_t)j], &w->knots[(size_t)j],
                                      d, w->rational, P_u, P_v, bu.data(), bv.data(), L_u, L_v,
@@ -187,7 +210,8 @@ void cut_at_patch_boundaries(edge_work *w, int P_u, int P_v, const std::vector<d
 pcurve *make_patch_pcurve(pcurve *pc, const edge_work &w)
 {
     const int n = w.n, d = w.d;
-    std::vector<double> points(4 * (size_t)n);
+    std::vector<double> &points = scratch().points;
+    points.resize(4 * (size_t)n);
     for (int i = 0; i < n; i++) {
         points[4 * (size_t)i] = w.poles[2 * (size_t)i];
         points[4 * (size_t)i + 1] = w.poles[2 * (size_t)i + 1];
@@ -218,14 +242,15 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
 {
     *out = nullptr;
     try {
-        edge_work w;
+        edge_scratch &sc = scratch();
+        edge_work &w = sc.w;
         if (!map_is_usable(n_u, old_u, new_u) || !map_is_usable(n_v, old_v, new_v) ||
             !read_edge_curve(pc, &w)) {
             progress_error("Error: Invalid edge curve for fix edge\n");
             return 1;
         }
         const int P_u = (int)new_u[n_u - 1], P_v = (int)new_v[n_v - 1];
-        std::vector<double> bu_old, bu_new, bv_old, bv_new;
+        std::vector<double> &bu_old = sc.bu_old, &bu_new = sc.bu_new, &bv_old = sc.bv_old, &bv_new = sc.bv_new;
         make_boundary_table(n_u, old_u, new_u, P_u, &bu_old, &bu_new);
         make_boundary_table(n_v, old_v, new_v, P_v, &bv_old, &bv_new);
         drop_surplus_knots(&w);

@@ -166,6 +166,13 @@ void make_plane(pass_state &s, int face_id)
     int ucode = 0, vcode = 0;
     double box[4];
     check_psurface_degenerate(ps, s.c, &ucode, &vcode, box);
+    // The face as it is, for when the plane cannot take its curves: the
+    // rebuild may have replaced some of them and marked the face failed.
+    const int face_he = ents(s)[face_id].he_id;
+    std::vector<pcurve *> kept_curves;
+    if (f->edgecurve)
+        for (int k = 0, total = face_total(f); k < total; k++)
+            kept_curves.push_back(f->edgecurve[k] ? copy_pcurve(&f->edgecurve[k]) : nullptr);
     std::vector<int> saved_edges, saved_dirs;
     if ((ucode || vcode) && f->ndom > 0) {
         saved_edges.assign(f->edgeptr, f->edgeptr + f->nedges[0]);
@@ -198,11 +205,15 @@ void make_plane(pass_state &s, int face_id)
     e.header->entity_type = PLANE;
     if (rebuild_curves(s, face_id)) {
         free_psurface(&ps);
+        for (pcurve *&c : kept_curves)
+            if (c)
+                free_pcurve(&c);
         return;
     }
     e.entity = ps;
     e.header->entity_type = PSURFACE;
     free_plane(&pl);
+    ents(s)[face_id].he_id = face_he;
     if (!saved_edges.empty()) {
         f = face_of(s, face_id);
         const int total = face_total(f);
@@ -222,6 +233,12 @@ void make_plane(pass_state &s, int face_id)
                 f->edgecurve[k] = nullptr;
         }
         f->nedges[0] = (int)saved_edges.size();
+    }
+    f = face_of(s, face_id);
+    for (size_t k = 0; k < kept_curves.size(); k++) {
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+        f->edgecurve[k] = kept_curves[k];
     }
 }
 

@@ -101,7 +101,11 @@ void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, c
         tu = 1e-8 * D * (bu[P_u - 1] - bu[0]) / L_u;
         tv = 1e-8 * D * (bv[P_v - 1] - bv[0]) / L_v;
     }
-    std::vector<double> tol_u((size_t)P_u + 1), tol_v((size_t)P_v + 1);
+    // Kept from call to call: every edge of every face comes through here
+    // twice, and both lists are filled before they are read.
+    thread_local std::vector<double> tol_u, tol_v;
+    tol_u.resize((size_t)P_u + 1);
+    tol_v.resize((size_t)P_v + 1);
     patch_bound_tolerances(P_u, bu, tu, tol_u.data());
     patch_bound_tolerances(P_v, bv, tv, tol_v.data());
     cap_patch_tolerances(P_u, tol_u.data(), P_v, tol_v.data());
@@ -190,7 +194,7 @@ void find_coordinate_crossings(const double *poles, const double *weights, const
             monotone = true;
     }
     const double f = knots[0], s = knots[d] - knots[0];
-    std::vector<double> found;
+    thread_local std::vector<double> found;
     for (int i = 1; i < P; i++) {
         const double bi = b[i];
         if (monotone && (bi - u0) * (ud - bi) < 0)
