@@ -1,10 +1,10 @@
 // The face preparation for CATIA V4 (the face curve pass, then the face
-// surface pass; and the surface pass alone) over stores of 10,000, 50,000 and
-// 100,000 faces: each pair of faces shares one bicubic NURBS psurface of
-// two patches (so half the faces take the shared-surface road), every face
-// a loop of four straight u,v curves across the patch boundary. Reported
-// as the time of the whole pass and faces per second; linear work shows as
-// a steady rate.
+// surface pass; and the surface pass alone) over stores of 1,000, 10,000,
+// 50,000 and 100,000 faces: each pair of faces shares one bicubic NURBS
+// psurface of two patches (so half the faces take the shared-surface road),
+// every face a loop of four straight u,v curves across the patch boundary.
+// Reported as the time of the whole pass and faces per second; linear work
+// shows as a steady rate.
 #include <benchmark/benchmark.h>
 
 #include <vector>
