@@ -315,35 +315,18 @@ void put_text(LineBuf &s, const char *text, size_t size)
             out[k++] = char(c);
             continue;
         }
+        // The bytes with a one-letter escape, and their letters.
+        static const char shorts[] = "\"\\\b\t\n\f\r", letters[] = "\"\\btnfr";
+        const char *at = c != 0 ? std::strchr(shorts, c) : nullptr;
         out[k++] = '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            out[k++] = char(c);
-            break;
-        case '\b':
-            out[k++] = 'b';
-            break;
-        case '\t':
-            out[k++] = 't';
-            break;
-        case '\n':
-            out[k++] = 'n';
-            break;
-        case '\f':
-            out[k++] = 'f';
-            break;
-        case '\r':
-            out[k++] = 'r';
-            break;
-        default:
-            out[k++] = 'u';
-            out[k++] = '0';
-            out[k++] = '0';
-            out[k++] = hex[c >> 4];
-            out[k++] = hex[c & 15];
-            break;
+        if (at != nullptr) {
+            out[k++] = letters[at - shorts];
+            continue;
         }
+        std::memcpy(out + k, "u00", 3);
+        out[k + 3] = hex[c >> 4];
+        out[k + 4] = hex[c & 15];
+        k += 5;
     }
     out[k++] = '"';
     s.commit(k);
