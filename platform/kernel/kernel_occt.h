@@ -226,6 +226,11 @@ struct BodyShape {
 // (positive when its faces look out), computed exactly; false, with
 // nothing set, for any other shell.
 bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
+// The sign of the volume a closed shape bounds: 1 when its faces look out,
+// -1 when it is inside out, 0 for none. Exact for planes with straight
+// edges, else by a quick integration wherever that settles the sign, else
+// by the library's fixed rule (kernel_volume_sign.cpp).
+int closed_volume_sign(const TopoDS_Shape &shape);
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.
 const ShapeBox &body_box(const BodyShape &shape);

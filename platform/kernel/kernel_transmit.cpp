@@ -29,7 +29,7 @@
 #include <cstring>
 #include <algorithm>
 #include <istream>
-#include <sstream>
+#include <ostream>
 #include <streambuf>
 #include <unordered_set>
 #include <sys/stat.h>
@@ -47,9 +47,11 @@ const int VERSION = 3;
 const int VERSION_WITHOUT_SEAMS = 2;
 const long long MAX_BODIES = 1000000;
 
-uint64_t check_sum(const char *data, size_t n)
+const uint64_t CHECK_SUM_START = 1469598103934665603ull;  // FNV-1a
+
+// The sum of bytes that follow those summed to `h`.
+uint64_t check_sum(const char *data, size_t n, uint64_t h = CHECK_SUM_START)
 {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (size_t i = 0; i < n; i++) {
         h ^= static_cast<unsigned char>(data[i]);
         h *= 1099511628211ull;
@@ -57,11 +59,37 @@ uint64_t check_sum(const char *data, size_t n)
     return h;
 }
 
+// A stream buffer appending to a string: the library's writer puts a body's
+// B-rep text straight into the string it is filed from, not into a string
+// stream whose text is then copied out.
+class AppendBuf : public std::streambuf {
+public:
+    explicit AppendBuf(std::string *to) : to_(to) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            to_->push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char *s, std::streamsize n) override
+    {
+        to_->append(s, static_cast<size_t>(n));
+        return n;
+    }
+
+private:
+    std::string *to_;
+};
+
 std::string brep_text(const TopoDS_Shape &shape)
 {
-    std::ostringstream text;
-    BRepTools::Write(shape, text);
-    return text.str();
+    std::string text;
+    AppendBuf to(&text);
+    std::ostream out(&to);
+    BRepTools::Write(shape, out);
+    return text;
 }
 
 // Writes a file under a temporary name beside it and renames it into place.
@@ -677,11 +705,15 @@ int seam_lines(const BodyShape &shape, std::string *text)
 }
 
 // The text of a transmit file filing the bodies, in `*out`; 0 or the
-// code of the first body that cannot be filed.
+// code of the first body that cannot be filed. Each body's parts are made
+// once and put together in one text of the size they need.
 int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
 {
-    std::string &text = *out;
-    text = "bodies " + std::to_string(n_bodies) + "\n";
+    struct Filed {
+        std::string head;   // the body line, then its identifier, attribute and seam lines and vertices
+        std::string brep;
+    };
+    std::vector<Filed> filed(static_cast<size_t>(n_bodies));
     bool any_seams = false;
     for (int i = 0; i < n_bodies; i++) {
         const BodyShape *shape = nullptr;
@@ -697,30 +729,44 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
             exact += line;
         }
-        std::string brep = brep_text(shape->shape);
+        Filed &f = filed[static_cast<size_t>(i)];
+        f.brep = brep_text(shape->shape);
         std::string lines;
         int n_idents = 0, n_attributes = 0;
         const Body &b = session().bodies.at(bodies[i]);
         filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
         int n_seams = seam_lines(*shape, &lines);
-        std::string filed = lines + exact + brep;
+        // The sum runs over the lines, the vertices and the B-rep text in turn.
+        uint64_t sum = check_sum(lines.data(), lines.size());
+        sum = check_sum(exact.data(), exact.size(), sum);
+        sum = check_sum(f.brep.data(), f.brep.size(), sum);
         char head[200];
         char seams[32] = "";
         if (n_seams > 0)
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
                       "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, vertices.Extent(), brep.size(),
-                      check_sum(filed.data(), filed.size()));
-        text += head;
-        text += filed;
+                      n_attributes, n_idents, seams, vertices.Extent(), f.brep.size(), sum);
+        f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
     }
-    text += "end " + std::to_string(n_bodies) + "\n";
     std::string header = std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
     if (session().transmit_schema > 0)
         header += " schema " + std::to_string(session().transmit_schema);
-    text = header + "\n" + text;
+    header += "\nbodies " + std::to_string(n_bodies) + "\n";
+    const std::string end = "end " + std::to_string(n_bodies) + "\n";
+    size_t size = header.size() + end.size();
+    for (const Filed &f : filed)
+        size += f.head.size() + f.brep.size();
+    std::string &text = *out;
+    text.clear();
+    text.reserve(size);
+    text += header;
+    for (const Filed &f : filed) {
+        text += f.head;
+        text += f.brep;
+    }
+    text += end;
     return 0;
 }
 

@@ -6,9 +6,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -260,15 +258,10 @@ void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
         vertices_on_surfaces(b, bs, out);
     drop_consequences(b, out);
     if (b.type == KI_body_solid) {
-        double amount = 0;
-        if (bs.mass_type == KI_body_solid) {
-            amount = bs.mass.Mass();
-        } else {
-            GProp_GProps props;
-            BRepGProp::VolumeProperties(bs.shape, props);
-            amount = props.Mass();
-        }
-        if (amount < 0)
+        // Only the sign counts: the volume kept with the shape where the
+        // body was measured, else the sign alone.
+        const int sign = bs.mass_type == KI_body_solid ? (bs.mass.Mass() < 0 ? -1 : 1) : closed_volume_sign(bs.shape);
+        if (sign < 0)
             out->add(KI_fault_inside_out, b.tag, nullptr);
     }
 }

@@ -294,20 +294,42 @@ void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
     s.put(']');
 }
 
-// A text as the JSON library writes it: printable ASCII without quotes or
-// backslashes goes straight in, anything else through the library.
+// A text as the JSON library writes it, escaped straight into the line: a
+// quote and a backslash after a backslash, the control bytes that have one
+// as their short escape, the others as \u00xx; a body's text (many lines)
+// is not copied into a string and a tree first. A text with bytes past
+// ASCII goes through the library, which checks their UTF-8 as before.
 void put_text(LineBuf &s, const char *text, size_t size)
 {
+    static const char hex[] = "0123456789abcdef";
+    char *out = s.room(2 + 6 * size);  // every byte escaped at most
+    size_t k = 0;
+    out[k++] = '"';
     for (size_t i = 0; i < size; i++) {
-        unsigned char c = (unsigned char)text[i];
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+        const unsigned char c = (unsigned char)text[i];
+        if (c >= 0x80) {
             s.put(json(std::string(text, size)).dump());
             return;
         }
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            out[k++] = char(c);
+            continue;
+        }
+        // The bytes with a one-letter escape, and their letters.
+        static const char shorts[] = "\"\\\b\t\n\f\r", letters[] = "\"\\btnfr";
+        const char *at = c != 0 ? std::strchr(shorts, c) : nullptr;
+        out[k++] = '\\';
+        if (at != nullptr) {
+            out[k++] = letters[at - shorts];
+            continue;
+        }
+        std::memcpy(out + k, "u00", 3);
+        out[k + 3] = hex[c >> 4];
+        out[k + 4] = hex[c & 15];
+        k += 5;
     }
-    s.put('"');
-    s.put(text, size);
-    s.put('"');
+    out[k++] = '"';
+    s.commit(k);
 }
 
 void put_text(LineBuf &s, const std::string &text)

@@ -2,10 +2,16 @@
 // entities they concern; tolerances that make a body good again.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/ki_marks.h"
+#include "platform/kernel/ki_mend.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace kt;
 
@@ -94,13 +100,10 @@ TEST_F(Check, AFaceOffItsEdgesGivesEdgeAndVertexNotOnSurface)
     EXPECT_TRUE(has(faults, KI_fault_vertex_not_on_surface, box.faces[1])) << text(faults);
 }
 
-// A bilinear B-surface over the box's top, at height z: free-form, so its
-// vertices are judged by the searches' feet as well as by their place on
-// the face's curves.
-int flat_patch(double z)
+// A bilinear B-surface at height z over [x0, x1] x [y0, y1], in the plane.
+int top_patch(double x0, double y0, double x1, double y1, double z)
 {
-    // Per u index its two poles along v, listed along u for each v.
-    const P3 rows[2][2] = {{{-1, -1, z}, {-1, 4, z}}, {{3, -1, z}, {3, 4, z}}};
+    const P3 rows[2][2] = {{{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
     std::vector<double> poles;
     for (int j = 0; j < 2; j++)
         for (int i = 0; i < 2; i++)
@@ -110,6 +113,14 @@ int flat_patch(double z)
     CRBSPS(&dim, &order, &order, &n, &n, poles.data(), knots, knots, &surface, &ifail);
     EXPECT_EQ(0, ifail) << kernel_failure_text();
     return surface;
+}
+
+// A bilinear B-surface over the box's top, at height z: free-form, so its
+// vertices are judged by the searches' feet as well as by their place on
+// the face's curves.
+int flat_patch(double z)
+{
+    return top_patch(-1, -1, 3, 4, z);
 }
 
 TEST_F(Check, VerticesOnAndOffAFreeFormTop)
@@ -161,6 +172,56 @@ TEST_F(Check, AnInsideOutSolidIsFound)
     EXPECT_NEAR(-1.0, mass(measured.body).amount, 1e-12);
     faults = check(measured.body);
     EXPECT_TRUE(has(faults, KI_fault_inside_out, measured.body)) << text(faults);
+}
+
+// The volume of a body's shape by the library's adaptive integration: the
+// judge of the check's inside-out finding, which does not integrate so.
+double adaptive_volume(int body)
+{
+    const kernel::BodyShape *shape = kernel::stored_shape(body);
+    if (shape == nullptr)
+        return 0;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape->shape, props, 1e-9);
+    return props.Mass();
+}
+
+TEST_F(Check, InsideOutIsFoundOnCurvedFreeFormThinTinyAndHugeSolids)
+{
+    // A box from `at` with its top on a B-surface reaching past its edges.
+    auto topped = [](double a, double b, double c, const P3 &at) {
+        Made box = box_solid(a, b, c, at);
+        attach(box.faces[1], top_patch(at[0] - a / 2, at[1] - b / 2, at[0] + 1.5 * a, at[1] + 1.5 * b, at[2] + c), 1);
+        return box.body;
+    };
+    struct Row {
+        const char *name;
+        std::function<int()> make;
+    };
+    // Metres.
+    const Row rows[] = {
+        {"whole sphere", [] { return whole_sphere_solid(0.005); }},
+        {"whole torus", [] { return whole_torus_solid(0.01, 0.002); }},
+        {"cone from its apex", [] { return apex_cone_solid(M_PI / 6, 0.01); }},
+        {"cylinder", [] { return cylinder_solid(0.005, 0.01).body; }},
+        {"B-spline top", [&] { return topped(2, 3, 4, {0, 0, 0}); }},
+        {"thin, B-spline top", [&] { return topped(0.02, 0.03, 1e-6, {0.1, 0.1, 0.1}); }},
+        {"tiny, B-spline top", [&] { return topped(2e-5, 3e-5, 4e-5, {1, 1, 1}); }},
+        {"huge, B-spline top", [&] { return topped(200, 300, 400, {-100, -150, -200}); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int body = r.make();
+        std::vector<std::pair<int, int>> faults = check(body);
+        EXPECT_FALSE(has(faults, KI_fault_inside_out, body)) << text(faults);
+        EXPECT_GT(adaptive_volume(body), 0);
+        int ifail = 0;
+        NEGENT(&body, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        faults = check(body);
+        EXPECT_TRUE(has(faults, KI_fault_inside_out, body)) << text(faults);
+        EXPECT_LT(adaptive_volume(body), 0);
+    }
 }
 
 TEST_F(Check, ACrossedLoopIsASelfIntersectingFace)

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -387,6 +388,67 @@ TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
     }
     ASSERT_EQ(values.size(), back.size());
     EXPECT_EQ(0, std::memcmp(values.data(), back.data(), values.size() * sizeof(double)));
+}
+
+// Texts in a part (object names with every ASCII byte, one past ASCII, a
+// body's text of many lines) are escaped as the JSON library escapes them:
+// every object line is the library's own text of what it reads, and the
+// names come back whole.
+TEST_F(NxPartTest, SavedTextsAreTheLibrarysEscapesAndReadBackWhole)
+{
+    std::string file = path("texts.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    double corner[3] = {0, 0, 0};
+    char x[] = "2", y[] = "3", z[] = "4";
+    char *len[3] = {x, y, z};
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature));
+    std::vector<std::string> names;
+    for (int c = 1; c < 128; c += 16) {
+        std::string n;
+        for (int k = c; k < c + 16 && k < 128; k++)
+            n += char(k);
+        names.push_back(n);
+    }
+    names.push_back("na\xc3\xafve \"x\"\n");
+    for (size_t i = 0; i < names.size(); i++) {
+        double p[3] = {double(i), 0, 0};
+        tag_t t;
+        ASSERT_EQ(0, UF_CURVE_create_point(p, &t));
+        ASSERT_EQ(0, UF_OBJ_set_name(t, names[i].c_str()));
+    }
+    ASSERT_EQ(0, UF_PART_save());
+    std::istringstream in(read_file(file));
+    std::set<std::string> named;
+    int bodies = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] != '{')
+            continue;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << line.substr(0, 80);
+        EXPECT_EQ(j.dump(), line) << line.substr(0, 80);
+        if (j.contains("name") && j["name"].is_string())
+            named.insert(j["name"].get<std::string>());
+        bodies += j.contains("body") && j["body"].is_string();
+    }
+    for (const std::string &n : names)
+        EXPECT_EQ(1u, named.count(n)) << nlohmann::json(n).dump();
+    EXPECT_EQ(1, bodies);
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<std::string> back;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t) == 0 && t != NULL_TAG;) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(0, UF_OBJ_ask_name(t, name));
+        back.push_back(name);
+    }
+    EXPECT_EQ(names, back);
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body));
+    ASSERT_NE(NULL_TAG, body);
 }
 
 TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
