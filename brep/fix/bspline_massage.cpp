@@ -100,19 +100,24 @@ void bm_set_conic_frame(gco_data *E, bm_target *g)
 
 // cos and sin of u + du from those of u: a few terms of the series for the
 // small steps of a foot search, else the functions themselves.
-void bm_turn(double u, double du, double *c, double *s)
+inline void bm_turn(double u, double du, double *c, double *s)
 {
-    if (std::fabs(du) < 0.1) {
-        const double q = du * du;
-        const double cd = 1 - q / 2 * (1 - q / 12 * (1 - q / 30));
-        const double sd = du * (1 - q / 6 * (1 - q / 20 * (1 - q / 42)));
-        const double c0 = *c;
-        *c = c0 * cd - *s * sd;
-        *s = *s * cd + c0 * sd;
+    const double q = du * du;
+    double cd, sd;
+    if (q < 1e-6) {
+        cd = 1 - q / 2 * (1 - q / 12);
+        sd = du * (1 - q / 6);
+    } else if (q < 1e-2) {
+        cd = 1 - q / 2 * (1 - q / 12 * (1 - q / 30));
+        sd = du * (1 - q / 6 * (1 - q / 20 * (1 - q / 42)));
+    } else {
+        *c = std::cos(u + du);
+        *s = std::sin(u + du);
         return;
     }
-    *c = std::cos(u + du);
-    *s = std::sin(u + du);
+    const double c0 = *c;
+    *c = c0 * cd - *s * sd;
+    *s = *s * cd + c0 * sd;
 }
 
 // The foot of B on a circle or an ellipse target, in the conic's own
@@ -122,10 +127,11 @@ void bm_turn(double u, double du, double *c, double *s)
 // the foot found for the same pole in the previous pass, between the feet
 // of two neighbouring poles, or (first pass) the B-spline's own parameter,
 // as the fit builds the B-spline on the curve's parameters; the sine and
-// cosine are taken once and turned by each step. Only a foot within 1000
-// tol of B, reached in a few steps and inside the ellipse's range, is
-// taken: so close to an ellipse whose sides lie farther apart than 20000
-// tol the local foot is the nearest one. 0 with F and the foot's parameter
+// cosine are taken once and turned by each step. Only a foot reached in a
+// few steps, inside the ellipse's range and within 1000 tol of B or half
+// the ellipse's smallest radius of curvature (b^2 / a), on an ellipse whose
+// sides lie farther apart than 20000 tol, is taken: a point so close to its
+// foot along the normal there has no nearer one. 0 with F and the foot's parameter
 // in h (when h is not null; with its cosine and sine on an ellipse), -1 to
 // leave it to the full search.
 int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double F[3], bm_hint *h)
@@ -158,6 +164,9 @@ int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double
         if (!h || !(f.b > 1e4 * tol) || !std::isfinite(h->t))
             return -1;
         const double ptol = 0.01 * tol;
+        // Half the smallest radius of curvature: the normal of the curve
+        // at a point is closer to no other point of it for that length.
+        const double near = std::fmax(1000 * tol, 0.5 * f.b * f.b / f.a), near2 = near * near;
         u = h->t;
         double c = h->trig ? h->c : std::cos(u), s = h->trig ? h->s : std::sin(u);
         int step = 0;
@@ -176,7 +185,7 @@ int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double
             // bend over it (the second derivative is at most the half major
             // axis) stays below 0.01 ptol.
             if (0.5 * f.a * du * du < 0.01 * ptol) {
-                if (dx * dx + dy * dy + L[2] * L[2] > 1e6 * tol * tol)
+                if (dx * dx + dy * dy + L[2] * L[2] > near2)
                     return -1;
                 x += du * tx;
                 y += du * ty;
@@ -273,6 +282,19 @@ struct bm_spline {
 // first pole is `first`.
 void bm_point(const bm_spline &s, const double *basis, int first, double B[3])
 {
+    if (!s.rational && first >= 0 && first + s.degree < s.n) {
+        const double *P = s.poles.data() + 3 * size_t(first);
+        double x = 0, y = 0, z = 0;
+        for (int r = 0; r <= s.degree; r++, P += 3) {
+            x += basis[r] * P[0];
+            y += basis[r] * P[1];
+            z += basis[r] * P[2];
+        }
+        B[0] = x;
+        B[1] = y;
+        B[2] = z;
+        return;
+    }
     double sum[3] = {0, 0, 0}, wsum = 0;
     for (int r = 0; r <= s.degree; r++) {
         const int i = first + r;
@@ -376,19 +398,23 @@ bool bm_solve_moves(const bm_spline &s, const std::vector<double> &rows, const s
     }
     if (have < 0)
         return false;
-    for (int j = 0, last = -1; j < n; j++) {
+    // A pole without a direction of its own takes that of the nearest pole
+    // with one.
+    std::vector<int> after(size_t(n), -1);
+    for (int j = n - 1, next = -1; j >= 0; j--) {
+        const double *N = &(*normal)[3 * size_t(j)];
+        if (N[0] != 0 || N[1] != 0 || N[2] != 0)
+            next = j;
+        after[size_t(j)] = next;
+    }
+    for (int j = 0, before = -1; j < n; j++) {
         double *N = &(*normal)[3 * size_t(j)];
         if (N[0] != 0 || N[1] != 0 || N[2] != 0) {
-            last = j;
+            before = j;
             continue;
         }
-        int from = last;
-        if (from < 0)
-            for (from = j + 1; from < n; from++) {
-                const double *X = &(*normal)[3 * size_t(from)];
-                if (X[0] != 0 || X[1] != 0 || X[2] != 0)
-                    break;
-            }
+        const int next = after[size_t(j)];
+        const int from = before < 0 || (next >= 0 && next - j < j - before) ? next : before;
         std::memcpy(N, &(*normal)[3 * size_t(from)], 3 * sizeof(double));
     }
     band->assign(size_t(n) * w, 0.0);
@@ -554,7 +580,7 @@ int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode
     // The points between the pole parameters: the midpoint, and the
     // eighths, where the largest error of a fit between two poles may lie
     // as well.
-    static const double kBetween[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
+    static const double kBetween[7] = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875};
     std::vector<double> tmid, dmid, worst(nn > 0 ? nn - 1 : 0, 0.0);
     // A stretch between two pole parameters whose basis functions are those
     // the last level measured on this target moved by no more than its
