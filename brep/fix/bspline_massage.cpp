@@ -50,8 +50,14 @@ struct bm_hint {
 // curve): world = orient . local, local = vertex + R(theta) (x, y).
 struct bm_conic_frame {
     char kind = 0;
-    double orient[9], centre[3], ct = 1, st = 0, a = 0, b = 0, start = 0, end = 0;
-    bool whole = false;
+    // The conic's axes in the world (ex along the major axis, ez its
+    // normal) and its centre there.
+    double ex[3], ey[3], ez[3], centre[3];
+    double a = 0, b = 0, start = 0, end = 0;
+    // An ellipse's foot: the last step's largest square, and the largest
+    // square distance a local foot may lie at.
+    double last_step2 = 0, near2 = 0;
+    bool local = false, whole = false;
 };
 
 struct bm_target {
@@ -72,7 +78,7 @@ bm_target bm_surface_target(int surf1, int surf2, int mode)
 }
 
 // The frame of the target curve when it is a circle or an ellipse.
-void bm_set_conic_frame(gco_data *E, bm_target *g)
+void bm_set_conic_frame(gco_data *E, double tol, bm_target *g)
 {
     g->conic.kind = 0;
     if (g->kind != BM_CURVE || g->curve < 0 || !E[g->curve].header || E[g->curve].header->entity_type != CONIC ||
@@ -82,19 +88,29 @@ void bm_set_conic_frame(gco_data *E, bm_target *g)
     if (c->type != 'a' && c->type != 'e')
         return;
     bm_conic_frame &f = g->conic;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            f.orient[3 * i + j] = c->orient[i][j];
-    f.centre[0] = c->vertex.x;
-    f.centre[1] = c->vertex.y;
-    f.centre[2] = c->vertex.z;
-    f.ct = c->type == 'e' ? std::cos(c->theta) : 1.0;
-    f.st = c->type == 'e' ? std::sin(c->theta) : 0.0;
+    const double ct = c->type == 'e' ? std::cos(c->theta) : 1.0, st = c->type == 'e' ? std::sin(c->theta) : 0.0;
+    const double V[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
+    for (int i = 0; i < 3; i++) {
+        // world = orient . (vertex + R(theta) (x, y, 0)).
+        f.ex[i] = c->orient[i][0] * ct + c->orient[i][1] * st;
+        f.ey[i] = -c->orient[i][0] * st + c->orient[i][1] * ct;
+        f.ez[i] = c->orient[i][2];
+        f.centre[i] = c->orient[i][0] * V[0] + c->orient[i][1] * V[1] + c->orient[i][2] * V[2];
+    }
     f.a = c->hmajor;
     f.b = c->type == 'e' ? c->hminor : c->hmajor;
     f.start = c->start_angle;
     f.end = c->end_angle;
     f.whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
+    // The bend over the last step (the second derivative is at most the
+    // half major axis) below 1e-4 tol.
+    f.last_step2 = f.a > 0 ? 2e-4 * tol / f.a : 0.0;
+    // Half the smallest radius of curvature: the normal of the curve at a
+    // point is closer to no other point of it for that length.
+    const double near = std::fmax(1000 * tol, f.a > 0 ? 0.5 * f.b * f.b / f.a : 0.0);
+    f.near2 = near * near;
+    // Sides of an ellipse closer than 20000 tol could hold a nearer foot.
+    f.local = c->type == 'a' || f.b > 1e4 * tol;
     f.kind = c->type;
 }
 
@@ -134,17 +150,15 @@ inline void bm_turn(double u, double du, double *c, double *s)
 // foot along the normal there has no nearer one. 0 with F and the foot's parameter
 // in h (when h is not null; with its cosine and sine on an ellipse), -1 to
 // leave it to the full search.
-int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double F[3], bm_hint *h)
+int bm_conic_foot(const bm_conic_frame &f, const double B[3], double F[3], bm_hint *h)
 {
-    const double *o = f.orient;
     // Local coordinates about the centre, the ellipse's axes along x, y.
-    double L[3];
-    for (int j = 0; j < 3; j++)
-        L[j] = o[j] * B[0] + o[3 + j] * B[1] + o[6 + j] * B[2] - f.centre[j];
-    const double qx = L[0] * f.ct + L[1] * f.st, qy = L[1] * f.ct - L[0] * f.st;
+    const double D[3] = {B[0] - f.centre[0], B[1] - f.centre[1], B[2] - f.centre[2]};
+    const double qx = f.ex[0] * D[0] + f.ex[1] * D[1] + f.ex[2] * D[2];
+    const double qy = f.ey[0] * D[0] + f.ey[1] * D[1] + f.ey[2] * D[2];
     double x, y, u;
     if (f.kind == 'a') {
-        const double rho = std::hypot(qx, qy);
+        const double rho = std::sqrt(qx * qx + qy * qy);
         if (!(rho > 1e-9 * f.a))
             return -1;
         u = h ? h->t : 0.0;
@@ -155,22 +169,17 @@ int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double
                 u += turn;
             while (u - turn >= f.start)
                 u -= turn;
-            if (!f.whole && u > f.end)
+            if (u > f.end)
                 return -1;
         }
         x = f.a * qx / rho;
         y = f.a * qy / rho;
     } else {
-        if (!h || !(f.b > 1e4 * tol) || !std::isfinite(h->t))
+        if (!h || !f.local || !std::isfinite(h->t))
             return -1;
-        const double ptol = 0.01 * tol;
-        // Half the smallest radius of curvature: the normal of the curve
-        // at a point is closer to no other point of it for that length.
-        const double near = std::fmax(1000 * tol, 0.5 * f.b * f.b / f.a), near2 = near * near;
         u = h->t;
         double c = h->trig ? h->c : std::cos(u), s = h->trig ? h->s : std::sin(u);
-        int step = 0;
-        for (;; step++) {
+        for (int step = 0;; step++) {
             if (step == 8)
                 return -1;
             x = f.a * c;
@@ -182,10 +191,10 @@ int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double
                 return -1;
             const double du = (dx * tx + dy * ty) / gg;
             // The step's own end, along the tangent, is the foot when the
-            // bend over it (the second derivative is at most the half major
-            // axis) stays below 0.01 ptol.
-            if (0.5 * f.a * du * du < 0.01 * ptol) {
-                if (dx * dx + dy * dy + L[2] * L[2] > near2)
+            // bend over it stays below 1e-4 tol.
+            if (du * du < f.last_step2) {
+                const double qz = f.ez[0] * D[0] + f.ez[1] * D[1] + f.ez[2] * D[2];
+                if (dx * dx + dy * dy + qz * qz > f.near2)
                     return -1;
                 x += du * tx;
                 y += du * ty;
@@ -202,9 +211,8 @@ int bm_conic_foot(const bm_conic_frame &f, double tol, const double B[3], double
             u += du;
         }
     }
-    const double Q[3] = {f.centre[0] + x * f.ct - y * f.st, f.centre[1] + x * f.st + y * f.ct, f.centre[2]};
     for (int i = 0; i < 3; i++)
-        F[i] = o[3 * i] * Q[0] + o[3 * i + 1] * Q[1] + o[3 * i + 2] * Q[2];
+        F[i] = f.centre[i] + x * f.ex[i] + y * f.ey[i];
     if (h)
         h->t = u;
     return 0;
@@ -221,7 +229,7 @@ int bm_foot(gco_data *E, const bm_target &g, double tol, const double B[3], doub
     const char *line = nullptr;
     switch (g.kind) {
     case BM_CURVE: {
-        if (g.conic.kind && bm_conic_foot(g.conic, tol, B, F, hint) == 0)
+        if (g.conic.kind && bm_conic_foot(g.conic, B, F, hint) == 0)
             return 0;
         double t = 0, d = 0;
         if (project_point_to_gco_curve_tol(E, g.curve, B, ptol, F, &t, &d) == 0) {
@@ -458,7 +466,7 @@ int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode
              int npoles, int degree, const double *knots, const double *poles, const double *weights,
              int rational, int caller_level)
 {
-    bm_set_conic_frame(E, &g);
+    bm_set_conic_frame(E, tol, &g);
     if (!pc || npoles < 2 || degree < 1 || !knots || !poles || (rational && !weights))
         return -1;
     const int level = caller_level + 1;
@@ -582,6 +590,8 @@ int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode
     // as well.
     static const double kBetween[7] = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875};
     std::vector<double> tmid, dmid, worst(nn > 0 ? nn - 1 : 0, 0.0);
+    tmid.reserve(7 * nn);
+    dmid.reserve(7 * nn);
     // A stretch between two pole parameters whose basis functions are those
     // the last level measured on this target moved by no more than its
     // poles did since: when its last distance and that move stay within
@@ -779,6 +789,32 @@ int bspline_pole_parameters(const double *knots, int nknots, int degree, int npo
 }
 
 namespace {
+// Whether the count values at W rise strictly.
+bool bm_distinct_run(const double *W, int count)
+{
+    for (int r = 1; r < count; r++)
+        if (!(W[r] > W[r - 1]))
+            return false;
+    return true;
+}
+
+// The last of the poles `shapes` (the latest three) whose knots differ as
+// those of pole j do, to 1e-14 of pole j's whole span, or -1.
+int bm_same_shape(const double *knots, const std::vector<int> &shapes, int j, int p)
+{
+    const double *W = knots + (j - 1);
+    const double scale = 1e-14 * (W[p + 1] - W[0]);
+    for (size_t c = shapes.size(); c-- > 0 && c + 2 >= shapes.size();) {
+        const double *V = knots + (shapes[c] - 1);
+        bool same = true;
+        for (int r = 0; r <= p && same; r++)
+            same = std::fabs((W[r + 1] - W[r]) - (V[r + 1] - V[r])) <= scale;
+        if (same)
+            return shapes[c];
+    }
+    return -1;
+}
+
 int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, const std::vector<int> &from,
                        const bm_kept_pole_params &kept, double *mparam, double *largest)
 {
@@ -798,6 +834,15 @@ int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, 
     std::vector<double> basis(size_t(degree) + 1);
     // The spans under the basis of a pole that is sampled.
     std::vector<char> sample(size_t(m), 0);
+    // A pole inside the knots whose knots differ as those of a pole before
+    // it do (to 1e-14 of its span: evenly split spans) has a basis function
+    // of the same shape; it takes its peak at the same tenth of the same of
+    // its spans, and the same largest value. like[j]: that pole, or -1;
+    // first[j]: the distinct index of pole j's first span; peak[j]: its
+    // peak's span (from its first) and tenth.
+    const int p = degree;
+    std::vector<int> like(size_t(npoles), -1), first_span(size_t(npoles), 0), peak(size_t(npoles), 0);
+    std::vector<int> shapes;
     for (int j = 0; j < npoles; j++) {
         const int jb = from[size_t(j)];
         if (jb >= 0) {
@@ -808,7 +853,15 @@ int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, 
         mparam[j] = k[0];
         largest[j] = 0;
         const double lo = knots[std::max(0, j - 1)], hi = knots[std::min(nknots - 1, j + degree)];
-        for (int l = static_cast<int>(std::upper_bound(k.begin(), k.end(), lo) - k.begin()); l < m; l++) {
+        const int l0 = static_cast<int>(std::upper_bound(k.begin(), k.end(), lo) - k.begin());
+        first_span[size_t(j)] = l0;
+        if (j >= 1 && j + p < nknots && bm_distinct_run(knots + (j - 1), p + 2)) {
+            like[size_t(j)] = bm_same_shape(knots, shapes, j, p);
+            if (like[size_t(j)] >= 0)
+                continue;
+            shapes.push_back(j);
+        }
+        for (int l = l0; l < m; l++) {
             sample[size_t(l)] = 1;
             if (!(k[l] < hi))
                 break;
@@ -831,12 +884,24 @@ int bm_pole_parameters(const double *knots, int nknots, int degree, int npoles, 
                 // keeps it, so that the pole parameters are evenly spaced
                 // too (rounding would scatter them and the B-spline with
                 // them).
-                if (j >= 0 && j < npoles && from[size_t(j)] < 0 && basis[r] > largest[j] + 1e-12) {
+                if (j >= 0 && j < npoles && from[size_t(j)] < 0 && like[size_t(j)] < 0 &&
+                    basis[r] > largest[j] + 1e-12) {
                     largest[j] = basis[r];
                     mparam[j] = t;
+                    peak[size_t(j)] = 10 * (l - first_span[size_t(j)]) + i;
                 }
             }
         }
+    }
+    for (int j = 0; j < npoles; j++) {
+        const int c = like[size_t(j)];
+        if (c < 0)
+            continue;
+        const int l = first_span[size_t(j)] + peak[size_t(c)] / 10, i = peak[size_t(c)] % 10;
+        if (l < 1 || l >= m)
+            return -1;
+        mparam[j] = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
+        largest[j] = largest[c];
     }
     // A knot of full multiplicity: the B-spline passes through its pole.
     for (int i = 0, o = 0; i < m; o += mult[i], i++)
