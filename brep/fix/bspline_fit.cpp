@@ -132,9 +132,11 @@ int bf_interpolate(const std::vector<double> &knots, int p, const std::vector<do
     const int n = static_cast<int>(u.size()), w = 2 * p + 1;
     std::vector<double> A(size_t(n) * w, 0.0), R(*P), basis(size_t(p) + 1);
     auto at = [&](int i, int c) -> double & { return A[size_t(i) * w + size_t(c - i + p)]; };
+    bspline_basis_walk walk;
+    init_bspline_basis_walk(&walk, static_cast<int>(knots.size()), p, knots.data());
     for (int i = 0; i < n; i++) {
         int first = 0;
-        if (eval_bspline_basis(static_cast<int>(knots.size()), p, knots.data(), u[i], 0, basis.data(), &first) != 0)
+        if (walk_bspline_basis(&walk, u[i], basis.data(), &first) != 0)
             return -1;
         for (int r = 0; r <= p; r++) {
             const int c = first + r;
@@ -145,27 +147,8 @@ int bf_interpolate(const std::vector<double> &knots, int p, const std::vector<do
             at(i, c) = basis[r];
         }
     }
-    for (int j = 0; j < n; j++) {
-        const double piv = at(j, j);
-        if (!(std::fabs(piv) > 1e-12))
-            return -1;
-        for (int i = j + 1; i < n && i <= j + p; i++) {
-            const double f = at(i, j) / piv;
-            if (f == 0)
-                continue;
-            for (int c = j; c < n && c <= j + p; c++)
-                at(i, c) -= f * at(j, c);
-            for (int x = 0; x < 3; x++)
-                R[3 * size_t(i) + x] -= f * R[3 * size_t(j) + x];
-        }
-    }
-    for (int j = n - 1; j >= 0; j--) {
-        for (int c = j + 1; c < n && c <= j + p; c++)
-            for (int x = 0; x < 3; x++)
-                R[3 * size_t(j) + x] -= at(j, c) * R[3 * size_t(c) + x];
-        for (int x = 0; x < 3; x++)
-            R[3 * size_t(j) + x] /= at(j, j);
-    }
+    if (solve_banded_collocation(n, p, A.data(), R.data(), 3) != 0)
+        return -1;
     *P = R;
     return 0;
 }

@@ -55,18 +55,25 @@ int mean_point_on_two_surfaces(gco_data *entries, int surf_a, int surf_b, double
 int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
                             double *largest);
 
+// Solves the banded system A x = R in place of R (n rows of dim values)
+// without pivoting, as a collocation matrix of B-spline basis values at
+// parameters where each row's own basis function is largest allows (it is
+// totally positive). A holds row i's values for the columns i - p .. i + p
+// at A[i (2p + 1) + (c - i + p)] and is overwritten. 0, or -1 when a pivot
+// vanishes (R then partly changed).
+int solve_banded_collocation(int n, int p, double *A, double *R, int dim);
+
 // The knots one level adds, from the distances d[i] of the B-spline from
 // its target at the parameters t[i] (i < nmid) between the poles, over the
-// distinct knots k[0 .. m-1]. A distance above tol asks for 10, 5, 3, 2 or
-// 1 knots in its span by how far it is off (curve levels from 5000, 500,
-// 25, 5 tol; surface levels from 1000, 100, 10, 4 tol), and for one in each
-// neighbouring span that asks for none, unless that neighbour is the first
-// or the last span; a span's knots split it evenly. On a surface level no
-// knot comes closer than 1e-6 of the knot range to its neighbours (a span
-// too short for that gets fewer knots, or none). out has room
-// for 10 (m - 1) values. Returns the number of knots written; *missed is 1
-// when some distance was above tol.
-int plan_massage_knots(const double *k, int m, const double *t, const double *d, int nmid, double tol,
+// distinct knots k[0 .. m-1]. A span whose largest distance D is above tol
+// is split evenly into (D / (0.85 tol))^(1 / (degree + 1)) pieces, rounded
+// up (the miss of a degree-p B-spline falls with the span to the power p +
+// 1, so one level mostly meets tol), at least two and at most eleven; spans
+// within tol get none. On a surface level no knot comes closer than 1e-6
+// of the knot range to its neighbours (a span too short for that gets
+// fewer knots, or none). out has room for 10 (m - 1) values. Returns the
+// number of knots written; *missed is 1 when some distance was above tol.
+int plan_massage_knots(const double *k, int m, const double *t, const double *d, int nmid, double tol, int degree,
                        int surface_level, double *out, int *missed);
 
 #endif

@@ -7,6 +7,7 @@
 // measuring the fits and the poles its own approximation needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +32,12 @@
 
 #ifdef QX_HAVE_OCCT
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <GeomAbs_Shape.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -40,6 +47,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
+#include <gp_Pln.hxx>
 #endif
 
 namespace {
@@ -274,26 +282,40 @@ TEST(BsplineMassage, KnotsGoIntoTheSpansWhoseMidpointsMiss)
     const double k[6] = {0, 1, 2, 3, 4, 5};
     struct plan_case {
         const char *what;
-        double t, d;  // one midpoint and its distance in tol
-        int surface;
+        std::vector<double> t, d;  // points between the poles and their distances in tol
+        int degree, surface;
         std::vector<double> knots;
     };
+    // A span missing by D takes (D / 0.85 tol)^(1 / (degree + 1)) pieces,
+    // rounded up; its neighbours take none.
     const plan_case cases[] = {
-        {"30 tol in the middle span: 3 knots, 1 in each neighbour", 2.5, 30, 0, {1.5, 2.25, 2.5, 2.75, 3.5}},
-        {"30 tol in the second span: the first span gets none", 1.5, 30, 0, {1.25, 1.5, 1.75, 2.5}},
-        {"30 tol in the first span: no neighbour", 0.5, 30, 0, {0.25, 0.5, 0.75, 1.5}},
-        {"within tol: nothing", 2.5, 1, 0, {}},
-        {"600 tol on a curve level: 5", 2.5, 600, 0, {1.5, 2 + 1.0 / 6, 2 + 2.0 / 6, 2.5, 2 + 4.0 / 6, 2 + 5.0 / 6, 3.5}},
-        {"30 tol on a surface level: 3", 2.5, 30, 1, {1.5, 2.25, 2.5, 2.75, 3.5}},
-        {"200 tol on a surface level: 5", 2.5, 200, 1, {1.5, 2 + 1.0 / 6, 2 + 2.0 / 6, 2.5, 2 + 4.0 / 6, 2 + 5.0 / 6, 3.5}},
+        {"30 tol in the middle span: 3 pieces", {2.5}, {30}, 3, 0, {2 + 1.0 / 3, 2 + 2.0 / 3}},
+        {"30 tol in the second span", {1.5}, {30}, 3, 0, {1 + 1.0 / 3, 1 + 2.0 / 3}},
+        {"30 tol in the first span", {0.5}, {30}, 3, 0, {1.0 / 3, 2.0 / 3}},
+        {"within tol: nothing", {2.5}, {1}, 3, 0, {}},
+        {"just beyond tol: halved", {2.5}, {1.05}, 3, 0, {2.5}},
+        {"600 tol: 6 pieces", {2.5}, {600}, 3, 0, {2 + 1.0 / 6, 2 + 2.0 / 6, 2.5, 2 + 4.0 / 6, 2 + 5.0 / 6}},
+        {"200 tol on a surface level: 4 pieces", {2.5}, {200}, 3, 1, {2.25, 2.5, 2.75}},
+        {"degree 1, 30 tol: 6 pieces", {2.5}, {30}, 1, 0, {2 + 1.0 / 6, 2 + 2.0 / 6, 2.5, 2 + 4.0 / 6, 2 + 5.0 / 6}},
+        {"the worst of a span's points counts", {2.2, 2.5, 2.9}, {2, 30, 0.5}, 3, 0, {2 + 1.0 / 3, 2 + 2.0 / 3}},
+        {"two spans, each by its own miss", {0.5, 3.5}, {30, 2}, 3, 0, {1.0 / 3, 2.0 / 3, 3.5}},
+        {"at most 10 knots a span", {2.5}, {1e9}, 3, 0,
+         {2 + 1.0 / 11, 2 + 2.0 / 11, 2 + 3.0 / 11, 2 + 4.0 / 11, 2 + 5.0 / 11, 2 + 6.0 / 11, 2 + 7.0 / 11,
+          2 + 8.0 / 11, 2 + 9.0 / 11, 2 + 10.0 / 11}},
     };
     for (const plan_case &c : cases) {
         SCOPED_TRACE(c.what);
         double out[50];
         int missed = -1;
-        const double d = c.d * bft_tol;
-        const int n = plan_massage_knots(k, 6, &c.t, &d, 1, bft_tol, c.surface, out, &missed);
-        EXPECT_EQ(c.d > 1 ? 1 : 0, missed);
+        std::vector<double> d;
+        bool beyond = false;
+        for (double x : c.d) {
+            d.push_back(x * bft_tol);
+            beyond = beyond || x > 1;
+        }
+        const int n = plan_massage_knots(k, 6, c.t.data(), d.data(), static_cast<int>(d.size()), bft_tol, c.degree,
+                                         c.surface, out, &missed);
+        EXPECT_EQ(beyond ? 1 : 0, missed);
         ASSERT_EQ(c.knots.size(), size_t(n));
         for (int i = 0; i < n; i++)
             EXPECT_NEAR(c.knots[i], out[i], 1e-12) << i;
@@ -304,11 +326,11 @@ TEST(BsplineMassage, KnotsGoIntoTheSpansWhoseMidpointsMiss)
     const double t = 0.5 + 1e-6, d = 2000 * bft_tol;
     double out[30];
     int missed = 0;
-    const int n = plan_massage_knots(short_k, 4, &t, &d, 1, bft_tol, 1, out, &missed);
+    const int n = plan_massage_knots(short_k, 4, &t, &d, 1, bft_tol, 3, 1, out, &missed);
     ASSERT_EQ(1, n);
     EXPECT_NEAR(0.5 + 1.25e-6, out[0], 1e-15);
-    // A curve level has no such floor: five knots 4.2e-7 apart.
-    EXPECT_EQ(5, plan_massage_knots(short_k, 4, &t, &d, 1, bft_tol, 0, out, &missed));
+    // A curve level has no such floor: six knots 3.6e-7 apart.
+    EXPECT_EQ(6, plan_massage_knots(short_k, 4, &t, &d, 1, bft_tol, 3, 0, out, &missed));
 }
 
 TEST(BsplineMassage, AnExactBSplineIsWrittenBackAsItWas)
@@ -481,6 +503,129 @@ TEST(BsplineFit, FitsMeetTheToleranceByOpenCascadesProjectionWithAboutItsPoleCou
         GeomConvert_ApproxCurve approx(part, bft_tol, GeomAbs_C2, 2000, 3);
         ASSERT_TRUE(approx.HasResult());
         EXPECT_LE(pc->npoints, 1.2 * approx.Curve()->NbPoles()) << "Open CASCADE " << approx.Curve()->NbPoles() << " within " << approx.MaxError();
+        free_pcurve(&pc);
+    }
+}
+// The massage alone, from a first estimate that misses far (a cubic on
+// evenly spaced knots, its poles on the curve at their Greville
+// parameters), onto whole and partial conics, a large circle, a B-spline
+// on uneven knots and, with an estimate that already meets the curve, the
+// intersection of two surfaces: Open CASCADE finds every point of the
+// result within tol of the curve (and of both surfaces), and the pole
+// count stays near the fewest that the estimate's knots allow (its spans
+// split evenly: a circle's 32 spans need 3.6 pieces each, so 4).
+TEST(BsplineMassage, AFarEstimateIsMassagedWithinTheToleranceByOpenCascade)
+{
+    set_default_translator_options();
+    struct massage_case {
+        const char *what;
+        char kind;       // 'a' arc, 'e' ellipse, 'p' B-spline
+        double a, b;     // radius / semi-axes
+        double t0, t1;   // the curve's range (the B-spline: 0 to 1)
+        int spans;       // even spans of the estimate
+        bool cylinder;   // the target: the plane z = 0 and the cylinder r a
+        int most_poles;
+    };
+    const massage_case cases[] = {
+        {"circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 32, false, 131},
+        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 32, false, 150},
+        {"ellipse 10 x 4 from 1 to 3.1 rad", 'e', 10, 4, 1.0, 3.1, 8, false, 50},
+        {"circle r 1000, half", 'a', 1000, 0, -0.5 * bft_pi, 0.5 * bft_pi, 32, false, 200},
+        {"cubic B-spline on uneven knots", 'p', 0, 0, 0, 1, 6, false, 215},
+        {"circle r 10 between a plane and a cylinder", 'a', 10, 0, 0, 2 * bft_pi, 128, true, 131},
+    };
+    // The B-spline source: seven poles in z = 0, knots 0, 0.15, 0.4, 0.5, 1.
+    const double src_poles[28] = {0, 0, 0, 1, 2, 3, 0, 1, 4, -1, 0, 1, 7, 2, 0, 1,
+                                  9, -2, 0, 1, 12, 1, 0, 1, 14, 0, 0, 1};
+    const double src_knots[9] = {0, 0, 0, 0.15, 0.4, 0.5, 1, 1, 1};
+    for (const massage_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        brep_test_store st;
+        const int S = bft_plane_z0(st);
+        const double o[3] = {0, 0, 0};
+        int curve;
+        if (c.kind == 'a')
+            curve = st.add(CONIC, create_conic(200, o, c.a, c.t0, c.t1, bft_frame));
+        else if (c.kind == 'e')
+            curve = st.add(CONIC, create_conic(204, o, 0.0, c.a, c.b, c.t0, c.t1, bft_frame));
+        else {
+            const double range[2] = {0, 1};
+            curve = st.add(PCURVE, create_pcurve(702, 3, 7, src_poles, src_knots, o, 0, range, 0, 0, 0, 0, 0));
+        }
+        const int cyl = c.cylinder ? st.add(CYLINDER, create_cylinder(3002, c.a, o)) : -1;
+
+        const int p = 3, n = c.spans + p;
+        std::vector<double> knots, greville(static_cast<size_t>(n)), P(3 * size_t(n)), w(size_t(n), 1.0);
+        for (int i = 0; i < p; i++)
+            knots.push_back(c.t0);
+        for (int i = 1; i < c.spans; i++)
+            knots.push_back(c.t0 + (c.t1 - c.t0) * i / c.spans);
+        for (int i = 0; i < p; i++)
+            knots.push_back(c.t1);
+        for (int i = 0; i < n; i++) {
+            // The Greville abscissa: the mean of the pole's inner knots.
+            double sum = 0;
+            for (int k = 0; k < p; k++)
+                sum += knots[size_t(std::min(i + k, int(knots.size()) - 1))];
+            greville[size_t(i)] = sum / p;
+        }
+        ASSERT_EQ(0, eval_gco_curve(st.block.gco_data, curve, n, greville.data(), 0, P.data()));
+        std::vector<double> poles4(4 * size_t(n));
+        for (int i = 0; i < n; i++) {
+            for (int k = 0; k < 3; k++)
+                poles4[4 * size_t(i) + k] = P[3 * size_t(i) + k] - P[k];
+            poles4[4 * size_t(i) + 3] = 1;
+        }
+        const double range[2] = {c.t0, c.t1};
+        pcurve *pc = create_pcurve(702, p, n, poles4.data(), knots.data(), P.data(), 0, range, 0, 0, 0, 0, 0);
+        ASSERT_NE(nullptr, pc);
+        ASSERT_EQ(0, massage_bspline_to_curve(st.block.gco_data, curve, S, cyl, pc, bft_tol, n, p, knots.data(),
+                                              P.data(), w.data(), 0, 0, 1));
+        EXPECT_LE(pc->npoints, c.most_poles);
+
+        const gp_Ax2 axes(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Curve) reference;
+        if (c.kind == 'a') {
+            reference = new Geom_Circle(gp_Circ(axes, c.a));
+        } else if (c.kind == 'e') {
+            reference = new Geom_Ellipse(gp_Elips(axes, c.a, c.b));
+        } else {
+            TColgp_Array1OfPnt poles(1, 7);
+            for (int i = 0; i < 7; i++)
+                poles.SetValue(i + 1, gp_Pnt(src_poles[4 * i], src_poles[4 * i + 1], src_poles[4 * i + 2]));
+            TColStd_Array1OfReal kv(1, 5);
+            TColStd_Array1OfInteger mult(1, 5);
+            const double distinct[5] = {0, 0.15, 0.4, 0.5, 1};
+            for (int i = 0; i < 5; i++) {
+                kv.SetValue(i + 1, distinct[i]);
+                mult.SetValue(i + 1, i == 0 || i == 4 ? 4 : 1);
+            }
+            reference = new Geom_BSplineCurve(poles, kv, mult, 3);
+        }
+        Handle(Geom_Surface) plane = new Geom_Plane(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+        Handle(Geom_Surface) cylinder = new Geom_CylindricalSurface(axes, c.a);
+        const std::vector<double> X = bft_points(pc, 6000);
+        double worst = 0, worst_surface = 0;
+        for (size_t i = 0; i < X.size(); i += 3) {
+            const gp_Pnt x(X[i], X[i + 1], X[i + 2]);
+            // Beside an end of a B-spline the nearest point is that end,
+            // where the projection finds no extremum.
+            GeomAPI_ProjectPointOnCurve foot(x, reference);
+            const double to_ends = std::fmin(x.Distance(reference->Value(reference->FirstParameter())),
+                                             x.Distance(reference->Value(reference->LastParameter())));
+            ASSERT_TRUE(foot.NbPoints() > 0 || c.kind == 'p') << i / 3;
+            worst = std::fmax(worst, foot.NbPoints() > 0 ? std::fmin(foot.LowerDistance(), to_ends) : to_ends);
+            GeomAPI_ProjectPointOnSurf on_plane(x, plane);
+            ASSERT_GT(on_plane.NbPoints(), 0) << i / 3;
+            worst_surface = std::fmax(worst_surface, on_plane.LowerDistance());
+            if (c.cylinder) {
+                GeomAPI_ProjectPointOnSurf on_cylinder(x, cylinder);
+                ASSERT_GT(on_cylinder.NbPoints(), 0) << i / 3;
+                worst_surface = std::fmax(worst_surface, on_cylinder.LowerDistance());
+            }
+        }
+        EXPECT_LE(worst, bft_tol) << pc->npoints << " poles";
+        EXPECT_LE(worst_surface, bft_tol);
         free_pcurve(&pc);
     }
 }
