@@ -213,13 +213,21 @@ double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face) {
 }
 
 // A sheet's copy of its surface searched through the surface given, for as
-// long as the sheet is being made.
+// long as the sheet is being made. A face against its surface is searched
+// through the given surface turned in u: those searches go with the sheet
+// made, as the turned copy's went with the sheet's shape (the given surface
+// keeps only its own).
 struct SearchedThrough {
-  Handle(Geom_Surface) copy;
-  SearchedThrough(const Handle(Geom_Surface) &own, const Handle(Geom_Surface) &given) : copy(own) {
-    search_surface_as(own, given);
+  Handle(Geom_Surface) copy, given;
+  bool against;
+  SearchedThrough(const Handle(Geom_Surface) &own, const Handle(Geom_Surface) &from, bool turned)
+      : copy(own), given(from), against(turned) {
+    search_surface_as(own, from);
   }
-  ~SearchedThrough() { search_surface_as(copy, Handle(Geom_Surface)()); }
+  ~SearchedThrough() {
+    search_surface_as(copy, Handle(Geom_Surface)());
+    if (against) forget_searches_of(kept_u_reversed(given));
+  }
   SearchedThrough(const SearchedThrough &) = delete;
   SearchedThrough &operator=(const SearchedThrough &) = delete;
 };
@@ -804,7 +812,7 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
     // The given surface has been searched already (the curves' distances
     // off it): while the sheet is made, its curves on the copy are found
     // through it.
-    SearchedThrough through(copy, s);
+    SearchedThrough through(copy, s, f.sense == 0);
     f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
     note_attached(f.surface, tag);
     SheetMaker maker{b};
