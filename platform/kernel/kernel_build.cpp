@@ -32,6 +32,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace kernel {
 
@@ -39,6 +41,37 @@ UndoMap<std::map<int, std::shared_ptr<BodyShape>>> &shapes()
 {
     static UndoMap<std::map<int, std::shared_ptr<BodyShape>>> m;
     return m;
+}
+
+namespace {
+
+// The surfaces copied from another while their body is made, with the one
+// whose searches serve them (each entry holds both objects).
+std::unordered_map<const void *, std::pair<Handle(Geom_Surface), Handle(Geom_Surface)>> &searched_as()
+{
+    static std::unordered_map<const void *, std::pair<Handle(Geom_Surface), Handle(Geom_Surface)>> kept;
+    return kept;
+}
+
+}  // namespace
+
+void search_surface_as(const Handle(Geom_Surface) & copy, const Handle(Geom_Surface) & original)
+{
+    if (copy.IsNull())
+        return;
+    if (original.IsNull() || original == copy) {
+        searched_as().erase(copy.get());
+        return;
+    }
+    Handle(Geom_Surface) through = searched_surface(original);
+    searched_as()[copy.get()] = {copy, through};
+}
+
+Handle(Geom_Surface) searched_surface(const Handle(Geom_Surface) & s)
+{
+    const auto &kept = searched_as();
+    auto it = s.IsNull() ? kept.end() : kept.find(s.get());
+    return it == kept.end() ? s : it->second.second;
 }
 
 namespace {
@@ -510,8 +543,13 @@ int Builder::face(int index, TopoDS_Face *result)
     if (f.surface == 0)
         return missing(f.tag, "surface");
     Handle(Geom_Surface) s = surface_of(f.surface);
-    if (f.sense == 0)
+    // The face's curves are found on the object whose searches serve its
+    // surface (the same geometry); the face itself lies on its own.
+    Handle(Geom_Surface) on = searched_surface(s);
+    if (f.sense == 0) {
         s = kept_u_reversed(s);
+        on = kept_u_reversed(on);
+    }
     if (f.loops.empty()) {
         // Bounded by its surface alone: only a surface closed both ways has no edge.
         double u0, u1, v0, v1;
@@ -531,7 +569,7 @@ int Builder::face(int index, TopoDS_Face *result)
         return 0;
     }
     make.MakeFace(*result, s, DEFAULT_TOLERANCE);
-    double tu = closing_period(s, true), tv = closing_period(s, false);
+    double tu = closing_period(on, true), tv = closing_period(on, false);
     bool up = tu > 0, vp = tv > 0;
     std::vector<std::vector<Use>> loops;
     std::vector<int> wraps;                          // per loop: 0 closed, +-1 wraps in u, +-2 in v
@@ -541,7 +579,7 @@ int Builder::face(int index, TopoDS_Face *result)
         std::vector<Use> uses;
         if (loop.vertex >= 0) {
             Use u;
-            int code = collapsed_use(f, s, loop.vertex, &u);
+            int code = collapsed_use(f, on, loop.vertex, &u);
             if (code != 0)
                 return code;
             uses.push_back(u);
@@ -557,18 +595,18 @@ int Builder::face(int index, TopoDS_Face *result)
                 const double tol = tolerance_of(b.edges[u.edge].tol);
                 double reached = tol;
                 // Straight in the surface's parameters needs no projection.
-                Handle(Geom2d_Curve) c = straight_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, tol);
+                Handle(Geom2d_Curve) c = straight_on_surface(curves[u.edge], first[u.edge], last[u.edge], on, tol);
                 if (c.IsNull())
-                    c = kept_curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, &reached);
+                    c = kept_curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], on, &reached);
                 // An edge leaving a corner where the surface collapses: the projection
                 // gives up, points along the edge place it.
                 if (c.IsNull())
-                    c = pcurve_by_points(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+                    c = pcurve_by_points(curves[u.edge], first[u.edge], last[u.edge], on, reached);
                 // One the projection stops short on or strays from (a line half a
                 // turn from the seam of a swung surface): the fit through feet.
-                if (!follows_on_surface(curves[u.edge], c, s, first[u.edge], last[u.edge], std::max(tol, reached))) {
+                if (!follows_on_surface(curves[u.edge], c, on, first[u.edge], last[u.edge], std::max(tol, reached))) {
                     Handle(Geom2d_Curve) fitted =
-                        spline_through_feet(curves[u.edge], s, first[u.edge], last[u.edge], tol);
+                        spline_through_feet(curves[u.edge], on, first[u.edge], last[u.edge], tol);
                     if (!fitted.IsNull())
                         c = fitted;
                 }
@@ -589,7 +627,7 @@ int Builder::face(int index, TopoDS_Face *result)
             }
             uses.push_back(u);
         }
-        close_collapsed_gaps(f, s, tu, tv, &uses);
+        close_collapsed_gaps(f, on, tu, tv, &uses);
         gp_Pnt2d start = use_start(uses.front());
         gp_Pnt2d end = use_end(uses.back());
         double ku = up ? std::round((end.X() - start.X()) / tu) : 0;
@@ -635,13 +673,29 @@ int Builder::face(int index, TopoDS_Face *result)
         int ia = wraps[wrapping[0]] > 0 ? wrapping[0] : wrapping[1];
         int ic = ia == wrapping[0] ? wrapping[1] : wrapping[0];
         std::vector<Use> joined;
-        int code = seam(f, s, loops[ia], loops[ic], std::abs(wraps[ia]) == 1, tu, tv, &joined, &seam_edge);
+        int code = seam(f, on, loops[ia], loops[ic], std::abs(wraps[ia]) == 1, tu, tv, &joined, &seam_edge);
         if (code != 0)
             return code;
         loops[ia] = joined;
         loops.erase(loops.begin() + ic);
         loop_tags.erase(loop_tags.begin() + ic);
         out.tags[seam_edge.TShape().get()] = f.tag;
+        // The other loops (holes in the band) lie within the band's span
+        // along the closure, where the face is: a hole found a period off
+        // it lies outside the face's parameters.
+        const bool in_u = std::abs(wraps[ia]) == 1;
+        const double period = in_u ? tu : tv;
+        const size_t band = static_cast<size_t>(ia > ic ? ia - 1 : ia);
+        const gp_Pnt2d band_start = use_start(loops[band].front());
+        for (size_t m = 0; m < loops.size(); m++) {
+            if (m == band || (loops[m].size() == 1 && loops[m][0].edge < -1))
+                continue;
+            const gp_Pnt2d at = use_start(loops[m].front());
+            const double k = std::floor(((in_u ? at.X() - band_start.X() : at.Y() - band_start.Y())) / period);
+            if (k != 0)
+                for (Use &u : loops[m])
+                    u.pcurve = moved(u.pcurve, in_u ? -k * period : 0, in_u ? 0 : -k * period);
+        }
     }
     // Each edge's curves on this surface: one, or two for an edge used both
     // ways (a seam).
@@ -819,6 +873,7 @@ void shape_forget_body(int body)
 void shape_forget_all()
 {
     shapes().clear();
+    searched_as().clear();
     forget_geometry_objects();
 }
 

@@ -93,6 +93,14 @@ GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c);
 // objects (and their kept searches).
 const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s);
 const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c);
+// A body's own copy of a surface searched through the surface it was copied
+// from while the body is made: the copy's geometry is the same, and the
+// first search of a new object builds its whole sampling grid again (most
+// of a one-face sheet's cost on a B-spline surface). A null original ends
+// it (the copy's own searches serve it again). `searched_surface` answers
+// the object whose searches serve `s` (s itself when none is set).
+void search_surface_as(const Handle(Geom_Surface) & copy, const Handle(Geom_Surface) & original);
+Handle(Geom_Surface) searched_surface(const Handle(Geom_Surface) & s);
 // The library's projection of a curve over first .. last onto a surface
 // (GeomProjLib::Curve2d), kept with the surface: asked again for the same
 // curve object, range and tolerance it answers the same curve and the

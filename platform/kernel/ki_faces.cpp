@@ -212,6 +212,26 @@ double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face) {
   return area / 2;
 }
 
+// A sheet's copy of its surface searched through the surface given, for as
+// long as the sheet is being made. A face against its surface is searched
+// through the given surface turned in u: those searches go with the sheet
+// made, as the turned copy's went with the sheet's shape (the given surface
+// keeps only its own).
+struct SearchedThrough {
+  Handle(Geom_Surface) copy, given;
+  bool against;
+  SearchedThrough(const Handle(Geom_Surface) &own, const Handle(Geom_Surface) &from, bool turned)
+      : copy(own), given(from), against(turned) {
+    search_surface_as(own, from);
+  }
+  ~SearchedThrough() {
+    search_surface_as(copy, Handle(Geom_Surface)());
+    if (against) forget_searches_of(kept_u_reversed(given));
+  }
+  SearchedThrough(const SearchedThrough &) = delete;
+  SearchedThrough &operator=(const SearchedThrough &) = delete;
+};
+
 void turn_loop(Body &b, int loop) {
   Loop &l = b.loops[loop];
   std::reverse(l.fins.begin(), l.fins.end());
@@ -380,10 +400,23 @@ bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) 
   return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
 }
 
+// Whether a wire uses an edge both ways: the seam joining a band's two
+// loops into one wire of the library.
+bool joins_loops(const TopoDS_Shape &wire) {
+  std::vector<const void *> seen;
+  for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
+    const void *edge = x.Value().TShape().get();
+    if (std::find(seen.begin(), seen.end(), edge) != seen.end()) return true;
+    seen.push_back(edge);
+  }
+  return false;
+}
+
 // Turns loops that run the wrong way round: the loop enclosing the most
 // (the outer one) must run anticlockwise in the face's parameters, the
-// others clockwise. A face with one wire of the library (a band joined by
-// a seam is one) turns all its loops together.
+// others clockwise. A wire of the library that joins two loops (a band's
+// rings, joined by a seam) turns both: the loop no wire stands for turns
+// with the wire of the seam. A face with one wire turns all its loops.
 int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned) {
   *turned = false;
   const BodyShape *shape = nullptr;
@@ -391,26 +424,38 @@ int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned
   int code = body_shape(routine, b, &shape, &fault);
   if (code != 0) return code;
   const TopoDS_Face &face = shape->faces.at(face_index);
-  std::vector<std::pair<int, double>> wires; // loop record, area
+  struct Wire {
+    int loop;    // its loop record, -1 none
+    double area; // in the face's parameters
+    bool joins;  // uses a seam both ways
+  };
+  std::vector<Wire> wires;
   for (TopoDS_Iterator x(face); x.More(); x.Next()) {
     const TagEntry *e = live(shape->tag_of(x.Value()));
     int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
-    wires.emplace_back(loop, wire_area(x.Value(), face));
+    wires.push_back({loop, wire_area(x.Value(), face), joins_loops(x.Value())});
   }
   if (wires.empty()) return 0;
+  const std::vector<int> &loops = b.faces[face_index].loops;
   if (wires.size() == 1) {
-    if (wires[0].second < 0) {
-      for (int l : b.faces[face_index].loops) turn_loop(b, l);
+    if (wires[0].area < 0) {
+      for (int l : std::vector<int>(loops)) turn_loop(b, l);
       *turned = true;
     }
   } else {
+    std::vector<int> joined;
+    for (int l : loops)
+      if (std::none_of(wires.begin(), wires.end(), [&](const Wire &w) { return w.loop == l; }))
+        joined.push_back(l);
     size_t outer = 0;
     for (size_t i = 1; i < wires.size(); i++)
-      if (std::fabs(wires[i].second) > std::fabs(wires[outer].second)) outer = i;
+      if (std::fabs(wires[i].area) > std::fabs(wires[outer].area)) outer = i;
     for (size_t i = 0; i < wires.size(); i++) {
       bool wanted_positive = i == outer;
-      if ((wires[i].second > 0) != wanted_positive && wires[i].first >= 0) {
-        turn_loop(b, wires[i].first);
+      if ((wires[i].area > 0) != wanted_positive && wires[i].loop >= 0) {
+        turn_loop(b, wires[i].loop);
+        if (wires[i].joins)
+          for (int l : joined) turn_loop(b, l);
         *turned = true;
       }
     }
@@ -764,6 +809,10 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
     Face &f = b.faces[0];
     f.sense = *orientation;
     Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(s->Copy());
+    // The given surface has been searched already (the curves' distances
+    // off it): while the sheet is made, its curves on the copy are found
+    // through it.
+    SearchedThrough through(copy, s, f.sense == 0);
     f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
     note_attached(f.surface, tag);
     SheetMaker maker{b};

@@ -809,4 +809,170 @@ TEST_F(Faces, BadArgumentsAnswerCodes)
     EXPECT_EQ(1, list_length(loops));
 }
 
+// The sorted tolerances of a body's edges (metres).
+std::vector<double> faces_edge_tolerances(int body)
+{
+    int cls = KI_class_edge, list = 0, count = 0, ifail = 0;
+    IDCOEN(&body, &cls, &list, &count, &ifail);
+    std::vector<double> out;
+    for (int e : list_ints(list)) {
+        double tol = 0;
+        OUTLEN(&e, &tol, &ifail);
+        out.push_back(tol);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A flat bicubic B-surface over 0 .. 2 in x and y (metres), its poles
+// spaced unevenly, so that a straight side of a face on it is no straight
+// line in the surface's parameters.
+int faces_uneven_patch()
+{
+    const double at[4] = {0, 0.2, 0.9, 2};
+    std::vector<double> poles;
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++)
+            poles.insert(poles.end(), {at[i], at[j], 0});
+    double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    int dim = 3, order = 4, n = 4, surface = 0, ifail = 0;
+    CRBSPS(&dim, &order, &order, &n, &n, poles.data(), knots, knots, &surface, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return surface;
+}
+
+// A face's loops given the way it needs them or each the other way round
+// (the outer one clockwise, a hole anticlockwise), with the face along
+// its surface's normal or against it: on a plane with a hole, a cylinder's
+// band, a sphere's zone with a hole off its axis, and a B-spline face with
+// a hole. Each sheet is valid and checks clean with its closed-form area;
+// its edges lie on its surface within their tolerances (measured on the
+// records, apart from the check), and turning the loops changes no
+// tolerance.
+TEST_F(Faces, LoopsGivenEitherWayMakeTheSameSheetOnEveryKindOfSurface)
+{
+    const double R = 0.005, z0 = -0.002, z1 = 0.004, a = 1.27, b = 0.2, r = 0.002, h = 0.006;
+    struct Case {
+        const char *name;
+        int kind;  // 0 plane, 1 cylinder band, 2 sphere zone with a hole, 3 B-spline face
+        double area;
+        double within;  // relative; a ring off the sphere's axis has a fitted curve on it
+    };
+    const std::vector<P3> square{{0.5, 0.5, 0}, {1.5, 0.5, 0}, {1.5, 1.5, 0}, {0.5, 1.5, 0}};
+    const std::vector<P3> hole{{0.75, 0.75, 0}, {0.75, 1, 0}, {1, 1, 0}, {1, 0.75, 0}};
+    const Case cases[] = {
+        {"plane with a hole", 0, 1 - 0.0625, 1e-9},
+        {"cylinder band", 1, 2 * M_PI * r * h, 1e-9},
+        {"sphere zone with a hole", 2, 2 * M_PI * R * (z1 - z0) - 2 * M_PI * R * R * (1 - std::cos(b)), 1e-7},
+        {"B-spline face with a hole", 3, 1 - 0.0625, 1e-9},
+    };
+    for (const Case &c : cases)
+        for (int orientation : {1, 0}) {
+            std::vector<double> tolerances[2];
+            for (int turned = 0; turned < 2; turned++) {
+                SCOPED_TRACE(std::string(c.name) + (orientation ? "" : ", against the surface") +
+                             (turned ? ", loops given the other way round" : ""));
+                const double way = turned ? -1.0 : 1.0;
+                int surface = 0, ifail = 0;
+                std::vector<std::vector<int>> loops;
+                auto polygon = [&](std::vector<P3> corners) {
+                    if (turned)
+                        std::reverse(corners.begin(), corners.end());
+                    loops.push_back(faces_polygon(surface, corners));
+                };
+                auto ring = [&](const P3 &centre, const P3 &axis, double radius) {
+                    const P3 along{way * axis[0], way * axis[1], way * axis[2]};
+                    loops.push_back(faces_sp_curves(surface, faces_trim(circle(centre, along, radius), 0, 2 * M_PI)));
+                };
+                if (c.kind == 0 || c.kind == 3) {
+                    surface = c.kind == 0 ? plane({0, 0, 0}, {0, 0, 1}) : faces_uneven_patch();
+                    polygon(square);
+                    polygon(hole);
+                } else if (c.kind == 1) {
+                    surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, r);
+                    ring({0, 0, 0}, {0, 0, -1}, r);
+                    ring({0, 0, h}, {0, 0, 1}, r);
+                } else {
+                    const P3 o{0, 0, 0};
+                    CRSPSU(o.data(), &R, &surface, &ifail);
+                    ASSERT_EQ(0, ifail) << kernel_failure_text();
+                    ring({0, 0, z0}, {0, 0, -1}, std::sqrt(R * R - z0 * z0));
+                    ring({0, 0, z1}, {0, 0, 1}, std::sqrt(R * R - z1 * z1));
+                    // The hole: a circle of angular radius b about a point at a from the
+                    // pole, a quarter turn round from the rings' vertices.
+                    const P3 d{0, std::sin(a), std::cos(a)};
+                    const double k = R * std::cos(b);
+                    ring({k * d[0], k * d[1], k * d[2]}, {-d[0], -d[1], -d[2]}, R * std::sin(b));
+                }
+                FaceMade m = faces_sheet(surface, loops, 1e-7, 1e-5, orientation);
+                ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+                EXPECT_EQ(KI_face_valid, m.state);
+                EXPECT_TRUE(check(m.body).empty());
+                EXPECT_NEAR(c.area, mass(m.body).amount, c.within * c.area);
+                KernelDeviations off{};
+                ASSERT_EQ(0, kernel_test_deviations(m.body, &off)) << kernel_failure_text();
+                tolerances[turned] = faces_edge_tolerances(m.body);
+                ASSERT_FALSE(tolerances[turned].empty());
+                EXPECT_LE(off.edge_face, tolerances[turned].back());
+                EXPECT_LE(off.vertex_face, 1e-5);
+            }
+            EXPECT_EQ(tolerances[0], tolerances[1]) << c.name;
+        }
+}
+
+// The sheet's surface is its own copy of the one given, whose searches are
+// built by the curves' distances off it: the sheet's curves on the copy
+// are found through them, so making the sheet builds no searches of the
+// copy. The sheet outlives the surface it was given, and a sheet made on
+// the sheet's own surface is made the same way.
+TEST_F(Faces, ASheetFindsItsCurvesThroughTheSurfaceItWasGivenAndOutlivesIt)
+{
+    for (int kind = 0; kind < 2; kind++) {
+        SCOPED_TRACE(kind == 0 ? "square on a plane" : "zone of a sphere");
+        const double R = 0.005, z0 = -0.002, z1 = 0.004;
+        int surface = 0, ifail = 0;
+        std::vector<std::vector<int>> loops;
+        auto make_loops = [&](int on) {
+            loops.clear();
+            if (kind == 0) {
+                loops.push_back(faces_polygon(on, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}));
+                return;
+            }
+            loops.push_back(
+                faces_sp_curves(on, faces_trim(circle({0, 0, z0}, {0, 0, -1}, std::sqrt(R * R - z0 * z0)), 0, 2 * M_PI)));
+            loops.push_back(
+                faces_sp_curves(on, faces_trim(circle({0, 0, z1}, {0, 0, 1}, std::sqrt(R * R - z1 * z1)), 0, 2 * M_PI)));
+        };
+        const double area = kind == 0 ? 1 : 2 * M_PI * R * (z1 - z0);
+        if (kind == 0) {
+            surface = plane({0, 0, 0}, {0, 0, 1});
+        } else {
+            const P3 o{0, 0, 0};
+            CRSPSU(o.data(), &R, &surface, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+        }
+        make_loops(surface);
+        const int kept = kernel_test_kept_searches();
+        FaceMade m = faces_sheet(surface, loops);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(kept, kernel_test_kept_searches()) << "the copy's own searches were built";
+        int cls = KI_class_surface, list = 0, count = 0;
+        IDCOEN(&m.face, &cls, &list, &count, &ifail);
+        ASSERT_EQ(1, count);
+        const int own = list_ints(list)[0];
+        DELENT(&surface, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(area, mass(m.body).amount, 1e-9 * area);
+        // A sheet on the sheet's own surface, given surface gone.
+        make_loops(own);
+        FaceMade again = faces_sheet(own, loops);
+        ASSERT_EQ(0, again.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, again.state);
+        EXPECT_TRUE(check(again.body).empty());
+        EXPECT_NEAR(area, mass(again.body).amount, 1e-9 * area);
+        EXPECT_EQ(faces_edge_tolerances(m.body), faces_edge_tolerances(again.body));
+    }
+}
+
 }  // namespace
