@@ -10,8 +10,9 @@
 // integral and one of up to 32 points the inner one. On a plane the
 // integrands are polynomials the rules integrate exactly; on a surface
 // swung or extruded from a line or circle they are trigonometric
-// polynomials of degree 4 at most over spans of a quarter turn, where the
-// rules' error lies some ten orders below rounding.
+// polynomials of degree 4 at most in the angles (over spans of a quarter
+// turn, where the rules' error lies some ten orders below rounding) and
+// polynomials along the lines.
 #include "platform/kernel/kernel_mass.h"
 
 #include <BRepGProp.hxx>
@@ -26,6 +27,8 @@
 #include <Geom2d_Ellipse.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ElementarySurface.hxx>
 #include <Geom_Line.hxx>
@@ -68,16 +71,52 @@ Handle(Geom_Curve) basis_of(Handle(Geom_Curve) c)
     return c;
 }
 
+// A polynomial of one span whose poles lie on a line in order: the
+// segment it is, run through at a speed that is itself a polynomial (the
+// generatrix the writers give a cylinder or cone swung from a B-spline).
+bool straight_polynomial(const Handle(Geom_Curve) &c)
+{
+    std::vector<gp_Pnt> poles;
+    if (Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c); !b.IsNull()) {
+        if (b->IsRational() || b->IsPeriodic() || b->NbKnots() != 2)
+            return false;
+        for (int i = 1; i <= b->NbPoles(); i++)
+            poles.push_back(b->Pole(i));
+    } else if (Handle(Geom_BezierCurve) z = Handle(Geom_BezierCurve)::DownCast(c); !z.IsNull()) {
+        if (z->IsRational())
+            return false;
+        for (int i = 1; i <= z->NbPoles(); i++)
+            poles.push_back(z->Pole(i));
+    } else {
+        return false;
+    }
+    const gp_Vec along(poles.front(), poles.back());
+    const double length = along.Magnitude();
+    if (length == 0)
+        return false;
+    const gp_Vec d = along / length;
+    double last = 0;
+    for (const gp_Pnt &p : poles) {
+        const gp_Vec off(poles.front(), p);
+        const double at = off.Dot(d);
+        if (off.Crossed(d).Magnitude() > 1e-12 * length || at < last - 1e-12 * length)
+            return false;
+        last = at;
+    }
+    return true;
+}
+
 // Not an ellipse: the area of a surface swung or extruded from one is an
 // elliptic integral, not a trigonometric polynomial.
 bool line_or_circle(const Handle(Geom_Curve) &c)
 {
-    return c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_Circle));
+    return c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_Circle)) || straight_polynomial(c);
 }
 
-// A surface of revolution of a line or a circle is the cylinder, cone,
-// sphere or torus it is, and an extrusion of a circle the cylinder on it:
-// their integrands are those of the elementary surfaces.
+// A surface of revolution of a line (also one given as a straight
+// polynomial) or a circle is the cylinder, cone, sphere or torus it is, and
+// an extrusion of a circle the cylinder on it: their integrands are those
+// of the elementary surfaces, with polynomials of the line's parameter.
 Kind surface_kind(Handle(Geom_Surface) s)
 {
     for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s); !t.IsNull();
@@ -170,6 +209,63 @@ int inner_points(Kind kind, double length)
     return length <= QUARTER_TURN ? 12 : length <= M_PI ? 16 : length <= 2 * M_PI + 1e-6 ? 24 : 32;
 }
 
+// Points and normals of a face's surface along one iso line of v at a
+// time. A surface of revolution turns its generatrix's point and tangent,
+// evaluated once a line, about its axis: the generatrix (a B-spline as often
+// as not) is evaluated once for the inner rule's points, not at each.
+struct IsoLine {
+    Handle(Geom_Surface) surface;
+    Handle(Geom_Curve) generatrix;  // null but on surfaces of revolution
+    gp_XYZ origin, axis, c, dc;     // c from the axis' origin, at v
+    double v = 0;
+
+    explicit IsoLine(const Handle(Geom_Surface) &s) : surface(s)
+    {
+        Handle(Geom_Surface) b = s;
+        for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(b);
+             !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(b))
+            b = t->BasisSurface();
+        if (Handle(Geom_SurfaceOfRevolution) r = Handle(Geom_SurfaceOfRevolution)::DownCast(b); !r.IsNull()) {
+            generatrix = r->BasisCurve();
+            origin = r->Axis().Location().XYZ();
+            axis = r->Axis().Direction().XYZ();
+        }
+    }
+    void at(double v_at)
+    {
+        v = v_at;
+        if (generatrix.IsNull())
+            return;
+        gp_Pnt p;
+        gp_Vec d;
+        generatrix->D1(v, p, d);
+        c = p.XYZ() - origin;
+        dc = d.XYZ();
+    }
+    // Turned by the angle whose cosine and sine are given, right-handed
+    // about the axis.
+    gp_XYZ turned(const gp_XYZ &x, double cs, double sn) const
+    {
+        return x * cs + axis.Crossed(x) * sn + axis * (axis.Dot(x) * (1 - cs));
+    }
+    // The point at (u, v) and the derivatives' cross product there.
+    void point(double u, gp_XYZ *p, gp_XYZ *n) const
+    {
+        if (generatrix.IsNull()) {
+            gp_Pnt at;
+            gp_Vec du, dv;
+            surface->D1(u, v, at, du, dv);
+            *p = at.XYZ();
+            *n = du.Crossed(dv).XYZ();
+            return;
+        }
+        const double cs = std::cos(u), sn = std::sin(u);
+        const gp_XYZ r = turned(c, cs, sn);
+        *p = origin + r;
+        *n = axis.Crossed(r).Crossed(turned(dc, cs, sn));
+    }
+};
+
 // Adds w times the integrands at the surface point p with normal n (the
 // derivatives' cross product, of the face's forward side).
 void add_point(const gp_XYZ &p, const gp_XYZ &n, double w, double *vol, double *area)
@@ -214,6 +310,7 @@ bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoment
     double u0 = 0;
     int edges = 0;
     std::vector<double> cuts;
+    IsoLine line(surface);
     const Rule &loop = gauss_rule(LOOP_POINTS);
     for (TopExp_Explorer x(forward, TopAbs_EDGE); x.More(); x.Next()) {
         const TopoDS_Edge &edge = TopoDS::Edge(x.Current());
@@ -250,11 +347,11 @@ bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoment
                         continue;
                     const Rule &inner = gauss_rule(inner_points(kind, length));
                     const double w_outer = loop.w[i] * half * dv * 0.5 * length;
+                    line.at(uv.Y());
                     for (size_t j = 0; j < inner.x.size(); j++) {
-                        gp_Pnt p;
-                        gp_Vec du, dvv;
-                        surface->D1(u0 + 0.5 * length * (1 + inner.x[j]), uv.Y(), p, du, dvv);
-                        add_point(p.XYZ(), du.Crossed(dvv).XYZ(), w_outer * inner.w[j], vol, ar);
+                        gp_XYZ p, n;
+                        line.point(u0 + 0.5 * length * (1 + inner.x[j]), &p, &n);
+                        add_point(p, n, w_outer * inner.w[j], vol, ar);
                     }
                 }
             }
@@ -297,6 +394,21 @@ GProp_GProps moments_props(const FaceMoments &sums)
 
 namespace {
 
+// The library's adaptive volume or area rule (BRepGProp_Vinert,
+// BRepGProp_Sinert) over the domain a face's edges bound, about the origin,
+// added to `into` (null: not asked).
+template <class AdaptiveRule>
+void adaptive_into(BRepGProp_Face &surface, const TopoDS_Face &face, GProp_GProps *into)
+{
+    if (into == nullptr)
+        return;
+    AdaptiveRule props;
+    props.SetLocation(gp_Pnt(0, 0, 0));
+    BRepGProp_Domain domain(face);
+    props.Perform(surface, domain, ADAPTIVE_ACCURACY);
+    into->Add(props);
+}
+
 // The library's adaptive rule on one face, about the origin as the fixed
 // rules' moments are: a face's share of a volume depends on the point it
 // is measured from. Over the domain its edges bound, also where the face is
@@ -318,24 +430,10 @@ void adaptive_face(const TopoDS_Face &face, GProp_GProps *volume, GProp_GProps *
         }
         return;
     }
-    const gp_Pnt origin(0, 0, 0);
     BRepGProp_Face surface(Standard_True);
     surface.Load(face);
-    BRepGProp_Domain domain;
-    if (volume != nullptr) {
-        BRepGProp_Vinert props;
-        props.SetLocation(origin);
-        domain.Init(face);
-        props.Perform(surface, domain, ADAPTIVE_ACCURACY);
-        volume->Add(props);
-    }
-    if (area != nullptr) {
-        BRepGProp_Sinert props;
-        props.SetLocation(origin);
-        domain.Init(face);
-        props.Perform(surface, domain, ADAPTIVE_ACCURACY);
-        area->Add(props);
-    }
+    adaptive_into<BRepGProp_Vinert>(surface, face, volume);
+    adaptive_into<BRepGProp_Sinert>(surface, face, area);
 }
 
 }  // namespace

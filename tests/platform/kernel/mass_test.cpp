@@ -1,13 +1,13 @@
 // Mass properties: amounts, peripheries, centres and inertia against their
 // closed forms; bodies taken together; selectors and options refused. Then
 // shapes face by face: a table of bodies (spheres and tori both elementary
-// and swung from circles, a cone to its apex, a box under a B-spline top on
+// and swung from circles, a cylinder swung from its side given as a
+// straight cubic, a cone to its apex, a box under a B-spline top on
 // non-uniform knots whose side planes end at B-spline edges, a plate with a
 // hole, in tiny, unit, inch and huge sizes) against their closed forms to a
 // relative 1e-9 and against Open CASCADE's own adaptive rule, the volume
 // that only signs a shell, and which faces the fixed rules take and which
-// they leave to the adaptive one.
-// Lengths in metres.
+// they leave to the adaptive one. Lengths in metres.
 #include "platform/kernel/kernel_mass.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 
@@ -33,6 +33,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <GProp_GProps.hxx>
@@ -151,12 +152,15 @@ namespace shape_mass_table {
 
 const double PI = 3.14159265358979323846;
 
-// A solid of the shell of one face swung a whole turn about z from the
-// arc (a curve in the xz plane).
-TopoDS_Shape swung_solid(const Handle(Geom_Curve) & arc)
+// A solid of the shell swung a whole turn about z from the profile (curves
+// in the xz plane, end to end, from the axis back to it).
+TopoDS_Shape swung_solid(const std::vector<Handle(Geom_Curve)> &profile)
 {
-    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(arc);
-    TopoDS_Shape swept = BRepPrimAPI_MakeRevol(edge, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2 * PI).Shape();
+    BRepBuilderAPI_MakeWire wire;
+    for (const Handle(Geom_Curve) &c : profile)
+        wire.Add(BRepBuilderAPI_MakeEdge(c).Edge());
+    TopoDS_Shape swept =
+        BRepPrimAPI_MakeRevol(wire.Wire(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2 * PI).Shape();
     BRep_Builder b;
     TopoDS_Shell shell;
     b.MakeShell(shell);
@@ -172,12 +176,32 @@ TopoDS_Shape swung_solid(const Handle(Geom_Curve) & arc)
 TopoDS_Shape swung_sphere(double r)
 {
     Handle(Geom_Circle) c = new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), r);
-    return swung_solid(new Geom_TrimmedCurve(c, -PI / 2, PI / 2));
+    return swung_solid({new Geom_TrimmedCurve(c, -PI / 2, PI / 2)});
 }
 
 TopoDS_Shape swung_torus(double major, double minor)
 {
-    return swung_solid(new Geom_Circle(gp_Ax2(gp_Pnt(major, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), minor));
+    return swung_solid({new Geom_Circle(gp_Ax2(gp_Pnt(major, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), minor)});
+}
+
+// The cylinder of radius r and height h swung from its side given as a
+// cubic of one span whose poles lie on the side unevenly (the speed along
+// it varies) and from its caps' radii.
+TopoDS_Shape swung_cylinder(double r, double h)
+{
+    TColgp_Array1OfPnt poles(1, 4);
+    poles(1) = gp_Pnt(r, 0, 0);
+    poles(2) = gp_Pnt(r, 0, 0.5 * h);
+    poles(3) = gp_Pnt(r, 0, 0.6 * h);
+    poles(4) = gp_Pnt(r, 0, h);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = mults(2) = 4;
+    return swung_solid({new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 0, r),
+                        new Geom_BSplineCurve(poles, knots, mults, 3),
+                        new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(r, 0, h), gp_Dir(-1, 0, 0)), 0, r)});
 }
 
 // The block [0, a] x [0, b] x [0, c] whose top is the bicubic B-spline
@@ -301,6 +325,9 @@ std::vector<Body> bodies()
          4 * PI * PI * R * t, {0, 0, 0}, {txx, txx, tzz}},
         {"swung torus", [=](double s) { return swung_torus(R * s, t * s); }, tv, 4 * PI * PI * R * t, {0, 0, 0},
          {txx, txx, tzz}},
+        {"cylinder swung from a straight cubic", [=](double s) { return swung_cylinder(r * s, h * s); },
+         PI * r * r * h, 2 * PI * r * h + 2 * PI * r * r, {0, 0, h / 2},
+         {PI * r * r * h * (3 * r * r + h * h) / 12, PI * r * r * h * (3 * r * r + h * h) / 12, PI * r * r * h * r * r / 2}},
         {"cone to its apex", [=](double s) { return BRepPrimAPI_MakeCone(r * s, 0, h * s).Shape(); },
          PI * r * r * h / 3, PI * r * r + PI * r * cone_side, {0, 0, h / 4}, {0, 0, 0.3 * PI * r * r * h / 3 * r * r}},
         {"B-spline topped box", [=](double s) { return bspline_topped_box(2 * s, 3 * s, 4 * s).solid; },
@@ -353,12 +380,19 @@ TEST(MassFaces, EveryBodyHasItsClosedFormsAndTheLibrarysAdaptiveFigures)
             const double rough = kernel::fixed_rule_volume(shape);
             EXPECT_LE(relative(rough, b.volume * s3), 1e-3) << rough;
             EXPECT_LE(relative(-kernel::fixed_rule_volume(shape.Reversed()), b.volume * s3), 1e-3);
-            // The library's adaptive rule on the whole shape.
-            GProp_GProps v, a;
+            // The library's adaptive rule on the whole shape. On the cylinder
+            // swung from a cubic its centre and inertia are off (Ixx 2.8e-4
+            // of the closed form, which ours meets to 1e-9 above); there they
+            // are taken from its fixed rule, which is right.
+            GProp_GProps v, a, fixed;
             BRepGProp::VolumeProperties(shape, v, 1e-12);
             BRepGProp::SurfaceProperties(shape, a, 1e-12);
             EXPECT_LE(relative(volume.Mass(), v.Mass()), 1e-9);
             EXPECT_LE(relative(area.Mass(), a.Mass()), 1e-9);
+            if (b.name == "cylinder swung from a straight cubic") {
+                BRepGProp::VolumeProperties(shape, fixed);
+                v = fixed;
+            }
             const double size = std::sqrt(a.Mass());
             EXPECT_LE(volume.CentreOfMass().Distance(v.CentreOfMass()), 1e-9 * size);
             gp_Mat mine = volume.MatrixOfInertia(), theirs = v.MatrixOfInertia();
@@ -374,7 +408,7 @@ TEST(MassFaces, EveryBodyHasItsClosedFormsAndTheLibrarysAdaptiveFigures)
 
 // The kinds of face the fixed rules take: planes (also those ending at
 // B-spline edges), elementary and swung surfaces; not the B-spline top,
-// which the adaptive rule integrates, nor a surface swung from a B-spline.
+// which the adaptive rule integrates, nor a surface swung from a curved B-spline.
 TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
 {
     struct Case {
@@ -385,6 +419,7 @@ TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
     const Case cases[] = {
         {"sphere", BRepPrimAPI_MakeSphere(1).Shape(), 1, 0},
         {"swung torus", swung_torus(3, 1), 1, 0},
+        {"cylinder swung from a straight cubic", swung_cylinder(1, 2), 3, 0},
         {"cone", BRepPrimAPI_MakeCone(1, 0, 2).Shape(), 2, 0},
         {"B-spline topped box", bspline_topped_box(2, 3, 4).solid, 5, 1},
     };
@@ -414,7 +449,8 @@ TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
         }
     }
     EXPECT_TRUE(side_with_spline);
-    // A surface swung from a B-spline is left to the adaptive rule.
+    // A surface swung from a curved B-spline is left to the adaptive rule,
+    // its caps are not.
     TColgp_Array1OfPnt poles(1, 4);
     poles(1) = gp_Pnt(1, 0, 0);
     poles(2) = gp_Pnt(2, 0, 1);
@@ -426,11 +462,15 @@ TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
     TColStd_Array1OfInteger mults(1, 2);
     mults(1) = mults(2) = 4;
     Handle(Geom_BSplineCurve) profile = new Geom_BSplineCurve(poles, knots, mults, 3);
-    TopoDS_Shape vase = swung_solid(profile);
+    TopoDS_Shape vase = swung_solid({new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 0, 1),
+                                     profile,
+                                     new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(1, 0, 3), gp_Dir(-1, 0, 0)), 0, 1)});
+    int vase_adaptive = 0;
     for (TopExp_Explorer x(vase, TopAbs_FACE); x.More(); x.Next()) {
         kernel::FaceMoments v, a;
-        EXPECT_FALSE(kernel::fixed_face_moments(TopoDS::Face(x.Current()), &v, &a));
+        vase_adaptive += kernel::fixed_face_moments(TopoDS::Face(x.Current()), &v, &a) ? 0 : 1;
     }
+    EXPECT_EQ(1, vase_adaptive);
 }
 
 }  // namespace shape_mass_table
