@@ -1,5 +1,6 @@
 // Mass properties of bodies: volume or area or length, periphery, mass,
 // centre of gravity and inertia, from the bodies' shapes.
+#include "platform/kernel/kernel_mass.h"
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/ki_mass.h"
 
@@ -7,7 +8,6 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
-#include <Geom_ElementarySurface.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -20,10 +20,6 @@ using namespace kernel;
 
 namespace {
 
-// Relative accuracy asked of the integration over faces that are not
-// planes, cylinders, cones, spheres or tori (those are integrated exactly).
-const double SPLINE_ACCURACY = 1e-12;
-
 struct Mass {
   double periphery = 0;
   double amount = 0;
@@ -31,24 +27,6 @@ struct Mass {
   double centre[3] = {0, 0, 0};
   double inertia[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
-
-bool all_faces_elementary(const TopoDS_Shape &shape) {
-  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
-    Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(x.Current()));
-    if (Handle(Geom_ElementarySurface)::DownCast(s).IsNull()) return false;
-  }
-  return true;
-}
-
-void volume(const TopoDS_Shape &shape, GProp_GProps *props) {
-  if (all_faces_elementary(shape)) BRepGProp::VolumeProperties(shape, *props);
-  else BRepGProp::VolumeProperties(shape, *props, SPLINE_ACCURACY);
-}
-
-void area(const TopoDS_Shape &shape, GProp_GProps *props) {
-  if (all_faces_elementary(shape)) BRepGProp::SurfaceProperties(shape, *props);
-  else BRepGProp::SurfaceProperties(shape, *props, SPLINE_ACCURACY);
-}
 
 // The length of a sheet's free boundary: edges in one face only, seams apart.
 double boundary_length(const TopoDS_Shape &shape) {
@@ -88,8 +66,7 @@ int mass_of(const char *routine, const std::vector<int> &bodies, double density,
         return fail(KI_bad_parameter, "%s: bodies of different types taken together", routine);
       type = KI_body_solid;
       GProp_GProps props, surface;
-      volume(solid, &props);
-      area(solid, &surface);
+      shape_mass(solid, &props, &surface);
       periphery += surface.Mass();
       total.Add(props);
       continue;
@@ -107,12 +84,11 @@ int mass_of(const char *routine, const std::vector<int> &bodies, double density,
       GProp_GProps props;
       double edge = 0;
       if (b->type == KI_body_solid) {
-        volume(shape->shape, &props);
         GProp_GProps surface;
-        area(shape->shape, &surface);
+        shape_mass(shape->shape, &props, &surface);
         edge = surface.Mass();
       } else if (b->type == KI_body_sheet) {
-        area(shape->shape, &props);
+        shape_mass(shape->shape, nullptr, &props);
         edge = boundary_length(shape->shape);
       } else if (b->type == KI_body_wire) {
         BRepGProp::LinearProperties(shape->shape, props);

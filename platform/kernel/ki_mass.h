@@ -20,8 +20,10 @@ extern "C" {
 // The selector says how much is computed: 14001 periphery and amount,
 // 14002 also the mass, 14003 also the centre, 14004 also the inertia.
 // `accuracy` lies from 0 to 1 (1 the most accurate); whatever its value the
-// stand-in integrates faces on planes, cylinders, cones, spheres and tori
-// exactly (to rounding) and other faces to a relative 1e-10. Out: five real lists, those not
+// stand-in integrates faces on planes, cylinders, cones, spheres, tori and
+// surfaces swung or extruded from lines and circles, bounded by lines,
+// conics or polynomial curves in their parameters, exactly (to rounding)
+// and other faces to a relative 1e-12 (kernel_mass.h). Out: five real lists, those not
 // computed 0: the periphery (one value), the amount (one), the mass (one),
 // the centre (three), the inertia (nine). The caller deletes them.
 // `create_ps_body_from_brep` and `check_ps_body_against_store` pass density
