@@ -11,8 +11,10 @@
 // on smooth spans) cannot have changed the sign. O is a vertex of the
 // shape, so a tiny body far from the origin is not lost in rounding. Anything
 // else (a face without a curve on its surface, an unbounded face, a thin
-// body whose two estimates disagree) is measured by the library's fixed
-// rule, as before.
+// body whose two estimates disagree) is measured by the fixed rules of
+// kernel_mass.h (exact on elementary and swung faces, the library's fixed
+// rule on the others).
+#include "platform/kernel/kernel_mass.h"
 #include "platform/kernel/kernel_occt.h"
 
 #include <BRepGProp.hxx>
@@ -177,8 +179,6 @@ int kernel::closed_volume_sign(const TopoDS_Shape &shape)
     int sign = quick_sign(shape);
     if (sign != 0)
         return sign;
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    volume = props.Mass();
+    volume = fixed_rule_volume(shape);
     return volume > 0 ? 1 : volume < 0 ? -1 : 0;
 }

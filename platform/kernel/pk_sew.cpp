@@ -10,7 +10,6 @@
 // edge of the earliest body in the input order that owned any; the others'
 // are deleted. An edge that sewing split hands its attributes to every
 // piece (copies for all but the first).
-#include "platform/kernel/kernel_mass.h"
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/pk_sew.h"
 
@@ -148,18 +147,16 @@ int find_root(std::vector<int> &up, int i)
 }
 
 // Material put inside a closed solid: the sign of the volume it bounds
-// tells (exact for planes with straight edges, by the fixed rules of
-// kernel_mass.h otherwise); the library's classifier
+// tells (`closed_volume_sign`: the inside-out test asks the same); the
+// library's classifier
 // of a point at infinity, which lays out every face for intersections, only
 // where that volume is none. False where neither can tell.
 bool orient_closed_solid(TopoDS_Solid &solid)
 {
-    double volume = 0;
-    if (!planar_shell_volume(solid, &volume))
-        volume = fixed_rule_volume(solid);
-    if (!std::isfinite(volume) || volume == 0)
+    const int sign = closed_volume_sign(solid);
+    if (sign == 0)
         return BRepLib::OrientClosedSolid(solid);
-    if (volume < 0)
+    if (sign < 0)
         solid.Reverse();
     return true;
 }
