@@ -254,51 +254,65 @@ void put_real(LineBuf &s, double v)
     s.commit(size_t(real_text(at, v) - at));
 }
 
+// The text of a whole number at `at`, which has room for 24 bytes; the end
+// of the text.
+template <typename T>
+char *int_text(char *at, T v)
+{
+    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
+        *at = char('0' + int(v));
+        return at + 1;
+    }
+    return std::to_chars(at, at + 24, v).ptr;
+}
+
 template <typename T>
 void put_number(LineBuf &s, T v)
 {
     char *at = s.room(24);
-    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
-        *at = char('0' + int(v));
-        s.commit(1);
-        return;
-    }
-    s.commit(size_t(std::to_chars(at, at + 24, v).ptr - at));
+    s.commit(size_t(int_text(at, v) - at));
 }
 
-// The key with its quotes and colon, after a comma unless it opens its
-// record.
+// The key with its quotes and colon at `at`, after a comma unless it opens
+// its record (`first`); the end of the text.
+template <size_t N>
+char *key_text(char *at, bool first, const char (&key)[N])
+{
+    if (!first)
+        *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, key, N - 1);
+    at += N - 1;
+    *at++ = '"';
+    *at++ = ':';
+    return at;
+}
+
+// The writers below take the room of all they write at once: a part of
+// many objects writes a dozen keys and numbers for each of them on every
+// save, and a check of the room per piece cost as much as its text.
 template <size_t N>
 void put_key(LineBuf &s, const char (&key)[N])
 {
-    char *at = s.room(N + 3);
-    size_t k = 0;
-    if (s.back() != '{')
-        at[k++] = ',';
-    at[k++] = '"';
-    std::memcpy(at + k, key, N - 1);
-    k += N - 1;
-    at[k++] = '"';
-    at[k++] = ':';
-    s.commit(k);
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3);
+    s.commit(size_t(key_text(start, first, key) - start));
 }
 
 template <size_t N>
 void put_int(LineBuf &s, const char (&key)[N], long long v)
 {
-    put_key(s, key);
-    put_number(s, v);
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3 + 24);
+    s.commit(size_t(int_text(key_text(start, first, key), v) - start));
 }
 
 template <size_t N>
 void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
 {
-    put_key(s, key);
-    // The room of the whole list at once: the numbers of curves and facets
-    // are most of a part's bytes, and a check per number costs as much as
-    // its text.
-    char *const start = s.room(n * (REAL_TEXT_MAX + 1) + 2);
-    char *at = start;
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3 + n * (REAL_TEXT_MAX + 1) + 2);
+    char *at = key_text(start, first, key);
     *at++ = '[';
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
@@ -320,9 +334,11 @@ void put_text(LineBuf &s, const char *text, size_t size)
             return;
         }
     }
-    s.put('"');
-    s.put(text, size);
-    s.put('"');
+    char *at = s.room(size + 2);
+    at[0] = '"';
+    std::memcpy(at + 1, text, size);
+    at[size + 1] = '"';
+    s.commit(size + 2);
 }
 
 void put_text(LineBuf &s, const std::string &text)
