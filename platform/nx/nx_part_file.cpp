@@ -290,7 +290,8 @@ char *key_text(char *at, bool first, const char (&key)[N])
 
 // The writers below take the room of all they write at once: a part of
 // many objects writes a dozen keys and numbers for each of them on every
-// save, and a check of the room per piece cost as much as its text.
+// save, and a check of the room per key or number cost as much as its
+// text.
 template <size_t N>
 void put_key(LineBuf &s, const char (&key)[N])
 {
