@@ -141,7 +141,9 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
         *ier = CAT_IT_BROKEN_LINK;
         go = false;
     }
-    bool refine = wants_curve_kind(ntyp, types);
+    // Whether a curve is told by its kind: asked at the first curve met, as
+    // most walks step to the next element at once.
+    int refine = -1;
     int bound = cat_walk_bound();
     int rounds = 0;
     for (; go && rounds < bound - 1; ++rounds) {
@@ -155,7 +157,9 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
         if (!(type == 4 && get_cat_ent_subtype(pos) == 24)) {
             int32_t address = 0;
             bool addressed = cat_entry_data_address_ok(pos, &address);
-            if (refine && type == 3) {
+            if (type == 3 && refine < 0)
+                refine = wants_curve_kind(ntyp, types) ? 1 : 0;
+            if (type == 3 && refine == 1) {
                 type = get_cat_curve_kind(pos);
                 // A curve whose record holds neither kind of curve cannot
                 // be read as anything.

@@ -69,7 +69,7 @@ int wr_point_ug(const point *rd, tag_t *tag)
     double xyz[3] = {rd->x, rd->y, rd->z};
     if (UF_CURVE_create_point(xyz, tag) != 0)
         return -1;
-    if (getenv("QX_BLANK_POINTS") && translator_options.krw_option) {
+    if (translator_options.krw_option && getenv("QX_BLANK_POINTS")) {
         int status = check_uf_status("UF_OBJ_set_blank_status on point",
                                      UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
         if (status == 0) {

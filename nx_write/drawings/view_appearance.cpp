@@ -220,8 +220,6 @@ int convert_visattr_params_ug(tag_t tag, int curve_type, gco_data *entries, int 
 int wr_visattr_ug(tag_t tag, gco_data *entries, int count, int id, int target)
 {
     (void)count;
-    const char *debug = getenv("QXL_DEBUG");
-    const int trace = debug && atoi(debug) > 1;
     if (tag == 0 || tag == static_cast<tag_t>(-1) || !entries || id < 0 || entries[id].he_id < 0 ||
         !entries[id].header) {
         if (nx_writer.debug)
@@ -234,6 +232,10 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int count, int id, int target)
         any = list->items[k].code == ENT_VIS_ATTR_CODE;
     if (!any)
         return 0;
+    // Asked only of an entity with view appearances: the environment is
+    // searched afresh on every call, and this runs for every entity.
+    const char *debug = getenv("QXL_DEBUG");
+    const int trace = debug && atoi(debug) > 1;
     // The target: a drawing's sheet view, a view's number, or none.
     const bool to_drawing = target >= 0 && entries[target].header && entries[target].header->entity_type == DRAWING;
     const bool to_view = target >= 0 && entries[target].header && entries[target].header->entity_type == VIEW;

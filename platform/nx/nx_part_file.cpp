@@ -15,6 +15,7 @@
 #include "platform/nx/nx_patterns.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_obj.h"
@@ -232,66 +233,95 @@ size_t put_short_real(char *at, double v)
     return size_t(o - at);
 }
 
-void put_real(LineBuf &s, double v)
+// The text of a number at `at`, which has room for REAL_TEXT_MAX bytes;
+// the end of the text.
+const size_t REAL_TEXT_MAX = 32;  // the library's longest is 24 ("-1.2345678901234567e-308")
+char *real_text(char *at, double v)
 {
     if (!std::isfinite(v)) {
-        s.lit("null");
-        return;
+        std::memcpy(at, "null", 4);
+        return at + 4;
     }
-    char *at = s.room(64);
     size_t n = put_short_real(at, v);
-    if (n == 0)
-        n = size_t(nlohmann::detail::to_chars(at, at + 64, v) - at);
-    s.commit(n);
+    if (n != 0)
+        return at + n;
+    return nlohmann::detail::to_chars(at, at + REAL_TEXT_MAX, v);
+}
+
+void put_real(LineBuf &s, double v)
+{
+    char *at = s.room(REAL_TEXT_MAX);
+    s.commit(size_t(real_text(at, v) - at));
+}
+
+// The text of a whole number at `at`, which has room for 24 bytes; the end
+// of the text.
+template <typename T>
+char *int_text(char *at, T v)
+{
+    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
+        *at = char('0' + int(v));
+        return at + 1;
+    }
+    return std::to_chars(at, at + 24, v).ptr;
 }
 
 template <typename T>
 void put_number(LineBuf &s, T v)
 {
     char *at = s.room(24);
-    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
-        *at = char('0' + int(v));
-        s.commit(1);
-        return;
-    }
-    s.commit(size_t(std::to_chars(at, at + 24, v).ptr - at));
+    s.commit(size_t(int_text(at, v) - at));
 }
 
-// The key with its quotes and colon, after a comma unless it opens its
-// record.
+// The key with its quotes and colon at `at`, after a comma unless it opens
+// its record (`first`); the end of the text.
+template <size_t N>
+char *key_text(char *at, bool first, const char (&key)[N])
+{
+    if (!first)
+        *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, key, N - 1);
+    at += N - 1;
+    *at++ = '"';
+    *at++ = ':';
+    return at;
+}
+
+// The writers below take the room of all they write at once: a part of
+// many objects writes a dozen keys and numbers for each of them on every
+// save, and a check of the room per key or number cost as much as its
+// text.
 template <size_t N>
 void put_key(LineBuf &s, const char (&key)[N])
 {
-    char *at = s.room(N + 3);
-    size_t k = 0;
-    if (s.back() != '{')
-        at[k++] = ',';
-    at[k++] = '"';
-    std::memcpy(at + k, key, N - 1);
-    k += N - 1;
-    at[k++] = '"';
-    at[k++] = ':';
-    s.commit(k);
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3);
+    s.commit(size_t(key_text(start, first, key) - start));
 }
 
 template <size_t N>
 void put_int(LineBuf &s, const char (&key)[N], long long v)
 {
-    put_key(s, key);
-    put_number(s, v);
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3 + 24);
+    s.commit(size_t(int_text(key_text(start, first, key), v) - start));
 }
 
 template <size_t N>
 void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
 {
-    put_key(s, key);
-    s.put('[');
+    const bool first = s.back() == '{';
+    char *const start = s.room(N + 3 + n * (REAL_TEXT_MAX + 1) + 2);
+    char *at = key_text(start, first, key);
+    *at++ = '[';
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
-            s.put(',');
-        put_real(s, values[i]);
+            *at++ = ',';
+        at = real_text(at, values[i]);
     }
-    s.put(']');
+    *at++ = ']';
+    s.commit(size_t(at - start));
 }
 
 // A text as the JSON library writes it, escaped straight into the line: a
@@ -343,36 +373,41 @@ void put_attrs(LineBuf &s, const Part *part, int head)
 {
     put_key(s, "attrs");
     s.put('[');
+    // Each value is read from its record where attr_value would copy it:
+    // most objects of a large part carry a few attributes, all saved again
+    // on every save.
     for (int i = head; i >= 0; i = attr_at(part, i).next) {
-        const Attr a = attr_value(part, attr_at(part, i));
+        const AttrRec &a = attr_at(part, i);
+        const int type = int(a.type);
         if (i != head)
             s.put(',');
         s.put('{');
         if (a.array_index >= 0)
             put_int(s, "index", a.array_index);
-        if (a.type == 1 || a.type == 8)
-            put_int(s, "int", a.int_value);
+        if (type == UF_ATTR_integer || type == UF_ATTR_bool)
+            put_int(s, "int", int32_t(a.value));
         if (a.locked)
             put_int(s, "locked", 1);
-        if (a.type == 2) {
+        if (type == UF_ATTR_real) {
             put_key(s, "real");
-            put_real(s, a.real_value);
+            put_real(s, part->attr_wide[a.value].real_value);
         }
-        if (a.type == 5 || a.type == 7) {
+        if (type == UF_ATTR_string || type == UF_ATTR_reference) {
             put_key(s, "text");
-            put_text(s, a.text);
+            put_text(s, attr_text(part, a));
         }
-        if (a.type == 3) {
+        if (type == UF_ATTR_time) {
+            const AttrWide &w = part->attr_wide[a.value];
             put_key(s, "time");
             s.put('[');
-            put_number(s, a.time[0]);
+            put_number(s, w.time[0]);
             s.put(',');
-            put_number(s, a.time[1]);
+            put_number(s, w.time[1]);
             s.put(']');
         }
         put_key(s, "title");
-        put_text(s, a.title);
-        put_int(s, "type", a.type);
+        put_text(s, attr_title(part, a));
+        put_int(s, "type", type);
         s.put('}');
     }
     s.put(']');

@@ -267,6 +267,25 @@ void add_every_attribute(tag_t t)
     EXPECT_EQ(0, UF_ATTR_assign(t, "REF", v));
 }
 
+// Each object line of a saved file is the JSON library's own text of its
+// record: keys in sorted order, its number and text forms, no byte more.
+void expect_object_lines_in_library_text(const std::string &text)
+{
+    int objects = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.find("\"record\":\"object\"") == std::string::npos)
+            continue;
+        objects++;
+        EXPECT_EQ(nlohmann::json::parse(line).dump(), line);
+    }
+    EXPECT_GT(objects, 0);
+}
+
 class NxRoundTrip : public NxPartTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NxRoundTrip, EveryKindComesBackExactly)
@@ -293,6 +312,7 @@ TEST_P(NxRoundTrip, EveryKindComesBackExactly)
     std::vector<std::string> before = describe_part(part, &before_tags);
     std::string part_attrs = describe_attrs(part);
     ASSERT_EQ(0, UF_PART_save());
+    expect_object_lines_in_library_text(read_file(file));
     ASSERT_EQ(0, UF_PART_close_all());
 
     UF_PART_load_status_t ls;
