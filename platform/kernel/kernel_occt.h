@@ -15,6 +15,7 @@
 #include <Geom_Geometry.hxx>
 #include <Geom_Surface.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -143,6 +144,9 @@ void note_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const gp_Pnt2d &
 // span of its parameters where its end lines meet; 0 where it does not
 // close. Kept with the surface's searches.
 double seam_period(const Handle(Geom_Surface) & s, bool in_u);
+// An adaptor that evaluates the surface quickly anywhere on it (a B-spline
+// from its kept span), kept with its searches.
+const Handle(GeomAdaptor_Surface) & surface_evaluator(const Handle(Geom_Surface) & s);
 double kept_seam_period(const Handle(Geom_Surface) & s, bool in_u);
 // The surface analysis's ValueOfUV and NextValueOfUV (kept analysis),
 // answered by direct_surface_foot where it can.

@@ -10,6 +10,8 @@
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomProjLib.hxx>
 #include <Precision.hxx>
@@ -78,6 +80,7 @@ struct SurfaceSearches {
     // a B-spline tells whether it closes by comparing its end lines.
     double seams[2] = {0, 0};
     bool has_seams = false;
+    Handle(GeomAdaptor_Surface) evaluator;
 };
 
 // One surface object's own: its shared searches, and what is made of it.
@@ -384,6 +387,25 @@ bool foot_start(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *start
     if (kept.has_recent)
         consider(kept.recent);
     return std::isfinite(best);
+}
+
+const Handle(GeomAdaptor_Surface) & surface_evaluator(const Handle(Geom_Surface) & s)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (kept.evaluator.IsNull()) {
+        // A B-spline adaptor evaluates a point on its bounds span by span
+        // from the poles (it looks for the side of a knot there); over
+        // bounds a little wider it takes its kept span everywhere.
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        kept.surface->Bounds(u0, u1, v0, v1);
+        if (!Handle(Geom_BSplineSurface)::DownCast(kept.surface).IsNull()) {
+            const double wu = 1e-6 * (1 + u1 - u0), wv = 1e-6 * (1 + v1 - v0);
+            kept.evaluator = new GeomAdaptor_Surface(kept.surface, u0 - wu, u1 + wu, v0 - wv, v1 + wv);
+        } else {
+            kept.evaluator = surface_analysis(s)->Adaptor3d();
+        }
+    }
+    return kept.evaluator;
 }
 
 double kept_seam_period(const Handle(Geom_Surface) & s, bool in_u)

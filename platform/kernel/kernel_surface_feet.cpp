@@ -385,16 +385,20 @@ bool newton_foot(const GeomAdaptor_Surface &s, const gp_Pnt &p, const double box
         const double f1 = r.Dot(su), f2 = r.Dot(sv);
         const double du = -(c * f1 - b * f2) / det, dv = -(a * f2 - b * f1) / det;
         const double nu = std::clamp(u + du, box[0], box[1]), nv = std::clamp(v + dv, box[2], box[3]);
+        // Steps held at a side of the box: the least lies past it, where the
+        // whole search answers no foot of the box (or one off the surface's
+        // range), unless the point lies on the side.
+        const bool held = (std::fabs(u + du - nu) > du_end || std::fabs(v + dv - nv) > dv_end) &&
+                          r.Magnitude() > ON_SURFACE;
         const bool done = std::fabs(nu - u) <= du_end && std::fabs(nv - v) <= dv_end;
         u = nu;
         v = nv;
         if (done) {
             *uv = gp_Pnt2d(u, v);
-            return true;
+            return !held;
         }
     }
-    *uv = gp_Pnt2d(u, v);
-    return true;  // the distance decides
+    return false;  // no settled foot
 }
 
 // Whether the distance from p has a true least at uv (its second
@@ -515,9 +519,9 @@ bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const 
             gp_Pnt2d from;
             if (start != nullptr)
                 from = *start;
-            // Evaluated through the analysis's adaptor, which keeps the
-            // surface's spans ready (a B-spline's own evaluation does not).
-            adaptor = surface_analysis(s)->Adaptor3d();
+            // Evaluated through an adaptor that keeps the surface's spans
+            // ready (a B-spline's own evaluation does not).
+            adaptor = surface_evaluator(s);
             found = (start != nullptr || sampled_start(s, *adaptor, p, box, &from)) &&
                     newton_foot(*adaptor, p, box, from, &q);
             local = true;

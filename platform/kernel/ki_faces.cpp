@@ -390,9 +390,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   }
   const double allowed = std::min(tolerance, STRAIGHT_PART * length);
   double worst = 0;
-  // Evaluated through the kept analysis's adaptor, which keeps a B-spline's
-  // spans ready.
-  const Handle(GeomAdaptor_Surface) &on = surface_analysis(s)->Adaptor3d();
+  // Evaluated through the kept adaptor, which keeps a B-spline's spans ready.
+  const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
   for (int i = 0; i <= n && worst <= allowed; i++) {
     gp_Pnt2d p = line->Value(f + (l - f) * i / n);
     worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));

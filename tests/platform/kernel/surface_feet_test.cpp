@@ -201,8 +201,10 @@ std::vector<FeetCase> surface_feet_cases()
          // counts, farther off not.
          {{0.5, 0.5, 0, true}, {0.45, 0.55, 0, true}, {0.2, 0.3, 0, true}, {0.9, 0.1, 0, true},
           {0.3, 0.6, 5e-7, true}, {0.6, 0.7, 0.003, false}},
-         {},
-         true},
+         // A tenth of a micrometre past the patch's side: its nearest point
+         // is on the side, where the whole search answers.
+         {gp_Pnt(-1e-7, 0.05, 0)},
+         false},
         {"trimmed sphere",
          [] {
              return Handle(Geom_Surface)(new Geom_RectangularTrimmedSurface(
