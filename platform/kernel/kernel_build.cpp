@@ -294,7 +294,7 @@ Handle(Geom2d_Curve)
     for (int i = 1; i <= n; i++) {
         double t = t0 + (t1 - t0) * (i - 1) / (n - 1);
         gp_Pnt p = c->Value(t);
-        gp_Pnt2d q = on->ValueOfUV(p, tol);
+        gp_Pnt2d q = surface_value_of_uv(s, p, tol);
         if (on->Value(q).Distance(p) > tol)
             return Handle(Geom2d_Curve)();
         ts->SetValue(i, t);

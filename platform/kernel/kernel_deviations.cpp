@@ -29,6 +29,12 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
 {
     if (kept_point_foot(s, p, uv, d))
         return true;
+    double box[4] = {0, 0, 0, 0};
+    s->Bounds(box[0], box[1], box[2], box[3]);
+    if (quick_surface_foot(s, p, box, uv, d)) {
+        keep_point_foot(s, p, *uv, *d);
+        return true;
+    }
     double best = std::numeric_limits<double>::infinity();
     GeomAPI_ProjectPointOnSurf &foot = surface_projection(s);
     foot.Perform(p);
@@ -53,6 +59,7 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
     if (!std::isfinite(best))
         return false;
     keep_point_foot(s, p, *uv, best);
+    note_foot(s, p, *uv);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <Geom_Geometry.hxx>
 #include <Geom_Surface.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -124,6 +125,42 @@ void forget_all_searches();
 // holds), nearest kept; false when no foot lies in the box.
 bool point_surface_foot_in_box(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
                                double *d);
+// A point this near a surface lies on it (metres): a foot at an end of a
+// meridian or profile counts for it.
+const double ON_SURFACE = 0.01 * LEAST_TOLERANCE;
+// A foot Newton's steps find on a free-form surface counts as the nearest
+// within this of the point (metres): another sheet of the surface that near
+// is a seam or a collapsed side, which are left to the whole search.
+const double NEWTON_REACH = 100 * LEAST_TOLERANCE;
+// The nearest foot of a point on a surface within a box {u0, u1, v0, v1}
+// found without the library's sampled search (kernel_surface_feet.cpp):
+// in closed form on elementary, swung and extruded surfaces, else by
+// Newton's steps from start (when given) landing within reach of the point.
+// False wherever the whole search could answer otherwise (a pole, an axis,
+// two feet as near, an end or side the point does not lie on, and unless
+// either_side next to a seam); then the caller asks the whole search.
+bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
+                         double reach, bool either_side, gp_Pnt2d *uv, double *d);
+// The same from the nearest of the surface's kept feet, the foot noted.
+bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
+                        double *d);
+// The start a new point's Newton steps take on a surface (the foot of the
+// nearest of its kept points), and the foot noted as the surface's latest.
+bool foot_start(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *start);
+void note_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const gp_Pnt2d &uv);
+// The period over which a surface closes in u (or v): its period, or the
+// span of its parameters where its end lines meet; 0 where it does not
+// close. Kept with the surface's searches.
+double seam_period(const Handle(Geom_Surface) & s, bool in_u);
+// An adaptor that evaluates the surface quickly anywhere on it (a B-spline
+// from its kept span), kept with its searches.
+const Handle(GeomAdaptor_Surface) & surface_evaluator(const Handle(Geom_Surface) & s);
+double kept_seam_period(const Handle(Geom_Surface) & s, bool in_u);
+// The surface analysis's ValueOfUV and NextValueOfUV (kept analysis),
+// answered by direct_surface_foot where it can.
+gp_Pnt2d surface_value_of_uv(const Handle(Geom_Surface) & s, const gp_Pnt &p, double precision);
+gp_Pnt2d surface_next_value_of_uv(const Handle(Geom_Surface) & s, const gp_Pnt2d &before, const gp_Pnt &p,
+                                  double precision);
 // Parameters moved by whole periods into a box {u0, u1, v0, v1} where the
 // surface is periodic and they fit; as they are otherwise.
 gp_Pnt2d moved_into_box(const Handle(Geom_Surface) & s, const gp_Pnt2d &uv, const double box[4]);

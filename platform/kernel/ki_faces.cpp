@@ -146,22 +146,39 @@ struct LoopCurve {
 // local search, much cheaper than the whole surface's): a foot found so
 // that lies on the point (within a hundredth of the least tolerance) is
 // as good as the nearest; otherwise both whole searches are asked.
+// The middle of a surface's parameter bounds (0 in an unbounded direction).
+gp_Pnt2d bounds_middle(const Handle(Geom_Surface) &s) {
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  s->Bounds(u0, u1, v0, v1);
+  return gp_Pnt2d(Precision::IsInfinite(u0) || Precision::IsInfinite(u1) ? 0 : 0.5 * (u0 + u1),
+                  Precision::IsInfinite(v0) || Precision::IsInfinite(v1) ? 0 : 0.5 * (v0 + v1));
+}
+
 double distance_off(const Handle(Geom_Curve) &c, double f, double l, const Handle(Geom_Surface) &s) {
   const double on = 0.01 * LEAST_TOLERANCE;
   double worst = 0;
   gp_Pnt2d foot;
   bool have_foot = false;
+  const gp_Pnt2d middle = bounds_middle(s);
   for (int i = 0; i <= 8; i++) {
     gp_Pnt p = c->Value(f + (l - f) * i / 8);
     double d = 0;
     if (have_foot) {
-      gp_Pnt2d next = surface_analysis(s)->NextValueOfUV(foot, p, on);
+      gp_Pnt2d next = surface_next_value_of_uv(s, foot, p, on);
       d = s->Value(next.X(), next.Y()).Distance(p);
       if (d <= on) {
         foot = next;
         worst = std::max(worst, d);
         continue;
       }
+    }
+    // A point where the surface collapses (a pole, an apex) lies as far
+    // from every foot along the collapsed side: its distance needs no
+    // search, and the next point starts afresh rather than from the pole.
+    gp_Pnt2d pole;
+    if (!have_foot && collapsed_foot(s, p, on, middle, &pole)) {
+      worst = std::max(worst, p.Distance(s->Value(pole.X(), pole.Y())));
+      continue;
     }
     if (!point_surface_foot(s, p, &foot, &d)) return Precision::Infinite();
     have_foot = true;
@@ -300,7 +317,6 @@ bool collapsed_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, double preci
 Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
                                                 const Handle(Geom_Surface) &s, double f,
                                                 double l, double tolerance) {
-  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   const int n = 4 * SAMPLES;
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
@@ -310,8 +326,8 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
   for (int i = 0; i <= n; i++) {
     double t = f + (l - f) * i / n;
     gp_Pnt p = c->Value(t);
-    gp_Pnt2d foot = i == 0 ? analysis->ValueOfUV(p, precision)
-                           : analysis->NextValueOfUV(points(i), p, precision);
+    gp_Pnt2d foot = i == 0 ? surface_value_of_uv(s, p, precision)
+                           : surface_next_value_of_uv(s, points(i), p, precision);
     // The foot comes back within the surface's own range: moved by whole
     // periods next to the one before, the curve goes on round.
     if (i > 0 && up)
@@ -337,19 +353,25 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   if (!(l > f)) return Handle(Geom2d_Curve)();
   gp_Pnt2d start, end;
   double d = 0;
-  if (!point_surface_foot(s, c->Value(f), &start, &d) || d > tolerance) return Handle(Geom2d_Curve)();
+  const double precision = 0.01 * tolerance;
+  // A start where the surface collapses (its end's foot is placed below)
+  // needs no search: the steps from it start in the middle of the side.
+  const gp_Pnt first = c->Value(f);
+  if (collapsed_foot(s, first, precision, bounds_middle(s), &start))
+    d = first.Distance(s->Value(start.X(), start.Y()));
+  else if (!point_surface_foot(s, first, &start, &d))
+    return Handle(Geom2d_Curve)();
+  if (d > tolerance) return Handle(Geom2d_Curve)();
   // The end's foot found from the start's through points between, each moved
   // by whole periods next to the one before, so that a curve that goes on
   // round a closed surface keeps going.
-  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
-  const double precision = 0.01 * tolerance;
   const double tu = closing_period(s, true), tv = closing_period(s, false);
   const bool up = tu > 0, vp = tv > 0;
   gp_Pnt2d at = start, after_start = start, before_end = start;
   const int steps = 8;  // each well short of half a turn of a ring
   for (int i = 1; i <= steps; i++) {
     const double t = i == steps ? l : f + (l - f) * i / steps;
-    gp_Pnt2d next = analysis->NextValueOfUV(at, c->Value(t), precision);
+    gp_Pnt2d next = surface_next_value_of_uv(s, at, c->Value(t), precision);
     if (up) next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
     if (vp) next.SetY(next.Y() + tv * std::round((at.Y() - next.Y()) / tv));
     if (i == 1) after_start = next;
@@ -388,9 +410,11 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   }
   const double allowed = std::min(tolerance, STRAIGHT_PART * length);
   double worst = 0;
+  // Evaluated through the kept adaptor, which keeps a B-spline's spans ready.
+  const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
   for (int i = 0; i <= n && worst <= allowed; i++) {
     gp_Pnt2d p = line->Value(f + (l - f) * i / n);
-    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(on_curve[i]));
+    worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
   }
   return worst <= allowed ? line : Handle(Geom2d_Curve)();
 }
