@@ -5,6 +5,7 @@
 // other points pushed it out, and each surface answers for itself. Lengths
 // in metres.
 #include "platform/kernel/kernel_occt.h"
+#include "tests/platform/kernel/wavy_patch_fixture.h"
 
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -28,24 +29,6 @@
 #include <vector>
 
 namespace {
-
-// A bicubic patch over 0.2 x 0.1 m on non-uniform knots, its middle raised.
-Handle(Geom_Surface) kept_feet_wavy_patch()
-{
-    TColgp_Array2OfPnt poles(1, 5, 1, 4);
-    for (int i = 1; i <= 5; i++)
-        for (int j = 1; j <= 4; j++) {
-            const double z = (i > 1 && i < 5 && j > 1 && j < 4) ? 0.02 * (1 + 0.3 * i - 0.2 * j) : 0;
-            poles(i, j) = gp_Pnt(0.05 * (i - 1), 0.1 * (j - 1) / 3, z);
-        }
-    TColStd_Array1OfReal uk(1, 3), vk(1, 2);
-    uk(1) = 0, uk(2) = 0.3, uk(3) = 1;
-    vk(1) = 0, vk(2) = 1;
-    TColStd_Array1OfInteger um(1, 3), vm(1, 2);
-    um(1) = 4, um(2) = 1, um(3) = 4;
-    vm(1) = 4, vm(2) = 4;
-    return new Geom_BSplineSurface(poles, uk, vk, um, vm, 3, 3);
-}
 
 Handle(Geom_Surface) kept_feet_swung_line()
 {
@@ -75,7 +58,7 @@ std::vector<FootCase> foot_cases()
          [] { return Handle(Geom_Surface)(new Geom_ToroidalSurface(gp_Ax3(gp::XOY()), 2, 0.5)); },
          {gp_Pnt(2.5, 0, 0), gp_Pnt(0, -2, 0.7), gp_Pnt(-1.2, 1.2, -0.1)}},
         {"B-spline on non-uniform knots",
-         kept_feet_wavy_patch,
+         wavy_bicubic_patch,
          {gp_Pnt(0.1, 0.05, 0.05), gp_Pnt(0.015, 0.09, -0.01), gp_Pnt(0.3, 0.2, 0.1)}},
         {"swung line", kept_feet_swung_line, {gp_Pnt(0.04, 0, 0.02), gp_Pnt(0, 0.06, 0.01), gp_Pnt(-0.1, 0, 0.05)}},
     };

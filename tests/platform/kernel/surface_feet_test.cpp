@@ -7,6 +7,7 @@
 // axis, a seam, a foot outside a trim) no direct answer is given and the
 // whole search answers as before. Lengths in metres.
 #include "platform/kernel/kernel_occt.h"
+#include "tests/platform/kernel/wavy_patch_fixture.h"
 
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
@@ -53,24 +54,6 @@ Handle(Geom_BSplineCurve) surface_feet_meridian()
     TColStd_Array1OfInteger mults(1, 4);
     mults(1) = 4, mults(2) = 1, mults(3) = 1, mults(4) = 4;
     return new Geom_BSplineCurve(poles, knots, mults, 3);
-}
-
-// A bicubic patch over 0.2 x 0.1 m on non-uniform knots, its middle raised.
-Handle(Geom_Surface) surface_feet_patch()
-{
-    TColgp_Array2OfPnt poles(1, 5, 1, 4);
-    for (int i = 1; i <= 5; i++)
-        for (int j = 1; j <= 4; j++) {
-            const double z = (i > 1 && i < 5 && j > 1 && j < 4) ? 0.02 * (1 + 0.3 * i - 0.2 * j) : 0;
-            poles(i, j) = gp_Pnt(0.05 * (i - 1), 0.1 * (j - 1) / 3, z);
-        }
-    TColStd_Array1OfReal uk(1, 3), vk(1, 2);
-    uk(1) = 0, uk(2) = 0.3, uk(3) = 1;
-    vk(1) = 0, vk(2) = 1;
-    TColStd_Array1OfInteger um(1, 3), vm(1, 2);
-    um(1) = 4, um(2) = 1, um(3) = 4;
-    vm(1) = 4, vm(2) = 4;
-    return new Geom_BSplineSurface(poles, uk, vk, um, vm, 3, 3);
 }
 
 // A frame tilted off the axes, so that no case gets by on its axes alone.
@@ -195,7 +178,7 @@ std::vector<FeetCase> surface_feet_cases()
          {},
          false},
         {"B-spline on non-uniform knots",
-         surface_feet_patch,
+         wavy_bicubic_patch,
          // The first point starts from the nearest of a few samples, the
          // others from the kept feet. Near the surface Newton's foot
          // counts, farther off not.
