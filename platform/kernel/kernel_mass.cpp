@@ -51,6 +51,24 @@
 
 namespace kernel {
 
+// Gauss points and weights on [-1, 1], kept per order.
+const GaussRule &gauss_rule(int n)
+{
+    static std::vector<GaussRule> rules(size_t(math::GaussPointsMax()) + 1);
+    n = std::min(n, math::GaussPointsMax());
+    GaussRule &r = rules[size_t(n)];
+    if (r.x.empty()) {
+        math_Vector x(1, n), w(1, n);
+        math::GaussPoints(n, x);
+        math::GaussWeights(n, w);
+        for (int i = 1; i <= n; i++) {
+            r.x.push_back(x(i));
+            r.w.push_back(w(i));
+        }
+    }
+    return r;
+}
+
 namespace {
 
 const double QUARTER_TURN = M_PI / 2;
@@ -177,26 +195,6 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
     return true;
 }
 
-// Gauss points and weights on [-1, 1], kept per order.
-struct Rule {
-    std::vector<double> x, w;
-};
-const Rule &gauss_rule(int n)
-{
-    static std::vector<Rule> rules(size_t(math::GaussPointsMax()) + 1);
-    n = std::min(n, math::GaussPointsMax());
-    Rule &r = rules[size_t(n)];
-    if (r.x.empty()) {
-        math_Vector x(1, n), w(1, n);
-        math::GaussPoints(n, x);
-        math::GaussWeights(n, w);
-        for (int i = 1; i <= n; i++) {
-            r.x.push_back(x(i));
-            r.w.push_back(w(i));
-        }
-    }
-    return r;
-}
 
 // The inner rule's points for a span of `length` in u: polynomials of
 // degree 3 on planes; trigonometric ones on swung surfaces, more points
@@ -311,7 +309,7 @@ bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoment
     int edges = 0;
     std::vector<double> cuts;
     IsoLine line(surface);
-    const Rule &loop = gauss_rule(LOOP_POINTS);
+    const GaussRule &loop = gauss_rule(LOOP_POINTS);
     for (TopExp_Explorer x(forward, TopAbs_EDGE); x.More(); x.Next()) {
         const TopoDS_Edge &edge = TopoDS::Edge(x.Current());
         double a = 0, b = 0;
@@ -345,7 +343,7 @@ bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoment
                     const double length = uv.X() - u0;
                     if (dv == 0 || length == 0)
                         continue;
-                    const Rule &inner = gauss_rule(inner_points(kind, length));
+                    const GaussRule &inner = gauss_rule(inner_points(kind, length));
                     const double w_outer = loop.w[i] * half * dv * 0.5 * length;
                     line.at(uv.Y());
                     for (size_t j = 0; j < inner.x.size(); j++) {

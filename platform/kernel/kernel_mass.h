@@ -12,6 +12,8 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <vector>
+
 namespace kernel {
 
 // Relative accuracy asked of the library's adaptive rule on the faces the
@@ -28,6 +30,13 @@ struct FaceMoments {
 // origin, signed by the face's orientation) and its area moments to the
 // sums; false, with nothing added, when the fixed rules cannot take it.
 bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoments *area);
+
+// Gauss points and weights on [-1, 1] of order n (at most the library's
+// largest), made once per order.
+struct GaussRule {
+    std::vector<double> x, w;
+};
+const GaussRule &gauss_rule(int n);
 
 // Properties about the origin made of summed moments.
 GProp_GProps moments_props(const FaceMoments &sums);

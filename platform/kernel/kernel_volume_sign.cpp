@@ -27,8 +27,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
-#include <math.hxx>
-#include <math_Vector.hxx>
 
 #include <cmath>
 #include <vector>
@@ -41,26 +39,6 @@ namespace {
 const double PARAMETER_EPSILON = 1e-12;
 // How close the coarse and the fine estimate must be, relative to the fine.
 const double AGREEMENT = 0.25;
-
-struct Rule {
-    int n = 0;
-    double x[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    double w[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-};
-
-Rule gauss_rule(int n)
-{
-    Rule r;
-    r.n = n;
-    math_Vector x(1, n), w(1, n);
-    math::GaussPoints(n, x);
-    math::GaussWeights(n, w);
-    for (int i = 0; i < n; i++) {
-        r.x[i] = x(i + 1);
-        r.w[i] = w(i + 1);
-    }
-    return r;
-}
 
 // The stretches of [a, b] between the knots that lie inside it.
 void spans(double a, double b, const TColStd_Array1OfReal &knots, std::vector<double> *cuts)
@@ -79,7 +57,7 @@ void spans(double a, double b, const TColStd_Array1OfReal &knots, std::vector<do
 
 // The flux of (P - O) through one face by both rules; false where the face
 // cannot be integrated this way.
-bool face_flux(const TopoDS_Face &f, const gp_XYZ &origin, const Rule rules[2], double flux[2])
+bool face_flux(const TopoDS_Face &f, const gp_XYZ &origin, const GaussRule *const rules[2], double flux[2])
 {
     TopoDS_Iterator wires(f);
     if (!wires.More())
@@ -108,8 +86,9 @@ bool face_flux(const TopoDS_Face &f, const gp_XYZ &origin, const Rule rules[2], 
         for (size_t s = 0; s + 1 < lcuts.size(); s++) {
             const double lm = 0.5 * (lcuts[s] + lcuts[s + 1]), lr = 0.5 * (lcuts[s + 1] - lcuts[s]);
             for (int k = 0; k < 2; k++) {
-                const Rule &rule = rules[k];
-                for (int i = 0; i < rule.n; i++) {
+                const GaussRule &rule = *rules[k];
+                const int n = int(rule.x.size());
+                for (int i = 0; i < n; i++) {
                     gp_Pnt2d uv;
                     gp_Vec2d duv;
                     face.D12d(lm + lr * rule.x[i], uv, duv);
@@ -125,7 +104,7 @@ bool face_flux(const TopoDS_Face &f, const gp_XYZ &origin, const Rule rules[2], 
                     for (size_t t = 0; t + 1 < ucuts.size(); t++) {
                         const double um = 0.5 * (ucuts[t] + ucuts[t + 1]), ur = 0.5 * (ucuts[t + 1] - ucuts[t]);
                         double in_u = 0;
-                        for (int j = 0; j < rule.n; j++) {
+                        for (int j = 0; j < n; j++) {
                             gp_Pnt p;
                             gp_Vec normal;
                             face.Normal(um + ur * rule.x[j], v, p, normal);
@@ -148,7 +127,7 @@ int quick_sign(const TopoDS_Shape &shape)
     if (!first.More())
         return 0;
     const gp_XYZ origin = BRep_Tool::Pnt(TopoDS::Vertex(first.Current())).XYZ();
-    static const Rule rules[2] = {gauss_rule(5), gauss_rule(8)};
+    const GaussRule *const rules[2] = {&gauss_rule(5), &gauss_rule(8)};
     double flux[2] = {0, 0};
     bool any = false;
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
