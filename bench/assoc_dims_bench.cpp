@@ -14,12 +14,12 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/assoc_dims.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <benchmark/benchmark.h>

@@ -14,11 +14,11 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ps.h"
 #include "tests/support/brep_solid_fixtures.h"
 
 #include <cstdio>

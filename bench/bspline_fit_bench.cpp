@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_store.h"
-#include "brep/fix/bspline_fit.h"
-#include "brep/fix/bspline_massage.h"
+#include "brep/fix_passes/bspline_fit.h"
+#include "brep/fix_passes/bspline_massage.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

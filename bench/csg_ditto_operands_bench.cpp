@@ -13,10 +13,10 @@
 #include "gco/store/store.h"
 #include "nx_write/features/csg_writer.h"
 #include "nx_write/features/detail_parts.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,11 +15,11 @@
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/datum_point_builders.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,9 +16,9 @@
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/features/detail_parts.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

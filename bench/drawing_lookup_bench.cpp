@@ -6,9 +6,9 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "nx_write/dimensions/dim_graphics.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

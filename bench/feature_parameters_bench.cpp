@@ -7,10 +7,10 @@
 
 #include "frame/log/run_log.h"
 #include "nx_read/features/feature_parameters.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <string>
 #include <vector>

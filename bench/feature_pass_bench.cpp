@@ -12,11 +12,11 @@
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/features/feature_dispatch.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 // grow with N.
 #include <benchmark/benchmark.h>
 
-#include "brep/fix/edge_fix_pass.h"
+#include "brep/fix_passes/edge_fix_pass.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "brep/fix/vertex_origin_pass.h"
+#include "brep/fix_passes/vertex_origin_pass.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"

@@ -4,10 +4,10 @@
 // what changes after it, so its cost does not grow with the session.
 #include <benchmark/benchmark.h>
 
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_marks.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_marks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #ifndef QX_BENCH_LINE_PART_H
 #define QX_BENCH_LINE_PART_H
 
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <vector>

@@ -8,11 +8,11 @@
 #include "bench/writer_session.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/features/master_model.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_group.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_group.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

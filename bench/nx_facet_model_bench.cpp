@@ -9,9 +9,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/polyhedral_solids.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

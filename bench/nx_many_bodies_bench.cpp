@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/nx/nx_test.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/nx_core/nx_test.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <map>

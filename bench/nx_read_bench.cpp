@@ -13,10 +13,10 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <cstdio>

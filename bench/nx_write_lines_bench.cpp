@@ -7,7 +7,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <benchmark/benchmark.h>
 

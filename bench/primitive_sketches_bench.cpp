@@ -13,9 +13,9 @@
 #include "gco/store/store.h"
 #include "nx_write/features/csg_features.h"
 #include "nx_write/features/csg_writer.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 
 #include <cstdio>
 #include <vector>

@@ -11,11 +11,11 @@
 #include "parasolid/read/ps_body_reader.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <map>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 
 #include <cmath>
 #include <cstdlib>

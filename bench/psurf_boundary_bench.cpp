@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "brep/fix/psurf_boundary_points.h"
+#include "brep/fix_passes/psurf_boundary_points.h"
 #include "gco/records/rec_psurface.h"
 
 #ifdef QX_HAVE_OCCT

@@ -11,10 +11,10 @@
 #include "gco/store/store.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/views/section_bodies.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 inline void time_store_write(benchmark::State &state, const char *stem, void (*fill)(gco_block *))
 {

@@ -16,7 +16,7 @@
 #include "gco/store/store.h"
 #include "parasolid/read/ps_body_reader.h"
 #include "parasolid/read/ps_surface_check.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 

@@ -22,7 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 #include "tests/support/nx_part_builder.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/iges_write_peer.h"

@@ -17,9 +17,9 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_pass.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "nx_write/features/detail_parts.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <cstdio>
 #include <filesystem>

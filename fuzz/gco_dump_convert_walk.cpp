@@ -2,7 +2,7 @@
 #include "fuzz/fuzz_scratch.h"
 
 #include "parasolid/convert/solid_converter.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 
 #include <cstdio>
 #include <string>

@@ -1,11 +1,11 @@
 #include "fuzz/nx_body_text_walk.h"
 
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/support/transmit_sealing.h"
 
 #include <cinttypes>

@@ -28,7 +28,9 @@ import sys
 # Bottom to top. A library may include from any library before it.
 # Each entry: (library, folders it is made of).
 LIBRARIES = [
-    ("platform", ["platform/os", "platform/kernel", "platform/nx"]),
+    ("platform", ["platform/os", "platform/kernel_ki", "platform/kernel_store", "platform/kernel_build",
+                  "platform/nx_ugopen", "platform/nx_core", "platform/nx_geometry", "platform/nx_bodies",
+                  "platform/nx_features", "platform/nx_drafting", "platform/nx_assemblies"]),
     ("frame_base", ["frame/util", "frame/log"]),
     ("gco", ["gco/store", "gco/records", "gco/dump"]),
     ("geometry", ["geometry/kernels", "geometry/entity_ops"]),
@@ -51,13 +53,16 @@ FREE = ("tests/", "bench/", "fuzz/", "tools/")
 # The rooms of each library, bottom to top. A library of one room (all its
 # files in one folder) needs no line.
 ROOMS = {
-    "platform": ["platform/os", "platform/kernel", "platform/nx"],
+    "platform": ["platform/os", "platform/kernel_ki", "platform/kernel_store", "platform/kernel_build",
+                 "platform/nx_ugopen", "platform/nx_core", "platform/nx_geometry", "platform/nx_bodies",
+                  "platform/nx_features", "platform/nx_drafting", "platform/nx_assemblies"],
     "frame_base": ["frame/util", "frame/log"],
     "gco": ["gco/store", "gco/records", "gco/dump"],
     "geometry": ["geometry/kernels", "geometry/entity_ops"],
     "gco_ops": ["gco/transforms", "gco/services"],
     "brep": ["brep/split", "brep/check", "brep/primitives", "brep/facets", "brep/prep",
-             "brep/fix"],
+             "brep/fix_passes",
+             "brep/fix_solvers", "brep/fix"],
     "parasolid": ["parasolid/errors", "parasolid/geometry", "parasolid/attributes",
                   "parasolid/read", "parasolid/write", "parasolid/sweeps", "parasolid/csg",
                   "parasolid/convert"],

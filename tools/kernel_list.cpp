@@ -8,9 +8,9 @@
 // from their edges' curves and their faces' surfaces and of its edges from
 // their faces' surfaces; an enquiry that fails is said and ends the listing
 // with code 1.
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
-#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "tests/support/kernel_body_report.h"
 #include "tools/tool_words.h"
 

@@ -9,8 +9,8 @@
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
 #include "parasolid/read/ps_body_reader.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>

@@ -55,7 +55,7 @@
 #include "tools/make_example_pattern_parts.h"
 #include "tools/tool_words.h"
 
-#include "platform/nx/uf.h"
+#include "platform/nx_ugopen/uf.h"
 
 #include <cstdio>
 #include <cstring>

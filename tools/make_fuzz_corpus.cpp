@@ -13,8 +13,8 @@
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/cat_session_writer.h"
 #include "tests/support/nx_part_builder.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "tools/tool_words.h"
 
 #include <cmath>

@@ -3,10 +3,10 @@
 // in one process (the library stays loaded between actions, as in NX).
 // Every dialog the plug-in shows is one line on standard output; a dialog
 // with buttons takes the next scripted answer.
-#include "platform/nx/nx_ui_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exit.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_ui_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exit.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/os/os_libraries.h"
 #include "tools/tool_words.h"
 

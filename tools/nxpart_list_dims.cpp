@@ -1,10 +1,10 @@
 // nxpart_list's words for associative dimensions.
 #include "tools/nxpart_list_dims.h"
 
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_drf_assoc.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 

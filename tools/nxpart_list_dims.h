@@ -2,7 +2,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_DIMS_H
 #define QX_TOOLS_NXPART_LIST_DIMS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // " dimension KIND value V text 'T' objects (ID type T/S assoc A mod M)...
 // appended SITE 'LINE'... arrows (X,Y)...": what an associative dimension

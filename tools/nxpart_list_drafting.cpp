@@ -1,10 +1,10 @@
 // nxpart_list's words for crosshatches and annotation runs.
 #include "tools/nxpart_list_drafting.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdio>

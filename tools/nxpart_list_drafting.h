@@ -3,7 +3,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_DRAFTING_H
 #define QX_TOOLS_NXPART_LIST_DRAFTING_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // " crosshatch boundaries B (L lines, A arcs) lines N length X centre (X,
 // Y)": the boundaries as kept, the hatch lines' count, total length and

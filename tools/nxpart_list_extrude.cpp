@@ -3,9 +3,9 @@
 // offsets and taper as the feature was made with them.
 #include "tools/nxpart_list_features.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_mswp.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_mswp.h"
 
 #include <cstdio>
 #include <cstring>

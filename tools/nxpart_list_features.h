@@ -2,7 +2,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_FEATURES_H
 #define QX_TOOLS_NXPART_LIST_FEATURES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // One line per feature in model order: its name and type, its parameters
 // ("name=formula"), its parents' names and, for a feature with a body,

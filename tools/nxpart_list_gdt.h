@@ -2,7 +2,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_GDT_H
 #define QX_TOOLS_NXPART_LIST_GDT_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Whether an object is one of the GD&T objects listed by put_gdt (they
 // have no persistent id, so the object lines leave them out).

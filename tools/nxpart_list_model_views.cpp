@@ -1,13 +1,13 @@
 // nxpart_list's lines for model views and cameras (class interface reads).
 #include "tools/nxpart_list_model_views.h"
 
-#include "platform/nx/nx_open_lw_sections.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/nx_section_views.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_drafting/nx_section_views.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdio>
 #include <cstring>

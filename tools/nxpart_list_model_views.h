@@ -2,7 +2,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_MODEL_VIEWS_H
 #define QX_TOOLS_NXPART_LIST_MODEL_VIEWS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Under a model view's line: "  model view zoom Z" with its camera, its
 // synchronisation and the box it was fitted to; "  section plane origin ...

@@ -2,7 +2,7 @@
 #ifndef QX_TOOLS_NXPART_LIST_VIEWS_H
 #define QX_TOOLS_NXPART_LIST_VIEWS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Under an object's line: for a view, "  view orientation ... centre ...
 // scale ... clip ..." and, for a member view, "  member of 'DRAWING' at X Y

@@ -40,8 +40,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tests/support/brep_euler.h"
 
 namespace {

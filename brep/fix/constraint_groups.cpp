@@ -2,10 +2,10 @@
 // tested, ordered and solved.
 #include "brep/fix/constraint_groups.h"
 
-#include "brep/fix/psurf_solver.h"
-#include "brep/fix/srev_solver.h"
-#include "brep/fix/tcyl_solver.h"
-#include "brep/fix/plane_solver.h"
+#include "brep/fix_solvers/psurf_solver.h"
+#include "brep/fix_solvers/srev_solver.h"
+#include "brep/fix_solvers/tcyl_solver.h"
+#include "brep/fix_solvers/plane_solver.h"
 #include "brep/prep/constraint_common.h"
 #include "brep/prep/constraint_detection.h"
 #include "brep/prep/constraint_ordering.h"

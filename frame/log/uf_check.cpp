@@ -1,7 +1,7 @@
 #include "frame/log/uf_check.h"
 
 #include "frame/log/run_log.h"
-#include "platform/nx/uf.h"
+#include "platform/nx_ugopen/uf.h"
 
 int check_uf_status(const char *context, int status)
 {

@@ -3,8 +3,8 @@
 #ifndef QX_NX_READ_PMI_ARRAY_ATTRIBUTES_H
 #define QX_NX_READ_PMI_ARRAY_ATTRIBUTES_H
 
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_CORE_BODY_SELECTION_H
 #define QX_NX_READ_CORE_BODY_SELECTION_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "frame/log/uf_check.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 

@@ -5,9 +5,9 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 #ifndef QX_NX_READ_CORE_BREP_VALIDATE_H
 #define QX_NX_READ_CORE_BREP_VALIDATE_H
 
-#include "platform/nx/uf_brep.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_brep.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // With regen_brep on and a solid body (type 70, subtype 0): a new body made
 // of a copy of the body's topology. 0 with *new_body (NULL_TAG when nothing

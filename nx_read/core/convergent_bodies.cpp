@@ -6,10 +6,10 @@
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/undo_mark_scope.h"
-#include "platform/nx/nx_codes.h"
-#include "platform/nx/nx_open_feature_walk.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_features/nx_open_feature_walk.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_CORE_CONVERGENT_BODIES_H
 #define QX_NX_READ_CORE_CONVERGENT_BODIES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // 1 for a convergent feature (its name as an NX object or its feature
 // name holds "Convergent"), 0 for another feature, -1 for a tag that is no

@@ -4,8 +4,8 @@
 #ifndef QX_NX_READ_CORE_CURVE_READERS_H
 #define QX_NX_READ_CORE_CURVE_READERS_H
 
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct conic;
 struct gco_data;

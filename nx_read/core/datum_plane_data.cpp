@@ -16,11 +16,11 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/surface_readers.h"
 #include "nx_read/core/two_point_string.h"
-#include "platform/nx/nx_codes.h"
-#include "platform/nx/nx_open_datums.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_geometry/nx_open_datums.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 #include <iostream>

@@ -17,10 +17,10 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/tag_map.h"
 #include "nx_read/core/surface_readers.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

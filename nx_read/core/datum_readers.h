@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_CORE_DATUM_READERS_H
 #define QX_NX_READ_CORE_DATUM_READERS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdio>
 #include <cstdlib>

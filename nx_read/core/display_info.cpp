@@ -7,12 +7,12 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_disp.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Type and subtype of an object and, when it is displayable, its layer,
 // whether it is shown (not blanked, on layers 1 to 256, alive), colour,

@@ -4,8 +4,8 @@
 #ifndef QX_NX_READ_CORE_ENTITY_DISPLAY_H
 #define QX_NX_READ_CORE_ENTITY_DISPLAY_H
 
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -24,8 +24,8 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/core/tag_map.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -14,9 +14,9 @@
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf_facet.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_facet.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "nx_read/core/body_steps.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <ctime>

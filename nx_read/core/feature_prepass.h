@@ -7,7 +7,7 @@
 #ifndef QX_NX_READ_CORE_FEATURE_PREPASS_H
 #define QX_NX_READ_CORE_FEATURE_PREPASS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 

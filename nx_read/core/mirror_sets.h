@@ -6,8 +6,8 @@
 #ifndef QX_NX_READ_CORE_MIRROR_SETS_H
 #define QX_NX_READ_CORE_MIRROR_SETS_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 #include <vector>
 

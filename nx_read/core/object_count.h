@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_CORE_OBJECT_COUNT_H
 #define QX_NX_READ_CORE_OBJECT_COUNT_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The weighted count of the objects to read (-1 when the list cannot be
 // had or the walk runs past its limit, -2 when it stopped on an NX error),

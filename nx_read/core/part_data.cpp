@@ -10,11 +10,11 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "nx_read/core/entity_display.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_CORE_PART_DATA_H
 #define QX_NX_READ_CORE_PART_DATA_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_PART_SOLIDS_H
 #define QX_NX_READ_PART_SOLIDS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Appends the solid bodies (type 70, subtype 0, body type 5601) of the
 // part, or with n_given >= 0 those of the given tags, to *list (count and

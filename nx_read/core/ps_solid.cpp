@@ -18,12 +18,12 @@
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "parasolid/read/ps_body_reader.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
-#include "platform/nx/uf_tag.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
+#include "platform/nx_ugopen/uf_tag.h"
 
 #include <cstdlib>
 

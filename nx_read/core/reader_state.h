@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // One solid body of the part: its tag, the prototype tag when it is an
 // assembly occurrence (else 0), and whether it is to be read.

@@ -6,11 +6,11 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 // QXL_DEBUG as a number: above 1 the sets are dumped.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The reference sets of an object (of a feature: its body): their tags and
 // names, or the single name "None" when it belongs to none. false only

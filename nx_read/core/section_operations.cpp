@@ -5,13 +5,13 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
-#include "platform/nx/nx_open_exception.h"
-#include "platform/nx/nx_section_booleans.h"
-#include "platform/nx/nx_section_views.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/nx_open_exception.h"
+#include "platform/nx_drafting/nx_section_booleans.h"
+#include "platform/nx_drafting/nx_section_views.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_CORE_SECTION_OPERATIONS_H
 #define QX_NX_READ_CORE_SECTION_OPERATIONS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The master cut of the section view named `view_name` among the work
 // part's features: "MASTER_CUT(n)" written to `out` (room for 32

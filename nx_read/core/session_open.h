@@ -2,7 +2,7 @@
 #ifndef QX_NX_READ_CORE_SESSION_OPEN_H
 #define QX_NX_READ_CORE_SESSION_OPEN_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Initialises NX when needed, judges the release for PMI, restores the
 // load options file and sets the assembly load options. -1 when NX cannot

@@ -10,12 +10,12 @@
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_ugfont.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 
 #include <cmath>
 #include <cstdio>

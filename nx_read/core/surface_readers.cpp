@@ -8,7 +8,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/curve_readers.h"
 #include "geometry/entity_ops/surface_trims.h"
-#include "platform/nx/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 
 #include <cmath>
 #include <vector>

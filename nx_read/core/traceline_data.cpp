@@ -9,8 +9,8 @@
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/nx_open_datums.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_geometry/nx_open_datums.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 #include <iostream>

@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
 #define QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
 
-#include "platform/nx/nx_open_session.h"
+#include "platform/nx_core/nx_open_session.h"
 
 struct undo_mark_scope {
     int id = 0;

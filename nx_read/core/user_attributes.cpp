@@ -12,8 +12,8 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/array_attributes.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstring>
 

@@ -10,11 +10,11 @@
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdio>
 #include <cstring>

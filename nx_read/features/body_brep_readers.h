@@ -6,7 +6,7 @@
 #ifndef QX_NX_READ_FEATURES_BODY_BREP_READERS_H
 #define QX_NX_READ_FEATURES_BODY_BREP_READERS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 #include <vector>

@@ -16,10 +16,10 @@
 #include "nx_read/features/feature_references.h"
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 
 #include <cstdlib>
 #include <string>

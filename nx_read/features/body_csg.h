@@ -9,8 +9,8 @@
 
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 struct gco_block;
 

@@ -5,12 +5,12 @@
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "frame/log/uf_check.h"
 #include "gco/store/store.h"
 #include "nx_read/features/body_csg.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 
 int read_body_feature_history(Feature_process_list *, tag_t body, int layer, int colour, gco_block *store,
                               Feature_process_list *head, int *csg_id)

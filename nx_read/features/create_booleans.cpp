@@ -6,8 +6,8 @@
 #include "nx_read/features/feature_lookup.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 #include <algorithm>
 #include <string>

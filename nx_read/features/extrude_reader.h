@@ -6,7 +6,7 @@
 
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_rollback.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 #include <vector>

@@ -7,10 +7,10 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/reader_entries.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,8 +3,8 @@
 #ifndef QX_NX_READ_FEATURES_EXTRUSION_PARAMS_H
 #define QX_NX_READ_FEATURES_EXTRUSION_PARAMS_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
 
 // The parameters of an extrusion in this order: taper angle, limit 1,
 // limit 2, offset 1, offset 2.

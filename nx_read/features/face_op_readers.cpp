@@ -13,8 +13,8 @@
 #include "nx_read/features/parent_types.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_taper.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_taper.h"
 
 #include <cstdlib>
 #include <string>

@@ -9,11 +9,11 @@
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/feature_types.h"
 #include "nx_read/features/parent_types.h"
-#include "platform/nx/nx_codes.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_iset.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
 
 #include <cstdlib>
 #include <cstring>

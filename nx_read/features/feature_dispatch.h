@@ -9,7 +9,7 @@
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 #include <string>
 

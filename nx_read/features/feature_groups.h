@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_FEATURES_FEATURE_GROUPS_H
 #define QX_NX_READ_FEATURES_FEATURE_GROUPS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -11,14 +11,14 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/surface_readers.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_modl_iset.h"
-#include "platform/nx/uf_modl_sets.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf_modl_sets.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #define QX_NX_READ_FEATURES_FEATURE_LOOKUP_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 #include <unordered_map>

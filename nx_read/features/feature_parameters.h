@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_FEATURES_FEATURE_PARAMETERS_H
 #define QX_NX_READ_FEATURES_FEATURE_PARAMETERS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The value of the parameter text in the part's units. The expressions of
 // `part` (NULL_TAG: the displayed part) are read once per part and kept in

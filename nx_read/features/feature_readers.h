@@ -17,7 +17,7 @@
 #define QX_NX_READ_FEATURES_FEATURE_READERS_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 

@@ -13,10 +13,10 @@
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/feature_types.h"
 #include "nx_read/features/parent_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #define QX_NX_READ_FEATURES_FEATURE_REFERENCES_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Work ids and targets of the rows. `solid_id` -1 stands for the body's
 // own tag. 0, or 1 when the body's final primitive cannot be found.

@@ -7,12 +7,12 @@
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_modl_sets.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_sets.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 #define QX_NX_READ_FEATURES_FEATURE_ROLLBACK_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 // Unsuppresses the suppressed rows before `row`, the row's parents as the
 // table holds them and the row's feature itself (`list` holds it when the

@@ -5,8 +5,8 @@
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #ifndef QX_NX_READ_FEATURES_FEATURE_TABLE_H
 #define QX_NX_READ_FEATURES_FEATURE_TABLE_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 #include <string>
 #include <vector>

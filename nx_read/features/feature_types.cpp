@@ -4,9 +4,9 @@
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
 
 #include <cstdlib>
 #include <cstring>

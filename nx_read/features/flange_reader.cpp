@@ -14,8 +14,8 @@
 #include "nx_read/features/parent_types.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 
 #include <cmath>
 #include <cstdlib>

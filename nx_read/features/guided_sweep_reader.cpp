@@ -11,9 +11,9 @@
 #include "nx_read/features/profile_curves.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/swept_frame.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
 
 #include <string>
 #include <vector>

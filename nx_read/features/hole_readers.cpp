@@ -13,9 +13,9 @@
 #include "nx_read/features/form_readers.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
 
 #include <cstdlib>
 #include <cstring>

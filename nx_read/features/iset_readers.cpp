@@ -9,8 +9,8 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/reader_entries.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
 
 #include <string>
 

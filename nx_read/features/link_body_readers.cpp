@@ -10,9 +10,9 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_readers.h"
 #include "frame/log/uf_check.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_so.h"
-#include "platform/nx/uf_wave.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_wave.h"
 
 #include <cstring>
 

@@ -13,10 +13,10 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/reader_entries.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_holes.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -17,10 +17,10 @@
 #include "nx_read/features/sketch_reader.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #define QX_NX_READ_FEATURES_READER_ENTRIES_H
 
 #include "nx_read/features/feature_readers.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 

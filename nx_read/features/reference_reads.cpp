@@ -14,12 +14,12 @@
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_face_reader.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_containers.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_containers.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,8 +11,8 @@
 #define QX_NX_READ_FEATURES_REFERENCE_READS_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 #include <string>
 #include <vector>

@@ -17,10 +17,10 @@
 #include "nx_read/features/region_curves.h"
 #include "nx_read/features/swept_frame.h"
 #include "nx_read/features/reader_entries.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_sweep.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,10 +3,10 @@
 #include "nx_read/features/section_data.h"
 
 #include "frame/log/run_log.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_cfi.h"
-#include "platform/nx/uf_modl_mswp.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_cfi.h"
+#include "platform/nx_ugopen/uf_modl_mswp.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #ifndef QX_NX_READ_FEATURES_SECTION_DATA_H
 #define QX_NX_READ_FEATURES_SECTION_DATA_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct UF_SC_input_data_s;
 struct UF_CURVE_struct_s;

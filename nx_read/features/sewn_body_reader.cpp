@@ -15,7 +15,7 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_types.h"
 #include "nx_read/features/reader_entries.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_FEATURES_SEWN_BODY_READER_H
 #define QX_NX_READ_FEATURES_SEWN_BODY_READER_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct feat_reader_args;
 

@@ -10,10 +10,10 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/sketch_objects.h"
 #include "nx_read/features/feature_parameters.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket_enquiry.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket_enquiry.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_FEATURES_SKETCH_DIMENSIONS_H
 #define QX_NX_READ_FEATURES_SKETCH_DIMENSIONS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct gco_data;

@@ -18,13 +18,13 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/sketch_objects.h"
 #include "nx_read/features/sketch_dimensions.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_sket_enquiry.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_sket_enquiry.h"
 
 #include <cstdlib>
 #include <cstring>

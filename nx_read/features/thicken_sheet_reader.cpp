@@ -14,8 +14,8 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/reader_entries.h"
 #include "nx_read/features/reference_reads.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_bodies.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_bodies.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #define QX_NX_READ_FEATURES_TRIM_SHEET_READER_H
 
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The candidates of the feature in `row`: an outside sheet-body feature
 // (its tag, type 205) when the feature trims one sheet body that is not in

@@ -8,7 +8,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/features/sketch_reader.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 int add_curve_entity_to_gco(tag_t curve, gco_block *store)
 {

@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_STROKING_TEXT_STROKE_BUFFER_H
 #define QX_NX_READ_STROKING_TEXT_STROKE_BUFFER_H
 
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cstdint>
 

@@ -18,11 +18,11 @@
 #include "nx_read/views/part_structure.h"
 #include "nx_read/views/valid_refsets.h"
 #include "nx_read/views/views_pending.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,8 +10,8 @@
 
 #include "nx_read/core/body_selection.h"
 #include "nx_read/core/feature_prepass.h"
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <string>
 #include <vector>

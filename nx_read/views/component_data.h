@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_VIEWS_COMPONENT_DATA_H
 #define QX_NX_READ_VIEWS_COMPONENT_DATA_H
 
-#include "platform/nx/uf_assem.h"
+#include "platform/nx_ugopen/uf_assem.h"
 
 struct component_data {
     char part_name[MAX_FSPEC_BUFSIZE] = "";

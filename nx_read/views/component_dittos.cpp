@@ -16,10 +16,10 @@
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,11 +13,11 @@
 #include "gco/store/store.h"
 #include "nx_read/core/part_data.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/nx_open_assemblies.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_assemblies/nx_open_assemblies.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdio>
 #include <cstdlib>

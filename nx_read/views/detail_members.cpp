@@ -12,8 +12,8 @@
 #include "gco/store/store.h"
 #include "gco/transforms/block_copy.h"
 #include "gco/transforms/brep_extraction.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <cstdlib>
 #include <cstring>

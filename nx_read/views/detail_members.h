@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 

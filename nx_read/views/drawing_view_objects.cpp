@@ -23,12 +23,12 @@
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 #include <unordered_map>

@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_VIEWS_DRAWING_VIEW_OBJECTS_H
 #define QX_NX_READ_VIEWS_DRAWING_VIEW_OBJECTS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct gco_data;

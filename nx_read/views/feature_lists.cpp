@@ -11,10 +11,10 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <cstring>

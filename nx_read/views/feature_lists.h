@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nx_read/core/body_selection.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

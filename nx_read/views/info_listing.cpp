@@ -2,9 +2,9 @@
 // temporary file, which is read for a labelled value and deleted.
 #include "nx_read/views/info_listing.h"
 
-#include "platform/nx/nx_open_assemblies.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_cfi.h"
+#include "platform/nx_assemblies/nx_open_assemblies.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_cfi.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_VIEWS_INFO_LISTING_H
 #define QX_NX_READ_VIEWS_INFO_LISTING_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 const int INFO_LISTING_LINE = 396;   // a listing line, its end included
 

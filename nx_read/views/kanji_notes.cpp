@@ -8,7 +8,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_read/views/shift_jis.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cstdlib>
 #include <cstring>

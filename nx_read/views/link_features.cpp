@@ -6,9 +6,9 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
 #include "nx_read/features/parent_types.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_wave.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_wave.h"
 
 #include <cstring>
 #include <string>

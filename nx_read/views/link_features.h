@@ -6,7 +6,7 @@
 #define QX_NX_READ_VIEWS_LINK_FEATURES_H
 
 #include "nx_read/views/feature_lists.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 // The number of link features among the body's `n` features; each
 // EXTRACT_BODY goes into `*extract_list`, created on the first one.

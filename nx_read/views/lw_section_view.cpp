@@ -12,13 +12,13 @@
 #include "nx_read/stroking/curve_entity.h"
 #include "nx_read/views/section_bodies.h"
 #include "nx_read/views/view_visibility.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_disp.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
-#include "platform/nx/nx_open_lw_sections.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf_eval.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf_eval.h"
 
 #include <cmath>
 #include <cstring>

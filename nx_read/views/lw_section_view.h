@@ -4,7 +4,7 @@
 #ifndef QX_NX_READ_VIEWS_LW_SECTION_VIEW_H
 #define QX_NX_READ_VIEWS_LW_SECTION_VIEW_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <cstdint>
 

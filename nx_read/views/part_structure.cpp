@@ -14,8 +14,8 @@
 #include "gco/store/store.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/output_packaging.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,10 +6,10 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_entity.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_patt.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_patt.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #ifndef QX_NX_READ_VIEWS_PATTERN_PARTS_H
 #define QX_NX_READ_VIEWS_PATTERN_PARTS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <cstdint>
 

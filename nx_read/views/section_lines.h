@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_VIEWS_SECTION_LINES_H
 #define QX_NX_READ_VIEWS_SECTION_LINES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

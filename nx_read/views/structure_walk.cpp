@@ -21,9 +21,9 @@
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/core/part_data.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 #include <cstdlib>

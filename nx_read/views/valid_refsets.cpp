@@ -4,8 +4,8 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct valid_refset {
     std::string refset_name;

@@ -10,9 +10,9 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/nx_read_pending.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #ifndef QX_NX_READ_VIEWS_VIEW_3D_READ_H
 #define QX_NX_READ_VIEWS_VIEW_3D_READ_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct gco_data;

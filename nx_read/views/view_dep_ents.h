@@ -8,7 +8,7 @@
 #ifndef QX_NX_READ_VIEWS_VIEW_DEP_ENTS_H
 #define QX_NX_READ_VIEWS_VIEW_DEP_ENTS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -18,8 +18,8 @@
 #include "gco/store/store.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/object_count.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -16,9 +16,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <algorithm>
 #include <cmath>

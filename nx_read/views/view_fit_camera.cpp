@@ -15,12 +15,12 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/part_data.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <string>

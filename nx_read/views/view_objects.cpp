@@ -7,12 +7,12 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_read/core/display_setup.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 #include <cstring>

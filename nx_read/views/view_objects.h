@@ -3,7 +3,7 @@
 #ifndef QX_NX_READ_VIEWS_VIEW_OBJECTS_H
 #define QX_NX_READ_VIEWS_VIEW_OBJECTS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // The first object after `start` (0: from the beginning) of the part with
 // that name and NX type, occurrences included; 0 when there is none.

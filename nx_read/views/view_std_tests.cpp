@@ -7,9 +7,9 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_read/core/display_setup.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdio>
 #include <strings.h>

@@ -13,12 +13,12 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/tag_map.h"
-#include "platform/nx/nx_open_assemblies.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_assemblies/nx_open_assemblies.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <algorithm>
 #include <cstdlib>

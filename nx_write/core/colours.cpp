@@ -17,10 +17,10 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/solid_converter.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_disp.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_open_features.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_features/nx_open_features.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 int set_blanked_attr_ug(tag_t tag)
 {

@@ -2,7 +2,7 @@
 #ifndef QX_NX_WRITE_CURVE_WRITERS_H
 #define QX_NX_WRITE_CURVE_WRITERS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 struct point;

@@ -11,8 +11,8 @@
 #include "gco/store/store.h"
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_open_features.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_features/nx_open_features.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 int create_datum_axis(const double start[3], const double end[3], tag_t *tag)
 {

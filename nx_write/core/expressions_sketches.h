@@ -5,7 +5,7 @@
 #ifndef QX_NX_WRITE_EXPRESSIONS_SKETCHES_H
 #define QX_NX_WRITE_EXPRESSIONS_SKETCHES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

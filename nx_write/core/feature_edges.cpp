@@ -17,12 +17,12 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "nx_write/core/curve_writers.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 #include <cstdio>

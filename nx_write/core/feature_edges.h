@@ -4,8 +4,8 @@
 #ifndef QX_NX_WRITE_CORE_FEATURE_EDGES_H
 #define QX_NX_WRITE_CORE_FEATURE_EDGES_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 struct gco_data;
 struct feature_info;

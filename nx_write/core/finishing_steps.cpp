@@ -6,9 +6,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 namespace {
 const int sketch_type = 134;  // NX object type of sketches

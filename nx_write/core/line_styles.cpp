@@ -10,7 +10,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/line_styles.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 const int attr_line_width = 11112;

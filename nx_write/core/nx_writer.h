@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct gco_data;

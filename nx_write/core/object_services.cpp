@@ -9,9 +9,9 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_write/core/line_styles.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 int set_work_layer_ug(int layer)
 {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 struct gco_block;
 struct gco_data;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -17,10 +17,10 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 int make_nx_spline_knots(const pcurve *pc, double *knots)
 {

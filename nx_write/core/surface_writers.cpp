@@ -25,9 +25,9 @@
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/surface_writers.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_surf.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "nx_write/core/surface_writers.h"
 #include "nx_write/core/trimmed_faces.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

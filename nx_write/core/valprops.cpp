@@ -14,8 +14,8 @@
 #include "nx_read/core/part_solids.h"
 #include "nx_read/views/feature_lists.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <cerrno>
 #include <cmath>

@@ -16,10 +16,10 @@
 #include "nx_write/dimensions/created_dim_check.h"
 #include "nx_write/dimensions/datum_objects.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

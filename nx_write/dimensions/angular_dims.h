@@ -5,7 +5,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_ANGULAR_DIMS_H
 #define QX_NX_WRITE_DIMENSIONS_ANGULAR_DIMS_H
 #include "nx_write/dimensions/dim_record_queries.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 struct dimension2;
 struct gco_data;
 // The angle of the record's value `value_index` between objects[0] and

@@ -11,8 +11,8 @@
 #include "nx_write/dimensions/appended_prep.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <cmath>
 #include <cstdlib>

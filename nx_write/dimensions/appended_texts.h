@@ -5,8 +5,8 @@
 #define QX_NX_WRITE_DIMENSIONS_APPENDED_TEXTS_H
 
 #include "nx_write/dimensions/text_controls.h"
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 struct dimension2;
 struct dim2_subtext;

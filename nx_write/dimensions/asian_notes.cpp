@@ -15,14 +15,14 @@
 #include "nx_write/dimensions/asian_codes.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/drf_pref_listing.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_text.h"
-#include "platform/nx/uf_ugfont.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_text.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdio>

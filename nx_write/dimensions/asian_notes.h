@@ -5,7 +5,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_ASIAN_NOTES_H
 #define QX_NX_WRITE_DIMENSIONS_ASIAN_NOTES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct dim2_subtext;
 struct Gco_char_block2;

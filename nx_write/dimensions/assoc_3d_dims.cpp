@@ -15,10 +15,10 @@
 #include "nx_write/dimensions/assoc_dim_core.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/text_width.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdlib>

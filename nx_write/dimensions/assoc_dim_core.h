@@ -3,7 +3,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_ASSOC_DIM_CORE_H
 #define QX_NX_WRITE_DIMENSIONS_ASSOC_DIM_CORE_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct dimension2;
 struct gco_data;

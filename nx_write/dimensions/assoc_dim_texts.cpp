@@ -9,8 +9,8 @@
 #include "nx_write/dimensions/appended_texts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,10 +23,10 @@
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/ordinate_dims.h"
-#include "platform/nx/uf_drf_assoc.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstdlib>

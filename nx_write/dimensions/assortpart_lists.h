@@ -5,7 +5,7 @@
 #define QX_NX_WRITE_DIMENSIONS_ASSORTPART_LISTS_H
 
 #include "nx_write/dimensions/note_texts.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/dim_text_value.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cmath>
 #include <cstdio>

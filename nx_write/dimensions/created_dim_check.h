@@ -3,8 +3,8 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_CREATED_DIM_CHECK_H
 #define QX_NX_WRITE_DIMENSIONS_CREATED_DIM_CHECK_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 struct dimension2;
 

@@ -13,9 +13,9 @@
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // an arc or a circular edge, else an arc made from the datum's curve.
 #ifndef QX_NX_WRITE_DIMENSIONS_DATUM_ARCS_H
 #define QX_NX_WRITE_DIMENSIONS_DATUM_ARCS_H
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 struct gco_data;
 // 0 when the first drafting object is, or now names, an arc (association
 // type 2 for an arc made or a circular edge); -1 when the datum cannot

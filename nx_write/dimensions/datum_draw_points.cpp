@@ -7,9 +7,9 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_end_points.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 

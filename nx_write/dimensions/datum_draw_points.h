@@ -2,7 +2,7 @@
 // in the model the dimension can attach to.
 #ifndef QX_NX_WRITE_DIMENSIONS_DATUM_DRAW_POINTS_H
 #define QX_NX_WRITE_DIMENSIONS_DATUM_DRAW_POINTS_H
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 struct gco_data;
 // For each datum i whose draw_ids[i] is a GCO id (a drawing curve; -1 for
 // the others): the model point shown under the curve's start in the member

@@ -8,8 +8,8 @@
 #include "nx_write/dimensions/datum_point_builders.h"
 #include "nx_write/dimensions/datum_point_procedure.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the dimension arc's centre towards each arrow.
 #ifndef QX_NX_WRITE_DIMENSIONS_DATUM_LINES_H
 #define QX_NX_WRITE_DIMENSIONS_DATUM_LINES_H
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 struct dimension2;
 struct gco_data;
 // Objects *n onwards from the record's lines in the member view that

@@ -14,7 +14,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DATUM_OBJECTS_H
 #define QX_NX_WRITE_DIMENSIONS_DATUM_OBJECTS_H
 #include "nx_write/dimensions/dim_record_queries.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 struct gco_data;
 // The first live entry (its GCO id) among the first count whose he_id is
 // `he_id`; -1 when none is. Through an index made once per store and made

@@ -13,8 +13,8 @@
 #include "nx_write/dimensions/datum_point_helpers.h"
 #include "nx_write/dimensions/datum_point_procedure.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstring>
 #include <vector>

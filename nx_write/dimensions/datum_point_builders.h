@@ -3,7 +3,7 @@
 // member view that holds them, else on the drawing from the datums.
 #ifndef QX_NX_WRITE_DIMENSIONS_DATUM_POINT_BUILDERS_H
 #define QX_NX_WRITE_DIMENSIONS_DATUM_POINT_BUILDERS_H
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 struct dimension2;
 struct gco_data;
 const int DATUM_OBJECTS_MAX = 3;

@@ -14,8 +14,8 @@
 #include "nx_write/dimensions/datum_objects.h"
 #include "nx_write/dimensions/datum_point_helpers.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstring>

@@ -14,11 +14,11 @@
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/text_controls.h"
 #include "nx_write/dimensions/value_texts.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
 #define QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct dim2_subtext;
 struct gco_data;

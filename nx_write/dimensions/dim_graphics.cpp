@@ -8,7 +8,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <algorithm>
 #include <cmath>

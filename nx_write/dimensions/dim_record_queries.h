@@ -5,7 +5,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DIM_RECORD_QUERIES_H
 #define QX_NX_WRITE_DIMENSIONS_DIM_RECORD_QUERIES_H
 
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cstdint>
 

@@ -15,8 +15,8 @@
 #include "nx_write/dimensions/drf_pref_helpers.h"
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/value_texts.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <algorithm>
 #include <cmath>

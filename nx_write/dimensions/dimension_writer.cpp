@@ -25,10 +25,10 @@
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/dimensions/font_sampling.h"
 #include "nx_write/dimensions/tol_texts.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim_graphics.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstring>

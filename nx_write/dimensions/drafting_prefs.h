@@ -5,8 +5,8 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DRAFTING_PREFS_H
 #define QX_NX_WRITE_DIMENSIONS_DRAFTING_PREFS_H
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 struct gco_data;
 struct text;

@@ -6,7 +6,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DRAWING_VIEW_MAP_H
 #define QX_NX_WRITE_DIMENSIONS_DRAWING_VIEW_MAP_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_DRF_PREF_LISTING_H
 #define QX_NX_WRITE_DIMENSIONS_DRF_PREF_LISTING_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Lists the integer and real drafting preferences of the object (tag 0:
 // the defaults) with their names and named values: to the progress file's

@@ -4,9 +4,9 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ugfont.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 
 #include <cctype>
 #include <cerrno>

@@ -9,7 +9,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/text_width.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cmath>
 #include <cstdio>

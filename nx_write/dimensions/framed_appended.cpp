@@ -9,7 +9,7 @@
 #include "nx_write/dimensions/appended_texts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <cstdlib>
 #include <cstring>

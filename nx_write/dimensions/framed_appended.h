@@ -5,7 +5,7 @@
 #define QX_NX_WRITE_DIMENSIONS_FRAMED_APPENDED_H
 
 #include "nx_write/dimensions/text_controls.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct dimension2;
 struct Gco_char_block2;

@@ -22,8 +22,8 @@
 #include "nx_write/dimensions/label_frames.h"
 #include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/value_texts.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -17,9 +17,9 @@
 #include "nx_write/dimensions/drf_pref_listing.h"
 #include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/text_controls.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdio>

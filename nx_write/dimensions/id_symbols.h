@@ -4,7 +4,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_ID_SYMBOLS_H
 #define QX_NX_WRITE_DIMENSIONS_ID_SYMBOLS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct dim2_subtext;
 struct gco_data;

@@ -22,12 +22,12 @@
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/drf_pref_listing.h"
 #include "nx_write/dimensions/value_texts.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cctype>
 #include <cmath>

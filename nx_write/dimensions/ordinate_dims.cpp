@@ -4,7 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdio>

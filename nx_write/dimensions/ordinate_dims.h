@@ -5,7 +5,7 @@
 // direction.
 #ifndef QX_NX_WRITE_DIMENSIONS_ORDINATE_DIMS_H
 #define QX_NX_WRITE_DIMENSIONS_ORDINATE_DIMS_H
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 struct dimension2;
 // A horizontal (sub_type 0) or vertical (1) ordinate record with three
 // datums: objects[0] the origin's object, objects[1] the dimensioned one.

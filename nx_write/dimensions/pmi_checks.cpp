@@ -12,7 +12,7 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_attr.h"
+#include "platform/nx_ugopen/uf_attr.h"
 
 #include <cmath>
 #include <cstdlib>

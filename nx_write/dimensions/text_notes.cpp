@@ -10,9 +10,9 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drafting_prefs.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <algorithm>
 #include <array>

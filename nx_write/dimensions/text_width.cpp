@@ -8,9 +8,9 @@
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/text_stroke_buffer.h"
 #include "nx_write/dimensions/font_mapping.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #ifndef QX_NX_WRITE_DIMENSIONS_TEXT_WIDTH_H
 #define QX_NX_WRITE_DIMENSIONS_TEXT_WIDTH_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct pen_data;
 

@@ -17,12 +17,12 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/assortpart_lists.h"
 #include "nx_write/dimensions/dim2_notes.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <algorithm>
 #include <cmath>

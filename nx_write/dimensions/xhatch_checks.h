@@ -6,7 +6,7 @@
 #define QX_NX_WRITE_DIMENSIONS_XHATCH_CHECKS_H
 
 #include "nx_read/features/curve_pair_ends.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

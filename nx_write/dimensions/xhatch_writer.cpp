@@ -13,13 +13,13 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/xhatch_checks.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cctype>
 #include <cmath>

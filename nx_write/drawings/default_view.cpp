@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/log/run_log.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 int set_default_view_ug(void)
 {

@@ -18,10 +18,10 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/view_pass.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "gco/transforms/gdt_frames.h"
 #include "nx_write/drawings/gdt_instances.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_so.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_so.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #ifndef QX_NX_WRITE_DRAWINGS_GDT_DATUMS_H
 #define QX_NX_WRITE_DRAWINGS_GDT_DATUMS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 struct UF_GDT_datum_ref_s;

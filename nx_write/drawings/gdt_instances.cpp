@@ -10,13 +10,13 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #ifndef QX_NX_WRITE_DRAWINGS_GDT_INSTANCES_H
 #define QX_NX_WRITE_DRAWINGS_GDT_INSTANCES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 struct Gco_char_block2;

@@ -7,7 +7,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/gdt_frames.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/uf_gdt.h"
+#include "platform/nx_ugopen/uf_gdt.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,9 +13,9 @@
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/line_pcurves.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl_face.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 
 #include <cmath>
 #include <cstdlib>

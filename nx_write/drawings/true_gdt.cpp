@@ -18,10 +18,10 @@
 #include "nx_write/drawings/gdt_placement.h"
 #include "nx_write/drawings/gdt_sizes.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstdio>

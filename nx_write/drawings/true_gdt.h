@@ -6,7 +6,7 @@
 #ifndef QX_NX_WRITE_DRAWINGS_TRUE_GDT_H
 #define QX_NX_WRITE_DRAWINGS_TRUE_GDT_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <cstdint>
 

@@ -20,10 +20,10 @@
 #include "gco/store/store.h"
 #include "nx_read/views/info_listing.h"
 #include "nx_read/views/view_objects.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 bool dummy_view_made_ug = false;
 

@@ -4,7 +4,7 @@
 #ifndef QX_NX_WRITE_DRAWINGS_VIEW_3D_CREATE_H
 #define QX_NX_WRITE_DRAWINGS_VIEW_3D_CREATE_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct view_3d;

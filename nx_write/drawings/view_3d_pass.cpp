@@ -16,11 +16,11 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/view_3d_create.h"
-#include "platform/nx/nx_open_exception.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/nx_open_exception.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 struct pmi_scope {

@@ -10,11 +10,11 @@
 #include "gco/records/rec_view3d.h"
 #include "nx_read/views/view_objects.h"
 #include "nx_write/drawings/view_3d_create.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 // The name a view gives up while its section view takes the name over.

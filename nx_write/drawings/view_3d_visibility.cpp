@@ -16,12 +16,12 @@
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/view_3d_create.h"
-#include "platform/nx/nx_open_exception.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/nx_open_exception.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 const int QX_GCO_VIEW_3D_LAYMASK = 20141222;

@@ -27,10 +27,10 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_draw.h"
+#include "platform/nx_ugopen/uf_draw.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/uf_mtx.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #define QX_NX_WRITE_DRAWINGS_VIEW_PASS_H
 
 #include "nx_write/drawings/view_erase.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_block;
 struct gco_data;

@@ -14,12 +14,12 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_open_drafting.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_drafting.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 int process_view_ent_visibility(int first, int end, gco_block *block)
 {

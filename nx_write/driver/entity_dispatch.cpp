@@ -40,11 +40,11 @@
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
 #include "nx_write/core/trimmed_faces.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 namespace {
 int write_composite(const char *name, gco_data *entries, int num_ents, double scale,
                     const double placement[12], const comp_crv *rd)

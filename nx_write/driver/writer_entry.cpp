@@ -53,9 +53,9 @@
 #include "nx_write/drawings/view_3d_create.h"
 #include "nx_write/core/store_preparation.h"
 #include "nx_write/core/written_records.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 nx_writer_state nx_writer;
 

@@ -15,12 +15,12 @@
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_mtx.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -19,12 +19,12 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
-#include "platform/nx/nx_open_components.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_assemblies/nx_open_components.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 namespace {
 

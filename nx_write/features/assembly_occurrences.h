@@ -9,7 +9,7 @@
 #ifndef QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
 #define QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
 

@@ -7,7 +7,7 @@
 #include "frame/log/run_log.h"
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 namespace {
 const char *const NO_SOURCE = "Not_available";

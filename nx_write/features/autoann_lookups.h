@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct attr_map_table;
 

@@ -12,10 +12,10 @@
 #include "nx_write/core/attribute_transfer.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/features/assembly_occurrences.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

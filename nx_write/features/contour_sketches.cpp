@@ -20,11 +20,11 @@
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/sketch_constraints.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_mtx.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstdio>

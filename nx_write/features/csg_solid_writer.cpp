@@ -26,12 +26,12 @@
 #include "nx_write/core/valprops.h"
 #include "parasolid/csg/csg_prep_offsets.h"
 #include "parasolid/csg/ps_csg_sheets.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <cstdio>
 #include <cstdlib>

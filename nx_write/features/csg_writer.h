@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
-#include "platform/nx/uf_exp.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_exp.h"
 
 struct csg_solid_summary_node;
 struct gco_data;

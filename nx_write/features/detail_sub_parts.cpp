@@ -25,10 +25,10 @@
 #include "nx_write/core/solid_converter.h"
 #include "nx_write/core/valprops.h"
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 #include <cstdio>

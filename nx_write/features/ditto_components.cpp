@@ -20,11 +20,11 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/valprops.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_undo.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_undo.h"
 
 #include <cmath>
 #include <cstdio>

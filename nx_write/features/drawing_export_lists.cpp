@@ -7,13 +7,13 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_attr_delete.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_group.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_patt.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_attr_delete.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_group.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_patt.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <algorithm>
 #include <cstdio>

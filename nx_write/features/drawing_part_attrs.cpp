@@ -11,11 +11,11 @@
 #include "nx_write/features/attr_value_fit.h"
 #include "nx_write/features/autoann_lookups.h"
 #include "nx_write/features/drawing_patterns.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_patt.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_patt.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_disp.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_disp.h"
 
 #include <cstdlib>
 

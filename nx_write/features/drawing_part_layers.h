@@ -4,7 +4,7 @@
 #ifndef QX_NX_WRITE_FEATURES_DRAWING_PART_LAYERS_H
 #define QX_NX_WRITE_FEATURES_DRAWING_PART_LAYERS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Entry i holds UF_LAYER_ask_status of layer i + 1 in the display part. 0.
 int ask_layer_status_table(int table[256]);

@@ -5,7 +5,7 @@
 #include "frame/log/uf_check.h"
 #include "frame/util/util_files.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cctype>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #define QX_NX_WRITE_FEATURES_DRAWING_PART_NAMES_H
 
 #include "nx_write/features/autoann_lookups.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 #include <vector>

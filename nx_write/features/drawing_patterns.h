@@ -6,7 +6,7 @@
 #ifndef QX_NX_WRITE_FEATURES_DRAWING_PATTERNS_H
 #define QX_NX_WRITE_FEATURES_DRAWING_PATTERNS_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 

@@ -11,11 +11,11 @@
 #include "nx_read/core/display_for_save.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/features/master_model.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #define QX_NX_WRITE_FEATURES_EDGE_FEATURES_H
 
 #include "nx_write/core/feature_edges.h"
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 struct csg_solid_summary_node;
 struct gco_data;

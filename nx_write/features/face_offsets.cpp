@@ -11,9 +11,9 @@
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_psol.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_taper.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_taper.h"
 
 #include <cmath>
 #include <cstdlib>

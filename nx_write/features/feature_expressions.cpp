@@ -9,9 +9,9 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "gco/transforms/expression_scaling.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -17,11 +17,11 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/edge_face_boxes.h"
 #include "nx_write/core/open_solid_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <algorithm>
 #include <array>

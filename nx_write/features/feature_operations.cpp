@@ -12,8 +12,8 @@
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
 
 #include <cstdlib>
 #include <cstring>

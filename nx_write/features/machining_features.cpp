@@ -10,11 +10,11 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_psol.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_holes.h"
-#include "platform/nx/uf_modl_pockets.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_modl_pockets.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -17,11 +17,11 @@
 #include "nx_write/core/solid_converter.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <cstdlib>
 #include <cstring>

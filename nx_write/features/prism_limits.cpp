@@ -20,12 +20,12 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/core/surface_writers.h"
 #include "nx_write/features/feature_vectors.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdlib>

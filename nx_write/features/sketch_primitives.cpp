@@ -15,13 +15,13 @@
 #include "geometry/entity_ops/plane_relations.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_mtx.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_monikers.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -21,10 +21,10 @@
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
 #include "parasolid/write/ps_signal_handler.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdio>

@@ -13,12 +13,12 @@
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/geometry/ps_patches.h"
 #include "parasolid/geometry/ps_surfaces.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdlib>
 #include <vector>

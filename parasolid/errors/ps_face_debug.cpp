@@ -7,11 +7,11 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_pending.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdlib>
 

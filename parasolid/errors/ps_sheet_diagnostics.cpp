@@ -4,9 +4,9 @@
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstring>
 #include <vector>

@@ -14,9 +14,9 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/geometry/ps_curve_services.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>

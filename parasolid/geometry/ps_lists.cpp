@@ -3,9 +3,9 @@
 
 #include "frame/log/run_log.h"
 #include "parasolid/errors/ps_errors.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_surfaces.h"
-#include "platform/kernel/ki_codes.h"
+#include "platform/kernel_ki/ki_codes.h"
 
 #include <cstdlib>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/record_vectors.h"
 #include "parasolid/errors/ps_errors.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_geometry.h"
 
 #include <cmath>
 #include <vector>

@@ -16,9 +16,9 @@
 #include "geometry/kernels/swept_surface_eval.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/geometry/ps_curves.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_transform.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,11 +11,11 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cmath>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "parasolid/read/ps_check_sampling.h"
-#include "platform/kernel/ki_points.h"
+#include "platform/kernel_ki/ki_points.h"
 
 #include <algorithm>
 #include <cmath>

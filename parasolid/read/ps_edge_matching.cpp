@@ -14,9 +14,9 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdio>

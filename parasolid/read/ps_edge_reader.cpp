@@ -16,11 +16,11 @@
 #include "parasolid/read/ps_curve_readers.h"
 #include "parasolid/read/ps_edge_curves.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdlib>

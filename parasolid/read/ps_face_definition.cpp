@@ -25,7 +25,7 @@
 #include "parasolid/read/ps_pole_uv_curves.h"
 #include "parasolid/read/ps_sphere_poles.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_codes.h"
+#include "platform/kernel_ki/ki_codes.h"
 
 #include <algorithm>
 #include <cmath>

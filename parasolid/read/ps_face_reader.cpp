@@ -1,6 +1,6 @@
 // Kernel faces read into store faces.
 #include "parasolid/read/ps_face_reader.h"
-#include "platform/kernel/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -17,13 +17,13 @@
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
 #include "parasolid/read/ps_surface_readers.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/kernel/ki_face_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_face_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -19,12 +19,12 @@
 #include "parasolid/read/ps_face_definition.h"
 #include "parasolid/read/ps_sphere_poles.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <algorithm>
 #include <cmath>

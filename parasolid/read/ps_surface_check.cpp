@@ -17,11 +17,11 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "parasolid/read/ps_check_face_points.h"
 #include "parasolid/read/ps_edge_check.h"
-#include "platform/kernel/ki_face_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_points.h"
+#include "platform/kernel_ki/ki_face_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_points.h"
 
 #include <algorithm>
 #include <cmath>

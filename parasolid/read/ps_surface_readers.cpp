@@ -12,11 +12,11 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/knot_multiplicities.h"
 #include "parasolid/read/ps_read_store.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_face_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_face_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -14,12 +14,12 @@
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <vector>
 

@@ -17,13 +17,13 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_sweeps.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_sweeps.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <vector>

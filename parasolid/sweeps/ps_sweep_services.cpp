@@ -8,10 +8,10 @@
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/attributes/ps_monikers.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_regions.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_regions.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,11 +13,11 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_sweeps.h"
-#include "platform/kernel/ki_topology.h"
-#include "platform/kernel/ki_transform.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_sweeps.h"
+#include "platform/kernel_ki/ki_topology.h"
+#include "platform/kernel_ki/ki_transform.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -16,14 +16,14 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "parasolid/errors/ps_face_debug.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "brep/split/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
-#include "brep/fix/edge_vertex_tols.h"
+#include "brep/fix_passes/edge_vertex_tols.h"
 #include "parasolid/write/ps_fixed_solid_check.h"
 #include "brep/prep/corner_snap.h"
 #include "brep/prep/small_features.h"
@@ -34,10 +34,10 @@
 #include "parasolid/write/ps_topology_table.h"
 #include "parasolid/write/ps_vertex_corner_gaps.h"
 #include "parasolid/write/ps_vertex_fixing.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstdlib>
 #include <vector>

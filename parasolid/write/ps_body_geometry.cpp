@@ -20,13 +20,13 @@
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/write/ps_repairs.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <utility>
 #include <vector>

@@ -4,10 +4,10 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdlib>

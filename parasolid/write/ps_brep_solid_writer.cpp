@@ -31,9 +31,9 @@
 #include "parasolid/write/ps_sheet_from_face.h"
 #include "parasolid/write/ps_solid_sewing.h"
 #include "parasolid/write/ps_vertex_fixing.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,12 +6,12 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
-#include "platform/kernel/ki_edge_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 #include "gco/store/store.h"
 #include "parasolid/write/ps_body_geometry.h"
 #include "parasolid/write/ps_topology_table.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "parasolid/write/ps_kernel_environment.h"
 
 #include "frame/log/run_log.h"
-#include "platform/kernel/ki_marks.h"
+#include "platform/kernel_ki/ki_marks.h"
 
 namespace {
 int environment = -1;

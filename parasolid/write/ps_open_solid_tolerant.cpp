@@ -1,7 +1,7 @@
 // Tolerant one-piece sheet bodies of store open solids.
 #include "parasolid/write/ps_open_solid_tolerant.h"
 
-#include "brep/fix/edge_vertex_tols.h"
+#include "brep/fix_passes/edge_vertex_tols.h"
 #include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -17,11 +17,11 @@
 #include "parasolid/write/ps_open_solid_topology.h"
 #include "parasolid/write/ps_repairs.h"
 #include "parasolid/write/ps_vertex_corner_gaps.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdlib>
 #include <string>

@@ -8,9 +8,9 @@
 #include "gco/store/store.h"
 #include "gco/transforms/brep_extraction.h"
 #include "parasolid/write/ps_topology_table.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_mend.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstdlib>
 #include <string>

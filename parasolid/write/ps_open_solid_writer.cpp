@@ -25,9 +25,9 @@
 #include "parasolid/write/ps_sew_bodies.h"
 #include "parasolid/write/ps_sheet_from_face.h"
 #include "parasolid/write/ps_vertex_fixing.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdlib>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "parasolid/errors/ps_errors.h"
-#include "platform/kernel/ki_repair.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_repair.h"
+#include "platform/kernel_ki/ki_session.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "gco/store/store.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_kernel_environment.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
-#include "platform/kernel/pk_sew.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
+#include "platform/kernel_ki/pk_sew.h"
 
 #include <cstdlib>
 #include <vector>

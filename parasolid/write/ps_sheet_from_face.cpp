@@ -20,11 +20,11 @@
 #include "parasolid/write/face_structure_dump.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_sp_curves.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_faces.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_faces.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_open_solid_writer.h"
-#include "platform/kernel/ki_pending.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_abort.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <csignal>
 #include <cstring>

@@ -8,14 +8,14 @@
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_sew_bodies.h"
-#include "platform/kernel/ki_body_ops.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_marks.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
-#include "platform/kernel/pk_sew.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
+#include "platform/kernel_ki/pk_sew.h"
 
 #include <algorithm>
 #include <array>

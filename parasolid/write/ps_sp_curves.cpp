@@ -7,9 +7,9 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
 
 #include <vector>
 

@@ -7,9 +7,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cstdlib>
 #include <cstring>

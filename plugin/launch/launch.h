@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/nx/uf.h"
+#include "platform/nx_ugopen/uf.h"
 
 // System codes of the translation pairs.
 enum {

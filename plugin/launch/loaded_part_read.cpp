@@ -13,8 +13,8 @@
 #include "plugin/launch/launch.h"
 #include "plugin/launch/loaded_part.h"
 #include "plugin/pmi/stroke_engine.h"
-#include "platform/nx/nx_codes.h"
-#include "platform/nx/nx_open_session.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_core/nx_open_session.h"
 
 #include <cstdio>
 #include <cstdlib>

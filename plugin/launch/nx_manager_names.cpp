@@ -3,8 +3,8 @@
 // from what NX Manager and NX answer for it.
 #include "plugin/launch/launch.h"
 
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ugmgr.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ugmgr.h"
 #include "platform/os/os_files.h"
 
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "plugin/launch/launch.h"
 #include "plugin/launch/options_files.h"
 #include "plugin/options/config_file_args.h"
-#include "platform/nx/uf.h"
+#include "platform/nx_ugopen/uf.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "plugin/launch/launch.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/os/os_files.h"
 
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "plugin/launch/launch.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ui.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ui.h"
 
 #include <cctype>
 #include <cstdarg>

@@ -7,8 +7,8 @@
 #include "frame/log/translator_options.h"
 #include "plugin/launch/launch.h"
 #include "plugin/launch/option_exchange.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ui.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ui.h"
 
 #include <cstdlib>
 #include <cstring>

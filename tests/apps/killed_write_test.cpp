@@ -3,8 +3,8 @@
 // that was there before is untouched, and the process ends by the signal.
 // Files a killed run could not remove are removed by the next run.
 #include "run_program.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 

@@ -20,7 +20,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 

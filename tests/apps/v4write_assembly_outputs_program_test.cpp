@@ -7,7 +7,7 @@
 #include "run_program.h"
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // refused with its name, the rest of the part is written, and the run ends
 // in seconds with a non-zero code that its last line gives.
 #include "run_program.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/transmit_sealing.h"
 

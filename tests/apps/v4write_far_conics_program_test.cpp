@@ -8,7 +8,7 @@
 
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 

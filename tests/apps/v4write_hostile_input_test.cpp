@@ -3,8 +3,8 @@
 // is refused with a clear message and a true completion code, and every
 // file that was there before is as it was.
 #include "run_program.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 

@@ -1,7 +1,7 @@
 // vo2406_v4write run end to end, as a new user would: its command line, its
 // progress file and completion code, on a part that v4read_vo2406 wrote.
 #include "run_program.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/nx_read/fake_tool.h"
 #include "tests/support/nx_part_builder.h"

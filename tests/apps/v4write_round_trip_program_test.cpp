@@ -22,7 +22,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 

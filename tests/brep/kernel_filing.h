@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tests/support/brep_kernel_bridge.h"
 
 // The number of faults the checker finds on the body, -1 when it fails.

@@ -9,8 +9,8 @@
 #include "gco/records/rec_conic.h"
 #include "geometry/entity_ops/surface_conversions.h"
 #include "frame/log/translator_options.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tests/geometry/surface_records.h"
 #include "tests/geometry/test_store.h"
 

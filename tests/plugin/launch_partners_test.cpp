@@ -3,12 +3,12 @@
 // configurations and runs a translator, passing on its exit code; a dialog
 // library's ufsta reads the loadOptions file, writes the options file and
 // returns its status.
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_exit.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_exit.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/os/os_libraries.h"
 #include "platform/os/os_process.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

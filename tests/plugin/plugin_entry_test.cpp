@@ -1,10 +1,10 @@
 // The plug-in as NX runs it: the host stand-in displays a part, loads
 // libug_inproc2406.so and calls ufusr for each menu action; every dialog is
 // one line of its output.
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/apps/run_program.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The NX host stand-in runs a plug-in library built by the plug-in rule as
 // NX does: it displays the part, loads the library and calls ufusr once per
 // action; every dialog is one line, and button dialogs take the answers.
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/apps/run_program.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // by the run services (frame_base), so that the library links a library of
 // the system and the operating-system layer, as the plug-in does.
 #include "frame/log/child_process.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exit.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ui.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exit.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ui.h"
 
 #include <cstdlib>
 #include <cstring>

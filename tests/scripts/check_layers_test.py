@@ -90,8 +90,8 @@ def platform_stand_ins_are_layered_too():
     with tempfile.TemporaryDirectory() as root:
         sound_tree(root)
         write(root, "platform/CMakeLists.txt", "qx_library(platform)\n")
-        write(root, "platform/nx/uf.h", "int uf(void);\n")
-        write(root, "platform/os/os_files.h", '#include "platform/nx/uf.h"\n')
+        write(root, "platform/nx_ugopen/uf.h", "int uf(void);\n")
+        write(root, "platform/os/os_files.h", '#include "platform/nx_ugopen/uf.h"\n')
         code, out = run(root)
         assert code == 1, out
         assert "platform/os/os_files.h:1: platform/os includes platform/nx" in out, out
@@ -109,7 +109,7 @@ def rooms_of_a_library_include_only_downwards():
         ("brep/split/edge_fitters.cpp", "brep/check/short_edges.h",
          "brep/split/edge_fitters.cpp:1: brep/split includes brep/check "
          "(brep/check/short_edges.h), which is not below it"),
-        ("brep/prep/corner_snap.cpp", "brep/fix/plane_solver.h",
+        ("brep/prep/corner_snap.cpp", "brep/fix_solvers/plane_solver.h",
          "brep/prep/corner_snap.cpp:1: brep/prep includes brep/fix"),
         ("gco/store/store.cpp", "gco/records/rec_point.h",
          "gco/store/store.cpp:1: gco/store includes gco/records"),

@@ -52,7 +52,7 @@
 
 #include "brep/check/solid_check.h"
 #include "brep/check/solid_gaps.h"
-#include "brep/fix/fixer_face_index.h"
+#include "brep/fix_passes/fixer_face_index.h"
 
 #include <vector>
 

@@ -17,12 +17,12 @@
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/write/ps_body_geometry.h"
 
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <algorithm>
 #include <cmath>

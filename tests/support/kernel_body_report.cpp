@@ -1,13 +1,13 @@
 // Texts of the kernel stand-in's measures, check and deviations of a body.
 #include "tests/support/kernel_body_report.h"
 
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
 #include <cstdio>

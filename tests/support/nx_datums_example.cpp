@@ -1,10 +1,10 @@
 // The example part of datums and tracelines (nx_datums_example.h).
 #include "tests/support/nx_datums_example.h"
 
-#include "platform/nx/nx_open_datums.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_geometry/nx_open_datums.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <vector>

@@ -2,16 +2,16 @@
 // pattern of a pattern part.
 #include "tests/support/nx_drawings_example.h"
 
-#include "platform/nx/nx_seed.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_group.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_patt.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_seed.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_group.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_patt.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #ifndef QX_TESTS_SUPPORT_NX_DRAWINGS_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_DRAWINGS_EXAMPLE_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #define NXB_DRAWING_SEED "drawing_seed.prt"
 

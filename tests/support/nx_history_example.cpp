@@ -2,17 +2,17 @@
 // (nx_history_example.h).
 #include "tests/support/nx_history_example.h"
 
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_blends.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_modl_holes.h"
-#include "platform/nx/uf_modl_iset.h"
-#include "platform/nx/uf_modl_pockets.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf_modl_pockets.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 

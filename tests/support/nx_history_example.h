@@ -11,7 +11,7 @@
 #ifndef QX_TESTS_SUPPORT_NX_HISTORY_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_HISTORY_EXAMPLE_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 #include <string>
 

@@ -2,16 +2,16 @@
 // bodies (nx_links_example.h).
 #include "tests/support/nx_links_example.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_so.h"
-#include "platform/nx/uf_wave.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_wave.h"
+#include "platform/nx_core/nx_test.h"
 #include "tests/support/nx_part_builder.h"
 
 namespace {

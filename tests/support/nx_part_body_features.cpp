@@ -6,19 +6,19 @@
 // over bodies the kernel made and through the trim and patch calls.
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_features.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_features.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <cmath>
 #include <cstdio>

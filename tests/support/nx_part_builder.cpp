@@ -1,17 +1,17 @@
 // Test support: stand-in NX parts from a table of objects.
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_ps.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ps.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstring>
 

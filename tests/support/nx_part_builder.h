@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Rows of the table that are no objects of their own.
 enum {

@@ -3,9 +3,9 @@
 // the example rows of them.
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_modl_mswp.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_modl_mswp.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 

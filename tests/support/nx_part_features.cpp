@@ -3,14 +3,14 @@
 // part of solid features.
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_surf.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,11 +4,11 @@
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_part_pick.h"
 
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_holes.h"
-#include "platform/nx/uf_modl_iset.h"
-#include "platform/nx/uf_modl_pockets.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf_modl_pockets.h"
 
 #include <string>
 

@@ -4,12 +4,12 @@
 #include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_part_pick.h"
 
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_blends.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_taper.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_taper.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #ifndef QX_TESTS_SUPPORT_NX_PART_PICK_H
 #define QX_TESTS_SUPPORT_NX_PART_PICK_H
 
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl.h"
 #include "tests/support/nx_part_builder.h"
 
 // The edges (`edges`) or faces of a body that a row's points from value

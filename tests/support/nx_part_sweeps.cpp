@@ -4,13 +4,13 @@
 // makes them, and the example rows of them.
 #include "tests/support/nx_part_builder.h"
 
-#include "platform/nx/nx_open_datums.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_sweep.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_geometry/nx_open_datums.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Pattern parts of drawing symbols: outlines of lines, one with notes.
 #include "tests/support/nx_pattern_parts.h"
 
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
 // The example part of lightweight sections (nx_sections_example.h).
 #include "tests/support/nx_sections_example.h"
 
-#include "platform/nx/nx_open_lw_sections.h"
-#include "platform/nx/nx_section_views.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
+#include "platform/nx_drafting/nx_section_views.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // What the example holds, by tag.
 struct nxb_sketch_example {

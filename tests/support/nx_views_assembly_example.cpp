@@ -3,11 +3,11 @@
 #include "tests/support/nx_views_assembly_example.h"
 #include "tests/support/nx_assembly_example.h"
 
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstring>
 

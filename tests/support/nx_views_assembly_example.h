@@ -9,7 +9,7 @@
 #ifndef QX_TESTS_SUPPORT_NX_VIEWS_ASSEMBLY_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_VIEWS_ASSEMBLY_EXAMPLE_H
 
-#include "platform/nx/uf_defs.h"
+#include "platform/nx_ugopen/uf_defs.h"
 
 // Tags while the top part is still loaded.
 struct nxb_views_assembly_example {

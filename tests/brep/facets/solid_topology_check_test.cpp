@@ -2,7 +2,7 @@
 // at a time: each fault's lines, the summary and the result.
 #include "brep/facets/solid_topology_check.h"
 #include "frame/log/translator_options.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tests/support/kernel_body_report.h"
 #include "gco/records/rec_topology.h"

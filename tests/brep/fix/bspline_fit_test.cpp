@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/bspline_fit.h"
-#include "brep/fix/bspline_massage.h"
+#include "brep/fix_passes/bspline_fit.h"
+#include "brep/fix_passes/bspline_massage.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

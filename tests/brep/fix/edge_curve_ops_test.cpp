@@ -11,10 +11,10 @@
 #include <cmath>
 #include <vector>
 
-#include "brep/fix/edge_curve_ends.h"
-#include "brep/fix/psurf_boundary_edges.h"
-#include "brep/fix/psurf_boundary_fit.h"
-#include "brep/fix/psurf_boundary_points.h"
+#include "brep/fix_passes/edge_curve_ends.h"
+#include "brep/fix_passes/psurf_boundary_edges.h"
+#include "brep/fix_passes/psurf_boundary_fit.h"
+#include "brep/fix_passes/psurf_boundary_points.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
@@ -31,7 +31,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"

@@ -11,7 +11,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tests/support/kernel_body_report.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brep/split/curve_reversal.h"
-#include "brep/fix/edge_fix_type5.h"
+#include "brep/fix_passes/edge_fix_type5.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/edge_curve_ends.h"
-#include "brep/fix/edge_fix_pass.h"
-#include "brep/fix/edge_fix_type0.h"
+#include "brep/fix_passes/edge_curve_ends.h"
+#include "brep/fix_passes/edge_fix_pass.h"
+#include "brep/fix_passes/edge_fix_type0.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -29,7 +29,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brep/check/solid_check_attributes.h"
-#include "brep/fix/edge_vertex_tols.h"
+#include "brep/fix_passes/edge_vertex_tols.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "brep/fix/fixer_checks.h"
+#include "brep/fix_passes/fixer_checks.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/plane_plane_fixes.h"
-#include "brep/fix/plane_point_fixes.h"
-#include "brep/fix/plane_solver.h"
-#include "brep/fix/plane_srev_tcyl_fixes.h"
+#include "brep/fix_solvers/plane_plane_fixes.h"
+#include "brep/fix_solvers/plane_point_fixes.h"
+#include "brep/fix_solvers/plane_solver.h"
+#include "brep/fix_solvers/plane_srev_tcyl_fixes.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -28,7 +28,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_projection.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/brep/prep/prep_fixtures.h"
 #include "tests/support/brep_constraint_rows.h"
 #include "tests/support/brep_fixer_fixtures.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "brep/check/face_curvelist.h"
-#include "brep/fix/edge_fix_pass.h"
-#include "brep/fix/psurf_twin_split.h"
-#include "brep/fix/vertex_origin_pass.h"
+#include "brep/fix_passes/edge_fix_pass.h"
+#include "brep/fix_solvers/psurf_twin_split.h"
+#include "brep/fix_passes/vertex_origin_pass.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -25,7 +25,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/surface_closure.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_constraint_rows.h"
 #include "tests/support/brep_fixer_fixtures.h"

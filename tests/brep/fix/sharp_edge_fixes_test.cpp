@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/edge_fix_type2.h"
-#include "brep/fix/plane_cone_section.h"
-#include "brep/fix/plane_edge_fixes.h"
-#include "brep/fix/psurf_boundary_move.h"
+#include "brep/fix_passes/edge_fix_type2.h"
+#include "brep/fix_passes/plane_cone_section.h"
+#include "brep/fix_passes/plane_edge_fixes.h"
+#include "brep/fix_passes/psurf_boundary_move.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -27,7 +27,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"

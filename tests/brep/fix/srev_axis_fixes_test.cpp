@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "brep/fix/srev_coaxial_fixes.h"
-#include "brep/fix/srev_parallel_fixes.h"
+#include "brep/fix_solvers/srev_coaxial_fixes.h"
+#include "brep/fix_solvers/srev_parallel_fixes.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_string.h"

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "brep/fix/srev_echo_type10.h"
-#include "brep/fix/srev_plane_fixes.h"
-#include "brep/fix/srev_type7_fix.h"
+#include "brep/fix_solvers/srev_echo_type10.h"
+#include "brep/fix_solvers/srev_plane_fixes.h"
+#include "brep/fix_solvers/srev_type7_fix.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"

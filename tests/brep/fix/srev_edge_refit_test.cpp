@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "brep/fix/srev_edge_refit.h"
+#include "brep/fix_solvers/srev_edge_refit.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/srev_fillet_edges.h"
-#include "brep/fix/srev_fillet_type10.h"
-#include "brep/fix/srev_fillet_type11.h"
+#include "brep/fix_solvers/srev_fillet_edges.h"
+#include "brep/fix_solvers/srev_fillet_type10.h"
+#include "brep/fix_solvers/srev_fillet_type11.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_string.h"

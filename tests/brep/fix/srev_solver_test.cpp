@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/srev_double_type5.h"
-#include "brep/fix/srev_fillet_edges.h"
-#include "brep/fix/srev_solver.h"
+#include "brep/fix_solvers/srev_double_type5.h"
+#include "brep/fix_solvers/srev_fillet_edges.h"
+#include "brep/fix_solvers/srev_solver.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/tcyl_generator_fixes.h"
+#include "brep/fix_solvers/tcyl_generator_fixes.h"
 #include "brep/prep/fixer_geometry.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

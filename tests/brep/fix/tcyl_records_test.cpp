@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/fix/tcyl_records.h"
-#include "brep/fix/tcyl_ruling_refit.h"
+#include "brep/fix_solvers/tcyl_records.h"
+#include "brep/fix_solvers/tcyl_ruling_refit.h"
 #include "brep/prep/fixer_geometry.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

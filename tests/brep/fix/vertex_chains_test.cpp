@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "brep/fix/vertex_chains.h"
-#include "brep/fix/vertex_origin_pass.h"
+#include "brep/fix_passes/vertex_chains.h"
+#include "brep/fix_passes/vertex_origin_pass.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"

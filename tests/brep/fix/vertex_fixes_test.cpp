@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "brep/fix/vertex_intersection_fixes.h"
-#include "brep/fix/vertex_point_fixes.h"
-#include "brep/fix/vertex_two_surface_fixes.h"
+#include "brep/fix_passes/vertex_intersection_fixes.h"
+#include "brep/fix_passes/vertex_point_fixes.h"
+#include "brep/fix_passes/vertex_two_surface_fixes.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psurface.h"

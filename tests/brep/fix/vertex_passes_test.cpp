@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "brep/fix/multi_surface_vertices.h"
-#include "brep/fix/vertex_origin_pass.h"
+#include "brep/fix_passes/multi_surface_vertices.h"
+#include "brep/fix_passes/vertex_origin_pass.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "brep/fix/zero_length_edges.h"
+#include "brep/fix_passes/zero_length_edges.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"

@@ -16,7 +16,7 @@
 #include "brep/primitives/brep_table.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
-#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tests/support/kernel_body_report.h"
 
@@ -25,7 +25,7 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 
-#include "platform/kernel/kernel_occt.h"
+#include "platform/kernel_store/kernel_occt.h"
 #endif
 
 struct sweep_occt_solid {

@@ -17,11 +17,11 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/facet_attributes.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/uf_facet.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_ugopen/uf_facet.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <array>
 #include <cmath>

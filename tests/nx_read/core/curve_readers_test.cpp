@@ -9,8 +9,8 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <list>
 

@@ -10,8 +10,8 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

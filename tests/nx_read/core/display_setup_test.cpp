@@ -5,12 +5,12 @@
 #include "nx_read/core/reader_state.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/uf_disp.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "nx_read/core/display_setup.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdio>
 

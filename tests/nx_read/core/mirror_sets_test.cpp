@@ -2,10 +2,10 @@
 // member's set suppressing what it mirrors from the member's place on.
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_modl_sets.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_sets.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 

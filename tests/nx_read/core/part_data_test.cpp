@@ -9,11 +9,11 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "tests/platform/kernel/kernel_fixture.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_layer.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "tests/platform/kernel_fixture.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_layer.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 

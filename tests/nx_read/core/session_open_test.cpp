@@ -4,7 +4,7 @@
 #include "nx_read/core/session_open.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
-#include "platform/nx/uf_assem.h"
+#include "platform/nx_ugopen/uf_assem.h"
 
 #include <fstream>
 

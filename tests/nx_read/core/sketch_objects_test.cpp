@@ -5,11 +5,11 @@
 #include "gco/store/store.h"
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/sketch_objects.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/nx/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 
 #include <cmath>
 #include <vector>

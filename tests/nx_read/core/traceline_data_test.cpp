@@ -9,8 +9,8 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "platform/nx/nx_open_datums.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_geometry/nx_open_datums.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>

@@ -8,9 +8,9 @@
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "gco/store/attributes.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 namespace {
 

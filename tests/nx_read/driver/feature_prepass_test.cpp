@@ -11,7 +11,7 @@
 #include "nx_read/features/feature_dispatch.h"
 #include "nx_read/core/nx_reader.h"
 #include "nx_read/core/reader_state.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"

@@ -12,12 +12,12 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
 #include "nx_write/features/edge_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_blends.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <gp_Lin.hxx>

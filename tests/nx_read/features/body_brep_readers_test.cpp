@@ -12,13 +12,13 @@
 #include "nx_read/features/body_brep_readers.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

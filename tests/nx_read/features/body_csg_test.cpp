@@ -13,11 +13,11 @@
 #include "nx_read/features/body_history.h"
 #include "nx_read/features/feature_dispatch.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <BRepAlgoAPI_Cut.hxx>

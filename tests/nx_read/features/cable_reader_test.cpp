@@ -12,9 +12,9 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepCheck_Analyzer.hxx>

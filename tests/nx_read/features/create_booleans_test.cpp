@@ -4,9 +4,9 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 

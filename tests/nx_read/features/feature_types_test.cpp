@@ -2,8 +2,8 @@
 // its master, and the sequence numbers of feature names.
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_types.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_history_example.h"
 

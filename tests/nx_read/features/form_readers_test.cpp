@@ -10,12 +10,12 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/features/feature_readers.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_pockets.h"
-#include "platform/nx/uf_modl_history.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_pockets.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <cmath>

@@ -10,12 +10,12 @@
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_holes.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <cmath>

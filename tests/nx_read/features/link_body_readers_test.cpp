@@ -9,9 +9,9 @@
 #include "nx_read/core/body_selection.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/feature_readers.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 
 #include <BRepCheck_Analyzer.hxx>

@@ -3,8 +3,8 @@
 #ifndef QX_TESTS_NX_READ_FEATURES_OCCT_BODY_VOLUME_H
 #define QX_TESTS_NX_READ_FEATURES_OCCT_BODY_VOLUME_H
 
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

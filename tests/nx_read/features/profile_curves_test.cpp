@@ -10,12 +10,12 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/profile_curves.h"
 #include "nx_read/features/profile_utilities.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/uf_modl_blends.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -10,7 +10,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/profile_curves.h"
 #include "nx_read/features/region_curves.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>

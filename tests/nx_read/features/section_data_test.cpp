@@ -3,8 +3,8 @@
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "nx_read/features/section_data.h"
-#include "platform/nx/uf_modl_mswp.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_modl_mswp.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <cstring>

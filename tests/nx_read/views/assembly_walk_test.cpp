@@ -13,7 +13,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "platform/nx/uf_assem.h"
+#include "platform/nx_ugopen/uf_assem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "gco/records/rec_sketch.h"
 #include "gco/store/store.h"
 #include "nx_read/views/views_pending.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 #include "gco/store/entity_header.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/views/feature_lists.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "tests/gco/attribute_store.h"
 #include "tests/nx_read/nx_read_fixture.h"
 

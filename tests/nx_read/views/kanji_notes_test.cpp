@@ -6,7 +6,7 @@
 #include "gco/store/store.h"
 #include "nx_read/views/kanji_notes.h"
 #include "nx_read/views/shift_jis.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <iconv.h>

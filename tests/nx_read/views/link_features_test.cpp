@@ -4,12 +4,12 @@
 // reference is refused.
 #include "nx_read/core/reader_state.h"
 #include "nx_read/views/link_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_history.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <string>

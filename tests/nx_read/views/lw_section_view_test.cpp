@@ -11,9 +11,9 @@
 #include "gco/records/rec_view3d.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
-#include "platform/nx/nx_open_lw_sections.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <BRepAlgoAPI_Section.hxx>

@@ -7,9 +7,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/views/pattern_parts.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_views_example.h"
 

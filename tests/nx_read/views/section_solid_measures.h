@@ -6,7 +6,7 @@
 #define QX_TESTS_NX_READ_VIEWS_SECTION_SOLID_MEASURES_H
 
 #include "gco/store/store.h"
-#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "tests/support/brep_kernel_bridge.h"
 
 #include <BRepCheck_Analyzer.hxx>

@@ -2,12 +2,12 @@
 // reader's view visibility ask for them, and objects found by name and
 // type; NX exceptions reach the progress file and fail the listing.
 #include "nx_read/views/view_objects.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "gco/records/rec_view3d.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_views_example.h"
 

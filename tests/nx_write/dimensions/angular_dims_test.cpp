@@ -7,11 +7,11 @@
 
 #include "gco/records/rec_conic.h"
 #include "nx_write/dimensions/angular_dims.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <cmath>

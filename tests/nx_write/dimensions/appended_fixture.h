@@ -6,8 +6,8 @@
 
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <algorithm>
 #include <string>

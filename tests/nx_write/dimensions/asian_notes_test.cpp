@@ -10,10 +10,10 @@
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/font_mapping.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_text.h"
-#include "platform/nx/uf_ugfont.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_text.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 
 #include <string>
 #include <vector>

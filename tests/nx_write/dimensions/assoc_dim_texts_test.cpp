@@ -6,8 +6,8 @@
 #include "tests/nx_write/dimensions/dim_writer_fixture.h"
 
 #include "nx_write/dimensions/assoc_dim_texts.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <string>

@@ -7,8 +7,8 @@
 
 #include "nx_write/dimensions/framed_appended.h"
 #include "nx_write/dimensions/label_frames.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <cstring>
 #include <string>

@@ -12,9 +12,9 @@
 #include "nx_write/dimensions/created_dim_check.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/suffix_tolerance.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstring>
 #include <string>

@@ -16,9 +16,9 @@
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/fsol_graphics.h"
 #include "nx_write/dimensions/note_texts.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cmath>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "frame/log/translator_options.h"
 #include "nx_write/dimensions/created_dim_check.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cstdlib>
 #include <string>

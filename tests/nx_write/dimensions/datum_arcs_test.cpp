@@ -10,10 +10,10 @@
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "nx_write/dimensions/datum_arcs.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
 #include <string>

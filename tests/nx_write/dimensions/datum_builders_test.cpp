@@ -12,10 +12,10 @@
 #include "gco/records/rec_topology.h"
 #include "nx_write/dimensions/datum_lines.h"
 #include "nx_write/dimensions/datum_point_builders.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <array>

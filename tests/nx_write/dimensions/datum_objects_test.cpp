@@ -12,7 +12,7 @@
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/datum_objects.h"
 #include "nx_write/dimensions/datum_point_builders.h"
-#include "platform/nx/uf_curve.h"
+#include "platform/nx_ugopen/uf_curve.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/text_controls.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,8 +9,8 @@
 #include "nx_write/dimensions/drf_pref_helpers.h"
 #include "nx_write/dimensions/drf_pref_listing.h"
 #include "nx_write/dimensions/font_mapping.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "tests/apps/run_program.h"
 
 #include <cmath>

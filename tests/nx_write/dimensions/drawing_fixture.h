@@ -9,8 +9,8 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/dimensions/drawing_view_map.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 #include <cstring>

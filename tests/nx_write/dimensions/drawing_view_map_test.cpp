@@ -4,7 +4,7 @@
 // Lengths are millimetres.
 #include "tests/nx_write/dimensions/drawing_fixture.h"
 #include "tests/apps/run_program.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
@@ -13,11 +13,11 @@
 #include "nx_write/dimensions/drawing_view_map.h"
 #include "nx_write/dimensions/labels.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,8 +10,8 @@
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/font_sampling.h"
 #include "nx_write/dimensions/text_width.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cmath>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "nx_write/dimensions/frame_texts.h"
 #include "nx_write/dimensions/framed_labels.h"
 #include "nx_write/dimensions/label_frames.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <string>
 #include <vector>

@@ -11,9 +11,9 @@
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/id_symbols.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <string>
 #include <vector>

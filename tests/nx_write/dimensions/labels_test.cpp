@@ -11,7 +11,7 @@
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/labels.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cstring>
 #include <string>

@@ -7,8 +7,8 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/text_controls.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
 #include <cstring>

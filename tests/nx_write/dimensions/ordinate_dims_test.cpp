@@ -6,9 +6,9 @@
 #include "tests/nx_write/dimensions/dim_writer_fixture.h"
 
 #include "nx_write/dimensions/ordinate_dims.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <cstdlib>

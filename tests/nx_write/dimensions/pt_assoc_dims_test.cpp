@@ -8,11 +8,11 @@
 #include "tests/nx_write/dimensions/drawing_fixture.h"
 
 #include "nx_write/dimensions/pt_assoc_dims.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf_assoc.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <cmath>

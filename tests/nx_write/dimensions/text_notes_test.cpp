@@ -13,9 +13,9 @@
 #include "nx_write/dimensions/fsol_graphics.h"
 #include "nx_write/dimensions/pmi_checks.h"
 #include "nx_write/dimensions/text_notes.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_drf.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include <cmath>

@@ -10,10 +10,10 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/xhatch_checks.h"
 #include "nx_write/dimensions/xhatch_writer.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_sket.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <array>
 #include <cmath>

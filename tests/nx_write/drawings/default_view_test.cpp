@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/drawings/drawing_writer.h"
-#include "platform/nx/nx_open_drafting.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_drafting.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "gco/transforms/gdt_frames.h"
 #include "nx_write/drawings/gdt_datums.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdlib>
 #include <string>

@@ -10,14 +10,14 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_topology.h"
 #include "nx_write/drawings/gdt_instances.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <array>
 #include <cmath>

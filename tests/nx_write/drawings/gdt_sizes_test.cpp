@@ -13,11 +13,11 @@
 #include "gco/transforms/gdt_frames.h"
 #include "nx_write/drawings/gdt_sizes.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_pass.h"
-#include "platform/nx/uf_draw.h"
+#include "platform/nx_ugopen/uf_draw.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/relations.h"
 #include "nx_write/drawings/tol_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 
 #include <cmath>
 #include <string>

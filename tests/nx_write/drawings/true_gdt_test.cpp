@@ -12,13 +12,13 @@
 #include "gco/store/relations.h"
 #include "gco/transforms/gdt_frames.h"
 #include "nx_write/drawings/true_gdt.h"
-#include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_face.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cstdlib>
 #include <string>

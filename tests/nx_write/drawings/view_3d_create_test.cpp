@@ -13,10 +13,10 @@
 #include "gco/store/attributes_numbered.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/view_3d_create.h"
-#include "platform/nx/nx_open_views.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_drafting/nx_open_views.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_write/core/session/writer_fixture.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "nx_read/views/view_vis_types.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_erase.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_exp.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_exp.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 
 namespace {
 

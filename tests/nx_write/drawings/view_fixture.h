@@ -14,8 +14,8 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 class ViewPassTest : public WriterTest {
 protected:

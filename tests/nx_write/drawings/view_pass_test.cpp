@@ -13,8 +13,8 @@
 #include "gco/store/attributes.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_pass.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_view.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "tests/nx_write/features/csg_fixture.h"
 
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cstring>
 

@@ -9,11 +9,11 @@
 
 #include "frame/log/run_log.h"
 #include "nx_write/core/attribute_maps.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_write/progress_capture.h"
 
 #include <gtest/gtest.h>

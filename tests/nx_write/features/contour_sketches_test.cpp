@@ -8,8 +8,8 @@
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_sketch.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <cstring>
 

@@ -11,9 +11,9 @@
 #include "gco/records/rec_psol.h"
 #include "nx_write/features/csg_writer.h"
 #include "nx_write/features/detail_parts.h"
-#include "platform/nx/uf_assem.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <array>
 #include <cmath>

@@ -17,11 +17,11 @@
 #include "nx_write/core/solid_converter.h"
 #include "nx_write/features/csg_features.h"
 #include "nx_write/features/csg_writer.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_ps.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <BRepCheck_Analyzer.hxx>

@@ -5,7 +5,7 @@
 // closed forms (mm^3, within 1e-6 relative).
 #include "tests/nx_write/features/csg_fixture.h"
 
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/reports/csg_reports.h"
 #include "gco/store/feature_audit_file.h"
-#include "platform/nx/nx_test.h"
+#include "platform/nx_core/nx_test.h"
 
 #include <fstream>
 

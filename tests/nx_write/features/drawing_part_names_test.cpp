@@ -8,10 +8,10 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/features/master_model.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_draw.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_write/progress_capture.h"
 
 #include <gtest/gtest.h>

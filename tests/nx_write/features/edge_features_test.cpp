@@ -9,9 +9,9 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "nx_write/features/edge_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_modl_blends.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
 
 #include <algorithm>
 #include <cstring>

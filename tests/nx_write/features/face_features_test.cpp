@@ -10,10 +10,10 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "nx_write/features/face_features.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_modl_holes.h"
-#include "platform/nx/uf_modl_iset.h"
-#include "platform/nx/uf_modl_taper.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_modl_iset.h"
+#include "platform/nx_ugopen/uf_modl_taper.h"
 
 #include <cstring>
 #include <functional>

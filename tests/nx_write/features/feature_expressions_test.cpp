@@ -3,7 +3,7 @@
 // deleted expressions.
 #include "tests/nx_write/features/csg_fixture.h"
 
-#include "platform/nx/uf.h"
+#include "platform/nx_ugopen/uf.h"
 
 namespace {
 

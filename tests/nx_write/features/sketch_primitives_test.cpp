@@ -8,7 +8,7 @@
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_psol.h"
-#include "platform/nx/uf_sket.h"
+#include "platform/nx_ugopen/uf_sket.h"
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>

@@ -12,11 +12,11 @@
 #include "gco/records/rec_topology.h"
 #include "geometry/entity_ops/edge_face_boxes.h"
 #include "nx_write/features/swept_features.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_sweep.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_sweep.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cfloat>
 #include <cstring>

@@ -10,10 +10,10 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "parasolid/geometry/ps_surfaces.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <array>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "parasolid/geometry/ps_surfaces.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "frame/log/program_identity.h"
 #include "parasolid/geometry/ps_lists.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <cstring>

@@ -10,10 +10,10 @@
 #include "gco/records/rec_string.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
 #include "platform/os/vec3.h"
 #include "tests/parasolid/ps_test_store.h"
 

@@ -9,12 +9,12 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_topology.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_bodies.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_bodies.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 
 #include "tests/parasolid/ps_test_store.h"
 

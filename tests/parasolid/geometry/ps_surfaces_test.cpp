@@ -6,11 +6,11 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_lists.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_lists.h"
 
 #include <gtest/gtest.h>
 

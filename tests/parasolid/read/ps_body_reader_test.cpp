@@ -10,10 +10,10 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
-#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "tests/apps/run_program.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 

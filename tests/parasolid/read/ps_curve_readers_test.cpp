@@ -9,10 +9,10 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_geometry.h"
-#include "platform/kernel/ki_lists.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_lists.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <gtest/gtest.h>

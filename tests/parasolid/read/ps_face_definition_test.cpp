@@ -19,11 +19,11 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_closure.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "platform/os/vec3.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -16,11 +16,11 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
-#include "platform/kernel/ki_attributes.h"
-#include "platform/kernel/ki_curve_enquiry.h"
-#include "platform/kernel/ki_face_enquiry.h"
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_face_enquiry.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <cmath>
 #include <set>

@@ -14,7 +14,7 @@
 #include "parasolid/read/ps_body_reader.h"
 #include "parasolid/read/ps_edge_check.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <cmath>

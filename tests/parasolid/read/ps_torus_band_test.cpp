@@ -15,7 +15,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_closure.h"
 #include "parasolid/read/ps_face_definition.h"
-#include "platform/kernel/ki_codes.h"
+#include "platform/kernel_ki/ki_codes.h"
 #include "tests/geometry/surface_records.h"
 #include "tests/parasolid/ps_test_store.h"
 

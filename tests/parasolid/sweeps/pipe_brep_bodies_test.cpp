@@ -7,7 +7,7 @@
 #include "tests/brep/primitives/pipe_fixtures.h"
 #include "tests/brep/primitives/pipe_table_fixtures.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <cmath>
 #include <functional>

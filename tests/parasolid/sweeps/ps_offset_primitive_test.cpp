@@ -9,7 +9,7 @@
 #include "gco/records/rec_psurface.h"
 #include "parasolid/attributes/ps_attributes.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include <cmath>
 #include <string>

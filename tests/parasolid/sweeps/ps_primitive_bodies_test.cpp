@@ -3,7 +3,7 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"

@@ -7,13 +7,13 @@
 #include "parasolid/sweeps/ps_sweep_services.h"
 #include "parasolid/sweeps/ps_swept_solids.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
-#include "platform/kernel/ki_sweeps.h"
+#include "platform/kernel_ki/ki_sweeps.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
-#include "platform/kernel/ki_mend.h"
+#include "platform/kernel_ki/ki_mend.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <cstdlib>

@@ -10,16 +10,16 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_kernel_environment.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_lists.h"
-#include "platform/kernel/ki_mass.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_check.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_mass.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_solid_fixtures.h"
 #include "tests/apps/run_program.h"
-#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel_ki/kernel_transmit.h"
 
 #include <cmath>
 #include <filesystem>

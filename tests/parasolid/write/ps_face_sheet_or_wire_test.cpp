@@ -8,7 +8,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/errors/ps_errors.h"
-#include "platform/kernel/ki_session.h"
+#include "platform/kernel_ki/ki_session.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
 

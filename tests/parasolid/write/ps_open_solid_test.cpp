@@ -9,11 +9,11 @@
 #include "gco/store/store.h"
 #include "gco/transforms/brep_extraction.h"
 #include "parasolid/attributes/ps_attributes.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_solid_fixtures.h"
 
 #include <cmath>

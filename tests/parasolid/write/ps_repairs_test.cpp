@@ -4,8 +4,8 @@
 #include "parasolid/write/ps_repairs.h"
 
 #include "parasolid/errors/ps_errors.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_geometry.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_kernel_environment.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_solid_fixtures.h"
 

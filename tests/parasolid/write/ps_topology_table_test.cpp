@@ -7,9 +7,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "platform/kernel/ki_codes.h"
-#include "platform/kernel/ki_session.h"
-#include "platform/kernel/ki_topology.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
 

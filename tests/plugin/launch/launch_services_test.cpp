@@ -4,9 +4,9 @@
 // and the summary line.
 #include "frame/log/run_log.h"
 #include "plugin/launch/launch.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/nx_ui_test.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_core/nx_ui_test.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

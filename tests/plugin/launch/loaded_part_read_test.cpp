@@ -9,11 +9,11 @@
 #include "gco/store/store.h"
 #include "plugin/launch/launch.h"
 #include "plugin/launch/loaded_part.h"
-#include "platform/nx/nx_open_session.h"
-#include "platform/nx/nx_ui_test.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_part.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_core/nx_ui_test.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Part names under NX Manager: which name replaces a '%' specification,
 // the kind it reports, and the names that are left alone.
 #include "plugin/launch/launch.h"
-#include "platform/nx/nx_ui_test.h"
-#include "platform/nx/uf_part.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "platform/nx_core/nx_ui_test.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

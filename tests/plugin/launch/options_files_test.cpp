@@ -5,7 +5,7 @@
 #include "frame/log/translator_options.h"
 #include "plugin/launch/options_files.h"
 #include "plugin/options/config_file_args.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // directory and reports how it ended.
 #include "frame/log/run_log.h"
 #include "plugin/launch/translator_gui.h"
-#include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "gco/store/cad_property_map.h"
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/attribute_transfer.h"
-#include "platform/nx/uf_attr.h"
+#include "platform/nx_ugopen/uf_attr.h"
 #include "writer_fixture.h"
 
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "gco/store/attributes.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/line_styles.h"
-#include "platform/nx/uf_disp.h"
+#include "platform/nx_ugopen/uf_disp.h"
 #include "writer_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "gco/records/rec_design.h"
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/curve_writers.h"
-#include "platform/nx/uf_attr.h"
-#include "platform/nx/uf_csys.h"
+#include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_csys.h"
 #include "writer_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "catia4_read/file/masks.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_view.h"
-#include "platform/nx/uf_layer.h"
+#include "platform/nx_ugopen/uf_layer.h"
 #include "writer_fixture.h"
 
 TEST_F(WriterTest, WorkLayerFollowsBaseLayerCyclingAndTheTopLayer)

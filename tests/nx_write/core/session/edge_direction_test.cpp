@@ -7,11 +7,11 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "nx_write/core/trimmed_faces.h"
-#include "platform/nx/uf_csys.h"
-#include "platform/nx/uf_eval.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_feat.h"
-#include "platform/nx/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_eval.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 #include "writer_fixture.h"
 
 namespace {

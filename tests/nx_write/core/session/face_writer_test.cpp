@@ -19,8 +19,8 @@
 #include "gco/transforms/brep_transformers.h"
 #include "nx_write/core/store_preparation.h"
 #include "nx_write/core/trimmed_faces.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 #include "tests/apps/run_program.h"
 #include "writer_fixture.h"
 

@@ -4,8 +4,8 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/attributes.h"
 #include "nx_write/core/groups.h"
-#include "platform/nx/uf_group.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_group.h"
+#include "platform/nx_ugopen/uf_modl.h"
 #include "writer_fixture.h"
 
 namespace {

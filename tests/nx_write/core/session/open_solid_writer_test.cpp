@@ -16,9 +16,9 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_ps.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_ps.h"
 #include "tests/support/brep_solid_fixtures.h"
 
 #include <cstdlib>

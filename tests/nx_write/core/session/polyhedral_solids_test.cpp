@@ -5,7 +5,7 @@
 #include "gco/records/rec_fsol.h"
 #include "gco/store/attributes.h"
 #include "nx_write/core/polyhedral_solids.h"
-#include "platform/nx/uf_facet.h"
+#include "platform/nx_ugopen/uf_facet.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/fsol_records.h"
 #include "writer_fixture.h"

@@ -8,9 +8,9 @@
 #include "gco/store/attributes.h"
 #include "nx_write/core/solid_converter.h"
 #include "nx_write/core/valprops.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/nx/uf_modl.h"
-#include "tests/platform/kernel/kernel_fixture.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/fsol_records.h"
 

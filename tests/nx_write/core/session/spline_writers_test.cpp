@@ -7,7 +7,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "nx_write/core/curve_writers.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl.h"
 #include "writer_fixture.h"
 
 namespace {

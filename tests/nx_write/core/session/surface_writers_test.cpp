@@ -11,8 +11,8 @@
 #include "gco/records/rec_swept.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "nx_write/core/surface_writers.h"
-#include "platform/nx/uf_modl.h"
-#include "platform/nx/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 #include "writer_fixture.h"
 
 namespace {

@@ -20,11 +20,11 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "platform/nx/nx_test.h"
-#include "platform/nx/uf.h"
-#include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_obj.h"
-#include "platform/nx/uf_part.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_write/progress_capture.h"
 
 // An environment variable set for the life of the object.

@@ -9,11 +9,11 @@
 #include "gco/records/rec_drawing.h"
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/finishing_steps.h"
-#include "platform/nx/uf_layer.h"
+#include "platform/nx_ugopen/uf_layer.h"
 #include "gco/records/rec_ditto.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/store_preparation.h"
-#include "platform/nx/uf_obj.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "writer_fixture.h"
 
 TEST_F(WriterTest, LayerMapFileMovesEntitiesToTheirMappedLayers)

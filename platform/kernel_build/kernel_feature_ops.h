@@ -1,0 +1,89 @@
+// Inside the kernel stand-in: what the operations that make or change
+// bodies from the modelling library's algorithms share (booleans, splits,
+// sweeps, primitives, copies): copies of the inputs that remember the tags
+// of their faces and edges, the checker's judgement of every result, the
+// results committed as bodies only when all of them can be, and the face
+// and edge history of the operation.
+#ifndef QX_PLATFORM_KERNEL_BUILD_KERNEL_FEATURE_OPS_H
+#define QX_PLATFORM_KERNEL_BUILD_KERNEL_FEATURE_OPS_H
+
+#include "platform/kernel_store/kernel_occt.h"
+
+#include <BRepBuilderAPI_MakeShape.hxx>
+#include <BRepTools_History.hxx>
+
+#include <utility>
+#include <vector>
+
+namespace kernel {
+
+// An input of an operation: the shape handed to the algorithm and, per face,
+// edge and vertex of it, the tag it stands for (a topology tag of a body, or
+// the curve of a profile piece).
+struct InputShape {
+    TopoDS_Shape shape;
+    std::vector<std::pair<TopoDS_Shape, int>> tagged;
+    // Whether the operation uses the input up (a target, a tool): what of
+    // it does not go on is deleted. A profile, a cutter or a copied body
+    // stays as it was.
+    bool consumed = true;
+};
+// The history of algorithms that keep it as the library's history record
+// (the volume maker, several steps merged), asked as a builder's is.
+class KeptHistory : public BRepBuilderAPI_MakeShape {
+public:
+    KeptHistory(const Handle(BRepTools_History) & history, const TopoDS_Shape &result) : history_(history)
+    {
+        myShape = result;
+        Done();
+    }
+    void Build(const Message_ProgressRange & = Message_ProgressRange()) override {}
+    const TopTools_ListOfShape &Modified(const TopoDS_Shape &s) override { return history_->Modified(s); }
+    const TopTools_ListOfShape &Generated(const TopoDS_Shape &s) override { return history_->Generated(s); }
+    Standard_Boolean IsDeleted(const TopoDS_Shape &s) override { return history_->IsRemoved(s); }
+
+private:
+    Handle(BRepTools_History) history_;
+};
+
+// A copy of a body's shape for an algorithm, with its tags. 0 or a code.
+int input_copy(const char *routine, int body, InputShape *out);
+
+// The solids (body_type KI_body_solid) or the sheets (a shell each,
+// KI_body_sheet) of a result, each passed by the checker: 0, or
+// KI_invalid_bodies when one is refused, KI_empty_body when there is none.
+int checked_pieces(const char *routine, const TopoDS_Shape &result, int body_type, std::vector<TopoDS_Shape> *pieces);
+// Whether pieces of a result touch each other, or more than two faces of a
+// piece meet at an edge.
+bool non_manifold(const std::vector<TopoDS_Shape> &pieces);
+
+// How two shapes meet (KI_clash_...): sharing volume (`solids`, both
+// solids) or area, touching within ten times the default tolerance, or apart.
+int clash_shapes(const TopoDS_Shape &a, const TopoDS_Shape &b, bool solids);
+
+// Commits pieces as bodies: the first takes the records of `keep` (a live
+// body, its tag kept) unless `keep` is 0, the others are new bodies. Every
+// piece is read first, so that a piece the stand-in cannot take leaves
+// every body as it was. Out: the tags, in the pieces' order.
+int commit_pieces(const char *routine, const std::vector<TopoDS_Shape> &pieces, int keep, std::vector<int> *bodies);
+
+// Writes down the history of an operation that gave `bodies` (committed
+// from the algorithm's result): each face and edge of the inputs that goes
+// on in them (modified) or not (deleted), what the algorithm generated
+// from each input face, edge or vertex, and every other face and edge of
+// the results as generated from nothing. `algorithm` may be null (nothing
+// is modified or generated from the inputs then).
+void record_history(const std::vector<int> &bodies, BRepBuilderAPI_MakeShape *algorithm,
+                    const std::vector<const InputShape *> &inputs);
+
+// The end of an operation that makes new bodies: the result checked
+// (checked_pieces), committed as new bodies and its history written down.
+int commit_made(const char *routine, const TopoDS_Shape &result, int body_type, BRepBuilderAPI_MakeShape *algorithm,
+                const std::vector<const InputShape *> &inputs, std::vector<int> *bodies);
+// The same for an operation that must give one body.
+int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, BRepBuilderAPI_MakeShape *algorithm,
+               const std::vector<const InputShape *> &inputs, int *body);
+
+}  // namespace kernel
+
+#endif

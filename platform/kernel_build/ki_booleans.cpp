@@ -1,0 +1,187 @@
+// Booleans of solids: SUBBYS, UNIBYS and the intersection KF_intersect,
+// through the modelling library's boolean operation on copies of the
+// bodies' shapes; and the clash of two bodies, which they and CLENEN ask.
+#include "platform/kernel_build/kernel_feature_ops.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_clash.h"
+#include "platform/kernel_ki/ki_features.h"
+
+#include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopTools_ListOfShape.hxx>
+
+#include <cmath>
+#include <set>
+
+namespace kernel {
+
+// Two shapes clash when they share volume (solids) or area; touch when
+// they come within the tolerance without that; else they are apart.
+int clash_shapes(const TopoDS_Shape &a, const TopoDS_Shape &b, bool solids)
+{
+    BRepAlgoAPI_Common common(a, b);
+    if (common.IsDone() && !common.HasErrors()) {
+        GProp_GProps props;
+        double size = 0;
+        if (solids) {
+            BRepGProp::VolumeProperties(common.Shape(), props);
+            size = std::fabs(props.Mass());
+            GProp_GProps pa;
+            BRepGProp::VolumeProperties(a, pa);
+            if (size > 1e-9 * std::fabs(pa.Mass()) && size > 1e-18)
+                return KI_clash_interfering;
+        } else {
+            BRepGProp::SurfaceProperties(common.Shape(), props);
+            size = std::fabs(props.Mass());
+            if (size > 1e-14)
+                return KI_clash_interfering;
+        }
+    }
+    BRepExtrema_DistShapeShape distance(a, b);
+    if (distance.IsDone() && distance.Value() <= 10 * DEFAULT_TOLERANCE)
+        return KI_clash_touching;
+    return KI_clash_apart;
+}
+
+}  // namespace kernel
+
+using namespace kernel;
+
+namespace {
+
+struct BooleanWords {
+    const char *routine;
+    BOPAlgo_Operation operation;
+    const char *doing;  // "subtraction from", ...
+};
+
+const BooleanWords SUBTRACT = {"SUBBYS", BOPAlgo_CUT, "subtracting from"};
+const BooleanWords UNITE = {"UNIBYS", BOPAlgo_FUSE, "uniting with"};
+const BooleanWords INTERSECT = {"KF_intersect", BOPAlgo_COMMON, "intersecting with"};
+
+// A boolean of a target with tools, the target keeping its tag; the tools
+// are deleted. Out: the result bodies, target first.
+int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *made)
+{
+    const char *routine = w.routine;
+    Body *b = nullptr;
+    int code = find_body(routine, target, &b);
+    if (code != 0)
+        return code;
+    List *list = nullptr;
+    code = find_list(routine, tools, KI_list_tag, &list);
+    if (code != 0)
+        return code;
+    std::vector<int> tool_tags = list->ints;
+    if (b->type != KI_body_solid)
+        return fail(KI_bad_parameter, "%s: body %d is not a solid", routine, target);
+    std::set<int> seen{target};
+    InputShape argument;
+    code = input_copy(routine, target, &argument);
+    if (code != 0)
+        return code;
+    std::vector<InputShape> cutters(tool_tags.size());
+    TopTools_ListOfShape arguments, tool_shapes;
+    arguments.Append(argument.shape);
+    for (size_t i = 0; i < tool_tags.size(); i++) {
+        int t = tool_tags[i];
+        Body *tool = nullptr;
+        code = find_body(routine, t, &tool);
+        if (code != 0)
+            return code;
+        if (tool->type != KI_body_solid || !seen.insert(t).second)
+            return fail(KI_bad_parameter, "%s: tool %d is not a solid of its own", routine, t);
+        code = input_copy(routine, t, &cutters[i]);
+        if (code != 0)
+            return code;
+        if (w.operation != BOPAlgo_CUT && clash_shapes(argument.shape, cutters[i].shape, true) == KI_clash_apart)
+            return fail(KI_tool_outside_target, "%s: tool %d meets nothing of body %d", routine, t, target);
+        tool_shapes.Append(cutters[i].shape);
+    }
+    if (tool_tags.empty())
+        return fail(KI_bad_parameter, "%s: no tools given", routine);
+    BRepAlgoAPI_BooleanOperation op;
+    op.SetOperation(w.operation);
+    op.SetArguments(arguments);
+    op.SetTools(tool_shapes);
+    op.SetRunParallel(Standard_False);
+    op.Build();
+    if (!op.IsDone() || op.HasErrors())
+        return fail(KI_cant_do_intersect, "%s: the boolean of body %d failed", routine, target);
+    std::vector<TopoDS_Shape> pieces;
+    code = checked_pieces(routine, op.Shape(), KI_body_solid, &pieces);
+    if (code == KI_empty_body)
+        return fail(KI_empty_body, "%s: nothing is left of body %d", routine, target);
+    if (code != 0)
+        return code;
+    if (non_manifold(pieces) || (w.operation == BOPAlgo_FUSE && pieces.size() > 1))
+        return fail(KI_non_manifold, "%s: the result of %s body %d is not manifold", routine, w.doing, target);
+    code = commit_pieces(routine, pieces, target, made);
+    if (code != 0)
+        return code;
+    for (int t : tool_tags)
+        delete_body(t);
+    std::vector<const InputShape *> inputs{&argument};
+    for (const InputShape &c : cutters)
+        inputs.push_back(&c);
+    record_history(*made, &op, inputs);
+    return 0;
+}
+
+void boolean_call(const BooleanWords &w, const int *target, const int *tools, int *results, int *n_results, int *ifail)
+{
+    if (ifail == nullptr)
+        return;
+    if (results != nullptr)
+        *results = 0;
+    if (n_results != nullptr)
+        *n_results = 0;
+    *ifail = run_call(w.routine, int_text(target) + " " + int_text(tools), [&](const KernelTestAnswer *) {
+        if (target == nullptr || tools == nullptr || results == nullptr || n_results == nullptr)
+            return fail(KI_bad_parameter, "%s: an argument is missing", w.routine);
+        std::vector<int> made;
+        int code = boolean_of(w, *target, *tools, &made);
+        if (code != 0)
+            return code;
+        *results = make_int_list(KI_list_tag, made);
+        *n_results = static_cast<int>(made.size());
+        return 0;
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+void SUBBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail)
+{
+    boolean_call(SUBTRACT, target, tools, results, n_results, ifail);
+}
+
+void UNIBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail)
+{
+    boolean_call(UNITE, target, tools, results, n_results, ifail);
+}
+
+int KF_intersect(int target, int tools, int *n_bodies, int **bodies)
+{
+    if (n_bodies != nullptr)
+        *n_bodies = 0;
+    if (bodies != nullptr)
+        *bodies = nullptr;
+    return run_call("KF_intersect", std::to_string(target) + " " + std::to_string(tools),
+                    [&](const KernelTestAnswer *) {
+                        if (n_bodies == nullptr || bodies == nullptr)
+                            return fail(KI_bad_parameter, "KF_intersect: an argument is missing");
+                        std::vector<int> made;
+                        int code = boolean_of(INTERSECT, target, tools, &made);
+                        if (code != 0)
+                            return code;
+                        return hand_out_tags(made, n_bodies, bodies);
+                    });
+}
+
+}  // extern "C"

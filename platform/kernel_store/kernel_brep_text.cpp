@@ -1,0 +1,743 @@
+// The structure check of an Open CASCADE B-rep text (forms 1 and 3 of the
+// library's "CASCADE Topology" text, the form this stand-in writes). It
+// walks the text as the library's reader does, section by section, without
+// building anything: the counts are checked against the bytes left before
+// they are trusted, every index against the table it names, every shape
+// reference against the shapes read before it.
+#include "platform/kernel_store/kernel_brep_text.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+namespace {
+
+const char VERSION_1[] = "CASCADE Topology V1, (c) Matra-Datavision";
+const char VERSION_3[] = "CASCADE Topology V3, (c) Open Cascade";
+// The library's own bound on B-spline and Bezier degrees.
+const long long MAX_DEGREE = 25;
+// A trimmed or offset curve holds its basis curve in place; the library
+// reads the nesting by recursion.
+const int MAX_NESTING = 32;
+// The items of one location (a product of earlier ones, each raised to a
+// power): the library builds them as a list.
+const long long MAX_LOCATION_ITEMS = 4096;
+
+struct Cursor {
+    const char *p;
+    const char *end;
+    const char *why = nullptr;
+
+    bool fail(const char *what)
+    {
+        if (why == nullptr)
+            why = what;
+        return false;
+    }
+    void skip()
+    {
+        while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+            p++;
+    }
+    size_t left() const { return static_cast<size_t>(end - p); }
+    // Whether n items of at least `numbers` numbers each can still follow.
+    bool fits(long long n, long long numbers)
+    {
+        if (n < 0 || numbers < 1 || n > static_cast<long long>(left() / 2 + 1) / numbers)
+            return fail("a count larger than the text");
+        return true;
+    }
+    // The next word where it lies in the text.
+    bool span(const char **start, size_t *n)
+    {
+        skip();
+        const char *s = p;
+        while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
+            p++;
+        if (p == s)
+            return fail("the text ends early");
+        *start = s;
+        *n = static_cast<size_t>(p - s);
+        return true;
+    }
+    bool word(std::string *out)
+    {
+        const char *start = nullptr;
+        size_t n = 0;
+        if (!span(&start, &n))
+            return false;
+        out->assign(start, n);
+        return true;
+    }
+    bool keyword(const char *k)
+    {
+        std::string w;
+        if (!word(&w))
+            return false;
+        return w == k || fail("a section heading is missing");
+    }
+    // A whole number in [lo, hi]; `glued` lets letters follow it at once
+    // (a regularity written against the index before it).
+    bool integer(long long lo, long long hi, long long *out, bool glued = false)
+    {
+        skip();
+        const char *start = p;
+        if (p < end && (*p == '-' || *p == '+'))
+            p++;
+        const char *digits = p;
+        long long v = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (v > 100000000000LL)
+                return fail("a number out of range");
+            v = v * 10 + (*p - '0');
+            p++;
+        }
+        if (p == digits)
+            return fail(p == end ? "the text ends early" : "a whole number expected");
+        if (p < end && !std::isspace(static_cast<unsigned char>(*p)) &&
+            !(glued && std::isalpha(static_cast<unsigned char>(*p))))
+            return fail("a whole number expected");
+        if (*start == '-')
+            v = -v;
+        if (v < lo || v > hi)
+            return fail("a number out of range");
+        *out = v;
+        return true;
+    }
+    bool flag(long long *out) { return integer(0, 1, out); }
+    bool index(long long n, long long *out, const char *what)
+    {
+        long long v = 0;
+        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v))
+            return false;
+        if (v < 1 || v > n)
+            return fail(what);
+        if (out)
+            *out = v;
+        return true;
+    }
+    bool location(long long n)
+    {
+        long long v = 0;
+        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v))
+            return false;
+        return (v >= 0 && v <= n) || fail("a location index past the location table");
+    }
+    bool real(double *out = nullptr)
+    {
+        // Copied out of the text (which need not end after it) onto the
+        // stack: most numbers are too long for a short string's own room.
+        const char *start = nullptr;
+        size_t n = 0;
+        if (!span(&start, &n))
+            return false;
+        if (n > 64)
+            return fail("a number is not readable");
+        char w[65];
+        std::memcpy(w, start, n);
+        w[n] = '\0';
+        char *stop = nullptr;
+        double v = std::strtod(w, &stop);
+        if (stop == w || *stop != '\0' || !std::isfinite(v))
+            return fail("a number is not readable");
+        if (out)
+            *out = v;
+        return true;
+    }
+    bool reals(int n, double *out)
+    {
+        for (int i = 0; i < n; i++)
+            if (!real(out ? &out[i] : nullptr))
+                return false;
+        return true;
+    }
+    bool regularity()
+    {
+        std::string w;
+        if (!word(&w))
+            return false;
+        static const char *const known[] = {"C0", "C1", "C2", "C3", "CN", "G1", "G2"};
+        for (const char *k : known)
+            if (w == k)
+                return true;
+        return fail("an unknown regularity");
+    }
+};
+
+bool nonzero(const double *v, int n)
+{
+    double s = 0;
+    for (int i = 0; i < n; i++)
+        s += v[i] * v[i];
+    return s > 1e-300;
+}
+
+// A placement: a point and directions that make a frame (the library
+// divides by their lengths and by that of the normal's cross product).
+bool frame_3d(Cursor &c, int directions)
+{
+    double v[12];
+    if (!c.reals(3 + 3 * directions, v))
+        return false;
+    for (int d = 0; d < directions; d++)
+        if (!nonzero(v + 3 + 3 * d, 3))
+            return c.fail("a direction of no length");
+    if (directions >= 2) {
+        const double *n = v + 3, *x = v + 6;
+        double cross[3] = {n[1] * x[2] - n[2] * x[1], n[2] * x[0] - n[0] * x[2], n[0] * x[1] - n[1] * x[0]};
+        double size = std::sqrt((n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) * (x[0] * x[0] + x[1] * x[1] + x[2] * x[2]));
+        if (!(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) > 1e-12 * size))
+            return c.fail("a frame whose directions are parallel");
+    }
+    return true;
+}
+
+bool frame_2d(Cursor &c, int directions)
+{
+    double v[6];
+    if (!c.reals(2 + 2 * directions, v))
+        return false;
+    for (int d = 0; d < directions; d++)
+        if (!nonzero(v + 2 + 2 * d, 2))
+            return c.fail("a direction of no length");
+    return true;
+}
+
+bool radii(Cursor &c, int n, bool ordered)
+{
+    double r[2] = {0, 0};
+    if (!c.reals(n, r))
+        return false;
+    for (int i = 0; i < n; i++)
+        if (r[i] < 0)
+            return c.fail("a negative radius");
+    return !(ordered && n == 2 && r[0] < r[1]) || c.fail("an ellipse's major radius below its minor radius");
+}
+
+// Poles of `dims` coordinates, a weight each when rational.
+bool poles(Cursor &c, long long n, int dims, bool rational)
+{
+    int per = dims + (rational ? 1 : 0);
+    if (!c.fits(n, per))
+        return false;
+    for (long long i = 0; i < n; i++) {
+        double v[4];
+        if (!c.reals(per, v))
+            return false;
+        if (rational && !(v[dims] > 0))
+            return c.fail("a weight that is not positive");
+    }
+    return true;
+}
+
+// A knot vector with its multiplicities, as the B-spline constructors
+// require them: knots increasing, multiplicities fitting the degree and
+// the pole count.
+bool knots(Cursor &c, long long n, long long degree, long long n_poles, bool periodic)
+{
+    if (!c.fits(n, 2))
+        return false;
+    double last = 0;
+    long long sum = 0, first_mult = 0, last_mult = 0;
+    for (long long i = 0; i < n; i++) {
+        double k = 0;
+        long long m = 0;
+        if (!c.real(&k) || !c.integer(1, degree + 1, &m))
+            return false;
+        if (i > 0 && !(k > last))
+            return c.fail("knots that do not increase");
+        if (i > 0 && i < n - 1 && m > degree)
+            return c.fail("an inner knot of too high a multiplicity");
+        last = k;
+        if (i == 0)
+            first_mult = m;
+        last_mult = m;
+        if (!periodic || i < n - 1)
+            sum += m;
+    }
+    if (periodic ? (first_mult != last_mult || sum != n_poles) : sum != n_poles + degree + 1)
+        return c.fail("knot multiplicities that do not match the poles");
+    return true;
+}
+
+bool curve(Cursor &c, int dims, int depth);
+
+bool bspline_curve(Cursor &c, int dims)
+{
+    long long rational = 0, periodic = 0, degree = 0, n_poles = 0, n_knots = 0;
+    if (!c.flag(&rational) || !c.flag(&periodic) || !c.integer(1, MAX_DEGREE, &degree) ||
+        !c.integer(2, LLONG_MAX / 4, &n_poles) || !c.integer(2, LLONG_MAX / 4, &n_knots))
+        return false;
+    return poles(c, n_poles, dims, rational != 0) && knots(c, n_knots, degree, n_poles, periodic != 0);
+}
+
+bool bezier_curve(Cursor &c, int dims)
+{
+    long long rational = 0, degree = 0;
+    if (!c.flag(&rational) || !c.integer(1, MAX_DEGREE, &degree))
+        return false;
+    return poles(c, degree + 1, dims, rational != 0);
+}
+
+// One curve of `dims` (2 or 3) coordinates with the basis curves it holds.
+bool curve(Cursor &c, int dims, int depth)
+{
+    if (depth > MAX_NESTING)
+        return c.fail("curves nested too deep");
+    long long kind = 0;
+    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind))
+        return false;
+    bool d3 = dims == 3;
+    switch (kind) {
+    case 1:  // line
+        return d3 ? frame_3d(c, 1) : frame_2d(c, 1);
+    case 2:  // circle
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 1, false);
+    case 3:  // ellipse
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 2, true);
+    case 4:  // parabola
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 1, false);
+    case 5:  // hyperbola
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 2, false);
+    case 6:
+        return bezier_curve(c, dims);
+    case 7:
+        return bspline_curve(c, dims);
+    case 8: {  // trimmed: its range, then its basis
+        double u[2];
+        if (!c.reals(2, u))
+            return false;
+        if (!(u[0] < u[1]))
+            return c.fail("a trimmed curve of an empty range");
+        return curve(c, dims, depth + 1);
+    }
+    case 9: {  // offset: its distance (and in space its direction), then its basis
+        double d[3];
+        if (!c.real() || (d3 && !c.reals(3, d)))
+            return false;
+        if (d3 && !nonzero(d, 3))
+            return c.fail("a direction of no length");
+        return curve(c, dims, depth + 1);
+    }
+    default:
+        return c.fail("a curve of a kind not known");
+    }
+}
+
+bool surface(Cursor &c, int depth)
+{
+    if (depth > MAX_NESTING)
+        return c.fail("surfaces nested too deep");
+    long long kind = 0;
+    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind))
+        return false;
+    switch (kind) {
+    case 1:  // plane
+        return frame_3d(c, 3);
+    case 2:  // cylinder
+    case 4:  // sphere
+        return frame_3d(c, 3) && radii(c, 1, false);
+    case 3: {  // cone: radius and half angle
+        double v[2];
+        if (!frame_3d(c, 3) || !c.reals(2, v))
+            return false;
+        if (v[0] < 0 || !(std::fabs(v[1]) > 1e-12 && std::fabs(v[1]) < M_PI / 2))
+            return c.fail("a cone of a bad radius or angle");
+        return true;
+    }
+    case 5:  // torus
+        return frame_3d(c, 3) && radii(c, 2, false);
+    case 6: {  // extrusion: its direction, then its curve
+        double d[3];
+        if (!c.reals(3, d))
+            return false;
+        return (nonzero(d, 3) || c.fail("a direction of no length")) && curve(c, 3, depth + 1);
+    }
+    case 7:  // revolution: its axis, then its curve
+        return frame_3d(c, 1) && curve(c, 3, depth + 1);
+    case 8: {  // Bezier
+        long long ur = 0, vr = 0, ud = 0, vd = 0;
+        if (!c.flag(&ur) || !c.flag(&vr) || !c.integer(1, MAX_DEGREE, &ud) || !c.integer(1, MAX_DEGREE, &vd))
+            return false;
+        return poles(c, (ud + 1) * (vd + 1), 3, ur || vr);
+    }
+    case 9: {  // B-spline
+        long long ur = 0, vr = 0, up = 0, vp = 0, ud = 0, vd = 0, nu = 0, nv = 0, ku = 0, kv = 0;
+        if (!c.flag(&ur) || !c.flag(&vr) || !c.flag(&up) || !c.flag(&vp) || !c.integer(1, MAX_DEGREE, &ud) ||
+            !c.integer(1, MAX_DEGREE, &vd) || !c.integer(2, LLONG_MAX / 4, &nu) || !c.integer(2, LLONG_MAX / 4, &nv) ||
+            !c.integer(2, LLONG_MAX / 4, &ku) || !c.integer(2, LLONG_MAX / 4, &kv))
+            return false;
+        if (!c.fits(nu, 1) || !c.fits(nv, 1) || !c.fits(nu * nv, 3))
+            return false;
+        return poles(c, nu * nv, 3, ur || vr) && knots(c, ku, ud, nu, up != 0) && knots(c, kv, vd, nv, vp != 0);
+    }
+    case 10: {  // rectangular trimmed: its ranges, then its basis
+        double u[4];
+        if (!c.reals(4, u))
+            return false;
+        if (!(u[0] < u[1]) || !(u[2] < u[3]))
+            return c.fail("a trimmed surface of an empty range");
+        return surface(c, depth + 1);
+    }
+    case 11:  // offset
+        return c.real() && surface(c, depth + 1);
+    default:
+        return c.fail("a surface of a kind not known");
+    }
+}
+
+struct Tables {
+    long long locations = 0, curves2d = 0, curves = 0, polygons3d = 0, surfaces = 0;
+    std::vector<long long> polygon_nodes;        // highest node of each polygon on a triangulation
+    std::vector<long long> triangulation_nodes;  // node count of each triangulation
+};
+
+bool locations(Cursor &c, Tables &t)
+{
+    long long n = 0;
+    if (!c.keyword("Locations") || !c.integer(0, LLONG_MAX / 4, &n) || !c.fits(n, 2))
+        return false;
+    std::vector<long long> items(static_cast<size_t>(n) + 1, 0);
+    for (long long i = 1; i <= n; i++) {
+        long long kind = 0;
+        if (!c.integer(1, 2, &kind))
+            return false;
+        if (kind == 1) {
+            double m[12];
+            if (!c.reals(12, m))
+                return false;
+            // The rotation part must be a rotation with a scale.
+            double det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+                         m[2] * (m[4] * m[9] - m[5] * m[8]);
+            if (!(std::fabs(det) > 1e-300))
+                return c.fail("a location that is no transformation");
+            items[static_cast<size_t>(i)] = 1;
+            continue;
+        }
+        long long total = 0;
+        for (;;) {
+            long long l = 0, power = 0;
+            if (!c.integer(0, i - 1, &l))
+                return c.fail("a location made of one not read before it");
+            if (l == 0)
+                break;
+            if (!c.integer(-64, 64, &power))
+                return false;
+            total += items[static_cast<size_t>(l)] * (power < 0 ? -power : power);
+            if (total > MAX_LOCATION_ITEMS)
+                return c.fail("a location of too many factors");
+        }
+        items[static_cast<size_t>(i)] = total;
+    }
+    t.locations = n;
+    return true;
+}
+
+bool section(Cursor &c, const char *name, long long *n, long long numbers)
+{
+    return c.keyword(name) && c.integer(0, LLONG_MAX / 4, n) && c.fits(*n, numbers);
+}
+
+bool polygons_3d(Cursor &c, Tables &t)
+{
+    if (!section(c, "Polygon3D", &t.polygons3d, 4))
+        return false;
+    for (long long i = 0; i < t.polygons3d; i++) {
+        long long nodes = 0, params = 0;
+        if (!c.integer(1, LLONG_MAX / 4, &nodes) || !c.flag(&params) || !c.real() || !c.fits(nodes, 3) ||
+            !poles(c, nodes, 3, false) || (params && !poles(c, nodes, 1, false)))
+            return false;
+    }
+    return true;
+}
+
+bool polygons_on_triangulations(Cursor &c, Tables &t)
+{
+    long long n = 0;
+    if (!section(c, "PolygonOnTriangulations", &n, 4))
+        return false;
+    for (long long i = 0; i < n; i++) {
+        long long nodes = 0, highest = 0, params = 0;
+        if (!c.integer(1, LLONG_MAX / 4, &nodes) || !c.fits(nodes, 1))
+            return false;
+        for (long long k = 0; k < nodes; k++) {
+            long long node = 0;
+            if (!c.integer(1, INT32_MAX, &node))
+                return false;
+            highest = node > highest ? node : highest;
+        }
+        if (!c.keyword("p") || !c.real() || !c.flag(&params) || (params && !poles(c, nodes, 1, false)))
+            return false;
+        t.polygon_nodes.push_back(highest);
+    }
+    return true;
+}
+
+bool triangulations(Cursor &c, Tables &t, bool v3)
+{
+    long long n = 0;
+    if (!section(c, "Triangulations", &n, 4))
+        return false;
+    for (long long i = 0; i < n; i++) {
+        long long nodes = 0, triangles = 0, uv = 0, normals = 0;
+        if (!c.integer(1, INT32_MAX, &nodes) || !c.integer(0, INT32_MAX, &triangles) || !c.flag(&uv) ||
+            (v3 && !c.flag(&normals)) || !c.real() || !c.fits(nodes, 3) || !c.fits(triangles, 3))
+            return false;
+        if (!poles(c, nodes, 3, false) || (uv && !poles(c, nodes, 2, false)))
+            return false;
+        for (long long k = 0; k < 3 * triangles; k++) {
+            long long node = 0;
+            if (!c.integer(1, nodes, &node))
+                return c.fail("a triangle of a node past its triangulation");
+        }
+        if (normals && !poles(c, nodes, 3, false))
+            return false;
+        t.triangulation_nodes.push_back(nodes);
+    }
+    return true;
+}
+
+bool polygon_on(Cursor &c, const Tables &t, long long triangulation, long long polygon)
+{
+    return t.polygon_nodes[static_cast<size_t>(polygon - 1)] <=
+               t.triangulation_nodes[static_cast<size_t>(triangulation - 1)] ||
+           c.fail("a polygon of a node past its triangulation");
+}
+
+bool vertex(Cursor &c, const Tables &t)
+{
+    if (!c.real() || !c.reals(3, nullptr))
+        return false;
+    for (;;) {
+        long long kind = 0;
+        if (!c.real() || !c.integer(0, 3, &kind))
+            return false;
+        if (kind == 0)
+            return true;
+        bool ok = kind == 1   ? c.index(t.curves, nullptr, "a curve index past the curve table")
+                  : kind == 2 ? c.index(t.curves2d, nullptr, "a curve index past the curve table") &&
+                                    c.index(t.surfaces, nullptr, "a surface index past the surface table")
+                              : c.real() && c.index(t.surfaces, nullptr, "a surface index past the surface table");
+        if (!ok || !c.location(t.locations))
+            return false;
+    }
+}
+
+bool edge(Cursor &c, const Tables &t)
+{
+    long long same_parameter = 0, same_range = 0, degenerated = 0;
+    if (!c.real() || !c.flag(&same_parameter) || !c.flag(&same_range) || !c.flag(&degenerated))
+        return false;
+    bool has_curve = false;
+    const char *curve_past = "a curve index past the curve table";
+    const char *surface_past = "a surface index past the surface table";
+    const char *polygon_past = "a polygon index past the polygon table";
+    const char *triangulation_past = "a triangulation index past the triangulation table";
+    long long pt = static_cast<long long>(t.polygon_nodes.size());
+    long long tt = static_cast<long long>(t.triangulation_nodes.size());
+    for (;;) {
+        long long kind = 0, a = 0, b = 0, tri = 0;
+        if (!c.integer(0, 7, &kind))
+            return false;
+        bool ok = true;
+        switch (kind) {
+        case 0:
+            return has_curve || degenerated || c.fail("an edge without a curve");
+        case 1:
+            ok = c.index(t.curves, nullptr, curve_past) && c.location(t.locations) && c.reals(2, nullptr);
+            has_curve = true;
+            break;
+        case 2:
+            ok = c.index(t.curves2d, nullptr, curve_past) && c.index(t.surfaces, nullptr, surface_past) &&
+                 c.location(t.locations) && c.reals(2, nullptr);
+            break;
+        case 3: {
+            long long second = 0;
+            ok = c.index(t.curves2d, nullptr, curve_past) && c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &second, true);
+            ok = ok && ((second >= 1 && second <= t.curves2d) || c.fail(curve_past));
+            ok = ok && c.regularity() && c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations) &&
+                 c.reals(2, nullptr);
+            break;
+        }
+        case 4:
+            ok = c.regularity() && c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations) &&
+                 c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations);
+            break;
+        case 5:
+            ok = c.index(t.polygons3d, nullptr, polygon_past) && c.location(t.locations);
+            break;
+        case 6:
+            ok = c.index(pt, &a, polygon_past) && c.index(tt, &tri, triangulation_past) && polygon_on(c, t, tri, a) &&
+                 c.location(t.locations);
+            break;
+        case 7:
+            ok = c.index(pt, &a, polygon_past) && c.index(pt, &b, polygon_past) &&
+                 c.index(tt, &tri, triangulation_past) && polygon_on(c, t, tri, a) && polygon_on(c, t, tri, b) &&
+                 c.location(t.locations);
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+bool face(Cursor &c, const Tables &t)
+{
+    long long natural = 0;
+    if (!c.flag(&natural) || !c.real() || !c.index(t.surfaces, nullptr, "a face without a surface") ||
+        !c.location(t.locations))
+        return false;
+    // The library looks for "2 <triangulation>" and steps back when the
+    // next word is something else (the flags).
+    Cursor look = c;
+    std::string w;
+    if (look.word(&w) && w == "2") {
+        c = look;
+        if (!c.index(static_cast<long long>(t.triangulation_nodes.size()), nullptr,
+                     "a triangulation index past the triangulation table"))
+            return false;
+    }
+    return true;
+}
+
+enum Kind { COMPOUND, COMPSOLID, SOLID, SHELL, FACE, WIRE, EDGE, VERTEX };
+
+// Which kinds a shape of each kind may hold: the library's own rule, which
+// it enforces by throwing on a shape half built.
+bool may_hold(int parent, int child)
+{
+    switch (parent) {
+    case COMPOUND:
+        return true;
+    case COMPSOLID:
+        return child == SOLID;
+    case SOLID:
+        return child == SHELL || child == EDGE || child == VERTEX;
+    case SHELL:
+        return child == FACE;
+    case FACE:
+        return child == WIRE || child == VERTEX;
+    case WIRE:
+        return child == EDGE;
+    case EDGE:
+        return child == VERTEX;
+    default:
+        return false;
+    }
+}
+
+// "+<n> <location>" (n counting back from the last shape) or "*"; the
+// shape's index from 1, 0 for "*".
+bool shape_reference(Cursor &c, long long n_shapes, long long before, long long locations, long long *index)
+{
+    std::string w;
+    if (!c.word(&w))
+        return false;
+    *index = 0;
+    if (w == "*")
+        return true;
+    if (w.size() < 2 || std::strchr("+-ie", w[0]) == nullptr || w.size() > 12)
+        return c.fail("a shape reference is not readable");
+    long long back = 0;
+    for (size_t i = 1; i < w.size(); i++) {
+        if (w[i] < '0' || w[i] > '9')
+            return c.fail("a shape reference is not readable");
+        back = back * 10 + (w[i] - '0');
+    }
+    long long at = n_shapes - back + 1;
+    if (back < 1 || at < 1 || at >= before)
+        return c.fail("a shape that names one not read before it");
+    *index = at;
+    return c.location(locations);
+}
+
+bool shapes(Cursor &c, const Tables &t)
+{
+    long long n = 0;
+    if (!section(c, "TShapes", &n, 3))
+        return false;
+    static const char *const names[] = {"Co", "CS", "So", "Sh", "Fa", "Wi", "Ed", "Ve"};
+    std::vector<signed char> kinds(static_cast<size_t>(n) + 1, -1);
+    for (long long k = 1; k <= n; k++) {
+        std::string w;
+        if (!c.word(&w))
+            return false;
+        int kind = -1;
+        for (int i = 0; i < 8; i++)
+            if (w == names[i])
+                kind = i;
+        if (kind < 0)
+            return c.fail("a shape of a kind not known");
+        bool ok = kind == VERTEX ? vertex(c, t) : kind == EDGE ? edge(c, t) : kind == FACE ? face(c, t) : true;
+        if (!ok || !c.word(&w))
+            return false;
+        if (w.size() != 7 || w.find_first_not_of("01") != std::string::npos)
+            return c.fail("a shape's flags are not readable");
+        for (;;) {
+            long long sub = 0;
+            if (!shape_reference(c, n, k, t.locations, &sub))
+                return false;
+            if (sub == 0)
+                break;
+            if (!may_hold(kind, kinds[static_cast<size_t>(sub)]))
+                return c.fail("a shape holds one of a kind it cannot hold");
+        }
+        kinds[static_cast<size_t>(k)] = static_cast<signed char>(kind);
+    }
+    long long top = 0;
+    if (!shape_reference(c, n, n + 1, t.locations, &top))
+        return false;
+    if (top == 0)
+        return c.fail("the text holds no shape");
+    c.skip();
+    return c.p == c.end || c.fail("the text goes on after its shape");
+}
+
+// The version line, after at most two lines before it (a blank and the
+// drawing's heading).
+bool version(Cursor &c, bool *v3)
+{
+    for (int line = 0; line < 3 && c.p < c.end; line++) {
+        const char *eol = static_cast<const char *>(std::memchr(c.p, '\n', c.left()));
+        if (eol == nullptr)
+            break;
+        std::string text(c.p, eol);
+        c.p = eol + 1;
+        if (text == VERSION_1 || text == VERSION_3) {
+            *v3 = text == VERSION_3;
+            return true;
+        }
+    }
+    return c.fail("the text is not of a known B-rep form");
+}
+
+}  // namespace
+
+int check_brep_text(const char *text, size_t size, std::string *why)
+{
+    Cursor c{text, text + size};
+    Tables t;
+    bool v3 = false;
+    bool ok = text != nullptr && version(c, &v3) && locations(c, t) && section(c, "Curve2ds", &t.curves2d, 5);
+    for (long long i = 0; ok && i < t.curves2d; i++)
+        ok = curve(c, 2, 0);
+    ok = ok && section(c, "Curves", &t.curves, 7);
+    for (long long i = 0; ok && i < t.curves; i++)
+        ok = curve(c, 3, 0);
+    ok = ok && polygons_3d(c, t) && polygons_on_triangulations(c, t) && section(c, "Surfaces", &t.surfaces, 10);
+    for (long long i = 0; ok && i < t.surfaces; i++)
+        ok = surface(c, 0);
+    ok = ok && triangulations(c, t, v3) && shapes(c, t);
+    if (!ok && why != nullptr)
+        *why = c.why ? c.why : "the text is not readable";
+    return ok ? 0 : -1;
+}
+
+}  // namespace kernel

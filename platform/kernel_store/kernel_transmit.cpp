@@ -1,0 +1,947 @@
+// Transmit files of the kernel stand-in: bodies filed as text and received
+// again, and one body exported as an Open CASCADE B-rep file.
+//
+// Each body is filed as a header line, the exact coordinates of its
+// vertices (the B-rep text keeps fifteen digits only; these keep every bit),
+// and its B-rep text. A check sum over both lets a damaged body be refused
+// before the B-rep reader sees it.
+#include "platform/kernel_store/kernel_brep_text.h"
+#include "platform/kernel_store/kernel_occt.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/os/os_files.h"
+#include "platform/os/os_temp_files.h"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_TVertex.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <unordered_set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kernel;
+
+namespace {
+
+const char FORMAT[] = "qx-kernel-transmit";
+// Version 1 filed no attributes and no identifiers; it is still read.
+// Version 3 adds the body's own seams (edges a face uses both ways); a file
+// without them is written as version 2, which older readers take.
+const int VERSION = 3;
+const int VERSION_WITHOUT_SEAMS = 2;
+const long long MAX_BODIES = 1000000;
+
+const uint64_t CHECK_SUM_START = 1469598103934665603ull;  // FNV-1a
+
+// The sum of bytes that follow those summed to `h`.
+uint64_t check_sum(const char *data, size_t n, uint64_t h = CHECK_SUM_START)
+{
+    for (size_t i = 0; i < n; i++) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A stream buffer appending to a string: the library's writer puts a body's
+// B-rep text straight into the string it is filed from, not into a string
+// stream whose text is then copied out.
+class AppendBuf : public std::streambuf {
+public:
+    explicit AppendBuf(std::string *to) : to_(to) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            to_->push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char *s, std::streamsize n) override
+    {
+        to_->append(s, static_cast<size_t>(n));
+        return n;
+    }
+
+private:
+    std::string *to_;
+};
+
+std::string brep_text(const TopoDS_Shape &shape)
+{
+    std::string text;
+    AppendBuf to(&text);
+    std::ostream out(&to);
+    BRepTools::Write(shape, out);
+    return text;
+}
+
+// Writes a file under a temporary name beside it and renames it into place.
+int write_file(const char *routine, const char *path, const std::string &content)
+{
+    std::string p = path;
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
+    if (base.empty())
+        return fail(KI_transmit_file_unwritable, "%s: no file name in '%s'", routine, path);
+    char *temporary = nullptr;
+    int fd = os_create_unique(dir.c_str(), ("." + base + ".").c_str(), &temporary);
+    if (fd < 0)
+        return fail(KI_transmit_file_unwritable, "%s: cannot write in the folder of '%s': %s", routine, path,
+                    std::strerror(errno));
+    // Listed, so that a signal that ends the run takes it away.
+    os_list_temp(temporary);
+    struct stat old;
+    if (stat(path, &old) == 0)
+        os_copy_mode(fd, path);
+    else
+        fchmod(fd, 0644);
+    // A test may make this write stop half way.
+    size_t n = content.size();
+    bool half = false;
+    std::vector<KernelTestAnswer> &queued = session().queued["kernel_transmit_write"];
+    if (!queued.empty()) {
+        queued.erase(queued.begin());
+        half = true;
+        n /= 2;
+    }
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, content.data() + done, n - done);
+        if (w <= 0)
+            break;
+        done += static_cast<size_t>(w);
+    }
+    bool ok = !half && done == n;
+    int error = ok ? 0 : half ? EIO : errno;
+    if (ok && fsync(fd) != 0)
+        ok = false, error = errno;
+    if (::close(fd) != 0 && ok)
+        ok = false, error = errno;
+    if (ok && os_replace_file(temporary, path) != 0)
+        ok = false, error = errno;
+    if (!ok)
+        unlink(temporary);
+    os_unlist_temp(temporary);
+    std::free(temporary);
+    if (ok)
+        return 0;
+    return fail(KI_transmit_file_unwritable, "%s: writing '%s' failed: %s; an earlier file is kept", routine, path,
+                std::strerror(error));
+}
+
+// The shape of a body for filing, built when needed.
+int filed_shape(const char *routine, int tag, const BodyShape **shape)
+{
+    Body *b = nullptr;
+    int code = find_body(routine, tag, &b);
+    if (code != 0)
+        return code;
+    BuildFault fault;
+    return body_shape(routine, *b, shape, &fault);
+}
+
+// A read-only stream buffer over text held elsewhere; the library's reader
+// steps back in it, so it seeks.
+struct TextBuffer : std::streambuf {
+    TextBuffer(const char *text, size_t size)
+    {
+        char *b = const_cast<char *>(text);
+        setg(b, b, b + size);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        off_type base = dir == std::ios_base::beg   ? 0
+                        : dir == std::ios_base::cur ? gptr() - eback()
+                                                    : egptr() - eback();
+        off_type at = base + off;
+        if (at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return pos_type(at);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
+
+// A cursor over the file's text.
+struct Reader {
+    const std::string &text;
+    size_t at = 0;
+    bool line(std::string *out)
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        *out = text.substr(at, end - at);
+        at = end + 1;
+        return true;
+    }
+};
+
+int damaged(const char *path, const char *what)
+{
+    return fail(KI_transmit_file_damaged, "kernel_receive: '%s' is damaged or truncated: %s", path, what);
+}
+
+// What a body's lines say besides its shape: identifiers and attributes of
+// its entities, each by kind and index among the shape's faces, edges or
+// vertices ('b' the body, 'f' 'e' 'v' a face, edge or vertex, 'S' 'C' 'P'
+// the surface, curve or point attached to one).
+struct FiledIdent {
+    char kind = 0;
+    int index = 0;
+    int ident = 0;
+};
+struct FiledAttribute {
+    char kind = 0;
+    int index = 0;
+    AttributeDefinition definition;
+    Attribute values;
+};
+struct FiledBody {
+    ShapeBody shape;
+    std::vector<FiledIdent> idents;
+    std::vector<FiledAttribute> attributes;
+    std::vector<int> seams;  // edge indexes
+};
+
+struct SubShapes {
+    TopTools_IndexedMapOfShape faces, edges, vertices;
+    explicit SubShapes(const TopoDS_Shape &shape)
+    {
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+        TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    }
+    // The sub-shape of a kind and index (from 0); null when out of range.
+    const TopoDS_Shape *find(char kind, int index) const
+    {
+        const TopTools_IndexedMapOfShape *m = kind == 'f' || kind == 'S'   ? &faces
+                                              : kind == 'e' || kind == 'C' ? &edges
+                                              : kind == 'v' || kind == 'P' ? &vertices
+                                                                           : nullptr;
+        if (m == nullptr || index < 0 || index >= m->Extent())
+            return nullptr;
+        return &m->FindKey(index + 1);
+    }
+};
+
+// A real as written to a file: every digit it needs to be read back.
+std::string exact_real_text(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+std::string hex_text(const std::string &s)
+{
+    if (s.empty())
+        return "-";
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool from_hex(const std::string &h, std::string *out)
+{
+    out->clear();
+    if (h == "-")
+        return true;
+    if (h.empty() || h.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < h.size(); i += 2) {
+        int v = 0;
+        for (size_t k = i; k < i + 2; k++) {
+            char c = h[k];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0)
+                return false;
+            v = v * 16 + d;
+        }
+        *out += static_cast<char>(v);
+    }
+    return true;
+}
+
+std::vector<std::string> words_of(const std::string &line)
+{
+    std::vector<std::string> w;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos)
+            end = line.size();
+        w.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return w;
+}
+
+bool whole_int(const std::string &w, long long lo, long long hi, int *out)
+{
+    if (w.empty())
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(w.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool valid_kind(char k)
+{
+    return std::strchr("bfevSCP", k) != nullptr && k != '\0';
+}
+
+// "a <kind> <index> <name> <code> <n> owners <n> fields <n> ints <n> reals
+// <n> strings" (names and strings in hexadecimal, "-" empty).
+bool parse_attribute(const std::string &line, FiledAttribute *a)
+{
+    std::vector<std::string> w = words_of(line);
+    size_t at = 0;
+    auto next = [&]() -> const std::string * { return at < w.size() ? &w[at++] : nullptr; };
+    auto integer = [&](long long lo, long long hi, int *out) {
+        const std::string *x = next();
+        return x != nullptr && whole_int(*x, lo, hi, out);
+    };
+    auto ints = [&](std::vector<int> *out, long long lo, long long hi) {
+        int n = 0;
+        if (!integer(0, 100000, &n))
+            return false;
+        for (int i = 0; i < n; i++) {
+            int v = 0;
+            if (!integer(lo, hi, &v))
+                return false;
+            out->push_back(v);
+        }
+        return true;
+    };
+    const std::string *tag = next(), *kind = next();
+    if (!tag || *tag != "a" || !kind || kind->size() != 1 || !valid_kind((*kind)[0]))
+        return false;
+    a->kind = (*kind)[0];
+    const std::string *name = nullptr;
+    if (!integer(0, 1 << 30, &a->index) || !(name = next()) || !from_hex(*name, &a->definition.name) ||
+        a->definition.name.empty() || !integer(INT32_MIN, INT32_MAX, &a->definition.code) ||
+        !ints(&a->definition.owners, KI_class_vertex, KI_class_body) ||
+        !ints(&a->definition.fields, KI_field_integer, KI_field_string) || !ints(&a->values.ints, INT32_MIN, INT32_MAX))
+        return false;
+    int n = 0;
+    if (!integer(0, 100000, &n))
+        return false;
+    for (int i = 0; i < n; i++) {
+        const std::string *x = next();
+        if (x == nullptr)
+            return false;
+        char *end = nullptr;
+        double v = std::strtod(x->c_str(), &end);
+        if (end == x->c_str() || *end != '\0' || !std::isfinite(v))
+            return false;
+        a->values.reals.push_back(v);
+    }
+    if (!integer(0, 100000, &n))
+        return false;
+    for (int i = 0; i < n; i++) {
+        const std::string *x = next();
+        std::string text;
+        if (x == nullptr || !from_hex(*x, &text))
+            return false;
+        a->values.strings.push_back(text);
+    }
+    if (at != w.size())
+        return false;
+    for (int f : a->definition.fields)
+        if (f != KI_field_integer && f != KI_field_real && f != KI_field_string)
+            return false;
+    auto count = [&](int type) {
+        return static_cast<size_t>(std::count(a->definition.fields.begin(), a->definition.fields.end(), type));
+    };
+    return count(KI_field_integer) == a->values.ints.size() && count(KI_field_real) == a->values.reals.size() &&
+           count(KI_field_string) == a->values.strings.size();
+}
+
+int read_body(const char *path, int version, Reader &r, FiledBody *filed)
+{
+    ShapeBody *out = &filed->shape;
+    std::string head;
+    if (!r.line(&head))
+        return damaged(path, "a body is missing");
+    int type = 0, attributes = -1, identifiers = 0, seams = 0, n = 0;
+    long long v = -1, bytes = -1;
+    uint64_t sum = 0;
+    // Version 3 names the seams of a body that has any.
+    bool heading =
+        version >= 3 &&
+        std::sscanf(head.c_str(),
+                    "body %d attributes %d identifiers %d seams %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                    &type, &attributes, &identifiers, &seams, &v, &bytes, &sum, &n) == 7 &&
+        static_cast<size_t>(n) == head.size();
+    if (!heading)
+        heading =
+            version == 1
+                ? std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                              &type, &attributes, &v, &bytes, &sum, &n) == 5
+                : std::sscanf(head.c_str(),
+                              "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                              &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
+    if (!heading || static_cast<size_t>(n) != head.size())
+        return damaged(path, "a body's heading line is not readable");
+    if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 || seams < 0 ||
+        (version == 1 && attributes != 0) || v < 0 || bytes <= 0)
+        return damaged(path, "a body's heading line holds values out of range");
+    size_t start = r.at;
+    for (int i = 0; i < identifiers; i++) {
+        std::string line;
+        if (!r.line(&line))
+            return damaged(path, "identifier lines are missing");
+        std::vector<std::string> w = words_of(line);
+        FiledIdent id;
+        if (w.size() != 4 || w[0] != "i" || w[1].size() != 1 || !valid_kind(w[1][0]) ||
+            !whole_int(w[2], 0, 1 << 30, &id.index) || !whole_int(w[3], 1, INT32_MAX, &id.ident))
+            return damaged(path, "an identifier line is not readable");
+        id.kind = w[1][0];
+        filed->idents.push_back(id);
+    }
+    for (int i = 0; i < attributes; i++) {
+        std::string line;
+        if (!r.line(&line))
+            return damaged(path, "attribute lines are missing");
+        FiledAttribute a;
+        if (!parse_attribute(line, &a))
+            return damaged(path, "an attribute line is not readable");
+        filed->attributes.push_back(a);
+    }
+    for (int i = 0; i < seams; i++) {
+        std::string line;
+        if (!r.line(&line))
+            return damaged(path, "seam lines are missing");
+        std::vector<std::string> w = words_of(line);
+        int index = 0;
+        if (w.size() != 2 || w[0] != "s" || !whole_int(w[1], 0, 1 << 30, &index))
+            return damaged(path, "a seam line is not readable");
+        filed->seams.push_back(index);
+    }
+    // Each vertex line holds at least three numbers and their blanks.
+    if (static_cast<unsigned long long>(v) > (r.text.size() - r.at) / 6)
+        return damaged(path, "a body's vertex count is larger than its text");
+    std::vector<gp_Pnt> exact;
+    for (long long i = 0; i < v; i++) {
+        std::string line;
+        if (!r.line(&line))
+            return damaged(path, "vertex coordinates are missing");
+        double xyz[3];
+        const char *c = line.c_str();
+        char *end = nullptr;
+        for (double &x : xyz) {
+            x = std::strtod(c, &end);
+            if (end == c || !std::isfinite(x))
+                return damaged(path, "a vertex coordinate is not a number");
+            c = end;
+        }
+        if (*c != '\0')
+            return damaged(path, "a vertex line holds more than three numbers");
+        exact.emplace_back(xyz[0], xyz[1], xyz[2]);
+    }
+    if (static_cast<unsigned long long>(bytes) > r.text.size() - r.at)
+        return damaged(path, "a body's B-rep text is cut short");
+    size_t brep_start = r.at;
+    r.at += static_cast<size_t>(bytes);
+    if (check_sum(r.text.data() + start, r.at - start) != sum)
+        return damaged(path, "a body's check sum does not match its text");
+    const char *brep = r.text.data() + brep_start;
+    std::string why;
+    if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
+        return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
+    // The library reads the text where it lies, without a copy of it.
+    TextBuffer buffer(brep, static_cast<size_t>(bytes));
+    std::istream in(&buffer);
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    BRepTools::Read(shape, in, builder);
+    if (shape.IsNull())
+        return damaged(path, "a body's B-rep text holds no shape");
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    if (vertices.Extent() != v)
+        return damaged(path, "a body's vertex count does not match");
+    for (int i = 1; i <= vertices.Extent(); i++)
+        Handle(BRep_TVertex)::DownCast(vertices(i).TShape())->Pnt(exact[i - 1]);
+    SubShapes subs(shape);
+    std::unordered_set<const void *> own_seams;
+    for (int index : filed->seams) {
+        const TopoDS_Shape *e = subs.find('e', index);
+        if (e == nullptr)
+            return damaged(path, "a seam line names no edge");
+        own_seams.insert(e->TShape().get());
+    }
+    int code = analyse_shape("kernel_receive", shape, out, &own_seams);
+    if (code != 0)
+        return code;
+    if (out->type != type)
+        return damaged(path, "a body's type does not match its shape");
+    // Every entity named must be one the body's records will have.
+    std::unordered_set<const void *> kept;
+    for (const ShapeFace &f : out->faces)
+        if (!f.face.IsNull())
+            kept.insert(f.face.TShape().get());
+    for (const TopoDS_Edge &e : out->edges)
+        kept.insert(e.TShape().get());
+    for (const TopoDS_Vertex &x : out->vertices)
+        kept.insert(x.TShape().get());
+    auto names_entity = [&](char kind, int index) {
+        if (kind == 'b')
+            return index == 0;
+        const TopoDS_Shape *sub = subs.find(kind, index);
+        return sub != nullptr && kept.count(sub->TShape().get()) > 0;
+    };
+    for (const FiledIdent &id : filed->idents)
+        if (!names_entity(id.kind, id.index))
+            return damaged(path, "an identifier names no entity");
+    for (const FiledAttribute &a : filed->attributes)
+        if (!names_entity(a.kind, a.index) || std::strchr("SCP", a.kind) != nullptr)
+            return damaged(path, "an attribute names no entity that can own it");
+    return 0;
+}
+
+// The tag of a filed entity of a received body.
+int received_tag(const Body &b, const BodyShape &shape, const SubShapes &subs, char kind, int index)
+{
+    if (kind == 'b')
+        return b.tag;
+    const TopoDS_Shape *sub = subs.find(kind, index);
+    if (sub == nullptr)
+        return 0;
+    const TagEntry *e = live(shape.tag_of(*sub));
+    if (e == nullptr)
+        return 0;
+    int owner = shape.tag_of(*sub);
+    switch (kind) {
+    case 'S':
+        return e->cls == KI_class_face ? b.faces[e->index].surface : 0;
+    case 'C':
+        return e->cls == KI_class_edge ? b.edges[e->index].curve : 0;
+    case 'P':
+        return e->cls == KI_class_vertex ? b.vertices[e->index].point : 0;
+    default:
+        return owner;
+    }
+}
+
+// A filed definition against the session's: the same fields, or made anew.
+int check_definition(const char *path, const AttributeDefinition &d, bool make, int *tag)
+{
+    ensure_system_definitions();
+    auto it = session().definition_names.find(d.name);
+    if (it != session().definition_names.end() && live(it->second) != nullptr) {
+        const AttributeDefinition &have = session().definitions.at(it->second);
+        if (have.fields != d.fields)
+            return fail(KI_transmit_file_foreign,
+                        "kernel_receive: '%s' defines \"%s\" with other fields "
+                        "than this session",
+                        path, d.name.c_str());
+        *tag = it->second;
+        return 0;
+    }
+    *tag = make ? make_definition(d) : 0;
+    return 0;
+}
+
+// Gives a received body the identifiers and attributes its file holds.
+void apply_filed(const FiledBody &filed, Body &b)
+{
+    const BodyShape *shape = stored_shape(b.tag);
+    SubShapes subs(shape->shape);
+    for (const FiledIdent &id : filed.idents) {
+        int tag = received_tag(b, *shape, subs, id.kind, id.index);
+        if (tag > 0)
+            session().tags[tag].ident = id.ident;
+    }
+    for (const FiledAttribute &a : filed.attributes) {
+        int owner = received_tag(b, *shape, subs, a.kind, a.index);
+        int definition = 0;
+        if (check_definition("", a.definition, true, &definition) != 0 || definition == 0)
+            continue;
+        const AttributeDefinition &d = session().definitions.at(definition);
+        if (owner <= 0 || std::find(d.owners.begin(), d.owners.end(), live(owner)->cls) == d.owners.end())
+            continue;
+        std::vector<int> &owned = session().owned_attributes[owner];
+        bool replaced = false;
+        for (int x : owned)
+            if (session().attributes.at(x).definition == definition)
+                replaced = true;
+        if (replaced)
+            continue;
+        Attribute value = a.values;
+        value.definition = definition;
+        value.owner = owner;
+        int tag = new_tag(KI_class_attribute);
+        session().attributes[tag] = value;
+        owned.push_back(tag);
+    }
+}
+
+// The identifier and attribute lines of a body, and their counts.
+void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *n_idents, int *n_attributes)
+{
+    SubShapes subs(shape.shape);
+    struct Named {
+        char kind;
+        int index;
+        int tag;
+    };
+    std::vector<Named> named{{'b', 0, b.tag}};
+    auto add = [&](char kind, int cls, const TopTools_IndexedMapOfShape &m) {
+        for (int i = 1; i <= m.Extent(); i++) {
+            int tag = shape.tag_of(m(i));
+            const TagEntry *e = live(tag);
+            if (e != nullptr && e->cls == cls)
+                named.push_back({kind, i - 1, tag});
+        }
+    };
+    add('f', KI_class_face, subs.faces);
+    add('e', KI_class_edge, subs.edges);
+    add('v', KI_class_vertex, subs.vertices);
+    char line[128];
+    auto ident_line = [&](char kind, int index, int tag) {
+        const TagEntry *e = live(tag);
+        if (e == nullptr || e->ident <= 0)
+            return;
+        std::snprintf(line, sizeof line, "i %c %d %d\n", kind, index, e->ident);
+        *text += line;
+        (*n_idents)++;
+    };
+    for (const Named &n : named) {
+        ident_line(n.kind, n.index, n.tag);
+        const TagEntry *e = live(n.tag);
+        if (n.kind == 'f')
+            ident_line('S', n.index, b.faces[e->index].surface);
+        if (n.kind == 'e')
+            ident_line('C', n.index, b.edges[e->index].curve);
+        if (n.kind == 'v')
+            ident_line('P', n.index, b.vertices[e->index].point);
+    }
+    for (const Named &n : named) {
+        auto owned = session().owned_attributes.find(n.tag);
+        if (owned == session().owned_attributes.end())
+            continue;
+        for (int tag : owned->second) {
+            const Attribute &a = session().attributes.at(tag);
+            const AttributeDefinition &d = session().definitions.at(a.definition);
+            std::string l = "a ";
+            l += n.kind;
+            l += " " + std::to_string(n.index) + " " + hex_text(d.name) + " " + std::to_string(d.code);
+            l += " " + std::to_string(d.owners.size());
+            for (int o : d.owners)
+                l += " " + std::to_string(o);
+            l += " " + std::to_string(d.fields.size());
+            for (int f : d.fields)
+                l += " " + std::to_string(f);
+            l += " " + std::to_string(a.ints.size());
+            for (int v : a.ints)
+                l += " " + std::to_string(v);
+            l += " " + std::to_string(a.reals.size());
+            for (double v : a.reals)
+                l += " " + exact_real_text(v);
+            l += " " + std::to_string(a.strings.size());
+            for (const std::string &s : a.strings)
+                l += " " + hex_text(s);
+            *text += l + "\n";
+            (*n_attributes)++;
+        }
+    }
+}
+
+// The seam lines of a body: each edge of its own that a face uses both ways
+// (the library's seams that the body's records lack are left for the reader
+// to find), by index among the shape's edges; their count.
+int seam_lines(const BodyShape &shape, std::string *text)
+{
+    SubShapes subs(shape.shape);
+    std::unordered_set<int> listed;
+    int n = 0;
+    for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+            const TagEntry *entry = live(shape.tag_of(edge));
+            if (entry == nullptr || entry->cls != KI_class_edge ||
+                !BRep_Tool::IsClosed(edge, TopoDS::Face(f.Current())))
+                continue;
+            int index = subs.edges.FindIndex(edge) - 1;
+            if (!listed.insert(index).second)
+                continue;
+            *text += "s " + std::to_string(index) + "\n";
+            n++;
+        }
+    return n;
+}
+
+// The text of a transmit file filing the bodies, in `*out`; 0 or the
+// code of the first body that cannot be filed. Each body's parts are made
+// once and put together in one text of the size they need.
+int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
+{
+    struct Filed {
+        std::string head;   // the body line, then its identifier, attribute and seam lines and vertices
+        std::string brep;
+    };
+    std::vector<Filed> filed(static_cast<size_t>(n_bodies));
+    bool any_seams = false;
+    for (int i = 0; i < n_bodies; i++) {
+        const BodyShape *shape = nullptr;
+        int code = filed_shape(routine, bodies[i], &shape);
+        if (code != 0)
+            return code;
+        std::string exact;
+        TopTools_IndexedMapOfShape vertices;
+        TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
+        for (int k = 1; k <= vertices.Extent(); k++) {
+            gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
+            char line[96];
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
+            exact += line;
+        }
+        Filed &f = filed[static_cast<size_t>(i)];
+        f.brep = brep_text(shape->shape);
+        std::string lines;
+        int n_idents = 0, n_attributes = 0;
+        const Body &b = session().bodies.at(bodies[i]);
+        filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
+        int n_seams = seam_lines(*shape, &lines);
+        // The sum runs over the lines, the vertices and the B-rep text in turn.
+        uint64_t sum = check_sum(lines.data(), lines.size());
+        sum = check_sum(exact.data(), exact.size(), sum);
+        sum = check_sum(f.brep.data(), f.brep.size(), sum);
+        char head[200];
+        char seams[32] = "";
+        if (n_seams > 0)
+            std::snprintf(seams, sizeof seams, " seams %d", n_seams);
+        std::snprintf(head, sizeof head,
+                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
+                      n_attributes, n_idents, seams, vertices.Extent(), f.brep.size(), sum);
+        f.head = head + lines + exact;
+        any_seams = any_seams || n_seams > 0;
+    }
+    std::string header = std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
+    if (session().transmit_schema > 0)
+        header += " schema " + std::to_string(session().transmit_schema);
+    header += "\nbodies " + std::to_string(n_bodies) + "\n";
+    const std::string end = "end " + std::to_string(n_bodies) + "\n";
+    size_t size = header.size() + end.size();
+    for (const Filed &f : filed)
+        size += f.head.size() + f.brep.size();
+    std::string &text = *out;
+    text.clear();
+    text.reserve(size);
+    text += header;
+    for (const Filed &f : filed) {
+        text += f.head;
+        text += f.brep;
+    }
+    text += end;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void kernel_transmit_set_schema(int version)
+{
+    session().transmit_schema = version > 0 ? version : 0;
+}
+
+int kernel_transmit(const char *path, int n_bodies, const int bodies[])
+{
+    return run_call(
+        "kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
+        [&](const KernelTestAnswer *) {
+            if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
+                return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
+            std::string text;
+            int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
+            if (code != 0)
+                return code;
+            return write_file("kernel_transmit", path, text);
+        });
+}
+
+int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *size)
+{
+    if (text != nullptr)
+        *text = nullptr;
+    if (size != nullptr)
+        *size = 0;
+    return run_call("kernel_transmit_text", std::to_string(n_bodies), [&](const KernelTestAnswer *) {
+        if (text == nullptr || size == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
+            return fail(KI_bad_parameter, "kernel_transmit_text: an argument is missing");
+        std::string filed;
+        int code = transmit_text("kernel_transmit_text", n_bodies, bodies, &filed);
+        if (code != 0)
+            return code;
+        char *copy = static_cast<char *>(std::malloc(filed.size() + 1));
+        if (copy == nullptr)
+            return fail(KI_standin_failure, "kernel_transmit_text: no memory for %zu bytes", filed.size());
+        std::memcpy(copy, filed.c_str(), filed.size() + 1);
+        *text = copy;
+        *size = filed.size();
+        return 0;
+    });
+}
+
+}  // extern "C"
+
+namespace {
+
+// The bodies of a transmit file's text; `path` names it in the messages.
+int receive_text(const char *path, const std::string &text, int *n_bodies, int **bodies)
+{
+    Reader r{text};
+    std::string line;
+    bool has_line = r.line(&line);
+    char format[32] = "";
+    int version = 0, n = 0;
+    char units[8] = "";
+    int fields = std::sscanf(has_line ? line.c_str() : text.c_str(), "%31s %d %7s%n", format, &version, units, &n);
+    if (fields < 1 || std::strcmp(format, FORMAT) != 0)
+        return fail(KI_transmit_file_foreign,
+                    "kernel_receive: '%s' is not a transmit file of the "
+                    "kernel stand-in",
+                    path);
+    int schema = 0, m = 0;
+    if (has_line && fields == 3 && static_cast<size_t>(n) != line.size() &&
+        std::sscanf(line.c_str() + n, " schema %d%n", &schema, &m) == 1 && schema > 0)
+        n += m;
+    if (!has_line || fields != 3 || static_cast<size_t>(n) != line.size())
+        return damaged(path, "the header line is not complete");
+    if (version > VERSION)
+        return fail(KI_transmit_file_newer,
+                    "kernel_receive: '%s' is of version %d; this stand-in "
+                    "reads version %d and older",
+                    path, version, VERSION);
+    if (version < 1 || std::strcmp(units, "m") != 0)
+        return damaged(path, "the header line holds a bad version or units");
+    long long count = -1;
+    if (!r.line(&line) || std::sscanf(line.c_str(), "bodies %lld%n", &count, &n) != 1 ||
+        static_cast<size_t>(n) != line.size() || count < 0 || count > MAX_BODIES)
+        return damaged(path, "the body count is missing or out of range");
+    std::vector<FiledBody> read(static_cast<size_t>(count));
+    for (FiledBody &body : read) {
+        int code = read_body(path, version, r, &body);
+        if (code != 0)
+            return code;
+        for (const FiledAttribute &a : body.attributes) {
+            int definition = 0;
+            code = check_definition(path, a.definition, false, &definition);
+            if (code != 0)
+                return code;
+        }
+    }
+    long long closing = -1;
+    if (!r.line(&line) || std::sscanf(line.c_str(), "end %lld%n", &closing, &n) != 1 ||
+        static_cast<size_t>(n) != line.size() || closing != count || r.at != text.size())
+        return damaged(path, "the closing line is missing or wrong");
+    std::vector<int> tags;
+    int *out = static_cast<int *>(std::malloc((read.size() + 1) * sizeof(int)));
+    if (out == nullptr)
+        return fail(KI_standin_failure, "kernel_receive: out of memory");
+    for (FiledBody &fb : read) {
+        int tag = new_tag(KI_class_body);
+        Body &b = session().bodies[tag];
+        b.tag = tag;
+        commit_shape(fb.shape, b);
+        apply_filed(fb, b);
+        tags.push_back(tag);
+    }
+    for (size_t i = 0; i < tags.size(); i++)
+        out[i] = tags[i];
+    *bodies = out;
+    *n_bodies = static_cast<int>(tags.size());
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int kernel_receive(const char *path, int *n_bodies, int **bodies)
+{
+    if (n_bodies != nullptr)
+        *n_bodies = 0;
+    if (bodies != nullptr)
+        *bodies = nullptr;
+    return run_call("kernel_receive", path ? path : "null", [&](const KernelTestAnswer *) {
+        if (path == nullptr || n_bodies == nullptr || bodies == nullptr)
+            return fail(KI_bad_parameter, "kernel_receive: an argument is missing");
+        FILE *f = std::fopen(path, "rb");
+        if (f == nullptr)
+            return fail(KI_transmit_file_missing, "kernel_receive: cannot open '%s': %s", path, std::strerror(errno));
+        std::string text;
+        char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, got);
+        bool read_error = std::ferror(f) != 0;
+        std::fclose(f);
+        if (read_error)
+            return fail(KI_transmit_file_missing, "kernel_receive: cannot read '%s'", path);
+        return receive_text(path, text, n_bodies, bodies);
+    });
+}
+
+int kernel_receive_text(const char *text, size_t size, int *n_bodies, int **bodies)
+{
+    if (n_bodies != nullptr)
+        *n_bodies = 0;
+    if (bodies != nullptr)
+        *bodies = nullptr;
+    return run_call("kernel_receive_text", std::to_string(size), [&](const KernelTestAnswer *) {
+        if ((text == nullptr && size > 0) || n_bodies == nullptr || bodies == nullptr)
+            return fail(KI_bad_parameter, "kernel_receive_text: an argument is missing");
+        return receive_text("(text)", std::string(text ? text : "", size), n_bodies, bodies);
+    });
+}
+
+int kernel_export_brep(int body, const char *path)
+{
+    return run_call("kernel_export_brep", std::to_string(body) + " " + (path ? path : "null"),
+                    [&](const KernelTestAnswer *) {
+                        if (path == nullptr)
+                            return fail(KI_bad_parameter, "kernel_export_brep: no file name");
+                        const BodyShape *shape = nullptr;
+                        int code = filed_shape("kernel_export_brep", body, &shape);
+                        if (code != 0)
+                            return code;
+                        return write_file("kernel_export_brep", path, brep_text(shape->shape));
+                    });
+}
+
+}  // extern "C"

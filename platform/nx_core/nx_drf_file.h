@@ -1,0 +1,29 @@
+// The drafting data of a part in its part file: the part record's
+// "drafting" value (the part's preferences, the preference sets of its
+// drafting objects, the character settings and creation widths) and the
+// "drf" value of each note and font table record.
+#ifndef QX_PLATFORM_NX_CORE_NX_DRF_FILE_H
+#define QX_PLATFORM_NX_CORE_NX_DRF_FILE_H
+
+#include "platform/nx_core/nx_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace nx {
+
+// Whether objects of the type keep drafting data beside their fields.
+bool has_drf_data(int type);
+nlohmann::json drf_part_json(Part *part);
+// 0, or NX_ERR_DAMAGED_PART_FILE for a value that breaks the rules.
+int read_drf_part(const nlohmann::json &drafting, Part *part);
+// Appends the object's ,"drf":{...} to its record line (nothing for other kinds).
+void put_drf_object(const Object *obj, std::string &line);
+// The drafting data of an object just read; `drf` is null when the record
+// has none. 0, or NX_ERR_DAMAGED_PART_FILE.
+int read_drf_object(const nlohmann::json &drf, Object *obj);
+
+} // namespace nx
+
+#endif

@@ -1,0 +1,150 @@
+// Associative dimensions in the part file: the "dim" value of their drf
+// record (kind, value, objects by persistent id, measured points, appended
+// texts). Their lines and runs are saved as every drafting object's.
+#include "platform/nx_core/nx_assem_model.h"
+#include "platform/nx_drafting/nx_drf_dims.h"
+#include "platform/nx_core/nx_drf_file.h"
+#include "platform/nx_core/nx_rules.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using json = nlohmann::json;
+
+namespace {
+
+// Origins, margins and ordinate dimensions keep what ties them together.
+bool ordinate_part(int kind, bool margin)
+{
+    return margin || kind == UF_dim_ordinate_horiz_subtype || kind == UF_dim_ordinate_vert_subtype ||
+           kind == UF_dim_ordinate_origin_subtype;
+}
+
+}  // namespace
+
+namespace nx {
+
+json dim_json(const Part *p, const DimData &d)
+{
+    json objects = json::array();
+    for (int i = 0; i < d.num_objects; i++) {
+        const UF_DRF_object_t &o = d.objects[i];
+        Object *obj = nullptr;
+        long long pid = live_object(o.object_tag, &obj) == 0 && obj->part == p ? obj->pid : 0;
+        objects.push_back({pid, o.object_assoc_type, o.object_assoc_modifier});
+    }
+    json appended = json::array();
+    for (const auto &site : d.appended)
+        appended.push_back(site);
+    json j = {
+        {"kind", d.kind},
+        {"value", d.value},
+        {"objects", objects},
+        {"points", {d.points[0][0], d.points[0][1], d.points[0][2], d.points[1][0], d.points[1][1], d.points[1][2]}},
+        {"centre", {d.centre[0], d.centre[1], d.centre[2]}},
+        {"radius", d.radius},
+        {"appended", appended}};
+    if (d.on_drawing)
+        j["drawing"] = 1;
+    if (ordinate_part(d.kind, d.margin_type != 0)) {
+        auto pid_of = [p](tag_t tag) {
+            Object *obj = nullptr;
+            return live_object(tag, &obj) == 0 && obj->part == p ? obj->pid : 0;
+        };
+        j["ord"] = {{"quadrant", d.ord_quadrant},
+                    {"arrows", d.ord_arrows},
+                    {"display", d.ord_display},
+                    {"name", d.ord_name},
+                    {"origin", pid_of(d.ord_origin)},
+                    {"margin", pid_of(d.ord_margin)},
+                    {"margin_type", d.margin_type},
+                    {"margin_at", {d.margin_at[0], d.margin_at[1], d.margin_at[2]}},
+                    {"margin_dir", {d.margin_dir[0], d.margin_dir[1]}},
+                    {"text_flag", d.text_flag}};
+    }
+    return j;
+}
+
+// Throws on a value that breaks the rules. An object deleted before the
+// part was saved is kept as tag 0.
+std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
+{
+    auto d = std::make_shared<DimData>();
+    d->kind = j.at("kind").get<int>();
+    bool margin = obj->type == DRAFTING_TYPE;
+    bool known = margin
+                     ? d->kind == UF_draft_ordinate_margin_subtype
+                     : (d->kind >= 1 && d->kind <= UF_dim_ordinate_vert_subtype && d->kind != ASSORTED_DIM_SUBTYPE) ||
+                           d->kind == UF_dim_ordinate_origin_subtype;
+    if (d->kind != obj->subtype || !known)
+        throw std::runtime_error("kind");
+    d->value = j.at("value").get<double>();
+    const json &objects = j.at("objects");
+    if (!objects.is_array() || objects.size() < (margin ? 0u : 1u) || objects.size() > 2)
+        throw std::runtime_error("objects");
+    d->num_objects = (int)objects.size();
+    for (size_t i = 0; i < objects.size(); i++) {
+        const json &o = objects[i];
+        UF_DRF_init_object_structure(&d->objects[i]);
+        long long pid = o.at(0).get<long long>();
+        Object *target = pid > 0 ? object_by_pid(obj->part, pid) : nullptr;
+        d->objects[i].object_tag = target != nullptr ? target->tag : NULL_TAG;
+        d->objects[i].object_assoc_type = o.at(1).get<int>();
+        d->objects[i].object_assoc_modifier = o.at(2).get<int>();
+    }
+    const json &points = j.at("points"), &centre = j.at("centre");
+    if (points.size() != 6 || centre.size() != 3)
+        throw std::runtime_error("points");
+    for (int k = 0; k < 6; k++)
+        d->points[k / 3][k % 3] = points[(size_t)k].get<double>();
+    for (int k = 0; k < 3; k++)
+        d->centre[k] = centre[(size_t)k].get<double>();
+    d->radius = j.at("radius").get<double>();
+    const json &appended = j.at("appended");
+    if (!appended.is_array() || appended.size() != 4)
+        throw std::runtime_error("appended");
+    for (size_t s = 0; s < 4; s++)
+        for (const json &l : appended[s]) {
+            std::string line = l.get<std::string>();
+            if (line.size() >= UF_DRF_NOTE_ROW_BUFSIZE)
+                throw std::runtime_error("appended");
+            d->appended[s].push_back(line);
+        }
+    if (j.contains("drawing") && j.at("drawing").get<int>() != 1)
+        throw std::runtime_error("drawing");
+    d->on_drawing = j.contains("drawing");
+    if (ordinate_part(d->kind, margin) != j.contains("ord"))
+        throw std::runtime_error("ord");
+    if (j.contains("ord")) {
+        const json &o = j.at("ord");
+        auto tag_of = [obj](long long pid) {
+            Object *target = pid > 0 ? object_by_pid(obj->part, pid) : nullptr;
+            return target != nullptr ? target->tag : NULL_TAG;
+        };
+        d->ord_quadrant = o.at("quadrant").get<int>();
+        d->ord_arrows = o.at("arrows").get<int>();
+        d->ord_display = o.at("display").get<int>();
+        d->ord_name = o.at("name").get<std::string>();
+        d->ord_origin = tag_of(o.at("origin").get<long long>());
+        d->ord_margin = tag_of(o.at("margin").get<long long>());
+        d->margin_type = o.at("margin_type").get<int>();
+        if (margin != (d->margin_type == 1 || d->margin_type == 2) || (!margin && d->margin_type != 0))
+            throw std::runtime_error("ord");
+        const json &at = o.at("margin_at"), &dir = o.at("margin_dir");
+        if (at.size() != 3 || dir.size() != 2 || d->ord_name.size() >= UF_DRF_NOTE_ROW_BUFSIZE)
+            throw std::runtime_error("ord");
+        for (size_t k = 0; k < 3; k++)
+            d->margin_at[k] = at[k].get<double>();
+        for (size_t k = 0; k < 2; k++)
+            d->margin_dir[k] = dir[k].get<double>();
+        d->text_flag = o.at("text_flag").get<int>();
+        if (!finite_values(d->margin_at, 3) || !finite_values(d->margin_dir, 2))
+            throw std::runtime_error("ord");
+    }
+    if (!std::isfinite(d->value) || !finite_values(d->points[0], 3) || !finite_values(d->points[1], 3) ||
+        !finite_values(d->centre, 3) || !std::isfinite(d->radius))
+        throw std::runtime_error("values");
+    return d;
+}
+
+}  // namespace nx

@@ -1,0 +1,220 @@
+// Model views' zoom, camera, synchronisation, fitted box, hidden
+// components and section planes in the part record: one entry per view
+// naming it, its camera and its components by persistent id.
+#include "platform/nx_core/nx_model_views.h"
+
+#include "platform/nx_core/nx_assem_model.h"
+#include "platform/nx_core/nx_view_file.h"
+#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_ugopen/uf_obj.h"
+
+#include <cmath>
+
+using json = nlohmann::json;
+
+namespace nx {
+
+namespace {
+
+struct Bad {};
+
+void read_reals(const json &j, const char *key, double *out, int n)
+{
+    if (!read_view_reals(j.at(key), out, n))
+        throw Bad();
+}
+
+Object *by_id(const Part *p, const json &id, int type)
+{
+    Object *o = id.is_number_integer() ? object_by_pid(p, id.get<long long>()) : nullptr;
+    if (o == nullptr || o->type != type)
+        throw Bad();
+    return o;
+}
+
+bool read_flag(const json &j, const char *key)
+{
+    const json &f = j.at(key);
+    if (f != 0 && f != 1)
+        throw Bad();
+    return f == 1;
+}
+
+void read_lw_settings(const json &j, LwSection &w)
+{
+    if (!j.is_object())
+        throw Bad();
+    w.show_clip = read_flag(j, "clip");
+    w.show_cap = read_flag(j, "cap");
+    read_reals(j, "cap_color", w.cap_color, 3);
+    w.type = j.at("type").get<int>();
+    w.clip_type = j.at("clip_type").get<int>();
+    w.active_plane = j.at("active_plane").get<int>();
+    w.thickness = j.at("thickness").get<double>();
+    w.offset = j.at("offset").get<double>();
+    w.rotation_angle = j.at("rotation").get<double>();
+    read_reals(j, "box", w.box, 6);
+    read_reals(j, "plane_size", w.plane_size, 2);
+    w.cutting_text = j.at("text").get<std::string>();
+    // Files written before cutting-plane symbols had settings read the
+    // defaults.
+    if (j.contains("symbol")) {
+        const json &k = j.at("symbol");
+        if (!k.is_object())
+            throw Bad();
+        w.symbol_shown = read_flag(k, "shown");
+        w.arrowhead_length = k.at("arrowhead").get<double>();
+        w.lettering_size = k.at("lettering").get<double>();
+        w.lettering_font = k.at("font").get<int>();
+        read_reals(k, "direction", w.arrow_direction, 3);
+        const int arrows = k.at("arrows").get<int>();
+        if (arrows != 1 && arrows != 2)
+            throw Bad();
+        w.two_arrows = arrows == 2;
+    }
+    if (!lw_section_valid(w))
+        throw Bad();
+}
+
+json entry_json(const Part *p, const Object *v, const ModelView &m)
+{
+    json j = {{"view", v->pid}, {"zoom", m.zoom}};
+    const Object *c = camera_of(v);
+    if (c != nullptr)
+        j["camera"] = c->pid;
+    if (m.synchronize)
+        j["synchronize"] = 1;
+    if (m.fitted)
+        j["fit_box"] = view_reals_json(m.fit_box, 4);
+    if (m.eye_distance > 0)
+        j["perspective"] = m.eye_distance;
+    json hidden = json::array();
+    for (uint32_t slot : m.hidden)
+        if (object_at(p, slot)->alive)
+            hidden.push_back(object_at(p, slot)->pid);
+    if (!hidden.empty())
+        j["hidden"] = hidden;
+    if (is_section_view(v)) {
+        json cut = json::array();
+        for (uint32_t slot : m.sectioned)
+            if (object_at(p, slot)->alive)
+                cut.push_back(object_at(p, slot)->pid);
+        j["section"] = {{"origin", view_reals_json(m.section_origin, 3)},
+                        {"normal", view_reals_json(m.section_normal, 3)},
+                        {"objects", cut}};
+        const LwSection &w = m.lw;
+        j["section"]["settings"] = {{"clip", w.show_clip ? 1 : 0},
+                                    {"cap", w.show_cap ? 1 : 0},
+                                    {"cap_color", view_reals_json(w.cap_color, 3)},
+                                    {"type", w.type},
+                                    {"clip_type", w.clip_type},
+                                    {"active_plane", w.active_plane},
+                                    {"thickness", w.thickness},
+                                    {"offset", w.offset},
+                                    {"rotation", w.rotation_angle},
+                                    {"box", view_reals_json(w.box, 6)},
+                                    {"plane_size", view_reals_json(w.plane_size, 2)},
+                                    {"text", w.cutting_text},
+                                    {"symbol",
+                                     {{"shown", w.symbol_shown ? 1 : 0},
+                                      {"arrowhead", w.arrowhead_length},
+                                      {"lettering", w.lettering_size},
+                                      {"font", w.lettering_font},
+                                      {"direction", view_reals_json(w.arrow_direction, 3)},
+                                      {"arrows", w.two_arrows ? 2 : 1}}}};
+    }
+    return j;
+}
+
+void read_entry(Part *p, const json &j)
+{
+    if (!j.is_object())
+        throw Bad();
+    Object *v = by_id(p, j.at("view"), UF_view_type);
+    if (p->model_views.count(v->index) != 0)
+        throw Bad();
+    ModelView m;
+    m.zoom = j.at("zoom").get<double>();
+    if (!std::isfinite(m.zoom) || !(m.zoom > 0))
+        throw Bad();
+    if (j.contains("camera"))
+        m.camera = by_id(p, j.at("camera"), UF_camera_type)->index;
+    if (j.contains("synchronize")) {
+        if (j.at("synchronize") != 1)
+            throw Bad();
+        m.synchronize = true;
+    }
+    if (j.contains("fit_box")) {
+        read_reals(j, "fit_box", m.fit_box, 4);
+        m.fitted = true;
+    }
+    if (j.contains("perspective")) {
+        m.eye_distance = j.at("perspective").get<double>();
+        if (!std::isfinite(m.eye_distance) || !(m.eye_distance > 0))
+            throw Bad();
+    }
+    if (j.contains("hidden")) {
+        if (!j.at("hidden").is_array())
+            throw Bad();
+        for (const json &id : j.at("hidden"))
+            m.hidden.push_back(by_id(p, id, INSTANCE_TYPE)->index);
+    }
+    // A section view has its plane; another view none.
+    if (j.contains("section") != is_section_view(v))
+        throw Bad();
+    if (j.contains("section")) {
+        const json &s = j.at("section");
+        read_reals(s, "origin", m.section_origin, 3);
+        read_reals(s, "normal", m.section_normal, 3);
+        const double *n = m.section_normal;
+        if (std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-9 || !s.at("objects").is_array())
+            throw Bad();
+        for (const json &id : s.at("objects"))
+            m.sectioned.push_back(by_id(p, id, UF_solid_type)->index);
+        // Files written before sections kept their settings hold none.
+        if (s.contains("settings"))
+            read_lw_settings(s.at("settings"), m.lw);
+    }
+    p->model_views[v->index] = m;
+}
+
+}  // namespace
+
+void put_model_views(const Part *p, json &record)
+{
+    json list = json::array();
+    for (const auto &entry : p->model_views) {
+        const Object *v = object_at(p, entry.first);
+        if (v->alive && v->type == UF_view_type)
+            list.push_back(entry_json(p, v, entry.second));
+    }
+    if (!list.empty())
+        record["model_views"] = list;
+}
+
+int read_model_views(Part *p, const json &record)
+{
+    p->model_views.clear();
+    try {
+        // Every section view has its entry, which holds its plane.
+        auto list = record.find("model_views");
+        if (list != record.end()) {
+            if (!list->is_array())
+                return NX_ERR_DAMAGED_PART_FILE;
+            for (const json &j : *list)
+                read_entry(p, j);
+        }
+        for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+            if (is_section_view(v) && model_view_of(v) == nullptr)
+                throw Bad();
+    } catch (const Bad &) {
+        p->model_views.clear();
+        return NX_ERR_DAMAGED_PART_FILE;
+    } catch (const json::exception &) {
+        p->model_views.clear();
+        return NX_ERR_DAMAGED_PART_FILE;
+    }
+    return 0;
+}
+
+}  // namespace nx

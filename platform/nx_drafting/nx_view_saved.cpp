@@ -1,0 +1,284 @@
+// Saved views and what a view keeps beside its orientation: centre, scale,
+// clipping, display settings, drawing reference point and display record.
+#include "platform/nx_core/nx_layouts.h"
+#include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+// uc6450's answer for a name another view or a drawing holds.
+const int NAME_TAKEN = 4;
+// uc6437's answer for a front plane behind the back plane.
+const int FRONT_BEHIND_BACK = 31;
+
+bool name_in_use(Part *p, const char *name)
+{
+    for (int type : {UF_view_type, UF_drawing_type})
+        for (Object *o = nullptr; (o = next_of_type(p, type, o));)
+            if (has_name(o, name))
+                return true;
+    return false;
+}
+
+bool in_range(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+int view_of_tag(tag_t tag, Object **view)
+{
+    return typed_object(tag, UF_view_type, view);
+}
+
+}  // namespace
+
+extern "C" int uc6450(const char *view_name, const char *new_view_name, int flag1, int flag2)
+{
+    (void)flag1, (void)flag2;
+    NX_ENTER_PART("uc6450", p);
+    if (new_view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (new_view_name[0] == '\0' || has_name(v, new_view_name))
+        return 0;
+    if (std::strlen(new_view_name) > NAME_MAX)
+        return NX_ERR_NAME_TOO_LONG;
+    if (name_in_use(p, new_view_name))
+        return NAME_TAKEN;
+    Shape shape;
+    shape.type = UF_view_type;
+    shape.named = true;
+    set_values(shape, v->d, 9);
+    Object *copy = create_object(p, shape);
+    if (copy == nullptr)
+        return NX_ERR_NO_MEMORY;
+    if (set_object_name(copy, new_view_name) != 0) {
+        delete_object(copy);
+        return NX_ERR_NO_MEMORY;
+    }
+    auto own = p->view_data.find(v->index);
+    if (own != p->view_data.end()) {
+        // A saved view is a modelling view, whatever it was saved from.
+        ViewData d = own->second;
+        d.drawing = d.source = NO_OBJECT;
+        d.manual_rect = false;
+        p->view_data[copy->index] = d;
+    }
+    auto layers = p->view_layers.find(v->index);
+    if (layers != p->view_layers.end())
+        p->view_layers[copy->index] = layers->second;
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6466(char layout_name[UF_OBJ_NAME_BUFSIZE], char work_view_name[UF_OBJ_NAME_BUFSIZE])
+{
+    NX_ENTER_PART("uc6466", p);
+    if (layout_name == nullptr || work_view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    copy_text(layout_name, UF_OBJ_NAME_BUFSIZE, current_layout_name(p));
+    copy_text(work_view_name, UF_OBJ_NAME_BUFSIZE, name_of(p->work_view));
+    return 0;
+}
+
+extern "C" int uc6434(const char *view_name, int mode, tag_t object, const double values[6])
+{
+    (void)object;
+    NX_ENTER_PART("uc6434", p);
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (mode != 4 || values == nullptr || !finite_values(values, 6))
+        return NX_ERR_BAD_ARGUMENT;
+    double m[9];
+    int status = UF_MTX3_initialize(values, values + 3, m);
+    if (status != 0)
+        return status;
+    std::memcpy(v->d, m, sizeof m);
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6430(const char *view_name, double center[3], double *scale)
+{
+    NX_ENTER_PART("uc6430", p);
+    if (center == nullptr || scale == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData d = view_data_or_default(v);
+    std::memcpy(center, d.center, sizeof d.center);
+    *scale = d.scale;
+    return 0;
+}
+
+extern "C" int uc6431(const char *view_name, const double center[3], double scale)
+{
+    NX_ENTER_PART("uc6431", p);
+    if (center == nullptr || !finite_values(center, 3) || !std::isfinite(scale) || !(scale > 0))
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData &d = view_data(v);
+    std::memcpy(d.center, center, sizeof d.center);
+    d.scale = scale;
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6432(const char *view_name, int mode)
+{
+    NX_ENTER_PART("uc6432", p);
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (mode != 1)
+        return NX_ERR_BAD_ARGUMENT;
+    std::vector<Object *> shown = shown_in_view(v);
+    double lo[3], hi[3];
+    bool any = false;
+    for (const Object *o : shown)
+        take_view_box_ends(o, v->d, lo, hi, &any);
+    for (const Object *o : shown) {
+        double a[3], b[3];
+        if ((any && view_box_inside(o, v->d, lo, hi)) || !view_box_of(o, v->d, a, b))
+            continue;
+        for (int r = 0; r < 3; r++) {
+            lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];
+            hi[r] = any ? std::fmax(hi[r], b[r]) : b[r];
+        }
+        any = true;
+    }
+    if (!any)
+        return 0;
+    // The middle of the box in view axes, back to absolute coordinates.
+    double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    ViewData &d = view_data(v);
+    for (int c = 0; c < 3; c++)
+        d.center[c] = v->d[c] * mid[0] + v->d[3 + c] * mid[1] + v->d[6 + c] * mid[2];
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6444(const char *view_name, int settings[6])
+{
+    NX_ENTER_PART("uc6444", p);
+    if (settings == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData d = view_data_or_default(v);
+    std::memcpy(settings, d.settings, sizeof d.settings);
+    return 0;
+}
+
+extern "C" int uc6445(const char *view_name, const int settings[6])
+{
+    NX_ENTER_PART("uc6445", p);
+    if (settings == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    const int top[6] = {6, 2, 2, 2, 2, 3};
+    for (int i = 0; i < 6; i++)
+        if (!in_range(settings[i], 1, top[i]))
+            return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    std::memcpy(view_data(v).settings, settings, 6 * sizeof(int));
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6442(const char *view_name, double ref_point[2], double *scale)
+{
+    NX_ENTER_PART("uc6442", p);
+    if (ref_point == nullptr || scale == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData d = view_data_or_default(v);
+    ref_point[0] = d.ref_point[0], ref_point[1] = d.ref_point[1];
+    *scale = d.draw_scale;
+    return 0;
+}
+
+extern "C" int uc6443(const char *view_name, const double ref_point[2], double scale)
+{
+    NX_ENTER_PART("uc6443", p);
+    if (ref_point == nullptr || !finite_values(ref_point, 2) || !std::isfinite(scale) || !(scale > 0))
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData &d = view_data(v);
+    d.ref_point[0] = ref_point[0], d.ref_point[1] = ref_point[1];
+    d.draw_scale = scale;
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6436(const char *view_name, int status[2], double distance[2])
+{
+    NX_ENTER_PART("uc6436", p);
+    if (status == nullptr || distance == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    ViewData d = view_data_or_default(v);
+    for (int i = 0; i < 2; i++)
+        status[i] = d.clip_status[i], distance[i] = d.clip_distance[i];
+    return 0;
+}
+
+extern "C" int uc6437(const char *view_name, const int status[2], const double distance[2])
+{
+    NX_ENTER_PART("uc6437", p);
+    if (status == nullptr || distance == nullptr || !in_range(status[0], 1, 3) || !in_range(status[1], 1, 3) ||
+        !finite_values(distance, 2))
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (status[0] == 2 && status[1] == 2 && distance[0] < distance[1])
+        return FRONT_BEHIND_BACK;
+    ViewData &d = view_data(v);
+    for (int i = 0; i < 2; i++)
+        d.clip_status[i] = status[i], d.clip_distance[i] = distance[i];
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int UF_DRAW_set_view_angle(tag_t view, double angle)
+{
+    NX_ENTER_INIT("UF_DRAW_set_view_angle");
+    Object *v;
+    int status = view_of_tag(view, &v);
+    if (status != 0)
+        return status;
+    if (!std::isfinite(angle))
+        return NX_ERR_BAD_ARGUMENT;
+    if (!is_member_view(v))
+        return NX_ERR_WRONG_TYPE;
+    double a = std::fmod(angle, 360.0);
+    view_data(v).angle = a < 0 ? a + 360.0 : a;
+    v->part->modified = true;
+    return 0;
+}

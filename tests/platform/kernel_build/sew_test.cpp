@@ -1,0 +1,282 @@
+// PK_BODY_sew_bodies: sheets within the tolerance sew into one body, sheets
+// farther apart come back unsewn with a problem group; what cannot be sewn
+// answers a code and changes nothing.
+#include "tests/platform/kernel_fixture.h"
+
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/pk_sew.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace kt;
+
+namespace {
+
+struct Sewn {
+    int code = 0;
+    std::vector<int> sewn, unsewn;
+    std::vector<std::pair<int, std::vector<int>>> groups;
+};
+
+Sewn sew(const std::vector<int> &bodies, double tolerance, int version = 8)
+{
+    PK_BODY_sew_bodies_o_t o{};
+    o.o_t_version = version;
+    o.logical_2 = o.logical_3 = 1;
+    o.token_1 = 18073;
+    o.token_2 = 18076;
+    o.number_of_iterations = 5;
+    int ns = -1, nu = -1, np = -1, *s = nullptr, *u = nullptr;
+    PK_BODY_problem_group_t *p = nullptr;
+    Sewn r;
+    r.code =
+        PK_BODY_sew_bodies(static_cast<int>(bodies.size()), bodies.data(), tolerance, &o, &ns, &s, &nu, &u, &np, &p);
+    for (int i = 0; i < ns; i++)
+        r.sewn.push_back(s[i]);
+    for (int i = 0; i < nu; i++)
+        r.unsewn.push_back(u[i]);
+    for (int i = 0; i < np; i++)
+        r.groups.emplace_back(p[i].type, std::vector<int>(p[i].edges, p[i].edges + p[i].n_edges));
+    if (r.code != 0) {
+        EXPECT_EQ(0, ns + nu + np);
+        EXPECT_EQ(nullptr, s);
+        EXPECT_EQ(nullptr, u);
+        EXPECT_EQ(nullptr, p);
+    }
+    PK_MEMORY_free(s);
+    PK_MEMORY_free(u);
+    PK_MEMORY_free(p);  // the edge arrays go with it
+    return r;
+}
+
+class Sew : public KernelTest {};
+
+TEST_F(Sew, SheetsWithinTheToleranceBecomeOneSheet)
+{
+    int a = square_sheet(0, 0, 1), b = square_sheet(1 + 1e-5, 0, 1);
+    Sewn r = sew({a, b}, 1e-4);
+    ASSERT_EQ(0, r.code) << kernel_failure_text();
+    ASSERT_EQ(std::vector<int>{a}, r.sewn);  // the first body's tag is kept
+    EXPECT_TRUE(r.unsewn.empty());
+    EXPECT_TRUE(r.groups.empty());
+    EXPECT_FALSE(alive(b));
+    int type = 0;
+    EXPECT_EQ(0, PK_BODY_ask_type(a, &type));
+    EXPECT_EQ(KI_body_sheet, type);
+    EXPECT_EQ((std::array<int, 4>{1, 2, 7, 6}), counts(a));
+    EXPECT_NEAR(2, mass(a).amount, 1e-12);  // the faces as they were, the gap within tolerance
+}
+
+// Sheets closing a shell become a solid with its material inside, whichever
+// way their faces looked: the unit cube's six squares all looking in or all
+// out, and the cylinder's three sheets (curved, judged by the integration
+// rule).
+TEST_F(Sew, AClosedShellBecomesASolidTheRightWayOut)
+{
+    std::vector<P3> at;
+    for (int i = 0; i < 8; i++)
+        at.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+    // Per face its corners anticlockwise about the outward normal.
+    const std::vector<std::vector<int>> out = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::vector<P3> normals = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char *name;
+        int kind;  // 0: squares looking out, 1: looking in, 2: the cylinder
+        double volume;
+    };
+    for (Case c : {Case{"cube, faces out", 0, 1.0}, Case{"cube, faces in", 1, 1.0},
+                   Case{"cylinder", 2, pi * 1.5 * 1.5 * 2}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> sheets;
+        if (c.kind == 2) {
+            sheets = cylinder_sheets(1.5, 2);
+        } else {
+            for (size_t f = 0; f < out.size(); f++) {
+                std::vector<P3> corners;
+                for (int i : out[f])
+                    corners.push_back(at[size_t(i)]);
+                P3 n = normals[f];
+                if (c.kind == 1) {
+                    std::reverse(corners.begin(), corners.end());
+                    n = {-n[0], -n[1], -n[2]};
+                }
+                sheets.push_back(polygon_sheet(corners, n));
+            }
+        }
+        Sewn r = sew(sheets, 1e-6);
+        ASSERT_EQ(0, r.code) << kernel_failure_text();
+        ASSERT_EQ(1u, r.sewn.size());
+        int type = 0;
+        EXPECT_EQ(0, PK_BODY_ask_type(r.sewn[0], &type));
+        EXPECT_EQ(KI_body_solid, type);
+        EXPECT_TRUE(check(r.sewn[0]).empty());
+        EXPECT_NEAR(c.volume, mass(r.sewn[0]).amount, 1e-9 * c.volume);
+    }
+}
+
+TEST_F(Sew, SheetsFartherApartComeBackUnsewnWithAProblemGroup)
+{
+    int a = square_sheet(0, 0, 1), b = square_sheet(1 + 1e-3, 0, 1);
+    Sewn r = sew({a, b}, 1e-4);
+    ASSERT_EQ(0, r.code) << kernel_failure_text();
+    EXPECT_TRUE(r.sewn.empty());
+    EXPECT_EQ((std::vector<int>{a, b}), r.unsewn);
+    ASSERT_EQ(1u, r.groups.size());
+    EXPECT_EQ(KI_sew_unspecified, r.groups[0].first);
+    // The two edges that face each other across the gap.
+    ASSERT_EQ(2u, r.groups[0].second.size());
+    for (int edge : r.groups[0].second) {
+        int list = 0, n = 0, ifail = 0, cls = KI_class_body;
+        IDCOEN(&edge, &cls, &list, &n, &ifail);
+        EXPECT_EQ(0, ifail);
+    }
+    EXPECT_TRUE(alive(a) && alive(b));
+}
+
+TEST_F(Sew, SheetsFarApartHaveNoProblem)
+{
+    Sewn r = sew({square_sheet(0, 0, 1), square_sheet(5, 0, 1)}, 1e-4);
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ(2u, r.unsewn.size());
+    EXPECT_TRUE(r.groups.empty());
+}
+
+TEST_F(Sew, WhatCannotBeSewnAnswersACodeAndChangesNothing)
+{
+    int a = square_sheet(0, 0, 1), b = square_sheet(1, 0, 1), solid = box_solid(1, 1, 1).body;
+    EXPECT_EQ(KI_solid_body, sew({a, solid}, 1e-4).code);
+    EXPECT_EQ(KI_duplicate_item, sew({a, a}, 1e-4).code);
+    EXPECT_EQ(KI_bad_tolerance, sew({a, b}, 0).code);
+    EXPECT_EQ(KI_dead_tag, sew({a, 9999}, 1e-4).code);
+    EXPECT_EQ(KI_bad_parameter, sew({a, b}, 1e-4, 7).code);
+    EXPECT_EQ(KI_bad_parameter, sew({}, 1e-4).code);
+    EXPECT_TRUE(alive(a) && alive(b) && alive(solid));
+}
+
+TEST_F(Sew, QueuedAnswersAreGivenAsQueued)
+{
+    int a = square_sheet(0, 0, 1), b = square_sheet(1, 0, 1);
+    KernelTestAnswer nothing{};
+    nothing.sew_nothing = 1;
+    nothing.sew_problem_type = KI_sew_more_than_2_sheets;
+    kernel_test_queue("PK_BODY_sew_bodies", &nothing);
+    kernel_test_fail_next("PK_BODY_sew_bodies", KI_bodies_dont_knit);
+    Sewn first = sew({a, b}, 1e-4);
+    EXPECT_EQ(0, first.code);
+    EXPECT_EQ((std::vector<int>{a, b}), first.unsewn);
+    ASSERT_EQ(1u, first.groups.size());
+    EXPECT_EQ(KI_sew_more_than_2_sheets, first.groups[0].first);
+    EXPECT_EQ(KI_bodies_dont_knit, sew({a, b}, 1e-4).code);
+    EXPECT_EQ(0, sew({a, b}, 1e-4).code);  // the queue is used up
+}
+
+// An integer attribute "SEW/ID" on faces and edges, its definition.
+int sew_id_definition()
+{
+    std::string name = "SEW/ID";
+    int length = static_cast<int>(name.size()), n = 3, d = 0, ifail = 0;
+    int options[3] = {KI_attdef_class, KI_attdef_owners, KI_attdef_fields};
+    int lists[3] = {make_list(KI_list_integer, {7001}), make_list(KI_list_integer, {KI_class_face, KI_class_edge}),
+                    make_list(KI_list_integer, {KI_field_integer})};
+    CRATDF(&length, name.c_str(), &n, options, lists, &d, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return d;
+}
+
+std::vector<int> sew_entities(int of, int cls)
+{
+    int list = 0, n = 0, ifail = 0;
+    IDCOEN(&of, &cls, &list, &n, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return list_ints(list);
+}
+
+// The "SEW/ID" value of an entity, 0 when it owns none.
+int sew_id_of(int entity, int definition)
+{
+    int a = 0, ifail = 0;
+    IDATEN(&entity, &definition, &a, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    if (a == 0)
+        return 0;
+    int ints = 0, strings = 0, reals = 0;
+    OUTATT(&a, &ints, &strings, &reals, &ifail);
+    std::vector<int> v = list_ints(ints);
+    return v.size() == 1 ? v[0] : -1;
+}
+
+std::array<double, 6> sew_box_of(int entity)
+{
+    std::array<double, 6> box{};
+    int ifail = 0;
+    ENBXEN(&entity, box.data(), &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return box;
+}
+
+// The six sheets of a box, each face and edge with its own identity (sheet
+// n's face 1000 n, its edges 1000 n + 1 ...), except the first sheet's
+// edges, which own none: every face and edge of the sewn solid owns the
+// identity of the entity it came from, and an edge the two sheets shared
+// owns the one of the earliest sheet whose edge had one.
+TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
+{
+    std::vector<int> sheets = box_sheets(1, 2, 3);
+    int id = sew_id_definition();
+    std::map<int, std::array<double, 6>> box_of_id;
+    for (size_t s = 0; s < sheets.size(); s++) {
+        int value = 1000 * static_cast<int>(s + 1), n = 1, no = 0, ifail = 0, a = 0;
+        for (int face : sew_entities(sheets[s], KI_class_face)) {
+            CREATT(&face, &id, &n, &value, &no, nullptr, &no, nullptr, nullptr, &a, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+            box_of_id[value] = sew_box_of(face);
+        }
+        if (s == 0)
+            continue;
+        for (int edge : sew_entities(sheets[s], KI_class_edge)) {
+            value++;
+            CREATT(&edge, &id, &n, &value, &no, nullptr, &no, nullptr, nullptr, &a, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+            box_of_id[value] = sew_box_of(edge);
+        }
+    }
+    Sewn r = sew(sheets, 1e-5);
+    ASSERT_EQ(0, r.code) << kernel_failure_text();
+    ASSERT_EQ(std::vector<int>{sheets[0]}, r.sewn);
+    int body = sheets[0], type = 0;
+    EXPECT_EQ(0, PK_BODY_ask_type(body, &type));
+    EXPECT_EQ(KI_body_solid, type);
+    std::set<int> seen;
+    for (int cls : {KI_class_face, KI_class_edge}) {
+        std::vector<int> entities = sew_entities(body, cls);
+        EXPECT_EQ(cls == KI_class_face ? 6u : 12u, entities.size());
+        for (int e : entities) {
+            int value = sew_id_of(e, id);
+            SCOPED_TRACE(value);
+            ASSERT_TRUE(box_of_id.count(value)) << "entity " << e << " owns no identity of its own";
+            EXPECT_TRUE(seen.insert(value).second) << "two entities own one identity";
+            std::array<double, 6> now = sew_box_of(e), was = box_of_id[value];
+            for (int k = 0; k < 6; k++)
+                EXPECT_NEAR(was[k], now[k], 1e-4);
+            if (cls == KI_class_face) {
+                EXPECT_EQ(0, value % 1000);
+                continue;
+            }
+            // The earliest sheet with identities on its edges among the edge's two.
+            int earliest = 1000;
+            for (int f : sew_entities(e, KI_class_face)) {
+                int sheet = sew_id_of(f, id) / 1000;
+                if (sheet > 1)
+                    earliest = std::min(earliest, sheet);
+            }
+            EXPECT_EQ(earliest, value / 1000);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// Roll-back marks: going back leaves exactly the bodies and tags of the
+// mark, in the kernel's own environment (ROLSMK, ROLBLM) and in NX's (KI
+// marks switched off, PK marks); without a live mark nothing changes. The
+// error handler is kept and handed back.
+#include "tests/platform/kernel_fixture.h"
+
+#include "platform/kernel_ki/ki_attributes.h"
+#include "platform/kernel_ki/ki_marks.h"
+#include "platform/kernel_ki/ki_transform.h"
+
+using namespace kt;
+
+namespace {
+
+// Every topology tag of a body (IDCOEN by class) and its geometry's tags.
+std::vector<int> marks_body_tags(int body)
+{
+    std::vector<int> tags{body};
+    for (int cls : {KI_class_shell, KI_class_face, KI_class_loop, KI_class_edge, KI_class_vertex, KI_class_surface,
+                    KI_class_curve, KI_class_point}) {
+        int list = 0, count = 0, ifail = 0;
+        IDCOEN(&body, &cls, &list, &count, &ifail);
+        EXPECT_EQ(0, ifail);
+        for (int t : list_ints(list))
+            tags.push_back(t);
+        DELENT(&list, &ifail);
+    }
+    return tags;
+}
+
+struct Environment {
+    const char *name;
+    bool ki_marks;
+};
+
+TEST(Marks, GoingBackLeavesExactlyTheBodiesAndTagsOfTheMark)
+{
+    for (Environment env : {Environment{"PS environment", true}, Environment{"NX/JT environment", false}}) {
+        SCOPED_TRACE(env.name);
+        kernel_test_reset();
+        kernel_journal_on(1);
+        kernel_test_roll_marks(env.ki_marks ? 1 : 0);
+        Made box = box_solid(1, 2, 3);
+        std::vector<int> before = marks_body_tags(box.body);
+        MassProps m0 = mass(box.body);
+        int ifail = 0, mark = 0;
+        ROLSMK(&ifail);
+        if (env.ki_marks) {
+            ASSERT_EQ(0, ifail);
+        } else {
+            EXPECT_EQ(KI_roll_marks_off, ifail);
+            ASSERT_EQ(0, PK_MARK_create(&mark));
+            EXPECT_GT(mark, 0);
+        }
+        // Two faces made, the box changed and then deleted.
+        int first = square_sheet(5, 5, 1), second = square_sheet(7, 7, 1);
+        double tolerance = 1e-5, shift[3] = {1, 0, 0}, distance = 0.5;
+        int replacing = 0, n = 0, transform = 0;
+        SETLEN(&box.edges[0], &tolerance, &replacing, &n, &ifail);
+        EXPECT_EQ(0, ifail);
+        CRETRA(shift, &distance, &transform, &ifail);
+        APPTRA(&box.body, &transform, &ifail);
+        EXPECT_EQ(0, ifail);
+        DELENT(&box.body, &ifail);
+        EXPECT_FALSE(alive(box.body));
+        int newest = point({0, 0, 0});
+        if (env.ki_marks) {
+            ROLBLM(&ifail);
+            EXPECT_EQ(0, ifail) << kernel_failure_text();
+        } else {
+            ROLBLM(&ifail);
+            EXPECT_EQ(KI_roll_marks_off, ifail);
+            EXPECT_EQ(0, PK_MARK_goto(mark)) << kernel_failure_text();
+        }
+        EXPECT_FALSE(alive(first));
+        EXPECT_FALSE(alive(second));
+        EXPECT_FALSE(alive(newest));
+        EXPECT_EQ(before, marks_body_tags(box.body));
+        for (int t : before)
+            EXPECT_TRUE(alive(t)) << t;
+        double back = 0;
+        OUTLEN(&box.edges[0], &back, &ifail);
+        EXPECT_EQ(1e-7, back) << "the tolerance set after the mark is gone";
+        MassProps m1 = mass(box.body);
+        EXPECT_NEAR(m0.amount, m1.amount, 1e-15);
+        EXPECT_NEAR(m0.centre[0], m1.centre[0], 1e-12) << "the move after the mark is undone";
+        EXPECT_TRUE(check(box.body).empty());
+        // Tags are never given twice.
+        EXPECT_GT(point({1, 1, 1}), newest);
+    }
+}
+
+TEST(Marks, TheSameMarkIsGoneBackToAgainAndLaterMarksDrop)
+{
+    kernel_test_reset();
+    int ifail = 0;
+    ROLSMK(&ifail);
+    ASSERT_EQ(0, ifail);
+    for (int attempt = 0; attempt < 3; attempt++) {
+        int sheet = square_sheet(0, 0, 1);
+        ROLBLM(&ifail);
+        EXPECT_EQ(0, ifail);
+        EXPECT_FALSE(alive(sheet));
+    }
+    int early = 0, late = 0;
+    ASSERT_EQ(0, PK_MARK_create(&early));
+    int kept = square_sheet(0, 0, 1);
+    ASSERT_EQ(0, PK_MARK_create(&late));
+    EXPECT_EQ(0, PK_MARK_goto(early));
+    EXPECT_FALSE(alive(kept));
+    EXPECT_EQ(KI_no_roll_mark, PK_MARK_goto(late)) << "a mark set after the one gone back to";
+}
+
+TEST(Marks, EachMarkBringsBackItsOwnState)
+{
+    kernel_test_reset();
+    Made box = box_solid(1, 1, 1);
+    int a = 0, b = 0, replacing = 0, n = 0, ifail = 0;
+    double first = 2e-6, second = 3e-6, now = 0;
+    ASSERT_EQ(0, PK_MARK_create(&a));
+    SETLEN(&box.edges[0], &first, &replacing, &n, &ifail);
+    EXPECT_TRUE(check(box.body).empty());  // the shape is laid out with the new tolerance
+    ASSERT_EQ(0, PK_MARK_create(&b));
+    SETLEN(&box.edges[0], &second, &replacing, &n, &ifail);
+    int extra = square_sheet(3, 3, 1);
+    EXPECT_TRUE(check(box.body).empty());
+    ASSERT_EQ(0, PK_MARK_goto(b));
+    OUTLEN(&box.edges[0], &now, &ifail);
+    EXPECT_EQ(first, now);
+    EXPECT_FALSE(alive(extra));
+    EXPECT_TRUE(check(box.body).empty());
+    ASSERT_EQ(0, PK_MARK_goto(a));
+    OUTLEN(&box.edges[0], &now, &ifail);
+    EXPECT_EQ(1e-7, now);
+    EXPECT_TRUE(check(box.body).empty());
+    EXPECT_NEAR(1.0, mass(box.body).amount, 1e-12);
+}
+
+TEST(Marks, WithoutALiveMarkNothingChanges)
+{
+    kernel_test_reset();
+    kernel_journal_on(1);
+    int sheet = square_sheet(0, 0, 1), ifail = 0;
+    ROLBLM(&ifail);
+    EXPECT_EQ(KI_no_roll_mark, ifail);
+    EXPECT_EQ(KI_no_roll_mark, PK_MARK_goto(12345));
+    EXPECT_TRUE(alive(sheet));
+    EXPECT_TRUE(check(sheet).empty());
+    // A reset drops the marks and switches the KI marks on again.
+    ROLSMK(&ifail);
+    kernel_test_roll_marks(0);
+    kernel_test_reset();
+    ROLBLM(&ifail);
+    EXPECT_EQ(KI_no_roll_mark, ifail);
+    ROLSMK(&ifail);
+    EXPECT_EQ(0, ifail);
+    // A queued failure of ROLSMK is answered and sets nothing.
+    kernel_test_reset();
+    kernel_journal_on(1);
+    kernel_test_fail_next("ROLSMK", KI_roll_marks_off);
+    ROLSMK(&ifail);
+    EXPECT_EQ(KI_roll_marks_off, ifail);
+    ROLBLM(&ifail);
+    EXPECT_EQ(KI_no_roll_mark, ifail);
+    int queued = 0;
+    kernel_journal_entry(0, nullptr, nullptr, nullptr, &queued);
+    EXPECT_EQ(1, queued);
+}
+
+// The colour of an entity (the reals of its "SDL/TYSA_COLOUR" attribute),
+// empty when it has none.
+int marks_colour_definition()
+{
+    const std::string name = "SDL/TYSA_COLOUR";
+    int length = static_cast<int>(name.size()), d = 0, ifail = 0;
+    ENDFNM(&length, name.c_str(), &d, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return d;
+}
+
+int marks_set_colour(int entity, const std::vector<double> &rgb)
+{
+    int definition = marks_colour_definition(), none = 0, n = static_cast<int>(rgb.size()), a = 0, ifail = 0;
+    CREATT(&entity, &definition, &none, nullptr, &n, rgb.data(), &none, nullptr, "", &a, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return a;
+}
+
+std::vector<double> marks_colour(int entity)
+{
+    int definition = marks_colour_definition(), a = 0, ifail = 0;
+    IDATEN(&entity, &definition, &a, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    if (a == 0)
+        return {};
+    int ints = 0, strings = 0, reals = 0;
+    OUTATT(&a, &ints, &strings, &reals, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<double> out = list_reals(reals);
+    for (int list : {ints, strings, reals})
+        DELENT(&list, &ifail);
+    return out;
+}
+
+P3 marks_point(int tag)
+{
+    P3 at{0, 0, 0};
+    int ifail = 0;
+    OUTPOI(&tag, at.data(), &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return at;
+}
+
+// What the test looks at in a session: per body its tags, volume or area
+// and centre, the colours of its first two faces, and the free geometry.
+struct MarksState {
+    std::vector<std::vector<int>> tags;
+    std::vector<MassProps> mass;
+    std::vector<std::vector<double>> colours;
+    P3 free_point{0, 0, 0};
+};
+
+MarksState marks_state(const std::vector<int> &bodies, const std::vector<int> &faces, int free_point)
+{
+    MarksState s;
+    for (int b : bodies) {
+        s.tags.push_back(marks_body_tags(b));
+        s.mass.push_back(mass(b));
+    }
+    for (int f : faces)
+        s.colours.push_back(marks_colour(f));
+    s.free_point = marks_point(free_point);
+    return s;
+}
+
+void expect_state(const MarksState &want, const MarksState &got)
+{
+    EXPECT_EQ(want.tags, got.tags);
+    ASSERT_EQ(want.mass.size(), got.mass.size());
+    for (size_t i = 0; i < want.mass.size(); i++) {
+        EXPECT_NEAR(want.mass[i].amount, got.mass[i].amount, 1e-12) << "body " << i;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want.mass[i].centre[k], got.mass[i].centre[k], 1e-12) << "body " << i;
+    }
+    EXPECT_EQ(want.colours, got.colours);
+    EXPECT_EQ(want.free_point, got.free_point);
+}
+
+// Bodies, attributes and geometry made, changed and deleted after each of
+// two marks: going back to the later mark leaves the state at it, going
+// back to the earlier one then the state at that one, whatever was made,
+// changed or deleted in between, with the same tags.
+TEST(Marks, GoingBackUndoesWhatWasMadeChangedAndDeletedAfterEachMark)
+{
+    kernel_test_reset();
+    Made box = box_solid(1, 2, 3);
+    Made cylinder = cylinder_solid(0.5, 2);
+    int sheet = square_sheet(4, 4, 2), free_point = point({7, 8, 9}), ifail = 0;
+    marks_set_colour(box.faces[0], {1, 0, 0});
+    const std::vector<int> bodies{box.body, cylinder.body, sheet};
+    const std::vector<int> faces{box.faces[0], box.faces[1], cylinder.faces[0]};
+    MarksState at_first = marks_state(bodies, faces, free_point);
+    int first = 0, second = 0;
+    ASSERT_EQ(0, PK_MARK_create(&first));
+
+    // Made: a body, a colour on a face that had none, free geometry.
+    Made later_box = box_solid(2, 2, 2, {10, 0, 0});
+    marks_set_colour(box.faces[1], {0, 1, 0});
+    int later_line = line({0, 0, 0}, {1, 1, 1});
+    // Changed: a colour replaced, a body moved, a tolerance set.
+    marks_set_colour(box.faces[0], {0, 0, 1});
+    double shift[3] = {0, 0, 1}, distance = 3, tolerance = 1e-5;
+    int transform = 0, replacing = 0, n = 0;
+    CRETRA(shift, &distance, &transform, &ifail);
+    APPTRA(&cylinder.body, &transform, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    SETLEN(&cylinder.edges[0], &tolerance, &replacing, &n, &ifail);
+    // Deleted: a body and free geometry.
+    DELENT(&sheet, &ifail);
+    DELENT(&free_point, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_FALSE(alive(sheet));
+
+    MarksState at_second;
+    at_second.tags = {marks_body_tags(box.body), marks_body_tags(cylinder.body), marks_body_tags(later_box.body)};
+    at_second.mass = {mass(box.body), mass(cylinder.body), mass(later_box.body)};
+    at_second.colours = {marks_colour(box.faces[0]), marks_colour(box.faces[1]), marks_colour(cylinder.faces[0])};
+    ASSERT_EQ(0, PK_MARK_create(&second));
+
+    // After the second mark: the box deleted with its colours, the later
+    // box's colour set, the cylinder moved back, a sheet made.
+    DELENT(&box.body, &ifail);
+    marks_set_colour(later_box.faces[0], {1, 1, 1});
+    shift[2] = -1;
+    CRETRA(shift, &distance, &transform, &ifail);
+    APPTRA(&cylinder.body, &transform, &ifail);
+    int newest = square_sheet(0, 0, 1);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+
+    ASSERT_EQ(0, PK_MARK_goto(second)) << kernel_failure_text();
+    EXPECT_FALSE(alive(newest));
+    EXPECT_TRUE(marks_colour(later_box.faces[0]).empty());
+    EXPECT_EQ(at_second.tags, (std::vector<std::vector<int>>{marks_body_tags(box.body), marks_body_tags(cylinder.body),
+                                                             marks_body_tags(later_box.body)}));
+    EXPECT_NEAR(at_second.mass[1].centre[2], mass(cylinder.body).centre[2], 1e-12);
+    EXPECT_EQ(at_second.colours,
+              (std::vector<std::vector<double>>{marks_colour(box.faces[0]), marks_colour(box.faces[1]),
+                                                marks_colour(cylinder.faces[0])}));
+    EXPECT_EQ((std::vector<double>{0, 0, 1}), marks_colour(box.faces[0]));
+    for (int b : {box.body, cylinder.body, later_box.body})
+        EXPECT_TRUE(check(b).empty()) << b;
+
+    ASSERT_EQ(0, PK_MARK_goto(first)) << kernel_failure_text();
+    EXPECT_FALSE(alive(later_box.body));
+    EXPECT_FALSE(alive(later_line));
+    EXPECT_TRUE(alive(sheet));
+    EXPECT_TRUE(alive(free_point));
+    expect_state(at_first, marks_state(bodies, faces, free_point));
+    double back = 0;
+    OUTLEN(&cylinder.edges[0], &back, &ifail);
+    EXPECT_EQ(1e-7, back);
+    for (int b : bodies)
+        EXPECT_TRUE(check(b).empty()) << b;
+    // The closed forms: the box and the cylinder as made (metres).
+    EXPECT_NEAR(6.0, mass(box.body).amount, 1e-12);
+    EXPECT_NEAR(M_PI * 0.25 * 2, mass(cylinder.body).amount, 1e-9);
+    EXPECT_NEAR(1.0, mass(cylinder.body).centre[2], 1e-9);
+    // The session goes on from there: new entities get new tags, the
+    // deleted ones stay deleted.
+    int after = point({0, 0, 0});
+    EXPECT_GT(after, newest);
+    DELENT(&sheet, &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_FALSE(alive(sheet));
+}
+
+// The stand-in keeps the last 64 marks: past them the oldest cannot be
+// gone back to, and going back to the oldest kept one undoes what each
+// later mark saw made.
+TEST(Marks, TheOldestMarksDropPastSixtyFour)
+{
+    kernel_test_reset();
+    std::vector<int> marks, sheets;
+    for (int i = 0; i < 70; i++) {
+        int mark = 0;
+        ASSERT_EQ(0, PK_MARK_create(&mark));
+        marks.push_back(mark);
+        sheets.push_back(square_sheet(i, 0, 0.5));
+    }
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(KI_no_roll_mark, PK_MARK_goto(marks[i])) << i;
+    ASSERT_EQ(0, PK_MARK_goto(marks[6]));
+    for (int i = 0; i < 70; i++)
+        EXPECT_EQ(i < 6, alive(sheets[i])) << i;
+    for (int i = 0; i < 6; i++)
+        EXPECT_TRUE(check(sheets[i]).empty()) << i;
+}
+
+void marks_handler(void) {}
+
+TEST(Marks, TheErrorHandlerIsKeptAndHandedBack)
+{
+    kernel_test_reset();
+    struct {
+        void (*handler)(void);
+    } given{marks_handler}, none{nullptr}, asked{nullptr};
+    EXPECT_EQ(0, PK_ERROR_ask_callbacks(&asked));
+    EXPECT_EQ(nullptr, asked.handler);
+    EXPECT_EQ(0, PK_ERROR_register_callbacks(&given));
+    int ifail = 0;
+    ROLSMK(&ifail);
+    EXPECT_EQ(0, PK_ERROR_register_callbacks(&none));
+    ROLBLM(&ifail);
+    EXPECT_EQ(0, PK_ERROR_ask_callbacks(&asked));
+    EXPECT_EQ(nullptr, asked.handler) << "the handler is the session's, not rolled back";
+    EXPECT_EQ(0, PK_ERROR_register_callbacks(&given));
+    EXPECT_EQ(0, PK_ERROR_ask_callbacks(&asked));
+    EXPECT_EQ(&marks_handler, asked.handler);
+    EXPECT_EQ(KI_bad_parameter, PK_ERROR_ask_callbacks(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,523 @@
+// Transmit files: bodies filed and received back equal, listed by
+// kernel_list as a user would; files that are missing, truncated, foreign,
+// newer or damaged refused with nothing made; a failed write keeps the
+// file that was there.
+#include "tests/platform/kernel_fixture.h"
+
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/pk_sew.h"
+#include "tests/apps/run_program.h"
+#include "tests/support/transmit_sealing.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace kt;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path &p, const std::string &text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+int sewn(const std::vector<int> &sheets)
+{
+    PK_BODY_sew_bodies_o_t o{};
+    o.o_t_version = 8;
+    o.number_of_iterations = 4;
+    int ns = 0, nu = 0, np = 0, *s = nullptr, *u = nullptr;
+    PK_BODY_problem_group_t *p = nullptr;
+    EXPECT_EQ(0,
+              PK_BODY_sew_bodies(static_cast<int>(sheets.size()), sheets.data(), 1e-6, &o, &ns, &s, &nu, &u, &np, &p));
+    int body = ns == 1 ? s[0] : 0;
+    PK_MEMORY_free(s);
+    PK_MEMORY_free(u);
+    PK_MEMORY_free(p);
+    return body;
+}
+
+// What a body must keep through a transmit file.
+struct Seen {
+    int type = 0;
+    std::array<int, 4> counts{};
+    MassProps mass;
+    std::vector<P3> vertices;
+};
+
+Seen seen(int body)
+{
+    Seen s;
+    EXPECT_EQ(0, PK_BODY_ask_type(body, &s.type));
+    s.counts = counts(body);
+    s.mass = mass(body);
+    s.vertices = vertex_positions(body);
+    return s;
+}
+
+class Transmit : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::current_path() / (std::string("kernel_tmp_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // Open to the unprivileged user that runs kernel_list.
+        fs::permissions(dir, fs::perms::all);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        KernelTest::TearDown();
+    }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+    // The four bodies: box and cylinder, by CRTOBY and sewn.
+    std::vector<int> four_bodies()
+    {
+        return {box_solid(2, 3, 4).body, sewn(box_sheets(2, 3, 4)), cylinder_solid(1.5, 2).body,
+                sewn(cylinder_sheets(1.5, 2))};
+    }
+    // The next tag the session would give.
+    int next_tag() { return point({0, 0, 0}); }
+    fs::path dir;
+};
+
+TEST_F(Transmit, BodiesComeBackWithTheirTypeCountsMassAndVertices)
+{
+    std::vector<int> bodies = four_bodies();
+    std::vector<Seen> before;
+    for (int b : bodies)
+        before.push_back(seen(b));
+    ASSERT_EQ(0, kernel_transmit(path("four.xmt_txt").c_str(), 4, bodies.data())) << kernel_failure_text();
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("four.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(4, n);
+    for (int i = 0; i < 4; i++) {
+        Seen after = seen(received[i]);
+        EXPECT_EQ(before[i].type, after.type) << "body " << i;
+        EXPECT_EQ(before[i].counts, after.counts) << "body " << i;
+        EXPECT_NEAR(before[i].mass.amount, after.mass.amount, 1e-12 * before[i].mass.amount);
+        EXPECT_NEAR(before[i].mass.periphery, after.mass.periphery, 1e-12 * before[i].mass.periphery);
+        EXPECT_EQ(before[i].vertices, after.vertices) << "body " << i;
+        EXPECT_TRUE(check(received[i]).empty()) << "body " << i;
+        // A received body laid out again from its records (a point attached
+        // anew) is the same body.
+        int list = 0, count = 0, cls = KI_class_vertex, ifail = 0, p = 0, one = 1;
+        IDCOEN(&received[i], &cls, &list, &count, &ifail);
+        int vertex = list_ints(list).at(0);
+        IDPOFV(&vertex, &p, &ifail);
+        ATTGEO(&vertex, &p, &one, &ifail);
+        ASSERT_EQ(0, ifail);
+        EXPECT_TRUE(check(received[i]).empty()) << "body " << i << " laid out again";
+        EXPECT_NEAR(before[i].mass.amount, mass(received[i]).amount, 1e-12 * before[i].mass.amount);
+    }
+    PK_MEMORY_free(received);
+}
+
+TEST_F(Transmit, SheetsAndWiresComeBackToo)
+{
+    int bodies[2] = {square_sheet(0, 0, 2), wire_body({0, 0, 0}, {3, 4, 0})};
+    ASSERT_EQ(0, kernel_transmit(path("thin.xmt_txt").c_str(), 2, bodies)) << kernel_failure_text();
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("thin.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(2, n);
+    Seen sheet = seen(received[0]), wire = seen(received[1]);
+    EXPECT_EQ(KI_body_sheet, sheet.type);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 4, 4}), sheet.counts);
+    EXPECT_NEAR(4, sheet.mass.amount, 1e-12);
+    EXPECT_EQ(KI_body_wire, wire.type);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 1, 2}), wire.counts);
+    EXPECT_NEAR(5, wire.mass.amount, 1e-12);
+    PK_MEMORY_free(received);
+}
+
+TEST_F(Transmit, KernelListShowsTheBodiesAsAUserRunsIt)
+{
+    std::vector<int> bodies = four_bodies();
+    std::string file = path("four.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 4, bodies.data()));
+    program_run r = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"four.xmt_txt"}, dir.string());
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    // Volumes 24 and 4.5 pi, areas 52 and 10.5 pi, to the ten digits listed.
+    const char *box =
+        "solid, 1 shells, 6 faces, 12 edges, 8 vertices, volume 24 area 52 "
+        "centre (1, 1.5, 2), check valid";
+    const char *cylinder =
+        "solid, 1 shells, 3 faces, 2 edges, 2 vertices, volume 14.13716694 "
+        "area 32.98672286 centre (0, 0, 1), check valid";
+    EXPECT_NE(std::string::npos, r.output.find("four.xmt_txt: 4 bodies\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 1: ") + box)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 2: ") + box)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 3: ") + cylinder)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 4: ") + cylinder)) << r.output;
+    program_run missing = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"none.xmt_txt"}, dir.string());
+    EXPECT_EQ(1, missing.exit_code);
+    EXPECT_NE(std::string::npos, missing.output.find("transmit file missing")) << missing.output;
+}
+
+struct Refusal {
+    const char *name;
+    int code;
+    // Makes the refused file from a good one (empty: no file at all).
+    std::string (*damage)(const std::string &good);
+};
+
+std::string cut_half(const std::string &good)
+{
+    return good.substr(0, good.size() / 2);
+}
+std::string cut_end(const std::string &good)
+{
+    return good.substr(0, good.size() - 7);
+}
+std::string foreign(const std::string &)
+{
+    return "{\"format\":\"qx-nx-part\",\"version\":1}\n";
+}
+std::string newer(const std::string &good)
+{
+    return "qx-kernel-transmit 4 m" + good.substr(good.find('\n'));
+}
+std::string flipped(const std::string &good)
+{
+    std::string bad = good;
+    size_t at = bad.find("CASCADE Topology");
+    bad[at + 200] = bad[at + 200] == '1' ? '2' : '1';
+    return bad;
+}
+std::string extra_body(const std::string &good)
+{
+    std::string bad = good;
+    size_t at = bad.find("bodies 1\n");
+    return bad.replace(at, 9, "bodies 2\n");
+}
+std::string no_file(const std::string &)
+{
+    return std::string();
+}
+std::string zero_schema(const std::string &good)
+{
+    return "qx-kernel-transmit 2 m schema 0" + good.substr(good.find('\n'));
+}
+std::string schema_word_only(const std::string &good)
+{
+    return "qx-kernel-transmit 2 m schema" + good.substr(good.find('\n'));
+}
+
+const Refusal refusals[] = {
+    {"missing", KI_transmit_file_missing, no_file},
+    {"cut in half", KI_transmit_file_damaged, cut_half},
+    {"last line cut", KI_transmit_file_damaged, cut_end},
+    {"another format", KI_transmit_file_foreign, foreign},
+    {"newer version", KI_transmit_file_newer, newer},
+    {"a byte changed", KI_transmit_file_damaged, flipped},
+    {"a body missing", KI_transmit_file_damaged, extra_body},
+    {"schema 0", KI_transmit_file_damaged, zero_schema},
+    {"schema without a version", KI_transmit_file_damaged, schema_word_only},
+};
+
+TEST_F(Transmit, RefusedFilesMakeNothing)
+{
+    int box = box_solid(2, 3, 4).body;
+    std::string good_path = path("good.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
+    std::string good = read_file(good_path);
+    for (const Refusal &r : refusals) {
+        std::string bad_path = path("bad.xmt_txt");
+        fs::remove(bad_path);
+        if (r.damage != no_file)
+            write_file(bad_path, r.damage(good));
+        int before = next_tag();
+        int n = -1, *bodies = reinterpret_cast<int *>(&n);
+        EXPECT_EQ(r.code, kernel_receive(bad_path.c_str(), &n, &bodies)) << r.name;
+        EXPECT_STRNE("", kernel_failure_text()) << r.name;
+        EXPECT_EQ(0, n) << r.name;
+        EXPECT_EQ(nullptr, bodies) << r.name;
+        EXPECT_EQ(before + 1, next_tag()) << r.name << ": a tag was given";
+    }
+}
+
+// The kernel version asked for goes into the header; files with and without
+// it are received alike, and a reset session writes none again.
+TEST_F(Transmit, TheAskedKernelVersionIsInTheHeader)
+{
+    int box = box_solid(2, 3, 4).body;
+    std::string file = path("schema.xmt_txt");
+    kernel_transmit_set_schema(361);
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
+    std::string text = read_file(file);
+    EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", text.substr(0, text.find('\n') + 1));
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(1, n);
+    EXPECT_NEAR(24, seen(received[0]).mass.amount, 1e-12);
+    PK_MEMORY_free(received);
+    box = box_solid(2, 3, 4).body;
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+    text = read_file(file);
+    EXPECT_EQ("qx-kernel-transmit 2 m\n", text.substr(0, text.find('\n') + 1));
+}
+
+TEST_F(Transmit, AFailedWriteKeepsTheEarlierFile)
+{
+    int box = box_solid(2, 3, 4).body, cylinder = cylinder_solid(1.5, 2).body;
+    std::string file = path("kept.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+    std::string earlier = read_file(file);
+    kernel_test_fail_next("kernel_transmit_write", KI_transmit_file_unwritable);
+    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(file.c_str(), 1, &cylinder));
+    EXPECT_EQ(earlier, read_file(file));
+    int entries = 0;
+    for (const auto &e : fs::directory_iterator(dir))
+        entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(1, entries) << "the temporary file was left behind";
+    std::string nowhere = path("no/such/folder.xmt_txt");
+    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(nowhere.c_str(), 1, &cylinder));
+}
+
+TEST_F(Transmit, BodiesThatCannotBeFiledAreRefused)
+{
+    Made m = box_solid(1, 1, 1);
+    int dead = 9999;
+    EXPECT_EQ(KI_dead_tag, kernel_transmit(path("x.xmt_txt").c_str(), 1, &dead));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.faces[0]));
+    int ifail = 0;
+    DETGEO(&m.edges[0], &ifail);
+    EXPECT_EQ(KI_missing_geom, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.body));
+    EXPECT_FALSE(fs::exists(path("x.xmt_txt")));
+}
+
+// The text handed out in memory is the file's to the byte, for every kind
+// of body, and receives back the same body; a body that cannot be filed
+// hands out nothing.
+TEST_F(Transmit, TheTextInMemoryIsTheFilesText)
+{
+    for (const FixtureBody &f : fixture_bodies()) {
+        int body = f.make();
+        // Wires and minimum bodies have no mass properties: their type,
+        // counts and vertices say they came back.
+        int type = 0;
+        ASSERT_EQ(0, PK_BODY_ask_type(body, &type));
+        bool measured = type == KI_body_solid || type == KI_body_sheet;
+        Seen before = measured ? seen(body) : Seen{type, counts(body), {}, vertex_positions(body)};
+        std::string file = path(std::string(f.name) + ".xmt_txt");
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &body)) << f.name << ": " << kernel_failure_text();
+        char *text = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << f.name << ": " << kernel_failure_text();
+        ASSERT_NE(nullptr, text) << f.name;
+        EXPECT_EQ('\0', text[size]) << f.name;
+        EXPECT_EQ(read_file(file), std::string(text, size)) << f.name;
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive_text(text, size, &n, &received)) << f.name << ": " << kernel_failure_text();
+        PK_MEMORY_free(text);
+        ASSERT_EQ(1, n) << f.name;
+        Seen after = measured ? seen(received[0]) : Seen{type, counts(received[0]), {}, vertex_positions(received[0])};
+        EXPECT_EQ(before.type, after.type) << f.name;
+        EXPECT_EQ(before.counts, after.counts) << f.name;
+        EXPECT_NEAR(before.mass.amount, after.mass.amount, 1e-12 * std::fabs(before.mass.amount) + 1e-15) << f.name;
+        EXPECT_NEAR(before.mass.periphery, after.mass.periphery, 1e-12 * std::fabs(before.mass.periphery) + 1e-15)
+            << f.name;
+        EXPECT_EQ(before.vertices, after.vertices) << f.name;
+        EXPECT_TRUE(check(received[0]).empty()) << f.name;
+        PK_MEMORY_free(received);
+    }
+    // The closed forms of the curved solids, through the text alone.
+    struct Curved {
+        int body;
+        double volume, area;
+    } curved[] = {
+        {whole_sphere_solid(1), 4.0 / 3.0 * M_PI, 4 * M_PI},
+        {whole_torus_solid(2, 0.5), 2 * M_PI * M_PI * 2 * 0.25, 4 * M_PI * M_PI * 2 * 0.5},
+        {apex_cone_solid(0.5235987755982988, 1), M_PI / 9, M_PI / 3 + 2 * M_PI / 3},
+    };
+    for (const Curved &c : curved) {
+        char *text = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(0, kernel_transmit_text(1, &c.body, &text, &size)) << kernel_failure_text();
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive_text(text, size, &n, &received)) << kernel_failure_text();
+        PK_MEMORY_free(text);
+        ASSERT_EQ(1, n);
+        MassProps m = mass(received[0]);
+        EXPECT_NEAR(c.volume, m.amount, 1e-9 * c.volume);
+        EXPECT_NEAR(c.area, m.periphery, 1e-9 * c.area);
+        PK_MEMORY_free(received);
+    }
+
+    Made m = box_solid(1, 1, 1);
+    int dead = 9999;
+    char *text = reinterpret_cast<char *>(&dead);
+    size_t size = 7;
+    EXPECT_EQ(KI_dead_tag, kernel_transmit_text(1, &dead, &text, &size));
+    EXPECT_EQ(nullptr, text);
+    EXPECT_EQ(0u, size);
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(1, &m.faces[0], &text, &size));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(1, &m.body, nullptr, &size));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit_text(-1, &m.body, &text, &size));
+    int ifail = 0;
+    DETGEO(&m.edges[0], &ifail);
+    EXPECT_EQ(KI_missing_geom, kernel_transmit_text(1, &m.body, &text, &size));
+    EXPECT_EQ(nullptr, text);
+}
+
+TEST_F(Transmit, OneBodyExportsAsABrepFile)
+{
+    int box = box_solid(2, 3, 4).body;
+    ASSERT_EQ(0, kernel_export_brep(box, path("box.brep").c_str()));
+    EXPECT_NE(std::string::npos, read_file(path("box.brep")).find("CASCADE Topology"));
+    EXPECT_EQ(KI_dead_tag, kernel_export_brep(9999, path("none.brep").c_str()));
+}
+
+// Damaged B-rep texts whose check sum was made over the damage (a file
+// damaged before it was sealed, or made to pass): the text's structure is
+// checked before the modelling library reads it.
+namespace damaged_text {
+
+std::string replace_first(std::string text, const std::string &what, const std::string &with, size_t from = 0)
+{
+    size_t at = text.find(what, from);
+    if (at == std::string::npos)
+        return std::string();
+    return text.replace(at, what.size(), with);
+}
+
+// The line after the first line that starts with `heading`, replaced.
+std::string replace_line_after(const std::string &brep, const std::string &heading, const std::string &line)
+{
+    size_t at = brep.find("\n" + heading);
+    if (at == std::string::npos)
+        return std::string();
+    size_t start = brep.find('\n', at + 1) + 1;
+    size_t end = brep.find('\n', start);
+    return brep.substr(0, start) + line + brep.substr(end);
+}
+
+std::string trimmed_without_basis(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "8 0 1 0 0 0 0 0 0");
+}
+std::string unknown_curve_kind(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "42 0 0 0 1 0 0");
+}
+std::string spline_of_huge_count(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "7 0 0 1 2000000000 2 0 0 0 1 1 1 0 2 1 2");
+}
+std::string huge_curve_count(const std::string &b)
+{
+    return replace_first(b, "\nCurves 12\n", "\nCurves 999999999\n");
+}
+std::string curve_index_past_table(const std::string &b)
+{
+    return replace_line_after(b, " 1e-07 1 1 0", "1  999 0 0 1");
+}
+std::string forward_shape_reference(const std::string &b)
+{
+    size_t edge = b.find("\nEd\n");
+    size_t refs = b.find("\n+", edge);
+    size_t end = b.find('\n', refs + 1);
+    return b.substr(0, refs + 1) + "+1 0 -1 0 *" + b.substr(end);
+}
+std::string face_without_surface(const std::string &b)
+{
+    size_t face = b.find("\nFa\n");
+    size_t end = b.find('\n', face + 4);
+    return b.substr(0, face + 4) + "0  1e-07 999 0" + b.substr(end);
+}
+std::string plane_of_no_normal(const std::string &b)
+{
+    return replace_line_after(b, "Surfaces", "1 0 0 0 0 0 0 1 0 0 0 1 0");
+}
+std::string coordinate_not_a_number(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "1 nan 0 0 1 0 0");
+}
+std::string unknown_shape_kind(const std::string &b)
+{
+    return replace_first(b, "\nWi\n", "\nXx\n");
+}
+std::string cut_short(const std::string &b)
+{
+    return b.substr(0, b.size() / 2);
+}
+std::string location_of_itself(const std::string &b)
+{
+    return replace_first(b, "Locations 0\n", "Locations 1\n2 1 1 0\n");
+}
+struct Damage {
+    const char *name;
+    std::string (*damage)(const std::string &brep);
+};
+
+const Damage damages[] = {
+    {"a trimmed curve with no basis", trimmed_without_basis},
+    {"a curve of an unknown kind", unknown_curve_kind},
+    {"a B-spline of two thousand million poles", spline_of_huge_count},
+    {"a curve count beyond the text", huge_curve_count},
+    {"an edge's curve past the table", curve_index_past_table},
+    {"a shape naming one after it", forward_shape_reference},
+    {"a face's surface past the table", face_without_surface},
+    {"a plane of no normal", plane_of_no_normal},
+    {"a coordinate that is not a number", coordinate_not_a_number},
+    {"a shape of an unknown kind", unknown_shape_kind},
+    {"the text cut short", cut_short},
+    {"a location made of itself", location_of_itself},
+};
+
+}  // namespace damaged_text
+
+TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
+{
+    using namespace damaged_text;
+    int box = box_solid(2, 3, 4).body;
+    std::string good_path = path("good.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
+    std::string good = read_file(good_path);
+    std::string brep = transmit_brep_text(good);
+    // The file sealed again unchanged is received: the sealing is right.
+    write_file(path("resealed.xmt_txt"), transmit_sealed(good, brep));
+    int n = 0, *bodies = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("resealed.xmt_txt").c_str(), &n, &bodies)) << kernel_failure_text();
+    EXPECT_EQ(1, n);
+    PK_MEMORY_free(bodies);
+    for (const Damage &d : damages) {
+        std::string bad = d.damage(brep);
+        ASSERT_FALSE(bad.empty()) << d.name << ": the damage found nothing to change";
+        ASSERT_NE(brep, bad) << d.name;
+        write_file(path("bad.xmt_txt"), transmit_sealed(good, bad));
+        int before = next_tag();
+        n = -1;
+        bodies = nullptr;
+        EXPECT_EQ(KI_transmit_file_damaged, kernel_receive(path("bad.xmt_txt").c_str(), &n, &bodies)) << d.name;
+        EXPECT_NE(nullptr, std::strstr(kernel_failure_text(), "B-rep text is damaged"))
+            << d.name << ": " << kernel_failure_text();
+        EXPECT_EQ(0, n) << d.name;
+        EXPECT_EQ(before + 1, next_tag()) << d.name << ": a tag was given";
+    }
+}
+
+}  // namespace
