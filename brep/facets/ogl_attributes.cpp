@@ -48,7 +48,8 @@ bool read_doubles(gco_data *entries, int id, int code, int n, double *out)
            get_attribute_double_values(entries, id, row, &count, out) == 0 && count == n;
 }
 
-template <typename T> T *alloc_values(int n)
+template <typename T>
+T *alloc_values(int n)
 {
     return static_cast<T *>(calloc(size_t(n > 0 ? n : 1), sizeof(T)));
 }
