@@ -1,3 +1,5 @@
+// The cure of a one-face solid's u,v boundary that crosses itself in a
+// small loop at a corner: the loop's points cut from the edges.
 #include "brep/facets/boundary_cure.h"
 
 #include "brep/facets/facet_entries.h"

@@ -1,3 +1,5 @@
+// The u,v boundary polygons of a solid's faces built, tested for loops that
+// cross, and repaired through their edges until they do not.
 #include "brep/facets/boundary_overlaps.h"
 
 #include "brep/facets/edge_refinement.h"

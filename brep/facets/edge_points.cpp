@@ -1,3 +1,6 @@
+// The points of a solid's edges: segment points of each edge's curve, the
+// end vertices linked and moved onto their planes, and each face's u,v
+// points of them.
 #include "brep/facets/edge_points.h"
 
 #include "brep/facets/edge_segments.h"

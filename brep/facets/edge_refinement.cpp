@@ -1,3 +1,6 @@
+// Repairs of a solid's edge points where face boundaries cross: points
+// inserted near other edges, segments quartered, edges subdivided, and the
+// edges' u,v points made again.
 #include "brep/facets/edge_refinement.h"
 
 #include "brep/facets/edge_points.h"

@@ -1,3 +1,6 @@
+// The segment count of each edge of a solid within the edge tolerance: arc
+// and sag rules for conics, one for a string, the segment distribution of a
+// pcurve refined against its faces.
 #include "brep/facets/edge_segments.h"
 
 #include "brep/facets/facet_records.h"

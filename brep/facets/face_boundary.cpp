@@ -1,3 +1,6 @@
+// A face's u,v boundary for the grid crossings: its edges' points chained
+// loop by loop, self-crossings cut out, loops turned anticlockwise, and
+// points added between grid u lines.
 #include "brep/facets/face_boundary.h"
 
 #include "brep/facets/facet_records.h"

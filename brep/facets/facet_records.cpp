@@ -1,3 +1,5 @@
+// Release of a solid's facetting records and a face's facet buffers, and
+// the point store: allocation, release and added points.
 #include "brep/facets/facet_records.h"
 
 #include "frame/log/run_log.h"

@@ -1,3 +1,6 @@
+// The facet tracer: each grid triangle of a face walked round its
+// perimeter and along the boundary from a work list, every closed outline
+// handed on as a facet.
 #include "brep/facets/facet_trace.h"
 
 #include "brep/facets/facet_records.h"

@@ -1,3 +1,6 @@
+// The crossings of a face's u,v boundary with its grid: boundary points
+// snapped onto nearby lines, nodes and diagonals, every crossing numbered
+// by the line it lies on, coincident ones merged, and an index by number.
 #include "brep/facets/grid_crossings.h"
 
 #include "brep/facets/facet_records.h"

@@ -1,3 +1,6 @@
+// The facet corners of a face on its grid: the inside nodes, the points of
+// nodes, crossings and boundary points, the loops within one grid triangle,
+// and the growth of the point store's arrays.
 #include "brep/facets/grid_nodes.h"
 
 #include "brep/facets/facet_records.h"

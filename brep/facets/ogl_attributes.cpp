@@ -1,3 +1,5 @@
+// A solid's facetting data written as attributes on the solid, its faces
+// and its edges, and read back into fresh face and edge records.
 #include "brep/facets/ogl_attributes.h"
 
 #include "brep/facets/facet_entries.h"

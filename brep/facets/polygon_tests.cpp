@@ -1,3 +1,5 @@
+// Tests on closed u,v polygons: self-crossings and crossings of two loops
+// (by boxes sorted along u), the turn of a loop, and where two lines cross.
 #include "brep/facets/polygon_tests.h"
 
 #include "geometry/entity_ops/vector_matrix.h"

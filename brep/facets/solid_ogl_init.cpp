@@ -1,3 +1,6 @@
+// The facetting data of a whole solid made before its faces are facetted:
+// edges, vertices and faces linked, edge points, grids and boundaries, kept
+// as attributes for the face facetter.
 #include "brep/facets/solid_ogl_init.h"
 
 #include "brep/facets/boundary_cure.h"

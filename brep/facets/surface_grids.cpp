@@ -1,3 +1,6 @@
+// The u,v grids faces are facetted on, by surface kind, from the segment
+// distributions of the surface's defining curves; the curve evaluators and
+// distribution helpers they use, and closed psurfaces extended by a period.
 #include "brep/facets/surface_grids.h"
 
 #include "brep/facets/edge_segments.h"

@@ -1,3 +1,6 @@
+// A face's surface cut down or stretched to the face's u,v box before its
+// grid is made, the face's u,v curves remapped, and the range setters by
+// surface kind.
 #include "brep/facets/surface_ranges.h"
 
 #include "gco/records/distinct_knots.h"

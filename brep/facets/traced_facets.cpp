@@ -1,3 +1,5 @@
+// The closed outlines of the facet tracer made into polygons of the point
+// store, ordered by the face's direction, with the holes inside them.
 #include "brep/facets/traced_facets.h"
 
 #include "brep/facets/facet_records.h"

@@ -1,3 +1,5 @@
+// Vertices moved onto the planes of the planar faces that meet at them:
+// onto one plane, the line of two or the corner of three.
 #include "brep/facets/vertex_planes.h"
 
 #include "brep/facets/facet_entries.h"
