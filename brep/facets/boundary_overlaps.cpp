@@ -1,3 +1,5 @@
+// The u,v boundary polygons of a solid's faces built, tested for loops that
+// cross, and repaired through their edges until they do not.
 #include "brep/facets/boundary_overlaps.h"
 
 #include "brep/facets/edge_refinement.h"
@@ -151,8 +153,7 @@ int build_face_boundary_polygons(const ogl_face *f, int face_index, const ogl_ed
     return 0;
 }
 
-int check_srev_face_edges(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                          ogl_point_store *store)
+int check_srev_face_edges(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *store)
 {
     ogl_face &F = faces[face_index];
     const double tol = translator_options.surf_facet_tol;

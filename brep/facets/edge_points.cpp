@@ -1,3 +1,6 @@
+// The points of a solid's edges: segment points of each edge's curve, the
+// end vertices linked and moved onto their planes, and each face's u,v
+// points of them.
 #include "brep/facets/edge_points.h"
 
 #include "brep/facets/edge_segments.h"
@@ -117,8 +120,7 @@ pcurve *face_uv_curve(gco_data *entries, int face_id, int pos, int *direction)
     return f->edgecurve[pos];
 }
 
-int calc_pcurve_edge_points(gco_data *entries, const ogl_edge *edge, double tol, int nsegs, double *pts,
-                            double *params)
+int calc_pcurve_edge_points(gco_data *entries, const ogl_edge *edge, double tol, int nsegs, double *pts, double *params)
 {
     const int type = facet_entry_type(entries, edge->curvid);
     void *curve = entries[edge->curvid].entity;
@@ -139,8 +141,7 @@ int calc_pcurve_edge_points(gco_data *entries, const ogl_edge *edge, double tol,
     return eval_pcurve_distribution_points(pc, m, counts.data(), samples.data(), flags.data(), nsegs, pts, params);
 }
 
-int calc_edge_points(gco_data *entries, int nsegs, double *pts, double *params, ogl_edge *edge,
-                     ogl_point_store *store)
+int calc_edge_points(gco_data *entries, int nsegs, double *pts, double *params, ogl_edge *edge, ogl_point_store *store)
 {
     const int n = nsegs;
     const int type = facet_entry_type(entries, edge->curvid);
@@ -269,8 +270,7 @@ int fix_edge_points_to_plane(gco_data *entries, const ogl_edge *edge, int surfid
     }
     for (int j = 1; j <= n - 2; j++) {
         double *P = store->points + 3 * size_t(ipts[j]);
-        const double d =
-            (P[0] - pl->org[0]) * N[0] + (P[1] - pl->org[1]) * N[1] + (P[2] - pl->org[2]) * N[2];
+        const double d = (P[0] - pl->org[0]) * N[0] + (P[1] - pl->org[1]) * N[1] + (P[2] - pl->org[2]) * N[2];
         if (std::fabs(d) > 4.5e-6) {
             for (int c = 0; c < 3; c++)
                 P[c] -= d * N[c];
@@ -328,9 +328,10 @@ int calc_edge_uv_points(gco_data *entries, ogl_edge *edge, double *tbuf, double 
             for (int j = 1; j < n - 1; j++)
                 worst = std::max(worst, dist2(store->points + 3 * size_t(edge->ipts[j]), ptbuf + 3 * j));
             if (worst > 4.0 * tol * tol)
-                progress_warning("Warning - edge uv points of curve %s %d not settled after 3 passes - "
-                                 "gap %f\n",
-                                 source_id_label, entries[edge->curvid].he_id, std::sqrt(worst));
+                progress_warning(
+                    "Warning - edge uv points of curve %s %d not settled after 3 passes - "
+                    "gap %f\n",
+                    source_id_label, entries[edge->curvid].he_id, std::sqrt(worst));
         }
         if (n > 2 && fix_edge_points_to_plane(entries, edge, f->surfid, store, 0) != 0)
             return -1;

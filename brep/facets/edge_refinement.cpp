@@ -1,3 +1,6 @@
+// Repairs of a solid's edge points where face boundaries cross: points
+// inserted near other edges, segments quartered, edges subdivided, and the
+// edges' u,v points made again.
 #include "brep/facets/edge_refinement.h"
 
 #include "brep/facets/edge_points.h"
@@ -124,8 +127,9 @@ int grow_facet_points_array(ogl_point_store *store, int m)
         return 0;
     const long long want =
         (long long)std::max(store->npts, store->max_pts) + store->grow_step + (m >= store->grow_step ? m : 0);
-    double *grown = want < (1LL << 28) ? static_cast<double *>(std::realloc(store->points, 3 * size_t(want) * sizeof(double)))
-                                       : nullptr;
+    double *grown = want < (1LL << 28)
+                        ? static_cast<double *>(std::realloc(store->points, 3 * size_t(want) * sizeof(double)))
+                        : nullptr;
     if (!grown) {
         progress_error("Memory allocation error - cannot allocate additional memory");
         progress_error(" for points creation\n");
@@ -355,9 +359,9 @@ int quarter_edge_segments(gco_data *entries, ogl_face *faces, int face_index, og
     for (int rec : {other_face_record(e, face_index), face_index}) {
         if (rec < 0 || faces[rec].surftype == plane_type)
             continue;
-        const int status = faces[rec].nuvals != 0
-                               ? quarter_face_grid(faces, rec)
-                               : create_fsurf_grid_by_type(entries, rec, faces, translator_options.surf_facet_tol / 16.0);
+        const int status = faces[rec].nuvals != 0 ? quarter_face_grid(faces, rec)
+                                                  : create_fsurf_grid_by_type(entries, rec, faces,
+                                                                              translator_options.surf_facet_tol / 16.0);
         if (status != 0)
             return -1;
     }
@@ -433,8 +437,7 @@ int refine_edges_at_crossing(gco_data *entries, ogl_face *faces, int face_index,
 }
 
 int refine_crossing_edges(gco_data *entries, ogl_face *faces, int face_index, int *counters, int a, int b,
-                          const int32_t *edge_starts, int nbedges, ogl_edge *edges, int attempt,
-                          ogl_point_store *store)
+                          const int32_t *edge_starts, int nbedges, ogl_edge *edges, int attempt, ogl_point_store *store)
 {
     int e1, e2;
     find_boundary_point_edges(a, b, edge_starts, nbedges, &e1, &e2);
@@ -444,7 +447,6 @@ int refine_crossing_edges(gco_data *entries, ogl_face *faces, int face_index, in
     const int may1 = counters[e1] < 3, may2 = counters[e2] < 3;
     if (!may1 && !may2)
         return -1;
-    refine_edges_at_crossing(entries, faces, face_index, edges, a, b, edge_starts, nbedges, attempt, may1, may2,
-                             store);
+    refine_edges_at_crossing(entries, faces, face_index, edges, a, b, edge_starts, nbedges, attempt, may1, may2, store);
     return 0;
 }

@@ -1,3 +1,6 @@
+// A face's u,v boundary for the grid crossings: its edges' points chained
+// loop by loop, self-crossings cut out, loops turned anticlockwise, and
+// points added between grid u lines.
 #include "brep/facets/face_boundary.h"
 
 #include "brep/facets/facet_records.h"
@@ -330,7 +333,8 @@ void remove_boundary_self_intersections(fsurf_boundary *b, ogl_face *f)
             const double *qa = b->uv + 2 * ea, *qb = b->uv + 2 * (ea + 1 < end ? ea + 1 : a);
             double r, s, X[2];
             if (!util_intersect_segments_2d(pa, pb, qa, qb, &r, &s, X)) {
-                const bool p_shorter = std::hypot(pb[0] - pa[0], pb[1] - pa[1]) <= std::hypot(qb[0] - qa[0], qb[1] - qa[1]);
+                const bool p_shorter =
+                    std::hypot(pb[0] - pa[0], pb[1] - pa[1]) <= std::hypot(qb[0] - qa[0], qb[1] - qa[1]);
                 const double *m0 = p_shorter ? pa : qa, *m1 = p_shorter ? pb : qb;
                 X[0] = 0.5 * (m0[0] + m1[0]);
                 X[1] = 0.5 * (m0[1] + m1[1]);
@@ -435,7 +439,8 @@ int insert_boundary_grid_points(gco_data *entries, const ogl_face *f, int *count
             if (!(std::fabs(pb[0] - pa[0]) > h))
                 continue;
             double A[3], B[3];
-            if (eval_gco_surface(entries, f->surfid, 1, pa, A) != 0 || eval_gco_surface(entries, f->surfid, 1, pb, B) != 0)
+            if (eval_gco_surface(entries, f->surfid, 1, pa, A) != 0 ||
+                eval_gco_surface(entries, f->surfid, 1, pb, B) != 0)
                 continue;
             const double chord[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
             const bool up = pb[0] > pa[0];

@@ -1,3 +1,5 @@
+// Release of a solid's facetting records and a face's facet buffers, and
+// the point store: allocation, release and added points.
 #include "brep/facets/facet_records.h"
 
 #include "frame/log/run_log.h"
@@ -26,8 +28,8 @@ void free_ogl_solid_records(ogl_face *faces, ogl_edge *edges, int nfaces, int ne
     free(faces);
 }
 
-int free_face_facet_buffers(int status, int own_grid, ogl_face *face, void *b0, void *b1, void *b2, void *b3,
-                            void *b4, void *b5, void *b6, void *b7, void *b8, void *b9)
+int free_face_facet_buffers(int status, int own_grid, ogl_face *face, void *b0, void *b1, void *b2, void *b3, void *b4,
+                            void *b5, void *b6, void *b7, void *b8, void *b9)
 {
     if (own_grid == 1 && face) {
         free(face->uvals);

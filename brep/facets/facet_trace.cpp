@@ -1,3 +1,6 @@
+// The facet tracer: each grid triangle of a face walked round its
+// perimeter and along the boundary from a work list, every closed outline
+// handed on as a facet.
 #include "brep/facets/facet_trace.h"
 
 #include "brep/facets/facet_records.h"
@@ -13,7 +16,10 @@
 
 namespace {
 
-bool facet_debug() { return translator_options.soldiags == 1; }
+bool facet_debug()
+{
+    return translator_options.soldiags == 1;
+}
 
 // Whether crossing c lies on the node with code `node_code`.
 bool on_node(const grid_crossing &c, int node_code)
@@ -25,8 +31,7 @@ bool on_node(const grid_crossing &c, int node_code)
 // The index range of crossings numbered num in the sorted index.
 std::pair<const int32_t *, const int32_t *> numbered(const grid_crossing *x, const int32_t *index, int count, int num)
 {
-    const int32_t *lo = std::lower_bound(index, index + count, num,
-                                         [x](int32_t k, int n) { return x[k].num < n; });
+    const int32_t *lo = std::lower_bound(index, index + count, num, [x](int32_t k, int n) { return x[k].num < n; });
     const int32_t *hi = std::upper_bound(lo, index + count, num, [x](int n, int32_t k) { return n < x[k].num; });
     return {lo, hi};
 }
@@ -47,8 +52,8 @@ void loop_bounds(const int32_t *flags, int npts, const int32_t *lo, const int32_
         ++*b;
 }
 
-int next_crossing_along(const grid_crossing *crossings, int count, const int32_t *along, int last,
-                        const int32_t *flags, int npts, const int32_t *lo, const int32_t *hi)
+int next_crossing_along(const grid_crossing *crossings, int count, const int32_t *along, int last, const int32_t *flags,
+                        int npts, const int32_t *lo, const int32_t *hi)
 {
     const grid_crossing &L = crossings[last];
     const int s = L.seg;
@@ -125,8 +130,7 @@ struct tracer {
     edge step(int node, int k) const
     {
         edge e{};
-        facet_edge_step(node, k < 4 ? st->codes[k] : 0, st->nvvals, cells, &e.line, &e.abs_code, &e.sign, &e.end,
-                        e.d);
+        facet_edge_step(node, k < 4 ? st->codes[k] : 0, st->nvvals, cells, &e.line, &e.abs_code, &e.sign, &e.end, e.d);
         return e;
     }
     int node_at_edge(int k) const
@@ -219,8 +223,8 @@ int tracer::trace_out(double s0, double s1)
     return 0;
 }
 
-int tracer::follow_boundary(double s1, int leaving, int start, int side_found, int &n, int *k, double *frac,
-                            int *node, double pos)
+int tracer::follow_boundary(double s1, int leaving, int start, int side_found, int &n, int *k, double *frac, int *node,
+                            double pos)
 {
     int L = leaving;
     for (;;) {
@@ -354,8 +358,8 @@ int tracer::trace_facet(double s0, double s1, int start_id)
         } else {
             s = side(e.d, idx);
             if (s != -1 && idx >= st->nsnapped && facet_debug())
-                progress_error("fsol_trace_facet inout err 1\n %f %f %f %f %f %f\n", e.d[0], e.d[1],
-                               x[idx].to_next[0], x[idx].to_next[1], x[idx].from_prev[0], x[idx].from_prev[1]);
+                progress_error("fsol_trace_facet inout err 1\n %f %f %f %f %f %f\n", e.d[0], e.d[1], x[idx].to_next[0],
+                               x[idx].to_next[1], x[idx].from_prev[0], x[idx].from_prev[1]);
             if (s == 2 && std::find(buf, buf + (n - 1), x[idx].catid) != buf + (n - 1))
                 s = 1;
             if (s == 1 || s == 0) {
@@ -437,8 +441,8 @@ void facet_edge_step(int c, int code, int nv, const grid_cell *cells, int *line,
     }
 }
 
-void next_line_crossing(int line, int sign, double fraction, int end_node, const grid_crossing *crossings,
-                        int count, const int32_t *index, int *found, double *found_fraction)
+void next_line_crossing(int line, int sign, double fraction, int end_node, const grid_crossing *crossings, int count,
+                        const int32_t *index, int *found, double *found_fraction)
 {
     *found = -1;
     *found_fraction = 0.0;
@@ -507,16 +511,14 @@ void copy_boundary_run(int last, int next, const int32_t *flags, int npts, const
     copy_run(last, next, flags, npts, nullptr, nullptr, catids, crossings, buffer, cap, count);
 }
 
-int trace_cell_facet(trace_state *state, const int32_t *flags, const int32_t *catids,
-                     const grid_crossing *crossings, const node_state *nodes, const grid_cell *cells,
-                     ogl_point_store *store)
+int trace_cell_facet(trace_state *state, const int32_t *flags, const int32_t *catids, const grid_crossing *crossings,
+                     const node_state *nodes, const grid_cell *cells, ogl_point_store *store)
 {
     const int cap = state->ncross + state->npts + 4;
     std::vector<int32_t> own;
     if (!state->buffer)
         own.resize(size_t(cap));
-    tracer t{state, flags, catids, crossings, nodes, cells, store, state->buffer ? state->buffer : own.data(), cap,
-             {}};
+    tracer t{state, flags, catids, crossings, nodes, cells, store, state->buffer ? state->buffer : own.data(), cap, {}};
     const int corner = state->corner / 3;
     const node_state &ns = nodes[corner];
     if (ns.status == NODE_OUTSIDE) {

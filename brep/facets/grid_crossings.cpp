@@ -1,3 +1,6 @@
+// The crossings of a face's u,v boundary with its grid: boundary points
+// snapped onto nearby lines, nodes and diagonals, every crossing numbered
+// by the line it lies on, coincident ones merged, and an index by number.
 #include "brep/facets/grid_crossings.h"
 
 #include "brep/facets/facet_records.h"
@@ -379,8 +382,7 @@ void intersect_uv_segments(const double a0[2], const double a1[2], const double 
     *t = nt / det;
 }
 
-void fit_snap_tolerances(const double *points, int npts, const int32_t *flags, double *snap_tol_u,
-                         double *snap_tol_v)
+void fit_snap_tolerances(const double *points, int npts, const int32_t *flags, double *snap_tol_u, double *snap_tol_v)
 {
     double wu = 2.0 * *snap_tol_u, wv = 2.0 * *snap_tol_v;
     if (npts >= 2 && wu > 0.0 && wv > 0.0) {
@@ -493,8 +495,7 @@ void snap_boundary_to_grid(const ogl_face *f, double *points, int npts, double t
 }
 
 int find_grid_crossings(const ogl_face *f, double *points, int npts, const int32_t *flags, double snap_tol_u,
-                        double snap_tol_v, grid_crossing **crossings, int *capacity, int *nsnapped_out,
-                        int *count_out)
+                        double snap_tol_v, grid_crossing **crossings, int *capacity, int *nsnapped_out, int *count_out)
 {
     *nsnapped_out = 0;
     *count_out = 0;

@@ -1,3 +1,6 @@
+// The facet corners of a face on its grid: the inside nodes, the points of
+// nodes, crossings and boundary points, the loops within one grid triangle,
+// and the growth of the point store's arrays.
 #include "brep/facets/grid_nodes.h"
 
 #include "brep/facets/facet_records.h"
@@ -65,7 +68,6 @@ void side_at(const double *points, int p, int r, int n, double seg_param, int *b
     }
 }
 
-
 // Row of a crossing on a u line: the v index of its piece or node.
 int crossing_row(const grid_crossing &c, int nv)
 {
@@ -90,9 +92,8 @@ int node_status(const grid_crossing *crossings, const int32_t *line, int nline, 
         return 0;
     }
     const int i = a / 3 / nv, j = a / 3 % nv;
-    const int32_t *pos = std::lower_bound(line, line + nline, j, [&](int32_t k, int row) {
-        return crossing_row(crossings[k], nv) < row;
-    });
+    const int32_t *pos = std::lower_bound(line, line + nline, j,
+                                          [&](int32_t k, int row) { return crossing_row(crossings[k], nv) < row; });
     const int below = pos > line ? pos[-1] : -1, above = pos < line + nline ? *pos : -1;
     *status = NODE_OUTSIDE;
     if (below < 0 && above < 0)
@@ -150,8 +151,8 @@ void boundary_side_at_crossing(const double *points, const int32_t *flags, int n
     side_at(points, seg, seg == a ? e - 1 : seg - 1, seg + 1 == e ? a : seg + 1, seg_param, below, above);
 }
 
-int grid_node_status(const grid_crossing *crossings, const int32_t *line, int nline, int first_on_node, int a,
-                     int nv, const double *points, const int32_t *flags, int npts, int *status)
+int grid_node_status(const grid_crossing *crossings, const int32_t *line, int nline, int first_on_node, int a, int nv,
+                     const double *points, const int32_t *flags, int npts, int *status)
 {
     std::vector<int> prev, next;
     loop_neighbours(flags, npts, prev, next);
@@ -323,7 +324,9 @@ int add_crossing_points(const ogl_face *f, const grid_node *nodes, grid_crossing
         int i, j, type;
         split_crossing_number(x.num, nv, &i, &j, &type);
         const grid_node &A = nodes[i * nv + j];
-        const grid_node &B = type == 0 ? nodes[i * nv + j + 1] : type == 1 ? nodes[(i + 1) * nv + j] : nodes[(i + 1) * nv + j + 1];
+        const grid_node &B = type == 0   ? nodes[i * nv + j + 1]
+                             : type == 1 ? nodes[(i + 1) * nv + j]
+                                         : nodes[(i + 1) * nv + j + 1];
         const double t = type == 0 ? (x.v - V[j]) / (V[j + 1] - V[j]) : (x.u - U[i]) / (U[i + 1] - U[i]);
         double xyz[3];
         for (int q = 0; q < 3; q++)
@@ -335,9 +338,8 @@ int add_crossing_points(const ogl_face *f, const grid_node *nodes, grid_crossing
     return 0;
 }
 
-int add_boundary_points(const ogl_face *f, const grid_crossing *crossings, int nsnapped, const double *points,
-                        int npts, const grid_cell *cells, int32_t *catids, ogl_point_store *store,
-                        ogl_fsurf *fsurf)
+int add_boundary_points(const ogl_face *f, const grid_crossing *crossings, int nsnapped, const double *points, int npts,
+                        const grid_cell *cells, int32_t *catids, ogl_point_store *store, ogl_fsurf *fsurf)
 {
     if (grow_ogl_points(store, fsurf, npts) != 0)
         return -1;
@@ -369,8 +371,8 @@ int add_boundary_points(const ogl_face *f, const grid_crossing *crossings, int n
         const int upper = o > r;
         double xyz[3];
         for (int q = 0; q < 3; q++)
-            xyz[q] = upper ? g.p00[q] + r * g.p11_p01[q] + o * g.p01_p00[q]
-                           : g.p00[q] + r * g.p10_p00[q] + o * g.p11_p10[q];
+            xyz[q] =
+                upper ? g.p00[q] + r * g.p11_p01[q] + o * g.p01_p00[q] : g.p00[q] + r * g.p10_p00[q] + o * g.p11_p10[q];
         put_point(store, fsurf, c, xyz, u, v);
         catids[k] = c++;
         codes[k] = facet_number(i, j, nv, upper);

@@ -1,3 +1,5 @@
+// A solid's facetting data written as attributes on the solid, its faces
+// and its edges, and read back into fresh face and edge records.
 #include "brep/facets/ogl_attributes.h"
 
 #include "brep/facets/facet_entries.h"
@@ -48,7 +50,8 @@ bool read_doubles(gco_data *entries, int id, int code, int n, double *out)
            get_attribute_double_values(entries, id, row, &count, out) == 0 && count == n;
 }
 
-template <typename T> T *alloc_values(int n)
+template <typename T>
+T *alloc_values(int n)
 {
     return static_cast<T *>(calloc(size_t(n > 0 ? n : 1), sizeof(T)));
 }

@@ -1,3 +1,5 @@
+// Tests on closed u,v polygons: self-crossings and crossings of two loops
+// (by boxes sorted along u), the turn of a loop, and where two lines cross.
 #include "brep/facets/polygon_tests.h"
 
 #include "geometry/entity_ops/vector_matrix.h"
@@ -28,8 +30,10 @@ bool uv_segments_cross(const double *A, const double *B, const double *C, const 
     return inner(s) || inner(t);
 }
 
-const double *uv_at(const double *points, int i) { return points + 2 * i; }
-
+const double *uv_at(const double *points, int i)
+{
+    return points + 2 * i;
+}
 
 // The segments of closed polygons in boxes (umin, umax, vmin, vmax) with
 // their polygon and segment number; segment k runs from point k to the
@@ -51,7 +55,8 @@ void add_polygon_segments(const double *points, int count, int polygon, std::vec
 
 // Calls test(p, q) for every pair of entries whose boxes overlap, p before q
 // in the sort.
-template <typename F> void overlapping_segment_pairs(const std::vector<double> &boxes, F test)
+template <typename F>
+void overlapping_segment_pairs(const std::vector<double> &boxes, F test)
 {
     const size_t n = boxes.size() / 4;
     std::vector<size_t> order(n);
@@ -114,8 +119,8 @@ int find_polygon_self_intersection(const double *points, int count, int *seg1_ou
     return first.result(seg1_out, seg2_out);
 }
 
-int find_polygons_intersection(const double *points1, int count1, const double *points2, int count2,
-                               int *seg1_out, int *seg2_out)
+int find_polygons_intersection(const double *points1, int count1, const double *points2, int count2, int *seg1_out,
+                               int *seg2_out)
 {
     if (!points1 || !points2 || count1 < 2 || count2 < 2)
         return 0;
@@ -151,8 +156,7 @@ int check_polygon_rotation(const double *points, int count)
     return sum < 0.0 ? 0 : -1;
 }
 
-int calc_crossing_point(const double P0[3], const double P1[3], const double P2[3], const double P3[3],
-                        double out[3])
+int calc_crossing_point(const double P0[3], const double P1[3], const double P2[3], const double P3[3], double out[3])
 {
     double d1[3] = {P1[0] - P0[0], P1[1] - P0[1], P1[2] - P0[2]};
     double d2[3] = {P3[0] - P2[0], P3[1] - P2[1], P3[2] - P2[2]};
@@ -169,7 +173,8 @@ int calc_crossing_point(const double P0[3], const double P1[3], const double P2[
     const double e = v[0] * q[0] + v[1] * q[1] + v[2] * q[2];
     if (std::fabs(e) < 1e-4)
         return -1;
-    const double s = (w[0] * d1[0] + w[1] * d1[1] + w[2] * d1[2]) - (v[0] * d1[0] + v[1] * d1[1] + v[2] * d1[2]) * g / e;
+    const double s =
+        (w[0] * d1[0] + w[1] * d1[1] + w[2] * d1[2]) - (v[0] * d1[0] + v[1] * d1[1] + v[2] * d1[2]) * g / e;
     for (int k = 0; k < 3; k++)
         out[k] = P0[k] + s * d1[k];
     return 0;

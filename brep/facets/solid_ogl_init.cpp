@@ -1,3 +1,6 @@
+// The facetting data of a whole solid made before its faces are facetted:
+// edges, vertices and faces linked, edge points, grids and boundaries, kept
+// as attributes for the face facetter.
 #include "brep/facets/solid_ogl_init.h"
 
 #include "brep/facets/boundary_cure.h"
@@ -160,8 +163,8 @@ int limit_face_grid_size(ogl_face *f, int limit)
         progress_error("ERROR: irregular face data (nuvals=%d, nvvals=%d) - skipping face\n", f->nuvals, f->nvvals);
         return -1;
     }
-    progress_error("ERROR: irregular face data (nuvals=%d, nvvals=%d), reset to user max (%d)\n", f->nuvals,
-                   f->nvvals, limit);
+    progress_error("ERROR: irregular face data (nuvals=%d, nvvals=%d), reset to user max (%d)\n", f->nuvals, f->nvvals,
+                   limit);
     f->nuvals = std::min(f->nuvals, most);
     f->nvvals = std::min(f->nvvals, most);
     return 0;

@@ -1,3 +1,6 @@
+// The u,v grids faces are facetted on, by surface kind, from the segment
+// distributions of the surface's defining curves; the curve evaluators and
+// distribution helpers they use, and closed psurfaces extended by a period.
 #include "brep/facets/surface_grids.h"
 
 #include "brep/facets/edge_segments.h"
@@ -42,7 +45,8 @@ const char *kGridMessages[2][2] = {
      "Failure to evaluate points for generator curve of tcyl %s %d\n"},
 };
 
-template <typename T> T *record_of(gco_data *entries, int id, int type)
+template <typename T>
+T *record_of(gco_data *entries, int id, int type)
 {
     const gco_data &e = entries[id];
     if (id < 0 || e.he_id < 0 || !e.header || e.header->entity_type != type || !e.entity)
@@ -50,7 +54,10 @@ template <typename T> T *record_of(gco_data *entries, int id, int type)
     return static_cast<T *>(e.entity);
 }
 
-int pcurve_room(const pcurve *pc) { return 4 * std::max(1, pc->npoints + pc->degree); }
+int pcurve_room(const pcurve *pc)
+{
+    return 4 * std::max(1, pc->npoints + pc->degree);
+}
 
 // The grid values of one direction, replacing what the record held.
 void set_grid(ogl_face &r, bool u, std::vector<double> values)
@@ -196,8 +203,8 @@ void invert_segment_distribution(int nstations, const double *D, const double *s
         out[N - 1] = s[nstations];
 }
 
-void merge_segment_distribution(const double *s, double *D, int nstations, const double *t, const double *c,
-                                int m, int mode)
+void merge_segment_distribution(const double *s, double *D, int nstations, const double *t, const double *c, int m,
+                                int mode)
 {
     if (m < 1)
         return;
@@ -301,11 +308,16 @@ int eval_curve_segment_points(const void *curve, int type, int n, double *points
     for (int i = 0; i <= n; i++)
         params[i] = double(i) / n;
     switch (c->type) {
-    case 'a': return eval_arc_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
-    case 'e': return eval_ellipse_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
-    case 'p': return eval_parabola_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
-    case 'h': return eval_hyperbola_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
-    default: return 1;
+    case 'a':
+        return eval_arc_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
+    case 'e':
+        return eval_ellipse_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
+    case 'p':
+        return eval_parabola_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
+    case 'h':
+        return eval_hyperbola_points(c, n + 1, params, 1, points) == 0 ? 0 : -1;
+    default:
+        return 1;
     }
 }
 
@@ -544,15 +556,21 @@ int create_fsurf_grid_by_type(gco_data *entries, int record, ogl_face *records, 
     }
     int row = -1;
     if (face_id >= 0 && get_attribute_index(entries, face_id, kOglNedgesListCode, &row) != 0) {
-        if (extend_closed_psurface_to_face(entries, face_id) != 0 || trim_surface_to_face_box_default(entries, face_id) != 0 ||
+        if (extend_closed_psurface_to_face(entries, face_id) != 0 ||
+            trim_surface_to_face_box_default(entries, face_id) != 0 ||
             extend_surface_to_face_box(entries, face_id) != 0)
             return -1;
     }
     switch (r.surftype) {
-    case PSURFACE: return grid_psurface(entries, record, records, tol);
-    case TCYLINDER: return grid_tcylinder(entries, record, records, tol);
-    case SREVOLUTION: return grid_srevolution(entries, record, records, tol);
-    case RSURFACE: return grid_rsurface(entries, record, records, tol);
-    default: return 0;
+    case PSURFACE:
+        return grid_psurface(entries, record, records, tol);
+    case TCYLINDER:
+        return grid_tcylinder(entries, record, records, tol);
+    case SREVOLUTION:
+        return grid_srevolution(entries, record, records, tol);
+    case RSURFACE:
+        return grid_rsurface(entries, record, records, tol);
+    default:
+        return 0;
     }
 }

@@ -1,3 +1,6 @@
+// A face's surface cut down or stretched to the face's u,v box before its
+// grid is made, the face's u,v curves remapped, and the range setters by
+// surface kind.
 #include "brep/facets/surface_ranges.h"
 
 #include "gco/records/distinct_knots.h"
@@ -30,7 +33,10 @@ face *face_of(gco_data *entries, int id)
     return type_of(entries, id) == FACE ? static_cast<face *>(entries[id].entity) : nullptr;
 }
 
-bool analytic_or_plane(int type) { return type == PLANE || (type >= CYLINDER && type <= TORUS); }
+bool analytic_or_plane(int type)
+{
+    return type == PLANE || (type >= CYLINDER && type <= TORUS);
+}
 
 // A psurface cut in one direction keeps the parameter values it had: its
 // knots there (made uniform first when it had none) start again at a.
@@ -68,14 +74,14 @@ bool may_cut(bool closed, double s_lo, double s_hi, double *f_lo, double *f_hi)
     if (!closed)
         return true;
     const double W = s_hi - s_lo, m = 0.05 * W, s = 0.01 * m;
-    if ((*f_lo < s_lo - m && *f_hi > s_lo + m) || (*f_lo < s_hi - m && *f_hi > s_hi + m))
+    if ((*f_lo<s_lo - m && * f_hi> s_lo + m) || (*f_lo<s_hi - m && * f_hi> s_hi + m))
         return false;
-    if (*f_lo < s_lo - m && *f_lo > s_lo - W - m && *f_hi < s_lo + s) {
+    if (*f_lo<s_lo - m && * f_lo> s_lo - W - m && *f_hi < s_lo + s) {
         *f_lo += W;
         *f_hi += W;
         return true;
     }
-    if (*f_hi > s_hi + m && *f_hi < s_hi + W + m && *f_lo > s_hi - s) {
+    if (*f_hi > s_hi + m && *f_hi<s_hi + W + m && * f_lo> s_hi - s) {
         *f_lo -= W;
         *f_hi -= W;
         return true;
@@ -91,11 +97,16 @@ int set_surface_u_range(gco_data *entries, int surface_id, double a, double b)
     const int type = type_of(entries, surface_id);
     void *record = type >= 0 ? entries[surface_id].entity : nullptr;
     switch (type) {
-    case PSURFACE: return trim_psurface_u_in_domain(static_cast<psurface *>(record), a, b);
-    case TCYLINDER: return trim_tcylinder_u(static_cast<tcylinder *>(record), a, b);
-    case SREVOLUTION: return set_srev_u_range(static_cast<srevolution *>(record), a, b);
-    case RSURFACE: return set_rsurface_u_range(static_cast<rsurface *>(record), a, b);
-    default: return analytic_or_plane(type) ? 0 : -1;
+    case PSURFACE:
+        return trim_psurface_u_in_domain(static_cast<psurface *>(record), a, b);
+    case TCYLINDER:
+        return trim_tcylinder_u(static_cast<tcylinder *>(record), a, b);
+    case SREVOLUTION:
+        return set_srev_u_range(static_cast<srevolution *>(record), a, b);
+    case RSURFACE:
+        return set_rsurface_u_range(static_cast<rsurface *>(record), a, b);
+    default:
+        return analytic_or_plane(type) ? 0 : -1;
     }
 }
 
@@ -104,10 +115,14 @@ int set_surface_v_range(gco_data *entries, int surface_id, double a, double b)
     const int type = type_of(entries, surface_id);
     void *record = type >= 0 ? entries[surface_id].entity : nullptr;
     switch (type) {
-    case PSURFACE: return trim_psurface_v_in_domain(static_cast<psurface *>(record), a, b);
-    case TCYLINDER: return trim_tcylinder_v(static_cast<tcylinder *>(record), a, b);
-    case SREVOLUTION: return trim_srevolution_v(static_cast<srevolution *>(record), a, b);
-    default: return analytic_or_plane(type) ? 0 : -1;
+    case PSURFACE:
+        return trim_psurface_v_in_domain(static_cast<psurface *>(record), a, b);
+    case TCYLINDER:
+        return trim_tcylinder_v(static_cast<tcylinder *>(record), a, b);
+    case SREVOLUTION:
+        return trim_srevolution_v(static_cast<srevolution *>(record), a, b);
+    default:
+        return analytic_or_plane(type) ? 0 : -1;
     }
 }
 
@@ -181,7 +196,8 @@ int extend_surface_to_face_box(gco_data *entries, int face_id)
             hi = f_hi + m;
             changed = true;
         }
-        if (changed && (axis == 0 ? set_surface_u_range(entries, sid, lo, hi) : set_surface_v_range(entries, sid, lo, hi)) != 0)
+        if (changed &&
+            (axis == 0 ? set_surface_u_range(entries, sid, lo, hi) : set_surface_v_range(entries, sid, lo, hi)) != 0)
             return -1;
     }
     return 0;

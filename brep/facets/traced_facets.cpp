@@ -1,3 +1,5 @@
+// The closed outlines of the facet tracer made into polygons of the point
+// store, ordered by the face's direction, with the holes inside them.
 #include "brep/facets/traced_facets.h"
 
 #include "brep/facets/facet_records.h"
@@ -109,8 +111,8 @@ int point_in_facet_loop(const double *coords, int count, const ogl_point_store *
         }
         const double y = coords[2 * k + 1], yp = coords[2 * prev + 1];
         if ((y - py) * (py - yp) > 0.0) {
-            const double x = met_on ? on_x
-                                    : coords[2 * prev] + (py - yp) / (y - yp) * (coords[2 * k] - coords[2 * prev]);
+            const double x =
+                met_on ? on_x : coords[2 * prev] + (py - yp) / (y - yp) * (coords[2 * k] - coords[2 * prev]);
             if (px < x)
                 right++;
             else

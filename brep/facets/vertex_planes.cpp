@@ -1,3 +1,5 @@
+// Vertices moved onto the planes of the planar faces that meet at them:
+// onto one plane, the line of two or the corner of three.
 #include "brep/facets/vertex_planes.h"
 
 #include "brep/facets/facet_entries.h"
@@ -68,8 +70,8 @@ void fix_vertex_to_planes(double org[3], int nplanes, double *dists, double (*no
     for (int i = 0; i < nplanes - 1; i++) {
         double lo = dists[i], hi = dists[i];
         for (int j = i + 1; j < nplanes;) {
-            const double dot = normals[i][0] * normals[j][0] + normals[i][1] * normals[j][1] +
-                               normals[i][2] * normals[j][2];
+            const double dot =
+                normals[i][0] * normals[j][0] + normals[i][1] * normals[j][1] + normals[i][2] * normals[j][2];
             if (std::fabs(std::fabs(dot) - 1.0) < 0.01) {
                 lo = std::min(lo, dists[j]);
                 hi = std::max(hi, dists[j]);

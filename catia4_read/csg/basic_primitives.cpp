@@ -1,3 +1,6 @@
+// Readers of the basic CSG primitives (parallelepiped, sphere, cylinder,
+// cone and torus), and what every primitive reader shares: the values of a
+// kind-14 sub-record, a value's text, the solid's layer, the PRIMSOL filed.
 #include "catia4_read/csg/basic_primitives.h"
 
 #include "catia4_read/csg/placement_plane.h"

@@ -1,3 +1,5 @@
+// The close primitive (kind 53): its base surface, face or skin read and
+// placed, and the PRIMSOL of kind Close that names it.
 #include "catia4_read/csg/close_prim.h"
 
 #include "catia4_read/csg/csg_trace.h"

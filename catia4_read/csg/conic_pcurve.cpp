@@ -1,3 +1,5 @@
+// A conic entry turned into its exact pcurve: arcs and ellipses as
+// rational quadratic segments, a parabola as one Bezier, a hyperbola by a fit.
 #include "catia4_read/csg/conic_pcurve.h"
 
 #include "gco/records/rec_conic.h"

@@ -1,3 +1,6 @@
+// The CSG solids pass over one workspace: each solid the masks let through
+// read by its history and its CSGSOL given MPROPS, TAG and COLOUR; the
+// solids the mask leaves out counted, those dropped reported.
 #include "catia4_read/csg/csg_pass.h"
 
 #include "catia4_read/csg/csg_pending.h"

@@ -1,3 +1,5 @@
+// The histories of CSG solids that stand as operands of another solid's
+// boolean steps, spliced into that solid's own history.
 #include "catia4_read/csg/csol_merge.h"
 
 #include "gco/records/rec_csol.h"

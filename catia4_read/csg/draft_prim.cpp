@@ -1,3 +1,6 @@
+// Drafts of smart solids: the draft's values and neutral element, the
+// functional surface of a relimited edge, the neutral plane's origin, and
+// the PRIMSOL of kind 24 (pdrft) with its drafted faces.
 #include "catia4_read/csg/draft_prim.h"
 
 #include "catia4_read/csg/csg_trace.h"

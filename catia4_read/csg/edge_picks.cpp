@@ -1,3 +1,6 @@
+// The edge picks of fillets and chamfers read into pick records: picks
+// through two relimited edges, and functional or trimmed edges, each side
+// resolved to the faces it designates.
 #include "catia4_read/csg/edge_picks.h"
 
 #include "catia4_read/csg/relimited_edges.h"

@@ -1,3 +1,6 @@
+// The edges of fillet and chamfer picks found by geometry among the faces
+// of the step's local solid, read into scratch entries; the edges found
+// read into the store, appended to the feature's edge list and chained.
 #include "catia4_read/csg/edge_search.h"
 
 #include "catia4_read/csg/csg_trace.h"

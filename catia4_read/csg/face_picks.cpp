@@ -1,3 +1,6 @@
+// Face picks of drafts, shells, thicknesses and until limits: the pick
+// table read, the picked faces matched among the faces of the solid the
+// feature applies to, read into the store and added to the feature's faces.
 #include "catia4_read/csg/face_picks.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,6 @@
+// Face services of the feature readers: the stored extents of a face or
+// surface element, whether an edge lies on a surface, and the faces of a
+// step's local solid.
 #include "catia4_read/csg/face_services.h"
 
 #include "catia4_read/csg/hist_tables.h"

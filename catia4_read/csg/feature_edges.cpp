@@ -1,3 +1,6 @@
+// The edge curves of fillet and chamfer features: each curve read into the
+// store with its vertices and edge, added to the feature's edge list unless
+// an edge there already lies on it, and the list chained into tangent paths.
 #include "catia4_read/csg/feature_edges.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,6 @@
+// The division of multi-valued fillets and chamfers: each further value set
+// of a feature copied onto a history line of its own with its edges, and
+// the search for an edge not yet taken that meets a given one at a vertex.
 #include "catia4_read/csg/fillet_division.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,6 @@
+// Fillets and chamfers of smart solids: their values from sub-record 14,
+// the variable-fillet routines that answer "not available", and the
+// PRIMSOLs of kind 23 (pfill) and 25 (pchmf) with their stacks and edges.
 #include "catia4_read/csg/fillet_prim.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,5 @@
+// The list of fillet and chamfer value stacks of the solid being read:
+// append, find, walk and free.
 #include "catia4_read/csg/fillet_stack.h"
 
 #include "frame/log/run_log.h"

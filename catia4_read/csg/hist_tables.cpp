@@ -1,3 +1,6 @@
+// The history element tables of smart solids: each step's local solids and
+// the link triples the feature readers look up, set aside and restored
+// around nested reads; and the framed listing of a solid's history.
 #include "catia4_read/csg/hist_tables.h"
 
 #include "catia4_read/file/cat_state.h"

@@ -1,3 +1,5 @@
+// Room made for new lines in a CSG solid's history, the later lines and
+// the operands that name them moved down.
 #include "catia4_read/csg/history_lines.h"
 
 #include "gco/records/rec_csol.h"

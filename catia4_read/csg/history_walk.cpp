@@ -1,3 +1,6 @@
+// The history walks of a CSG solid: its history table read and checked,
+// limit trims folded in, and the steps filed as one CSGSOL or as a tree of
+// details and dittos.
 #include "catia4_read/csg/history_walk.h"
 
 #include "catia4_read/csg/csg_pending.h"

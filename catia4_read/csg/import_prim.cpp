@@ -1,3 +1,5 @@
+// The import primitive of a smart history: the volume the history element
+// tables link to it, read as a Volume primitive.
 #include "catia4_read/csg/import_prim.h"
 
 #include "catia4_read/csg/hist_tables.h"

@@ -1,3 +1,5 @@
+// The isolate primitive: the isolated solid it names read as a facetted
+// solid, placed by traspa then trasfc, and a PRIMSOL of kind Isol naming it.
 #include "catia4_read/csg/isolate_primitive.h"
 
 #include "catia4_read/csg/basic_primitives.h"

@@ -1,3 +1,5 @@
+// The macro step: another workspace's content brought in through a space
+// ditto, as the DITTO entry or as its CSG solids united into one.
 #include "catia4_read/csg/macro_prim.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,5 @@
+// The offset primitive (kind 51): its base surface, face or skin read and
+// placed, and the PRIMSOL of kind Offset with its two distances.
 #include "catia4_read/csg/offset_prim.h"
 
 #include "catia4_read/csg/surface_base.h"

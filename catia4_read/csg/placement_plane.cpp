@@ -1,3 +1,6 @@
+// The 4x3 primitive transforms applied to points and directions, their
+// determinant, and the placement plane of plane-based primitives made and
+// transformed.
 #include "catia4_read/csg/placement_plane.h"
 
 #include "frame/log/run_log.h"

@@ -1,3 +1,6 @@
+// The primitive dispatch of the history walk: the table of primitive kinds
+// and their readers, and one primitive read with its two transforms and
+// given its TAG and COLOUR.
 #include "catia4_read/csg/primitive_dispatch.h"
 
 #include "catia4_read/csg/basic_primitives.h"

@@ -1,3 +1,5 @@
+// A bare psurface under a project primitive wrapped into an open solid of
+// one face, bounded by u,v lines along the surface's four boundaries.
 #include "catia4_read/csg/project_open_solid.h"
 
 #include "catia4_read/wire/store_growth.h"

@@ -1,3 +1,6 @@
+// The project primitive (kind 52): its base read and placed, its face's
+// edges turned forward, the boundary poles fixed against the plane, and the
+// PRIMSOL of kind Project.
 #include "catia4_read/csg/project_prim.h"
 
 #include "catia4_read/csg/conic_pcurve.h"

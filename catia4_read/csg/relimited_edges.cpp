@@ -1,3 +1,6 @@
+// Relimited edge elements read and resolved into face elements of a
+// primitive's local solid, by number, through a feature's picks or as the
+// faces a transformation added; and the listing of a local solid's faces.
 #include "catia4_read/csg/relimited_edges.h"
 
 #include "catia4_read/csg/hist_tables.h"

@@ -1,3 +1,5 @@
+// Scratch faces of the feature readers: faces and surfaces read into store
+// entries past the model's count with a copy of the id map, and released.
 #include "catia4_read/csg/scratch_faces.h"
 
 #include "catia4_read/solids/face_reader.h"

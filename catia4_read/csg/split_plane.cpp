@@ -1,3 +1,5 @@
+// The split plane: its placement block read from the kind-14 sub-record,
+// placed by traspa then trasfc, and filed as a PLANE entry.
 #include "catia4_read/csg/split_plane.h"
 
 #include "catia4_read/csg/basic_primitives.h"

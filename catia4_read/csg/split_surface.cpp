@@ -1,3 +1,5 @@
+// The split-surface (kind 49) and planar-face (kind 50) primitives: the
+// face, surface or plane each is built on read into the store and placed.
 #include "catia4_read/csg/split_surface.h"
 
 #include "catia4_read/csg/surface_base.h"

@@ -1,3 +1,6 @@
+// The bases of the offset, project and close primitives: a surface, face
+// or skin read into the store, its psurfaces tidied, placed by the
+// primitive's transforms, and the PRIMSOL filed.
 #include "catia4_read/csg/surface_base.h"
 
 #include "catia4_read/csg/surface_refit.h"

@@ -1,3 +1,6 @@
+// The refit of a base psurface: the surface sampled on a grid spaced by
+// chord length along its boundaries, and replaced by a C1 bicubic B-spline
+// through the grid.
 #include "catia4_read/csg/surface_refit.h"
 
 #include "frame/log/run_log.h"

@@ -1,3 +1,5 @@
+// Thicknesses, shells, until limits and skin primitives of smart solids,
+// and the division of thicknesses whose faces carry different offsets.
 #include "catia4_read/csg/thickness_shell.h"
 
 #include "catia4_read/csg/csg_trace.h"

@@ -1,3 +1,5 @@
+// The transform step of a smart history: its type, copy count, scale and
+// matrix (a mirror's from its plane), filed as a PRIMSOL of kind 29.
 #include "catia4_read/csg/transform_prim.h"
 
 #include "catia4_read/csg/placement_plane.h"

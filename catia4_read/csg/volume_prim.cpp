@@ -1,3 +1,6 @@
+// The volume primitive read as a B-rep solid and filed as a PRIMSOL of
+// kind Volume, and the kind-14 readers of the split, offset and project
+// primitives that walk to their referenced element the same way.
 #include "catia4_read/csg/volume_prim.h"
 
 #include "catia4_read/csg/basic_primitives.h"

@@ -186,10 +186,45 @@ std::string std_override()
     return v ? v : "";
 }
 
+// What the steps of place_ann_dim_text_catia share: the annotation
+// gathered, the item and its own outputs, the frame it is placed in and
+// the value block's ranges and start point.
+struct dim_place_work {
+    int offset = 0;
+    ann_text_desc *out = nullptr;
+    const gathered *g = nullptr;
+    const ann_text_items *t = nullptr;
+    int S = 0;
+    bool has_dual = false;
+    double beta = 0, theta = 0;
+    float gap = 0;
+    int rc = 0;
+    int T = 0, n = 0, k = 0;
+    // The item.
+    int code = 0, reduced = 0;
+    bool marked = false;
+    double rho = 0;
+    bool dual = false;
+    // The frame: reference point R, text direction u, up vector v, line
+    // normal N and the direction O the value block is stacked along.
+    double w_max = 0, h_own = 0;
+    int link = 0, leader_pos = 0;
+    vec R{0, 0}, u{1, 0}, v{0, 1}, N{0, 1}, O{0, 0};
+    // The value block: the items of its line (M) and those before the
+    // item (E), and the start S0 of the item's line.
+    int D = 0;
+    item_range M{}, E{};
+    vec S0{0, 0};
+};
+
 }  // namespace
 
-int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, int *dual_line)
+// The annotation gathered, from the cache when it holds this one. False
+// with *status when it cannot be read or the item is not one of its own.
+static bool dim_place_gathered(dim_place_work *wk, int text_number, int *status)
 {
+    const int offset = wk->offset;
+    ann_text_desc *out = wk->out;
     if (!g_cache)
         g_cache = new gathered_cache();
     gathered_cache &c = *g_cache;
@@ -199,30 +234,41 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
         if (rc != 0) {
             if (c.g.pen_read)  // written as soon as it is read
                 out->colour = c.g.colour, out->thickness = c.g.thickness, out->texture = c.g.texture;
-            return rc;
+            *status = rc;
+            return false;
         }
         c.valid = true;
         c.serial = cat_access_serial();
         c.offset = offset;
         c.std_override = std_override();
     }
-    const gathered *g = &c.g;
-    const ann_text_items &t = g->items;
+    const gathered *g = wk->g = &c.g;
+    const ann_text_items &t = *(wk->t = &g->items);
     out->colour = g->colour, out->thickness = g->thickness, out->texture = g->texture;
-    const int S = g->standard;
-    const bool has_dual = t.first_dual != ANN_NO_DUAL_ITEM;
-    double beta = g->beta, theta = g->theta;
-    float gap = g->gap;
-    int rc = 0;
-    const int T = g->type, n = t.count, k = text_number - 1;
-    if (k < 0 || k >= n)
-        return -80;
+    wk->S = g->standard;
+    wk->has_dual = t.first_dual != ANN_NO_DUAL_ITEM;
+    wk->beta = g->beta, wk->theta = g->theta;
+    wk->gap = g->gap;
+    wk->rc = 0;
+    wk->T = g->type, wk->n = t.count, wk->k = text_number - 1;
+    if (wk->k < 0 || wk->k >= wk->n) {
+        *status = -80;
+        return false;
+    }
+    return true;
+}
 
-    // The item's own outputs.
-    const int code = t.code[k];
+// The item's own outputs.
+static void dim_place_item_outputs(dim_place_work *wk, int *dual_line)
+{
+    ann_text_desc *out = wk->out;
+    const ann_text_items &t = *wk->t;
+    const int k = wk->k;
+    const int code = wk->code = t.code[k];
     int reduced = code;
     while (reduced > 100)
         reduced -= 100;
+    wk->reduced = reduced;
     out->type_code = code;
     out->mode = 1;
     out->positions[2] = out->positions[3] = 0;
@@ -239,7 +285,7 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     memcpy(out->chars, t.text + before, size_t(out->count));
     out->chars[out->count] = 0;
     const unsigned char first = out->count > 0 ? (unsigned char)out->chars[0] : 0;
-    const bool marked = first == 239 || first == 39 || first == 34;
+    wk->marked = first == 239 || first == 39 || first == 34;
     // The block is built in ASCII; a text gives the model's own bytes: the
     // EBCDIC byte that reads back as the character (a character without one
     // stays as it is). The chamfer sign is a symbol and keeps its byte.
@@ -247,123 +293,180 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
         for (int j = 0; j < out->count; ++j)
             out->chars[j] = char(ebcdic_of((unsigned char)out->chars[j]));
     ann_font_code(t.font[k], out->font);
-    const double rho = theta - beta;
-    const bool dual = k >= t.first_dual && code != 101 && code != 117;
+    wk->rho = wk->theta - wk->beta;
+    const bool dual = wk->dual = k >= t.first_dual && code != 101 && code != 117;
     *dual_line = dual ? 1 : 0;
+}
 
-    // The frame: reference point R, text direction u, up vector v, line normal N.
-    const double w_max = t.width2 > t.width1 ? t.width2 : t.width1;
-    const double h_own = dual ? t.height2 : t.height1;
-    int link = 0, leader_pos = 0, ext = 0, shift = 0, text_code = 0, leader_kind = 0;
-    if (get_ann_link_kind_catia(offset, &link) != 0)
-        link = 0;
+// The frame of a text on an arc: from its leader when it has one, else at
+// the middle of the arc. False with *status when a read fails.
+static bool dim_place_frame_on_arc(dim_place_work *wk, int *status)
+{
+    const int offset = wk->offset;
+    const vec p1 = wk->g->p1, p2 = wk->g->p2, p3 = wk->g->p3;
+    const int S = wk->S, T = wk->T, link = wk->link;
+    const double w_max = wk->w_max, h_own = wk->h_own, rho = wk->rho;
+    double &theta = wk->theta;
+    int &rc = wk->rc;
+    vec &R = wk->R, &u = wk->u, &v = wk->v, &N = wk->N;
+    int leader_kind = 0;
     double l1 = 0, l2 = 0, leader_angle = 0;
-    vec R{0, 0}, u{1, 0}, v{0, 1}, N{0, 1};
     double phi = 0;
-    const vec p1 = g->p1, p2 = g->p2, p3 = g->p3;
-    if (g->plot == k_arc_plot) {
-        if (link != 0 && get_text_leader_desc_catia(offset, &leader_kind, &l1, &l2, &leader_angle) == 0) {
-            theta = leader_angle;
-            const vec r = p2 - p3;
-            const vec rt = turn(r, -l1 / norm(r));
-            N = rt * (1 / norm(rt));
-            const vec tl{N.y, -N.x};
-            phi = std::atan2(tl.y, tl.x) + theta;
-            u = {std::cos(phi), std::sin(phi)};
-            v = {-std::sin(phi), std::cos(phi)};
-            const double st = std::fabs(std::sin(theta));
-            const bool back = backwards(u);
-            const vec vr = back ? -v : v;
-            const vec e = back ? vec{0, 0} : tl * (st * h_own);
-            R = p3 + rt + e + u * (w_max / 2 + st * l2) - vr * (st * l2);
-        } else {
-            double ratio = norm(p2 - p1) / (2 * norm(p1 - p3));
-            double gamma = std::asin(ratio > 1 ? 1 : ratio);
-            if (T == k_angular && (rc = angular_half_angle(offset, &gamma)) != 0)
-                return rc;
-            const vec rt = turn(p1 - p3, gamma);
-            R = p3 + rt;
-            N = rt * (1 / norm(rt));
-            const vec tl{N.y, -N.x};
-            int chain = 1;
-            if (link == 0 && (rc = get_ann_chain_kind_catia(offset, &chain)) != 0)
-                return rc - 80;
-            phi = S == k_ansi && chain > 0 ? 0 : std::atan2(tl.y, tl.x) + rho;
-            u = {std::cos(phi), std::sin(phi)};
-            v = {-std::sin(phi), std::cos(phi)};
-        }
+    if (link != 0 && get_text_leader_desc_catia(offset, &leader_kind, &l1, &l2, &leader_angle) == 0) {
+        theta = leader_angle;
+        const vec r = p2 - p3;
+        const vec rt = turn(r, -l1 / norm(r));
+        N = rt * (1 / norm(rt));
+        const vec tl{N.y, -N.x};
+        phi = std::atan2(tl.y, tl.x) + theta;
+        u = {std::cos(phi), std::sin(phi)};
+        v = {-std::sin(phi), std::cos(phi)};
+        const double st = std::fabs(std::sin(theta));
+        const bool back = backwards(u);
+        const vec vr = back ? -v : v;
+        const vec e = back ? vec{0, 0} : tl * (st * h_own);
+        R = p3 + rt + e + u * (w_max / 2 + st * l2) - vr * (st * l2);
     } else {
-        const double len = norm(p2 - p1);
-        vec tl = len > 0 ? (p2 - p1) * (1 / len) : vec{1, 0};
-        const bool leader = (T == 1 || T == k_angular) && link != 0 &&
-                            get_ann_leader_arrangement_catia(offset, &leader_pos, &ext, &shift, &text_code) == 0 &&
-                            leader_pos != 3 &&
-                            get_text_leader_desc_catia(offset, &leader_kind, &l1, &l2, &leader_angle) == 0;
-        if (leader) {
-            theta = leader_angle;
-            N = {-tl.y, tl.x};
-            phi = std::atan2(tl.y, tl.x) + theta;
-            const double theta0 = theta;
-            if (theta > k_pi / 2 && theta <= 3 * k_pi / 2)
-                theta += k_pi;
-            theta = wrap(theta);
-            phi = wrap(phi);
-            u = {std::cos(phi), std::sin(phi)};
-            v = {-std::sin(phi), std::cos(phi)};
-            if (backwards(u)) {
-                u = -u;
-                if (leader_pos != 1)
-                    v = -v;
-            }
-            const double ct = std::fabs(std::cos(theta)), st = std::fabs(std::sin(theta));
-            if (leader_pos == 1) {
-                R = p2 - tl * (l1 + ct * w_max / 2);
-                if (!has_dual)
-                    R = R + N * (l2 + st * w_max / 2);
-                if (theta0 >= k_pi - k_tol && theta0 < 2 * k_pi - k_tol)
-                    v = -v;
-            } else {
-                R = p2 + tl * (l1 + ct * w_max / 2 + st * h_own / 2);
-                if (!has_dual && S != k_ansi)
-                    R = R - v * (h_own / 2 - l2);
-            }
-            gap = 0;
-        } else {
-            R = (p1 + p2) * 0.5;
-            const vec t0 = tl;
-            R = R + tl * (g->side == 1 ? g->shift : g->shift / 2.0);
-            if (p1.x - p2.x > k_tol || (std::fabs(p1.x - p2.x) < k_tol && p1.y - p2.y > k_tol))
-                tl = -tl;
-            N = {-tl.y, tl.x};
-            phi = wrap(theta);
-            u = {std::cos(phi), std::sin(phi)};
-            v = {-std::sin(phi), std::cos(phi)};
-            if (backwards(u)) {
-                u = -u;
+        double ratio = norm(p2 - p1) / (2 * norm(p1 - p3));
+        double gamma = std::asin(ratio > 1 ? 1 : ratio);
+        if (T == k_angular && (rc = angular_half_angle(offset, &gamma)) != 0) {
+            *status = rc;
+            return false;
+        }
+        const vec rt = turn(p1 - p3, gamma);
+        R = p3 + rt;
+        N = rt * (1 / norm(rt));
+        const vec tl{N.y, -N.x};
+        int chain = 1;
+        if (link == 0 && (rc = get_ann_chain_kind_catia(offset, &chain)) != 0) {
+            *status = rc - 80;
+            return false;
+        }
+        phi = S == k_ansi && chain > 0 ? 0 : std::atan2(tl.y, tl.x) + rho;
+        u = {std::cos(phi), std::sin(phi)};
+        v = {-std::sin(phi), std::cos(phi)};
+    }
+    return true;
+}
+
+// The frame of a text on a line: from its leader when it has one, else
+// at the middle of the line. False with *status when a read fails.
+static bool dim_place_frame_on_line(dim_place_work *wk, int *status)
+{
+    const int offset = wk->offset;
+    const gathered *g = wk->g;
+    const vec p1 = g->p1, p2 = g->p2;
+    const int S = wk->S, T = wk->T, link = wk->link;
+    const bool has_dual = wk->has_dual;
+    const double w_max = wk->w_max, h_own = wk->h_own, rho = wk->rho;
+    double &theta = wk->theta;
+    int &leader_pos = wk->leader_pos;
+    vec &R = wk->R, &u = wk->u, &v = wk->v, &N = wk->N;
+    int ext = 0, shift = 0, text_code = 0, leader_kind = 0;
+    double l1 = 0, l2 = 0, leader_angle = 0;
+    double phi = 0;
+    const double len = norm(p2 - p1);
+    vec tl = len > 0 ? (p2 - p1) * (1 / len) : vec{1, 0};
+    const bool leader = (T == 1 || T == k_angular) && link != 0 &&
+                        get_ann_leader_arrangement_catia(offset, &leader_pos, &ext, &shift, &text_code) == 0 &&
+                        leader_pos != 3 &&
+                        get_text_leader_desc_catia(offset, &leader_kind, &l1, &l2, &leader_angle) == 0;
+    if (leader) {
+        theta = leader_angle;
+        N = {-tl.y, tl.x};
+        phi = std::atan2(tl.y, tl.x) + theta;
+        const double theta0 = theta;
+        if (theta > k_pi / 2 && theta <= 3 * k_pi / 2)
+            theta += k_pi;
+        theta = wrap(theta);
+        phi = wrap(phi);
+        u = {std::cos(phi), std::sin(phi)};
+        v = {-std::sin(phi), std::cos(phi)};
+        if (backwards(u)) {
+            u = -u;
+            if (leader_pos != 1)
                 v = -v;
-            }
-            int q = 0;
-            if (fetch_draft_byte(offset, 163, T == k_chamfer ? 69 : 4, &q, -4) != 0)
-                return -4;
-            if (S == k_iso || (S == k_ansi && q == 2)) {
-                const double w = w_max * std::cos(rho);
-                if (w > len)
-                    R = R + t0 * ((w - len) / 2);
-            }
+        }
+        const double ct = std::fabs(std::cos(theta)), st = std::fabs(std::sin(theta));
+        if (leader_pos == 1) {
+            R = p2 - tl * (l1 + ct * w_max / 2);
+            if (!has_dual)
+                R = R + N * (l2 + st * w_max / 2);
+            if (theta0 >= k_pi - k_tol && theta0 < 2 * k_pi - k_tol)
+                v = -v;
+        } else {
+            R = p2 + tl * (l1 + ct * w_max / 2 + st * h_own / 2);
+            if (!has_dual && S != k_ansi)
+                R = R - v * (h_own / 2 - l2);
+        }
+        wk->gap = 0;
+    } else {
+        R = (p1 + p2) * 0.5;
+        const vec t0 = tl;
+        R = R + tl * (g->side == 1 ? g->shift : g->shift / 2.0);
+        if (p1.x - p2.x > k_tol || (std::fabs(p1.x - p2.x) < k_tol && p1.y - p2.y > k_tol))
+            tl = -tl;
+        N = {-tl.y, tl.x};
+        phi = wrap(theta);
+        u = {std::cos(phi), std::sin(phi)};
+        v = {-std::sin(phi), std::cos(phi)};
+        if (backwards(u)) {
+            u = -u;
+            v = -v;
+        }
+        int q = 0;
+        if (fetch_draft_byte(offset, 163, T == k_chamfer ? 69 : 4, &q, -4) != 0) {
+            *status = -4;
+            return false;
+        }
+        if (S == k_iso || (S == k_ansi && q == 2)) {
+            const double w = w_max * std::cos(rho);
+            if (w > len)
+                R = R + t0 * ((w - len) / 2);
         }
     }
-    vec O = T == k_chamfer && S == k_iso ? N : v;
+    return true;
+}
+
+// The frame: reference point R, text direction u, up vector v, line normal N.
+static bool dim_place_frame(dim_place_work *wk, int *status)
+{
+    const ann_text_items &t = *wk->t;
+    wk->w_max = t.width2 > t.width1 ? t.width2 : t.width1;
+    wk->h_own = wk->dual ? t.height2 : t.height1;
+    if (get_ann_link_kind_catia(wk->offset, &wk->link) != 0)
+        wk->link = 0;
+    if (wk->g->plot == k_arc_plot) {
+        if (!dim_place_frame_on_arc(wk, status))
+            return false;
+    } else {
+        if (!dim_place_frame_on_line(wk, status))
+            return false;
+    }
+    vec &u = wk->u, &v = wk->v, &O = wk->O;
+    O = wk->T == k_chamfer && wk->S == k_iso ? wk->N : v;
     if (backwards(u)) {
         u = -u;
         v = -v;
         O = -O;
     }
+    return true;
+}
 
-    // The value block's base point B.
-    const int D = t.first_dual < n ? t.first_dual : n;
-    const item_range M = dual ? item_range{&t, D, n} : item_range{&t, 0, D};
-    const item_range E = dual ? item_range{&t, D, k} : item_range{&t, 0, k};
-    float gs = gap;
+// The value block's base point B, and the start of the item's line by the
+// block's justification.
+static void dim_place_block_start(dim_place_work *wk)
+{
+    const gathered *g = wk->g;
+    const ann_text_items &t = *wk->t;
+    const int S = wk->S, T = wk->T, n = wk->n, k = wk->k, link = wk->link, leader_pos = wk->leader_pos;
+    const bool dual = wk->dual, has_dual = wk->has_dual;
+    const double rho = wk->rho, w_max = wk->w_max;
+    const vec R = wk->R, O = wk->O, u = wk->u;
+    const int D = wk->D = t.first_dual < n ? t.first_dual : n;
+    const item_range M = wk->M = dual ? item_range{&t, D, n} : item_range{&t, 0, D};
+    wk->E = dual ? item_range{&t, D, k} : item_range{&t, 0, k};
+    float gs = wk->gap;
     for (int j = M.from; j < M.to; ++j) {
         const float step = k_stack * t.height[j];
         if (t.code[j] == 9)
@@ -392,19 +495,30 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     const double w_own = dual ? t.width2 : t.width1;
     int dl_flag = 0, J = 0, dl_colour = 0;
     double dl_thickness = 0;
-    if (get_ann_dual_line_flag_catia(offset, &dl_flag, &dl_thickness, &dl_colour, &J) != 0)
+    if (get_ann_dual_line_flag_catia(wk->offset, &dl_flag, &dl_thickness, &dl_colour, &J) != 0)
         J = 2;
-    const vec S0 = J == 1 ? B - u * (w_max / 2) : J == 3 ? B + u * (w_max / 2 - w_own) : B - u * (w_own / 2);
+    wk->S0 = J == 1 ? B - u * (w_max / 2) : J == 3 ? B + u * (w_max / 2 - w_own) : B - u * (w_own / 2);
 
     double angle = std::atan2(u.y, u.x) * 180 / k_pi;
     if (std::fabs(angle) < k_tol)
         angle = 0;
-    out->metrics[4] = angle < 0 ? angle + 360 : angle;
+    wk->out->metrics[4] = angle < 0 ? angle + 360 : angle;
+}
 
-    // The item's along offset a and across offset e.
-    const float w = t.width[k], h = t.height[k], gi = g->side_gap;
+// The item's along offset a and across offset e, and the centre of its
+// box.
+static void dim_place_item_offsets(dim_place_work *wk)
+{
+    ann_text_desc *out = wk->out;
+    const ann_text_items &t = *wk->t;
+    const int S = wk->S, n = wk->n, k = wk->k, code = wk->code, reduced = wk->reduced, D = wk->D;
+    const bool dual = wk->dual;
+    const double h_own = wk->h_own;
+    const item_range M = wk->M, E = wk->E;
+    int &rc = wk->rc;
+    const float w = t.width[k], h = t.height[k], gi = wk->g->side_gap;
     const float sides = dual ? 0 : M.sum({15}) + gi * M.count(15);
-    const float lift = marked ? k_mark_lift * h : 0;
+    const float lift = wk->marked ? k_mark_lift * h : 0;
     bool default_pen = false;
     float a = 0, e = 0;
 
@@ -464,8 +578,22 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     // The centre of the item's box; a stacked tolerance is centred on the
     // item of the same level after it.
     const float centring = code >= 401 && code <= 405 && k + 1 < n && t.code[k + 1] == code + 100 ? t.width[k + 1] : w;
-    const vec P = S0 + u * (a + centring / 2.0) + v * e;
+    const vec P = wk->S0 + wk->u * (a + centring / 2.0) + wk->v * e;
     out->positions[0] = P.x;
     out->positions[1] = P.y;
-    return rc;
+}
+
+int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, int *dual_line)
+{
+    dim_place_work wk;
+    wk.offset = offset, wk.out = out;
+    int status = 0;
+    if (!dim_place_gathered(&wk, text_number, &status))
+        return status;
+    dim_place_item_outputs(&wk, dual_line);
+    if (!dim_place_frame(&wk, &status))
+        return status;
+    dim_place_block_start(&wk);
+    dim_place_item_offsets(&wk);
+    return wk.rc;
 }

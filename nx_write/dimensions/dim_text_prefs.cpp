@@ -146,8 +146,10 @@ bool one_line_tolerance_text(const Gco_char_block2 *b)
             int c = s->gco_chars[k];
             if (!(c == ',' || c == '.' || c == '(' || c == ')' || c == ' ' || (c >= '0' && c <= '9'))) {
                 if (nx_writer.debug)
-                    progress_debug("<DIM_INFO> - Suffix text contains char '%c'(%d), non tolerance "
-                                   "type assumed\n", c > 31 && c < 127 ? c : '?', c);
+                    progress_debug(
+                        "<DIM_INFO> - Suffix text contains char '%c'(%d), non tolerance "
+                        "type assumed\n",
+                        c > 31 && c < 127 ? c : '?', c);
                 return false;
             }
         }
@@ -271,8 +273,7 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int i, int r, int unused
                     aspect *= fa.aspect;
                     from_table = true;
                     if (nx_writer.debug)
-                        progress_debug("<DIM_INFO> - Aspect ratio for font_id %d set to %f\n",
-                                       p.font_id, aspect);
+                        progress_debug("<DIM_INFO> - Aspect ratio for font_id %d set to %f\n", p.font_id, aspect);
                     break;
                 }
         if (!from_table && strncmp(nx_font, "krw_", 4) == 0 && std::fabs(aspect - 1) < 0.001)
@@ -283,8 +284,8 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int i, int r, int unused
     if (krw && e.no_gap_adjust) {
         mpr[r + 2] = std::fabs(aspect - 1) < 1e-8 ? spacing : spacing * aspect * e.gap_aspect_fac;
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - Adj gap fac = %f, (inter_char = %f, aspect = %f)\n",
-                           mpr[r + 2], spacing, aspect);
+            progress_debug("<DIM_INFO> - Adj gap fac = %f, (inter_char = %f, aspect = %f)\n", mpr[r + 2], spacing,
+                           aspect);
     } else {
         double gap = spacing / 1.333;
         int rule = step_gap_rule(e);
@@ -357,16 +358,26 @@ int arrow_type(const dim2_term_symbol *a, int current, bool second)
 int tolerance_style(int type)
 {
     switch (type) {
-    case 1: return 2;
-    case 2: return 10;
-    case 3: return 3;
-    case 4: return 11;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    case 9: return 8;
-    case 10: return 9;
-    default: return 4;
+    case 1:
+        return 2;
+    case 2:
+        return 10;
+    case 3:
+        return 3;
+    case 4:
+        return 11;
+    case 6:
+        return 5;
+    case 7:
+        return 6;
+    case 8:
+        return 7;
+    case 9:
+        return 8;
+    case 10:
+        return 9;
+    default:
+        return 4;
     }
 }
 
@@ -379,27 +390,47 @@ int units_code(const char *units, int current)
     return current;
 }
 
+// What the steps of set_dim_prefs_ug share: the record and its value
+// formats, the texts, graphics and terminators it picked, and the
+// preferences being set.
+struct dim_prefs_work {
+    const dim_text_env *e = nullptr;
+    gco_data *entries = nullptr;
+    int id = 0, value = 0, arc_id = 0, site = 0;
+    dimension2 *R = nullptr;
+    int krw = 0;
+    const dim2_value_format *fv = nullptr, *dv = nullptr;
+    int t = 0;
+    bool align = false;
+    bool coloured = false;
+    char dir = 'n';
+    // The value text and the GD&T frame's text.
+    const Gco_char_block2 *value_text = nullptr, *gdt_frame = nullptr;
+    // The preferences.
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    int ci[UF_DRF_CHAR_INTS] = {0};
+    double cr[UF_DRF_CHAR_REALS] = {0};
+    // The first two graphics of each kind, and how many lines each kind has.
+    const dim2_graphics *dim1 = nullptr, *dim2 = nullptr, *ext1 = nullptr, *ext2 = nullptr, *lead1 = nullptr,
+                        *lead2 = nullptr;
+    int j = 0, k = 0, l = 0;
+    // The terminators and the first two visible ones.
+    dim2_term_symbol **ts = nullptr;
+    int ns = 0;
+    dim2_term_symbol *arrow1 = nullptr, *arrow2 = nullptr;
+    int v = 0;
+    bool line_between = false;
+};
+
 }  // namespace
 
-int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_id, int site,
-                     dimension2 *record)
+// The text kinds, each from the first block that gives it.
+static void dim_prefs_text_kinds(dim_prefs_work *w)
 {
-    (void)unused;
-    const dim_text_env &e = env();
-    dimension2 *R = record ? record : static_cast<dimension2 *>(entries[id].entity);
-    if (!R)
-        return -1;
-    int krw = translator_options.krw_option;
-    const dim2_value_format *fv = R->appearance ? R->appearance->first_value : nullptr;
-    const dim2_value_format *dv = R->appearance ? R->appearance->dual_value : nullptr;
-    int t = fv ? fv->tolerance_type : 0;
-    bool align = R->dim_type == 8 && krw && e.align_dim_text;
-    int32_t colour_kind = 0, colour_value = 0;
-    bool coloured = get_colour_attribute(entries, id, &colour_kind, &colour_value) == 0;
-    char dir = direction_of(R);
-
-    // The text kinds, each from the first block that gives it.
-    const Gco_char_block2 *value_text = nullptr, *gdt_frame = nullptr;
+    const dimension2 *R = w->R;
+    const int t = w->t;
     bool dim_set = false, aid_set = false, tol_set = false, app_set = false, value_fixed = false;
     for (int b = 0; b < R->ntext && R->text; b++) {
         const Gco_char_block2 *blk = R->text[b];
@@ -407,9 +438,9 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
             continue;
         int type = blk->text_type;
         if (type == 0) {
-            if (!gdt_frame)
-                gdt_frame = blk;
-            value_text = blk;
+            if (!w->gdt_frame)
+                w->gdt_frame = blk;
+            w->value_text = blk;
             value_fixed = true;
             if (!aid_set)
                 set_dim_text_prefs_ug(blk, AID_TEXT_MPI, AID_TEXT_MPR, 0, t), aid_set = true;
@@ -425,13 +456,13 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
                 aid_set = true;
                 if (rc != 0) {
                     progress_debug(" non zero retcode (%d) from 'change_drafting_text2_ug'\n", rc);
-                    value_text = blk;
+                    w->value_text = blk;
                 } else {
-                    value_text = blk;
+                    w->value_text = blk;
                     value_fixed = true;
                 }
             } else {
-                value_text = blk;   // a later value block replaces the fallback
+                w->value_text = blk;  // a later value block replaces the fallback
             }
         } else if (type == 2 || type == 3) {
             if (!tol_set)
@@ -440,23 +471,12 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
             set_dim_text_prefs_ug(blk, APP_TEXT_MPI, APP_TEXT_MPR, 0, t), app_set = true;
         }
     }
+}
 
-    int mpi[UF_DRF_MPI_COUNT];
-    double mpr[UF_DRF_MPR_COUNT];
-    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
-    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) != 0) {
-        progress_error("Error in getting drafting parameters for dimension %d\n", id);
-        set_write_error_indicator();
-        return -1;
-    }
-    int ci[UF_DRF_CHAR_INTS] = {0};
-    double cr[UF_DRF_CHAR_REALS] = {0};
-    uf5523(ci, cr);
-
-    // Graphics survey.
-    const dim2_graphics *dim1 = nullptr, *dim2 = nullptr, *ext1 = nullptr, *ext2 = nullptr,
-                        *lead1 = nullptr, *lead2 = nullptr;
-    int j = 0, k = 0, l = 0;
+// Graphics survey.
+static void dim_prefs_graphics_survey(dim_prefs_work *w)
+{
+    const dimension2 *R = w->R;
     bool any_known = false;
     for (int g = 0; g < R->ngraphics && R->graphics; g++) {
         const dim2_graphics *gr = R->graphics[g];
@@ -465,33 +485,38 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         bool line = gr->sub_type == DIM2_LINE;
         if (gr->type == 0) {
             any_known = true;
-            if (!dim1)
-                dim1 = gr;
-            else if (!dim2)
-                dim2 = gr;
-            j += line;
+            if (!w->dim1)
+                w->dim1 = gr;
+            else if (!w->dim2)
+                w->dim2 = gr;
+            w->j += line;
         } else if (gr->type == 1) {
             any_known = true;
-            if (!ext1)
-                ext1 = gr;
-            else if (!ext2)
-                ext2 = gr;
-            k += line;
+            if (!w->ext1)
+                w->ext1 = gr;
+            else if (!w->ext2)
+                w->ext2 = gr;
+            w->k += line;
         } else if (gr->type == 2) {
             any_known = true;
-            if (!lead1)
-                lead1 = gr;
-            else if (!lead2)
-                lead2 = gr;
-            l += line;
+            if (!w->lead1)
+                w->lead1 = gr;
+            else if (!w->lead2)
+                w->lead2 = gr;
+            w->l += line;
         }
     }
     if (!any_known && R->ngraphics > 0 && R->graphics && R->graphics[0])
-        lead1 = R->graphics[0];
+        w->lead1 = R->graphics[0];
+}
 
-    // Terminators.
-    dim2_term_symbol **ts = R->term_symbols;
-    int ns = ts ? R->nsymbols : 0;
+// Terminators.
+static void dim_prefs_terminators(dim_prefs_work *w)
+{
+    const dimension2 *R = w->R;
+    const int krw = w->krw;
+    dim2_term_symbol **ts = w->ts = R->term_symbols;
+    int ns = w->ns = ts ? R->nsymbols : 0;
     if (krw && R->dim_type == 1 && R->sub_type == 2)
         for (int s = 0; s < ns; s++)
             if (ts[s] && ts[s]->type == 1 && ts[s]->symbol_in == 1)
@@ -503,20 +528,20 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         if (symbol_in < 0)
             symbol_in = ts[s]->symbol_in;
         else if (ts[s]->symbol_in != symbol_in) {
-            progress_warning("Warning - Conflict in symbol direction in dimension %d\n", id);
+            progress_warning("Warning - Conflict in symbol direction in dimension %d\n", w->id);
             break;
         }
     }
-    dim2_term_symbol *arrow1 = nullptr, *arrow2 = nullptr;
     int v = 0;
     for (int s = 0; s < ns; s++)
         if (ts[s] && ts[s]->visible == 'y') {
             ++v;
-            if (!arrow1)
-                arrow1 = ts[s];
-            else if (!arrow2)
-                arrow2 = ts[s];
+            if (!w->arrow1)
+                w->arrow1 = ts[s];
+            else if (!w->arrow2)
+                w->arrow2 = ts[s];
         }
+    w->v = v;
     if (krw && v == 2 && ns >= 2 && ts[0] && ts[1]) {
         double len0 = ts[0]->type == 1 ? ts[0]->length : 0, len1 = ts[1]->type == 1 ? ts[1]->length : 0;
         if (len0 < 1e-6 && len1 >= 1e-6) {
@@ -531,12 +556,21 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         }
     }
     if (symbol_in == 0)
-        mpi[0] = 2;
+        w->mpi[0] = 2;
     else if (symbol_in == 1)
-        mpi[0] = 3;
+        w->mpi[0] = 3;
+}
 
-    // MPI[2], the leader side.
-    const dim2_graphics *ref = lead1 ? lead1 : dim1;
+// MPI[2], the leader side.
+static void dim_prefs_leader_side(dim_prefs_work *w)
+{
+    const dimension2 *R = w->R;
+    int *mpi = w->mpi;
+    const char dir = w->dir;
+    const dim2_graphics *lead1 = w->lead1, *lead2 = w->lead2;
+    dim2_term_symbol **ts = w->ts;
+    const int ns = w->ns;
+    const dim2_graphics *ref = lead1 ? lead1 : w->dim1;
     if (ref && dir != 'n') {
         if (ref->sub_type != DIM2_LINE) {
             mpi[1] = 1;
@@ -571,18 +605,25 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         }
     }
     if (lead1) {
-        if (!ext1) {
+        if (!w->ext1) {
             // The leader's colour read as the attribute says (see the
             // colour step): kind 0 with a COLOUR attribute, 1 without.
-            map_gco_colour_ug(coloured ? 0 : 1, lead1->colour, &mpi[41]);
+            map_gco_colour_ug(w->coloured ? 0 : 1, lead1->colour, &mpi[41]);
         }
-        if (l == 1)
-            mpr[9] = 0;
+        if (w->l == 1)
+            w->mpr[9] = 0;
     }
-    // MPI[3], the extension lines.
-    if (k == 1) {
+}
+
+// MPI[3], the extension lines.
+static void dim_prefs_extension_lines(dim_prefs_work *w)
+{
+    int *mpi = w->mpi;
+    const dim2_graphics *ext1 = w->ext1;
+    const dim2_term_symbol *arrow1 = w->arrow1, *arrow2 = w->arrow2;
+    if (w->k == 1) {
         mpi[2] = 2;
-        if (ext1 && v >= 2 && arrow1 && arrow2 && ext1->sub_type == DIM2_LINE) {
+        if (ext1 && w->v >= 2 && arrow1 && arrow2 && ext1->sub_type == DIM2_LINE) {
             const dim2_line &el = ext1->dim_graphics.dim_line;
             double A[3] = {el.start.x, el.start.y, 0}, B[3] = {el.end.x, el.end.y, 0};
             double P1[3] = {arrow1->position.x, arrow1->position.y, 0};
@@ -593,10 +634,19 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
             if (d1 > d2)
                 mpi[2] = 3;
         }
-    } else if (k == 2) {
+    } else if (w->k == 2) {
         mpi[2] = 1;
     }
-    // Value formats: the first value alone, the dual one when present.
+}
+
+// Value formats: the first value alone, the dual one when present.
+static void dim_prefs_value_formats(dim_prefs_work *w)
+{
+    const dim_text_env &e = *w->e;
+    dimension2 *R = w->R;
+    int *mpi = w->mpi;
+    const int krw = w->krw;
+    const dim2_value_format *fv = w->fv;
     if (fv) {
         mpi[3] = fv->linear_precision;
         mpi[4] = fv->toler_precision;
@@ -640,13 +690,21 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         mpi[16] = comma ? 2 : 1;
         mpi[90] = 0;
     }
-    mpi[7] = site != 0 ? 2 : 1;
-    if (site >= 1 && site <= 6)
-        mpi[8] = site;
-    // Orientation of the value text.
-    bool line_between = false;
-    if (value_text) {
-        const Gco_char_block2 *vt = value_text;
+    mpi[7] = w->site != 0 ? 2 : 1;
+    if (w->site >= 1 && w->site <= 6)
+        mpi[8] = w->site;
+}
+
+// Orientation of the value text.
+static void dim_prefs_value_orientation(dim_prefs_work *w)
+{
+    const dim_text_env &e = *w->e;
+    const dimension2 *R = w->R;
+    int *mpi = w->mpi;
+    double *mpr = w->mpr;
+    const int krw = w->krw;
+    if (w->value_text) {
+        const Gco_char_block2 *vt = w->value_text;
         bool rel_dim = vt->orientation_relative_to == 3;
         if (vt->text_orientation == 1) {
             if (rel_dim && vt->text_to_dim_line_dist != 0) {
@@ -663,7 +721,7 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
                 mpr[3] = 90;
             }
         } else if (vt->text_orientation == 3) {
-            if (align) {
+            if (w->align) {
                 mpi[9] = 2;
             } else {
                 mpi[9] = 4;
@@ -673,7 +731,7 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
                 if ((!krw || !e.use_dim_angle) &&
                     ((R->appearance && R->appearance->standard == 0) || (krw && units_one))) {
                     mpi[9] = 3;
-                    line_between = true;   // MPI[92], line between arrows
+                    w->line_between = true;  // MPI[92], line between arrows
                     if (vt->text_to_dim_line_dist == 0) {
                         const dim2_subtext *s0 = vt->nstxt > 0 && vt->stxt ? vt->stxt[0] : nullptr;
                         mpr[6] = s0 ? s0->params.height / e.txt_to_dimline_fac : 0.1;
@@ -693,11 +751,12 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     }
     if (R->appearance) {
         const dim2_appearance *ap = R->appearance;
-        mpi[19] = ap->dual_mode_display >= 1 && ap->dual_mode_display <= 3
-                      ? (ap->dual_mode_position == 1 ? 1 : ap->dual_mode_position == 2 ? 3
-                         : ap->dual_mode_position == 4 ? 4 : 2)
-                      : 5;
-        if (dv) {
+        mpi[19] = ap->dual_mode_display >= 1 && ap->dual_mode_display <= 3 ? (ap->dual_mode_position == 1   ? 1
+                                                                              : ap->dual_mode_position == 2 ? 3
+                                                                              : ap->dual_mode_position == 4 ? 4
+                                                                                                            : 2)
+                                                                           : 5;
+        if (const dim2_value_format *dv = w->dv) {
             mpi[20] = units_code(dv->units, mpi[20]);
             mpi[21] = dv->value_show >= 1 && dv->value_show <= 4 ? dv->value_show : 1;
             mpi[22] = dv->linear_precision;
@@ -705,6 +764,18 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
             mpi[24] = dv->fraction_denominator;
         }
     }
+}
+
+// Line density, arrow types and placement, the GD&T frame, and where a
+// radius points.
+static void dim_prefs_lines_and_arrows(dim_prefs_work *w)
+{
+    const dimension2 *R = w->R;
+    gco_data *entries = w->entries;
+    int *mpi = w->mpi;
+    const int arc_id = w->arc_id, j = w->j, v = w->v;
+    const dim2_graphics *dim1 = w->dim1, *dim2 = w->dim2;
+    const dim2_term_symbol *arrow1 = w->arrow1, *arrow2 = w->arrow2;
     if (dim1)
         mpi[28] = density_of(dim1->line_density, dim1->line_width);
     if (arrow1)
@@ -712,15 +783,15 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     if (arrow2)
         mpi[37] = arrow_type(arrow2, mpi[37], true);
     if (v == 1) {
-        mpi[32] = (arrow1 && arrow1->assoc_graphics != -1 && dim2 &&
-                   R->graphics[arrow1->assoc_graphics] == dim2) ||
+        mpi[32] = (arrow1 && arrow1->assoc_graphics != -1 && dim2 && R->graphics[arrow1->assoc_graphics] == dim2) ||
                           (j == 1 && arrow1 && arrow1->location == 2)
                       ? 3
-                      : j < 2 ? 2 : 1;
+                  : j < 2 ? 2
+                          : 1;
     } else if (v == 2 || j > 1) {
         mpi[32] = 1;
     }
-    if (gdt_frame && gdt_frame->frame)
+    if (w->gdt_frame && w->gdt_frame->frame)
         mpi[33] = 1;
     // To the arc centre (1) only for an associative radius whose
     // dimension line is as long as its arc's radius.
@@ -748,7 +819,14 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     if (arrow2)
         mpi[39] = arrow2->sub_type == 3 ? 1 : 2;
     mpi[40] = 1;
-    // Colours, fonts and densities of the lines and arrow heads.
+}
+
+// Colours, fonts and densities of the lines and arrow heads.
+static void dim_prefs_line_styles(dim_prefs_work *w)
+{
+    int *mpi = w->mpi;
+    const dim2_graphics *ext1 = w->ext1, *ext2 = w->ext2, *dim1 = w->dim1, *dim2 = w->dim2;
+    const dim2_term_symbol *arrow1 = w->arrow1, *arrow2 = w->arrow2;
     auto style = [&](const dim2_graphics *g, int at) {
         map_gco_colour_ug(100, g->colour, &mpi[at]);
         set_line_style_prefs_ug(mpi, at + 1, g->line_font, g->line_density, g->line_width);
@@ -775,8 +853,17 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     if (arrow2)
         head(arrow2, 56);
     mpi[94] = 0;
-    mpi[91] = line_between ? 1 : 0;
-    // Tolerance values.
+    mpi[91] = w->line_between ? 1 : 0;
+}
+
+// Tolerance values, the arrow head's size and the radius symbol.
+static void dim_prefs_tolerance_values(dim_prefs_work *w)
+{
+    dimension2 *R = w->R;
+    double *mpr = w->mpr;
+    const dim2_value_format *fv = w->fv;
+    const int value = w->value;
+    const dim2_term_symbol *arrow1 = w->arrow1;
     if (fv && value >= 0 && value < R->nvals && R->upper_tol_value && R->lower_tol_value) {
         double up = R->upper_tol_value[value], lo = R->lower_tol_value[value];
         if (strcmp(fv->units, "MM") == 0) {
@@ -794,13 +881,52 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
         mpr[28] = arrow1->diam;
     }
     if (R->dim_type == 1)
-        apply_dim2_cr_radius_symbol(R, mpi);
+        apply_dim2_cr_radius_symbol(R, w->mpi);
+}
+
+int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_id, int site, dimension2 *record)
+{
+    (void)unused;
+    dim_prefs_work w;
+    w.e = &env();
+    const dim_text_env &e = *w.e;
+    w.entries = entries;
+    w.id = id, w.value = value, w.arc_id = arc_id, w.site = site;
+    w.R = record ? record : static_cast<dimension2 *>(entries[id].entity);
+    dimension2 *R = w.R;
+    if (!R)
+        return -1;
+    int krw = w.krw = translator_options.krw_option;
+    w.fv = R->appearance ? R->appearance->first_value : nullptr;
+    w.dv = R->appearance ? R->appearance->dual_value : nullptr;
+    w.t = w.fv ? w.fv->tolerance_type : 0;
+    w.align = R->dim_type == 8 && krw && e.align_dim_text;
+    int32_t colour_kind = 0, colour_value = 0;
+    w.coloured = get_colour_attribute(entries, id, &colour_kind, &colour_value) == 0;
+    w.dir = direction_of(R);
+
+    dim_prefs_text_kinds(&w);
+    if (UF_DRF_ask_preferences(w.mpi, w.mpr, w.radius, w.diameter) != 0) {
+        progress_error("Error in getting drafting parameters for dimension %d\n", id);
+        set_write_error_indicator();
+        return -1;
+    }
+    uf5523(w.ci, w.cr);
+    dim_prefs_graphics_survey(&w);
+    dim_prefs_terminators(&w);
+    dim_prefs_leader_side(&w);
+    dim_prefs_extension_lines(&w);
+    dim_prefs_value_formats(&w);
+    dim_prefs_value_orientation(&w);
+    dim_prefs_lines_and_arrows(&w);
+    dim_prefs_line_styles(&w);
+    dim_prefs_tolerance_values(&w);
     (void)colour_kind, (void)colour_value;
-    if (UF_DRF_set_preferences(mpi, mpr, radius, diameter) != 0) {
+    if (UF_DRF_set_preferences(w.mpi, w.mpr, w.radius, w.diameter) != 0) {
         progress_error("Error in setting drafting parameters for dimension %d\n", id);
         set_write_error_indicator();
         return -1;
     }
-    uf5524(ci, cr);
+    uf5524(w.ci, w.cr);
     return 0;
 }

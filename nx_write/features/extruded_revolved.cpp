@@ -300,6 +300,43 @@ const psol *primitive_of(gco_data *entries, int num_ents, int id, int kind)
     return p && p->psol_type == kind && p->prim ? p : nullptr;
 }
 
+// What the steps of wr_linear_sweep_ug share: the prism and the model, its
+// limits and trim objects, the faces it runs up to, its direction, limits
+// and expression texts on copies, the profile and what the passes made.
+struct linear_sweep_work {
+    gco_data *entries = nullptr;
+    int *num_ents = nullptr;
+    int id = 0;
+    csg_op_state *op = nullptr;
+    bool diags = false;
+    const plswp *p = nullptr;
+    tag_t trims[2] = {NULL_TAG, NULL_TAG};
+    int dirs[2] = {1, 1};
+    double computed[2] = {0, 0};
+    int status = 0;
+    bool nx_failed = false;
+    std::vector<tag_t> trim_bodies, trim_faces;
+    UF_MODL_SWEEP_TRIM_object_t trim{};
+    bool trimmed = false;
+    UF_FEATURE_SIGN sign = UF_NULLSIGN;
+    int op_code = 0;
+    double dir[3] = {0, 0, 0};
+    double limits[2] = {0, 0};
+    double taper = 0;
+    bool taper_negated = false;
+    bool limit_changed[2] = {false, false};
+    sweep_profile prof;
+    std::vector<tag_t> curves;
+    std::vector<int> first, count;
+    exp_texts texts;
+    std::vector<double> values;
+    tag_t sketch = NULL_TAG;
+    bool sketch_removed = false;
+    bool rebuild = false;
+    std::vector<tag_t> made, solids;
+    std::vector<tag_t> written_curves;  // the writer's own profile curves, blanked at the end
+};
+
 }  // namespace
 
 // The features, and a body a feature made alone, deleted.
@@ -315,39 +352,37 @@ void delete_features(const std::vector<tag_t> &features, const char *context)
     }
 }
 
-int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
-                       tag_t **features)
+// The operator's code given back when the feature was to combine the
+// operands itself and does not.
+static void linear_sweep_give_back_op_code(linear_sweep_work *w)
 {
-    *n_features = 0;
-    *features = nullptr;
-    const bool diags = translator_options.feat_diags != 0;
-    const psol *ps = primitive_of(entries, *num_ents, id, 8);
-    if (!ps) {
-        progress_error("ERROR : primitive gco id %d is no linear sweep\n", id);
-        return -1;
-    }
-    const plswp *p = static_cast<const plswp *>(ps->prim);
-    if (!p->contour) {
-        progress_error("ERROR : in contour curves for prism primitive\n");
-        return -1;
-    }
-    // 1. Limits and trim objects.
-    tag_t trims[2] = {NULL_TAG, NULL_TAG};
-    int dirs[2] = {1, 1};
-    double computed[2] = {0, 0};
-    int status = p->sweep_mode == 1 ? analyse_prism_trims_ug(entries, *num_ents, id, trims, dirs, computed)
-                                    : create_limit_planes_ug(entries, *num_ents, id, trims, dirs, computed);
-    bool nx_failed = status != 0;
-    // 2. The other operand's bodies.
-    std::vector<tag_t> trim_bodies = other_bodies(op, position, "Failure to ask body count for trim prism",
-                                                  "Failure to ask prism body list item", true);
-    // 3. Faces of those bodies the prism runs up to.
-    std::vector<tag_t> trim_faces;
-    if (p->info && p->info->num_faces > 0 && !nx_failed && !trim_bodies.empty()) {
+    if (w->op && w->sign != UF_NULLSIGN)
+        w->op->op_code = w->op_code;
+}
+
+// 1. Limits and trim objects.
+static void linear_sweep_limits(linear_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    const int id = w->id;
+    w->status = w->p->sweep_mode == 1
+                    ? analyse_prism_trims_ug(entries, *w->num_ents, id, w->trims, w->dirs, w->computed)
+                    : create_limit_planes_ug(entries, *w->num_ents, id, w->trims, w->dirs, w->computed);
+    w->nx_failed = w->status != 0;
+}
+
+// 3. Faces of those bodies the prism runs up to.
+static void linear_sweep_trim_faces(linear_sweep_work *w)
+{
+    const plswp *p = w->p;
+    const bool diags = w->diags;
+    csg_op_state *op = w->op;
+    std::vector<tag_t> &trim_bodies = w->trim_bodies, &trim_faces = w->trim_faces;
+    if (p->info && p->info->num_faces > 0 && !w->nx_failed && !trim_bodies.empty()) {
         int match = 0;
         uf_list_p_t *lists = nullptr;
-        find_feature_faces_ug(entries, *num_ents, id, static_cast<int>(trim_bodies.size()), trim_bodies.data(), &match,
-                              &lists);
+        find_feature_faces_ug(w->entries, *w->num_ents, w->id, static_cast<int>(trim_bodies.size()), trim_bodies.data(),
+                              &match, &lists);
         for (size_t b = 0; lists && b < trim_bodies.size(); ++b) {
             int n = 0;
             if (match != 3 && lists[b] &&
@@ -371,80 +406,90 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
         }
         std::free(lists);
     }
-    UF_MODL_SWEEP_TRIM_object_t trim{};
-    bool trimmed = false;
-    UF_FEATURE_SIGN sign = UF_NULLSIGN;
-    const int op_code = op ? op->op_code : 0;
+    UF_MODL_SWEEP_TRIM_object_t &trim = w->trim;
+    const int op_code = w->op_code = op ? op->op_code : 0;
     if (!trim_faces.empty()) {
-        trimmed = true;
+        w->trimmed = true;
         trim.trim_objects = trim_faces.data();
         trim.trim_count = static_cast<int>(trim_faces.size());
         trim.sign = trim.trim_count == 1   ? UF_MODL_TRIM_UP_TO
                     : trim.trim_count == 2 ? UF_MODL_TRIM_BETWEEN
                                            : UF_MODL_TRIM_AS_GIVEN;
-        sign = op_code == CSG_UNION       ? UF_POSITIVE
-               : op_code == CSG_SUBTRACT  ? UF_NEGATIVE
-               : op_code == CSG_INTERSECT ? UF_UNSIGNED
-                                          : UF_NULLSIGN;
+        w->sign = op_code == CSG_UNION       ? UF_POSITIVE
+                  : op_code == CSG_SUBTRACT  ? UF_NEGATIVE
+                  : op_code == CSG_INTERSECT ? UF_UNSIGNED
+                                             : UF_NULLSIGN;
         // The feature combines the operands itself.
-        if (sign != UF_NULLSIGN && op)
+        if (w->sign != UF_NULLSIGN && op)
             op->op_code = CSG_NULL;
-        trims[0] = trims[1] = NULL_TAG;
+        w->trims[0] = w->trims[1] = NULL_TAG;
     }
-    // 4. Direction and limits, on copies: the store keeps the prism as read.
-    double dir[3] = {p->direction[0], p->direction[1], p->direction[2]};
+}
+
+// 4. Direction and limits, on copies: the store keeps the prism as read.
+static void linear_sweep_direction_and_limits(linear_sweep_work *w)
+{
+    const plswp *p = w->p;
+    double *dir = w->dir, *limits = w->limits;
+    dir[0] = p->direction[0], dir[1] = p->direction[1], dir[2] = p->direction[2];
     double start_plane[9], end_plane[9];
     std::memcpy(start_plane, p->start_plane, sizeof start_plane);
     std::memcpy(end_plane, p->end_plane, sizeof end_plane);
-    double limits[2] = {p->start_limit, p->end_limit};
-    double taper = p->taper_angle;
-    bool taper_negated = false;
-    bool limit_changed[2] = {false, false};
-    if (!trimmed && trims[0] == NULL_TAG && trims[1] == NULL_TAG) {
+    limits[0] = p->start_limit, limits[1] = p->end_limit;
+    w->taper = p->taper_angle;
+    if (!w->trimmed && w->trims[0] == NULL_TAG && w->trims[1] == NULL_TAG) {
         align_sweep_vector_to_contour(p->contour->plane, start_plane, end_plane, dir, limits);
-        limit_changed[0] = limits[0] != p->start_limit;
-        limit_changed[1] = limits[1] != p->end_limit;
-        if (limit_changed[0] && taper != 0.0) {
-            taper = -taper;
-            taper_negated = true;
+        w->limit_changed[0] = limits[0] != p->start_limit;
+        w->limit_changed[1] = limits[1] != p->end_limit;
+        if (w->limit_changed[0] && w->taper != 0.0) {
+            w->taper = -w->taper;
+            w->taper_negated = true;
         }
     }
-    // 5. The contour.
-    sweep_profile prof;
-    gather_profile(entries, *num_ents, p->contour, prof);
+}
+
+// 5. The contour: 0, or -1 when it has no curves or its pcurves cannot be
+// kept apart.
+static int linear_sweep_contour(linear_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    sweep_profile &prof = w->prof;
+    gather_profile(entries, *w->num_ents, w->p->contour, prof);
     if (prof.ids.empty() ||
         separate_coincident_pcurve_end_poles(static_cast<int>(prof.ids.size()), prof.ids.data(), entries) != 0) {
         progress_error("ERROR : in contour curves for prism primitive\n");
-        if (op && sign != UF_NULLSIGN)
-            op->op_code = op_code;
+        linear_sweep_give_back_op_code(w);
         return -1;
     }
-    fix_contour(entries, *num_ents, id);
-    // 6. The GCO sketches of this primitive.
-    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(trim_bodies.size()), trim_bodies.data());
-    std::vector<tag_t> curves;
-    std::vector<int> first, count;
-    const bool tagged = profile_tagged(entries, prof, curves, first, count);
-    // 7. Expression texts: taper, limits, offsets.
-    exp_texts texts;
-    std::vector<double> values;
-    if (taper_negated) {
+    fix_contour(entries, *w->num_ents, w->id);
+    return 0;
+}
+
+// 7. Expression texts: taper, limits, offsets. 0, or -1 when a parameter
+// has none.
+static int linear_sweep_expression_texts(linear_sweep_work *w)
+{
+    const plswp *p = w->p;
+    exp_texts &texts = w->texts;
+    std::vector<double> &values = w->values;
+    double *limits = w->limits;
+    if (w->taper_negated) {
         char *scaled = create_scaled_exp_ug(p->taper_angle_exp, p->taper_angle, -1.0);
         delete_exp_string_ug(scaled);
-        texts.first.push_back(scaled ? strdup(scaled) : feature_exp_string_ug(nullptr, taper));
+        texts.first.push_back(scaled ? strdup(scaled) : feature_exp_string_ug(nullptr, w->taper));
         if (scaled)
             UF_free(scaled);
     } else {
-        texts.first.push_back(feature_exp_string_ug(p->taper_angle_exp, taper));
+        texts.first.push_back(feature_exp_string_ug(p->taper_angle_exp, w->taper));
     }
-    values.push_back(taper);
+    values.push_back(w->taper);
     const char *limit_text[2] = {p->start_limit_exp, p->end_limit_exp};
     for (int k = 0; k < 2; ++k) {
-        if (trims[k] != NULL_TAG) {
-            limits[k] = computed[k];
+        if (w->trims[k] != NULL_TAG) {
+            limits[k] = w->computed[k];
             texts.first.push_back(feature_exp_string_ug(nullptr, limits[k]));
         } else {
-            texts.first.push_back(feature_exp_string_ug(limit_changed[k] ? nullptr : limit_text[k], limits[k]));
+            texts.first.push_back(feature_exp_string_ug(w->limit_changed[k] ? nullptr : limit_text[k], limits[k]));
         }
         values.push_back(limits[k]);
     }
@@ -455,134 +500,157 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
     for (char *t : texts.first)
         if (!t) {
             progress_error("ERROR : in Extruded Solid definition - no expression for a parameter\n");
-            if (op && sign != UF_NULLSIGN)
-                op->op_code = op_code;
+            linear_sweep_give_back_op_code(w);
             return -1;
         }
+    return 0;
+}
 
-    tag_t sketch = NULL_TAG;
-    bool sketch_removed = false;
-    bool rebuild = !tagged;
-    std::vector<tag_t> made, solids;
-    std::vector<tag_t> written_curves;  // the writer's own profile curves, blanked at the end
-    for (;;) {
-        // 8. The profile as curves on the contour plane.
-        if (rebuild) {
-            if (write_profile(entries, prof, p->contour->plane, curves, first, count) != 0) {
-                progress_error("ERROR : creating contour for Extruded Solid\n");
-                set_write_error_indicator();
-                if (op && sign != UF_NULLSIGN)
-                    op->op_code = op_code;
-                return -1;
-            }
-            written_curves.insert(written_curves.end(), curves.begin(), curves.end());
-            if (!sketch_removed && create_sketch_from_curves_ug(curves.data(), static_cast<int>(curves.size()),
-                                                                p->contour->plane, &sketch) != 0) {
-                progress_error("Error creating sketch from curves - using curves\n");
-                sketch = NULL_TAG;
-            }
-        }
-        // 9, 10. One extrusion per contour; a trimmed one retried reversed,
-        // then untrimmed.
-        int attempt = 0;
-        int failed = 0;
-        for (;;) {
-            failed = 0;
-            made.clear();
-            for (size_t c = 0; c < first.size(); ++c) {
-                const std::vector<char *> &t = texts.for_contour(static_cast<int>(c), values);
-                char *limit[2] = {t[1], t[2]};
-                char *offsets[2] = {t[3], t[4]};
-                double region[3] = {0, 0, 0};
-                tag_t *out = nullptr;
-                int n_out = 0;
-                int s = check_uf_status(
-                    "Creating Extruded Solid",
-                    UF_MODL_create_extrusion(curves.data() + first[c], count[c], trimmed ? &trim : nullptr, t[0], limit,
-                                             offsets, region, false, true, dir, sign, &out, &n_out));
-                if (s != 0) {
-                    status = s;
-                    ++failed;
-                    continue;
-                }
-                for (int k = 0; k < n_out; ++k) {
-                    if (k == 0)
-                        made.push_back(out[k]);
-                    else
-                        progress_warning("WARNING : more solids than expected from extrude feature\n");
-                }
-                UF_free(out);
-            }
-            if (failed == 0) {
-                status = 0;
-                if (made.size() > 1)
-                    progress_info("INFO : more than 1 Extruded solid created\n");
-                break;
-            }
-            if (trimmed && attempt == 0) {
-                delete_features(made, "Failure to delete extruded feature");
-                progress_warning("WARNING : failure creating trimmed extrude feature\n");
-                progress_warning("WARNING : retrying with reversed direction\n");
-                for (double &v : dir)
-                    v = -v;
-                attempt = 1;
-                continue;
-            }
-            if (trimmed && attempt == 1) {
-                for (double &v : dir)
-                    v = -v;
-                delete_features(made, "Failure to delete extruded feature");
-                progress_warning("WARNING : failure creating trimmed extrude feature\n");
-                progress_warning("WARNING : retrying without any trimming\n");
-                trimmed = false;
-                if (op && sign != UF_NULLSIGN)
-                    op->op_code = op_code;
-                sign = UF_NULLSIGN;
-                attempt = 2;
-                continue;
-            }
+// 8. The profile as curves on the contour plane: 0, or -1 when they cannot
+// be written.
+static int linear_sweep_profile(linear_sweep_work *w)
+{
+    const plswp *p = w->p;
+    std::vector<tag_t> &curves = w->curves;
+    if (w->rebuild) {
+        if (write_profile(w->entries, w->prof, p->contour->plane, curves, w->first, w->count) != 0) {
+            progress_error("ERROR : creating contour for Extruded Solid\n");
             set_write_error_indicator();
+            linear_sweep_give_back_op_code(w);
+            return -1;
+        }
+        w->written_curves.insert(w->written_curves.end(), curves.begin(), curves.end());
+        if (!w->sketch_removed && create_sketch_from_curves_ug(curves.data(), static_cast<int>(curves.size()),
+                                                               p->contour->plane, &w->sketch) != 0) {
+            progress_error("Error creating sketch from curves - using curves\n");
+            w->sketch = NULL_TAG;
+        }
+    }
+    return 0;
+}
+
+// 9, one extrusion per contour: how many failed.
+static int linear_sweep_extrude_contours(linear_sweep_work *w)
+{
+    int failed = 0;
+    w->made.clear();
+    for (size_t c = 0; c < w->first.size(); ++c) {
+        const std::vector<char *> &t = w->texts.for_contour(static_cast<int>(c), w->values);
+        char *limit[2] = {t[1], t[2]};
+        char *offsets[2] = {t[3], t[4]};
+        double region[3] = {0, 0, 0};
+        tag_t *out = nullptr;
+        int n_out = 0;
+        int s = check_uf_status(
+            "Creating Extruded Solid",
+            UF_MODL_create_extrusion(w->curves.data() + w->first[c], w->count[c], w->trimmed ? &w->trim : nullptr, t[0],
+                                     limit, offsets, region, false, true, w->dir, w->sign, &out, &n_out));
+        if (s != 0) {
+            w->status = s;
+            ++failed;
+            continue;
+        }
+        for (int k = 0; k < n_out; ++k) {
+            if (k == 0)
+                w->made.push_back(out[k]);
+            else
+                progress_warning("WARNING : more solids than expected from extrude feature\n");
+        }
+        UF_free(out);
+    }
+    return failed;
+}
+
+// 9, 10. One extrusion per contour; a trimmed one retried reversed,
+// then untrimmed. How many failed in the last attempt.
+static int linear_sweep_extrusions(linear_sweep_work *w)
+{
+    int attempt = 0;
+    int failed = 0;
+    for (;;) {
+        failed = linear_sweep_extrude_contours(w);
+        if (failed == 0) {
+            w->status = 0;
+            if (w->made.size() > 1)
+                progress_info("INFO : more than 1 Extruded solid created\n");
             break;
         }
-        if (attempt == 1)
-            for (double &v : dir)
+        if (w->trimmed && attempt == 0) {
+            delete_features(w->made, "Failure to delete extruded feature");
+            progress_warning("WARNING : failure creating trimmed extrude feature\n");
+            progress_warning("WARNING : retrying with reversed direction\n");
+            for (double &v : w->dir)
                 v = -v;
-        // 11. Only solids are handed on.
-        solids.clear();
-        if (failed == 0)
-            solids = solid_features(made);
-        if (!made.empty() && solids.empty() && failed == 0) {
-            progress_error("ERROR : Sheet body created as Extruded Feature\n");
-            delete_features(made, "Failure to delete sheet body extruded feature");
-            made.clear();
-            set_write_error_indicator();
-            status = -1;
-            if (sketch != NULL_TAG && !sketch_removed) {
-                progress_info("INFO : Removing sketch and retrying\n");
-                check_uf_status("Failure to delete sketch for extruded feature", UF_OBJ_delete_object(sketch));
-                sketch = NULL_TAG;
-                sketch_removed = true;
-                rebuild = true;
-                continue;
-            }
-            if (prof.all_pcurves)
-                progress_error("ERROR : Parasolid processing will be used for this feature\n");
+            attempt = 1;
+            continue;
         }
+        if (w->trimmed && attempt == 1) {
+            for (double &v : w->dir)
+                v = -v;
+            delete_features(w->made, "Failure to delete extruded feature");
+            progress_warning("WARNING : failure creating trimmed extrude feature\n");
+            progress_warning("WARNING : retrying without any trimming\n");
+            w->trimmed = false;
+            linear_sweep_give_back_op_code(w);
+            w->sign = UF_NULLSIGN;
+            attempt = 2;
+            continue;
+        }
+        set_write_error_indicator();
         break;
     }
-    if (status != 0 && solids.empty() && prof.all_pcurves) {
-        // 12. The prism as read, through the converter.
-        restore_pcurves(entries, prof);
-        status = through_converter(entries, *num_ents, id, solids);
-        if (status == 0)
+    if (attempt == 1)
+        for (double &v : w->dir)
+            v = -v;
+    return failed;
+}
+
+// 11. Only solids are handed on. Whether to run the pass again, without
+// the sketch.
+static bool linear_sweep_solids_only(linear_sweep_work *w, int failed)
+{
+    w->solids.clear();
+    if (failed == 0)
+        w->solids = solid_features(w->made);
+    if (!w->made.empty() && w->solids.empty() && failed == 0) {
+        progress_error("ERROR : Sheet body created as Extruded Feature\n");
+        delete_features(w->made, "Failure to delete sheet body extruded feature");
+        w->made.clear();
+        set_write_error_indicator();
+        w->status = -1;
+        if (w->sketch != NULL_TAG && !w->sketch_removed) {
+            progress_info("INFO : Removing sketch and retrying\n");
+            check_uf_status("Failure to delete sketch for extruded feature", UF_OBJ_delete_object(w->sketch));
+            w->sketch = NULL_TAG;
+            w->sketch_removed = true;
+            w->rebuild = true;
+            return true;
+        }
+        if (w->prof.all_pcurves)
+            progress_error("ERROR : Parasolid processing will be used for this feature\n");
+    }
+    return false;
+}
+
+// 12. The prism as read, through the converter, when NX made no solid.
+static void linear_sweep_through_converter(linear_sweep_work *w)
+{
+    if (w->status != 0 && w->solids.empty() && w->prof.all_pcurves) {
+        restore_pcurves(w->entries, w->prof);
+        w->status = through_converter(w->entries, *w->num_ents, w->id, w->solids);
+        if (w->status == 0)
             progress_info("INFO : Linear sweep solid successfully created via Parasolid\n");
     }
-    // 13.
-    blank_all(written_curves);
-    // 14. Splits by the trim objects.
-    if (status == 0) {
+}
+
+// 14. Splits by the trim objects.
+static void linear_sweep_splits(linear_sweep_work *w)
+{
+    const tag_t *trims = w->trims;
+    const int *dirs = w->dirs;
+    if (w->status == 0) {
         std::vector<tag_t> bodies;
-        for (tag_t f : solids) {
+        for (tag_t f : w->solids) {
             tag_t b = f;
             int type = 0, sub = 0;
             if (UF_OBJ_ask_type_and_subtype(f, &type, &sub) == 0 && type == UF_feature_type)
@@ -593,7 +661,7 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
             if (trims[k] == NULL_TAG || bodies.empty())
                 continue;
             const int code = dirs[k] < 0 ? CSG_SPLIT_NEG : CSG_SPLIT_POS;
-            if (diags)
+            if (w->diags)
                 progress_debug("<FEAT> : Trim extrude(s) with trim object = %d\n", static_cast<int>(trims[k]));
             char name[CSG_NAME_SIZE] = "";
             int n_out = 0;
@@ -603,15 +671,61 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
             if (s != 0) {
                 progress_error("ERROR : Failure to trim extrude %d with trim object = %d\n", k + 1,
                                static_cast<int>(trims[k]));
-                status = s;
+                w->status = s;
             } else {
                 progress_info("INFO : SPLIT%cVE Operation successful - Feature Name %s\n", dirs[k] < 0 ? '-' : '+',
                               name);
             }
         }
     }
-    hand_out(solids, n_features, features);
-    return status;
+}
+
+int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features)
+{
+    *n_features = 0;
+    *features = nullptr;
+    linear_sweep_work w;
+    w.entries = entries, w.num_ents = num_ents, w.id = id, w.op = op;
+    w.diags = translator_options.feat_diags != 0;
+    const psol *ps = primitive_of(entries, *num_ents, id, 8);
+    if (!ps) {
+        progress_error("ERROR : primitive gco id %d is no linear sweep\n", id);
+        return -1;
+    }
+    const plswp *p = w.p = static_cast<const plswp *>(ps->prim);
+    if (!p->contour) {
+        progress_error("ERROR : in contour curves for prism primitive\n");
+        return -1;
+    }
+    linear_sweep_limits(&w);
+    // 2. The other operand's bodies.
+    w.trim_bodies = other_bodies(op, position, "Failure to ask body count for trim prism",
+                                 "Failure to ask prism body list item", true);
+    linear_sweep_trim_faces(&w);
+    linear_sweep_direction_and_limits(&w);
+    if (linear_sweep_contour(&w) != 0)
+        return -1;
+    // 6. The GCO sketches of this primitive.
+    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(w.trim_bodies.size()), w.trim_bodies.data());
+    const bool tagged = profile_tagged(entries, w.prof, w.curves, w.first, w.count);
+    if (linear_sweep_expression_texts(&w) != 0)
+        return -1;
+
+    w.rebuild = !tagged;
+    for (;;) {
+        if (linear_sweep_profile(&w) != 0)
+            return -1;
+        const int failed = linear_sweep_extrusions(&w);
+        if (!linear_sweep_solids_only(&w, failed))
+            break;
+    }
+    linear_sweep_through_converter(&w);
+    // 13.
+    blank_all(w.written_curves);
+    linear_sweep_splits(&w);
+    hand_out(w.solids, n_features, features);
+    return w.status;
 }
 
 int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,

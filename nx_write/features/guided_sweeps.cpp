@@ -91,22 +91,41 @@ bool solid_body(tag_t body)
     return type == UF_MODL_SOLID_BODY;
 }
 
+// What the steps of wr_guided_sweep_ug share: the record and the model,
+// the profile's curves by contour, the guides and the reference
+// direction, the offsets and what the passes made.
+struct guided_sweep_work {
+    gco_data *entries = nullptr;
+    int *num_ents = nullptr;
+    int id = 0;
+    bool diags = false;
+    double uf = 1.0;
+    const pswgd *g = nullptr;
+    std::vector<tag_t> bodies;
+    // The profile's curve ids, contour by contour: first index, count and
+    // domains of each.
+    std::vector<int> ids, first, count, domains;
+    const cont_def *c = nullptr;
+    double A[3] = {0, 0, 0};
+    int axis_id = 0, ref_id = 0;
+    std::vector<tag_t> guides;
+    int status = 0;
+    UF_STRING_t guide_string;
+    double r[3] = {0, 0, 1};
+    char *off0[2] = {nullptr, nullptr}, *off1[2] = {nullptr, nullptr};
+    // The passes: the profile curves in NX, contour by contour.
+    std::vector<tag_t> curves;
+    std::vector<int> cfirst, ccount;
+    std::vector<tag_t> results, written, solids;
+    tag_t sketch = NULL_TAG;
+    bool sketch_removed = false, rebuild = true;
+};
+
 }  // namespace
 
-int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
-                       tag_t **features)
+// 1. The other operand's bodies, for the sketches.
+static void guided_sweep_other_bodies(guided_sweep_work *w, csg_op_state *op, int position)
 {
-    *n_features = 0;
-    *features = nullptr;
-    const bool diags = translator_options.feat_diags != 0;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
-    const pswgd *g = static_cast<const pswgd *>(record_of(entries, *num_ents, id, 27));
-    if (!g || !g->contour || g->num_guides < 1 || !g->guide_ids) {
-        progress_error("ERROR : in contour curves for sweep primitive\n");
-        return -1;
-    }
-    // 1. The other operand's bodies, for the sketches.
-    std::vector<tag_t> bodies;
     if (op && position >= 0 && position <= 1 && op->operand_bodies[1 - position]) {
         int n = 0;
         if (check_uf_status("Failure to ask body count for trim sweep",
@@ -116,36 +135,49 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
             tag_t t = NULL_TAG;
             if (check_uf_status("Failure to ask sweep body list item",
                                 UF_MODL_ask_list_item(op->operand_bodies[1 - position], k, &t)) == 0)
-                bodies.push_back(t);
+                w->bodies.push_back(t);
         }
     }
-    // 2. Profile and guides cleaned.
-    gco_block view = view_of(entries, *num_ents);
+}
+
+// 2. Profile and guides cleaned: 0, or -1 when the profile has no curves
+// or its pcurves cannot be kept apart.
+static int guided_sweep_clean_profile(guided_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    gco_block view = view_of(entries, *w->num_ents);
     int next_free = -1;
-    fix_primitive_contour(&view, &next_free, id, diags);
-    std::vector<int> ids, first, count, domains;
-    const cont_def *c = g->contour;
+    fix_primitive_contour(&view, &next_free, w->id, w->diags);
+    std::vector<int> &ids = w->ids;
+    const cont_def *c = w->c = w->g->contour;
     for (int s = 0; s < c->num_sols; ++s) {
         const cont_sol *sol = c->sols ? c->sols[s] : nullptr;
-        first.push_back(static_cast<int>(ids.size()));
-        domains.push_back(sol ? sol->num_doms : 0);
+        w->first.push_back(static_cast<int>(ids.size()));
+        w->domains.push_back(sol ? sol->num_doms : 0);
         for (int d = 0; sol && d < sol->num_doms; ++d)
             for (int k = 0; sol->doms[d] && k < sol->doms[d]->num_curves; ++k)
                 ids.push_back(sol->doms[d]->curve_ids[k]);
-        count.push_back(static_cast<int>(ids.size()) - first.back());
+        w->count.push_back(static_cast<int>(ids.size()) - w->first.back());
     }
     if (ids.empty() || separate_coincident_pcurve_end_poles(static_cast<int>(ids.size()), ids.data(), entries) != 0) {
         progress_error("ERROR : in contour curves for sweep primitive\n");
         return -1;
     }
-    fix_primitive_guide(&view, &next_free, id, diags);
+    fix_primitive_guide(&view, &next_free, w->id, w->diags);
     double ends[6] = {0, 0, 0, 0, 0, 0};
     get_curve_end_points(entries, ids[0], ends);
-    double A[3] = {ends[0], ends[1], ends[2]};
+    w->A[0] = ends[0], w->A[1] = ends[1], w->A[2] = ends[2];
+    return 0;
+}
 
-    // 3. The profile placed on the guide's end nearest to the axis origin.
-    const int axis_id = g->guide_ref2;
-    if (axis_id > 0 && is_type(entries, *num_ents, axis_id, ESPACE)) {
+// 3. The profile placed on the guide's end nearest to the axis origin.
+static void guided_sweep_place_profile(guided_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    const pswgd *g = w->g;
+    const bool diags = w->diags;
+    const int axis_id = w->axis_id = g->guide_ref2;
+    if (axis_id > 0 && is_type(entries, *w->num_ents, axis_id, ESPACE)) {
         const espace *ax = static_cast<const espace *>(entries[axis_id].entity);
         if (diags) {
             double mt[9];
@@ -187,49 +219,60 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
             progress_debug("<FEAT> : Translation vector   : %f : %f : %f\n", T[0], T[1], T[2]);
             progress_debug("<FEAT> : Dot Product          : %f \n", fv_dot(grad, ax->mapping[2]));
         }
-        if (best >= 0 && fv_len(T) > 0.001 / uf) {
+        if (best >= 0 && fv_len(T) > 0.001 / w->uf) {
             const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, T[0], T[1], T[2]};
-            for (int cid : ids) {
+            for (int cid : w->ids) {
                 const int r = transform_entity(&entries[cid], m);
                 if (r != 0)
                     progress_error("ERROR : applying transform to contour curves %d\n", r);
             }
         }
     }
-    // 4. The GCO sketches of this primitive.
-    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(bodies.size()), bodies.data());
-    // 5. The guides.
-    std::vector<tag_t> guides;
-    int status = 0;
+}
+
+// 5. The guides, written where they have no tag yet, in one string list:
+// 0, or the failure of a guide that could not be written.
+static int guided_sweep_guides(guided_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    const pswgd *g = w->g;
+    std::vector<tag_t> &guides = w->guides;
     for (int q = 0; q < g->num_guides; ++q) {
         const int gid = g->guide_ids[q];
         tag_t t = entries[gid].tg_id >= 1 ? static_cast<tag_t>(entries[gid].tg_id) : NULL_TAG;
         if (t == NULL_TAG) {
             gco_data copy = entries[gid];
-            status = wr_curve_ug(&copy, &t);
-            if (status != 0 || t == NULL_TAG) {
+            w->status = wr_curve_ug(&copy, &t);
+            if (w->status != 0 || t == NULL_TAG) {
                 progress_error("ERROR : creating guide curve %d for Sweep Solid\n", gid);
                 set_write_error_indicator();
-                return status != 0 ? status : -1;
+                return w->status != 0 ? w->status : -1;
             }
             name_curve(entries, gid, t);
         }
-        if (diags)
+        if (w->diags)
             progress_debug("<FEAT> : Guide curve %d - tag id %d\n", gid, static_cast<int>(t));
         guides.push_back(t);
     }
-    UF_STRING_t guide_string;
+    UF_STRING_t &guide_string = w->guide_string;
     UF_MODL_init_string_list(&guide_string);
     UF_MODL_create_string_list(1, static_cast<int>(guides.size()), &guide_string);
     guide_string.string[0] = static_cast<int>(guides.size());
     guide_string.dir[0] = 1;
     for (size_t k = 0; k < guides.size(); ++k)
         guide_string.id[k] = guides[k];
-    // 6. The reference direction and its datum axis.
-    double r[3] = {0, 0, 1};
-    const int ref_id = g->guide_ref1;
+    return 0;
+}
+
+// 6. The reference direction and its datum axis.
+static void guided_sweep_reference_direction(guided_sweep_work *w)
+{
+    gco_data *entries = w->entries;
+    double *r = w->r;
+    const double *A = w->A;
+    const int ref_id = w->ref_id = w->g->guide_ref1;
     if (ref_id >= 0) {
-        if (is_type(entries, *num_ents, ref_id, PLANE)) {
+        if (is_type(entries, *w->num_ents, ref_id, PLANE)) {
             const plane *pl = static_cast<const plane *>(entries[ref_id].entity);
             fv_cross(pl->uvec, pl->vvec, r);
             fv_unit(r);
@@ -244,179 +287,251 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
                             UF_MODL_create_fixed_daxis(A, P2, &daxis)) != 0)
             set_write_error_indicator();
     }
-    // 7. Offsets.
-    char *off0[2] = {feature_exp_string_ug(g->offset1_exp, g->offset1),
-                     feature_exp_string_ug(g->offset2_exp, g->offset2)};
-    char *off1[2] = {nullptr, nullptr};
-    // 8 to 11, twice at most: a pass that makes sheets only is undone and
-    // run once more without the profile's sketch.
-    std::vector<tag_t> curves(ids.size(), NULL_TAG);
-    std::vector<int> cfirst(first), ccount(count);
-    std::vector<tag_t> results, written, solids;
-    tag_t sketch = NULL_TAG;
-    bool sketch_removed = false, rebuild = true;
-    for (int pass = 0; pass < 2; ++pass) {
-        results.clear();
-        solids.clear();
-        // 8. The profile.
-        bool tagged = true;
-        for (size_t k = 0; k < ids.size() && (pass == 0 || rebuild); ++k) {
-            if (entries[ids[k]].tg_id < 1)
-                tagged = false;
-            else
-                curves[k] = static_cast<tag_t>(entries[ids[k]].tg_id);
-        }
-        if (pass > 0 && rebuild) {
-            curves.assign(ids.size(), NULL_TAG);
+}
+
+// 8. The profile: the curves' tags where they have them, else the
+// contours written (and their sketch made, unless it was removed).
+static void guided_sweep_profile(guided_sweep_work *w, int pass)
+{
+    gco_data *entries = w->entries;
+    const std::vector<int> &ids = w->ids, &first = w->first, &count = w->count;
+    std::vector<tag_t> &curves = w->curves;
+    bool tagged = true;
+    for (size_t k = 0; k < ids.size() && (pass == 0 || w->rebuild); ++k) {
+        if (entries[ids[k]].tg_id < 1)
             tagged = false;
-        }
-        if (!tagged) {
-            int at = 0;
-            for (size_t s = 0; s < first.size(); ++s) {
-                int made = 0;
-                if (create_contour_curves_ug(count[s], ids.data() + first[s], entries, c->plane, &made,
-                                             curves.data() + at) != 0) {
-                    progress_error("ERROR : creating contour for Sweep Solid\n");
-                    set_write_error_indicator();
-                    status = -1;
-                    break;
-                }
-                cfirst[s] = at;
-                ccount[s] = made;
-                at += made;
-            }
-            if (status == 0) {
-                curves.resize(at);
-                written.insert(written.end(), curves.begin(), curves.end());
-                if (!sketch_removed && create_sketch_from_curves_ug(curves.data(), at, c->plane, &sketch) != 0)
-                    progress_error("Error creating sketch from curves - using curves\n");
-            }
-        }
-        // 9. Per contour: a free-form sweep, else a sweep along the guides.
-        int failed = 0;
-        for (size_t s = 0; s < cfirst.size() && status == 0; ++s) {
-            bool done = false;
-            if ((axis_id > 0 || ref_id > 0) && domains[s] == 1) {
-                if (diags)
-                    progress_debug("<FEAT> : Creating Sweep as Swept Free-Form Feature\n");
-                UF_STRING_t section, spine;
-                UF_MODL_init_string_list(&section);
-                UF_MODL_init_string_list(&spine);
-                UF_MODL_create_string_list(1, ccount[s], &section);
-                section.string[0] = ccount[s];
-                section.dir[0] = 1;
-                for (int k = 0; k < ccount[s]; ++k)
-                    section.id[k] = curves[cfirst[s] + k];
-                UF_METHOD_t orientation{}, scaling{};
-                orientation.method = 2;
-                for (int k = 0; k < 3; ++k)
-                    orientation.value[k] = r[k];
-                scaling.method = UF_SWEEP_SCALE_CONSTANT;
-                scaling.value[0] = 1.0;
-                int alignment = 1, inter = 2, body_type = 1;
-                double tol[3] = {0.01, 0.01, 0.01};
-                tag_t feature = NULL_TAG;
-                if (check_uf_status("Failure creating Free Form Swept feature",
-                                    UF_MODL_create_sweep(&guide_string, &section, &spine, &orientation, &scaling,
-                                                         &alignment, &inter, &body_type, UF_NULLSIGN, tol, &feature)) ==
-                    0) {
-                    tag_t body = NULL_TAG;
-                    UF_MODL_ask_feat_body(feature, &body);
-                    if (solid_body(body)) {
-                        if (results.size() >= cfirst.size())
-                            progress_warning("WARNING : more solids than expected from sweep feature\n");
-                        results.push_back(feature);
-                        done = true;
-                    } else {
-                        progress_error("ERROR : Sheet body created as Swept Feature\n");
-                    }
-                }
-                UF_MODL_free_string_list(&section);
-            } else if (domains[s] > 1) {
-                progress_warning("WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n");
-            } else if (diags) {
-                progress_debug("<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n");
-                progress_debug("<FEAT> : no reference or axis information available\n");
-            }
-            if (done)
-                continue;
-            char **off = off0;
-            if (s >= 1) {
-                if (!off1[0])
-                    for (int k = 0; k < 2; ++k)
-                        off1[k] = feature_exp_string_ug(off0[k], k == 0 ? g->offset1 : g->offset2);
-                off = off1;
-            }
-            if (diags)
-                progress_debug("<FEAT> : Retry as Sweep Along Guide Feature\n");
-            double region[3] = {0, 0, 0};
-            tag_t *out = nullptr;
-            int n_out = 0;
-            int st = check_uf_status("Creating Sweep along a Guide Solid",
-                                     UF_MODL_create_extrusion_path1(curves.data() + cfirst[s], ccount[s], guides.data(),
-                                                                    static_cast<int>(guides.size()), nullptr, off,
-                                                                    region, false, true, 0, 0, &out, &n_out));
-            if (st != 0) {
-                status = st;
-                ++failed;
-                continue;
-            }
-            for (int k = 0; k < n_out; ++k)
-                results.push_back(out[k]);
-            UF_free(out);
-        }
-        // 10, 11. Solids only.
-        if (failed > 0) {
-            set_write_error_indicator();
-        } else if (status == 0) {
-            if (results.size() > 1)
-                progress_info("INFO : more than 1 Sweep along a Guide solid created\n");
-            for (tag_t f : results) {
-                tag_t body = f;
-                if (UF_MODL_ask_feat_body(f, &body) != 0)
-                    body = f;
-                if (solid_body(body))
-                    solids.push_back(f);
-            }
-            if (!results.empty() && solids.empty()) {
-                progress_error("ERROR : Sheet body created as Sweep Feature\n");
-                delete_features(results, "Failure to delete sheet body sweep feature");
-                set_write_error_indicator();
-                status = -1;
-            }
-        }
-        // 11. Sheets only: undone, then once more without the sketch.
-        if (status != -1 || results.empty() || !solids.empty())
-            break;
-        if (sketch_removed) {
-            progress_error("ERROR : Failed to create Sweep Feature\n");
-            break;
-        }
-        progress_info("INFO : Removing sketch and retrying\n");
-        rebuild = check_uf_status("Failure to delete sketch for sweep feature", UF_OBJ_delete_object(sketch)) != 0;
-        sketch = NULL_TAG;
-        sketch_removed = true;
-        status = 0;
+        else
+            curves[k] = static_cast<tag_t>(entries[ids[k]].tg_id);
     }
-    // 12.
-    for (tag_t t : written)
+    if (pass > 0 && w->rebuild) {
+        curves.assign(ids.size(), NULL_TAG);
+        tagged = false;
+    }
+    if (!tagged) {
+        int at = 0;
+        for (size_t s = 0; s < first.size(); ++s) {
+            int made = 0;
+            if (create_contour_curves_ug(count[s], ids.data() + first[s], entries, w->c->plane, &made,
+                                         curves.data() + at) != 0) {
+                progress_error("ERROR : creating contour for Sweep Solid\n");
+                set_write_error_indicator();
+                w->status = -1;
+                break;
+            }
+            w->cfirst[s] = at;
+            w->ccount[s] = made;
+            at += made;
+        }
+        if (w->status == 0) {
+            curves.resize(at);
+            w->written.insert(w->written.end(), curves.begin(), curves.end());
+            if (!w->sketch_removed && create_sketch_from_curves_ug(curves.data(), at, w->c->plane, &w->sketch) != 0)
+                progress_error("Error creating sketch from curves - using curves\n");
+        }
+    }
+}
+
+// 9, the free-form sweep of contour s: whether it made a solid.
+static bool guided_sweep_free_form(guided_sweep_work *w, size_t s)
+{
+    const bool diags = w->diags;
+    const std::vector<int> &cfirst = w->cfirst, &ccount = w->ccount;
+    bool done = false;
+    if ((w->axis_id > 0 || w->ref_id > 0) && w->domains[s] == 1) {
+        if (diags)
+            progress_debug("<FEAT> : Creating Sweep as Swept Free-Form Feature\n");
+        UF_STRING_t section, spine;
+        UF_MODL_init_string_list(&section);
+        UF_MODL_init_string_list(&spine);
+        UF_MODL_create_string_list(1, ccount[s], &section);
+        section.string[0] = ccount[s];
+        section.dir[0] = 1;
+        for (int k = 0; k < ccount[s]; ++k)
+            section.id[k] = w->curves[cfirst[s] + k];
+        UF_METHOD_t orientation{}, scaling{};
+        orientation.method = 2;
+        for (int k = 0; k < 3; ++k)
+            orientation.value[k] = w->r[k];
+        scaling.method = UF_SWEEP_SCALE_CONSTANT;
+        scaling.value[0] = 1.0;
+        int alignment = 1, inter = 2, body_type = 1;
+        double tol[3] = {0.01, 0.01, 0.01};
+        tag_t feature = NULL_TAG;
+        if (check_uf_status("Failure creating Free Form Swept feature",
+                            UF_MODL_create_sweep(&w->guide_string, &section, &spine, &orientation, &scaling, &alignment,
+                                                 &inter, &body_type, UF_NULLSIGN, tol, &feature)) == 0) {
+            tag_t body = NULL_TAG;
+            UF_MODL_ask_feat_body(feature, &body);
+            if (solid_body(body)) {
+                if (w->results.size() >= cfirst.size())
+                    progress_warning("WARNING : more solids than expected from sweep feature\n");
+                w->results.push_back(feature);
+                done = true;
+            } else {
+                progress_error("ERROR : Sheet body created as Swept Feature\n");
+            }
+        }
+        UF_MODL_free_string_list(&section);
+    } else if (w->domains[s] > 1) {
+        progress_warning("WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n");
+    } else if (diags) {
+        progress_debug("<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n");
+        progress_debug("<FEAT> : no reference or axis information available\n");
+    }
+    return done;
+}
+
+// 9, the sweep of contour s along the guides; a failure counted in *failed.
+static void guided_sweep_along_guides(guided_sweep_work *w, size_t s, int *failed)
+{
+    const pswgd *g = w->g;
+    char **off = w->off0;
+    if (s >= 1) {
+        if (!w->off1[0])
+            for (int k = 0; k < 2; ++k)
+                w->off1[k] = feature_exp_string_ug(w->off0[k], k == 0 ? g->offset1 : g->offset2);
+        off = w->off1;
+    }
+    if (w->diags)
+        progress_debug("<FEAT> : Retry as Sweep Along Guide Feature\n");
+    double region[3] = {0, 0, 0};
+    tag_t *out = nullptr;
+    int n_out = 0;
+    int st = check_uf_status("Creating Sweep along a Guide Solid",
+                             UF_MODL_create_extrusion_path1(w->curves.data() + w->cfirst[s], w->ccount[s],
+                                                            w->guides.data(), static_cast<int>(w->guides.size()),
+                                                            nullptr, off, region, false, true, 0, 0, &out, &n_out));
+    if (st != 0) {
+        w->status = st;
+        ++*failed;
+        return;
+    }
+    for (int k = 0; k < n_out; ++k)
+        w->results.push_back(out[k]);
+    UF_free(out);
+}
+
+// 9. Per contour: a free-form sweep, else a sweep along the guides. How
+// many sweeps along the guides failed.
+static int guided_sweep_contours(guided_sweep_work *w)
+{
+    int failed = 0;
+    for (size_t s = 0; s < w->cfirst.size() && w->status == 0; ++s) {
+        if (guided_sweep_free_form(w, s))
+            continue;
+        guided_sweep_along_guides(w, s, &failed);
+    }
+    return failed;
+}
+
+// 10, 11. Solids only.
+static void guided_sweep_solids_only(guided_sweep_work *w, int failed)
+{
+    if (failed > 0) {
+        set_write_error_indicator();
+    } else if (w->status == 0) {
+        const std::vector<tag_t> &results = w->results;
+        if (results.size() > 1)
+            progress_info("INFO : more than 1 Sweep along a Guide solid created\n");
+        for (tag_t f : results) {
+            tag_t body = f;
+            if (UF_MODL_ask_feat_body(f, &body) != 0)
+                body = f;
+            if (solid_body(body))
+                w->solids.push_back(f);
+        }
+        if (!results.empty() && w->solids.empty()) {
+            progress_error("ERROR : Sheet body created as Sweep Feature\n");
+            delete_features(results, "Failure to delete sheet body sweep feature");
+            set_write_error_indicator();
+            w->status = -1;
+        }
+    }
+}
+
+// 11. Sheets only: undone, then once more without the sketch. Whether to
+// run the pass again.
+static bool guided_sweep_retry_without_sketch(guided_sweep_work *w)
+{
+    if (w->status != -1 || w->results.empty() || !w->solids.empty())
+        return false;
+    if (w->sketch_removed) {
+        progress_error("ERROR : Failed to create Sweep Feature\n");
+        return false;
+    }
+    progress_info("INFO : Removing sketch and retrying\n");
+    w->rebuild = check_uf_status("Failure to delete sketch for sweep feature", UF_OBJ_delete_object(w->sketch)) != 0;
+    w->sketch = NULL_TAG;
+    w->sketch_removed = true;
+    w->status = 0;
+    return true;
+}
+
+// 12. The written curves blanked, the offsets and guides released, and the
+// solids' features handed over: the status.
+static int guided_sweep_hand_over(guided_sweep_work *w, int *n_features, tag_t **features)
+{
+    for (tag_t t : w->written)
         UF_OBJ_set_blank_status(t, UF_OBJ_BLANKED);
     for (int k = 0; k < 2; ++k) {
-        std::free(off0[k]);
-        std::free(off1[k]);
+        std::free(w->off0[k]);
+        std::free(w->off1[k]);
     }
-    UF_MODL_free_string_list(&guide_string);
-    if (status == 0 && !solids.empty()) {
+    UF_MODL_free_string_list(&w->guide_string);
+    const std::vector<tag_t> &solids = w->solids;
+    if (w->status == 0 && !solids.empty()) {
         *features = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * solids.size()));
         if (!*features)
             return -1;
         std::memcpy(*features, solids.data(), sizeof(tag_t) * solids.size());
         *n_features = static_cast<int>(solids.size());
-    } else if (status == 0) {
+    } else if (w->status == 0) {
         progress_error("ERROR : Failed to create Sweep Feature\n");
-        status = -1;
+        w->status = -1;
     }
-    return status;
+    return w->status;
+}
+
+int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features)
+{
+    *n_features = 0;
+    *features = nullptr;
+    guided_sweep_work w;
+    w.entries = entries, w.num_ents = num_ents, w.id = id;
+    w.diags = translator_options.feat_diags != 0;
+    w.uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const pswgd *g = w.g = static_cast<const pswgd *>(record_of(entries, *num_ents, id, 27));
+    if (!g || !g->contour || g->num_guides < 1 || !g->guide_ids) {
+        progress_error("ERROR : in contour curves for sweep primitive\n");
+        return -1;
+    }
+    guided_sweep_other_bodies(&w, op, position);
+    if (guided_sweep_clean_profile(&w) != 0)
+        return -1;
+    guided_sweep_place_profile(&w);
+    // 4. The GCO sketches of this primitive.
+    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(w.bodies.size()), w.bodies.data());
+    if (int rc = guided_sweep_guides(&w); rc != 0)
+        return rc;
+    guided_sweep_reference_direction(&w);
+    // 7. Offsets.
+    w.off0[0] = feature_exp_string_ug(g->offset1_exp, g->offset1);
+    w.off0[1] = feature_exp_string_ug(g->offset2_exp, g->offset2);
+    // 8 to 11, twice at most: a pass that makes sheets only is undone and
+    // run once more without the profile's sketch.
+    w.curves.assign(w.ids.size(), NULL_TAG);
+    w.cfirst = w.first, w.ccount = w.count;
+    for (int pass = 0; pass < 2; ++pass) {
+        w.results.clear();
+        w.solids.clear();
+        guided_sweep_profile(&w, pass);
+        const int failed = guided_sweep_contours(&w);
+        guided_sweep_solids_only(&w, failed);
+        if (!guided_sweep_retry_without_sketch(&w))
+            break;
+    }
+    return guided_sweep_hand_over(&w, n_features, features);
 }
 
 int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
