@@ -150,9 +150,8 @@ void BM_OptimisedSurfacePatches(benchmark::State &state)
     for (auto _ : state) {
         int du = g.degree, dv = g.degree, npu = 0, npv = 0;
         double *c = nullptr, *ub = nullptr, *vb = nullptr;
-        if (approx_psurface_power_patches(g.poles.data(), g.ncols, g.nrows, &du, &dv, g.uknots.data(),
-                                          g.vknots.data(), 1, g.weights.data(), &c, &ub, &vb, &npu, &npv, 9,
-                                          1e-3) != 0) {
+        if (approx_psurface_power_patches(g.poles.data(), g.ncols, g.nrows, &du, &dv, g.uknots.data(), g.vknots.data(),
+                                          1, g.weights.data(), &c, &ub, &vb, &npu, &npv, 9, 1e-3) != 0) {
             state.SkipWithError("conversion failed");
             return;
         }

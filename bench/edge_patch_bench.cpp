@@ -62,8 +62,10 @@ struct edge_bench_store {
                 const double r0 = s == 0 ? r : r + 1e-3, r1 = s == 2 ? r : r + 1e-3;
                 if (s == 0)
                     p.insert(p.end(), {cx + r0 * std::cos(t0), cy + r0 * std::sin(t0), 0, 1});
-                p.insert(p.end(), {cx + r * (std::cos(t0) - k * std::sin(t0)), cy + r * (std::sin(t0) + k * std::cos(t0)), 0, 1});
-                p.insert(p.end(), {cx + r * (std::cos(t1) + k * std::sin(t1)), cy + r * (std::sin(t1) - k * std::cos(t1)), 0, 1});
+                p.insert(p.end(), {cx + r * (std::cos(t0) - k * std::sin(t0)),
+                                   cy + r * (std::sin(t0) + k * std::cos(t0)), 0, 1});
+                p.insert(p.end(), {cx + r * (std::cos(t1) + k * std::sin(t1)),
+                                   cy + r * (std::sin(t1) - k * std::cos(t1)), 0, 1});
                 p.insert(p.end(), {cx + r1 * std::cos(t1), cy + r1 * std::sin(t1), 0, 1});
             }
             const double kn[] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
@@ -107,8 +109,14 @@ void run(benchmark::State &state, bool nsmooth)
     state.counters["segments_per_edge"] = (double)segments / ((double)state.iterations() * kRepeat * kDistinct);
 }
 
-void BM_FixEdgePlain(benchmark::State &state) { run(state, false); }
-void BM_FixEdgeNsmooth(benchmark::State &state) { run(state, true); }
+void BM_FixEdgePlain(benchmark::State &state)
+{
+    run(state, false);
+}
+void BM_FixEdgeNsmooth(benchmark::State &state)
+{
+    run(state, true);
+}
 }  // namespace
 
 BENCHMARK(BM_FixEdgePlain)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -71,7 +71,10 @@ occt_bench_face *make_occt_bench_face(int kind)
     return f;
 }
 
-void free_occt_bench_face(occt_bench_face *f) { delete f; }
+void free_occt_bench_face(occt_bench_face *f)
+{
+    delete f;
+}
 
 long occt_mesh_bench_face(occt_bench_face *f, double deflection)
 {

@@ -15,8 +15,7 @@ int occt_merge_facet_nodes(const double *points, int n, double tol)
     tool.SetDropDegenerative(false);
     for (int i = 0; i + 2 < n; i += 3) {
         const double *p = points + 3 * i;
-        const gp_XYZ tri[3] = {gp_XYZ(p[0], p[1], p[2]), gp_XYZ(p[3], p[4], p[5]),
-                               gp_XYZ(p[6], p[7], p[8])};
+        const gp_XYZ tri[3] = {gp_XYZ(p[0], p[1], p[2]), gp_XYZ(p[3], p[4], p[5]), gp_XYZ(p[6], p[7], p[8])};
         tool.AddTriangle(tri);
     }
     Handle(Poly_Triangulation) result = tool.Result();

@@ -32,8 +32,7 @@ void build_ditto_store(gco_block &s, int details, int k, int classes)
         int detail_id = bench_append(&s, DETAIL, create_detail(2700, 3, m));
         for (int i = 0; i < k; i++) {
             const double a = 0.001 * (i % classes);
-            const double place[12] = {cos(a), sin(a), 0, -sin(a), cos(a), 0,
-                                      0,      0,      1, double(i), 0,    0};
+            const double place[12] = {cos(a), sin(a), 0, -sin(a), cos(a), 0, 0, 0, 1, double(i), 0, 0};
             bench_append(&s, DITTO, create_ditto(2710, detail_id, 1.0, place));
         }
     }
@@ -71,8 +70,7 @@ void BM_DittoListExtents(benchmark::State &state)
             dittos.push_back(i);
     for (auto _ : state) {
         double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
-        calc_ditto_list_extents(s.gco_data, s.num_ents, dittos.data(), (int)dittos.size(), 0,
-                                box);
+        calc_ditto_list_extents(s.gco_data, s.num_ents, dittos.data(), (int)dittos.size(), 0, box);
         benchmark::DoNotOptimize(box);
     }
     free_gco_block(&s);

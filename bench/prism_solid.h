@@ -71,7 +71,8 @@ inline int make_prism(gco_block &s, int n)
         double u[3];
         for (int c = 0; c < 3; c++)
             u[c] = B[size_t(k1)][size_t(c)] - B[size_t(k)][size_t(c)];
-        add_face(B[size_t(k)].data(), u, z, {{eb[size_t(k)], 1}, {ev[size_t(k1)], 1}, {et[size_t(k)], -1}, {ev[size_t(k)], -1}});
+        add_face(B[size_t(k)].data(), u, z,
+                 {{eb[size_t(k)], 1}, {ev[size_t(k1)], 1}, {et[size_t(k)], -1}, {ev[size_t(k)], -1}});
     }
     std::vector<std::pair<int, int>> bottom, upper;
     for (int k = n - 1; k >= 0; k--)

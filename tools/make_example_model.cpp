@@ -172,7 +172,8 @@ int write_csg_example(int argc, char **argv, const char *usage);
 int write_details_example(int argc, char **argv, const char *usage);
 
 const char kUsage[] =
-    "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
+    "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
+    "count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
@@ -219,9 +220,13 @@ int write_exact_solid(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
-                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0},
-                                   {"--details", 0}, {"--rounded-box", 0}, {"--jitter", 1}, {"--seed", 1}, {"--master-drawings", 0}, {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},      {"--cube", 0},
+                                   {"--pipe", 0},         {"--skins", 0},       {"--csg", 0},
+                                   {"--moved-vertex", 0}, {"--solid", 1},       {"--inch", 0},
+                                   {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
+                                   {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
+                                   {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
+                                   {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -251,12 +256,12 @@ int main(int argc, char **argv)
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins" ||
         first == "--moved-vertex") {
         tmw_file file;
-        tmw_model model = first == "--texts"    ? texts_model()
-                          : first == "--solids" ? solids_model()
-                          : first == "--pipe"   ? pipe_model()
-                          : first == "--skins"  ? skins_model()
+        tmw_model model = first == "--texts"          ? texts_model()
+                          : first == "--solids"       ? solids_model()
+                          : first == "--pipe"         ? pipe_model()
+                          : first == "--skins"        ? skins_model()
                           : first == "--moved-vertex" ? moved_vertex_model()
-                                                : cube_model();
+                                                      : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
         if (!tmw_write(file, argv[2])) {

@@ -50,9 +50,10 @@ const double kPi = 3.14159265358979323846;
 
 void pipe_probe_usage()
 {
-    std::fprintf(stderr, "usage: brep_probe pipe convert --curve line:L|arc:R,A|ring:R|ellipse:a,b --radius r "
-                         "[--inner ri] [--tol t] [--xmt FILE]\n"
-                         "       brep_probe model convert --model FILE [--xmt FILE]\n");
+    std::fprintf(stderr,
+                 "usage: brep_probe pipe convert --curve line:L|arc:R,A|ring:R|ellipse:a,b --radius r "
+                 "[--inner ri] [--tol t] [--xmt FILE]\n"
+                 "       brep_probe model convert --model FILE [--xmt FILE]\n");
 }
 
 int add_entry(gco_block *store, int type, void *record, char usage)

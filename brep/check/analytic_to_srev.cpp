@@ -68,8 +68,7 @@ srevolution *make_srev(const double C[3], const double Z[3], bool reversed, int 
     return s;
 }
 
-srevolution *line_srev(const double C[3], const double Z[3], bool reversed, const double p[3],
-                       const double q[3])
+srevolution *line_srev(const double C[3], const double Z[3], bool reversed, const double p[3], const double q[3])
 {
     string *line = create_string(302, p[0], p[1], p[2], q[0], q[1], q[2], 304);
     if (!line)
@@ -464,8 +463,7 @@ int sphere_to_srev(const sphere *s, srevolution **out)
     double x[3], y[3], z[3];
     if (!s || !out || arc_frame(s->reference_axis, s->centre_vector, x, y, z) != 0)
         return -1;
-    *out = arc_srev(s->centre_point, s->centre_vector, s->centre_point, x, y, z, s->radius, -kPi / 2,
-                    kPi / 2);
+    *out = arc_srev(s->centre_point, s->centre_vector, s->centre_point, x, y, z, s->radius, -kPi / 2, kPi / 2);
     return *out ? 0 : -1;
 }
 
@@ -559,8 +557,7 @@ int pcurve_trapezoid_sum(const pcurve *c, double *sum)
     return 0;
 }
 
-int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids,
-                                  int nfaces)
+int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids, int nfaces)
 {
     if (!entries || !face_ids || nfaces < 1)
         return -1;

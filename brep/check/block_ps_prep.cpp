@@ -86,9 +86,8 @@ void fix_face_surface(gco_block *store, int face_id)
     int ucode = 0, vcode = 0, uclosed = 0, vclosed = 0;
     double box[4] = {0, 0, 0, 0};
     check_gco_surface_degenerate_tol(store->gco_data, s, 1e-6, &ucode, &vcode, box);
-    if (check_gco_surface_closed(store->gco_data, s, &uclosed, &vclosed, box) == 0 &&
-        (uclosed || vclosed) && (ucode || vcode) &&
-        fix_degenerate_surface_vertex_loops(store, face_id, uclosed, vclosed, ucode, vcode) != 0)
+    if (check_gco_surface_closed(store->gco_data, s, &uclosed, &vclosed, box) == 0 && (uclosed || vclosed) &&
+        (ucode || vcode) && fix_degenerate_surface_vertex_loops(store, face_id, uclosed, vclosed, ucode, vcode) != 0)
         progress_warning("Unable to check degenerate surface id %d for vertex loop\n", s);
     if (live_type(store, s) != PSURFACE)
         return;
@@ -124,8 +123,7 @@ struct new_face_list {
 
 // Second pass on one face: split at the middle of a long conic generator.
 // -1 only when the surface-check data cannot be carried over.
-int split_long_generator_face(gco_block *store, int face_id, new_face_list *list, int *added,
-                              int *failures)
+int split_long_generator_face(gco_block *store, int face_id, new_face_list *list, int *added, int *failures)
 {
     *added = 0;
     double middle = 0.0;
@@ -145,8 +143,7 @@ int split_long_generator_face(gco_block *store, int face_id, new_face_list *list
     }
     const int first = list->count;
     int made = 0;
-    if (split_face_at_param_list(store, face_id, 1, middle, &list->capacity, &list->count,
-                                 &list->ids, &made) != 0)
+    if (split_face_at_param_list(store, face_id, 1, middle, &list->capacity, &list->count, &list->ids, &made) != 0)
         (*failures)++;
     *added = made;
     int status = 0;
@@ -155,8 +152,7 @@ int split_long_generator_face(gco_block *store, int face_id, new_face_list *list
         try {
             faces.reserve((size_t)made + 1);
         } catch (...) {
-            progress_error("Memory allocation error in surface split process for face %d\n",
-                           face_id);
+            progress_error("Memory allocation error in surface split process for face %d\n", face_id);
             status = -1;
         }
         if (status == 0) {
@@ -224,15 +220,14 @@ int fix_one_solid(gco_block *store, int solid_id)
         return -1;
     }
     if (failures > 0)
-        progress_warning("There were %d failures processing faces in fix_solid_ps for solid %d\n",
-                         failures, solid_id);
+        progress_warning("There were %d failures processing faces in fix_solid_ps for solid %d\n", failures, solid_id);
     return 0;
 }
 
 }  // namespace
 
-int split_face_at_param_list(gco_block *store, int face_id, int direction, double value,
-                             int *capacity, int *count, int **ids, int *num_new)
+int split_face_at_param_list(gco_block *store, int face_id, int direction, double value, int *capacity, int *count,
+                             int **ids, int *num_new)
 {
     *num_new = 0;
     if (live_type(store, face_id) != FACE)
@@ -265,8 +260,7 @@ int split_face_at_param_list(gco_block *store, int face_id, int direction, doubl
     return status;
 }
 
-int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed,
-                                        int udegen, int vdegen)
+int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed, int udegen, int vdegen)
 {
     if ((!uclosed && !vclosed) || (!udegen && !vdegen))
         return 0;

@@ -72,7 +72,10 @@ int sag_rule(double k, double span, double tol)
 }
 
 // Room the segment distribution of a pcurve needs.
-size_t distribution_room(const pcurve *pc) { return size_t(4) * size_t(std::max(1, pc->npoints + pc->degree)); }
+size_t distribution_room(const pcurve *pc)
+{
+    return size_t(4) * size_t(std::max(1, pc->npoints + pc->degree));
+}
 
 struct distribution {
     std::vector<double> counts, params;
@@ -232,11 +235,16 @@ int calc_curve_segments(const void *record, int type, double tol)
     case CONIC: {
         const conic *c = static_cast<const conic *>(record);
         switch (c->type) {
-        case 'a': return calc_arc_segments(c, tol);
-        case 'e': return calc_ellipse_segments(c, tol);
-        case 'p': return calc_parabola_segments(c, tol);
-        case 'h': return calc_hyperbola_segments(c, tol);
-        default: return 0;
+        case 'a':
+            return calc_arc_segments(c, tol);
+        case 'e':
+            return calc_ellipse_segments(c, tol);
+        case 'p':
+            return calc_parabola_segments(c, tol);
+        case 'h':
+            return calc_hyperbola_segments(c, tol);
+        default:
+            return 0;
         }
     }
     case STRING:
@@ -248,8 +256,8 @@ int calc_curve_segments(const void *record, int type, double tol)
     }
 }
 
-int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, double tol, int n,
-                                    const double *params, double *counts)
+int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, double tol, int n, const double *params,
+                                    double *counts)
 {
     const struct edge *se = nullptr;
     const face *f1 = refinable_face(entries, edge, &se);
@@ -306,8 +314,7 @@ int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, dou
             uv[0] = s.prev_uv[0];
             uv[1] = s.prev_uv[1];
         }
-        return project_point_to_gco_surface(P, entries, s.f->surfid, tol / 100.0, start_from_prev ? 1 : 0, 0,
-                                            out9, uv);
+        return project_point_to_gco_surface(P, entries, s.f->surfid, tol / 100.0, start_from_prev ? 1 : 0, 0, out9, uv);
     };
 
     double prev[3];
@@ -414,8 +421,7 @@ int calc_pcurve_edge_segments(gco_data *entries, const ogl_edge *edge, double to
     return first;
 }
 
-int calc_edge_segment_counts(gco_data *entries, int nedges, ogl_edge *edges, int *max_segs_out,
-                             int *total_segs_out)
+int calc_edge_segment_counts(gco_data *entries, int nedges, ogl_edge *edges, int *max_segs_out, int *total_segs_out)
 {
     translator_option_state &o = translator_options;
     const double found = o.surf_facet_tol;
@@ -431,8 +437,8 @@ int calc_edge_segment_counts(gco_data *entries, int nedges, ogl_edge *edges, int
         const int type = c.header ? c.header->entity_type : 0;
         int count = 0;
         if (c.he_id >= 0 && c.entity)
-            count = type == PCURVE ? calc_pcurve_edge_segments(entries, &e, tol)
-                                   : calc_curve_segments(c.entity, type, tol);
+            count =
+                type == PCURVE ? calc_pcurve_edge_segments(entries, &e, tol) : calc_curve_segments(c.entity, type, tol);
         if (count <= 0) {
             progress_error("Error in processing edge curve %s %d to tolerance %f\n", source_id_label, c.he_id, tol);
             result = -1;

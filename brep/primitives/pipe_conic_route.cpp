@@ -166,8 +166,8 @@ void util_add_point_offset(const double offset[3], const double point[3], double
         out[k] = offset[k] + point[k];
 }
 
-int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3],
-                             plane **start_plane, conic **half0, conic **half1)
+int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3], plane **start_plane,
+                             conic **half0, conic **half1)
 {
     double n[3];
     if (util_unit_cross_product(u, v, n, 1e-6) != 0)
@@ -302,7 +302,8 @@ int make_conic_pipe_surfaces(const ppipe *, double r, int N, const int32_t *curv
     conic_point(h0, 1.0, vertex_points + 3);
     for (int s = 0; s < N; s++) {
         const gco_data &e = entries[curve_ids[s]];
-        const conic *section[2] = {static_cast<const conic *>(curves[4 * s]), static_cast<const conic *>(curves[4 * s + 1])};
+        const conic *section[2] = {static_cast<const conic *>(curves[4 * s]),
+                                   static_cast<const conic *>(curves[4 * s + 1])};
         const int type = e.header->entity_type;
         int failed = 0;
         for (int h = 0; h < 2 && !failed; h++) {
@@ -405,8 +406,8 @@ int conic_pipe_to_brep(prim_brep_context context, gco_data *entries, gco_block *
     const double *points[2] = {w.points[0].data(), R > 1 ? w.points[1].data() : nullptr};
     if (alloc_brep_table(context, L.entries(), table) != 0 || set_brep_solid_entry(table, 0, L.faces()) != 0 ||
         make_pipe_cap_faces(N, radii, R, w.start, w.end, 0, table) != 0 ||
-        make_conic_pipe_faces(N, R, surfaces, 0, table) != 0 || make_conic_pipe_edges(N, R, curves, types, table) != 0 ||
-        make_pipe_vertices(N, R, points, 0, table) != 0) {
+        make_conic_pipe_faces(N, R, surfaces, 0, table) != 0 ||
+        make_conic_pipe_edges(N, R, curves, types, table) != 0 || make_pipe_vertices(N, R, points, 0, table) != 0) {
         progress_error("Error in conversion of pipe primitive - its B-rep table cannot be made\n");
         free_brep_table(table);
         return -1;

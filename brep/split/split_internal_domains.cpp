@@ -35,8 +35,8 @@ double outer_loop_winding(const face *f, double u, double v)
         if (!pc || !pc->points)
             continue;
         for (int i = started ? 1 : 0; i < pc->npoints; i++) {
-            const double a = std::atan2(pc->points[4 * i + 1] + pc->origin[1] - v,
-                                        pc->points[4 * i] + pc->origin[0] - u);
+            const double a =
+                std::atan2(pc->points[4 * i + 1] + pc->origin[1] - v, pc->points[4 * i] + pc->origin[0] - u);
             if (!started) {
                 started = true;
                 last = a;
@@ -55,8 +55,8 @@ double outer_loop_winding(const face *f, double u, double v)
 }
 
 int assemble_internal_domain(gco_data *entries, const int *ids, const int *sides, face **faces, int count,
-                             const face *input, const int *split_side, int *used, int n, int start,
-                             const int *curvends, int *lost)
+                             const face *input, const int *split_side, int *used, int n, int start, const int *curvends,
+                             int *lost)
 {
     if (n < 1 || start < 0 || start >= n) {
         progress_error("Error in close of internal domain for split face\n");

@@ -108,9 +108,10 @@ int read_cat_pipe_table(const double *data, int lmat, int jent, std::vector<cat_
     const int64_t words = 2 * int64_t(lmat);
     const int count = words >= 1 ? word_at(data, 0) : -1;
     if (count < 1 || 2 + TABLE_ROW_WORDS * int64_t(count) > words) {
-        progress_error("Error: pipe catia id %d - its segment table of %d segments runs past its description of %d "
-                       "words\n",
-                       jent, count, lmat);
+        progress_error(
+            "Error: pipe catia id %d - its segment table of %d segments runs past its description of %d "
+            "words\n",
+            jent, count, lmat);
         return -1;
     }
     int at = 1 + 4 * count;
@@ -198,9 +199,9 @@ int make_cat_pipe_solid(gco_block *store, const std::vector<int> &curves, double
     feature_info *info = create_feature_info(0);
     char text[64];
     snprintf(text, sizeof text, "%.15g", radius);
-    ppipe *pipe = info ? create_ppipe(PSOL_FULL, info, int(curves.size()), curves.data(), radius, text, 0.0, "0.0",
-                                      0.001)
-                       : nullptr;
+    ppipe *pipe =
+        info ? create_ppipe(PSOL_FULL, info, int(curves.size()), curves.data(), radius, text, 0.0, "0.0", 0.001)
+             : nullptr;
     if (info)
         free_feature_info(&info);
     psol *solid = pipe ? create_psol(PSOL_FULL, 7) : nullptr;
@@ -221,8 +222,8 @@ int make_cat_pipe_solid(gco_block *store, const std::vector<int> &curves, double
     return id;
 }
 
-int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent, const std::string &ident,
-                         bool pipeline)
+int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent,
+                         const std::string &ident, bool pipeline)
 {
     detail *rd = create_detail(2700, int(solids.size()), solids.data());
     const int id = rd ? add_entry(store, DETAIL, layer, 'g', rd, jent) : -1;

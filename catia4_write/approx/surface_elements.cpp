@@ -315,8 +315,7 @@ int write_surface_copy(cat_write_state *ws, int mode, int ident_length, const ch
         put_display_group(&r, iso_pick, 1, 2, o.surface_isoparm_type);
         cat_rec_double(&r, 0.0);
         cat_rec_double(&r, 0.0);
-        put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, 2,
-                          o.surface_boundary_type);
+        put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, 2, o.surface_boundary_type);
         cat_rec_zeros(&r, 4);
         cat_rec_sub(&r, 173);
         cat_rec_word(&r, 1);

@@ -147,8 +147,8 @@ void write_conic(cat_write_state *ws, conic_kind kind, double axes[9], const dou
     for (int k = 0; k < 7; ++k)
         put_cat_double(values + 8 * k, g[k], ws->opts.mvs_model);
     conic_geometry cg{values};
-    cat_curve_geometry geometry{248, kind == ARC ? 3 : 0, kind == ARC ? 0x0001 : 0x8001, 0x67, 0, plane_addr,
-                                fill_conic_geometry, &cg};
+    cat_curve_geometry geometry{248, kind == ARC ? 3 : 0, kind == ARC ? 0x0001 : 0x8001, 0x67,
+                                0,   plane_addr,          fill_conic_geometry,           &cg};
     if (kind == ELLIPSE) {
         geometry.flags = cat_current_flags(ws);
         geometry.colour_byte = cat_current_colour_byte(ws);
@@ -190,12 +190,16 @@ void cat_create_arc(cat_write_state *ws, int *, double axes[9], const double cen
 }
 
 void cat_create_ellipse(cat_write_state *ws, int *, double axes[9], const double centre[3], double *major,
-                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2],
-                        int *ier)
+                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2], int *ier)
 {
     double ratio = *major != 0.0 ? *minor / *major : 0.0;
-    double g[7] = {std::sqrt(std::fabs(1.0 - ratio * ratio)), 0, 0, *major, *theta_deg * k_two_pi / 360.0,
-                   *start_deg * k_two_pi / 360.0, *end_deg * k_two_pi / 360.0};
+    double g[7] = {std::sqrt(std::fabs(1.0 - ratio * ratio)),
+                   0,
+                   0,
+                   *major,
+                   *theta_deg * k_two_pi / 360.0,
+                   *start_deg * k_two_pi / 360.0,
+                   *end_deg * k_two_pi / 360.0};
     local_of(axes, centre, &g[1], &g[2]);
     adjust_portions(ws, ELLIPSE, 0.0, g[5], g[6]);
     write_conic(ws, ELLIPSE, axes, g, element, ier);
@@ -210,9 +214,8 @@ void cat_create_parabola(cat_write_state *ws, int *, double axes[9], const doubl
     write_conic(ws, PARABOLA, axes, g, element, ier);
 }
 
-void cat_create_hyperbola(cat_write_state *ws, int *, double axes[9], const double centre[3],
-                          double *semi_axis, double *asymptote_deg, double *theta_deg, double *u1, double *u2,
-                          int element[2], int *ier)
+void cat_create_hyperbola(cat_write_state *ws, int *, double axes[9], const double centre[3], double *semi_axis,
+                          double *asymptote_deg, double *theta_deg, double *u1, double *u2, int element[2], int *ier)
 {
     double t = std::tan(*asymptote_deg * M_PI / 180.0);
     double g[7] = {std::sqrt(t * t + 1.0), 0, 0, *semi_axis, *theta_deg * k_two_pi / 360.0, *u1, *u2};

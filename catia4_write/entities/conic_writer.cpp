@@ -67,8 +67,7 @@ int create_conic(cat_write_state *ws, int *model, const conic *c, int ids[2])
         cat_create_arc(ws, model, a.axes, a.centre, &a.major, &a.start, &a.end, ids, &ier);
         return ier;
     case 'e':
-        cat_create_ellipse(ws, model, a.axes, a.centre, &a.major, &a.minor, &a.theta_deg, &a.start, &a.end, ids,
-                           &ier);
+        cat_create_ellipse(ws, model, a.axes, a.centre, &a.major, &a.minor, &a.theta_deg, &a.start, &a.end, ids, &ier);
         return ier;
     case 'p':
         cat_create_parabola(ws, model, a.axes, a.centre, &a.major, &a.theta_deg, &a.start, &a.end, ids, &ier);

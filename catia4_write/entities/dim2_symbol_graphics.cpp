@@ -31,11 +31,11 @@ struct dsg_setup {
     cat_write_state *ws;
     gco_data *entry;
     int gco_id;
-    double shortest;      // lines no longer than this are left out
+    double shortest;  // lines no longer than this are left out
     int layer;
     int colour_override;  // 0: each figure keeps its own colour
     nfig_buffer *buffer;
-    int status;           // of the last figure appended
+    int status;  // of the last figure appended
 };
 
 dsg_setup dsg_start(cat_write_state *ws, gco_data *entries, int gco_id, nfig_buffer *buffer)
@@ -167,14 +167,13 @@ void add_dim2_term_circles(cat_write_state *, std::vector<dim2_graphics> *list, 
 {
     for (int i = 0; i < n; ++i) {
         dim2_graphics g = dsg_term_figure(s, DIM2_ARC);
-        g.dim_graphics.dim_arc = dim2_arc{{s->position.x, s->position.y}, s->diam / 2 * (n - i) / n, 0.0,
-                                          k_dsg_full_circle};
+        g.dim_graphics.dim_arc =
+            dim2_arc{{s->position.x, s->position.y}, s->diam / 2 * (n - i) / n, 0.0, k_dsg_full_circle};
         list->push_back(g);
     }
 }
 
-void add_dim2_term_cross(cat_write_state *ws, std::vector<dim2_graphics> *list, int diagonal,
-                         const dim2_term_symbol *s)
+void add_dim2_term_cross(cat_write_state *ws, std::vector<dim2_graphics> *list, int diagonal, const dim2_term_symbol *s)
 {
     const bool in_circle = s->type == 4 && s->sub_type == 5;
     const double d = in_circle ? s->diam / dsg_divisor(ws, 2.0) : s->length / dsg_divisor(ws, 3.0);
@@ -214,8 +213,8 @@ int wr_dim2_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gc
             const int thickness = map_line_density_catia(t->line_density, &width);
             int status = 0;
             add_nfig_terminator(ws, start, end, scale * t->length / dsg_divisor(ws, 3.0), code, thickness,
-                                map_font_catia(t->line_font), s.layer, s.colour_override ? s.colour_override : t->colour,
-                                buffer, &status);
+                                map_font_catia(t->line_font), s.layer,
+                                s.colour_override ? s.colour_override : t->colour, buffer, &status);
             if (status != 0) {
                 progress_error("Error create arrow/dimension failed\n");
             } else {
@@ -271,8 +270,8 @@ int wr_dim2_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gc
     return s.status;
 }
 
-int wr_xhatch_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gco_id, double, double *cx,
-                                    double *cy, double *radius, nfig_buffer *buffer)
+int wr_xhatch_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gco_id, double, double *cx, double *cy,
+                                    double *radius, nfig_buffer *buffer)
 {
     dsg_setup s = dsg_start(ws, entries, gco_id, buffer);
     const xhatch *x = static_cast<const xhatch *>(s.entry->entity);

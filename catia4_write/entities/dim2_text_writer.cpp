@@ -219,16 +219,30 @@ void set_dim2_just_code(char horizontal, char vertical, int *code)
     if (*code < 1 || *code > 9)
         h = 1, v = 0;
     switch (horizontal) {
-    case 'l': h = 1; break;
-    case 'c': h = 4; break;
-    case 'r': h = 7; break;
-    default: progress_error("Error with Horizontal justification\n");
+    case 'l':
+        h = 1;
+        break;
+    case 'c':
+        h = 4;
+        break;
+    case 'r':
+        h = 7;
+        break;
+    default:
+        progress_error("Error with Horizontal justification\n");
     }
     switch (vertical) {
-    case 't': v = 0; break;
-    case 'm': v = 1; break;
-    case 'b': v = 2; break;
-    default: progress_error("Error with Vertical justification\n");
+    case 't':
+        v = 0;
+        break;
+    case 'm':
+        v = 1;
+        break;
+    case 'b':
+        v = 2;
+        break;
+    default:
+        progress_error("Error with Vertical justification\n");
     }
     *code = h + v;
 }

@@ -122,14 +122,22 @@ int cat_dim_symbol_number(int type, int sub_type, double *factor)
 {
     *factor = 1.0;
     switch (type) {
-    case 1: return sub_type == 2 ? 1 : sub_type == 3 ? 2 : sub_type == 4 ? 6 : 5;
+    case 1:
+        return sub_type == 2 ? 1 : sub_type == 3 ? 2 : sub_type == 4 ? 6 : 5;
     case 2:
-    case 7: return 12;
-    case 3: *factor = 0.25; return 9;
-    case 4: return sub_type == 2 ? 7 : sub_type == 3 ? 9 : sub_type == 5 ? 10 : 8;
-    case 5: return sub_type == 3 ? 4 : 3;
-    case 6: return 11;
-    default: return 0;
+    case 7:
+        return 12;
+    case 3:
+        *factor = 0.25;
+        return 9;
+    case 4:
+        return sub_type == 2 ? 7 : sub_type == 3 ? 9 : sub_type == 5 ? 10 : 8;
+    case 5:
+        return sub_type == 3 ? 4 : 3;
+    case 6:
+        return 11;
+    default:
+        return 0;
     }
 }
 

@@ -129,8 +129,8 @@ int nsw_conic(const nsw_call &c, int id, const nsw_style &s)
     case 'a':
         what = "arc";
         c.box->widen_round(centre[0], centre[1], k->hmajor);
-        add_nfig_arc(c.ws, centre, k->hmajor, k->start_angle * k_nsw_degrees, k->end_angle * k_nsw_degrees,
-                     s.thickness, s.line_type, s.layer, s.colour, c.buffer, &status);
+        add_nfig_arc(c.ws, centre, k->hmajor, k->start_angle * k_nsw_degrees, k->end_angle * k_nsw_degrees, s.thickness,
+                     s.line_type, s.layer, s.colour, c.buffer, &status);
         break;
     case 'e': {
         what = "ellipse";
@@ -151,7 +151,10 @@ int nsw_conic(const nsw_call &c, int id, const nsw_style &s)
     }
     case 'h': {
         what = "hyperbola";
-        auto param = [](double a) { const double t = std::tan(a); return std::log(t + std::sqrt(t * t + 1)); };
+        auto param = [](double a) {
+            const double t = std::tan(a);
+            return std::log(t + std::sqrt(t * t + 1));
+        };
         c.box->widen_round(centre[0], centre[1], k->hmajor);
         add_nfig_hyperbola(c.ws, centre, k->hmajor, std::atan(k->hminor / k->hmajor) * 180.0 / 3.141592653589793,
                            rotation, param(k->start_angle), param(k->end_angle), s.thickness, s.line_type, s.layer,
@@ -219,9 +222,15 @@ int nsw_pcurve(const nsw_call &c, int id, const nsw_style &s)
     unsigned char *buffer = nullptr;
     int size = 0, r = 1;
     switch (pc->form) {
-    case 'n': r = conv_rational_draw_curve_catia(c.ws, pc, &buffer, &size); break;
-    case 's': r = conv_bspline_draw_curve_catia(c.ws, pc, &buffer, &size); break;
-    case 'z': r = conv_bezier_draw_curve_catia(c.ws, pc, &buffer, &size); break;
+    case 'n':
+        r = conv_rational_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
+    case 's':
+        r = conv_bspline_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
+    case 'z':
+        r = conv_bezier_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
     }
     if (r != 0 || !buffer) {
         free(buffer);
@@ -315,12 +324,23 @@ int wr_nfig_symbol_catia(cat_write_state *ws, int *model, gco_data *entries, nfi
                 nsw_added(c, "point", id, s);
             break;
         }
-        case CONIC: status = nsw_conic(c, id, s); break;
-        case STRING: status = nsw_string(c, id, s); break;
-        case PCURVE: status = nsw_pcurve(c, id, s); break;
-        case DIMENSION2: status = nsw_annotation(c, id, s, false); break;
-        case X_HATCH: status = nsw_annotation(c, id, s, true); break;
-        default: break;
+        case CONIC:
+            status = nsw_conic(c, id, s);
+            break;
+        case STRING:
+            status = nsw_string(c, id, s);
+            break;
+        case PCURVE:
+            status = nsw_pcurve(c, id, s);
+            break;
+        case DIMENSION2:
+            status = nsw_annotation(c, id, s, false);
+            break;
+        case X_HATCH:
+            status = nsw_annotation(c, id, s, true);
+            break;
+        default:
+            break;
         }
         if (status == 0) {
             index->taken[size_t(id)] = 1;

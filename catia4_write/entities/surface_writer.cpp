@@ -84,8 +84,8 @@ int write_nurbs_surface(cat_write_state *ws, int *model, psurface *s, const std:
     int reserved = 0, ier = 0;
     element[0] = 0;
     ws->cur_src_psurface = s;
-    cat_create_nurbs_surface(ws, model, &icrea, &npolu, &npolv, poles.data(), &irat, weights.data(), &ndegu, &ndegv,
-                             &u, &v, &element[0], &reserved, &ier);
+    cat_create_nurbs_surface(ws, model, &icrea, &npolu, &npolv, poles.data(), &irat, weights.data(), &ndegu, &ndegv, &u,
+                             &v, &element[0], &reserved, &ier);
     ws->cur_src_psurface = nullptr;
     return ier;
 }
@@ -135,8 +135,8 @@ int put_swept(const gco_data *entry, const char *what, int status)
 }
 }  // namespace
 
-void cat_create_srev(cat_write_state *, int *, int *, const double *, const double *, double *, double *,
-                     int *, int *ier)
+void cat_create_srev(cat_write_state *, int *, int *, const double *, const double *, double *, double *, int *,
+                     int *ier)
 {
     *ier = -1;
 }

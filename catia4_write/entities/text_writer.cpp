@@ -26,11 +26,11 @@ const double k_pi = 3.14159265358979323846;
 // What the writer takes of a TEXT or of a note's first text block.
 struct text_values {
     int lines;
-    double angle;         // radians
+    double angle;  // radians
     double height, spacing;
     double origin[3];
-    double orient[9];     // rows
-    double anchor[10];    // position, angle in degrees, first and second orientation rows
+    double orient[9];   // rows
+    double anchor[10];  // position, angle in degrees, first and second orientation rows
 };
 
 bool take_values(const gco_data *entry, text_values *v)
@@ -220,6 +220,4 @@ void fix_cat_name_chars(char *name)
     }
 }
 
-void cat_ier_noop(int *)
-{
-}
+void cat_ier_noop(int *) {}

@@ -122,8 +122,8 @@ conic *copy_conic(conic **address)
         break;
     case 'e':
     case 'h':
-        rd = create_conic(s->type == 'e' ? 204 : 206, v, s->theta, s->hmajor, s->hminor,
-                          s->start_angle, s->end_angle, o);
+        rd = create_conic(s->type == 'e' ? 204 : 206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle,
+                          o);
         break;
     case 'p':
         rd = create_conic(208, v, s->theta, s->hmajor, s->start_angle, s->end_angle, o);

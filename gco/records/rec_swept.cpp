@@ -77,7 +77,8 @@ generator *copy_held(generator *const *address)
     return create_generator(1200, static_cast<int>(g->type), &g->curve);
 }
 
-template <typename R> R *alloc_record(int type, const char *name)
+template <typename R>
+R *alloc_record(int type, const char *name)
 {
     R *r = static_cast<R *>(calloc(1, sizeof(R)));
     if (!r)
@@ -233,8 +234,7 @@ tcylinder *copy_tcylinder(tcylinder **address)
     if (!s->directrix || !s->generator)
         return create_tcylinder(0);
     tcylinder *t = create_tcylinder(1100, s->low_bound, s->high_bound, static_cast<int>(s->directrix->type),
-                                    &s->directrix->curve, static_cast<int>(s->generator->type),
-                                    &s->generator->curve);
+                                    &s->directrix->curve, static_cast<int>(s->generator->type), &s->generator->curve);
     if (check_gco_record(TCYLINDER, &t) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_tcylinder");
     return t;
@@ -401,8 +401,8 @@ rsurface *copy_rsurface(rsurface **address)
     rsurface *s = *address;
     if (!s->corners || !s->curves)
         return create_rsurface(0);
-    rsurface *c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners, &s->curves[0],
-                                  &s->curves[1]);
+    rsurface *c =
+        create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners, &s->curves[0], &s->curves[1]);
     if (check_gco_record(RSURFACE, &c) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_rsurface");
     return c;

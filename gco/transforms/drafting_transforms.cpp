@@ -188,15 +188,14 @@ void move_dim2_fsol(const AnnotationFrame &f, double s, fsol *rd)
         p[1] = q.y;
         p[2] = 0.0;
         if (show)
-            progress_debug("Fsol pt[%d] (transformed = (%f %f %f [%f])\n", i, p[0], p[1],
-                           stored_z, p[2]);
+            progress_debug("Fsol pt[%d] (transformed = (%f %f %f [%f])\n", i, p[0], p[1], stored_z, p[2]);
     }
 }
 
-template <typename T> T **entry_record(gco_data *entries, int id, int type)
+template <typename T>
+T **entry_record(gco_data *entries, int id, int type)
 {
-    if (id < 0 || !entries[id].header || entries[id].header->entity_type != type ||
-        !entries[id].entity)
+    if (id < 0 || !entries[id].header || entries[id].header->entity_type != type || !entries[id].entity)
         return nullptr;
     return reinterpret_cast<T **>(&entries[id].entity);
 }
@@ -328,8 +327,7 @@ double transform_symbol_angle(const double m[12], double angle)
     return rotate_angle_deg(m, angle);
 }
 
-int transform_text_frame(const double m[12], double origin[3], double orient[3][3],
-                         double divisor)
+int transform_text_frame(const double m[12], double origin[3], double orient[3][3], double divisor)
 {
     double w[3];
     for (int i = 0; i < 3; i++)

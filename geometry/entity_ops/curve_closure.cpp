@@ -29,8 +29,7 @@ void check_conic_closed(const conic *c, int *closed, double range[2])
 {
     range[0] = c->start_angle;
     range[1] = c->end_angle;
-    *closed = (c->type == 'a' || c->type == 'e') &&
-              std::fabs(std::fabs(c->end_angle - c->start_angle) - kTwoPi) < 1e-5;
+    *closed = (c->type == 'a' || c->type == 'e') && std::fabs(std::fabs(c->end_angle - c->start_angle) - kTwoPi) < 1e-5;
 }
 
 int check_pcurve_closed(pcurve *pc, int *closed, double range[2])

@@ -57,8 +57,7 @@ int conic_segments(const conic *c, double factor)
 // knots 0, 1, ..., n - 1 (the store's string pcurve).
 int string_points_pcurve(const string *s, pcurve **out)
 {
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 || !s->sections[0].points)
         return -1;
     const int n = s->sections[0].npoints;
     std::vector<double> poles((size_t)4 * n), knots((size_t)n);
@@ -106,8 +105,7 @@ int copy_with_knots(const pcurve *pc, int as_nurbs, pcurve **out)
 
 double dist2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 // Centre and unit normal of an arc in model space.
@@ -126,10 +124,14 @@ namespace {
 const char *conic_word(const conic *c)
 {
     switch (c->type) {
-    case 'a': return "arc";
-    case 'e': return "ellipse";
-    case 'h': return "hyperbola";
-    default: return "parabola";
+    case 'a':
+        return "arc";
+    case 'e':
+        return "ellipse";
+    case 'h':
+        return "hyperbola";
+    default:
+        return "parabola";
     }
 }
 }  // namespace
@@ -298,8 +300,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         double s1, s2, X1[3];
         if (util_intersect_lines_3d(E, E + 3, E + 6, E + 9, &s1, &s2, X1) != 1)
             return -1;
-        poles = {0, 0, 0, 1, X1[0] - E[0], X1[1] - E[1], X1[2] - E[2], 1,
-                 E[6] - E[0], E[7] - E[1], E[8] - E[2], 1};
+        poles = {0, 0, 0, 1, X1[0] - E[0], X1[1] - E[1], X1[2] - E[2], 1, E[6] - E[0], E[7] - E[1], E[8] - E[2], 1};
         for (int i = 0; i < 3; i++)
             origin[i] = E[i];
         knots = {start, start, end, end};
@@ -310,8 +311,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
     if (c->type == 'p' || c->type == 'h') {
         // Far from the model origin the poles are kept relative to the
         // start, so that their digits go to the shape.
-        if (std::fabs(origin[0]) > 1000 || std::fabs(origin[1]) > 1000 ||
-            std::fabs(origin[2]) > 1000) {
+        if (std::fabs(origin[0]) > 1000 || std::fabs(origin[1]) > 1000 || std::fabs(origin[2]) > 1000) {
             const double P0[3] = {poles[0], poles[1], poles[2]};
             for (int i = 0; i < npoints; i++)
                 for (int x = 0; x < 3; x++)
@@ -329,8 +329,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
                 poles[(size_t)4 * i + 3] = (w0 > 1e-6) ? poles[(size_t)4 * i + 3] / w0 : 1.0;
     }
     const double range[2] = {knots.front(), knots.back()};
-    *out = create_pcurve(702, 2, npoints, poles.data(), knots.data(), origin, 0, range, 0, 1, 0, 0,
-                         0);
+    *out = create_pcurve(702, 2, npoints, poles.data(), knots.data(), origin, 0, range, 0, 1, 0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -339,8 +338,7 @@ int convert_arc_to_pcurve(const conic *c, double tol, pcurve **out)
     if (!c || c->type != 'a')
         return -1;
     int degree = 0, segments = 0;
-    if (calc_arc_pcurve_segments(c->hmajor, c->end_angle - c->start_angle, tol, &degree,
-                                 &segments) != 0)
+    if (calc_arc_pcurve_segments(c->hmajor, c->end_angle - c->start_angle, tol, &degree, &segments) != 0)
         return -1;
     return build_arc_pcurve(c, degree, segments, out);
 }
@@ -426,8 +424,7 @@ int convert_pcurve_to_arc(pcurve *pc, double tol, conic **out)
         const double d[3] = {Q[0] - C[0], Q[1] - C[1], Q[2] - C[2]};
         // On the circle, and in its plane: a helix or a saddle curve can
         // keep its distance from the centre while leaving the plane.
-        if (std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t ||
-            std::fabs(util_dot_vector_point(d, N)) > t)
+        if (std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t || std::fabs(util_dot_vector_point(d, N)) > t)
             ok = 0;
     }
     if (ok && closed) {

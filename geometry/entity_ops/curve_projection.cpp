@@ -36,8 +36,7 @@ double arc_margin(double span, int near_circle)
 
 }  // namespace
 
-int project_point_to_arc(const conic *c, const double point[3], double foot[3], double *param,
-                         double *dist)
+int project_point_to_arc(const conic *c, const double point[3], double foot[3], double *param, double *dist)
 {
     const double r = c->hmajor, s = c->start_angle, e = c->end_angle;
     const double vx = c->vertex.x, vy = c->vertex.y, vz = c->vertex.z;
@@ -90,23 +89,20 @@ int project_point_to_arc(const conic *c, const double point[3], double foot[3], 
     const double fa = opposite ? a + kPi : a;
     const double local[3] = {vx + r * std::cos(fa), vy + r * std::sin(fa), vz};
     for (int i = 0; i < 3; i++)
-        foot[i] = c->orient[i][0] * local[0] + c->orient[i][1] * local[1] +
-                  c->orient[i][2] * local[2];
+        foot[i] = c->orient[i][0] * local[0] + c->orient[i][1] * local[1] + c->orient[i][2] * local[2];
     util_distance_3d(foot, point, dist);
     *param = q;
     return 0;
 }
 
-int project_point_to_conic_section(const conic *c, const double point[3], double foot[3],
-                                   double *param, double *dist)
+int project_point_to_conic_section(const conic *c, const double point[3], double foot[3], double *param, double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, point, foot, param, dist);
     return find_conic_section_foot(c, point, 1e-6, 1, foot, param, dist);
 }
 
-int project_point_to_conic(const conic *c, const double point[3], double foot[3], double *param,
-                           double *dist)
+int project_point_to_conic(const conic *c, const double point[3], double foot[3], double *param, double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, point, foot, param, dist);
@@ -115,8 +111,7 @@ int project_point_to_conic(const conic *c, const double point[3], double foot[3]
     return -1;
 }
 
-int project_point_to_string(const string *s, const double point[3], double foot[3],
-                            double *param, double *dist)
+int project_point_to_string(const string *s, const double point[3], double foot[3], double *param, double *dist)
 {
     if (!s || s->nsections <= 0 || !s->sections)
         return -1;
@@ -128,8 +123,7 @@ int project_point_to_string(const string *s, const double point[3], double foot[
             continue;
         for (int i = 1; i < sec.npoints; i++) {
             double f[3], t, d;
-            util_project_point_to_line(sec.points + 3 * (i - 1), sec.points + 3 * i, point, 3, f,
-                                       &t, &d);
+            util_project_point_to_line(sec.points + 3 * (i - 1), sec.points + 3 * i, point, 3, f, &t, &d);
             const int first = (i == 1), last = (i == sec.npoints - 1);
             const int accept = (t >= 0.0 && t <= 1.0) || (t <= 0.0 && prev_t > 0.0) ||
                                (s->nsections == 1 && ((first && t < 0.0) || (last && t > 1.0)));
@@ -147,24 +141,20 @@ int project_point_to_string(const string *s, const double point[3], double foot[
     return best < 9e9 ? 0 : -1;
 }
 
-int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], double *param,
-                            double *dist)
+int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], double *param, double *dist)
 {
     return invert_point_on_pcurve(pc, point, 1e-6, foot, param, dist);
 }
 
-int project_point_to_curve(void *record, int type, const double point[3], double foot[3],
-                           double *param, double *dist)
+int project_point_to_curve(void *record, int type, const double point[3], double foot[3], double *param, double *dist)
 {
     if (!record)
         return -1;
     switch (type) {
     case CONIC:
-        return project_point_to_conic(static_cast<const conic *>(record), point, foot, param,
-                                      dist);
+        return project_point_to_conic(static_cast<const conic *>(record), point, foot, param, dist);
     case STRING:
-        return project_point_to_string(static_cast<const string *>(record), point, foot, param,
-                                       dist);
+        return project_point_to_string(static_cast<const string *>(record), point, foot, param, dist);
     case PCURVE:
         return project_point_to_pcurve(static_cast<pcurve *>(record), point, foot, param, dist);
     default:
@@ -172,11 +162,10 @@ int project_point_to_curve(void *record, int type, const double point[3], double
     }
 }
 
-int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3],
-                               double *param, double *dist)
+int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                               double *dist)
 {
     if (!entries || id < 0 || !entries[id].header)
         return -1;
-    return project_point_to_curve(entries[id].entity, entries[id].header->entity_type, point,
-                                  foot, param, dist);
+    return project_point_to_curve(entries[id].entity, entries[id].header->entity_type, point, foot, param, dist);
 }

@@ -118,12 +118,10 @@ int reorthonormalise_rows(double L[9])
         return -1;
     double *r0 = L, *r1 = L + 3, *r2 = L + 6;
     if (std::fabs(L[5]) > std::fabs(L[8])) {
-        if (util_unit_cross_product(r0, r1, r2, 1e-6) != 0 ||
-            util_unit_cross_product(r2, r0, r1, 1e-6) != 0)
+        if (util_unit_cross_product(r0, r1, r2, 1e-6) != 0 || util_unit_cross_product(r2, r0, r1, 1e-6) != 0)
             return -1;
     } else {
-        if (util_unit_cross_product(r2, r0, r1, 1e-6) != 0 ||
-            util_unit_cross_product(r0, r1, r2, 1e-6) != 0)
+        if (util_unit_cross_product(r2, r0, r1, 1e-6) != 0 || util_unit_cross_product(r0, r1, r2, 1e-6) != 0)
             return -1;
     }
     return 0;
@@ -184,8 +182,7 @@ void util_euler_angles_to_matrix(const double angles[3], double M[9])
     M[8] = ca * cb;
 }
 
-void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3],
-                            double work[9], int *found)
+void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3], double work[9], int *found)
 {
     *found = 0;
     for (int ia = 0; ia < 2; ia++)

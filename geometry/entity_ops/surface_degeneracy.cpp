@@ -154,8 +154,7 @@ int get_face_uv_box(const face *f, double box[4])
     return 0;
 }
 
-void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode,
-                                      int *vcode, double box[4])
+void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode, int *vcode, double box[4])
 {
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return;
@@ -172,8 +171,7 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
         check_srevolution_poles(static_cast<const srevolution *>(record), tol, ucode, vcode, box);
         return;
     case RSURFACE:
-        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode,
-                                      box);
+        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode, box);
         return;
     case PLANE:
         *ucode = *vcode = 0;

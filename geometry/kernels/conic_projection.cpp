@@ -53,8 +53,8 @@ void search_range(const conic *c, int entity_rules, double *t0, double *t8)
 
 }  // namespace
 
-int find_conic_section_foot(const conic *c, const double Q[3], double tol, int entity_rules,
-                            double foot[3], double *param, double *dist)
+int find_conic_section_foot(const conic *c, const double Q[3], double tol, int entity_rules, double foot[3],
+                            double *param, double *dist)
 {
     double t0, t8;
     search_range(c, entity_rules, &t0, &t8);
@@ -128,8 +128,7 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
             dA = fv;
             gA = fv / g;
         }
-        if ((std::fabs(dA) < tol && std::fabs(dB) < tol) ||
-            (std::fabs(B - A) < tol && std::fabs(gA - gB) < tol)) {
+        if ((std::fabs(dA) < tol && std::fabs(dB) < tol) || (std::fabs(B - A) < tol && std::fabs(gA - gB) < tol)) {
             tt = 0.5 * (A + B);
         } else {
             ratio = gA / (gA - gB);
@@ -137,8 +136,7 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
                 ratio = std::fmin(0.95, std::fmax(0.05, ratio));
             tt = A + (B - A) * ratio;
         }
-        if (entity_rules && c->type == 'e' &&
-            (tt < c->start_angle - 3.14 || tt > c->end_angle + 3.14)) {
+        if (entity_rules && c->type == 'e' && (tt < c->start_angle - 3.14 || tt > c->end_angle + 3.14)) {
             if (full_turn) {
                 if (dA < 0.0)
                     tt = A - kPi / 2;
@@ -157,16 +155,16 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
     return -1;
 }
 
-int project_point_to_conic_section_tol(const conic *c, const double Q[3], double tol,
-                                       double foot[3], double *param, double *dist)
+int project_point_to_conic_section_tol(const conic *c, const double Q[3], double tol, double foot[3], double *param,
+                                       double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, Q, foot, param, dist);
     return find_conic_section_foot(c, Q, tol, 0, foot, param, dist);
 }
 
-int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, double foot[3],
-                               double *param, double *dist)
+int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, double foot[3], double *param,
+                               double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, Q, foot, param, dist);
@@ -175,15 +173,14 @@ int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, do
     return -1;
 }
 
-int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol,
-                               double foot[3], double *t, double *dist)
+int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol, double foot[3], double *t,
+                               double *dist)
 {
     if (!record)
         return -1;
     switch (entity_type) {
     case 2:
-        return project_point_to_conic_tol(static_cast<const conic *>(record), X, tol, foot, t,
-                                          dist);
+        return project_point_to_conic_tol(static_cast<const conic *>(record), X, tol, foot, t, dist);
     case 3:
         return project_point_to_string(static_cast<const string *>(record), X, foot, t, dist);
     case 6:
@@ -193,8 +190,7 @@ int project_point_to_curve_tol(void *record, int entity_type, const double X[3],
     }
 }
 
-int project_point_to_generator(const generator *g, const double Q[3], double foot[3],
-                               double *param, double *dist)
+int project_point_to_generator(const generator *g, const double Q[3], double foot[3], double *param, double *dist)
 {
     if (!g || !g->curve)
         return -1;
@@ -202,8 +198,7 @@ int project_point_to_generator(const generator *g, const double Q[3], double foo
     case 2:
         return project_point_to_conic(static_cast<const conic *>(g->curve), Q, foot, param, dist);
     case 3:
-        return project_point_to_string(static_cast<const string *>(g->curve), Q, foot, param,
-                                       dist);
+        return project_point_to_string(static_cast<const string *>(g->curve), Q, foot, param, dist);
     case 6:
         return project_point_to_pcurve(static_cast<pcurve *>(g->curve), Q, foot, param, dist);
     default:
@@ -211,8 +206,7 @@ int project_point_to_generator(const generator *g, const double Q[3], double foo
     }
 }
 
-int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve_piece *table2,
-                              int index2)
+int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve_piece *table2, int index2)
 {
     const curve_piece &a = table1[index1], &b = table2[index2];
     // The sign of (X - O) . n for the four end combinations: one side of
@@ -224,8 +218,7 @@ int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve
         int neg = 0, pos = 0;
         for (int i = 0; i < 2; i++)
             for (int j = 0; j < 2; j++) {
-                const double d[3] = {pts[i][0] - org[j][0], pts[i][1] - org[j][1],
-                                     pts[i][2] - org[j][2]};
+                const double d[3] = {pts[i][0] - org[j][0], pts[i][1] - org[j][1], pts[i][2] - org[j][2]};
                 const double v = d[0] * nrm[j][0] + d[1] * nrm[j][1] + d[2] * nrm[j][2];
                 neg += v < 0.0;
                 pos += v > 0.0;

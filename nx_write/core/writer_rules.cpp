@@ -142,4 +142,3 @@ int normalise_hyperbola_angles(double *start, double *end)
     }
     return 0;
 }
-

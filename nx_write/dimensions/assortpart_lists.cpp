@@ -110,9 +110,8 @@ int assortpart_lists::create(bool aid, bool checked, tag_t *tag)
     return status;
 }
 
-void add_assortpart_drawing_graphics(const dimension2 *d, int id, double u, double v,
-                                     const std::vector<bool> &drawn, bool skip_frames,
-                                     assortpart_lists &lists)
+void add_assortpart_drawing_graphics(const dimension2 *d, int id, double u, double v, const std::vector<bool> &drawn,
+                                     bool skip_frames, assortpart_lists &lists)
 {
     for (int g = 0; g < d->ngraphics && d->graphics; g++) {
         const dim2_graphics *gr = d->graphics[g];

@@ -146,8 +146,10 @@ bool one_line_tolerance_text(const Gco_char_block2 *b)
             int c = s->gco_chars[k];
             if (!(c == ',' || c == '.' || c == '(' || c == ')' || c == ' ' || (c >= '0' && c <= '9'))) {
                 if (nx_writer.debug)
-                    progress_debug("<DIM_INFO> - Suffix text contains char '%c'(%d), non tolerance "
-                                   "type assumed\n", c > 31 && c < 127 ? c : '?', c);
+                    progress_debug(
+                        "<DIM_INFO> - Suffix text contains char '%c'(%d), non tolerance "
+                        "type assumed\n",
+                        c > 31 && c < 127 ? c : '?', c);
                 return false;
             }
         }
@@ -271,8 +273,7 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int i, int r, int unused
                     aspect *= fa.aspect;
                     from_table = true;
                     if (nx_writer.debug)
-                        progress_debug("<DIM_INFO> - Aspect ratio for font_id %d set to %f\n",
-                                       p.font_id, aspect);
+                        progress_debug("<DIM_INFO> - Aspect ratio for font_id %d set to %f\n", p.font_id, aspect);
                     break;
                 }
         if (!from_table && strncmp(nx_font, "krw_", 4) == 0 && std::fabs(aspect - 1) < 0.001)
@@ -283,8 +284,8 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int i, int r, int unused
     if (krw && e.no_gap_adjust) {
         mpr[r + 2] = std::fabs(aspect - 1) < 1e-8 ? spacing : spacing * aspect * e.gap_aspect_fac;
         if (nx_writer.debug)
-            progress_debug("<DIM_INFO> - Adj gap fac = %f, (inter_char = %f, aspect = %f)\n",
-                           mpr[r + 2], spacing, aspect);
+            progress_debug("<DIM_INFO> - Adj gap fac = %f, (inter_char = %f, aspect = %f)\n", mpr[r + 2], spacing,
+                           aspect);
     } else {
         double gap = spacing / 1.333;
         int rule = step_gap_rule(e);
@@ -357,16 +358,26 @@ int arrow_type(const dim2_term_symbol *a, int current, bool second)
 int tolerance_style(int type)
 {
     switch (type) {
-    case 1: return 2;
-    case 2: return 10;
-    case 3: return 3;
-    case 4: return 11;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    case 9: return 8;
-    case 10: return 9;
-    default: return 4;
+    case 1:
+        return 2;
+    case 2:
+        return 10;
+    case 3:
+        return 3;
+    case 4:
+        return 11;
+    case 6:
+        return 5;
+    case 7:
+        return 6;
+    case 8:
+        return 7;
+    case 9:
+        return 8;
+    case 10:
+        return 9;
+    default:
+        return 4;
     }
 }
 
@@ -381,8 +392,7 @@ int units_code(const char *units, int current)
 
 }  // namespace
 
-int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_id, int site,
-                     dimension2 *record)
+int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_id, int site, dimension2 *record)
 {
     (void)unused;
     const dim_text_env &e = env();
@@ -431,7 +441,7 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
                     value_fixed = true;
                 }
             } else {
-                value_text = blk;   // a later value block replaces the fallback
+                value_text = blk;  // a later value block replaces the fallback
             }
         } else if (type == 2 || type == 3) {
             if (!tol_set)
@@ -454,8 +464,8 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     uf5523(ci, cr);
 
     // Graphics survey.
-    const dim2_graphics *dim1 = nullptr, *dim2 = nullptr, *ext1 = nullptr, *ext2 = nullptr,
-                        *lead1 = nullptr, *lead2 = nullptr;
+    const dim2_graphics *dim1 = nullptr, *dim2 = nullptr, *ext1 = nullptr, *ext2 = nullptr, *lead1 = nullptr,
+                        *lead2 = nullptr;
     int j = 0, k = 0, l = 0;
     bool any_known = false;
     for (int g = 0; g < R->ngraphics && R->graphics; g++) {
@@ -673,7 +683,7 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
                 if ((!krw || !e.use_dim_angle) &&
                     ((R->appearance && R->appearance->standard == 0) || (krw && units_one))) {
                     mpi[9] = 3;
-                    line_between = true;   // MPI[92], line between arrows
+                    line_between = true;  // MPI[92], line between arrows
                     if (vt->text_to_dim_line_dist == 0) {
                         const dim2_subtext *s0 = vt->nstxt > 0 && vt->stxt ? vt->stxt[0] : nullptr;
                         mpr[6] = s0 ? s0->params.height / e.txt_to_dimline_fac : 0.1;
@@ -693,10 +703,11 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     }
     if (R->appearance) {
         const dim2_appearance *ap = R->appearance;
-        mpi[19] = ap->dual_mode_display >= 1 && ap->dual_mode_display <= 3
-                      ? (ap->dual_mode_position == 1 ? 1 : ap->dual_mode_position == 2 ? 3
-                         : ap->dual_mode_position == 4 ? 4 : 2)
-                      : 5;
+        mpi[19] = ap->dual_mode_display >= 1 && ap->dual_mode_display <= 3 ? (ap->dual_mode_position == 1   ? 1
+                                                                              : ap->dual_mode_position == 2 ? 3
+                                                                              : ap->dual_mode_position == 4 ? 4
+                                                                                                            : 2)
+                                                                           : 5;
         if (dv) {
             mpi[20] = units_code(dv->units, mpi[20]);
             mpi[21] = dv->value_show >= 1 && dv->value_show <= 4 ? dv->value_show : 1;
@@ -712,11 +723,11 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     if (arrow2)
         mpi[37] = arrow_type(arrow2, mpi[37], true);
     if (v == 1) {
-        mpi[32] = (arrow1 && arrow1->assoc_graphics != -1 && dim2 &&
-                   R->graphics[arrow1->assoc_graphics] == dim2) ||
+        mpi[32] = (arrow1 && arrow1->assoc_graphics != -1 && dim2 && R->graphics[arrow1->assoc_graphics] == dim2) ||
                           (j == 1 && arrow1 && arrow1->location == 2)
                       ? 3
-                      : j < 2 ? 2 : 1;
+                  : j < 2 ? 2
+                          : 1;
     } else if (v == 2 || j > 1) {
         mpi[32] = 1;
     }

@@ -50,8 +50,7 @@ int set_dim2_create_width_ug(int width)
         const int entries[] = {44, 47, 50, 53, 56, 59, 81, 84, 87, 90};
         for (int n : entries)
             mpi[n - 1] = width + 1;
-        status = check_uf_status("UF_DRF_set_preferences",
-                                 UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+        status = check_uf_status("UF_DRF_set_preferences", UF_DRF_set_preferences(mpi, mpr, radius, diameter));
     }
     if (nx_writer.debug)
         progress_debug("<INFO> - Dim2 width set to %d\n", width);
@@ -64,7 +63,7 @@ struct leader_info {
     int gid;
     double start[3], end[3];
     double length;
-    int orient;   // 1 horizontal, 2 vertical, 3 oblique
+    int orient;  // 1 horizontal, 2 vertical, 3 oblique
 };
 
 double dist2(const double a[2], double x, double y)
@@ -121,7 +120,8 @@ int set_leader_stub_length_ug(gco_data *entries, int id)
         for (size_t i = 0; i < info.size(); i++) {
             const leader_info &li = info[i];
             progress_debug("DEBUG : leader_info[%d].gid = %d\n", (int)i, li.gid);
-            progress_debug("DEBUG : leader_info[%d].start = (%f %f %f)\n", (int)i, li.start[0], li.start[1], li.start[2]);
+            progress_debug("DEBUG : leader_info[%d].start = (%f %f %f)\n", (int)i, li.start[0], li.start[1],
+                           li.start[2]);
             progress_debug("DEBUG : leader_info[%d].end = (%f %f %f)\n", (int)i, li.end[0], li.end[1], li.end[2]);
             progress_debug("DEBUG : leader_info[%d].length = %f\n", (int)i, li.length);
             progress_debug("DEBUG : leader_info[%d].orient = %d\n", (int)i, li.orient);

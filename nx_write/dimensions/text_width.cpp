@@ -197,7 +197,6 @@ void fit_dim2_text_spacing(dimension2 *d)
         }
     }
     Gco_char_block2 *first = d->text[0];
-    if (reference && first && first->nstxt > 0 && first->stxt && first->stxt[0] &&
-        reference != first->stxt[0])
+    if (reference && first && first->nstxt > 0 && first->stxt && first->stxt[0] && reference != first->stxt[0])
         first->stxt[0]->params.inter_char_spacing = reference->params.inter_char_spacing;
 }

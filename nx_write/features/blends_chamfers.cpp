@@ -372,8 +372,8 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
         // The first attempt takes one listed edge per fillet edge record.
         const int first_count = n < rec->num_fillet_edges ? n : rec->num_fillet_edges;
         tag_t made = NULL_TAG;
-        const int first = variable_blend_list(entries, num_ents, bodies[j], rec, list, first_count, -1,
-                                              reversed.data(), &cliff, &made);
+        const int first = variable_blend_list(entries, num_ents, bodies[j], rec, list, first_count, -1, reversed.data(),
+                                              &cliff, &made);
         check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&list));
         if (first == 0 && made != NULL_TAG) {
             *feature_tag = made;
@@ -400,10 +400,9 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
                 } else if (r > 0 && ribbon) {
                     body_status = 0;
                     tag_t again = NULL_TAG;
-                    const int s2 = check_uf_status(
-                        "Failure to blend body",
-                        variable_blend_list(entries, num_ents, bodies[j], rec, ribbon, r, before,
-                                            ribbon_reversed.data(), &cliff, &again));
+                    const int s2 = check_uf_status("Failure to blend body",
+                                                   variable_blend_list(entries, num_ents, bodies[j], rec, ribbon, r,
+                                                                       before, ribbon_reversed.data(), &cliff, &again));
                     if (s2 == 0 && again != NULL_TAG) {
                         *feature_tag = again;
                         report_blend(again, bodies[j], c);
