@@ -22,8 +22,7 @@ namespace {
 
 int op_type(const gco_block *s, int id)
 {
-    if (id < 0 || id >= s->num_ents || s->gco_data[id].he_id < 0 || !s->gco_data[id].header ||
-        !s->gco_data[id].entity)
+    if (id < 0 || id >= s->num_ents || s->gco_data[id].he_id < 0 || !s->gco_data[id].header || !s->gco_data[id].entity)
         return -1;
     return s->gco_data[id].header->entity_type;
 }

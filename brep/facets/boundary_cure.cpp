@@ -13,7 +13,10 @@
 namespace {
 
 // Loop-order position k of an edge of n points in its stored order.
-int stored_index(int k, int n, bool along) { return along ? k : n - 1 - k; }
+int stored_index(int k, int n, bool along)
+{
+    return along ? k : n - 1 - k;
+}
 
 // Removes the points at loop-order positions first .. last (inclusive) from
 // the edge: t, ipts and both faces' u,v blocks, which keep their layout.
@@ -65,7 +68,7 @@ void count_polygon_self_intersections(const double *points, int m, int *first_se
             const double w = (w0[0] * d1[1] - w0[1] * d1[0]) / cross;
             if (r < 0.0 || r > 1.0 || w < 0.0 || w > 1.0)
                 continue;
-            const bool inside_r = r > 1e-6 && r < 0.999999, inside_w = w > 1e-6 && w < 0.999999;
+            const bool inside_r = r > 1e-6 && r<0.999999, inside_w = w> 1e-6 && w < 0.999999;
             if (!inside_r && !inside_w)
                 continue;
             if (++*count == 1) {

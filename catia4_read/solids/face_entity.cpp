@@ -23,8 +23,7 @@ namespace {
 
 bool entry_is(const gco_data *entries, int ngco, int id, int type)
 {
-    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type &&
-           entries[id].entity;
+    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type && entries[id].entity;
 }
 
 // The map entry of the element an entry was read from, when it names that
@@ -95,7 +94,6 @@ void take_face_apart(gco_data *entries, int ngco, int face_id, int jent, int32_t
     if (gco_ids && jent > 0 && jent < -gco_ids[0])
         gco_ids[jent] = -1;
 }
-
 
 // The vertex at which position k's edge ends (starts, with at_start) in
 // loop direction; a vertex position names its vertex; -1 for none.

@@ -140,8 +140,8 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
     return out->npoints() >= 2 ? 0 : -1;
 }
 
-int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first,
-                           int last, double tol, double *q, double *r, cat_polygon *out)
+int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first, int last,
+                           double tol, double *q, double *r, cat_polygon *out)
 {
     if (p < 1 || m < 1)
         return -1;

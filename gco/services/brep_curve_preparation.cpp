@@ -20,8 +20,7 @@ namespace {
 
 int live_type(const gco_data *entries, int count, int id)
 {
-    if (id < 0 || id >= count || entries[id].he_id < 0 || !entries[id].header ||
-        !entries[id].entity)
+    if (id < 0 || id >= count || entries[id].he_id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
     return entries[id].header->entity_type;
 }
