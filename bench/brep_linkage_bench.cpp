@@ -21,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "bench/bench_store.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -32,12 +33,11 @@ struct ngon_pyramid {
     explicit ngon_pyramid(int n)
     {
         init_gco_block(&store, 1);
-        const double pi = 4 * std::atan(1.0);
         prmd *p = create_prmd(0);
         p->num_curves = n;
         p->curve_ids = static_cast<int32_t *>(std::malloc(n * sizeof(int32_t)));
         for (int k = 0; k < n; k++) {
-            const double a = 2 * pi * k / n, b = 2 * pi * (k + 1) / n;
+            const double a = 2 * QX_PI * k / n, b = 2 * QX_PI * (k + 1) / n;
             p->curve_ids[k] = bench_store_add(&store, STRING,
                                               create_string(302, 10 * std::cos(a), 10 * std::sin(a), 0.0,
                                                             10 * std::cos(b), 10 * std::sin(b), 0.0, 304));

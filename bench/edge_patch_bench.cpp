@@ -17,6 +17,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "tests/brep/brep_test_store.h"
 
 namespace {
@@ -53,7 +54,7 @@ struct edge_bench_store {
             const double a0 = 0.1 + 0.01 * (i % 29), a1 = a0 + 2.4;
             const double c[3] = {cx, cy, 0};
             const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-            circles.push_back(add(CONIC, create_conic(200, c, r, 0.0, 6.283185307179586, id)));
+            circles.push_back(add(CONIC, create_conic(200, c, r, 0.0, QX_TWO_PI, id)));
             // Three cubic segments round the arc, junctions pushed 1e-3 out.
             std::vector<double> p;
             const double da = (a1 - a0) / 3, k = 4.0 / 3.0 * std::tan(da / 4);

@@ -23,10 +23,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double kEdgePi = 3.14159265358979323846;
 
 // A store of six surfaces (ids 0 .. 5) and the edge curves after them.
 struct edge_bench_store {
@@ -52,7 +51,7 @@ void add_entry(edge_bench_store &b, int type, void *record)
 // at u = fixed, from angle a0 to a1.
 conic *bench_parallel(edge_bench_store &b, int s, double fixed, double a0, double a1)
 {
-    const double uv[6] = {fixed, 0.0, fixed, kEdgePi / 2, fixed, kEdgePi};
+    const double uv[6] = {fixed, 0.0, fixed, QX_PI / 2, fixed, QX_PI};
     double P[9];
     eval_gco_surface(b.entries(), s, 3, uv, P);
     double c[3], x[3], y[3], z[3], r = 0.0;

@@ -2,6 +2,8 @@
 // facet_point_matching_occt.h.
 #include "bench/facet_point_matching_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <Poly_MergeNodesTool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <gp_XYZ.hxx>
@@ -10,7 +12,7 @@
 
 int occt_merge_facet_nodes(const double *points, int n, double tol)
 {
-    Poly_MergeNodesTool tool(M_PI, tol, n / 3);
+    Poly_MergeNodesTool tool(QX_PI, tol, n / 3);
     tool.SetMergeOpposite(true);
     tool.SetDropDegenerative(false);
     for (int i = 0; i + 2 < n; i += 3) {

@@ -20,6 +20,7 @@
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/os/math_constants.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/nx_part_builder.h"
 
@@ -83,7 +84,7 @@ int torus_grid_solid(void)
     for (int i = 0; i < ALONG; i++)
         for (int j = 0; j < AROUND; j++) {
             int k = at(i, j);
-            double u = 2 * M_PI * i / ALONG, v = 2 * M_PI * j / AROUND;
+            double u = 2 * QX_PI * i / ALONG, v = 2 * QX_PI * j / AROUND;
             // A surface per face, as the kernel keeps them: the curves of
             // an edge on the two faces beside it then stay apart.
             double major = MAJOR, minor = MINOR;

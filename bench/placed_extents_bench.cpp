@@ -14,6 +14,7 @@
 #include "gco/transforms/placed_extents.h"
 
 #include "bench/store_entries.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void build_ditto_store(gco_block &s, int details, int k, int classes)
         int32_t m[3];
         for (int i = 0; i < 3; i++) {
             const double c[3] = {double(d), double(i), 0.0};
-            m[i] = bench_append(&s, CONIC, create_conic(200, c, 0.5, 0.0, 2 * M_PI, orient));
+            m[i] = bench_append(&s, CONIC, create_conic(200, c, 0.5, 0.0, 2 * QX_PI, orient));
         }
         int detail_id = bench_append(&s, DETAIL, create_detail(2700, 3, m));
         for (int i = 0; i < k; i++) {

@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "platform/os/math_constants.h"
 
 #ifdef QX_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>
@@ -32,7 +33,6 @@
 namespace {
 
 const int kListPoints = 10000;
-const double kListTau = 6.283185307179586;
 
 struct list_surface {
     entity_header header{};
@@ -67,7 +67,7 @@ list_surface &list_surface_of(int kind)
             uv[2 * i] = r * (0.05 + 0.9 * g);
             uv[2 * i + 1] = r * (0.5 + 0.4 * std::sin(3.0 * g));
         } else {
-            uv[2 * i] = 2.0 * kListTau * g;
+            uv[2 * i] = 2.0 * QX_TWO_PI * g;
             uv[2 * i + 1] = 0.3 + 4.0 * g;
         }
     }

@@ -23,6 +23,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/math_constants.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/surface_projection_occt.h"
 #endif
@@ -30,7 +31,6 @@
 namespace {
 
 const int kProjPoints = 100000;
-const double kTau = 6.283185307179586;
 
 // One surface entry with its points.
 struct bench_surface {
@@ -68,7 +68,7 @@ void *make_kind_record(int kind, int *type)
         conic *arc = create_conic(200, centre, kBenchArcRadius, 0.0, kBenchArcSpan, xz);
         generator *g = create_generator(1200, 2, (void **)&arc);
         string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
-        srevolution *s = create_srevolution(1300, 0.0, kTau, &axis, &g);
+        srevolution *s = create_srevolution(1300, 0.0, QX_TWO_PI, &axis, &g);
         free_conic(&arc);
         free_generator(&g);
         free_string(&axis);
@@ -92,8 +92,8 @@ void *make_kind_record(int kind, int *type)
 void kind_ranges(int kind, double r[4])
 {
     static const double ranges[BENCH_KINDS][4] = {
-        {-10, 10, -10, 10},     {0.5, 9.5, 0, kTau}, {-1.4, 1.4, 0, kTau}, {0, kTau, 0, kTau},
-        {0.15, 6.6, 0.15, 6.6}, {0.1, 2.4, 0, kTau}, {0.1, 2.4, 0.5, 9.5},
+        {-10, 10, -10, 10},     {0.5, 9.5, 0, QX_TWO_PI}, {-1.4, 1.4, 0, QX_TWO_PI}, {0, QX_TWO_PI, 0, QX_TWO_PI},
+        {0.15, 6.6, 0.15, 6.6}, {0.1, 2.4, 0, QX_TWO_PI}, {0.1, 2.4, 0.5, 9.5},
     };
     for (int i = 0; i < 4; i++)
         r[i] = ranges[kind][i];

@@ -12,6 +12,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -51,9 +52,9 @@ int close_net(const probe_net &n, gco_block *store, gco_block *table)
 // turns from angle 0 at radius r in z: 2 spans + 1 poles.
 void arc_row(double r, int quarters, double z, std::vector<double> *poles)
 {
-    const double pi = 4 * std::atan(1.0), w = std::sqrt(0.5);
+    const double w = std::sqrt(0.5);
     for (int j = 0; j <= 2 * quarters; j++) {
-        const double a = j * pi / 4, scale = j % 2 ? r / w : r;
+        const double a = j * QX_PI / 4, scale = j % 2 ? r / w : r;
         poles->insert(poles->end(), {scale * std::cos(a), scale * std::sin(a), z, j % 2 ? w : 1.0});
     }
 }

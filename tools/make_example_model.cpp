@@ -24,6 +24,7 @@
 // (make_example_annotations.cpp). With --drafting, the drafting example
 // (tmw_drafting_model). With --details, the details example
 // (make_example_model_details.cpp).
+#include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
 #include "tests/support/cat_model_writer.h"
@@ -89,10 +90,10 @@ tmw_model solids_model()
     tmw_add_solide(m, "BOX", 3, {tmw_solide_body{{6}, box, {1, 1, 1, 1, 1, 1}}},
                    {tmw_solid_mass_sub(24, box_cog, 52, TMW_AIX)});
     const double centre[2] = {6, 0}, cyl_cog[3] = {6, 0, 1};
-    const double r = 1.5, h = 2, pi = 3.14159265358979323846;
+    const double r = 1.5, h = 2;
     const std::vector<int> cylinder = tmw_add_cylinder_faces(m, centre, r, h);
     tmw_add_solide(m, "CYLINDER", 3, {tmw_solide_body{{6}, cylinder, {1, 1, 1, 1, 1, 1}}},
-                   {tmw_solid_mass_sub(pi * r * r * h, cyl_cog, 2 * pi * r * h + 2 * pi * r * r, TMW_AIX)});
+                   {tmw_solid_mass_sub(QX_PI * r * r * h, cyl_cog, 2 * QX_PI * r * h + 2 * QX_PI * r * r, TMW_AIX)});
     return m;
 }
 

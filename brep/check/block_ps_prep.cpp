@@ -25,14 +25,13 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The entry's type when it is live with a record, else -1.
 int live_type(const gco_block *store, int id)
@@ -109,7 +108,7 @@ bool long_conic_generator(const gco_block *store, int face_id, double *middle)
     if (!s->generator || s->generator->type != 2 || !s->generator->curve)
         return false;
     const conic *c = static_cast<const conic *>(s->generator->curve);
-    if (!(c->end_angle - c->start_angle > kPi))
+    if (!(c->end_angle - c->start_angle > QX_PI))
         return false;
     *middle = 0.5 * (c->start_angle + c->end_angle);
     return true;

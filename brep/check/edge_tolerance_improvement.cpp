@@ -25,6 +25,7 @@
 #include "geometry/kernels/degree_raising.h"
 #include "geometry/kernels/edge_param_ranges.h"
 #include "geometry/kernels/knot_insertion.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-const double eti_pi = 3.14159265358979323846;
 
 int eti_type(gco_data *entries, int id)
 {
@@ -166,33 +165,33 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     k->hminor = circle ? 0.0 : b;
     // The angles from the edge's vertices on the new conic, moved by whole
     // turns near the old ones where the conic kept its sense.
-    const double m = (2 * eti_pi + old_start - old_end) / 2;
+    const double m = (2 * QX_PI + old_start - old_end) / 2;
     const double ref_start = old_start - m, ref_end = old_end + m;
     const bool follow = along_old || (tcyl && circle);
     const edge *ed = static_cast<const edge *>(entries[edge_id].entity);
     double start = old_start, end = old_end;
     k->start_angle = 0.0;
-    k->end_angle = 2 * eti_pi;
+    k->end_angle = 2 * QX_PI;
     auto angle_of = [&](int vid, double *p) {
         if (eti_type(entries, vid) != VERTEX)
             return false;
         double foot[3], d;
         return project_point_to_conic(k, static_cast<const vertex *>(entries[vid].entity)->org, foot, p, &d) == 0;
     };
-    auto near = [&](double p, double ref) { return p + 2 * eti_pi * std::round((ref - p) / (2 * eti_pi)); };
+    auto near = [&](double p, double ref) { return p + 2 * QX_PI * std::round((ref - p) / (2 * QX_PI)); };
     double p;
     if (angle_of(ed->vertid[0], &p))
         start = follow ? near(p, old_start) : p;
     if (!follow)
-        end = start + 1.999 * eti_pi;
+        end = start + 1.999 * QX_PI;
     if (angle_of(ed->vertid[1], &p))
         end = follow ? near(p, old_end) : p;
     (void)ref_start;
     (void)ref_end;
     if (!(end > start + 1e-6))
-        end += 2 * eti_pi;
-    if (tcyl && end - start > 2 * eti_pi)
-        end -= 2 * eti_pi * std::floor((end - start - 0.001) / (2 * eti_pi));
+        end += 2 * QX_PI;
+    if (tcyl && end - start > 2 * QX_PI)
+        end -= 2 * QX_PI * std::floor((end - start - 0.001) / (2 * QX_PI));
     k->start_angle = start;
     k->end_angle = end;
     return 0;

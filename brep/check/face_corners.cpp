@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-const double fc_pi = 3.14159265358979323846;
 
 const face *fc_face(gco_data *entries, int num_ents, int id)
 {
@@ -96,7 +95,7 @@ int project_point_to_curve_arc_side(gco_data *entries, int curve, const double p
     const conic *c = static_cast<const conic *>(entries[curve].entity);
     if (c->type != 'a' || (*param >= c->start_angle && *param <= c->end_angle))
         return 0;
-    const double t = *param > c->end_angle ? *param - fc_pi : *param + fc_pi;
+    const double t = *param > c->end_angle ? *param - QX_PI : *param + QX_PI;
     if (t < c->start_angle || t > c->end_angle)
         return 0;
     double P[3];
@@ -159,13 +158,13 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
     if (c < -1.0)
         B = 0.0;
     else if (c > 1.0)
-        B = fc_pi;
+        B = QX_PI;
     else if (std::fabs(c + 1.0) < 1e-6)
         B = std::sqrt(2.0 * (c + 1.0));
     else
-        B = fc_pi - std::acos(c);
+        B = QX_PI - std::acos(c);
     *angle = B;
-    if (!(a > 0.0) || !(B > 1e-5 && B < 0.5 * fc_pi) || !(std::sin(B) > 1e-6))
+    if (!(a > 0.0) || !(B > 1e-5 && B < 0.5 * QX_PI) || !(std::sin(B) > 1e-6))
         return 0;
     const double step = 1.5 * a / std::sin(B);
     double rE[2], rEp[2];

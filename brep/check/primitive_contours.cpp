@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_end_points.h"
 #include "geometry/entity_ops/line_pcurves.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ const double kSmallestGap = 1e-8;
 const double kLargestGap = 0.1;
 const double kOnAxis = 1e-4;
 // Arcs that turn less than this stay pcurves.
-const double kSmallestArc = M_PI / 360.0;
+const double kSmallestArc = QX_PI / 360.0;
 
 struct pc_limits {
     double convert, smallest, largest, on_axis;

@@ -21,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,6 @@
 #include <vector>
 
 namespace {
-
-const double sc_two_pi = 6.283185307179586;
-const double sc_pi = 3.14159265358979323846;
 
 bool sc_is_solid(gco_data *entries, int num_ents, int id)
 {
@@ -372,29 +370,29 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         }
         int wedge_face = 0;
         for (int i = 0; i < n; i++) {
-            double angle = sc_two_pi;
+            double angle = QX_TWO_PI;
             int wedge = 0;
             if (f->edgeptr[i] > 0 && calc_face_edge_angle(entries, num_ents, fid, i, a, &angle, &wedge) == 0) {
                 value[i] = angle;
                 wedge_face |= wedge;
             } else {
-                value[i] = sc_two_pi;
+                value[i] = QX_TWO_PI;
             }
         }
         add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_EDGE_ANGLES, "FACE_EDGE_ANGLES", n, value.data(), 'u');
         bool sliver = false;
         if (a > 0.0) {
-            double B = sc_pi, g = 0.0;
+            double B = QX_PI, g = 0.0;
             int v = -1;
             for (int i = 0; i < n; i++)
-                if (value[i] > 0.0 && value[i] < sc_pi && value[i] < B) {
+                if (value[i] > 0.0 && value[i] < QX_PI && value[i] < B) {
                     B = value[i];
                     v = i;
                 }
             double w = 0.0;
             if (wedge_face) {
                 g = 2 * a;
-            } else if (v >= 0 && B < 0.7853981633974483 && f->edgeptr[v] > 0 &&
+            } else if (v >= 0 && B < QX_PI / 4 && f->edgeptr[v] > 0 &&
                        calc_face_sliver_width(entries, num_ents, fid, v, a, &w) == 0) {
                 g = w > 1.1 * a ? 2 * a : std::max(w, 0.0);
             } else {

@@ -35,6 +35,7 @@
 #include "gco/store/shared_types.h"
 #include "gco/store/store_kinds.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,8 +43,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // An iso curve and what it is within the tolerance.
 struct iso_kind {
@@ -662,13 +661,13 @@ int simplify_srevolution(const srevolution *s, double tol, void **out, int *type
     double alpha = std::acos(std::fmax(-1.0, std::fmin(1.0, util_dot_vector_point(dP, a) / len)));
     double axis[3] = {a[0], a[1], a[2]};
     *sense = 1;
-    if (alpha > kPi / 2) {
-        alpha = kPi - alpha;
+    if (alpha > QX_PI / 2) {
+        alpha = QX_PI - alpha;
         for (int i = 0; i < 3; i++)
             axis[i] = -axis[i];
         *sense = -1;
     }
-    if (alpha > 0.495 * kPi)
+    if (alpha > 0.495 * QX_PI)
         return -1;
     if (r[0] > r[1])
         alpha = -alpha;

@@ -21,6 +21,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -177,10 +178,9 @@ int conic_pipe_start_section(const double P0[3], double r, const double u[3], co
     util_copy_vector(v, y);
     if (util_make_orthonormal_axes(P0, x, y, local, M) != 0)
         return -1;
-    const double pi = 4.0 * std::atan(1.0);
     plane *pl = create_plane(2500, n[0], n[1], n[2], -(n[0] * P0[0] + n[1] * P0[1] + n[2] * P0[2]), P0, u, v);
-    conic *h0 = create_conic(200, local, r, 0.0, pi, M);
-    conic *h1 = create_conic(200, local, r, pi, 2.0 * pi, M);
+    conic *h0 = create_conic(200, local, r, 0.0, QX_PI, M);
+    conic *h1 = create_conic(200, local, r, QX_PI, 2.0 * QX_PI, M);
     if (!pl || !h0 || !h1) {
         free_pipe_work(pl, free_plane);
         free_pipe_work(h0, free_conic);
@@ -307,10 +307,9 @@ int make_conic_pipe_surfaces(const ppipe *, double r, int N, const int32_t *curv
         const int type = e.header->entity_type;
         int failed = 0;
         for (int h = 0; h < 2 && !failed; h++) {
-            const double pi = 4.0 * std::atan(1.0);
             if (type == STRING)
-                failed = make_pipe_cylinder_half(static_cast<const string *>(e.entity), u, r, h * pi, (h + 1) * pi,
-                                                 &surfaces[2 * s + h]);
+                failed = make_pipe_cylinder_half(static_cast<const string *>(e.entity), u, r, h * QX_PI,
+                                                 (h + 1) * QX_PI, &surfaces[2 * s + h]);
             else if (type == CONIC)
                 failed = make_pipe_torus_half(static_cast<const conic *>(e.entity), section[h], &surfaces[2 * s + h]);
             else

@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -32,10 +33,9 @@ int make_section(const double P[3], double r, const double u[3], const double v[
     double n[3];
     if (util_unit_cross_product(u, v, n, kFrameTol) != 0)
         return -1;
-    const double pi = 4.0 * std::atan(1.0);
     plane *pl = create_plane(2500, n[0], n[1], n[2], -(n[0] * P[0] + n[1] * P[1] + n[2] * P[2]), P, u, v);
-    pcurve *h0 = make_arc_pcurve(0.0, pi, r, P, u, v);
-    pcurve *h1 = make_arc_pcurve(pi, 2.0 * pi, r, P, u, v);
+    pcurve *h0 = make_arc_pcurve(0.0, QX_PI, r, P, u, v);
+    pcurve *h1 = make_arc_pcurve(QX_PI, 2.0 * QX_PI, r, P, u, v);
     if (!pl || !h0 || !h1) {
         free_pipe_work(pl, free_plane);
         free_pipe_work(h0, free_pcurve);
@@ -85,8 +85,7 @@ void dump_band_rows(int n, const double *band)
 
 pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const double U[3], const double V[3])
 {
-    const double pi = 4.0 * std::atan(1.0);
-    int s = 1 + (int)((b - a - 0.1) / (pi / 3.0));
+    int s = 1 + (int)((b - a - 0.1) / (QX_PI / 3.0));
     if (s < 1)
         s = 1;
     const double delta = (b - a) / s;

@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ pcurve *uv_line(const double a[2], const double b[2])
 // The half circle h (0 upper, 1 lower) of radius r about the u, v origin.
 pcurve *uv_half_circle(double r, int h)
 {
-    const double pi = 4.0 * std::atan(1.0);
     const double zero[3] = {0, 0, 0}, U[3] = {1, 0, 0}, V[3] = {0, 1, 0};
-    pcurve *pc = make_arc_pcurve(h * pi, (h + 1) * pi, r, zero, U, V);
+    pcurve *pc = make_arc_pcurve(h * QX_PI, (h + 1) * QX_PI, r, zero, U, V);
     if (pc) {
         pc->iges_type = 1;
         pc->planar = 1;

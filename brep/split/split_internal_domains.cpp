@@ -10,10 +10,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double kDomainPi = 3.14159265358979323846;
 
 edge *domain_edge(gco_data *entries, int id)
 {
@@ -43,10 +42,10 @@ double outer_loop_winding(const face *f, double u, double v)
                 continue;
             }
             double step = a - last;
-            if (step > kDomainPi + 3e-6)
-                step -= 2 * kDomainPi;
-            else if (step < -(kDomainPi + 3e-6))
-                step += 2 * kDomainPi;
+            if (step > QX_PI + 3e-6)
+                step -= 2 * QX_PI;
+            else if (step < -(QX_PI + 3e-6))
+                step += 2 * QX_PI;
             sum += step;
             last = a;
         }
@@ -97,7 +96,7 @@ int assemble_internal_domain(gco_data *entries, const int *ids, const int *sides
         const double sum = outer_loop_winding(faces[k], u0, v0);
         progress_debug("Face %d Sum is %f \n", k, sum);
         // A loop walked clockwise winds the other way round: its size counts.
-        if (std::fabs(sum) > kDomainPi)
+        if (std::fabs(sum) > QX_PI)
             takers.push_back(k);
     }
     if (takers.empty()) {

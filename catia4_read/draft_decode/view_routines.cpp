@@ -8,6 +8,7 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,7 +61,7 @@ double view_angle_catia(double c, double s)
         a = -std::acos(cc);
     else
         a = std::asin(ss);
-    return a * 45.0 / std::atan(1.0);
+    return a * 45.0 / (QX_PI / 4);
 }
 
 void gisvi1(const int *, const int *numpln, const int *jsht, const int *jadp, int *jadf, int *iend, int *ier)

@@ -15,6 +15,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,6 @@
 #include <vector>
 
 namespace {
-const double k_pi = 3.141592653589793;
 const int k_layers = 256, k_mask_words = 16;
 
 // Numbers of the drawings read in this run: -2, -3, ...
@@ -131,7 +131,7 @@ int read_view(int model, int jview, gco_data *entries, int at, int bits)
         {v1[0], v1[1], v1[2]},
         {v2[0], v2[1], v2[2]},
         {v1[1] * v2[2] - v1[2] * v2[1], v1[2] * v2[0] - v1[0] * v2[2], v1[0] * v2[1] - v1[1] * v2[0]}};
-    const double a = ang * k_pi / 180.0;
+    const double a = ang * QX_PI / 180.0;
     const double rot[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
     double r[9];
     for (int i = 0; i < 3; ++i)

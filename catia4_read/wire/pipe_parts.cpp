@@ -20,6 +20,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,7 +86,7 @@ int util_pipe_bend_to_arc(double *bend)
         C[k] = A[k] + r * X[k];
     if (std::fabs(b) < 1e-10)
         b = 0.0;
-    double angle = std::atan2(2 * b, 2 * a - r) * 180.0 / 3.14159265358979323846;
+    double angle = std::atan2(2 * b, 2 * a - r) * 180.0 / QX_PI;
     if (angle < 0)
         angle += 360.0;
     for (int k = 0; k < 3; ++k) {

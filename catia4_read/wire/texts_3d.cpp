@@ -21,6 +21,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <climits>
 #include <cmath>
@@ -31,7 +32,6 @@
 namespace {
 const char kDefaultFont[] = "CHR_DSUS";
 const double kItalicSlant = 0.5235987755982988;  // 30 degrees
-const double kPi = 3.14159265358979323846;
 
 enum { BLOCK_HEAD = 40, ATTRIBUTE_PART = 64 };
 
@@ -347,7 +347,7 @@ bool make_text_records(const cat_3d_text &t, int lay, int colour, text_records *
     b->params.justification = t.centred == 1 ? 'c' : 'l';
     b->params.vjustification = 'b';
     b->params.proportional = t.fixed == 1 ? 'n' : 'y';
-    b->params.base_angle = t.angle * kPi / 180.0;
+    b->params.base_angle = t.angle * QX_PI / 180.0;
     s->params.height = t.size;
     s->params.width = t.size;
     s->params.text_width = t.thickness;

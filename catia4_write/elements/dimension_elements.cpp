@@ -10,6 +10,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const double k_two_pi = 6.283185307179586;
 // Degrees of the dimension routines turn into radians with this pi.
 const double k_dim_pi = 3.141592654;
 
@@ -205,7 +205,7 @@ void calc_cat_dim_symbol(const double a[2], const double b[2], double scale, dou
     const double dx = a[0] - b[0], dy = a[1] - b[1];
     double angle = std::atan2(dy, dx);
     if (angle < 0.0)
-        angle += k_two_pi;
+        angle += QX_TWO_PI;
     values[0] = b[0];
     values[1] = b[1];
     values[2] = angle;

@@ -16,13 +16,13 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-const double k_dsg_degrees = 57.29577951308232;
 // The end of a full circle as CATIA's own symbols give it.
 const double k_dsg_full_circle = 6.283185;
 
@@ -81,8 +81,8 @@ void dsg_item(dsg_setup &s, const dim2_graphics &g)
         dsg_line(s, g.dim_graphics.dim_line, thickness, line_type, colour);
     } else if (g.sub_type == DIM2_ARC) {
         const dim2_arc &a = g.dim_graphics.dim_arc;
-        const double start = a.start_angle * k_dsg_degrees;
-        double end = a.end_angle * k_dsg_degrees;
+        const double start = a.start_angle * QX_DEGREES_PER_RADIAN;
+        double end = a.end_angle * QX_DEGREES_PER_RADIAN;
         if (start > end)
             end += 360.0;
         const double centre[2] = {a.origin.x, a.origin.y};
@@ -206,7 +206,7 @@ int wr_dim2_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gc
         if (!t || t->visible == 'n')
             continue;
         if (const int code = dsg_arrow_code(t)) {
-            const double a = t->angle / k_dsg_degrees;
+            const double a = t->angle / QX_DEGREES_PER_RADIAN;
             const double start[3] = {t->position.x, t->position.y, 0.0};
             const double end[3] = {start[0] + t->length * std::cos(a), start[1] + t->length * std::sin(a), 0.0};
             double width = t->line_width;

@@ -17,6 +17,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -25,7 +26,6 @@
 #include <vector>
 
 namespace {
-const double k_dst_pi = 3.141592653589793;
 
 // The two environment words, read once per write state.
 void read_symbol_text_words(cat_write_state *ws)
@@ -144,7 +144,7 @@ int dst_write_group(dst_context &c, const Gco_char_block2 *block, int first, int
         } else {
             place_dim2_relative_run(&pen, block->nlines, si->nline, p, o);
         }
-        add_nfig_text(ws, angle * 180.0 / k_dst_pi, o, run.length, run.chars, sizes, dst_colour(c, pp.colour),
+        add_nfig_text(ws, angle * 180.0 / QX_PI, o, run.length, run.chars, sizes, dst_colour(c, pp.colour),
                       run.graphism, pp.font_id, c.buffer, &status);
         if (status != 0)
             progress_error("Error text create failed\n");

@@ -9,12 +9,12 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-const double k_dgw_degrees = 57.29577951308232;
 
 // A terminator as a CATIA symbol placed by its two construction points;
 // the graphics it stands for are not drawn again.
@@ -143,7 +143,7 @@ int cat_dim_symbol_number(int type, int sub_type, double *factor)
 
 void calc_dim_symbol_points(const dim2_term_symbol *t, double p1[2], double p2[2])
 {
-    const double a = t->angle * 3.141592653589793 / 180.0;
+    const double a = t->angle * QX_PI / 180.0;
     p1[0] = t->position.x;
     p1[1] = t->position.y;
     p2[0] = p1[0] + t->length * std::cos(a);
@@ -158,8 +158,8 @@ double calc_dim_symbol_scale(const cat_write_state *ws, double factor, double vi
 
 void calc_dim_arc_degrees(const dim2_arc *a, double *start, double *end)
 {
-    *start = a->start_angle * k_dgw_degrees;
-    *end = a->end_angle * k_dgw_degrees;
+    *start = a->start_angle * QX_DEGREES_PER_RADIAN;
+    *end = a->end_angle * QX_DEGREES_PER_RADIAN;
     if (*start > *end)
         *end += 360.0;
 }

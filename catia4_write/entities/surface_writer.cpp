@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -201,8 +202,7 @@ int wr_srev_catia(cat_write_state *ws, int *model, const srevolution *rev, int *
     if (two_points(rev->axis, "Srev", "axis", &a, &b) != 0)
         return 1;
     const double direction[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    double pi = 4.0 * std::atan(1.0);
-    double start = rev->start_angle * 180.0 / pi, end = rev->end_angle * 180.0 / pi;
+    double start = rev->start_angle * 180.0 / QX_PI, end = rev->end_angle * 180.0 / QX_PI;
     int ier = 0;
     cat_create_srev(ws, model, &curve, a, direction, &start, &end, element, &ier);
     *element = 0;

@@ -4,6 +4,7 @@
 
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/symbol_services.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 // turn reads back as one.
 double nfig_radians(double degrees)
 {
-    return degrees * (3.141592653589793 / 180.0);
+    return degrees * QX_RADIANS_PER_DEGREE;
 }
 
 // Appends one record of count doubles after a head of the code.

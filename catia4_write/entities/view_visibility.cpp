@@ -21,6 +21,7 @@
 #include "gco/transforms/drawing_views.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/curve_lengths.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 namespace {
 
 const int k_samples = 20;
-const double k_pi = 3.14159265358979323846;
 
 bool debug_vis(const cat_write_state *ws)
 {
@@ -361,7 +361,7 @@ bool depth_cut_allowed(crv_view_pass &p, const view *v, bool reversed)
         }
     } else {
         const conic *c = static_cast<const conic *>(e.entity);
-        if (c->type != 'a' || std::fabs(p.E - p.S) >= k_pi)
+        if (c->type != 'a' || std::fabs(p.E - p.S) >= QX_PI)
             return false;
         arc = true;
     }

@@ -7,6 +7,7 @@
 #include "gco/store/gco_error.h"
 #include "gco/records/orthonormalise_matrix.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -46,7 +47,7 @@ conic *create_conic(int mode, ...)
     case -1:
         rd->type = 'a';
         rd->hmajor = 1.0;
-        rd->end_angle = 6.283185307179586;
+        rd->end_angle = QX_TWO_PI;
         orient = identity;
         break;
     case 0:

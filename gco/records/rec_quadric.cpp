@@ -9,6 +9,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
 #include "gco/records/record_vectors.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -18,7 +19,6 @@ namespace {
 
 const double k_plane_tol = 1e-6;
 const double k_quadric_tol = 1e-7;
-const double k_quarter_pi = 0.7853981633974483;
 
 void set_vector(double v[3], double x, double y, double z)
 {
@@ -290,7 +290,7 @@ cone *create_cone(int mode, ...)
     va_start(ap, mode);
     if (kind == QUADRIC_DEFAULT) {
         q->radius = 1.0;
-        q->cone_angle = k_quarter_pi;
+        q->cone_angle = QX_PI / 4;
     } else if (kind != QUADRIC_BAD) {
         q->radius = va_arg(ap, double);
         q->cone_angle = va_arg(ap, double);

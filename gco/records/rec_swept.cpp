@@ -11,13 +11,12 @@
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
 #include "gco/records/surface_caches.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdarg>
 #include <cstdlib>
 
 namespace {
-
-const double k_two_pi = 6.283185307179586;
 
 bool is_generator_type(int type)
 {
@@ -281,7 +280,7 @@ srevolution *create_srevolution(int mode, ...)
         return s;
     if (m == -1) {
         s->axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 304);
-        s->end_angle = k_two_pi;
+        s->end_angle = QX_TWO_PI;
         s->generator = line_generator(0, 0, 0, 1, 1, 1);
     } else if (m == 1300) {
         va_list ap;

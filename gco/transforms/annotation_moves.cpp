@@ -8,10 +8,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_degrees = 180.0 / M_PI;
 
 double draw_angle_of(const view *v)
 {
@@ -21,7 +20,7 @@ double draw_angle_of(const view *v)
 // An angle in degrees turned by a (radians), less 360 once above 360.
 double turned_degrees(double deg, double a)
 {
-    deg += a * k_degrees;
+    deg += a * QX_DEGREES_PER_RADIAN;
     if (deg > 360.0)
         deg -= 360.0;
     return deg;

@@ -23,10 +23,9 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_two_pi = 6.283185307179586;
 
 int surface_type_of(gco_data *entries, const face *f)
 {
@@ -81,9 +80,9 @@ void mirror_face_v(face *f)
     each_edge_curve(f, [&](pcurve *pc, int) { widen_range(pc, 1, &low, &high); });
     if (!(low <= high))
         return;
-    double turns = std::ceil((std::fmin(low, 0.0) - 1e-9 + high) / k_two_pi);
+    double turns = std::ceil((std::fmin(low, 0.0) - 1e-9 + high) / QX_TWO_PI);
     each_edge_curve(f, [&](pcurve *pc, int) {
-        pc->origin[1] = -pc->origin[1] + turns * k_two_pi;
+        pc->origin[1] = -pc->origin[1] + turns * QX_TWO_PI;
         for (int i = 0; i < pc->npoints && pc->points; i++)
             pc->points[GCO_POLE_SIZE * i + 1] = -pc->points[GCO_POLE_SIZE * i + 1];
         free_pcurve_cache(&pc->cache);

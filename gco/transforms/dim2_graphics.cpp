@@ -14,21 +14,20 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 enum { ATTR_DIM_EXTENTS = 444445 };
 
-const double k_pi = 3.14159265358979323846;
-
 double to_degrees(double radians)
 {
-    return radians * 180.0 / k_pi;
+    return radians * 180.0 / QX_PI;
 }
 
 double to_radians(double degrees)
 {
-    return degrees * k_pi / 180.0;
+    return degrees * QX_PI / 180.0;
 }
 
 // (x, y, 0) turned by R; z dropped.

@@ -18,12 +18,11 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "gco/transforms/transform_math.h"
 #include "gco/transforms/transforms_pending.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 enum { ATTR_SEMANTIC_PMI = 30311, ATTR_DIM_EXTENTS = 444445 };
-
-const double k_two_pi = 6.283185307179586;
 
 double scale_of(const double m[12])
 {
@@ -47,8 +46,8 @@ void move_text_origin_2d(const double m[12], Gco_char_block2 *b)
     drawing_point(m, &p);
     b->origin[0] = p.x;
     b->origin[1] = p.y;
-    if (b->params.base_angle > k_two_pi)
-        b->params.base_angle -= k_two_pi;
+    if (b->params.base_angle > QX_TWO_PI)
+        b->params.base_angle -= QX_TWO_PI;
 }
 
 // Sizes of the sub-texts times s; absolute sub-texts follow their block.
@@ -391,7 +390,7 @@ int transform_x_hatch(const double m[12], gco_data *entry)
     double d[3] = {std::cos(h->angle), std::sin(h->angle), 0.0};
     xf_times_m(d, m);
     if (d[0] != 0.0 || d[1] != 0.0)
-        h->angle += std::remainder(std::atan2(d[1], d[0]) - h->angle, k_two_pi);
+        h->angle += std::remainder(std::atan2(d[1], d[0]) - h->angle, QX_TWO_PI);
     move_plane_graphics(m, h->graphics, h->ngraphics, s);
     for (int i = 0; i < h->nlines && h->lines; i++)
         if (h->lines[i]) {

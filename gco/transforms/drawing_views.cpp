@@ -15,6 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_entity.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -192,12 +193,12 @@ int locate_view_drawing(gco_data *entries, int count, int index, int kind, const
 double drawing_base_angle(double a, double b)
 {
     b += a;
-    if (b > 2 * M_PI)
-        b -= 2 * M_PI;
-    if (std::fabs(b - M_PI) < 0.01)
+    if (b > 2 * QX_PI)
+        b -= 2 * QX_PI;
+    if (std::fabs(b - QX_PI) < 0.01)
         b = 0.0;
-    if (std::fabs(b - 1.5 * M_PI) < 0.01)
-        b = 0.5 * M_PI;
+    if (std::fabs(b - 1.5 * QX_PI) < 0.01)
+        b = 0.5 * QX_PI;
     return b;
 }
 

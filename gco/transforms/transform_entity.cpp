@@ -40,10 +40,9 @@
 #include "gco/transforms/surface_transformers.h"
 #include "gco/transforms/transform_math.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_pi = 3.141592653589793;
 
 // Composite curves and primitives hold other entities by id; a chain
 // deeper than any model builds is taken as an entity that holds itself.
@@ -144,8 +143,8 @@ int move_drawing_text(text *t, const Xform &x)
     double angle = 0.0;
     util_matrix_z_rotation_angle(x.R, &angle);
     t->params.base_angle -= angle;
-    if (t->params.base_angle > k_pi)
-        t->params.base_angle -= k_pi;
+    if (t->params.base_angle > QX_PI)
+        t->params.base_angle -= QX_PI;
     return 0;
 }
 

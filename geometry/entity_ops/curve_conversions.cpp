@@ -13,15 +13,13 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/shared_types.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Segments of a conic for the fitted forms: arcs, ellipses and hyperbolas
 // by the largest sweep a segment may take (factor times pi), parabolas
@@ -35,7 +33,7 @@ int conic_segments(const conic *c, double factor)
     case 'a':
     case 'e':
     case 'h':
-        n = std::trunc((e - s) / (factor * kPi) + 1.0);
+        n = std::trunc((e - s) / (factor * QX_PI) + 1.0);
         break;
     case 'p':
         n = (s * e < 0.0) ? 2 : 1;
@@ -233,7 +231,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         else if (D <= 6.283186) {
             n = 6;
             if (D > 6.283184)
-                end = start + kTwoPi;
+                end = start + QX_TWO_PI;
         } else
             return -1;
         // A range that is not positive has no segment either.
@@ -256,8 +254,8 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         }
     } else if (c->type == 'h') {
         const double a = c->hmajor, b = c->hminor, t0 = start, t1 = end;
-        const double k = std::floor((std::fabs(t0) + kPi / 2) / kPi);
-        if (std::fabs(t0) < k * kPi - 1.57079632 || std::fabs(t1) > k * kPi + 1.57079632)
+        const double k = std::floor((std::fabs(t0) + QX_PI / 2) / QX_PI);
+        if (std::fabs(t0) < k * QX_PI - 1.57079632 || std::fabs(t1) > k * QX_PI + 1.57079632)
             return -1;
         const double c0 = std::cos(t0), c1 = std::cos(t1);
         const double x0 = a / c0, y0 = b * std::tan(t0), x1 = a / c1, y1 = b * std::tan(t1);
@@ -277,7 +275,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
             const double ds = std::sin(t1) - std::sin(t0);
             q = 0.5 * w0 * w2 * ds * ds / (c0 * c1 * (1 - cc));
         } else {
-            q = w0 * w2 * (1 - (t1 - t0) / (kPi - 2 * t0)) * (1 - (t1 - t0) / (kPi - 2 * t1));
+            q = w0 * w2 * (1 - (t1 - t0) / (QX_PI - 2 * t0)) * (1 - (t1 - t0) / (QX_PI - 2 * t1));
         }
         if (q < 0.0) {
             progress_warning("CONIC_HYPERBOLA - warning hsq -ve value = %g \n", q);
@@ -368,7 +366,7 @@ int create_arc_from_3_points(const double p[9], conic **out)
     util_subtract_vectors(P2, C, Q);
     double end = std::atan2(util_dot_vector_point(Q, Y), util_dot_vector_point(Q, X));
     if (end < 0.0)
-        end += kTwoPi;
+        end += QX_TWO_PI;
     double local[3], M[9];
     if (util_make_orthonormal_axes(C, X, Y, local, M) != 0)
         return -1;
@@ -410,7 +408,7 @@ int convert_pcurve_to_arc(pcurve *pc, double tol, conic **out)
         }
     }
     if (closed)
-        arc->end_angle = arc->start_angle + kTwoPi;
+        arc->end_angle = arc->start_angle + QX_TWO_PI;
     const int k = (int)std::trunc(1 + (arc->end_angle - arc->start_angle) / 1.58);
     const int ns = 10 * k - 1;
     std::vector<double> params((size_t)ns), S((size_t)3 * ns);

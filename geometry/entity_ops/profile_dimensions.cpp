@@ -22,6 +22,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const
             double Q[3];
             if (j == i || first[j] < 0 || !curve_start_point(entries, count, first[j], Q))
                 continue;
-            if (std::fabs(winding_sum(polygons[i], Q, pl, debug)) > M_PI)
+            if (std::fabs(winding_sum(polygons[i], Q, pl, debug)) > QX_PI)
                 result[j] = i;
         }
     }

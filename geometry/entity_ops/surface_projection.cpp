@@ -19,12 +19,11 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPiProj = 3.14159265358979323846;
 
 surface_fallback_counts fallback_counts = {0, 0};
 
@@ -184,7 +183,7 @@ int project_point_to_cylinder(const double X[3], const cylinder *c, double out9[
         return -1;
     double v = std::atan2(l[1], l[0]);
     if (v < 0.0)
-        v = v > -1e-10 ? 0.0 : v + 2.0 * kPiProj;
+        v = v > -1e-10 ? 0.0 : v + 2.0 * QX_PI;
     uv[0] = l[2];
     uv[1] = v;
     return eval_cylinder_deriv(c, 1, uv, out9);
@@ -222,20 +221,20 @@ int project_point_to_torus(const double X[3], const torus *t, double out9[9], do
     double s = 1.0, ou = 0.0, ov = 0.0;
     if (std::fabs(R) >= std::fabs(r)) {
         if (r < 0.0)
-            ou = kPiProj;
+            ou = QX_PI;
         if (R < 0.0) {
             s = -1.0;
-            ov = kPiProj;
+            ov = QX_PI;
         }
     } else if (r < 0.0) {
         s = -1.0;
-        ou = kPiProj;
-        ov = kPiProj;
+        ou = QX_PI;
+        ov = QX_PI;
     }
     const double rho = std::sqrt(l[0] * l[0] + l[1] * l[1]);
     const double near = 1e-6 * std::fabs(R);
     if (std::fabs(l[2]) <= near && rho <= near)
-        uv[0] = R >= r ? (l[2] < 0.0 ? -kPiProj : kPiProj) : 0.0;
+        uv[0] = R >= r ? (l[2] < 0.0 ? -QX_PI : QX_PI) : 0.0;
     else
         uv[0] = std::atan2(l[2], s * rho - R) + ou;
     uv[1] = (std::fabs(l[0]) <= near && std::fabs(l[1]) <= near) ? 0.0 : std::atan2(l[1], l[0]) + ov;

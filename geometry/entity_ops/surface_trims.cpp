@@ -23,6 +23,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/records/surface_caches.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 4.0 * std::atan(1.0);
 
 // The direction's stored knots: the surface's own for form 'n', else the
 // uniform vector of the convention.
@@ -329,15 +328,15 @@ void get_gco_surface_extents(gco_data *entries, int id, double box[4])
     case CYLINDER:
         box[0] = -10000.0;
         box[2] = 10000.0;
-        box[3] = 2.0 * kPi;
+        box[3] = 2.0 * QX_PI;
         return;
     case CONE:
         get_cone_uv_box(static_cast<const cone *>(rec), box);
         return;
     case SPHERE:
-        box[0] = -kPi / 2;
-        box[2] = kPi / 2;
-        box[3] = 2.0 * kPi;
+        box[0] = -QX_PI / 2;
+        box[2] = QX_PI / 2;
+        box[3] = 2.0 * QX_PI;
         return;
     case TORUS:
         get_torus_uv_box(static_cast<const torus *>(rec), box);

@@ -18,13 +18,12 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPiSwept = 3.14159265358979323846;
 
 // The middle of a generator's range: conic angles, pcurve extents, else 0.5.
 double generator_middle(const generator *g)
@@ -76,7 +75,7 @@ int srev_newton(srev_pass &p, int pass, double S[9], double uv[2])
                 du = 0.0;
         } else if (pass == 0 && (it == 50 || it == 80) && near_collapsed_u(p, uv[0], 0.001) && std::fabs(dv) < 1e-7) {
             // Stuck on a pole: turn the angle and try again from there.
-            dv = it == 50 ? 1.57 : kPiSwept;
+            dv = it == 50 ? 1.57 : QX_PI;
         }
         const double v0 = uv[1];
         apply_srevolution_newton_step(uv, du, dv, pdu, pdv, p.uclosed, p.vclosed, p.ucode, p.box, p.span, p.s);
@@ -103,10 +102,10 @@ int srev_rescue(srev_pass &p, double S[9], double uv[2])
 // into the turn centred on the box.
 void bring_v_into_box(const srev_pass &p, double *v)
 {
-    const double turn = 2.0 * kPiSwept;
+    const double turn = 2.0 * QX_PI;
     double lo = p.box[1], hi = p.box[3];
     if (!p.vclosed) {
-        hi = 0.5 * (p.box[1] + p.box[3]) + kPiSwept;
+        hi = 0.5 * (p.box[1] + p.box[3]) + QX_PI;
         lo = hi - turn;
     }
     if (*v < lo)
@@ -157,7 +156,7 @@ int arc_tcylinder_start(const double X[3], const tcylinder *t, double uv[2])
     const double r = c->hmajor;
     if (!(std::sqrt(px * px + py * py) > 1e-6 * r))
         return -1;
-    const double turn = 2.0 * kPiSwept, s = c->start_angle;
+    const double turn = 2.0 * QX_PI, s = c->start_angle;
     double a = std::atan2(py, px);
     a += turn * std::ceil((s - a) / turn);
     if (!(a >= s && a <= c->end_angle))
@@ -198,7 +197,7 @@ int project_point_to_srevolution(const double X[3], srevolution *s, double tol, 
     if (status == 0) {
         // The far side of the axis may be as near (a point near the axis of
         // a surface that turns round it): iterate from there too.
-        double w[2] = {uv[0], uv[1] >= kPiSwept ? uv[1] - kPiSwept : uv[1] + kPiSwept}, T[9];
+        double w[2] = {uv[0], uv[1] >= QX_PI ? uv[1] - QX_PI : uv[1] + QX_PI}, T[9];
         int sp = 0;
         if (eval_srevolution_deriv(w, s, T, &sp) == 0 && dist(T, X) <= dist(S, X) &&
             !near_collapsed_u(p, uv[0], 1e-6)) {

@@ -10,13 +10,12 @@
 #include "geometry/kernels/curve_piece.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // f(t) = (Q - S) . T for a sample (S, T).
 double foot_value(const double *Q, const double *ST)
@@ -34,9 +33,9 @@ void search_range(const conic *c, int entity_rules, double *t0, double *t8)
     if (entity_rules) {
         const double b = 0.05 * (e - s);
         if (c->type == 'h') {
-            if (s > -kPi / 2 && s < kPi / 2 && e > -kPi / 2 && e < kPi / 2) {
-                *t0 = (s - b <= -kPi / 2) ? (s - kPi / 2) / 2 : s - 0.5 * b;
-                *t8 = (kPi / 2 <= e + b) ? (e + kPi / 2) / 2 : e + 0.5 * b;
+            if (s > -QX_PI / 2 && s < QX_PI / 2 && e > -QX_PI / 2 && e < QX_PI / 2) {
+                *t0 = (s - b <= -QX_PI / 2) ? (s - QX_PI / 2) / 2 : s - 0.5 * b;
+                *t8 = (QX_PI / 2 <= e + b) ? (e + QX_PI / 2) / 2 : e + 0.5 * b;
             }
         } else if (s + 6.28 > e + b) {
             *t0 = s - 0.5 * b;
@@ -102,7 +101,7 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
     double prev[3] = {S[6 * (chosen - 1)], S[6 * (chosen - 1) + 1], S[6 * (chosen - 1) + 2]};
     double ratio = std::fmin(0.95, std::fmax(0.05, gA / (gA - gB)));
     double tt = A + (B - A) * ratio;
-    const double full_turn = std::fabs(c->end_angle - c->start_angle - 2 * kPi) < 1e-5;
+    const double full_turn = std::fabs(c->end_angle - c->start_angle - 2 * QX_PI) < 1e-5;
     for (int pass = 0; pass < 50; pass++) {
         double C[6];
         eval_conic_deriv(c, 1, &tt, 0, C);
@@ -139,15 +138,15 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
         if (entity_rules && c->type == 'e' && (tt < c->start_angle - 3.14 || tt > c->end_angle + 3.14)) {
             if (full_turn) {
                 if (dA < 0.0)
-                    tt = A - kPi / 2;
+                    tt = A - QX_PI / 2;
                 else if (dB < 0.0)
-                    tt = B + kPi / 2;
+                    tt = B + QX_PI / 2;
             } else {
                 // Search the whole ellipse about the middle of the arc.
                 conic whole = *c;
                 const double m = 0.5 * (c->start_angle + c->end_angle);
-                whole.start_angle = m - kPi;
-                whole.end_angle = m + kPi;
+                whole.start_angle = m - QX_PI;
+                whole.end_angle = m + QX_PI;
                 return find_conic_section_foot(&whole, Q, tol, entity_rules, foot, param, dist);
             }
         }

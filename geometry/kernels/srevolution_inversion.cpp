@@ -19,13 +19,12 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPiRev = 3.14159265358979323846;
 
 // The part of a straight generator off the axis when one of its ends lies
 // on it: lo < t or t < hi.
@@ -99,7 +98,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
         result = 0;
     }
     const double mid = 0.5 * (s->start_angle + s->end_angle);
-    const double opposite = *v > mid ? *v - kPiRev : *v + kPiRev;
+    const double opposite = *v > mid ? *v - QX_PI : *v + QX_PI;
     if (project_on_generator_at(s, opposite, X, &t, &d) != 0)
         return result;
     bool take = false;
@@ -193,7 +192,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
         }
     }
     if (vclosed) {
-        const double turn = 2.0 * kPiRev;
+        const double turn = 2.0 * QX_PI;
         if (v1 > s->end_angle)
             v1 -= turn;
         else if (v1 < s->start_angle)
@@ -211,7 +210,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
         const bool high = !low && (pole_code & 2) && u1 > box[2];
         if (low || high) {
             u1 = low ? 2.0 * box[0] - u1 : 2.0 * box[2] - u1;
-            v1 += v1 < vmid ? kPiRev : -kPiRev;
+            v1 += v1 < vmid ? QX_PI : -QX_PI;
         }
     }
     uv[0] = u1;

@@ -19,13 +19,12 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-const double kTwoPi = 6.283185307179586;
 
 // One direction of a psurface cache while it is built.
 struct iso_direction {
@@ -311,7 +310,7 @@ int build_srevolution_cache(srevolution *s)
         // The whole circle: a point may lie off the surface's angle range.
         conic *circle = static_cast<conic *>(curve);
         circle->start_angle = 0.0;
-        circle->end_angle = kTwoPi;
+        circle->end_angle = QX_TWO_PI;
         circles[i] = circle;
     }
     s->cache = c;

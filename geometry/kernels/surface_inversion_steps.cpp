@@ -13,6 +13,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -33,8 +34,6 @@ double step_within(double x, double d, double lo, double hi, bool stop_lo, bool 
         return hi;
     return x + d;
 }
-
-const double kPiSteps = 3.14159265358979323846;
 
 // Foot of P on the axis line (A, unit e): the radial vector and radius.
 double radial_of(const double P[3], const double A[3], const double e[3], double r[3])
@@ -60,7 +59,7 @@ int circle_at(const srevolution *s, double u, conic **circle)
     }
     *circle = static_cast<conic *>(curve);
     (*circle)->start_angle = 0.0;
-    (*circle)->end_angle = 2.0 * kPiSteps;
+    (*circle)->end_angle = 2.0 * QX_PI;
     return 0;
 }
 
@@ -279,7 +278,7 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
         d = d2;
     }
     const double mid = 0.5 * (s->start_angle + s->end_angle);
-    const double opposite = *v > mid ? *v - kPiSteps : *v + kPiSteps;
+    const double opposite = *v > mid ? *v - QX_PI : *v + QX_PI;
     if (project_on_turned_generator(s, opposite, Q, &t2, &d2) == 0 && d2 < d) {
         *u = t2;
         *v = opposite;

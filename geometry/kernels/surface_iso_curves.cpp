@@ -20,14 +20,12 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
 
 // An arc of the given radius about centre in the plane of the directions x
 // and (about) y, from start to end; -1 when the frame or the record cannot
@@ -263,9 +261,9 @@ int extract_cylinder_iso_curve(const cylinder *c, int dir, double value, int nor
         return -1;
     if (dir == 1) {
         point_at(c->centre_point, value, Z, 0.0, Z, P);
-        return make_arc(P, X, Y, c->radius, 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, c->radius, 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double Q[3];
     point_at(c->centre_point, c->radius * std::cos(th), X, c->radius * std::sin(th), Y, P);
     point_at(P, 1.0, Z, 0.0, Z, Q);
@@ -280,9 +278,9 @@ int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised,
     const double sa = std::sin(c->cone_angle), ca = std::cos(c->cone_angle);
     if (dir == 1) {
         point_at(c->centre_point, value * ca, Z, 0.0, Z, P);
-        return make_arc(P, X, Y, std::fabs(c->radius + value * sa), 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, std::fabs(c->radius + value * sa), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double radial[3], Q[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, radial);
     point_at(c->centre_point, c->radius, radial, 0.0, Z, P);
@@ -296,27 +294,27 @@ int extract_sphere_iso_curve(const sphere *s, int dir, double value, int normali
     if (!s || analytic_axes(s->reference_axis, s->centre_vector, X, Y, Z) != 0)
         return -1;
     if (dir == 1) {
-        const double u = (normalised == 1) ? (2.0 * value - 1.0) * kHalfPi : value;
+        const double u = (normalised == 1) ? (2.0 * value - 1.0) * QX_HALF_PI : value;
         point_at(s->centre_point, s->radius * std::sin(u), Z, 0.0, Z, P);
-        return make_arc(P, X, Y, s->radius * std::cos(u), 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, s->radius * std::cos(u), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double x[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, x);
-    return make_arc(s->centre_point, x, Z, s->radius, -kHalfPi, kHalfPi, curve_type, curve);
+    return make_arc(s->centre_point, x, Z, s->radius, -QX_HALF_PI, QX_HALF_PI, curve_type, curve);
 }
 
 void torus_minor_angle_range(double R, double r, double *m, double *e)
 {
     if (std::fabs(R) > std::fabs(r)) {
         *m = 0.0;
-        *e = kTwoPi;
+        *e = QX_TWO_PI;
         return;
     }
     // The tube reaches the axis where R + r cos u = 0; the torus keeps the
     // part of the tube outside it.
     const double ratio = (r != 0.0) ? std::min(1.0, std::max(-1.0, R / r)) : 0.0;
-    *e = (R > 0.0) ? kTwoPi / 2 - std::acos(ratio) : std::acos(-ratio);
+    *e = (R > 0.0) ? QX_TWO_PI / 2 - std::acos(ratio) : std::acos(-ratio);
     *m = -*e;
 }
 
@@ -331,9 +329,9 @@ int extract_torus_iso_curve(const torus *t, int dir, double value, int normalise
     if (dir == 1) {
         const double u = map_into(value, normalised, m, e);
         point_at(t->centre_point, r * std::sin(u), Z, 0.0, Z, P);
-        return make_arc(P, X, Y, R + r * std::cos(u), 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, R + r * std::cos(u), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double x[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, x);
     point_at(t->centre_point, R, x, 0.0, Z, P);

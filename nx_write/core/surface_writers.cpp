@@ -28,6 +28,7 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ int wr_bsurface_ug(const psurface *rd, tag_t *tag)
 
 int srev_limit_texts(double start_angle, double end_angle, char start[32], char end[32])
 {
-    const double pi = 4.0 * atan(1.0);
-    double s = 180.0 * start_angle / pi, e = 180.0 * end_angle / pi;
+    double s = 180.0 * start_angle / QX_PI, e = 180.0 * end_angle / QX_PI;
     if (!std::isfinite(s) || !std::isfinite(e))
         return -1;
     // A full turn read back with rounding is made a full turn again.

@@ -23,6 +23,7 @@
 #include "platform/nx/uf_text.h"
 #include "platform/nx/uf_ugfont.h"
 #include "platform/nx/uf_view.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -75,7 +76,7 @@ int font_position(const char *wanted, bool add)
 
 double angle_degrees(double radians)
 {
-    double a = radians * 57.29577951308232;
+    double a = radians * QX_DEGREES_PER_RADIAN;
     return a < 0 ? a + 360 : a;
 }
 

@@ -41,7 +41,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const int ATTR_ANNOTATION_NAME = 30101;
 const int ATTR_ANNOTATION_USER_NAME = 30102;
 const int ATTR_ASSOCIATED_ENTITIES = 30201;

@@ -11,6 +11,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -241,7 +242,6 @@ int set_text_drafting_params_ug(const text *t, int i, int r)
     if (site >= 1 && site <= 9)
         mpi[30] = site;
     mpi[i + 1] = strcmp(t->font_name, "DSUS") == 0 ? 3 : t->font_name[0] ? 1 : t->font_id;
-    const double to_deg = 45.0 / std::atan(1.0);
     if (t->params.height > 0) {
         mpr[r] = t->params.height;
         if (t->params.width > 0)
@@ -249,13 +249,13 @@ int set_text_drafting_params_ug(const text *t, int i, int r)
     }
     mpr[r + 2] = t->params.inter_char_spacing;
     mpr[r + 3] = t->params.line_spacing;
-    mpr[3] = t->params.base_angle * to_deg;
+    mpr[3] = t->params.base_angle * QX_DEGREES_PER_RADIAN;
     if (uc5521(mpi, mpr, radius, diameter) != 0) {
         progress_error("Error in setting drafting parameters for dimension \n");
         set_write_error_indicator();
         return -1;
     }
-    cr[0] = t->params.slant * to_deg;
+    cr[0] = t->params.slant * QX_DEGREES_PER_RADIAN;
     uf5524(ci, cr);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/dimensions/font_mapping.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-const double kRadToDeg = 57.29577951308232;
 
 // The preferences the prefix compares against, asked for once per record.
 bool prefs_current = false;
@@ -89,7 +88,7 @@ void get_stxt_text_controls_ug(const dim2_subtext *sub, int appended, char *out)
         if (f < 0.999 || f > 1.001)
             add_code(line_code, "<Z%.3f>", f);
     }
-    double slant = p.slant * kRadToDeg;
+    double slant = p.slant * QX_DEGREES_PER_RADIAN;
     if (slant < -0.001 || slant > 0.001)
         add_code(slant_code, "<I%.3f>", slant);
     char name[sizeof p.font_name + 1] = {0};

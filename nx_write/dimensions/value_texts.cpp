@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/core/nx_writer.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ int reconcile_fake_values(dimension2 *d, int result)
     const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
     double value = d->nvals > 0 && d->value ? d->value[0] : 0;
     if (d->dim_type == 2)
-        value *= 180 / (4 * std::atan(1.0));
+        value *= 180 / QX_PI;
     char printed[64];
     snprintf(printed, sizeof printed, "%.*f", fv ? std::max(0, std::min(fv->linear_precision, 15)) : 0, value);
     double reference = atof(printed);

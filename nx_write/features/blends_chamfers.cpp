@@ -23,6 +23,7 @@
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 template <typename T>
 T *feature_record(gco_data *entries, int num_ents, int feature_id, int kind)
@@ -589,10 +588,10 @@ int create_chamfer_ug(gco_data *entries, int num_ents, int feature_id, int n_bod
                                             : formatted_exp("90-(%s)", formula.c_str(), "", angle);
                         const std::string off = rec->offset1_exp ? rec->offset1_exp : "";
                         if (formula.empty() || off.empty())
-                            o1 = feature_exp_string_ug(nullptr, rec->offset1 / std::tan(angle * kPi / 180.0));
+                            o1 = feature_exp_string_ug(nullptr, rec->offset1 / std::tan(angle * QX_PI / 180.0));
                         else
                             o1 = formatted_exp("%s/tan(90-(%s))", off.c_str(), formula.c_str(),
-                                               rec->offset1 / std::tan(angle * kPi / 180.0));
+                                               rec->offset1 / std::tan(angle * QX_PI / 180.0));
                     }
                     made = NULL_TAG;
                     st = check_uf_status("Failure to chamfer body", UF_MODL_create_chamfer(s, o1, o2, a, list, &made));
