@@ -901,7 +901,7 @@ int stage_double_edges(gco_block *store)
 
 int stage_short_edges(gco_block *store)
 {
-    const double tol = 0.01 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    const double tol = 0.01 / effective_units_factor(translator_options.units_factor);
     int failures = 0, removed = 0;
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != EDGE)
@@ -1079,7 +1079,7 @@ int stage_degenerate_sides(gco_block *store)
 
 int stage_planar(gco_block *store)
 {
-    const double tol = 1e-6 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    const double tol = 1e-6 / effective_units_factor(translator_options.units_factor);
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != PSURFACE)
             continue;

@@ -74,7 +74,7 @@ int face_edge_curves(gco_block *store, int fid)
     int du = 0, dv = 0;
     double box[4];
     check_gco_surface_degenerate(E, f->surfid, &du, &dv, box);
-    const double units = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     double tol = std::max(5e-5, 0.1 * translator_options.surf_facet_tol);
     if ((du || dv) && tol > 1e-4 / units)
         tol = 1e-4 / units;

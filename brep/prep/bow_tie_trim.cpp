@@ -120,7 +120,7 @@ int trim_bow_tie_surfaces(gco_data *entries, int solid_id)
     int total = 0;
     for (int sh = 0; sh < s->nshells; sh++)
         total += s->nfaces[sh];
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     for (int k = 0; k < total; k++) {
         const int face_id = s->faceid[k];
         if (face_id < 0 || !entries[face_id].header || entries[face_id].header->entity_type != FACE ||

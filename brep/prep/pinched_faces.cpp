@@ -77,7 +77,7 @@ bool curve_record(gco_data *entries, int num_ents, int id, void **record, int *t
 
 double units_tolerance()
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     return 1e-6 / units;
 }
 

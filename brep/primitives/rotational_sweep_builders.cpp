@@ -40,7 +40,7 @@ void turn_direction(const double turn[12], const double v[3], double out[3])
 // 0.001 mm in model units.
 double arc_tolerance()
 {
-    return 0.001 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    return 0.001 / effective_units_factor(translator_options.units_factor);
 }
 
 }  // namespace

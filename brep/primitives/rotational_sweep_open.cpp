@@ -32,7 +32,7 @@ double dot3(const double a[3], const double b[3])
 // An end counts as on the axis within 0.25 mm along r, in model units.
 double on_axis_tolerance()
 {
-    return 0.25 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    return 0.25 / effective_units_factor(translator_options.units_factor);
 }
 
 void foot_on_axis(const prswp *v, const double P[3], double F[3])

@@ -101,7 +101,7 @@ int join_pipe_curves(gco_data *entries, int32_t *ids, int count, int closed, con
             }
     }
     const double t = contour_join_tolerance();
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     auto join = [&](double *a, double *b) {
         const double g2 = gap2(a, b);
         if (g2 > t * t)

@@ -146,7 +146,7 @@ int check_vase_axis(const double p[3], const double d[3], double placement[9], d
 int close_vase_contour(gco_data *entries, int32_t *ids, int *count, int *closed, const double p[3], double d[3],
                        const double plane[12], double closing[12])
 {
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double e = 0.001 / uf;
     memset(closing, 0, 12 * sizeof(double));
     double n[3], r[3];

@@ -77,7 +77,7 @@ int dr_cat_dim_ansi_leaders_v3(double *texts, int text_length, int radius_kind, 
                                const double *points, double *leaders, int room, double view_angle)
 {
     const double phi = view_angle;
-    const double tol = 0.1 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1);
+    const double tol = 0.1 / effective_units_factor(translator_options.units_factor);
     // The text items (kinds 1 to 7): width, height, first origin.
     double W = 0, H = 0, c0 = 0;
     al_pt A{0, 0};

@@ -266,7 +266,7 @@ int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_id
         return -1;
     }
     if (result == 0) {
-        const double tol = 1e-4 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+        const double tol = 1e-4 / effective_units_factor(translator_options.units_factor);
         int repair = split_single_edge_loops(store, face_id);
         if (repair == 0)
             repair = add_face_gap_edges(store, face_id, tol);

@@ -224,7 +224,7 @@ int read_face_edges(face_read &r, int count)
         if (link > 0) {
             progress_read_ents("Edge %d has existing created curve %d\n", jedge, link);
         } else {
-            const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+            const double units = effective_units_factor(translator_options.units_factor);
             const int made = util_create_face_crv(r.surface_id, edge_id, 0.001 / units, r.store);
             if (made == 0) {
                 link = r.store->num_ents - 1;

@@ -411,7 +411,7 @@ int curves_identical(gco_data *entries, int curve_a, int curve_b)
     case STRING:
         return strings_identical(static_cast<const string *>(a.entity), static_cast<const string *>(b.entity));
     case PCURVE: {
-        const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+        const double units = effective_units_factor(translator_options.units_factor);
         return check_pcurves_equal(static_cast<const pcurve *>(a.entity), static_cast<const pcurve *>(b.entity),
                                    0.1 / units)
                    ? 1

@@ -86,7 +86,7 @@ double surf_check_facet_tol(void)
         progress_info("<INFO> - facet tol %f too small, using default '0.01/units'\n", o.surf_facet_tol);
         o.surf_facet_tol = -1;
     }
-    const double units = o.units_factor > 0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     const double fallback = 0.01 / units;
     const char *text = getenv("QXL_SURF_FACET_TOL");
     double tol = fallback;

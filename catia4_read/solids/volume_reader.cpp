@@ -285,7 +285,7 @@ void get_volume_face_colours(int model, int jvol, int *ngroups, int *count, doub
 
 int align_shared_closed_surfaces(int nfaces, const int32_t *faces, gco_data *entries, int ngco)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     auto surface_of = [&](int fid) -> int {
         if (!live(entries, ngco, fid, FACE))
             return -1;

@@ -88,7 +88,7 @@ void use_block(const cat_bspline_block &u, const cat_bspline_block &v, int ncols
 // degeneracies marked.
 void repair_surface(psurface *s)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double coarse = 0.01 / units, fine = 0.001 / units;
     int uc = 0, vc = 0, ucode = 0, vcode = 0;
     double box[4];

@@ -290,7 +290,7 @@ void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gc
         *ier = -1;
         return;
     }
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double tol = 0.001 / units;
     const int count = int(rows.size());
     bool failed = cut;

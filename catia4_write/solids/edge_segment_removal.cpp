@@ -51,7 +51,7 @@ int remove_short_edge_segments(double *poles, double *weights, int *n, double *k
         return -1;
     }
     const bool plane = surface->header && surface->header->entity_type == PLANE;
-    const double U = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double U = effective_units_factor(translator_options.units_factor);
     const int k_start = k;
     int N = *n, result = 0;
     auto U_ = [&](int j) { return uv[2 * (size_t)j]; };

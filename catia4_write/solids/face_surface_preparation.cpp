@@ -495,7 +495,7 @@ int prepare_face(pass_state &s, int face_id, std::unordered_map<int, surface_map
 int prep_face_surfaces_catia(gco_block *store, int *errors)
 {
     const double D = catia_prep_model_dim;
-    const double U = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double U = effective_units_factor(translator_options.units_factor);
     pass_state s;
     s.store = store;
     s.errors = errors;

@@ -385,6 +385,14 @@ struct translator_option_state {
 // The one option state of the process.
 extern translator_option_state translator_options;
 
+// The units factor a length in model units is divided by: the factor itself
+// when it is positive, else 1, so that a factor not yet set (0), a negative
+// one or a NaN leaves lengths as they are.
+inline double effective_units_factor(double units_factor)
+{
+    return units_factor > 0 ? units_factor : 1.0;
+}
+
 // Frees the heap texts of the option state and gives every field its
 // default. Called at the start of each parse; safe to call at any time.
 void set_default_translator_options(void);

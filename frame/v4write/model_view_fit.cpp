@@ -88,7 +88,7 @@ void calc_view_fit_catia(cat_write_state *ws, gco_data *entries, int count, doub
             box[k] = -k_default_half;
             box[k + 3] = k_default_half;
         }
-    const double units = o.units_factor > 0.0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     bool near = true;
     for (int k = 0; k < 6; k++)
         near = near && std::fabs(box[k]) <= k_near_origin / units;

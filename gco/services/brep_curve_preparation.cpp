@@ -86,7 +86,7 @@ int prepare_brep_curves_for_ps(gco_data *entries, int *count)
     if (!entries || !count)
         return 0;
     const int n = *count;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 1e-5 / uf;
     for (int i = 0; i < n; i++) {
         const int t = live_type(entries, n, i);

@@ -199,7 +199,7 @@ struct RealmIndex {
 // rectangle, or one that spans the whole model space either way.
 bool boundary_undetermined(const view *v)
 {
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double huge = DBL_MAX / uf;
     const sheet_point &lo = v->extents.min_extent, &hi = v->extents.max_extent;
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))

@@ -38,7 +38,7 @@ int outside_range()
 // the two poles of that end.
 bool remainder_long_enough(double left, double span, double leg)
 {
-    double u = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    double u = effective_units_factor(translator_options.units_factor);
     return left * leg * u > 0.001 * span;
 }
 

@@ -43,7 +43,7 @@ void curve_polygon_points(gco_data *entries, int count, int id, std::vector<doub
         const double span = c->end_angle - c->start_angle;
         int npts = 10;
         if (c->type == 'a' || c->type == 'e') {
-            const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+            const double uf = effective_units_factor(translator_options.units_factor);
             const double h = c->hmajor > 0 ? std::sqrt(0.1 / (uf * c->hmajor)) : 0.0;
             npts = h > 0 ? static_cast<int>(std::fabs(span) / h + 1) : 10;
         }

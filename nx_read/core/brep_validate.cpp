@@ -183,7 +183,7 @@ int heal_brep_body_ug(tag_t body)
 {
     int status = 0;
     report_consistency(body, "BEFORE", &status);
-    double units = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    double units = effective_units_factor(translator_options.units_factor);
     int n = 0;
     UF_BREP_state_t *states = nullptr;
     if (check_uf_status("UF_BREP_heal_body", UF_BREP_heal_body(body, 4, 0.0095 / units, &n, &states)) == 0) {

@@ -195,7 +195,7 @@ int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, in
         body_rgb = get_ug_colour_rgb(colour_override);
         override_rgb = body_rgb;
     }
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
     bool occurrence = UF_ASSEM_is_occurrence(body);
     tag_t read = occurrence ? UF_ASSEM_ask_prototype_of_occ(body) : body;
     int type = 0, subtype = 0;

@@ -263,7 +263,7 @@ int select_region_curves(const double plane[9], const double point[3], gco_block
         }
     }
     // The meeting tolerance: 0.01 mm in model units.
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.01 / uf;
 
     double nrm[3];

@@ -550,7 +550,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
 void heal_imported_body(tag_t body)
 {
     report_consistency(body, "BEFORE");
-    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    double uf = effective_units_factor(translator_options.units_factor);
     int n = 0;
     UF_BREP_state_t *states = nullptr;
     int s = UF_BREP_heal_body(body, 4, translator_options.heal_nx_tol / uf, &n, &states);

@@ -64,7 +64,7 @@ void fix_settings(void)
     if (settings.fixed)
         return;
     settings.fixed = true;
-    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+    double uf = effective_units_factor(translator_options.units_factor);
     double user = translator_options.surf_check_tol > 0 ? translator_options.surf_check_tol
                                                         : positive_env_number("QXL_SURF_CHCK_TOL");
     settings.tolerance = (user > 0 ? user : 0.0001) / uf;

@@ -290,8 +290,7 @@ int create_assoc_angular_dim_ug(gco_data *entries, const dimension2 *d, int draw
         tol = env_real("QXL_SIMPLIFY_TOL", tol);
         progress_debug("<DIM_INFO> - User supplied curve to string tol = %f\n", tol);
     }
-    if (translator_options.units_factor > 0)
-        tol /= translator_options.units_factor;
+    tol /= effective_units_factor(translator_options.units_factor);
     const double value = value_index >= 0 && value_index < d->nvals && d->value ? d->value[value_index] : 0;
     // Older dimensions carry their angles in degrees: a value past a
     // whole turn in radians can only be degrees.

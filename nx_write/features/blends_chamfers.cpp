@@ -441,7 +441,7 @@ int check_chamfer_orientation_ug(gco_data *entries, int num_ents, int feature_id
     int n_faces = 0;
     if (status == 0)
         status = check_uf_status("Failure to ask feature faces count", UF_MODL_ask_list_count(faces, &n_faces));
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     for (int i = 0; status == 0 && i < ribbon_count; ++i) {
         const int edge_id = info->edge_ids[ribbon_start + i];
         const edge *e =

@@ -99,7 +99,7 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
     *n_features = 0;
     *features = nullptr;
     const bool diags = translator_options.feat_diags != 0;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const pswgd *g = static_cast<const pswgd *>(record_of(entries, *num_ents, id, 27));
     if (!g || !g->contour || g->num_guides < 1 || !g->guide_ids) {
         progress_error("ERROR : in contour curves for sweep primitive\n");
