@@ -7,6 +7,7 @@
 #include "catia4_read/draft_decode/dim_routines.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/draft_decode/plane_vector.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
@@ -344,7 +345,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
     *ier = 0;
     const long long offset = (static_cast<long long>(*jent) - 1) * 8;
     if (offset < 0 || offset > 0x7fffffff) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     dim_data d;
@@ -387,7 +388,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
         try {
             angles.assign(size_t(c.nbval > 0 ? c.nbval : 1), 0.0f);
         } catch (const std::bad_alloc &) {
-            *ier = 1998;
+            *ier = CAT_ELEMENT_NO_MEMORY;
             return;
         }
         r = decode_angle_dim_graphics_catia(c.nbval, c.detail, c.covered, c.nbwit, c.nbcdl, c.nbsmb, length,
@@ -407,19 +408,19 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
         return;
     }
     if (r != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     gv_text_list t;
     if (get_dim_text_list_catia(c.ityp, c.detail, c.covered, 1, length, d.bytes.data(), &t.count, &t.lengths, &t.kinds,
                                 &t.positions, &t.chars) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     dim_standards st;
     int g = 0;
     if (read_dim_standards_catia(&st) != 0 || dim_byte(&d, 3, &g) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (g > 3)
@@ -442,7 +443,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
     for (int j = 0; j < t.count; ++j) {
         const int nc = t.lengths[j], slots = 10 + (nc + 7) / 8;
         if (nc < 0 || slot + slots > len[5]) {
-            *ier = 1994;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         const int kind = gv_table_kind(c.ityp, t.kinds[j]);

@@ -3,6 +3,7 @@
 
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_routines.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "platform/os/math_constants.h"
 
@@ -18,10 +19,10 @@ int lg_dim_data_of(const int *jent, dim_data *d)
 {
     const long long offset = (static_cast<long long>(*jent) - 1) * 8;
     if (offset < 0 || offset > 0x7fffffff)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const int r = load_dim_data_catia(int(offset), d);
     if (r == 0 && d->bytes.empty())
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     return r;
 }
 
@@ -30,7 +31,7 @@ int lg_dim_words(const dim_data *d, const int *words, int n, double *out)
 {
     for (int k = 0; k < n; ++k)
         if (dim_word_real(d, words[k], &out[k]) != 0)
-            return 1994;
+            return CAT_ELEMENT_UNREADABLE;
     return 0;
 }
 

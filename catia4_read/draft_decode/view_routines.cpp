@@ -5,6 +5,7 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
@@ -70,7 +71,7 @@ void gisvi1(const int *, const int *numpln, const int *jsht, const int *jadp, in
     *jadf = 0;
     *iend = 0;
     if (build_cat_draft_table() != 0) {
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int cells = 0, workspaces = 0;
@@ -129,7 +130,7 @@ void girvie(const int *, const int *jview, int *jsht, int *jwsp, int *ityp, int 
     // The body must hold every value read from it.
     if (!body || length < k_view_body_bytes) {
         free(body);
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int entry = cat_entry_of_element(element);
@@ -160,7 +161,7 @@ void girvie(const int *, const int *jview, int *jsht, int *jwsp, int *ityp, int 
         free(body);
         if (plane < 0)
             *npl = 0;
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *jwsp = wsp_data / 8 + 1;

@@ -5,6 +5,7 @@
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
@@ -224,7 +225,7 @@ void circfi(const int *, const int *view, int *mode, unsigned char flags[256], i
     if (status == -5)
         return;  // no filter of its own: every layer
     if (status != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *mode = 0;
@@ -238,7 +239,7 @@ void next_cat_draft(void *, const int *current, int *next, int *end, int *ier)
     *end = 0;
     *ier = 0;
     if (build_cat_draft_table() != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int cells = 0, workspaces = 0, wsp = 0;

@@ -7,6 +7,7 @@
 #include "catia4_read/drafting/dim_texts_v3.h"
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/wire/kanji_convert.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -354,7 +355,7 @@ int dr_cat_note(int model, int jent, int layer, int usage, double view_angle, do
     std::vector<int> parents;
     // Asked first with no room, which gives the leader counts.
     get_note_geometry_catia(&mnum, &jent, &isymb, left, right, &naleft, &naright, nullptr, nullptr, 0, &ier);
-    if (ier == 1998 && naleft >= 0 && naright >= 0) {
+    if (ier == CAT_ELEMENT_NO_MEMORY && naleft >= 0 && naright >= 0) {
         const int leaders = naleft + naright;
         points.assign(size_t(2 * leaders), 0.0);
         parents.assign(size_t(leaders), 0);
