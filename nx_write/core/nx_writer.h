@@ -28,6 +28,12 @@ struct nx_writer_state {
     int open_solid_failed_faces;  // faces of open solids that failed
     int source_system;            // the writer's copy of the store's source-system code
     int gdt_on_faces;             // the store's GD&T names faces or edges of its solids
+    // The drawing pass's view at work: its NX name ("<DRAWING>@0" after a
+    // drawing, "<VIEW>_D" after a view, the member view's name after its
+    // placement; current_view_name_ug) and the views placed on drawings in
+    // the current pass (view_counter_ug, reset as each pass starts).
+    char view_name[UF_OBJ_NAME_BUFSIZE + 8];
+    int view_counter;
 };
 extern nx_writer_state nx_writer;
 
