@@ -19,6 +19,7 @@
 #include "catia4_write/approx/surface_refit.h"
 #include "gco/records/rec_psurface.h"
 #include "frame/log/run_log.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 const int kCurveCount = 10000;
@@ -37,7 +38,7 @@ bench_spiral make_spiral(int spans, int index)
     s.npoles = 2 * spans + 1;
     double r0 = 10.0 + index % 97;
     for (int k = 0; k <= 2 * spans; ++k) {
-        double quarter = k / 2, r = r0 + 0.5 * quarter, a = quarter * M_PI / 2;
+        double quarter = k / 2, r = r0 + 0.5 * quarter, a = quarter * QX_PI / 2;
         double z = 0.3 * k + 0.001 * index;
         if (k % 2 == 0) {
             s.poles.insert(s.poles.end(), {r * std::cos(a), r * std::sin(a), z});
@@ -150,9 +151,8 @@ void BM_OptimisedSurfacePatches(benchmark::State &state)
     for (auto _ : state) {
         int du = g.degree, dv = g.degree, npu = 0, npv = 0;
         double *c = nullptr, *ub = nullptr, *vb = nullptr;
-        if (approx_psurface_power_patches(g.poles.data(), g.ncols, g.nrows, &du, &dv, g.uknots.data(),
-                                          g.vknots.data(), 1, g.weights.data(), &c, &ub, &vb, &npu, &npv, 9,
-                                          1e-3) != 0) {
+        if (approx_psurface_power_patches(g.poles.data(), g.ncols, g.nrows, &du, &dv, g.uknots.data(), g.vknots.data(),
+                                          1, g.weights.data(), &c, &ub, &vb, &npu, &npv, 9, 1e-3) != 0) {
             state.SkipWithError("conversion failed");
             return;
         }

@@ -21,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "bench/bench_store.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -32,16 +33,14 @@ struct ngon_pyramid {
     explicit ngon_pyramid(int n)
     {
         init_gco_block(&store, 1);
-        const double pi = 4 * std::atan(1.0);
         prmd *p = create_prmd(0);
         p->num_curves = n;
         p->curve_ids = static_cast<int32_t *>(std::malloc(n * sizeof(int32_t)));
         for (int k = 0; k < n; k++) {
-            const double a = 2 * pi * k / n, b = 2 * pi * (k + 1) / n;
-            p->curve_ids[k] = bench_store_add(
-                &store, STRING,
-                create_string(302, 10 * std::cos(a), 10 * std::sin(a), 0.0, 10 * std::cos(b),
-                              10 * std::sin(b), 0.0, 304));
+            const double a = 2 * QX_PI * k / n, b = 2 * QX_PI * (k + 1) / n;
+            p->curve_ids[k] = bench_store_add(&store, STRING,
+                                              create_string(302, 10 * std::cos(a), 10 * std::sin(a), 0.0,
+                                                            10 * std::cos(b), 10 * std::sin(b), 0.0, 304));
         }
         const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         for (int k = 0; k < 9; k++)
@@ -69,9 +68,8 @@ void BM_LinkageCheck(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(check_brep_linkage_default(&p.table, 0));
     state.SetItemsProcessed(state.iterations() * p.uses);
-    state.counters["ns_per_use"] = benchmark::Counter(
-        static_cast<double>(p.uses) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_use"] = benchmark::Counter(static_cast<double>(p.uses) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LinkageCheck)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 
@@ -86,9 +84,8 @@ void BM_UsageByLoopWalk(benchmark::State &state)
             sum += check_edge_face_usage(p.table.gco_data, base->edgeptr[k]);
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["ns_per_use"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_use"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UsageByLoopWalk)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
@@ -26,7 +27,6 @@
 namespace {
 
 const double kTol = 2.5e-7;
-const double kTwoPi = 8 * std::atan(1.0);
 
 // The plane z = 0 and the conic (b 0: circle of radius a) in a store.
 struct fit_store {
@@ -39,8 +39,8 @@ struct fit_store {
         const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
         const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         plane = bench_store_add(&s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, u, v));
-        curve = b > 0 ? bench_store_add(&s, CONIC, create_conic(204, o, 0.0, a, b, 0.0, kTwoPi, frame))
-                      : bench_store_add(&s, CONIC, create_conic(200, o, a, 0.0, kTwoPi, frame));
+        curve = b > 0 ? bench_store_add(&s, CONIC, create_conic(204, o, 0.0, a, b, 0.0, QX_TWO_PI, frame))
+                      : bench_store_add(&s, CONIC, create_conic(200, o, a, 0.0, QX_TWO_PI, frame));
     }
     ~fit_store() { free_gco_block(&s); }
 };
@@ -73,16 +73,16 @@ void BM_MassageBsplineToCurve(benchmark::State &state)
     for (int i = 0; i < p; i++)
         knots.push_back(0.0);
     for (int i = 1; i < spans; i++)
-        knots.push_back(kTwoPi * i / spans);
+        knots.push_back(QX_TWO_PI * i / spans);
     for (int i = 0; i < p; i++)
-        knots.push_back(kTwoPi);
+        knots.push_back(QX_TWO_PI);
     for (int i = 0; i < n; i++) {
         // Greville abscissae over the full vector (the stored one less its
         // outermost values).
         double sum = 0;
         for (int k = 0; k < p; k++) {
             const int j = i + k;
-            sum += j < 0 ? 0.0 : j >= int(knots.size()) ? kTwoPi : knots[j];
+            sum += j < 0 ? 0.0 : j >= int(knots.size()) ? QX_TWO_PI : knots[j];
         }
         greville[i] = sum / p;
     }
@@ -93,7 +93,7 @@ void BM_MassageBsplineToCurve(benchmark::State &state)
             poles4[4 * i + c] = P[3 * i + c] - P[c];
         poles4[4 * i + 3] = 1;
     }
-    const double range[2] = {0, kTwoPi};
+    const double range[2] = {0, QX_TWO_PI};
     int poles = 0;
     for (auto _ : state) {
         pcurve *pc = create_pcurve(702, p, n, poles4.data(), knots.data(), P.data(), 0, range, 0, 0, 0, 0, 0);

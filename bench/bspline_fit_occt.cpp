@@ -1,6 +1,8 @@
 // Open CASCADE side of the B-spline fit benchmark.
 #include "bench/bspline_fit_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <GeomAbs_Shape.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -21,7 +23,7 @@ int occt_approx_conic_poles(double a, double b, double tol)
         conic = new Geom_Ellipse(gp_Elips(axes, a, b));
     else
         conic = new Geom_Circle(gp_Circ(axes, a));
-    Handle(Geom_Curve) whole = new Geom_TrimmedCurve(conic, 0.0, 8 * std::atan(1.0));
+    Handle(Geom_Curve) whole = new Geom_TrimmedCurve(conic, 0.0, QX_TWO_PI);
     GeomConvert_ApproxCurve approx(whole, tol, GeomAbs_C2, 2000, 3);
     if (!approx.HasResult())
         return -1;

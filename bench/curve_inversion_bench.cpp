@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "gco/records/pcurve_cache.h"
 #include "geometry/kernels/pcurve_inversion.h"
+#include "platform/os/math_constants.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/curve_inversion_occt.h"
 #endif
@@ -43,13 +44,13 @@ struct inversion_data {
         }
         const double origin[3] = {0, 0, 0};
         const double range[2] = {curve.stored.front(), curve.stored.back()};
-        pc = create_pcurve(702, bench_nurbs_curve::kDegree, bench_nurbs_curve::kPoles, pts.data(),
-                           curve.stored.data(), origin, 0, range, 0, 1, 0, 0, 0);
+        pc = create_pcurve(702, bench_nurbs_curve::kDegree, bench_nurbs_curve::kPoles, pts.data(), curve.stored.data(),
+                           origin, 0, range, 0, 1, 0, 0, 0);
         const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        ellipse = create_conic(204, origin, 0.0, 4.0, 2.0, 0.0, 6.283185307179586, I);
+        ellipse = create_conic(204, origin, 0.0, 4.0, 2.0, 0.0, QX_TWO_PI, I);
         std::mt19937 gen(3);
-        std::uniform_real_distribution<double> ut(range[0], range[1]), off(-0.05, 0.05),
-            ang(0.0, 6.283185307179586), rad(0.2, 8.0);
+        std::uniform_real_distribution<double> ut(range[0], range[1]), off(-0.05, 0.05), ang(0.0, QX_TWO_PI),
+            rad(0.2, 8.0);
         for (int i = 0; i < kPoints; i++) {
             double t = ut(gen), C[3];
             eval_pcurve(pc, 1, &t, 0, C);

@@ -17,6 +17,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "tests/brep/brep_test_store.h"
 
 namespace {
@@ -53,7 +54,7 @@ struct edge_bench_store {
             const double a0 = 0.1 + 0.01 * (i % 29), a1 = a0 + 2.4;
             const double c[3] = {cx, cy, 0};
             const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-            circles.push_back(add(CONIC, create_conic(200, c, r, 0.0, 6.283185307179586, id)));
+            circles.push_back(add(CONIC, create_conic(200, c, r, 0.0, QX_TWO_PI, id)));
             // Three cubic segments round the arc, junctions pushed 1e-3 out.
             std::vector<double> p;
             const double da = (a1 - a0) / 3, k = 4.0 / 3.0 * std::tan(da / 4);
@@ -62,8 +63,10 @@ struct edge_bench_store {
                 const double r0 = s == 0 ? r : r + 1e-3, r1 = s == 2 ? r : r + 1e-3;
                 if (s == 0)
                     p.insert(p.end(), {cx + r0 * std::cos(t0), cy + r0 * std::sin(t0), 0, 1});
-                p.insert(p.end(), {cx + r * (std::cos(t0) - k * std::sin(t0)), cy + r * (std::sin(t0) + k * std::cos(t0)), 0, 1});
-                p.insert(p.end(), {cx + r * (std::cos(t1) + k * std::sin(t1)), cy + r * (std::sin(t1) - k * std::cos(t1)), 0, 1});
+                p.insert(p.end(), {cx + r * (std::cos(t0) - k * std::sin(t0)),
+                                   cy + r * (std::sin(t0) + k * std::cos(t0)), 0, 1});
+                p.insert(p.end(), {cx + r * (std::cos(t1) + k * std::sin(t1)),
+                                   cy + r * (std::sin(t1) - k * std::cos(t1)), 0, 1});
                 p.insert(p.end(), {cx + r1 * std::cos(t1), cy + r1 * std::sin(t1), 0, 1});
             }
             const double kn[] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
@@ -107,8 +110,14 @@ void run(benchmark::State &state, bool nsmooth)
     state.counters["segments_per_edge"] = (double)segments / ((double)state.iterations() * kRepeat * kDistinct);
 }
 
-void BM_FixEdgePlain(benchmark::State &state) { run(state, false); }
-void BM_FixEdgeNsmooth(benchmark::State &state) { run(state, true); }
+void BM_FixEdgePlain(benchmark::State &state)
+{
+    run(state, false);
+}
+void BM_FixEdgeNsmooth(benchmark::State &state)
+{
+    run(state, true);
+}
 }  // namespace
 
 BENCHMARK(BM_FixEdgePlain)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -23,10 +23,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double kEdgePi = 3.14159265358979323846;
 
 // A store of six surfaces (ids 0 .. 5) and the edge curves after them.
 struct edge_bench_store {
@@ -52,7 +51,7 @@ void add_entry(edge_bench_store &b, int type, void *record)
 // at u = fixed, from angle a0 to a1.
 conic *bench_parallel(edge_bench_store &b, int s, double fixed, double a0, double a1)
 {
-    const double uv[6] = {fixed, 0.0, fixed, kEdgePi / 2, fixed, kEdgePi};
+    const double uv[6] = {fixed, 0.0, fixed, QX_PI / 2, fixed, QX_PI};
     double P[9];
     eval_gco_surface(b.entries(), s, 3, uv, P);
     double c[3], x[3], y[3], z[3], r = 0.0;
@@ -67,8 +66,7 @@ conic *bench_parallel(edge_bench_store &b, int s, double fixed, double a0, doubl
     z[1] = x[2] * y[0] - x[0] * y[2];
     z[2] = x[0] * y[1] - x[1] * y[0];
     const double M[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
-    const double local[3] = {x[0] * c[0] + x[1] * c[1] + x[2] * c[2],
-                             y[0] * c[0] + y[1] * c[1] + y[2] * c[2],
+    const double local[3] = {x[0] * c[0] + x[1] * c[1] + x[2] * c[2], y[0] * c[0] + y[1] * c[1] + y[2] * c[2],
                              z[0] * c[0] + z[1] * c[1] + z[2] * c[2]};
     return create_conic(200, local, r, a0, a1, M);
 }
@@ -112,8 +110,7 @@ edge_bench_store &bench_edges()
     add_entry(b, SPHERE, create_sphere(3200, 5.0, o, x, z));
     add_entry(b, TORUS, create_torus(3300, 10.0, 3.0, o, x, z));
     double poles[100];
-    const double zz[25] = {0, 0, 0, 0, 0, 0, 2, 1, -1, 0, 0, 3, 2, -2, 0,
-                           0, 1, 0, -1, 0, 0, 0, 0, 0, 0};
+    const double zz[25] = {0, 0, 0, 0, 0, 0, 2, 1, -1, 0, 0, 3, 2, -2, 0, 0, 1, 0, -1, 0, 0, 0, 0, 0, 0};
     for (int r = 0; r < 5; r++)
         for (int c = 0; c < 5; c++) {
             double *p = poles + 4 * (5 * r + c);
@@ -121,7 +118,7 @@ edge_bench_store &bench_edges()
         }
     add_entry(b, PSURFACE, create_psurface(800, 3, 3, 5, 5, poles, 0.0));
     // The parameter boxes the random paths are drawn in.
-    const double box[6][4] = {{-8, -8, 8, 8},     {-2, 0.1, 6, 6.1},  {1, 0.1, 9, 6.1},
+    const double box[6][4] = {{-8, -8, 8, 8},        {-2, 0.1, 6, 6.1},    {1, 0.1, 9, 6.1},
                               {-1.3, 0.1, 1.3, 6.1}, {0.1, 0.1, 6.1, 6.1}, {0.05, 0.05, 1.95, 1.95}};
     std::mt19937 gen(11);
     std::uniform_real_distribution<double> g01(0.0, 1.0);
@@ -167,8 +164,7 @@ void BM_EdgeUvCurves(benchmark::State &state)
         for (int e = 0; e < n; e++) {
             pcurve *uv = nullptr;
             double ends[6];
-            if (fit_edge_curve_uv_tol(b.entries(), b.surface_of[e], 6 + e, 1, 1e-3, ends, &uv) ==
-                0)
+            if (fit_edge_curve_uv_tol(b.entries(), b.surface_of[e], 6 + e, 1, 1e-3, ends, &uv) == 0)
                 free_pcurve(&uv);
         }
     }
@@ -185,4 +181,4 @@ void BM_EdgeUvCurves(benchmark::State &state)
 }
 BENCHMARK(BM_EdgeUvCurves)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

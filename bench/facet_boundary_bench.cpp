@@ -20,6 +20,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,14 +28,12 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 // A wavy loop of n points round the unit square's centre, inside [0, 1]^2.
 std::vector<double> wavy_loop(int n)
 {
     std::vector<double> p;
     for (int k = 0; k < n; k++) {
-        const double t = 2 * kPi * k / n, r = 0.4 + 0.05 * std::sin(37 * t);
+        const double t = 2 * QX_PI * k / n, r = 0.4 + 0.05 * std::sin(37 * t);
         p.push_back(0.5 + r * std::cos(t));
         p.push_back(0.5 + r * std::sin(t));
     }
@@ -96,7 +95,7 @@ void BM_ClassifyGridNodes(benchmark::State &state)
     const int n = 20000, lines = 300;
     std::vector<double> p;
     for (int k = 0; k < n; k++) {
-        const double t = 2 * kPi * k / n, r = 0.4 + 0.03 * std::sin(160 * t);
+        const double t = 2 * QX_PI * k / n, r = 0.4 + 0.03 * std::sin(160 * t);
         p.push_back(0.5 + r * std::cos(t));
         p.push_back(0.5 + r * std::sin(t));
     }

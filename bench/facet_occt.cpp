@@ -1,6 +1,8 @@
 // Open CASCADE peer of the face facetting benchmark.
 #include "bench/facet_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -33,7 +35,6 @@ struct occt_bench_face {
 
 occt_bench_face *make_occt_bench_face(int kind)
 {
-    const double pi = 4 * std::atan(1.0);
     const gp_Ax3 axes(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
     auto *f = new occt_bench_face;
     switch (kind) {
@@ -50,13 +51,13 @@ occt_bench_face *make_occt_bench_face(int kind)
         break;
     }
     case 1:
-        f->face = BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(axes, 5.0), 0, pi / 2, 0, 4, 1e-7).Face();
+        f->face = BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(axes, 5.0), 0, QX_PI / 2, 0, 4, 1e-7).Face();
         break;
     case 2:
-        f->face = BRepBuilderAPI_MakeFace(new Geom_ConicalSurface(axes, 0.3, 0.0), 0, pi / 2, 2, 5, 1e-7).Face();
+        f->face = BRepBuilderAPI_MakeFace(new Geom_ConicalSurface(axes, 0.3, 0.0), 0, QX_PI / 2, 2, 5, 1e-7).Face();
         break;
     case 3:
-        f->face = BRepBuilderAPI_MakeFace(new Geom_ToroidalSurface(axes, 10, 3), 0, pi / 2, 0.3, 1.2, 1e-7).Face();
+        f->face = BRepBuilderAPI_MakeFace(new Geom_ToroidalSurface(axes, 10, 3), 0, QX_PI / 2, 0.3, 1.2, 1e-7).Face();
         break;
     default: {
         TColgp_Array2OfPnt poles(1, 2, 1, 2);
@@ -71,7 +72,10 @@ occt_bench_face *make_occt_bench_face(int kind)
     return f;
 }
 
-void free_occt_bench_face(occt_bench_face *f) { delete f; }
+void free_occt_bench_face(occt_bench_face *f)
+{
+    delete f;
+}
 
 long occt_mesh_bench_face(occt_bench_face *f, double deflection)
 {

@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_facet.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/os/math_constants.h"
 #include "tests/platform/kernel_fixture.h"
 #include "tests/support/nx_part_builder.h"
 
@@ -35,7 +36,7 @@
 namespace {
 
 const double MAJOR = 2.0, MINOR = 0.5;
-const int ALONG = 32, AROUND = 16; // faces along the ring and around the tube
+const int ALONG = 32, AROUND = 16;  // faces along the ring and around the tube
 // The chord tolerance (metres, the kernel's unit) that gives the torus
 // 195,920 facets (1.2e-4 gives 214,924).
 const double CHORD = 1.3e-4;
@@ -83,7 +84,7 @@ int torus_grid_solid(void)
     for (int i = 0; i < ALONG; i++)
         for (int j = 0; j < AROUND; j++) {
             int k = at(i, j);
-            double u = 2 * M_PI * i / ALONG, v = 2 * M_PI * j / AROUND;
+            double u = 2 * QX_PI * i / ALONG, v = 2 * QX_PI * j / AROUND;
             // A surface per face, as the kernel keeps them: the curves of
             // an edge on the two faces beside it then stay apart.
             double major = MAJOR, minor = MINOR;
@@ -95,8 +96,8 @@ int torus_grid_solid(void)
             kt::attach(tags[vertex[k] - 1], kt::point(torus_point(u, v)), 1);
             // The parallel at v turns about z; the meridian at u turns
             // about the ring's tangent so that v grows along it.
-            kt::attach(tags[parallel[k] - 1],
-                       kt::circle({0, 0, MINOR * std::sin(v)}, z, MAJOR + MINOR * std::cos(v)), 1);
+            kt::attach(tags[parallel[k] - 1], kt::circle({0, 0, MINOR * std::sin(v)}, z, MAJOR + MINOR * std::cos(v)),
+                       1);
             kt::attach(tags[meridian[k] - 1],
                        kt::circle({MAJOR * std::cos(u), MAJOR * std::sin(u), 0}, {std::sin(u), -std::cos(u), 0}, MINOR),
                        1);
@@ -210,12 +211,18 @@ void facetted_body(benchmark::State &state, bool whole_read)
     fclose(progress);
 }
 
-void whole_read(benchmark::State &state) { facetted_body(state, true); }
-void standin_facetting(benchmark::State &state) { facetted_body(state, false); }
+void whole_read(benchmark::State &state)
+{
+    facetted_body(state, true);
+}
+void standin_facetting(benchmark::State &state)
+{
+    facetted_body(state, false);
+}
 
 BENCHMARK(whole_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(standin_facetting)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "tests/brep/primitives/offset_fixtures.h"
 
 namespace {
@@ -78,7 +79,7 @@ pcurve *polygon_curve(int segments)
 {
     std::vector<double> pts, knots;
     for (int k = 0; k <= segments; k++) {
-        const double a = 2 * 3.14159265358979323846 * (k % segments) / segments;
+        const double a = 2 * QX_PI * (k % segments) / segments;
         pts.insert(pts.end(), {100 * std::cos(a), 100 * std::sin(a), 0, 1});
         knots.push_back(k);
     }

@@ -1,6 +1,8 @@
 // Open CASCADE's simple thick solids; see offset_primitive_occt.h.
 #include "bench/offset_primitive_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
@@ -38,7 +40,7 @@ bool occt_thick_polygon_face(int segments, double r, double thickness)
 {
     BRepBuilderAPI_MakePolygon polygon;
     for (int k = 0; k < segments; k++) {
-        const double a = 2 * 3.14159265358979323846 * k / segments;
+        const double a = 2 * QX_PI * k / segments;
         polygon.Add(gp_Pnt(r * std::cos(a), r * std::sin(a), 0));
     }
     polygon.Close();

@@ -20,12 +20,13 @@
 #include "gco/records/rec_quadric.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 pcurve *bend_cubic()
 {
-    const double R = 1000, k = R * 4.0 / 3.0 * std::tan(std::atan(1.0) / 2);
+    const double R = 1000, k = R * 4.0 / 3.0 * std::tan(QX_PI / 8);
     const double pts[16] = {R, 0, 0, 1, R, k, 0, 1, k, R, 0, 1, 0, R, 0, 1};
     const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
     return create_pcurve(702, 3, 4, pts, knots, origin, 0, range, 0, 0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "gco/transforms/placed_extents.h"
 
 #include "bench/store_entries.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -27,13 +28,12 @@ void build_ditto_store(gco_block &s, int details, int k, int classes)
         int32_t m[3];
         for (int i = 0; i < 3; i++) {
             const double c[3] = {double(d), double(i), 0.0};
-            m[i] = bench_append(&s, CONIC, create_conic(200, c, 0.5, 0.0, 2 * M_PI, orient));
+            m[i] = bench_append(&s, CONIC, create_conic(200, c, 0.5, 0.0, 2 * QX_PI, orient));
         }
         int detail_id = bench_append(&s, DETAIL, create_detail(2700, 3, m));
         for (int i = 0; i < k; i++) {
             const double a = 0.001 * (i % classes);
-            const double place[12] = {cos(a), sin(a), 0, -sin(a), cos(a), 0,
-                                      0,      0,      1, double(i), 0,    0};
+            const double place[12] = {cos(a), sin(a), 0, -sin(a), cos(a), 0, 0, 0, 1, double(i), 0, 0};
             bench_append(&s, DITTO, create_ditto(2710, detail_id, 1.0, place));
         }
     }
@@ -71,8 +71,7 @@ void BM_DittoListExtents(benchmark::State &state)
             dittos.push_back(i);
     for (auto _ : state) {
         double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
-        calc_ditto_list_extents(s.gco_data, s.num_ents, dittos.data(), (int)dittos.size(), 0,
-                                box);
+        calc_ditto_list_extents(s.gco_data, s.num_ents, dittos.data(), (int)dittos.size(), 0, box);
         benchmark::DoNotOptimize(box);
     }
     free_gco_block(&s);

@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "platform/os/math_constants.h"
 
 #ifdef QX_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>
@@ -32,7 +33,6 @@
 namespace {
 
 const int kListPoints = 10000;
-const double kListTau = 6.283185307179586;
 
 struct list_surface {
     entity_header header{};
@@ -52,8 +52,8 @@ list_surface &list_surface_of(int kind)
     const int n = bench_inversion_surface::kPoles, p = bench_inversion_surface::kDegree;
     if (kind == 0) {
         b.header.entity_type = PSURFACE;
-        b.entry.entity = create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(),
-                                         d.stored.data(), o, 0, 0, 0, 0, 0, 0, 0);
+        b.entry.entity = create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(), d.stored.data(), o, 0,
+                                         0, 0, 0, 0, 0, 0);
     } else {
         b.header.entity_type = TORUS;
         b.entry.entity = create_torus(3300, 10.0, 3.0, o, x, z);
@@ -67,7 +67,7 @@ list_surface &list_surface_of(int kind)
             uv[2 * i] = r * (0.05 + 0.9 * g);
             uv[2 * i + 1] = r * (0.5 + 0.4 * std::sin(3.0 * g));
         } else {
-            uv[2 * i] = 2.0 * kListTau * g;
+            uv[2 * i] = 2.0 * QX_TWO_PI * g;
             uv[2 * i + 1] = 0.3 + 4.0 * g;
         }
     }
@@ -75,8 +75,7 @@ list_surface &list_surface_of(int kind)
     b.points.resize(3 * kListPoints);
     for (int i = 0; i < kListPoints; i++) {
         const double *Su = &S[9 * i + 3], *Sv = &S[9 * i + 6];
-        double N[3] = {Su[1] * Sv[2] - Su[2] * Sv[1], Su[2] * Sv[0] - Su[0] * Sv[2],
-                       Su[0] * Sv[1] - Su[1] * Sv[0]};
+        double N[3] = {Su[1] * Sv[2] - Su[2] * Sv[1], Su[2] * Sv[0] - Su[0] * Sv[2], Su[0] * Sv[1] - Su[1] * Sv[0]};
         const double l = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
         const double h = 1e-6 * std::sin(0.37 * i);
         for (int c = 0; c < 3; c++)
@@ -92,8 +91,8 @@ void BM_PointListInversion(benchmark::State &state)
     reset_point_list_counts();
     long failed = 0;
     for (auto _ : state) {
-        failed += define_point_list_normals_mid(b.points.data(), kListPoints, &b.entry, 0, 1e-8,
-                                                S9.data(), uv.data()) != 0;
+        failed +=
+            define_point_list_normals_mid(b.points.data(), kListPoints, &b.entry, 0, 1e-8, S9.data(), uv.data()) != 0;
         benchmark::DoNotOptimize(uv.data());
     }
     const point_list_counts c = get_point_list_counts();
@@ -158,4 +157,4 @@ void BM_PointListInversionOcct(benchmark::State &state)
 BENCHMARK(BM_PointListInversionOcct)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
-} // namespace
+}  // namespace

@@ -8,6 +8,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +31,7 @@ inline int make_prism(gco_block &s, int n)
     std::vector<std::vector<double>> B, T;
     std::vector<int> vb, vt;
     for (int k = 0; k < n; k++) {
-        const double t = 2 * 3.14159265358979323846 * k / n;
+        const double t = 2 * QX_PI * k / n;
         B.push_back({50 * std::cos(t), 50 * std::sin(t), 0});
         T.push_back({50 * std::cos(t), 50 * std::sin(t), 10});
         vb.push_back(bench_entry(s, VERTEX, create_vertex(2300, B.back().data(), 0, 0, nullptr)));
@@ -71,7 +72,8 @@ inline int make_prism(gco_block &s, int n)
         double u[3];
         for (int c = 0; c < 3; c++)
             u[c] = B[size_t(k1)][size_t(c)] - B[size_t(k)][size_t(c)];
-        add_face(B[size_t(k)].data(), u, z, {{eb[size_t(k)], 1}, {ev[size_t(k1)], 1}, {et[size_t(k)], -1}, {ev[size_t(k)], -1}});
+        add_face(B[size_t(k)].data(), u, z,
+                 {{eb[size_t(k)], 1}, {ev[size_t(k1)], 1}, {et[size_t(k)], -1}, {ev[size_t(k)], -1}});
     }
     std::vector<std::pair<int, int>> bottom, upper;
     for (int k = n - 1; k >= 0; k--)

@@ -9,6 +9,7 @@
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
 #include "platform/kernel_ki/kernel_testing.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,7 +48,7 @@ int bench_prism(gco_block &store, int n)
     int solid = bench_add(store, BREPSOL, nullptr);
     std::vector<int> v(n), w(n), b(n), t(n), s(n);
     for (int i = 0; i < n; i++) {
-        double a = 2 * M_PI * i / n, p[3] = {std::cos(a), std::sin(a), 0}, q[3] = {p[0], p[1], 1};
+        double a = 2 * QX_PI * i / n, p[3] = {std::cos(a), std::sin(a), 0}, q[3] = {p[0], p[1], 1};
         v[i] = bench_add(store, VERTEX, create_vertex(2300, p, solid, 0, nullptr));
         w[i] = bench_add(store, VERTEX, create_vertex(2300, q, solid, 0, nullptr));
     }

@@ -29,11 +29,10 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "platform/os/math_constants.h"
 #include "tests/support/brep_fixtures.h"
 
 namespace {
-
-const double kSeamBenchPi = 3.14159265358979323846;
 
 // The band of the cylinder of radius 5 about z from z = 0 to 4 (u along
 // the axis, v round it) with 20 x 10 small square holes; the face id.
@@ -49,7 +48,7 @@ int seam_bench_face(gco_block *s, int *surface)
     for (int side = 0; side < 2; side++) {
         const double h = side == 0 ? 0.0 : 4.0;
         const double centre[3] = {0, 0, h}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, P[3] = {5, 0, h};
-        const int c = bench_store_add(s, CONIC, create_conic(200, centre, 5.0, 0.0, 2 * kSeamBenchPi, frame));
+        const int c = bench_store_add(s, CONIC, create_conic(200, centre, 5.0, 0.0, 2 * QX_PI, frame));
         const int v = bench_store_add(s, VERTEX, create_vertex(2300, P, 0, 0, nullptr));
         const int32_t vs[2] = {v, v};
         const int e = bench_store_add(s, EDGE, create_edge(2200, c, 0, none, vs));
@@ -59,9 +58,9 @@ int seam_bench_face(gco_block *s, int *surface)
         s->gco_data[v].entity = create_vertex(2300, P, 0, 1, list);
         pcurve *pc = nullptr;
         if (side == 0)
-            create_uv_line_pcurve(0.0, 2 * kSeamBenchPi, 0.0, 0.0, &pc);
+            create_uv_line_pcurve(0.0, 2 * QX_PI, 0.0, 0.0, &pc);
         else
-            create_uv_line_pcurve(4.0, 0.0, 4.0, 2 * kSeamBenchPi, &pc);
+            create_uv_line_pcurve(4.0, 0.0, 4.0, 2 * QX_PI, &pc);
         edges.push_back(e);
         senses.push_back(side == 0 ? -1 : 1);
         curves.push_back(pc);
@@ -71,7 +70,7 @@ int seam_bench_face(gco_block *s, int *surface)
     // mid line.
     for (int i = 0; i < 10; i++)
         for (int j = 0; j < 20; j++) {
-            const double u = 0.2 + 0.36 * i + 0.18, v = 0.1 + (j < 10 ? 0.0 : kSeamBenchPi) + 0.3 * (j % 10) + 0.15;
+            const double u = 0.2 + 0.36 * i + 0.18, v = 0.1 + (j < 10 ? 0.0 : QX_PI) + 0.3 * (j % 10) + 0.15;
             const double hu = 0.05, hv = 0.05;
             const std::array<double, 2> l[4] = {{u - hu, v - hv}, {u - hu, v + hv}, {u + hu, v + hv}, {u + hu, v - hv}};
             int verts[4];

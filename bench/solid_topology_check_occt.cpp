@@ -1,6 +1,8 @@
 // The prism made and checked by Open CASCADE.
 #include "bench/solid_topology_check_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -19,7 +21,7 @@ occt_prism *make_occt_prism(int n)
 {
     BRepBuilderAPI_MakePolygon polygon;
     for (int k = 0; k < n; k++) {
-        const double t = 2 * 3.14159265358979323846 * k / n;
+        const double t = 2 * QX_PI * k / n;
         polygon.Add(gp_Pnt(50 * std::cos(t), 50 * std::sin(t), 0));
     }
     polygon.Close();

@@ -23,6 +23,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/math_constants.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/surface_projection_occt.h"
 #endif
@@ -30,7 +31,6 @@
 namespace {
 
 const int kProjPoints = 100000;
-const double kTau = 6.283185307179586;
 
 // One surface entry with its points.
 struct bench_surface {
@@ -59,8 +59,8 @@ void *make_kind_record(int kind, int *type)
         *type = PSURFACE;
         static const bench_inversion_surface d;
         const int n = bench_inversion_surface::kPoles, p = bench_inversion_surface::kDegree;
-        return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(),
-                               d.stored.data(), o, 0, 0, 0, 0, 0, 0, 0);
+        return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(), d.stored.data(), o, 0, 0, 0, 0, 0,
+                               0, 0);
     }
     case BENCH_SREVOLUTION: {
         *type = SREVOLUTION;
@@ -68,7 +68,7 @@ void *make_kind_record(int kind, int *type)
         conic *arc = create_conic(200, centre, kBenchArcRadius, 0.0, kBenchArcSpan, xz);
         generator *g = create_generator(1200, 2, (void **)&arc);
         string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
-        srevolution *s = create_srevolution(1300, 0.0, kTau, &axis, &g);
+        srevolution *s = create_srevolution(1300, 0.0, QX_TWO_PI, &axis, &g);
         free_conic(&arc);
         free_generator(&g);
         free_string(&axis);
@@ -92,9 +92,8 @@ void *make_kind_record(int kind, int *type)
 void kind_ranges(int kind, double r[4])
 {
     static const double ranges[BENCH_KINDS][4] = {
-        {-10, 10, -10, 10},        {0.5, 9.5, 0, kTau},   {-1.4, 1.4, 0, kTau},
-        {0, kTau, 0, kTau},        {0.15, 6.6, 0.15, 6.6}, {0.1, 2.4, 0, kTau},
-        {0.1, 2.4, 0.5, 9.5},
+        {-10, 10, -10, 10},     {0.5, 9.5, 0, QX_TWO_PI}, {-1.4, 1.4, 0, QX_TWO_PI}, {0, QX_TWO_PI, 0, QX_TWO_PI},
+        {0.15, 6.6, 0.15, 6.6}, {0.1, 2.4, 0, QX_TWO_PI}, {0.1, 2.4, 0.5, 9.5},
     };
     for (int i = 0; i < 4; i++)
         r[i] = ranges[kind][i];
@@ -118,8 +117,7 @@ bench_surface &surface_of(int kind)
         const double uv[2] = {ur(gen), vr(gen)};
         double S[9];
         eval_gco_surface_deriv(&b.entry, 0, 1, uv, S);
-        double n[3] = {S[4] * S[8] - S[5] * S[7], S[5] * S[6] - S[3] * S[8],
-                       S[3] * S[7] - S[4] * S[6]};
+        double n[3] = {S[4] * S[8] - S[5] * S[7], S[5] * S[6] - S[3] * S[8], S[3] * S[7] - S[4] * S[6]};
         const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         const double h = hr(gen);
         for (int k = 0; k < 3; k++)
@@ -145,8 +143,8 @@ int project_kind(bench_surface &b, double *dist)
     return failed;
 }
 
-const char *const kKindNames[BENCH_KINDS] = {"plane",       "cylinder",    "sphere",   "torus",
-                                             "psurface",    "srevolution", "tcylinder"};
+const char *const kKindNames[BENCH_KINDS] = {"plane",    "cylinder",    "sphere",   "torus",
+                                             "psurface", "srevolution", "tcylinder"};
 
 void BM_SurfaceProjection_Ours(benchmark::State &state)
 {
@@ -186,9 +184,7 @@ void BM_SurfaceProjection_OpenCascade(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * (int64_t)kProjPoints);
     free_occt_kind_projector(p);
 }
-BENCHMARK(BM_SurfaceProjection_OpenCascade)
-    ->DenseRange(0, BENCH_KINDS - 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceProjection_OpenCascade)->DenseRange(0, BENCH_KINDS - 1)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceProjection_Agreement(benchmark::State &state)
 {
@@ -210,10 +206,7 @@ void BM_SurfaceProjection_Agreement(benchmark::State &state)
     state.counters["differ"] = differ;
     free_occt_kind_projector(p);
 }
-BENCHMARK(BM_SurfaceProjection_Agreement)
-    ->DenseRange(0, BENCH_KINDS - 1)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceProjection_Agreement)->DenseRange(0, BENCH_KINDS - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The n-gon prism made and checked by Open CASCADE; see sweep_prism_occt.h.
 #include "bench/sweep_prism_occt.h"
 
+#include "platform/os/math_constants.h"
+
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -12,7 +14,7 @@
 
 int occt_ngon_prism(int n, double R, double h)
 {
-    const double step = 8 * std::atan(1.0) / n;
+    const double step = QX_TWO_PI / n;
     BRepBuilderAPI_MakePolygon polygon;
     for (int k = 0; k < n; k++)
         polygon.Add(gp_Pnt(R * std::cos(k * step), R * std::sin(k * step), 0));

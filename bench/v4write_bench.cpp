@@ -23,6 +23,7 @@
 
 #include "bench/measured_child.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/os/math_constants.h"
 #include "tests/support/nx_part_builder.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/iges_write_peer.h"
@@ -97,8 +98,7 @@ nxb_object mixed_object(int i)
     }
     nxb_object r;
     r.type = 5;
-    const double pi = 3.141592653589793;
-    const double sweep = (i % 4 == 0) ? 2 * pi : 0.5 * pi * (1 + i % 3);
+    const double sweep = (i % 4 == 0) ? 2 * QX_PI : 0.5 * QX_PI * (1 + i % 3);
     const double start = 0.1 * (i % 7);
     const double z = kind < 19 ? 0.25 * (i % 40) : 20000.0;
     r.values = {start, start + sweep, 0.5 * i, double(i % 100), z, 2.0 + i % 50};

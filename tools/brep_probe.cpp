@@ -199,16 +199,17 @@ void usage(FILE *to = stderr)
     std::fprintf(to, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(to, " %s", brep_fixture_names[i]);
-    std::fprintf(to, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                     " delete_edge EDGE reposition gaps poles\n"
-                     "          pole_split double_edges short_edges edge_points to_srev\n"
-                     "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                     "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
-                     "          dump FILE text|binary\n"
-                     "          fix [damage ...] [--before FILE] [--after FILE]\n"
-                     "          topology|loops [--reverse-edge FACE:POSITION]\n"
-                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n"
-                     "       brep_probe prism|cylinder|vase convert [--NAME VALUE ...] [--xmt FILE]\n");
+    std::fprintf(to,
+                 "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
+                 " delete_edge EDGE reposition gaps poles\n"
+                 "          pole_split double_edges short_edges edge_points to_srev\n"
+                 "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
+                 "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
+                 "          dump FILE text|binary\n"
+                 "          fix [damage ...] [--before FILE] [--after FILE]\n"
+                 "          topology|loops [--reverse-edge FACE:POSITION]\n"
+                 "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n"
+                 "       brep_probe prism|cylinder|vase convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -232,7 +233,6 @@ std::vector<int> solid_ids(gco_block *store)
     return solids;
 }
 
-
 const char *name_of(int type)
 {
     const char *n = gco_type_name(type);
@@ -242,8 +242,15 @@ const char *name_of(int type)
 bool is_surface(int type)
 {
     switch (type) {
-    case PSURFACE: case TCYLINDER: case SREVOLUTION: case RSURFACE: case PLANE:
-    case CYLINDER: case CONE: case SPHERE: case TORUS:
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+    case RSURFACE:
+    case PLANE:
+    case CYLINDER:
+    case CONE:
+    case SPHERE:
+    case TORUS:
         return true;
     default:
         return false;
@@ -320,11 +327,10 @@ int stage_curvelist(gco_block *store)
             double widest = 0.0;
             for (int j = 0; j < n; j++) {
                 const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
-                std::printf("    %d: (%.9g, %.9g) -> (%.9g, %.9g)", f->edgeptr[first + j],
-                            uv_at(a, false, 0), uv_at(a, false, 1), uv_at(a, true, 0),
-                            uv_at(a, true, 1));
-                const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
-                                              uv_at(b, false, 1) - uv_at(a, true, 1));
+                std::printf("    %d: (%.9g, %.9g) -> (%.9g, %.9g)", f->edgeptr[first + j], uv_at(a, false, 0),
+                            uv_at(a, false, 1), uv_at(a, true, 0), uv_at(a, true, 1));
+                const double gap =
+                    std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0), uv_at(b, false, 1) - uv_at(a, true, 1));
                 // A loop around a closed surface closes one period apart.
                 const bool closing = wrap != 0 && j == n - 1;
                 std::printf(closing ? ", closes one period round\n" : ", gap %.3g\n", gap);
@@ -334,8 +340,7 @@ int stage_curvelist(gco_block *store)
             std::printf("    widest gap %.3g\n", widest);
         }
     }
-    std::printf("curvelist: %d faces marked failed\n",
-                count_failed_curvelist_faces(store->gco_data, store->num_ents));
+    std::printf("curvelist: %d faces marked failed\n", count_failed_curvelist_faces(store->gco_data, store->num_ents));
     return failures ? -1 : 0;
 }
 
@@ -467,10 +472,10 @@ int stage_edge3d(gco_block *store)
                     worst = std::max(worst, dist);
             }
             const bool within = worst < tol;
-            std::printf("edge3d: face %d edge %d (%s): %d poles, largest distance %.3g from the "
-                        "edge curve, tolerance %g: %s\n",
-                        id, eid, name_of(type_of(store, curve)), fit->npoints, worst, tol,
-                        within ? "within" : "beyond");
+            std::printf(
+                "edge3d: face %d edge %d (%s): %d poles, largest distance %.3g from the "
+                "edge curve, tolerance %g: %s\n",
+                id, eid, name_of(type_of(store, curve)), fit->npoints, worst, tol, within ? "within" : "beyond");
             failures += within ? 0 : 1;
             free_pcurve(&fit);
         }
@@ -526,8 +531,8 @@ int stage_edge_points(gco_block *store)
     // The points are made at a tenth of the facet tolerance; the passes
     // leave a point within two of those tenths of its surface point, so the
     // facet tolerance itself is the bound.
-    std::printf("edge_points: %d points, largest distance %.3g, tolerance %g: %s\n", r.store.npts, widest,
-                surface_tol, widest < surface_tol ? "within" : "OUTSIDE");
+    std::printf("edge_points: %d points, largest distance %.3g, tolerance %g: %s\n", r.store.npts, widest, surface_tol,
+                widest < surface_tol ? "within" : "OUTSIDE");
     return widest < surface_tol ? 0 : -1;
 }
 // Every solid of the store initialised for facetting, and read back.
@@ -767,8 +772,8 @@ int stage_trace(gco_block *store)
             if (traced == 0)
                 traced = add_crossing_points(&r.f, nodes.data(), r.x, r.count, &points, &fsurf);
             if (traced == 0)
-                traced = add_boundary_points(&r.f, r.x, r.nsnapped, r.b.uv, n, cells.data(), catids.data(), &points,
-                                             &fsurf);
+                traced =
+                    add_boundary_points(&r.f, r.x, r.nsnapped, r.b.uv, n, cells.data(), catids.data(), &points, &fsurf);
             int flag = -1;
             if (traced == 0) {
                 find_single_facet_loop(catids.data(), r.b.flags, n, nv);
@@ -777,8 +782,8 @@ int stage_trace(gco_block *store)
                                    : trace_grid_facets(&r.f, n, r.b.flags, catids.data(), r.x, &r.count, &r.nsnapped,
                                                        states.data(), cells.data(), &points);
             }
-            std::printf("trace: face %d on a %s: grid %d x %d, %d crossings, single-facet flag %d, %d polygons%s\n",
-                        id, name_of(r.f.surftype), nu, nv, r.count, flag, points.npolys,
+            std::printf("trace: face %d on a %s: grid %d x %d, %d crossings, single-facet flag %d, %d polygons%s\n", id,
+                        name_of(r.f.surftype), nu, nv, r.count, flag, points.npolys,
                         traced == 0 ? "" : " (tracing failed)");
             double area = 0.0;
             for (int k = 0; k < points.npolys; k++) {
@@ -801,8 +806,10 @@ int stage_trace(gco_block *store)
                     std::printf(")");
                     at += m + 1;
                 }
-                const int ci = std::min(int(std::upper_bound(r.f.uvals + 1, r.f.uvals + nu, cu) - r.f.uvals) - 1, nu - 2);
-                const int cj = std::min(int(std::upper_bound(r.f.vvals + 1, r.f.vvals + nv, cv) - r.f.vvals) - 1, nv - 2);
+                const int ci =
+                    std::min(int(std::upper_bound(r.f.uvals + 1, r.f.uvals + nu, cu) - r.f.uvals) - 1, nu - 2);
+                const int cj =
+                    std::min(int(std::upper_bound(r.f.vvals + 1, r.f.vvals + nv, cv) - r.f.vvals) - 1, nv - 2);
                 const grid_cell &g = cells[size_t(ci) * (nv - 1) + cj];
                 const bool upper = (cv - g.v) / g.dv > (cu - g.u) / g.du;
                 std::printf(" in cell (%d, %d) %s, area %.6g\n", ci, cj, upper ? "upper" : "lower", a);
@@ -847,8 +854,7 @@ int stage_delete_face(gco_block *store, int number)
     }
     const int face_id = b->faceid[number];
     const int status = delete_face_from_solid(store->gco_data, store->num_ents, face_id);
-    std::printf("delete_face: face %d (entry %d) of solid %d: %d\n", number, face_id, solid,
-                status);
+    std::printf("delete_face: face %d (entry %d) of solid %d: %d\n", number, face_id, solid, status);
     return status;
 }
 
@@ -869,8 +875,7 @@ int stage_poles(gco_block *store)
     int status = 0;
     for (int id = 0; id < store->num_ents; id++)
         if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL) {
-            const int r = process_solid_degenerate_surfaces(store->gco_data, store->num_ents, id,
-                                                            0.05);
+            const int r = process_solid_degenerate_surfaces(store->gco_data, store->num_ents, id, 0.05);
             std::printf("poles: solid %d: %d\n", id, r);
             status = r != 0 ? -1 : status;
         }
@@ -896,7 +901,7 @@ int stage_double_edges(gco_block *store)
 
 int stage_short_edges(gco_block *store)
 {
-    const double tol = 0.01 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    const double tol = 0.01 / effective_units_factor(translator_options.units_factor);
     int failures = 0, removed = 0;
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != EDGE)
@@ -1036,8 +1041,8 @@ int stage_to_srev(gco_block *store)
                                                 (a[2] - c[2]) * (a[2] - c[2])));
             size = std::max(size, std::max(std::fabs(a[0]), std::max(std::fabs(a[1]), std::fabs(a[2]))));
         }
-        std::printf("to_srev: face %d: %s -> %s, largest distance %.3g at %zu boundary samples, size %.6g\n",
-                    b.first, name_of(kind[b.first]), name_of(type_of(store, f->surfid)), widest, n, size);
+        std::printf("to_srev: face %d: %s -> %s, largest distance %.3g at %zu boundary samples, size %.6g\n", b.first,
+                    name_of(kind[b.first]), name_of(type_of(store, f->surfid)), widest, n, size);
         if (widest > 1e-9 * std::max(size, 1.0))
             failures++;
     }
@@ -1074,7 +1079,7 @@ int stage_degenerate_sides(gco_block *store)
 
 int stage_planar(gco_block *store)
 {
-    const double tol = 1e-6 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    const double tol = 1e-6 / effective_units_factor(translator_options.units_factor);
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != PSURFACE)
             continue;
@@ -1090,8 +1095,8 @@ int stage_planar(gco_block *store)
         const double n[3] = {pl->uvec[1] * pl->vvec[2] - pl->uvec[2] * pl->vvec[1],
                              pl->uvec[2] * pl->vvec[0] - pl->uvec[0] * pl->vvec[2],
                              pl->uvec[0] * pl->vvec[1] - pl->uvec[1] * pl->vvec[0]};
-        std::printf("planar: surface %d PSURFACE -> PLANE normal (%.6g, %.6g, %.6g), u x v . normal %.6g\n", id,
-                    pl->a, pl->b, pl->c, n[0] * pl->a + n[1] * pl->b + n[2] * pl->c);
+        std::printf("planar: surface %d PSURFACE -> PLANE normal (%.6g, %.6g, %.6g), u x v . normal %.6g\n", id, pl->a,
+                    pl->b, pl->c, n[0] * pl->a + n[1] * pl->b + n[2] * pl->c);
     }
     return 0;
 }
@@ -1167,9 +1172,10 @@ int stage_prepare(gco_block *store)
             for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++)
                 single += f->nedges[d] == 1 && f->edgeptr[first] > 0;
         }
-        std::printf("prepare: solid %d: %d faces on other surfaces, %d positions without a u,v curve, "
-                    "%d edges listed twice, %d one-edge loops\n",
-                    id, kinds, uncurved, twice, single);
+        std::printf(
+            "prepare: solid %d: %d faces on other surfaces, %d positions without a u,v curve, "
+            "%d edges listed twice, %d one-edge loops\n",
+            id, kinds, uncurved, twice, single);
         failures += kinds + uncurved + twice + single > 0;
     }
     return failures ? -1 : 0;
@@ -1184,9 +1190,9 @@ int stage_reposition(gco_block *store)
         const vertex *v = static_cast<const vertex *>(store->gco_data[id].entity);
         const double was[3] = {v->org[0], v->org[1], v->org[2]};
         const int status = reposition_vertex_on_edges(store->gco_data, store->num_ents, id, 1e-4);
-        const double moved = std::sqrt((v->org[0] - was[0]) * (v->org[0] - was[0]) +
-                                       (v->org[1] - was[1]) * (v->org[1] - was[1]) +
-                                       (v->org[2] - was[2]) * (v->org[2] - was[2]));
+        const double moved =
+            std::sqrt((v->org[0] - was[0]) * (v->org[0] - was[0]) + (v->org[1] - was[1]) * (v->org[1] - was[1]) +
+                      (v->org[2] - was[2]) * (v->org[2] - was[2]));
         if (status != 0)
             failures++;
         if (status != 0 || moved > 0)
@@ -1218,9 +1224,8 @@ int stage_gaps(gco_block *store)
     for (const edge_data &e : er) {
         double length = -1.0;
         const int got = calc_edge_curve_length(E, e.id, &length);
-        std::printf("gaps: edge %d surfaces %d %d form %d bnd %d %d gaps %.3g %.3g tol %.3g%s",
-                    e.id, e.surf1, e.surf2, e.form, e.bnd1, e.bnd2, e.gap1, e.gap2, e.tol,
-                    e.large ? " large" : "");
+        std::printf("gaps: edge %d surfaces %d %d form %d bnd %d %d gaps %.3g %.3g tol %.3g%s", e.id, e.surf1, e.surf2,
+                    e.form, e.bnd1, e.bnd2, e.gap1, e.gap2, e.tol, e.large ? " large" : "");
         if (got == 0)
             std::printf(" length %.6g\n", length);
         else
@@ -1302,18 +1307,16 @@ int stage_faceshape(gco_block *store)
         for (int r = 0; at && r < at->count; r++) {
             const Gco_attribute &a = at->items[r];
             if (a.code == CHECK_FACE_SELF_INTERSECT && a.count >= 5)
-                std::printf("faceshape: face %d curves %g %g cross at (%.9g, %.9g, %.9g)\n", id,
-                            a.values[0].d, a.values[1].d, a.values[2].d, a.values[3].d,
-                            a.values[4].d);
+                std::printf("faceshape: face %d curves %g %g cross at (%.9g, %.9g, %.9g)\n", id, a.values[0].d,
+                            a.values[1].d, a.values[2].d, a.values[3].d, a.values[4].d);
             else if (a.code == CHECK_FACE_MIN_WIDTH && a.count >= 9)
-                std::printf("faceshape: face %d curves %g %g come within %.6g\n", id,
-                            a.values[0].d, a.values[1].d, a.values[2].d);
+                std::printf("faceshape: face %d curves %g %g come within %.6g\n", id, a.values[0].d, a.values[1].d,
+                            a.values[2].d);
         }
         int e1 = 0, e2 = 0, v = 0;
         const int split = find_face_split_domains(E, n, id, &e1, &e2, &v);
         if (split == 1)
-            std::printf("faceshape: face %d splits at vertex %d: loops from edges %d and %d\n", id,
-                        v, e2, e1);
+            std::printf("faceshape: face %d splits at vertex %d: loops from edges %d and %d\n", id, v, e2, e1);
         else if (split < 0)
             failures++;
     }
@@ -1404,8 +1407,7 @@ void print_solid(const gco_block *store, int id)
     std::set<int> edges, vertices;
     std::map<int, int> uses;
     int nf = 0, fi = 0;
-    std::printf("solid %d %s complet %d shells %d\n", id, name_of(type_of(store, id)), b->complet,
-                b->nshells);
+    std::printf("solid %d %s complet %d shells %d\n", id, name_of(type_of(store, id)), b->complet, b->nshells);
     for (int s = 0; s < b->nshells; s++)
         for (int k = 0; k < b->nfaces[s]; k++, fi++) {
             const int f = b->faceid[fi];
@@ -1415,8 +1417,7 @@ void print_solid(const gco_block *store, int id)
             }
             nf++;
             const face *fr = static_cast<const face *>(store->gco_data[f].entity);
-            std::printf("  face %d on %s %d dirn %d\n", f, name_of(type_of(store, fr->surfid)),
-                        fr->surfid, fr->dirn);
+            std::printf("  face %d on %s %d dirn %d\n", f, name_of(type_of(store, fr->surfid)), fr->surfid, fr->dirn);
             int at = 0;
             for (int d = 0; d < fr->ndom; d++) {
                 std::printf("    loop %d:", d);
@@ -1442,16 +1443,14 @@ void print_solid(const gco_block *store, int id)
         const edge *er = static_cast<const edge *>(store->gco_data[e].entity);
         for (int k = 0; k < 2; k++)
             vertices.insert(er->vertid[k]);
-        std::printf("  edge %d %s %d vertices %d %d used %d\n", e,
-                    name_of(type_of(store, er->curvid)), er->curvid, er->vertid[0], er->vertid[1],
-                    uses[e]);
+        std::printf("  edge %d %s %d vertices %d %d used %d\n", e, name_of(type_of(store, er->curvid)), er->curvid,
+                    er->vertid[0], er->vertid[1], uses[e]);
     }
     for (int v : vertices) {
         if (type_of(store, v) != VERTEX)
             continue;
         const vertex *vr = static_cast<const vertex *>(store->gco_data[v].entity);
-        std::printf("  vertex %d at (%.6g, %.6g, %.6g) edges %d\n", v, vr->org[0], vr->org[1],
-                    vr->org[2], vr->ncurves);
+        std::printf("  vertex %d at (%.6g, %.6g, %.6g) edges %d\n", v, vr->org[0], vr->org[1], vr->org[2], vr->ncurves);
     }
     const int V = static_cast<int>(vertices.size()), E = static_cast<int>(edges.size());
     std::printf("  faces %d edges %d vertices %d euler %d\n", nf, E, V, V - E + nf);
@@ -1522,8 +1521,8 @@ int stage_facet(gco_block *store)
             int against = 0, normals_against = 0;
             std::map<std::pair<int, int>, int> sides;
             for (int k = 0; k < s.npts; k++)
-                worst_vertex = std::max(worst_vertex,
-                                        probe_surface_distance(store, f->surfid, front, s.points + 3 * k, n));
+                worst_vertex =
+                    std::max(worst_vertex, probe_surface_distance(store, f->surfid, front, s.points + 3 * k, n));
             for (int k = 0; k < s.nfacets; k++) {
                 const int32_t *t = s.facets[k].loops + 1;
                 const double *a = s.points + 3 * t[0], *bb = s.points + 3 * t[1], *c = s.points + 3 * t[2];
@@ -1544,16 +1543,19 @@ int stage_facet(gco_block *store)
                 for (int e = 0; e < 3; e++)
                     sides[{std::min(t[e], t[(e + 1) % 3]), std::max(t[e], t[(e + 1) % 3])}]++;
             }
-            const int once = int(std::count_if(sides.begin(), sides.end(), [](const auto &p) { return p.second == 1; }));
+            const int once =
+                int(std::count_if(sides.begin(), sides.end(), [](const auto &p) { return p.second == 1; }));
             std::printf("facet: face %d on a %s: status %d, %d points, %d triangles, area %.12g\n", fid,
                         name_of(type_of(store, f->surfid)), r, s.npts, s.nfacets, area);
-            std::printf("facet: face %d: largest vertex deviation %.3g, largest centroid deviation %.3g, "
-                        "tolerance %g: %s\n",
-                        fid, worst_vertex, worst_centroid, tol,
-                        worst_vertex <= tol && worst_centroid <= tol ? "within" : "OUTSIDE");
-            std::printf("facet: face %d: %d boundary edges used once, %d triangles against the face, "
-                        "%d corner normals against their triangle\n",
-                        fid, once, against, normals_against);
+            std::printf(
+                "facet: face %d: largest vertex deviation %.3g, largest centroid deviation %.3g, "
+                "tolerance %g: %s\n",
+                fid, worst_vertex, worst_centroid, tol,
+                worst_vertex <= tol && worst_centroid <= tol ? "within" : "OUTSIDE");
+            std::printf(
+                "facet: face %d: %d boundary edges used once, %d triangles against the face, "
+                "%d corner normals against their triangle\n",
+                fid, once, against, normals_against);
             if (r != 0 || s.nfacets == 0 || worst_vertex > tol || worst_centroid > tol || against > 0 ||
                 normals_against > 0)
                 status = -1;
@@ -1733,8 +1735,7 @@ int main(int argc, char **argv)
         free_gco_block(&store);
         return 2;
     }
-    std::printf("fixture %s stage %s: %s\n", args[0].c_str(), args[1].c_str(),
-                status == 0 ? "done" : "failed");
+    std::printf("fixture %s stage %s: %s\n", args[0].c_str(), args[1].c_str(), status == 0 ? "done" : "failed");
     print_entities(&store);
     for (int id = 0; id < store.num_ents; id++)
         if (type_of(&store, id) == BREPSOL || type_of(&store, id) == OPENSOL)

@@ -12,6 +12,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -32,9 +33,8 @@ struct probe_net {
 int close_net(const probe_net &n, gco_block *store, gco_block *table)
 {
     const double origin[3] = {0, 0, 0};
-    psurface *s = create_psurface(802, n.du, n.dv, n.ncols, n.nrows, n.poles.data(), 0.0,
-                                  n.uknots.data(), n.vknots.data(), origin, 0, 0, n.rational, 0, 0,
-                                  0, 0);
+    psurface *s = create_psurface(802, n.du, n.dv, n.ncols, n.nrows, n.poles.data(), 0.0, n.uknots.data(),
+                                  n.vknots.data(), origin, 0, 0, n.rational, 0, 0, 0, 0);
     const int surface = probe_add_entry(store, PSURFACE, s);
     pclos *c = create_pclos(0);
     c->surface_id = surface;
@@ -43,8 +43,7 @@ int close_net(const probe_net &n, gco_block *store, gco_block *table)
     ps->prim = c;
     const int prim = probe_add_entry(store, PRIMSOL, ps);
     store->gco_data[prim].header->usage = 'n';
-    const int fixed = fix_close_surface_degenerate(
-        s, 0.001 / translator_options.units_factor);
+    const int fixed = fix_close_surface_degenerate(s, 0.001 / translator_options.units_factor);
     std::printf("convert close: degenerate fix %d\n", fixed);
     return close_primitive_to_brep(store->gco_data[prim], store->gco_data, table);
 }
@@ -53,9 +52,9 @@ int close_net(const probe_net &n, gco_block *store, gco_block *table)
 // turns from angle 0 at radius r in z: 2 spans + 1 poles.
 void arc_row(double r, int quarters, double z, std::vector<double> *poles)
 {
-    const double pi = 4 * std::atan(1.0), w = std::sqrt(0.5);
+    const double w = std::sqrt(0.5);
     for (int j = 0; j <= 2 * quarters; j++) {
-        const double a = j * pi / 4, scale = j % 2 ? r / w : r;
+        const double a = j * QX_PI / 4, scale = j % 2 ? r / w : r;
         poles->insert(poles->end(), {scale * std::cos(a), scale * std::sin(a), z, j % 2 ? w : 1.0});
     }
 }
@@ -68,8 +67,7 @@ std::vector<double> knots_from(double start, std::initializer_list<double> k)
     return out;
 }
 
-int convert_tube(const probe_values &v, const std::map<std::string, std::string> &,
-                 gco_block *store, gco_block *table)
+int convert_tube(const probe_values &v, const std::map<std::string, std::string> &, gco_block *store, gco_block *table)
 {
     const double r = v.at("radius"), l = v.at("length"), k = v.at("knot-start");
     if (!(r > 0) || !(l > 0)) {
@@ -98,8 +96,8 @@ void reverse_columns(probe_net *n)
                 std::swap(n->poles[4 * (r * n->ncols + a) + x], n->poles[4 * (r * n->ncols + b) + x]);
 }
 
-int convert_patch(const probe_values &v, const std::map<std::string, std::string> &words,
-                  gco_block *store, gco_block *table)
+int convert_patch(const probe_values &v, const std::map<std::string, std::string> &words, gco_block *store,
+                  gco_block *table)
 {
     const double r = v.at("radius"), l = v.at("length");
     const std::string shape = words.at("shape");
@@ -135,15 +133,13 @@ int convert_patch(const probe_values &v, const std::map<std::string, std::string
             const double start[3] = {0, row * l / 2, 0};
             for (int col = 0; col < 3; col++) {
                 const double f = col / 2.0;
-                n.poles.insert(n.poles.end(),
-                               {start[0] + f * (apex[0] - start[0]), start[1] + f * (apex[1] - start[1]),
-                                row == 1 && col == 1 ? r : 0.0, 1.0});
+                n.poles.insert(n.poles.end(), {start[0] + f * (apex[0] - start[0]), start[1] + f * (apex[1] - start[1]),
+                                               row == 1 && col == 1 ? r : 0.0, 1.0});
             }
         }
         n.uknots = n.vknots = {0, 0, 1, 1};
     } else {
-        std::fprintf(stderr, "brep_probe: no patch shape \"%s\" (half-cylinder, bilinear, triangle)\n",
-                     shape.c_str());
+        std::fprintf(stderr, "brep_probe: no patch shape \"%s\" (half-cylinder, bilinear, triangle)\n", shape.c_str());
         return -1;
     }
     if (v.at("reverse") != 0)
@@ -155,8 +151,7 @@ int convert_patch(const probe_values &v, const std::map<std::string, std::string
 
 const probe_convert_kind probe_close_tube_kind = {
     "close-tube", "radius=5 length=10 knot-start=0",
-    "a circle of RADIUS about z swept LENGTH along z, closed in u, its knots from KNOT-START",
-    convert_tube};
+    "a circle of RADIUS about z swept LENGTH along z, closed in u, its knots from KNOT-START", convert_tube};
 
 const probe_convert_kind probe_close_patch_kind = {
     "close-patch", "shape=half-cylinder radius=2 length=5 reverse=0",

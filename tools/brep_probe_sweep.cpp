@@ -47,13 +47,12 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/support/brep_euler.h"
 #include "tests/support/brep_kernel_bridge.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 void sweep_probe_usage()
 {
@@ -109,9 +108,9 @@ const double kXY[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 int make_prism(const sweep_args &a, gco_block *store)
 {
     const std::string contour = a.words.at("contour");
-    const double L = a.numbers.at("length"), tilt = a.numbers.at("end-tilt") * kPi / 180;
-    const double lean = a.numbers.at("tilt") * kPi / 180, snap = a.numbers.at("snap");
-    if (!(std::fabs(L) > 0) || !(std::fabs(tilt) < kPi / 2 - 0.01) || !(std::fabs(lean) < kPi / 2 - 0.01)) {
+    const double L = a.numbers.at("length"), tilt = a.numbers.at("end-tilt") * QX_PI / 180;
+    const double lean = a.numbers.at("tilt") * QX_PI / 180, snap = a.numbers.at("snap");
+    if (!(std::fabs(L) > 0) || !(std::fabs(tilt) < QX_PI / 2 - 0.01) || !(std::fabs(lean) < QX_PI / 2 - 0.01)) {
         std::fprintf(stderr, "brep_probe: a prism needs --length not 0, --end-tilt and --tilt within 89 degrees\n");
         return -1;
     }
@@ -181,7 +180,7 @@ int make_cylinder(const sweep_args &a, gco_block *store)
 int make_vase(const sweep_args &a, gco_block *store)
 {
     const std::string profile = a.words.at("profile");
-    const double angle = a.numbers.at("angle") * kPi / 180;
+    const double angle = a.numbers.at("angle") * QX_PI / 180;
     const double U[3] = {1, 0, 0}, V[3] = {0, 0, 1};
     const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1}, at[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     const double R = a.numbers.at("radius"), H = a.numbers.at("height");
@@ -192,7 +191,7 @@ int make_vase(const sweep_args &a, gco_block *store)
     } else if (profile == "circle") {
         loop = {sweep_add_arc(store, {5, 0, 0}, U, V, 1.0, 1)};
     } else if ((profile == "semicircle" || profile == "line") && R > 0 && (profile == "semicircle" || H > 0)) {
-        loop = {profile == "semicircle" ? sweep_add_arc(store, {0, 0, 0}, U, V, R, 1, -kPi / 2, kPi / 2)
+        loop = {profile == "semicircle" ? sweep_add_arc(store, {0, 0, 0}, U, V, R, 1, -QX_PI / 2, QX_PI / 2)
                                         : sweep_add_line(store, {R, 0, 0}, {R, 0, H})};
         iclos = 0;
     } else {

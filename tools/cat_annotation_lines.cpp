@@ -10,6 +10,7 @@
 #include "catia4_read/draft_decode/ann_values.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdio>
 
@@ -44,8 +45,7 @@ std::string annotation_line(int element, int raw, int subtype, int plane)
              rs == 0 ? std::to_string(standard).c_str() : "-");
     out += text;
     if (rp == 0 && ra == 0)
-        snprintf(text, sizeof text, "    position %.10g %.10g  angle %.10g deg\n", at[0], at[1],
-                 angle * 180 / 3.141592653589793);
+        snprintf(text, sizeof text, "    position %.10g %.10g  angle %.10g deg\n", at[0], at[1], angle * 180 / QX_PI);
     else
         snprintf(text, sizeof text, "    position - angle -\n");
     out += text;

@@ -11,6 +11,7 @@
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,8 +127,7 @@ std::string ansi_gaps(int element, int ityp, int nbval, int nbsmb, std::vector<d
         fit_ansi_angle_text_catia(t[5].data(), lt, 2 * nbval, nbval, values.data(), gaps.data(), centre, radius, angle);
         for (int i = 0; i < nbval; ++i) {
             snprintf(text, sizeof text, "    ANSI gap %d from %.6g to %.6g degrees\n", i + 1,
-                     gaps[size_t(2 * i)] * 180 / 3.14159265358979323846,
-                     gaps[size_t(2 * i + 1)] * 180 / 3.14159265358979323846);
+                     gaps[size_t(2 * i)] * 180 / QX_PI, gaps[size_t(2 * i + 1)] * 180 / QX_PI);
             out += text;
         }
     }

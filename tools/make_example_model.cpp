@@ -24,6 +24,7 @@
 // (make_example_annotations.cpp). With --drafting, the drafting example
 // (tmw_drafting_model). With --details, the details example
 // (make_example_model_details.cpp).
+#include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
 #include "tests/support/cat_model_writer.h"
@@ -89,10 +90,10 @@ tmw_model solids_model()
     tmw_add_solide(m, "BOX", 3, {tmw_solide_body{{6}, box, {1, 1, 1, 1, 1, 1}}},
                    {tmw_solid_mass_sub(24, box_cog, 52, TMW_AIX)});
     const double centre[2] = {6, 0}, cyl_cog[3] = {6, 0, 1};
-    const double r = 1.5, h = 2, pi = 3.14159265358979323846;
+    const double r = 1.5, h = 2;
     const std::vector<int> cylinder = tmw_add_cylinder_faces(m, centre, r, h);
     tmw_add_solide(m, "CYLINDER", 3, {tmw_solide_body{{6}, cylinder, {1, 1, 1, 1, 1, 1}}},
-                   {tmw_solid_mass_sub(pi * r * r * h, cyl_cog, 2 * pi * r * h + 2 * pi * r * r, TMW_AIX)});
+                   {tmw_solid_mass_sub(QX_PI * r * r * h, cyl_cog, 2 * QX_PI * r * h + 2 * QX_PI * r * r, TMW_AIX)});
     return m;
 }
 
@@ -172,7 +173,8 @@ int write_csg_example(int argc, char **argv, const char *usage);
 int write_details_example(int argc, char **argv, const char *usage);
 
 const char kUsage[] =
-    "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
+    "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
+    "count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
@@ -219,9 +221,13 @@ int write_exact_solid(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
-                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0},
-                                   {"--details", 0}, {"--rounded-box", 0}, {"--jitter", 1}, {"--seed", 1}, {"--master-drawings", 0}, {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},      {"--cube", 0},
+                                   {"--pipe", 0},         {"--skins", 0},       {"--csg", 0},
+                                   {"--moved-vertex", 0}, {"--solid", 1},       {"--inch", 0},
+                                   {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
+                                   {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
+                                   {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
+                                   {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -251,12 +257,12 @@ int main(int argc, char **argv)
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins" ||
         first == "--moved-vertex") {
         tmw_file file;
-        tmw_model model = first == "--texts"    ? texts_model()
-                          : first == "--solids" ? solids_model()
-                          : first == "--pipe"   ? pipe_model()
-                          : first == "--skins"  ? skins_model()
+        tmw_model model = first == "--texts"          ? texts_model()
+                          : first == "--solids"       ? solids_model()
+                          : first == "--pipe"         ? pipe_model()
+                          : first == "--skins"        ? skins_model()
                           : first == "--moved-vertex" ? moved_vertex_model()
-                                                : cube_model();
+                                                      : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
         if (!tmw_write(file, argv[2])) {

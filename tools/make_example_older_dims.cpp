@@ -9,6 +9,7 @@
 // two-line text, a note with two leaders to the points and a Kanji text.
 #include "tools/make_example_older_dims.h"
 
+#include "platform/os/math_constants.h"
 #include "tests/support/cat_model_dims.h"
 #include "tests/support/cat_model_texts.h"
 #include "tools/make_example_drafting.h"
@@ -19,7 +20,6 @@
 #include <vector>
 
 namespace {
-const double k_pi = 3.14159265358979323846;
 
 void add_older_dims(tmw_model &m, int after, int plane)
 {
@@ -37,9 +37,9 @@ void add_older_dims(tmw_model &m, int after, int plane)
     const int p1 = put(tmw_drafting_element("DP1", 80, plane, {0, 0}, m.form));
     const int p2 = put(tmw_drafting_element("DP2", 80, plane, {50, 0}, m.form));
     const int l1 = put(tmw_drafting_element("DL1", 81, plane, {1, 0, 0, 40, 30}, m.form));
-    const int l2 = put(tmw_drafting_element("DL2", 81, plane,
-                                            {std::cos(70 * k_pi / 180), std::sin(70 * k_pi / 180), 0, 40, 30}, m.form));
-    const int c = put(tmw_drafting_element("DC1", 82, plane, {80, 0, 10, 0, 2 * k_pi}, m.form));
+    const int l2 = put(tmw_drafting_element(
+        "DL2", 81, plane, {std::cos(70 * QX_PI / 180), std::sin(70 * QX_PI / 180), 0, 40, 30}, m.form));
+    const int c = put(tmw_drafting_element("DC1", 82, plane, {80, 0, 10, 0, 2 * QX_PI}, m.form));
     tmw_dim distance;  // 50 between the points, its line 10 above them
     distance.point[1] = 10;
     distance.groups = {{2, -10}};  // the witness lines reach down to the points
@@ -47,7 +47,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     put(tmw_dim_element("DIST", distance, plane, {p1, p2}, m.form));
     tmw_dim angle;
     angle.subtype = 65;
-    angle.values = {30 * k_pi / 180, 40 * k_pi / 180};
+    angle.values = {30 * QX_PI / 180, 40 * QX_PI / 180};
     angle.groups = {{3, 5}};
     angle.precision = 1;
     angle.angle_decimals = 1;
@@ -76,7 +76,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     tmw_dim ansi_angle;
     ansi_angle.subtype = 65;
     ansi_angle.standard = 1;
-    ansi_angle.values = {70 * k_pi / 180};
+    ansi_angle.values = {70 * QX_PI / 180};
     ansi_angle.groups = {{2, 5}};
     ansi_angle.precision = 1;
     ansi_angle.point[1] = 40;

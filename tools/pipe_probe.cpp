@@ -42,17 +42,17 @@
 #include "parasolid/write/ps_body_from_brep.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_session.h"
+#include "platform/os/math_constants.h"
 #include "tests/support/brep_euler.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 void pipe_probe_usage()
 {
-    std::fprintf(stderr, "usage: brep_probe pipe convert --curve line:L|arc:R,A|ring:R|ellipse:a,b --radius r "
-                         "[--inner ri] [--tol t] [--xmt FILE]\n"
-                         "       brep_probe model convert --model FILE [--xmt FILE]\n");
+    std::fprintf(stderr,
+                 "usage: brep_probe pipe convert --curve line:L|arc:R,A|ring:R|ellipse:a,b --radius r "
+                 "[--inner ri] [--tol t] [--xmt FILE]\n"
+                 "       brep_probe model convert --model FILE [--xmt FILE]\n");
 }
 
 int add_entry(gco_block *store, int type, void *record, char usage)
@@ -86,13 +86,13 @@ std::vector<int> make_centre_line(gco_block *store, const std::string &descripti
     if (kind == "line" && n == 1 && x > 0) {
         ids.push_back(add_entry(store, STRING, create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, x, 304), 'g'));
     } else if (kind == "arc" && n == 2 && x > 0 && y > 0 && y <= 360) {
-        ids.push_back(add_arc(store, x, 0.0, y * kPi / 180.0));
+        ids.push_back(add_arc(store, x, 0.0, y * QX_PI / 180.0));
     } else if (kind == "ring" && n == 1 && x > 0) {
-        ids.push_back(add_arc(store, x, 0.0, kPi));
-        ids.push_back(add_arc(store, x, kPi, 2 * kPi));
+        ids.push_back(add_arc(store, x, 0.0, QX_PI));
+        ids.push_back(add_arc(store, x, QX_PI, 2 * QX_PI));
     } else if (kind == "ellipse" && n == 2 && x > 0 && y > 0) {
         const double v[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        ids.push_back(add_entry(store, CONIC, create_conic(204, v, 0.0, x, y, 0.0, kPi / 2, orient), 'g'));
+        ids.push_back(add_entry(store, CONIC, create_conic(204, v, 0.0, x, y, 0.0, QX_PI / 2, orient), 'g'));
     } else {
         std::fprintf(stderr, "brep_probe: no centre line \"%s\"\n", description.c_str());
         return {};

@@ -27,6 +27,7 @@
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <algorithm>
@@ -35,9 +36,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kTwoPi = 2.0 * kPi;
 
 int a2s_unit(const double in[3], double out[3])
 {
@@ -60,7 +58,7 @@ srevolution *make_srev(const double C[3], const double Z[3], bool reversed, int 
     }
     string *axis = create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304);
     generator *g = axis ? create_generator(1200, gtype, &curve) : nullptr;
-    srevolution *s = g ? create_srevolution(1300, 0.0, kTwoPi, &axis, &g) : nullptr;
+    srevolution *s = g ? create_srevolution(1300, 0.0, QX_TWO_PI, &axis, &g) : nullptr;
     if (axis)
         free_string(&axis);
     if (g)
@@ -68,8 +66,7 @@ srevolution *make_srev(const double C[3], const double Z[3], bool reversed, int 
     return s;
 }
 
-srevolution *line_srev(const double C[3], const double Z[3], bool reversed, const double p[3],
-                       const double q[3])
+srevolution *line_srev(const double C[3], const double Z[3], bool reversed, const double p[3], const double q[3])
 {
     string *line = create_string(302, p[0], p[1], p[2], q[0], q[1], q[2], 304);
     if (!line)
@@ -309,7 +306,7 @@ int convert_cone(gco_data *E, int num_ents, int sid, const int *faces, int n)
                     continue;
                 map_pcurve_coord(f->edgecurve[k], 0, -from * scale, scale);
                 if (g.reversed)
-                    map_pcurve_coord(f->edgecurve[k], 1, kTwoPi, -1.0);
+                    map_pcurve_coord(f->edgecurve[k], 1, QX_TWO_PI, -1.0);
             }
         }
     }
@@ -340,7 +337,7 @@ int convert_cone(gco_data *E, int num_ents, int sid, const int *faces, int n)
 int convert_round(gco_data *E, int num_ents, int sid, const int *faces, int n, int type)
 {
     srevolution *s = nullptr;
-    double tbox[4] = {0, 0, kTwoPi, kTwoPi};
+    double tbox[4] = {0, 0, QX_TWO_PI, QX_TWO_PI};
     if (type == SPHERE) {
         if (sphere_to_srev(static_cast<const sphere *>(E[sid].entity), &s) != 0)
             return -1;
@@ -464,8 +461,7 @@ int sphere_to_srev(const sphere *s, srevolution **out)
     double x[3], y[3], z[3];
     if (!s || !out || arc_frame(s->reference_axis, s->centre_vector, x, y, z) != 0)
         return -1;
-    *out = arc_srev(s->centre_point, s->centre_vector, s->centre_point, x, y, z, s->radius, -kPi / 2,
-                    kPi / 2);
+    *out = arc_srev(s->centre_point, s->centre_vector, s->centre_point, x, y, z, s->radius, -QX_PI / 2, QX_PI / 2);
     return *out ? 0 : -1;
 }
 
@@ -475,15 +471,15 @@ int torus_to_srev(const torus *t, srevolution **out)
     if (!t || !out || arc_frame(t->reference_axis, t->centre_vector, x, y, z) != 0)
         return -1;
     const double R = t->major_radius, r = t->minor_radius;
-    double t0 = 0.0, t1 = kTwoPi;
+    double t0 = 0.0, t1 = QX_TWO_PI;
     if (R > 1.0001 * r) {
         t0 = 0.0;
-        t1 = kTwoPi;
+        t1 = QX_TWO_PI;
     } else if (R > r) {
-        t0 = -kPi;
-        t1 = kPi;
+        t0 = -QX_PI;
+        t1 = QX_PI;
     } else {
-        const double half = R > 0.0 ? kPi - std::acos(R / r) : std::acos(-R / r);
+        const double half = R > 0.0 ? QX_PI - std::acos(R / r) : std::acos(-R / r);
         t0 = -half;
         t1 = half;
     }
@@ -559,8 +555,7 @@ int pcurve_trapezoid_sum(const pcurve *c, double *sum)
     return 0;
 }
 
-int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids,
-                                  int nfaces)
+int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids, int nfaces)
 {
     if (!entries || !face_ids || nfaces < 1)
         return -1;

@@ -25,14 +25,13 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The entry's type when it is live with a record, else -1.
 int live_type(const gco_block *store, int id)
@@ -86,9 +85,8 @@ void fix_face_surface(gco_block *store, int face_id)
     int ucode = 0, vcode = 0, uclosed = 0, vclosed = 0;
     double box[4] = {0, 0, 0, 0};
     check_gco_surface_degenerate_tol(store->gco_data, s, 1e-6, &ucode, &vcode, box);
-    if (check_gco_surface_closed(store->gco_data, s, &uclosed, &vclosed, box) == 0 &&
-        (uclosed || vclosed) && (ucode || vcode) &&
-        fix_degenerate_surface_vertex_loops(store, face_id, uclosed, vclosed, ucode, vcode) != 0)
+    if (check_gco_surface_closed(store->gco_data, s, &uclosed, &vclosed, box) == 0 && (uclosed || vclosed) &&
+        (ucode || vcode) && fix_degenerate_surface_vertex_loops(store, face_id, uclosed, vclosed, ucode, vcode) != 0)
         progress_warning("Unable to check degenerate surface id %d for vertex loop\n", s);
     if (live_type(store, s) != PSURFACE)
         return;
@@ -110,7 +108,7 @@ bool long_conic_generator(const gco_block *store, int face_id, double *middle)
     if (!s->generator || s->generator->type != 2 || !s->generator->curve)
         return false;
     const conic *c = static_cast<const conic *>(s->generator->curve);
-    if (!(c->end_angle - c->start_angle > kPi))
+    if (!(c->end_angle - c->start_angle > QX_PI))
         return false;
     *middle = 0.5 * (c->start_angle + c->end_angle);
     return true;
@@ -124,8 +122,7 @@ struct new_face_list {
 
 // Second pass on one face: split at the middle of a long conic generator.
 // -1 only when the surface-check data cannot be carried over.
-int split_long_generator_face(gco_block *store, int face_id, new_face_list *list, int *added,
-                              int *failures)
+int split_long_generator_face(gco_block *store, int face_id, new_face_list *list, int *added, int *failures)
 {
     *added = 0;
     double middle = 0.0;
@@ -145,8 +142,7 @@ int split_long_generator_face(gco_block *store, int face_id, new_face_list *list
     }
     const int first = list->count;
     int made = 0;
-    if (split_face_at_param_list(store, face_id, 1, middle, &list->capacity, &list->count,
-                                 &list->ids, &made) != 0)
+    if (split_face_at_param_list(store, face_id, 1, middle, &list->capacity, &list->count, &list->ids, &made) != 0)
         (*failures)++;
     *added = made;
     int status = 0;
@@ -155,8 +151,7 @@ int split_long_generator_face(gco_block *store, int face_id, new_face_list *list
         try {
             faces.reserve((size_t)made + 1);
         } catch (...) {
-            progress_error("Memory allocation error in surface split process for face %d\n",
-                           face_id);
+            progress_error("Memory allocation error in surface split process for face %d\n", face_id);
             status = -1;
         }
         if (status == 0) {
@@ -224,15 +219,14 @@ int fix_one_solid(gco_block *store, int solid_id)
         return -1;
     }
     if (failures > 0)
-        progress_warning("There were %d failures processing faces in fix_solid_ps for solid %d\n",
-                         failures, solid_id);
+        progress_warning("There were %d failures processing faces in fix_solid_ps for solid %d\n", failures, solid_id);
     return 0;
 }
 
 }  // namespace
 
-int split_face_at_param_list(gco_block *store, int face_id, int direction, double value,
-                             int *capacity, int *count, int **ids, int *num_new)
+int split_face_at_param_list(gco_block *store, int face_id, int direction, double value, int *capacity, int *count,
+                             int **ids, int *num_new)
 {
     *num_new = 0;
     if (live_type(store, face_id) != FACE)
@@ -265,8 +259,7 @@ int split_face_at_param_list(gco_block *store, int face_id, int direction, doubl
     return status;
 }
 
-int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed,
-                                        int udegen, int vdegen)
+int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed, int udegen, int vdegen)
 {
     if ((!uclosed && !vclosed) || (!udegen && !vdegen))
         return 0;

@@ -25,6 +25,7 @@
 #include "geometry/kernels/degree_raising.h"
 #include "geometry/kernels/edge_param_ranges.h"
 #include "geometry/kernels/knot_insertion.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +34,9 @@
 
 namespace {
 
-const double eti_pi = 3.14159265358979323846;
-
 int eti_type(gco_data *entries, int id)
 {
-    return id >= 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type
-                                                             : -1;
+    return id >= 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type : -1;
 }
 
 void eti_axis(const conic *c, int k, double out[3])
@@ -50,8 +48,7 @@ void eti_axis(const conic *c, int k, double out[3])
 void eti_centre(const conic *c, double out[3])
 {
     for (int i = 0; i < 3; i++)
-        out[i] = c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y +
-                 c->orient[i][2] * c->vertex.z;
+        out[i] = c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y + c->orient[i][2] * c->vertex.z;
 }
 
 // The largest id the solid's records reach, plus one: the bound of the ids
@@ -89,8 +86,8 @@ int eti_bound(gco_data *entries, int solid)
 // The plane section of a cone or cylinder (axis through C along unit A,
 // radius R at C, half angle h) as the edge's conic. 0 when set or of no use
 // (a section parallel to a generator), -1 when it is a hyperbola or fails.
-int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl, const double C[3],
-                      const double A[3], double R, double h, double x, bool tcyl)
+int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl, const double C[3], const double A[3],
+                      double R, double h, double x, bool tcyl)
 {
     double N[3];
     if (util_unit_cross_product(pl->uvec, pl->vvec, N, x) != 0)
@@ -146,8 +143,7 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     if (tcyl && circle) {
         // A circle keeps the conic's own first axis.
         double vv[3], uu[3];
-        if (util_unit_cross_product(N, X0, vv, 1e-12) == 0 &&
-            util_unit_cross_product(vv, N, uu, 1e-12) == 0)
+        if (util_unit_cross_product(N, X0, vv, 1e-12) == 0 && util_unit_cross_product(vv, N, uu, 1e-12) == 0)
             for (int i = 0; i < 3; i++) {
                 ax[i] = uu[i];
                 ay[i] = vv[i];
@@ -169,36 +165,33 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     k->hminor = circle ? 0.0 : b;
     // The angles from the edge's vertices on the new conic, moved by whole
     // turns near the old ones where the conic kept its sense.
-    const double m = (2 * eti_pi + old_start - old_end) / 2;
+    const double m = (2 * QX_PI + old_start - old_end) / 2;
     const double ref_start = old_start - m, ref_end = old_end + m;
     const bool follow = along_old || (tcyl && circle);
     const edge *ed = static_cast<const edge *>(entries[edge_id].entity);
     double start = old_start, end = old_end;
     k->start_angle = 0.0;
-    k->end_angle = 2 * eti_pi;
+    k->end_angle = 2 * QX_PI;
     auto angle_of = [&](int vid, double *p) {
         if (eti_type(entries, vid) != VERTEX)
             return false;
         double foot[3], d;
-        return project_point_to_conic(k, static_cast<const vertex *>(entries[vid].entity)->org,
-                                      foot, p, &d) == 0;
+        return project_point_to_conic(k, static_cast<const vertex *>(entries[vid].entity)->org, foot, p, &d) == 0;
     };
-    auto near = [&](double p, double ref) {
-        return p + 2 * eti_pi * std::round((ref - p) / (2 * eti_pi));
-    };
+    auto near = [&](double p, double ref) { return p + 2 * QX_PI * std::round((ref - p) / (2 * QX_PI)); };
     double p;
     if (angle_of(ed->vertid[0], &p))
         start = follow ? near(p, old_start) : p;
     if (!follow)
-        end = start + 1.999 * eti_pi;
+        end = start + 1.999 * QX_PI;
     if (angle_of(ed->vertid[1], &p))
         end = follow ? near(p, old_end) : p;
     (void)ref_start;
     (void)ref_end;
     if (!(end > start + 1e-6))
-        end += 2 * eti_pi;
-    if (tcyl && end - start > 2 * eti_pi)
-        end -= 2 * eti_pi * std::floor((end - start - 0.001) / (2 * eti_pi));
+        end += 2 * QX_PI;
+    if (tcyl && end - start > 2 * QX_PI)
+        end -= 2 * QX_PI * std::floor((end - start - 0.001) / (2 * QX_PI));
     k->start_angle = start;
     k->end_angle = end;
     return 0;
@@ -229,8 +222,7 @@ int fit_plane_srev_edge_conic(gco_data *entries, int edge_id, int s1, int s2, do
         return -1;
     void *made = nullptr;
     int type = 0, sense = 0;
-    if (simplify_srevolution(static_cast<const srevolution *>(entries[sr].entity), 5e-5, &made,
-                             &type, &sense) != 0)
+    if (simplify_srevolution(static_cast<const srevolution *>(entries[sr].entity), 5e-5, &made, &type, &sense) != 0)
         return -1;
     double C[3] = {0, 0, 0}, A[3] = {0, 0, 1}, R = 0.0, h = 0.0;
     if (type == CYLINDER) {
@@ -269,8 +261,8 @@ int fit_plane_srev_edge_conic(gco_data *entries, int edge_id, int s1, int s2, do
     }
     if (util_normalise_vector(A) != 0)
         return -1;
-    return eti_plane_section(entries, edge_id, static_cast<conic *>(entries[ed->curvid].entity), pl,
-                             C, A, R, h, x, false);
+    return eti_plane_section(entries, edge_id, static_cast<conic *>(entries[ed->curvid].entity), pl, C, A, R, h, x,
+                             false);
 }
 
 int fit_plane_tcyl_edge_conic(gco_data *entries, int edge_id, int s1, int s2, double x)
@@ -416,8 +408,8 @@ int fit_edge_to_surface_intersection(gco_data *entries, int edge_id, int s1, int
     int m = n;
     const double t0 = knots[0], t1 = knots[n + p - 2];
     double foot[3], p0 = 0, p1 = 0, d;
-    if (project_point_to_pcurve(pc, P0, foot, &p0, &d) == 0 &&
-        project_point_to_pcurve(pc, P1, foot, &p1, &d) == 0 && p0 < p1 && t1 > t0) {
+    if (project_point_to_pcurve(pc, P0, foot, &p0, &d) == 0 && project_point_to_pcurve(pc, P1, foot, &p1, &d) == 0 &&
+        p0 < p1 && t1 > t0) {
         const double f1 = (p1 - t0) / (t1 - t0), f0 = (p0 - t0) / (t1 - t0);
         if (f1 > 0.5 && f1 < 0.99)
             insert_knot(poles.data(), &m, p, knots.data(), rational, weights.data(), 3, p1, 1);
@@ -428,8 +420,8 @@ int fit_edge_to_surface_intersection(gco_data *entries, int edge_id, int s1, int
         poles[k] = P0[k];
         poles[3 * (m - 1) + k] = P1[k];
     }
-    return massage_curve_to_surfaces(entries, s1, s2, pc, x, m, p, knots.data(), poles.data(),
-                                     weights.data(), rational, 0);
+    return massage_curve_to_surfaces(entries, s1, s2, pc, x, m, p, knots.data(), poles.data(), weights.data(), rational,
+                                     0);
 }
 
 namespace {
@@ -439,8 +431,7 @@ int eti_fit(gco_data *entries, int edge_id, double x, int bound)
     if (eti_type(entries, edge_id) != EDGE)
         return -1;
     const edge *ed = static_cast<const edge *>(entries[edge_id].entity);
-    if (ed->nface != 2 || eti_type(entries, ed->faceid[0]) != FACE ||
-        eti_type(entries, ed->faceid[1]) != FACE)
+    if (ed->nface != 2 || eti_type(entries, ed->faceid[0]) != FACE || eti_type(entries, ed->faceid[1]) != FACE)
         return -1;
     const int s1 = static_cast<const face *>(entries[ed->faceid[0]].entity)->surfid;
     const int s2 = static_cast<const face *>(entries[ed->faceid[1]].entity)->surfid;
@@ -496,8 +487,7 @@ int improve_edge_tolerances(gco_data *entries, int solid, double x)
         const face *f = static_cast<const face *>(entries[fid].entity);
         for (int s = 0, n = face_entry_count(f); f->edgeptr && s < n; s++) {
             const int e = f->edgeptr[s];
-            if (eti_type(entries, e) != EDGE ||
-                static_cast<const edge *>(entries[e].entity)->faceid[0] != fid)
+            if (eti_type(entries, e) != EDGE || static_cast<const edge *>(entries[e].entity)->faceid[0] != fid)
                 continue;
             int row = -1, form_row = -1;
             if (get_attribute_index(entries, e, CHECK_EDGE_TOL, &row) != 0 ||

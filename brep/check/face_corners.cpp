@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-const double fc_pi = 3.14159265358979323846;
 
 const face *fc_face(gco_data *entries, int num_ents, int id)
 {
@@ -68,9 +67,8 @@ double fc_clamp(double t, const double r[2])
 // two part like a wedge (farther than a with the foot inside the other
 // edge, or, the foot clamped to the other edge, its point farther than a
 // from the walking edge).
-bool fc_parts(gco_data *entries, int walk_curve, const double walk_range[2], bool have_walk,
-              int other_curve, const double other_range[2], bool have_other, const double P[3],
-              double a)
+bool fc_parts(gco_data *entries, int walk_curve, const double walk_range[2], bool have_walk, int other_curve,
+              const double other_range[2], bool have_other, const double P[3], double a)
 {
     double foot[3], u, r;
     if (project_point_to_gco_curve(entries, other_curve, P, foot, &u, &r) != 0 || r <= a)
@@ -87,8 +85,8 @@ bool fc_parts(gco_data *entries, int walk_curve, const double walk_range[2], boo
 
 }  // namespace
 
-int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3],
-                                    double foot[3], double *param, double *dist)
+int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3], double foot[3], double *param,
+                                    double *dist)
 {
     if (project_point_to_gco_curve(entries, curve, point, foot, param, dist) != 0)
         return -1;
@@ -97,7 +95,7 @@ int project_point_to_curve_arc_side(gco_data *entries, int curve, const double p
     const conic *c = static_cast<const conic *>(entries[curve].entity);
     if (c->type != 'a' || (*param >= c->start_angle && *param <= c->end_angle))
         return 0;
-    const double t = *param > c->end_angle ? *param - fc_pi : *param + fc_pi;
+    const double t = *param > c->end_angle ? *param - QX_PI : *param + QX_PI;
     if (t < c->start_angle || t > c->end_angle)
         return 0;
     double P[3];
@@ -110,8 +108,7 @@ int project_point_to_curve_arc_side(gco_data *entries, int curve, const double p
     return 0;
 }
 
-int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot, double a,
-                         double *angle, int *wedge)
+int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot, double a, double *angle, int *wedge)
 {
     *wedge = 0;
     const face *f = fc_face(entries, num_ents, face_id);
@@ -141,10 +138,8 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
     if (!E || !Ep)
         return -1;
     const int s = f->direction[slot] < 0 ? -1 : 1, sp = f->direction[j] < 0 ? -1 : 1;
-    const vertex *V = topology_entry_type(entries, num_ents, s > 0 ? E->vertid[0] : E->vertid[1]) ==
-                              VERTEX
-                          ? static_cast<const vertex *>(
-                                entries[s > 0 ? E->vertid[0] : E->vertid[1]].entity)
+    const vertex *V = topology_entry_type(entries, num_ents, s > 0 ? E->vertid[0] : E->vertid[1]) == VERTEX
+                          ? static_cast<const vertex *>(entries[s > 0 ? E->vertid[0] : E->vertid[1]].entity)
                           : nullptr;
     if (!V)
         return -1;
@@ -163,13 +158,13 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
     if (c < -1.0)
         B = 0.0;
     else if (c > 1.0)
-        B = fc_pi;
+        B = QX_PI;
     else if (std::fabs(c + 1.0) < 1e-6)
         B = std::sqrt(2.0 * (c + 1.0));
     else
-        B = fc_pi - std::acos(c);
+        B = QX_PI - std::acos(c);
     *angle = B;
-    if (!(a > 0.0) || !(B > 1e-5 && B < 0.5 * fc_pi) || !(std::sin(B) > 1e-6))
+    if (!(a > 0.0) || !(B > 1e-5 && B < 0.5 * QX_PI) || !(std::sin(B) > 1e-6))
         return 0;
     const double step = 1.5 * a / std::sin(B);
     double rE[2], rEp[2];
@@ -195,9 +190,8 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
     return 0;
 }
 
-int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain,
-                          int start, const double point[3], const int *flags, double a,
-                          double *best, int *slot)
+int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain, int start,
+                          const double point[3], const int *flags, double a, double *best, int *slot)
 {
     const face *f = fc_face(entries, num_ents, face_id);
     if (!f || domain < 0 || domain >= f->ndom || walking < 0 || walking >= face_entry_count(f))
@@ -234,8 +228,7 @@ int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walk
     return found;
 }
 
-int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a,
-                           double *width)
+int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a, double *width)
 {
     const face *f = fc_face(entries, num_ents, face_id);
     if (!f || f->ndom < 1)
@@ -316,9 +309,7 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
             }
             const vertex *V = static_cast<const vertex *>(entries[vid].entity);
             double foot[3], u, r;
-            *width = project_point_to_curve_arc_side(entries, E->curvid, V->org, foot, &u, &r) == 0
-                         ? r
-                         : 2 * a;
+            *width = project_point_to_curve_arc_side(entries, E->curvid, V->org, foot, &u, &r) == 0 ? r : 2 * a;
             return 0;
         }
     }
@@ -355,15 +346,14 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
             if (!Oc || get_edge_param_range(entries, f->edgeptr[o], ro2) != 0)
                 return -1;
             double foot[3], u, r;
-            const bool on = project_point_to_curve_arc_side(entries, Oc->curvid, &P[3 * k], foot,
-                                                            &u, &r) == 0 &&
+            const bool on = project_point_to_curve_arc_side(entries, Oc->curvid, &P[3 * k], foot, &u, &r) == 0 &&
                             u > std::min(ro2[0], ro2[1]) && u < std::max(ro2[0], ro2[1]);
             if (on) {
                 if (r > a) {
                     double best = r;
                     int nearer;
-                    if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k],
-                                              flags.data(), a, &best, &nearer)) {
+                    if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], flags.data(), a, &best,
+                                              &nearer)) {
                         o = nearer;
                         r = best;
                     }
@@ -377,8 +367,8 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
             } else {
                 double best = 100000.0;
                 int nearer;
-                if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k],
-                                          flags.data(), a, &best, &nearer)) {
+                if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], flags.data(), a, &best,
+                                          &nearer)) {
                     W = std::max(W, best);
                     if (best > a) {
                         *width = 2 * a;

@@ -22,8 +22,7 @@ namespace {
 
 int op_type(const gco_block *s, int id)
 {
-    if (id < 0 || id >= s->num_ents || s->gco_data[id].he_id < 0 || !s->gco_data[id].header ||
-        !s->gco_data[id].entity)
+    if (id < 0 || id >= s->num_ents || s->gco_data[id].he_id < 0 || !s->gco_data[id].header || !s->gco_data[id].entity)
         return -1;
     return s->gco_data[id].header->entity_type;
 }
@@ -75,7 +74,7 @@ int face_edge_curves(gco_block *store, int fid)
     int du = 0, dv = 0;
     double box[4];
     check_gco_surface_degenerate(E, f->surfid, &du, &dv, box);
-    const double units = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     double tol = std::max(5e-5, 0.1 * translator_options.surf_facet_tol);
     if ((du || dv) && tol > 1e-4 / units)
         tol = 1e-4 / units;

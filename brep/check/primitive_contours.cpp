@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_end_points.h"
 #include "geometry/entity_ops/line_pcurves.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ const double kSmallestGap = 1e-8;
 const double kLargestGap = 0.1;
 const double kOnAxis = 1e-4;
 // Arcs that turn less than this stay pcurves.
-const double kSmallestArc = M_PI / 360.0;
+const double kSmallestArc = QX_PI / 360.0;
 
 struct pc_limits {
     double convert, smallest, largest, on_axis;
@@ -44,8 +45,8 @@ pc_limits pc_limits_now()
 
 bool pc_live(const gco_block *store, int id)
 {
-    return id >= 0 && id < store->num_ents && store->gco_data[id].he_id >= 0 &&
-           store->gco_data[id].header && store->gco_data[id].entity;
+    return id >= 0 && id < store->num_ents && store->gco_data[id].he_id >= 0 && store->gco_data[id].header &&
+           store->gco_data[id].entity;
 }
 
 // The pcurve of entry id replaced by the record of the type.
@@ -56,8 +57,7 @@ void pc_replace(gco_data *e, int pos, int id, void *record, int type, const char
     e->entity = record;
     e->header->entity_type = (uint8_t)type;
     if (diags)
-        progress_debug("<FEAT> : Changing curve %d gco id %d he_id %d to a %s\n", pos, id,
-                       e->he_id, word);
+        progress_debug("<FEAT> : Changing curve %d gco id %d he_id %d to a %s\n", pos, id, e->he_id, word);
 }
 
 // A pcurve entry that is a line or an arc becomes one in place.
@@ -89,22 +89,21 @@ struct pc_loop_ends {
     int free_at_end = 1;
 };
 
-void pc_move_end(gco_block *store, int fix, int pos, int id, int at_end, const double *to,
-                 int diags)
+void pc_move_end(gco_block *store, int fix, int pos, int id, int at_end, const double *to, int diags)
 {
     if (set_curve_end_point(store->gco_data, id, to, at_end) != 0)
         return;
     if (diags)
-        progress_debug("<FEAT> : Fix %d : Fixing curve %d gco id %d he_id %d %s to be at point "
-                       "X %.6f Y %.6f Z %.6f \n",
-                       fix, pos, id, store->gco_data[id].he_id, at_end ? "end" : "start", to[0],
-                       to[1], to[2]);
+        progress_debug(
+            "<FEAT> : Fix %d : Fixing curve %d gco id %d he_id %d %s to be at point "
+            "X %.6f Y %.6f Z %.6f \n",
+            fix, pos, id, store->gco_data[id].he_id, at_end ? "end" : "start", to[0], to[1], to[2]);
 }
 
 // Consecutive curves made to meet (gaps above `smallest`, and below
 // `largest` when it is positive); the loop's ends noted.
-void pc_join_curves(gco_block *store, const int32_t *ids, int count, double smallest,
-                    double largest, int diags, pc_loop_ends *out)
+void pc_join_curves(gco_block *store, const int32_t *ids, int count, double smallest, double largest, int diags,
+                    pc_loop_ends *out)
 {
     double ends[6];
     if (count == 1) {
@@ -162,8 +161,8 @@ void pc_join_curves(gco_block *store, const int32_t *ids, int count, double smal
 
 // The last curve's free end moved onto the loop's start when they are
 // apart by more than the smallest gap and less than the largest.
-void pc_close_loop(gco_block *store, const int32_t *ids, int count, const pc_limits &lim,
-                   const pc_loop_ends &ends, int diags)
+void pc_close_loop(gco_block *store, const int32_t *ids, int count, const pc_limits &lim, const pc_loop_ends &ends,
+                   int diags)
 {
     if (!ends.have_g || !ends.have_h)
         return;
@@ -174,17 +173,17 @@ void pc_close_loop(gco_block *store, const int32_t *ids, int count, const pc_lim
     if (set_curve_end_point(store->gco_data, last, ends.G, ends.free_at_end) != 0)
         return;
     if (diags)
-        progress_debug("<FEAT> : Fix ends : Fixing curve %d gco id %d he_id %d %s to be at point "
-                       "X %.6f Y %.6f Z %.6f \n",
-                       count - 1, last, store->gco_data[last].he_id,
-                       ends.free_at_end ? "end" : "start", ends.G[0], ends.G[1], ends.G[2]);
+        progress_debug(
+            "<FEAT> : Fix ends : Fixing curve %d gco id %d he_id %d %s to be at point "
+            "X %.6f Y %.6f Z %.6f \n",
+            count - 1, last, store->gco_data[last].he_id, ends.free_at_end ? "end" : "start", ends.G[0], ends.G[1],
+            ends.G[2]);
 }
 
 // A new line entry from A to B at *next_free on the primitive's layer,
 // appended to the loop. 0, or -1 (nothing changed) when the store cannot
 // hold it.
-int pc_add_line(gco_block *store, int *next_free, int prim_id, cont_dom *dom, const double *A,
-                const double *B)
+int pc_add_line(gco_block *store, int *next_free, int prim_id, cont_dom *dom, const double *A, const double *B)
 {
     const int q = *next_free;
     if (q < 0 || q > store->num_ents)
@@ -235,16 +234,17 @@ int pc_add_line(gco_block *store, int *next_free, int prim_id, cont_dom *dom, co
 void pc_debug_line(int diags, const char *what, const double *A, const double *B)
 {
     if (diags)
-        progress_debug("<FEAT> : %s between point X %.6f Y %.6f Z %.6f and point X %.6f Y %.6f Z "
-                       "%.6f \n",
-                       what, A[0], A[1], A[2], B[0], B[1], B[2]);
+        progress_debug(
+            "<FEAT> : %s between point X %.6f Y %.6f Z %.6f and point X %.6f Y %.6f Z "
+            "%.6f \n",
+            what, A[0], A[1], A[2], B[0], B[1], B[2]);
 }
 
 // An open profile of a revolution closed through the axis: from its end H
 // to the axis, along the axis, and back to its start G; the lines to the
 // axis only where an end lies off it.
-void pc_axis_lines(gco_block *store, int *next_free, int prim_id, const prswp *vase,
-                   cont_dom *dom, const pc_loop_ends &ends, const pc_limits &lim, int diags)
+void pc_axis_lines(gco_block *store, int *next_free, int prim_id, const prswp *vase, cont_dom *dom,
+                   const pc_loop_ends &ends, const pc_limits &lim, int diags)
 {
     double FG[3], FH[3], t = 0.0, dG = 0.0, dH = 0.0;
     project_point_to_line_dir(vase->axis_point, vase->axis_dir, ends.G, 3, FG, &t, &dG);
@@ -261,17 +261,20 @@ void pc_axis_lines(gco_block *store, int *next_free, int prim_id, const prswp *v
 const cont_def *pc_contour_of(const psol *ps)
 {
     switch (ps->psol_type) {
-    case 6: return ps->prim ? static_cast<const prswp *>(ps->prim)->contour : nullptr;
-    case 8: return ps->prim ? static_cast<const plswp *>(ps->prim)->contour : nullptr;
-    case 27: return ps->prim ? static_cast<const pswgd *>(ps->prim)->contour : nullptr;
-    default: return nullptr;
+    case 6:
+        return ps->prim ? static_cast<const prswp *>(ps->prim)->contour : nullptr;
+    case 8:
+        return ps->prim ? static_cast<const plswp *>(ps->prim)->contour : nullptr;
+    case 27:
+        return ps->prim ? static_cast<const pswgd *>(ps->prim)->contour : nullptr;
+    default:
+        return nullptr;
     }
 }
 
 const psol *pc_primitive(const gco_block *store, int prim_id)
 {
-    if (!store || !pc_live(store, prim_id) ||
-        store->gco_data[prim_id].header->entity_type != PRIMSOL)
+    if (!store || !pc_live(store, prim_id) || store->gco_data[prim_id].header->entity_type != PRIMSOL)
         return nullptr;
     return static_cast<const psol *>(store->gco_data[prim_id].entity);
 }
@@ -300,12 +303,10 @@ int fix_primitive_contour(gco_block *store, int *next_free, int prim_id, int dia
             for (int c = 0; c < count; c++)
                 pc_convert(store, c, dom->curve_ids[c], lim, diags);
             pc_loop_ends ends;
-            pc_join_curves(store, dom->curve_ids, count, lim.smallest, vase ? lim.largest : 0.0,
-                           diags, &ends);
+            pc_join_curves(store, dom->curve_ids, count, lim.smallest, vase ? lim.largest : 0.0, diags, &ends);
             pc_close_loop(store, dom->curve_ids, count, lim, ends, diags);
             if (vase && ends.have_g && ends.have_h && dist(ends.G, ends.H) > lim.largest)
-                pc_axis_lines(store, next_free, prim_id, static_cast<const prswp *>(ps->prim), dom,
-                              ends, lim, diags);
+                pc_axis_lines(store, next_free, prim_id, static_cast<const prswp *>(ps->prim), dom, ends, lim, diags);
         }
     }
     return 0;
@@ -333,8 +334,8 @@ int fix_primitive_guide(gco_block *store, int *next_free, int prim_id, int diags
     return 0;
 }
 
-int align_sweep_vector_to_contour(const double plane[9], double first_limit[9],
-                                  double last_limit[9], double sweep[3], double extents[2])
+int align_sweep_vector_to_contour(const double plane[9], double first_limit[9], double last_limit[9], double sweep[3],
+                                  double extents[2])
 {
     double N[3];
     util_cross_vectors2(plane + 3, plane + 6, N);

@@ -21,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +31,6 @@
 
 namespace {
 
-const double sc_two_pi = 6.283185307179586;
-const double sc_pi = 3.14159265358979323846;
-
 bool sc_is_solid(gco_data *entries, int num_ents, int id)
 {
     const int t = topology_entry_type(entries, num_ents, id);
@@ -41,19 +39,17 @@ bool sc_is_solid(gco_data *entries, int num_ents, int id)
 
 const edge *sc_edge(gco_data *entries, int num_ents, int id)
 {
-    return topology_entry_type(entries, num_ents, id) == EDGE
-               ? static_cast<const edge *>(entries[id].entity)
-               : nullptr;
+    return topology_entry_type(entries, num_ents, id) == EDGE ? static_cast<const edge *>(entries[id].entity) : nullptr;
 }
 
 const vertex *sc_vertex(gco_data *entries, int num_ents, int id)
 {
-    return topology_entry_type(entries, num_ents, id) == VERTEX
-               ? static_cast<const vertex *>(entries[id].entity)
-               : nullptr;
+    return topology_entry_type(entries, num_ents, id) == VERTEX ? static_cast<const vertex *>(entries[id].entity)
+                                                                : nullptr;
 }
 
-template <typename T> T *sc_copy(const std::vector<T> &v)
+template <typename T>
+T *sc_copy(const std::vector<T> &v)
 {
     T *out = static_cast<T *>(std::malloc(sizeof(T) * (v.empty() ? 1 : v.size())));
     if (out)
@@ -74,8 +70,7 @@ int sc_type_and_form(const edge *e, const edge_data &r)
 
 // Largest distance from the vertex to the curves of all its listed edges
 // (at tolerance 1e-6 / units factor).
-double sc_vertex_curve_gap(gco_data *entries, int num_ents, const vertex_data &v,
-                           const edge_data *rows, int nrows)
+double sc_vertex_curve_gap(gco_data *entries, int num_ents, const vertex_data &v, const edge_data *rows, int nrows)
 {
     const vertex *V = sc_vertex(entries, num_ents, v.id);
     double m = 0.0;
@@ -138,9 +133,8 @@ void free_solid_check_tables(int nfaces, int *edge_ids, int *vertex_ids, face_da
     std::free(vertex_ids);
 }
 
-int build_solid_check_tables(gco_data *entries, int num_ents, int solid, int *nfaces,
-                             int *nedges, int *nverts, int **edge_ids, int **vertex_ids,
-                             face_data **faces)
+int build_solid_check_tables(gco_data *entries, int num_ents, int solid, int *nfaces, int *nedges, int *nverts,
+                             int **edge_ids, int **vertex_ids, face_data **faces)
 {
     *nfaces = *nedges = *nverts = 0;
     *edge_ids = *vertex_ids = nullptr;
@@ -301,8 +295,7 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
 {
     int nf = 0, ne = 0, nv = 0, *edge_ids = nullptr, *vertex_ids = nullptr;
     face_data *faces = nullptr;
-    if (build_solid_check_tables(entries, num_ents, solid, &nf, &ne, &nv, &edge_ids, &vertex_ids,
-                                 &faces) != 0)
+    if (build_solid_check_tables(entries, num_ents, solid, &nf, &ne, &nv, &edge_ids, &vertex_ids, &faces) != 0)
         return -3;
     std::vector<edge_data> er(size_t(ne > 0 ? ne : 1));
     std::vector<vertex_data> vr(size_t(nv > 0 ? nv : 1));
@@ -320,10 +313,9 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         add_double_attribute_k_u(entries, r.id, CHECK_EDGE_TOL, "EDGE_TOL", 1.02 * m, 'u');
         const edge *e = sc_edge(entries, num_ents, r.id);
         if (e && e->nface > 1)
-            add_double_attribute_k_u(entries, r.id, CHECK_FACE_EDGE_TOL, "FACE_EDGE_TOL",
-                                     1.02 * r.tol, 'u');
-        add_int_attribute_k_u(entries, r.id, CHECK_EDGE_TYPE_AND_FORM, "EDGE_TYPE_AND_FORM",
-                              sc_type_and_form(e, r), 'u');
+            add_double_attribute_k_u(entries, r.id, CHECK_FACE_EDGE_TOL, "FACE_EDGE_TOL", 1.02 * r.tol, 'u');
+        add_int_attribute_k_u(entries, r.id, CHECK_EDGE_TYPE_AND_FORM, "EDGE_TYPE_AND_FORM", sc_type_and_form(e, r),
+                              'u');
     }
     for (int k = 0; k < nv; k++) {
         const vertex_data &v = vr[k];
@@ -343,14 +335,12 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         const int upto = status == 0 ? vr[k].room : vr[k].nsurf;
         for (int j = 0; j < upto; j++)
             m = std::max(m, vr[k].dists[j]);
-        add_double_attribute_k_u(entries, vr[k].id, CHECK_VERTEX_CURVE_TOL, "VERTEX_CURVE_TOL",
-                                 1.02 * m, 'u');
+        add_double_attribute_k_u(entries, vr[k].id, CHECK_VERTEX_CURVE_TOL, "VERTEX_CURVE_TOL", 1.02 * m, 'u');
     }
     for (int i = 0; i < ne; i++) {
         double length = 0.0;
         if (calc_edge_curve_length(entries, er[i].id, &length) == 0)
-            add_double_attribute_k_u(entries, er[i].id, CHECK_EDGE_CURVE_LENGTH,
-                                     "EDGE_CURVE_LENGTH", length, 'u');
+            add_double_attribute_k_u(entries, er[i].id, CHECK_EDGE_CURVE_LENGTH, "EDGE_CURVE_LENGTH", length, 'u');
     }
     // One segment tree per edge, shared by every face pair of the solid.
     std::vector<curve_segment_tree *> trees;
@@ -360,8 +350,7 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
             const edge *e = sc_edge(entries, num_ents, er[i].id);
             const int curve = e ? e->curvid : -1;
             if (curve <= 0 || curve >= num_ents || !entries[curve].header ||
-                create_curve_segment_tree(entries[curve].entity, entries[curve].header->entity_type,
-                                          &trees[i]) != 0) {
+                create_curve_segment_tree(entries[curve].entity, entries[curve].header->entity_type, &trees[i]) != 0) {
                 for (curve_segment_tree *t : trees)
                     free_curve_segment_tree(t);
                 trees.clear();
@@ -376,43 +365,39 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         const face *f = static_cast<const face *>(entries[fid].entity);
         const int n = face_entry_count(f);
         if (n > int(value.size())) {
-            progress_debug("INFO : check_viewer_tols values realloc from %d to %d\n",
-                           int(value.size()), n);
+            progress_debug("INFO : check_viewer_tols values realloc from %d to %d\n", int(value.size()), n);
             value.resize(size_t(n));
         }
         int wedge_face = 0;
         for (int i = 0; i < n; i++) {
-            double angle = sc_two_pi;
+            double angle = QX_TWO_PI;
             int wedge = 0;
-            if (f->edgeptr[i] > 0 &&
-                calc_face_edge_angle(entries, num_ents, fid, i, a, &angle, &wedge) == 0) {
+            if (f->edgeptr[i] > 0 && calc_face_edge_angle(entries, num_ents, fid, i, a, &angle, &wedge) == 0) {
                 value[i] = angle;
                 wedge_face |= wedge;
             } else {
-                value[i] = sc_two_pi;
+                value[i] = QX_TWO_PI;
             }
         }
-        add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_EDGE_ANGLES, "FACE_EDGE_ANGLES", n,
-                                     value.data(), 'u');
+        add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_EDGE_ANGLES, "FACE_EDGE_ANGLES", n, value.data(), 'u');
         bool sliver = false;
         if (a > 0.0) {
-            double B = sc_pi, g = 0.0;
+            double B = QX_PI, g = 0.0;
             int v = -1;
             for (int i = 0; i < n; i++)
-                if (value[i] > 0.0 && value[i] < sc_pi && value[i] < B) {
+                if (value[i] > 0.0 && value[i] < QX_PI && value[i] < B) {
                     B = value[i];
                     v = i;
                 }
             double w = 0.0;
             if (wedge_face) {
                 g = 2 * a;
-            } else if (v >= 0 && B < 0.7853981633974483 && f->edgeptr[v] > 0 &&
+            } else if (v >= 0 && B < QX_PI / 4 && f->edgeptr[v] > 0 &&
                        calc_face_sliver_width(entries, num_ents, fid, v, a, &w) == 0) {
                 g = w > 1.1 * a ? 2 * a : std::max(w, 0.0);
             } else {
                 for (int i = 0; i < n; i++) {
-                    if (f->edgeptr[i] <= 0 ||
-                        calc_face_sliver_width(entries, num_ents, fid, i, a, &w) != 0)
+                    if (f->edgeptr[i] <= 0 || calc_face_sliver_width(entries, num_ents, fid, i, a, &w) != 0)
                         continue;
                     g = std::max(g, w);
                     if (w > 1.1 * a) {
@@ -422,8 +407,7 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
                 }
             }
             if (g < 1.0001 * a) {
-                add_double_attribute_k_u(entries, fid, CHECK_FACE_SLIVER_WIDTH,
-                                         "FACE_SLIVER_WIDTH", g, 'u');
+                add_double_attribute_k_u(entries, fid, CHECK_FACE_SLIVER_WIDTH, "FACE_SLIVER_WIDTH", g, 'u');
                 sliver = true;
             }
         }
@@ -432,15 +416,14 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
             for (int i = 0; i < n; i++) {
                 value[i] = 2 * b;
                 double w;
-                if (f->edgeptr[i] > 0 &&
-                    calc_face_edge_edge_width(entries, num_ents, fid, i, b, &w) == 0 && w < b) {
+                if (f->edgeptr[i] > 0 && calc_face_edge_edge_width(entries, num_ents, fid, i, b, &w) == 0 && w < b) {
                     value[i] = w;
                     marked = true;
                 }
             }
             if (marked)
-                add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_EDGE_EDGE_WIDTH,
-                                             "FACE_EDGE_EDGE_WIDTH", n, value.data(), 'u');
+                add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_EDGE_EDGE_WIDTH, "FACE_EDGE_EDGE_WIDTH", n,
+                                             value.data(), 'u');
         }
         if (c > 0.0 && !sliver) {
             if (!trees.empty()) {
@@ -462,8 +445,7 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
             int e1 = 0, e2 = 0, vx = 0;
             if (find_face_split_domains(entries, num_ents, fid, &e1, &e2, &vx) == 1) {
                 const double d[3] = {double(e1), double(e2), double(vx)};
-                add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_SPLIT_DOMAINS,
-                                             "FACE_SPLIT_DOMAINS", 3, d, 'u');
+                add_double_arr_attribute_k_u(entries, fid, CHECK_FACE_SPLIT_DOMAINS, "FACE_SPLIT_DOMAINS", 3, d, 'u');
             }
         }
         reconcile_face_check_attributes(entries, num_ents, fid, a);
@@ -483,8 +465,7 @@ int check_and_simplify_solid_edges(gco_data *entries, int num_ents, double x)
             continue;
         clear_solid_check_attributes(entries, num_ents, id);
         if (check_viewer_tols(entries, num_ents, id, 0.1 * x, 0.1 * x, 0.1 * x) != 0) {
-            progress_error("Error in the edge check of solid %d: its edges are not simplified\n",
-                           id);
+            progress_error("Error in the edge check of solid %d: its edges are not simplified\n", id);
             failed++;
             continue;
         }

@@ -35,6 +35,7 @@
 #include "gco/store/shared_types.h"
 #include "gco/store/store_kinds.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,8 +43,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // An iso curve and what it is within the tolerance.
 struct iso_kind {
@@ -109,8 +108,8 @@ std::vector<double> direction_knots(const psurface *s, int along)
 // Every iso curve across the direction `along` (constant u for 1) at
 // degree + 2 places a knot interval is a circular arc about the axis (C,
 // Z) of span D within tol.
-int coaxial_arcs(const psurface *s, int along, double back, const double C[3], const double X[3],
-                 const double Y[3], const double Z[3], double D, double tol)
+int coaxial_arcs(const psurface *s, int along, double back, const double C[3], const double X[3], const double Y[3],
+                 const double Z[3], double D, double tol)
 {
     const std::vector<double> K = direction_knots(s, along);
     const int m = ((along == 1) ? s->degree_u : s->degree_v) + 2;
@@ -138,8 +137,7 @@ int coaxial_arcs(const psurface *s, int along, double back, const double C[3], c
             const double off = std::hypot(util_dot_vector_point(d, X), util_dot_vector_point(d, Y));
             const double span = arc->end_angle - arc->start_angle;
             free_conic(&arc);
-            if (off > tol || std::fabs(util_dot_vector_point(Z, z) - 1.0) > tol ||
-                std::fabs(span - D) > 1e-6)
+            if (off > tol || std::fabs(util_dot_vector_point(Z, z) - 1.0) > tol || std::fabs(span - D) > 1e-6)
                 return -1;
         }
     }
@@ -149,8 +147,7 @@ int coaxial_arcs(const psurface *s, int along, double back, const double C[3], c
 // The generator of a revolution about `arcs`' arc: the iso curve of the
 // other direction at its start, as a line, arc or pcurve generator (the
 // other curve's findings serving where the new curve gives nothing).
-generator *revolution_generator(const psurface *s, int along, iso_kind *other, const double Z[3],
-                                double tol)
+generator *revolution_generator(const psurface *s, int along, iso_kind *other, const double Z[3], double tol)
 {
     const int dir = (along == 1) ? 2 : 1;
     iso_kind fresh;
@@ -200,8 +197,7 @@ generator *revolution_generator(const psurface *s, int along, iso_kind *other, c
         double ends[6], dirv[3];
         if (get_first_two_points(l, ends) == 0) {
             util_subtract_vectors(ends + 3, ends, dirv);
-            if (util_normalise_vector(dirv) == 0 &&
-                std::fabs(util_dot_vector_point(dirv, Z)) >= 0.001) {
+            if (util_normalise_vector(dirv) == 0 && std::fabs(util_dot_vector_point(dirv, Z)) >= 0.001) {
                 string *copy = copy_string(&l);
                 if (copy && along == 2)
                     reverse_string(&copy);
@@ -229,9 +225,8 @@ generator *revolution_generator(const psurface *s, int along, iso_kind *other, c
 
 // The surface of revolution about the arc of `arcs` (its iso curves across
 // `along` tested), or -1.
-int try_revolution(const psurface *s, int along, const iso_kind *arcs, iso_kind *other,
-                   int ucode, int vcode, const double box[4], const double back[2], double tol,
-                   srevolution **out)
+int try_revolution(const psurface *s, int along, const iso_kind *arcs, iso_kind *other, int ucode, int vcode,
+                   const double box[4], const double back[2], double tol, srevolution **out)
 {
     double C[3], X[3], Y[3], Z[3];
     arc_frame(arcs->arc, C, X, Y, Z);
@@ -346,8 +341,7 @@ int replace_surface(gco_data *entries, int count, int s, void *record, int type,
         if (sense < 0)
             reverse_face_loops(f);
         if (face_has_uv_curves(*f) && make_face_curvelist(entries, count, faces[i]) != 0) {
-            progress_error("ERROR : Failure to create uv edges for simplified face %d \n",
-                           faces[i]);
+            progress_error("ERROR : Failure to create uv edges for simplified face %d \n", faces[i]);
             ok = 0;
         }
     }
@@ -375,8 +369,8 @@ int replace_surface(gco_data *entries, int count, int s, void *record, int type,
 namespace {
 
 // Surface entry s of a face: the simpler kind it is, put in its place.
-void simplify_face_surface(gco_data *entries, int count, int s, double tol, int mode,
-                           const std::vector<int> &faces, simplify_counts *n)
+void simplify_face_surface(gco_data *entries, int count, int s, double tol, int mode, const std::vector<int> &faces,
+                           simplify_counts *n)
 {
     const int type = entries[s].header->entity_type;
     if (type == PSURFACE) {
@@ -391,11 +385,9 @@ void simplify_face_surface(gco_data *entries, int count, int s, double tol, int 
                 if (replace_surface(entries, count, s, analytic, atype, sense, faces)) {
                     const char *name = analytic_name(atype);
                     if (name)
-                        progress_info("SIMP : Psurf entity %d changed to surface type %s\n", s,
-                                      name);
+                        progress_info("SIMP : Psurf entity %d changed to surface type %s\n", s, name);
                     else
-                        progress_info("SIMP : Psurf entity %d changed to surface type %d\n", s,
-                                      atype);
+                        progress_info("SIMP : Psurf entity %d changed to surface type %d\n", s, atype);
                     count_analytic(atype, &n->p_cyl, &n->p_cone, &n->p_sph, &n->p_tor);
                 }
                 return;
@@ -424,8 +416,8 @@ void simplify_face_surface(gco_data *entries, int count, int s, double tol, int 
         n->srevs_seen++;
         void *analytic = nullptr;
         int atype = 0, sense = 1;
-        if (simplify_srevolution(static_cast<const srevolution *>(entries[s].entity), tol,
-                                 &analytic, &atype, &sense) != 0)
+        if (simplify_srevolution(static_cast<const srevolution *>(entries[s].entity), tol, &analytic, &atype, &sense) !=
+            0)
             return;
         if (replace_surface(entries, count, s, analytic, atype, sense, faces)) {
             const char *name = analytic_name(atype);
@@ -439,8 +431,7 @@ void simplify_face_surface(gco_data *entries, int count, int s, double tol, int 
 }
 
 // Pcurve edges of one solid as lines or arcs.
-void simplify_solid_edges(gco_data *entries, const int *faces, int nfaces, double tol,
-                          simplify_counts *n)
+void simplify_solid_edges(gco_data *entries, const int *faces, int nfaces, double tol, simplify_counts *n)
 {
     for (int i = 0; i < nfaces; i++) {
         const face *f = static_cast<const face *>(live_record(entries, faces[i], FACE));
@@ -462,8 +453,8 @@ void simplify_solid_edges(gco_data *entries, const int *faces, int nfaces, doubl
 
 }  // namespace
 
-int check_axis_at_collapsed_corners(const psurface *s, double tol, int ucode, int vcode,
-                                    double C[3], double Z[3], const double box[4])
+int check_axis_at_collapsed_corners(const psurface *s, double tol, int ucode, int vcode, double C[3], double Z[3],
+                                    const double box[4])
 {
     if (ucode + vcode <= 0)
         return 0;
@@ -529,8 +520,7 @@ int simplify_psurface(const psurface *s, srevolution **out, double tol)
         util_point_distance(s->rows[r0] + GCO_POLE_SIZE * c0, s->rows[r1] + GCO_POLE_SIZE * c1, &d);
         return d;
     };
-    const double L[4] = {gap(0, 0, 0, 1), gap(0, nc - 2, 0, nc - 1), gap(0, 0, 1, 0),
-                         gap(nr - 2, 0, nr - 1, 0)};
+    const double L[4] = {gap(0, 0, 0, 1), gap(0, nc - 2, 0, nc - 1), gap(0, 0, 1, 0), gap(nr - 2, 0, nr - 1, 0)};
     const int collapsed[4] = {ucode & 1, ucode & 2, vcode & 1, vcode & 2};
     for (int k = 0; k < 4; k++)
         if (collapsed[k] && L[k] > 1e-6)
@@ -576,8 +566,7 @@ int simplify_srevolution(const srevolution *s, double tol, void **out, int *type
         util_subtract_vectors(A0, C, d0);
         for (int i = 0; i < 3; i++)
             d1[i] = d0[i] + a[i];
-        if (std::fabs(util_dot_vector_point(d0, Z)) > tol ||
-            std::fabs(util_dot_vector_point(d1, Z)) > tol ||
+        if (std::fabs(util_dot_vector_point(d0, Z)) > tol || std::fabs(util_dot_vector_point(d1, Z)) > tol ||
             util_unit_cross_product(a, Z, N, 1e-6) != 0)
             return -1;
         double CA[3];
@@ -621,8 +610,7 @@ int simplify_srevolution(const srevolution *s, double tol, void **out, int *type
     if (s->generator->type != 3)
         return -1;
     const string *str = static_cast<const string *>(s->generator->curve);
-    if (str->nsections != 1 || !str->sections || str->sections[0].npoints < 1 ||
-        str->sections[0].npoints > 2)
+    if (str->nsections != 1 || !str->sections || str->sections[0].npoints < 1 || str->sections[0].npoints > 2)
         return -1;
     double P[6];
     if (get_first_two_points(str, P) != 0)
@@ -673,13 +661,13 @@ int simplify_srevolution(const srevolution *s, double tol, void **out, int *type
     double alpha = std::acos(std::fmax(-1.0, std::fmin(1.0, util_dot_vector_point(dP, a) / len)));
     double axis[3] = {a[0], a[1], a[2]};
     *sense = 1;
-    if (alpha > kPi / 2) {
-        alpha = kPi - alpha;
+    if (alpha > QX_PI / 2) {
+        alpha = QX_PI - alpha;
         for (int i = 0; i < 3; i++)
             axis[i] = -axis[i];
         *sense = -1;
     }
-    if (alpha > 0.495 * kPi)
+    if (alpha > 0.495 * QX_PI)
         return -1;
     if (r[0] > r[1])
         alpha = -alpha;
@@ -737,8 +725,7 @@ int smooth_pcurve_tangent_joints(pcurve *pc, double tol)
             pc->trim_start = ki + f * (pc->trim_start - ki);
         if (pc->trim_end > ki)
             pc->trim_end = ki + f * (pc->trim_end - ki);
-        poles.erase(poles.begin() + (size_t)GCO_POLE_SIZE * b,
-                    poles.begin() + (size_t)GCO_POLE_SIZE * (b + 1));
+        poles.erase(poles.begin() + (size_t)GCO_POLE_SIZE * b, poles.begin() + (size_t)GCO_POLE_SIZE * (b + 1));
         mult[i]--;
         changed = 1;
     }
@@ -824,17 +811,17 @@ int simplify_gco_surfaces(gco_data *entries, int count, double face_tol, double 
             progress_info("SIMP : %d Psurfs out of %d simplified ....\n", P, n.psurfs_seen);
         if (mode == 1) {
             if (P > 0)
-                progress_info("SIMP : .... to %d Srevs, %d Cylinders, %d Cones, %d Spheres and %d "
-                              "Tori\n",
-                              n.p_srev, n.p_cyl, n.p_cone, n.p_sph, n.p_tor);
+                progress_info(
+                    "SIMP : .... to %d Srevs, %d Cylinders, %d Cones, %d Spheres and %d "
+                    "Tori\n",
+                    n.p_srev, n.p_cyl, n.p_cone, n.p_sph, n.p_tor);
             if (S > 0) {
                 progress_info("SIMP : %d Srevs out of %d simplified to ....\n", S, n.srevs_seen);
-                progress_info("SIMP : .... to %d Cylinders, %d Cones, %d Spheres and %d Tori\n",
-                              n.s_cyl, n.s_cone, n.s_sph, n.s_tor);
+                progress_info("SIMP : .... to %d Cylinders, %d Cones, %d Spheres and %d Tori\n", n.s_cyl, n.s_cone,
+                              n.s_sph, n.s_tor);
             }
         } else if (P > 0) {
-            progress_info("SIMP : .... to %d Srevs, %d Tcyls and %d Planes\n", n.p_srev, n.p_tcyl,
-                          n.p_plane);
+            progress_info("SIMP : .... to %d Srevs, %d Tcyls and %d Planes\n", n.p_srev, n.p_tcyl, n.p_plane);
         }
         if (E > 0) {
             progress_info("SIMP : %d Pcurves out of %d simplified ....\n", E, n.pcurves_seen);

@@ -157,7 +157,7 @@ int cure_face_boundary_self_intersection(gco_data *entries, int nedges, ogl_edge
     } else {
         return 0;
     }
-    const double units = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double dist = std::hypot(X[0] - poly[2 * size_t(corner)], X[1] - poly[2 * size_t(corner) + 1]);
     if (!(dist < 0.01 / units)) {
         progress_error("Unable to cure self-intersecting 2D edge. dist = %f\n", dist);

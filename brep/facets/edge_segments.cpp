@@ -18,6 +18,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <algorithm>
@@ -183,7 +184,7 @@ namespace {
 bool holds_major_axis_end(double a0, double a1)
 {
     const double lo = std::min(a0, a1), hi = std::max(a0, a1);
-    return std::floor(hi / M_PI) * M_PI >= lo;
+    return std::floor(hi / QX_PI) * QX_PI >= lo;
 }
 }  // namespace
 

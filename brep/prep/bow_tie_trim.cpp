@@ -17,7 +17,10 @@
 
 namespace {
 
-const double *bow_tie_pole(const psurface *s, int row, int col) { return s->rows[row] + 4 * col; }
+const double *bow_tie_pole(const psurface *s, int row, int col)
+{
+    return s->rows[row] + 4 * col;
+}
 
 bool bow_tie_same(const double *a, const double *b, double tol)
 {
@@ -92,7 +95,7 @@ bool bow_tie_search(const psurface *s, bool in_u, double tol, double *knot)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 void find_psurface_bow_tie_knot(const psurface *s, double tol, int *u_found, int *v_found, double *knot)
 {
@@ -117,7 +120,7 @@ int trim_bow_tie_surfaces(gco_data *entries, int solid_id)
     int total = 0;
     for (int sh = 0; sh < s->nshells; sh++)
         total += s->nfaces[sh];
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     for (int k = 0; k < total; k++) {
         const int face_id = s->faceid[k];
         if (face_id < 0 || !entries[face_id].header || entries[face_id].header->entity_type != FACE ||
@@ -125,8 +128,7 @@ int trim_bow_tie_surfaces(gco_data *entries, int solid_id)
             continue;
         const face *f = static_cast<const face *>(entries[face_id].entity);
         const int surf = f->surfid;
-        if (surf < 0 || !entries[surf].header || entries[surf].header->entity_type != PSURFACE ||
-            !entries[surf].entity)
+        if (surf < 0 || !entries[surf].header || entries[surf].header->entity_type != PSURFACE || !entries[surf].entity)
             continue;
         psurface *ps = static_cast<psurface *>(entries[surf].entity);
         int u_found = 0, v_found = 0;

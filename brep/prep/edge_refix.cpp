@@ -192,7 +192,7 @@ int refix_edges_on_surfaces(gco_data *entries, int face_id, double tol)
         return -1;
     join_face_edge_curves(entries, num_ents, face_id);
     trim_surface_to_face_box_default(entries, face_id);
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     if (entries[s].header->entity_type == PSURFACE)
         remove_coincident_end_pole_rows(static_cast<psurface *>(entries[s].entity), 0.001 / units);
     int first = 0;

@@ -14,13 +14,12 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/knots_degree_joins.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double two_pi = 6.283185307179586;
 
 int retrim_conic(conic *c, const double *p0, const double *p1)
 {
@@ -34,7 +33,7 @@ int retrim_conic(conic *c, const double *p0, const double *p1)
     double gap = 0;
     util_distance_3d(p0, p1, &gap);
     if (a > b - 1e-7 && (gap < 1e-5 || (b - a) * c->hmajor < 1e-7))
-        b += two_pi;
+        b += QX_TWO_PI;
     c->start_angle = a;
     c->end_angle = b;
     return 0;

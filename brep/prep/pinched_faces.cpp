@@ -77,7 +77,7 @@ bool curve_record(gco_data *entries, int num_ents, int id, void **record, int *t
 
 double units_tolerance()
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     return 1e-6 / units;
 }
 
@@ -131,8 +131,8 @@ int edges_run_together(gco_data *entries, int num_ents, int face_id, int p, doub
     double largest = 0;
     for (int i = 0; i < k; i++) {
         double foot[3], t = 0, dist = 0;
-        if (project_point_to_gco_curve(entries, N->curvid, &pts[size_t(3 * i)], foot, &t, &dist) != 0 ||
-            t < lo - m || t > hi + m)
+        if (project_point_to_gco_curve(entries, N->curvid, &pts[size_t(3 * i)], foot, &t, &dist) != 0 || t < lo - m ||
+            t > hi + m)
             continue;
         if (dist > tol)
             break;
@@ -183,8 +183,8 @@ int loop_neighbour(const face *F, int domain, int index, int dir)
 // no end lies within tol. *split is the position of a split entry (its
 // second part at *split + 1), -1 without a split; *tiny is set when both
 // ends lie within tol.
-int make_pinch_vertex(gco_block *store, int face_id, const pinch_ref &r, const double P[3], double tol,
-                      int *before, int *after, int *split, bool *tiny)
+int make_pinch_vertex(gco_block *store, int face_id, const pinch_ref &r, const double P[3], double tol, int *before,
+                      int *after, int *split, bool *tiny)
 {
     gco_data *entries = store->gco_data;
     const int n = store->num_ents;

@@ -99,7 +99,7 @@ int split_at(gco_block *store, int face_id, int dir, double value, prep_face_lis
 int rebuild_edge_data(gco_block *store, int face_id)
 {
     const int kept = store->gco_data[face_id].he_id;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     double tol = 2e-6 / uf;
     FILE *saved_a = nullptr;
     char *path_a = nullptr;

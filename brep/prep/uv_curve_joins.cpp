@@ -276,7 +276,7 @@ int edge_tangent_angle(gco_data *entries, int num_ents, int vertex_id, int edge_
     if (!ok(vertex_id, VERTEX) || !ok(edge_a, EDGE) || !ok(edge_b, EDGE))
         return -1;
     const double *org = static_cast<const vertex *>(entries[vertex_id].entity)->org;
-    const double tol = translator_options.units_factor > 0 ? 0.001 / translator_options.units_factor : 0.001;
+    const double tol = 0.001 / effective_units_factor(translator_options.units_factor);
     double T[2][3];
     const int edges[2] = {edge_a, edge_b};
     for (int i = 0; i < 2; i++) {

@@ -10,6 +10,7 @@
 #include "gco/records/record_vectors.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,7 +36,7 @@ conic *make_circle(const double P[3], const double U[3], const double V[3], doub
     }
     const double Vs[3] = {sense * V[0], sense * V[1], sense * V[2]}, Ns[3] = {sense * N[0], sense * N[1], sense * N[2]};
     const double vertex[3] = {dot3(U, P), dot3(Vs, P), dot3(Ns, P)};
-    return create_conic(200, vertex, r, 0.0, 8 * std::atan(1.0), orient);
+    return create_conic(200, vertex, r, 0.0, QX_TWO_PI, orient);
 }
 
 // Appends the circle as a subordinate CONIC on the cylinder's layer; its

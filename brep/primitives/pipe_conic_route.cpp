@@ -21,6 +21,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -166,8 +167,8 @@ void util_add_point_offset(const double offset[3], const double point[3], double
         out[k] = offset[k] + point[k];
 }
 
-int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3],
-                             plane **start_plane, conic **half0, conic **half1)
+int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3], plane **start_plane,
+                             conic **half0, conic **half1)
 {
     double n[3];
     if (util_unit_cross_product(u, v, n, 1e-6) != 0)
@@ -177,10 +178,9 @@ int conic_pipe_start_section(const double P0[3], double r, const double u[3], co
     util_copy_vector(v, y);
     if (util_make_orthonormal_axes(P0, x, y, local, M) != 0)
         return -1;
-    const double pi = 4.0 * std::atan(1.0);
     plane *pl = create_plane(2500, n[0], n[1], n[2], -(n[0] * P0[0] + n[1] * P0[1] + n[2] * P0[2]), P0, u, v);
-    conic *h0 = create_conic(200, local, r, 0.0, pi, M);
-    conic *h1 = create_conic(200, local, r, pi, 2.0 * pi, M);
+    conic *h0 = create_conic(200, local, r, 0.0, QX_PI, M);
+    conic *h1 = create_conic(200, local, r, QX_PI, 2.0 * QX_PI, M);
     if (!pl || !h0 || !h1) {
         free_pipe_work(pl, free_plane);
         free_pipe_work(h0, free_conic);
@@ -302,14 +302,14 @@ int make_conic_pipe_surfaces(const ppipe *, double r, int N, const int32_t *curv
     conic_point(h0, 1.0, vertex_points + 3);
     for (int s = 0; s < N; s++) {
         const gco_data &e = entries[curve_ids[s]];
-        const conic *section[2] = {static_cast<const conic *>(curves[4 * s]), static_cast<const conic *>(curves[4 * s + 1])};
+        const conic *section[2] = {static_cast<const conic *>(curves[4 * s]),
+                                   static_cast<const conic *>(curves[4 * s + 1])};
         const int type = e.header->entity_type;
         int failed = 0;
         for (int h = 0; h < 2 && !failed; h++) {
-            const double pi = 4.0 * std::atan(1.0);
             if (type == STRING)
-                failed = make_pipe_cylinder_half(static_cast<const string *>(e.entity), u, r, h * pi, (h + 1) * pi,
-                                                 &surfaces[2 * s + h]);
+                failed = make_pipe_cylinder_half(static_cast<const string *>(e.entity), u, r, h * QX_PI,
+                                                 (h + 1) * QX_PI, &surfaces[2 * s + h]);
             else if (type == CONIC)
                 failed = make_pipe_torus_half(static_cast<const conic *>(e.entity), section[h], &surfaces[2 * s + h]);
             else
@@ -405,8 +405,8 @@ int conic_pipe_to_brep(prim_brep_context context, gco_data *entries, gco_block *
     const double *points[2] = {w.points[0].data(), R > 1 ? w.points[1].data() : nullptr};
     if (alloc_brep_table(context, L.entries(), table) != 0 || set_brep_solid_entry(table, 0, L.faces()) != 0 ||
         make_pipe_cap_faces(N, radii, R, w.start, w.end, 0, table) != 0 ||
-        make_conic_pipe_faces(N, R, surfaces, 0, table) != 0 || make_conic_pipe_edges(N, R, curves, types, table) != 0 ||
-        make_pipe_vertices(N, R, points, 0, table) != 0) {
+        make_conic_pipe_faces(N, R, surfaces, 0, table) != 0 ||
+        make_conic_pipe_edges(N, R, curves, types, table) != 0 || make_pipe_vertices(N, R, points, 0, table) != 0) {
         progress_error("Error in conversion of pipe primitive - its B-rep table cannot be made\n");
         free_brep_table(table);
         return -1;

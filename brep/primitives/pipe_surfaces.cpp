@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -26,16 +27,15 @@ const int kBand = 7;
 
 // The plane through P with axes u, v and the half circles of radius r
 // about P in that frame. -1 (nothing made) when a record cannot be made.
-int make_section(const double P[3], double r, const double u[3], const double v[3],
-                 plane **section_plane, pcurve **half0, pcurve **half1)
+int make_section(const double P[3], double r, const double u[3], const double v[3], plane **section_plane,
+                 pcurve **half0, pcurve **half1)
 {
     double n[3];
     if (util_unit_cross_product(u, v, n, kFrameTol) != 0)
         return -1;
-    const double pi = 4.0 * std::atan(1.0);
     plane *pl = create_plane(2500, n[0], n[1], n[2], -(n[0] * P[0] + n[1] * P[1] + n[2] * P[2]), P, u, v);
-    pcurve *h0 = make_arc_pcurve(0.0, pi, r, P, u, v);
-    pcurve *h1 = make_arc_pcurve(pi, 2.0 * pi, r, P, u, v);
+    pcurve *h0 = make_arc_pcurve(0.0, QX_PI, r, P, u, v);
+    pcurve *h1 = make_arc_pcurve(QX_PI, 2.0 * QX_PI, r, P, u, v);
     if (!pl || !h0 || !h1) {
         free_pipe_work(pl, free_plane);
         free_pipe_work(h0, free_pcurve);
@@ -83,11 +83,9 @@ void dump_band_rows(int n, const double *band)
 
 }  // namespace
 
-pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const double U[3],
-                        const double V[3])
+pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const double U[3], const double V[3])
 {
-    const double pi = 4.0 * std::atan(1.0);
-    int s = 1 + (int)((b - a - 0.1) / (pi / 3.0));
+    int s = 1 + (int)((b - a - 0.1) / (QX_PI / 3.0));
     if (s < 1)
         s = 1;
     const double delta = (b - a) / s;
@@ -108,8 +106,8 @@ pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const d
     return create_pcurve(702, 2, np, pts.data(), knots.data(), C, 0, range, 0, 1, 0, 2, 0);
 }
 
-int pipe_start_frame(const double P[3], const double t[3], double r, double u[3], double v[3],
-                     plane **section_plane, pcurve **half0, pcurve **half1)
+int pipe_start_frame(const double P[3], const double t[3], double r, double u[3], double v[3], plane **section_plane,
+                     pcurve **half0, pcurve **half1)
 {
     int k = 0;
     for (int i = 1; i < 3; i++) {
@@ -124,8 +122,8 @@ int pipe_start_frame(const double P[3], const double t[3], double r, double u[3]
     return adopt_frame(P, r, nu, nv, u, v, section_plane, half0, half1);
 }
 
-int pipe_next_frame(const double P[3], const double t[3], double r, double u[3], double v[3],
-                    plane **section_plane, pcurve **half0, pcurve **half1)
+int pipe_next_frame(const double P[3], const double t[3], double r, double u[3], double v[3], plane **section_plane,
+                    pcurve **half0, pcurve **half1)
 {
     double nu[3], nv[3];
     if (util_unit_cross_product(t, u, nv, kFrameTol) != 0 || util_unit_cross_product(nv, t, nu, kFrameTol) != 0) {
@@ -274,8 +272,8 @@ int make_segment_walls(int j, int n, const double *t, const double *pd, double r
                     p[d] = rhs[(size_t)k * kSectionValues + h * kSectionPoles * 3 + m * 3 + d];
                 p[3] = half->points[4 * m + 3];
             }
-        surfaces[2 * j + h] = create_psurface(802, 3, 2, n, kSectionPoles, poles.data(), 0.0, knots.data(),
-                                              half->knots, B, 0, 0, 1, 0, 0, 0, 0);
+        surfaces[2 * j + h] = create_psurface(802, 3, 2, n, kSectionPoles, poles.data(), 0.0, knots.data(), half->knots,
+                                              B, 0, 0, 1, 0, 0, 0, 0);
         if (!surfaces[2 * j + h])
             return -1;
     }
@@ -299,9 +297,8 @@ int make_segment_walls(int j, int n, const double *t, const double *pd, double r
 
 }  // namespace
 
-int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve **segments,
-                               psurface **surfaces, pcurve **curves, double *vertex_points,
-                               plane **start_plane, plane **end_plane)
+int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve **segments, psurface **surfaces,
+                               pcurve **curves, double *vertex_points, plane **start_plane, plane **end_plane)
 {
     section_state sec;
     double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};

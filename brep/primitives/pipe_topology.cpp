@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ pcurve *uv_line(const double a[2], const double b[2])
 // The half circle h (0 upper, 1 lower) of radius r about the u, v origin.
 pcurve *uv_half_circle(double r, int h)
 {
-    const double pi = 4.0 * std::atan(1.0);
     const double zero[3] = {0, 0, 0}, U[3] = {1, 0, 0}, V[3] = {0, 1, 0};
-    pcurve *pc = make_arc_pcurve(h * pi, (h + 1) * pi, r, zero, U, V);
+    pcurve *pc = make_arc_pcurve(h * QX_PI, (h + 1) * QX_PI, r, zero, U, V);
     if (pc) {
         pc->iges_type = 1;
         pc->planar = 1;
@@ -78,8 +78,8 @@ int make_pipe_cap_face(const plane *pl, int dirn, const double *radii, int R, in
     return 0;
 }
 
-int make_pipe_side_face(const double box[4], int solid, int surface_id, const int edges[4], int dirn,
-                        int face_id, gco_block *table)
+int make_pipe_side_face(const double box[4], int solid, int surface_id, const int edges[4], int dirn, int face_id,
+                        gco_block *table)
 {
     face *f = create_face(2100, solid, surface_id, 1, 4, dirn);
     if (!f)
@@ -101,8 +101,8 @@ int make_pipe_side_face(const double box[4], int solid, int surface_id, const in
     return made == 4 ? 0 : -1;
 }
 
-int make_pipe_cap_faces(int N, const double *radii, int R, const plane *start_plane, const plane *end_plane,
-                        int solid, gco_block *table)
+int make_pipe_cap_faces(int N, const double *radii, int R, const plane *start_plane, const plane *end_plane, int solid,
+                        gco_block *table)
 {
     const pipe_layout L{N, R};
     int start_edges[4], end_edges[4];
@@ -112,14 +112,14 @@ int make_pipe_cap_faces(int N, const double *radii, int R, const plane *start_pl
             end_edges[2 * i + h] = L.arc(i, N, h);
         }
     if (make_pipe_cap_face(start_plane, -1, radii, R, solid, 1, start_edges, 1, L.start_face(), table) != 0 ||
-        make_pipe_cap_face(end_plane, 1, radii, R, solid, L.end_face() - 1, end_edges, L.end_face() - 1,
-                           L.end_face(), table) != 0)
+        make_pipe_cap_face(end_plane, 1, radii, R, solid, L.end_face() - 1, end_edges, L.end_face() - 1, L.end_face(),
+                           table) != 0)
         return -1;
     return 0;
 }
 
-int make_pipe_faces(int N, const double *radii, int R, psurface *const *const *surfaces,
-                    const plane *start_plane, const plane *end_plane, int solid, gco_block *table)
+int make_pipe_faces(int N, const double *radii, int R, psurface *const *const *surfaces, const plane *start_plane,
+                    const plane *end_plane, int solid, gco_block *table)
 {
     const pipe_layout L{N, R};
     if (make_pipe_cap_faces(N, radii, R, start_plane, end_plane, solid, table) != 0)
@@ -150,7 +150,9 @@ int make_pipe_edge_records(int N, int R, gco_block *table)
         for (int j = 0; j <= N; j++)
             for (int h = 0; h < 2; h++) {
                 const int e = L.arc(i, j, h);
-                const int32_t faces[2] = {j == 0 ? L.start_face() : j == N ? L.end_face() : L.side_face(i, j - 1, h),
+                const int32_t faces[2] = {j == 0   ? L.start_face()
+                                          : j == N ? L.end_face()
+                                                   : L.side_face(i, j - 1, h),
                                           j == N ? L.side_face(i, N - 1, h) : L.side_face(i, j, h)};
                 const int32_t verts[2] = {L.vertex(i, j, h), L.vertex(i, j, 1 - h)};
                 edge *ed = create_edge(2200, L.curve_of(e), 2, faces, verts);

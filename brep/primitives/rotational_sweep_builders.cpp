@@ -18,6 +18,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "gco/transforms/curve_transformers.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -39,18 +40,17 @@ void turn_direction(const double turn[12], const double v[3], double out[3])
 // 0.001 mm in model units.
 double arc_tolerance()
 {
-    return 0.001 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    return 0.001 / effective_units_factor(translator_options.units_factor);
 }
 
 }  // namespace
 
 int rotational_sweep_case(int iclos, double span)
 {
-    const double pi = 4 * std::atan(1.0);
     const int base = iclos > 0 ? 0 : 3;
-    if (std::fabs(span - 2 * pi) < 0.01)
+    if (std::fabs(span - 2 * QX_PI) < 0.01)
         return base + 1;
-    return base + (span > pi ? 2 : 3);
+    return base + (span > QX_PI ? 2 : 3);
 }
 
 void make_axis_turn(const double axis_pt[3], const double r[3], const double axis_dir[3], const double s[3], double t,

@@ -12,6 +12,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
@@ -54,12 +55,12 @@ struct closed_stations {
 
 closed_stations stations_of(int kind, const prswp *v, const revolution_frame &f)
 {
-    const double pi = 4 * std::atan(1.0), D = v->end_angle - v->start_angle;
+    const double D = v->end_angle - v->start_angle;
     closed_stations st{};
     if (kind == 1) {
         // A full turn meets itself at pi, whatever the primitive's angles
         // say: the second station is turned by exactly pi.
-        st = {2, 2, {0.0, pi, 2 * pi}, {}, {false, true, false}};
+        st = {2, 2, {0.0, QX_PI, 2 * QX_PI}, {}, {false, true, false}};
     } else if (kind == 2) {
         st = {2, 3, {v->start_angle, v->start_angle + D / 2, v->end_angle}, {}, {true, true, true}};
     } else {

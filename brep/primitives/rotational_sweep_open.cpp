@@ -17,13 +17,12 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 double dot3(const double a[3], const double b[3])
 {
@@ -33,7 +32,7 @@ double dot3(const double a[3], const double b[3])
 // An end counts as on the axis within 0.25 mm along r, in model units.
 double on_axis_tolerance()
 {
-    return 0.25 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    return 0.25 / effective_units_factor(translator_options.units_factor);
 }
 
 void foot_on_axis(const prswp *v, const double P[3], double F[3])
@@ -233,8 +232,8 @@ int open_sweep_block(int kind, const prim_brep_context &context, gco_data *entri
     if (kind == 4) {
         // A full turn meets itself at pi, whatever the primitive's angles.
         w.angle[0] = 0;
-        w.angle[1] = kPi;
-        w.angle[2] = 2 * kPi;
+        w.angle[1] = QX_PI;
+        w.angle[2] = 2 * QX_PI;
         w.turned[0] = false;
         w.turned[1] = true;
     } else {

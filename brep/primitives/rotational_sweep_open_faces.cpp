@@ -10,12 +10,11 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 double dot3(const double a[3], const double b[3])
 {
@@ -110,8 +109,8 @@ int make_axis_disc_face(gco_block *t, const revolution_frame &f, int solid, int 
         fc->direction[k] = 1;
         // The first half circle starts at (l, 0) and runs through (0, l);
         // the second is it turned by pi.
-        const double t0 = (l >= 0 ? 0.0 : kPi) + k * kPi;
-        fc->edgecurve[k] = uv_arc(std::fabs(l), t0, t0 + kPi, 3);
+        const double t0 = (l >= 0 ? 0.0 : QX_PI) + k * QX_PI;
+        fc->edgecurve[k] = uv_arc(std::fabs(l), t0, t0 + QX_PI, 3);
         if (!fc->edgecurve[k])
             return -1;
     }
@@ -183,7 +182,7 @@ int make_contour_side_face(gco_block *t, const open_block &b, const open_sweep &
 int sector_arc_segments(double t0, double t1)
 {
     // The guard keeps a span of exactly pi/3 + 0.1 from rounding down.
-    const int h = static_cast<int>(std::floor(1 + (t1 - t0 - 0.1) / (kPi / 3) + 1e-9));
+    const int h = static_cast<int>(std::floor(1 + (t1 - t0 - 0.1) / (QX_PI / 3) + 1e-9));
     return h < 1 ? 1 : h;
 }
 
@@ -210,7 +209,7 @@ int build_open_faces(gco_block *t, const open_block &b, const open_sweep &w)
             note(make_axis_disc_face(t, f, b.B, b.end_disc() - 1, b.arc(0, a), b.arc(1, a), -p, w.point(0, a)));
         return status;
     }
-    const double shift = p > 0 ? kPi : 0.0;
+    const double shift = p > 0 ? QX_PI : 0.0;
     const int n = b.n();
     for (int q = 0; q < b.K(); q++) {
         const double t0 = w.angle[q] + shift, t1 = w.angle[q + 1] + shift;

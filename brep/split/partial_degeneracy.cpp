@@ -13,6 +13,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdlib>
 #include <vector>
@@ -21,7 +22,6 @@ int degenerate_split_mode = 0;
 
 namespace {
 
-const double kPdTwoPi = 6.283185307179586476925;
 // The CATIA V4 reader's mark of a psurface's degeneracy class; 6 asks for
 // the partial-degeneracy split.
 const int kPdegenCode = 200108;
@@ -89,12 +89,12 @@ int update_face_point_uv(gco_block *store, int face_id)
         double out9[9], uv[2] = {0, 0};
         if (project_point_to_gco_surface(v, E, sid, 1e-4, 0, 0, out9, uv) != 0)
             continue;
-        if (stype == CYLINDER && uv[1] >= -kPdTwoPi / 2 && uv[1] < 0)
-            uv[1] += kPdTwoPi;
+        if (stype == CYLINDER && uv[1] >= -QX_TWO_PI / 2 && uv[1] < 0)
+            uv[1] += QX_TWO_PI;
         if (stype == TORUS)
             for (int k = 0; k < 2; k++)
-                if (uv[k] >= -kPdTwoPi / 2 && uv[k] < 0)
-                    uv[k] += kPdTwoPi;
+                if (uv[k] >= -QX_TWO_PI / 2 && uv[k] < 0)
+                    uv[k] += QX_TWO_PI;
         v[3] = uv[0];
         v[4] = uv[1];
         if (set_attribute_double_values(E, face_id, row, 5, v) == 0)

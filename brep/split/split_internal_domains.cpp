@@ -10,10 +10,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double kDomainPi = 3.14159265358979323846;
 
 edge *domain_edge(gco_data *entries, int id)
 {
@@ -35,18 +34,18 @@ double outer_loop_winding(const face *f, double u, double v)
         if (!pc || !pc->points)
             continue;
         for (int i = started ? 1 : 0; i < pc->npoints; i++) {
-            const double a = std::atan2(pc->points[4 * i + 1] + pc->origin[1] - v,
-                                        pc->points[4 * i] + pc->origin[0] - u);
+            const double a =
+                std::atan2(pc->points[4 * i + 1] + pc->origin[1] - v, pc->points[4 * i] + pc->origin[0] - u);
             if (!started) {
                 started = true;
                 last = a;
                 continue;
             }
             double step = a - last;
-            if (step > kDomainPi + 3e-6)
-                step -= 2 * kDomainPi;
-            else if (step < -(kDomainPi + 3e-6))
-                step += 2 * kDomainPi;
+            if (step > QX_PI + 3e-6)
+                step -= 2 * QX_PI;
+            else if (step < -(QX_PI + 3e-6))
+                step += 2 * QX_PI;
             sum += step;
             last = a;
         }
@@ -55,8 +54,8 @@ double outer_loop_winding(const face *f, double u, double v)
 }
 
 int assemble_internal_domain(gco_data *entries, const int *ids, const int *sides, face **faces, int count,
-                             const face *input, const int *split_side, int *used, int n, int start,
-                             const int *curvends, int *lost)
+                             const face *input, const int *split_side, int *used, int n, int start, const int *curvends,
+                             int *lost)
 {
     if (n < 1 || start < 0 || start >= n) {
         progress_error("Error in close of internal domain for split face\n");
@@ -97,7 +96,7 @@ int assemble_internal_domain(gco_data *entries, const int *ids, const int *sides
         const double sum = outer_loop_winding(faces[k], u0, v0);
         progress_debug("Face %d Sum is %f \n", k, sum);
         // A loop walked clockwise winds the other way round: its size counts.
-        if (std::fabs(sum) > kDomainPi)
+        if (std::fabs(sum) > QX_PI)
             takers.push_back(k);
     }
     if (takers.empty()) {

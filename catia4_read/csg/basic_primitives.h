@@ -10,11 +10,13 @@
 #ifndef QX_CATIA4_READ_CSG_BASIC_PRIMITIVES_H
 #define QX_CATIA4_READ_CSG_BASIC_PRIMITIVES_H
 
+#include "catia4_read/file/element_interface_codes.h"
+
 struct gco_block;
 
 enum {
-    CSG_PRIM_CUT_SHORT = 1994,   // the kind-14 sub-record ends before a value
-    CSG_PRIM_BAD_VALUES = 1998,  // an edge of length 0 (no direction)
+    CSG_PRIM_CUT_SHORT = CAT_ELEMENT_UNREADABLE,  // the kind-14 sub-record ends before a value
+    CSG_PRIM_BAD_VALUES = 1998,                   // an edge of length 0 (no direction)
 };
 
 // PRIMSOL kinds of the store.

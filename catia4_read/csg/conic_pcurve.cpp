@@ -7,12 +7,12 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_conversions.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-const double k_pi = 3.14159265358979323846;
 
 // A local point of the conic's plane (z the vertex's) into the model.
 void put_pole(const conic *c, double x, double y, double w, std::vector<double> &poles)
@@ -54,14 +54,14 @@ pcurve *rational_segments(const conic *c, int n, double a, double b, int iges)
 pcurve *arc_to_rational_pcurve(const conic *c)
 {
     const double s = c->end_angle - c->start_angle;
-    const int n = int(std::trunc(std::trunc(s - 0.01) * 1.5 / k_pi)) + 1;
+    const int n = int(std::trunc(std::trunc(s - 0.01) * 1.5 / QX_PI)) + 1;
     return rational_segments(c, n < 1 ? 1 : n, c->hmajor, c->hmajor, 2);
 }
 
 pcurve *ellipse_to_rational_pcurve(const conic *c)
 {
     const double s = c->end_angle - c->start_angle;
-    const int n = int(std::trunc(3.0 * std::trunc(s - 0.01) / k_pi)) + 1;
+    const int n = int(std::trunc(3.0 * std::trunc(s - 0.01) / QX_PI)) + 1;
     return rational_segments(c, n < 1 ? 1 : n, c->hmajor, c->hminor, 3);
 }
 

@@ -99,7 +99,7 @@ int merge_tangent_segments(pcurve **pieces, int *count)
     const int n = *count;
     if (n < 2)
         return 0;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double tol = 0.001 / units;
     std::vector<double> ratio(size_t(n), 0.0);
     std::vector<char> joined(size_t(n), 0);

@@ -32,7 +32,7 @@ namespace {
 
 double tolerance(void)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     return 0.01 / units;
 }
 

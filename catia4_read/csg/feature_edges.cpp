@@ -34,7 +34,7 @@ enum {
 
 double feature_tolerance(void)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     return 0.01 / units;
 }
 

@@ -17,6 +17,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/curve_transformers.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -100,7 +101,7 @@ int join_pipe_curves(gco_data *entries, int32_t *ids, int count, int closed, con
             }
     }
     const double t = contour_join_tolerance();
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     auto join = [&](double *a, double *b) {
         const double g2 = gap2(a, b);
         if (g2 > t * t)
@@ -156,7 +157,7 @@ void read_pipe_catia(int model, int solid, int primitive, const double trasfc[12
     *status = -1;
     char text[32];
     csg_value_text(radius, text);
-    const double extra = radius * (1 - std::cos(std::atan(1.0) / n));
+    const double extra = radius * (1 - std::cos(QX_PI / 4 / n));
     feature_info *info = create_feature_info(0);
     ppipe *r = info ? create_ppipe(PSOL_FULL, info, counts[0], ids, radius, text, 0.0, "0.0", extra) : nullptr;
     free_feature_info(&info);

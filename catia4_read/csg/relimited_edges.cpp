@@ -10,6 +10,7 @@
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/math_constants.h"
 
 #include <climits>
 #include <cmath>
@@ -36,8 +37,6 @@ enum {
     SUBTYPE_LISTED = 106,
     UNNAMED_POSITION = INT_MAX,  // a part's face no group names: after every named one
 };
-
-const double k_two_pi = 6.283185307179586;
 
 // A sub-record body of the element at an INDEX byte offset; empty when it
 // is missing (*status the reader's).
@@ -256,7 +255,7 @@ void numbered_faces(int t, int n, int p, result *r, int *status)
     if (t == 5 && read_body(p, SUB_VALUES, &b, &st) && b.has(72, 16)) {
         const double start = util_read_model_double(b.bytes.data() + 72);
         const double end = util_read_model_double(b.bytes.data() + 80);
-        if (std::fabs(std::fabs(end - start) - k_two_pi) > 0.001)
+        if (std::fabs(std::fabs(end - start) - QX_TWO_PI) > 0.001)
             n += 2;
     }
     const int sort = t == 7 || t == 10 || t == 13 || t == 21 || t == 41 || t == 52 ? 1 : 0;

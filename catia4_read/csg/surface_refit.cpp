@@ -186,7 +186,7 @@ int util_redefine_surf(gco_data *entries, int id, int nu, int nv, double *U_vmin
 {
     if (!entries || !entries[id].header || entries[id].header->entity_type != PSURFACE || !entries[id].entity)
         return -1;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     int udegen = 0, vdegen = 0;
     double box[4] = {0, 0, 1, 1};
     check_psurface_degenerate(static_cast<psurface *>(entries[id].entity), 0.001 / uf, &udegen, &vdegen, box);

@@ -17,6 +17,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -145,7 +146,7 @@ int check_vase_axis(const double p[3], const double d[3], double placement[9], d
 int close_vase_contour(gco_data *entries, int32_t *ids, int *count, int *closed, const double p[3], double d[3],
                        const double plane[12], double closing[12])
 {
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double e = 0.001 / uf;
     memset(closing, 0, 12 * sizeof(double));
     double n[3], r[3];
@@ -266,15 +267,14 @@ void read_vase_catia(int model, int solid, int primitive, const double trasfc[12
         return;
     // The angles are stored in degrees' texts; a mirroring transform turns
     // the sweep the other way.
-    const double pi = 4 * std::atan(1.0);
     if (transform_4x3_determinant(trasfc) < 0) {
         const double t = a1;
         a1 = -a2;
         a2 = -t;
     }
     char t1[32], t2[32];
-    csg_value_text(a1 * 180 / pi, t1);
-    csg_value_text(a2 * 180 / pi, t2);
+    csg_value_text(a1 * 180 / QX_PI, t1);
+    csg_value_text(a2 * 180 / QX_PI, t2);
     feature_info *info = create_feature_info(0);
     prswp *r = info ? create_prswp(PSOL_FULL, info, contour, p, d, a1, t1, a2, t2, 0.0, "0.0", 0.0, "0.0") : nullptr;
     free_feature_info(&info);

@@ -4,9 +4,9 @@
 #include "catia4_read/draft_decode/ann_sub_records.h"
 
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 
 namespace {
-enum { CATIA_UNREADABLE = 1994 };
 // Item kind of the main text of sub-record 165.
 const int k_main_text_kind = 9;
 
@@ -27,7 +27,7 @@ void get_next_ann_catia(const int *, const int *start, const int *previous, int 
     const int data = target >= 0 ? get_cat_data_ptr(target) : -1;
     if (data < 0) {
         *next = 0;
-        *error = CATIA_UNREADABLE;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int id = data / 8 + 1;
@@ -57,15 +57,15 @@ void gyratp(const int *, const int *jent, int *kind, int *subtype, int *constant
         *kind = ANN_ELEMENT;
         *subtype = get_cat_ent_subtype_at(entry);
     } else if (reader_type != ANN_OTHER_KIND && reader_type != ANN_MEMBER) {
-        *error = CATIA_UNREADABLE;
+        *error = CAT_ELEMENT_UNREADABLE;
     }
     int link = 0;
     if (get_ann_link_flag_catia(o, &link) != 0)
-        *error = CATIA_UNREADABLE;
+        *error = CAT_ELEMENT_UNREADABLE;
     else if (link)
         *arrangement = 3;
     if (get_ann_type_catia(o, ann_type, ann_subtype) != 0)
-        *error = CATIA_UNREADABLE;
+        *error = CAT_ELEMENT_UNREADABLE;
     if (*error != 0)
         return;
     if (*ann_type == 0)
@@ -74,20 +74,20 @@ void gyratp(const int *, const int *jent, int *kind, int *subtype, int *constant
         return;
     int mode = 0;
     if (get_ann_ext_line_mode_catia(o, &mode) != 0)
-        *error = CATIA_UNREADABLE;
+        *error = CAT_ELEMENT_UNREADABLE;
     else if (mode == 1)
         *arrangement = 2;
     if (*ann_type == ANN_RADIUS) {
         int plot4 = 0;
         if (is_ann_plot_type4_catia(o, &plot4) != 0)
-            *error = CATIA_UNREADABLE;
+            *error = CAT_ELEMENT_UNREADABLE;
         else if (plot4)
             *plot = 2;
     }
     if (*ann_type == ANN_CHAMFER && *error == 0) {
         int s = 0;
         if (count_ann_symbols_catia(o, &s) != 0)
-            *error = CATIA_UNREADABLE;
+            *error = CAT_ELEMENT_UNREADABLE;
         else
             *plot = s >= 0 && s <= 2 ? 3 - s : 0;
     }

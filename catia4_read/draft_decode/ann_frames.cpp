@@ -6,6 +6,7 @@
 #include "catia4_read/draft_decode/ann_masks.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "frame/log/translator_options.h"
 
 #include <cmath>
@@ -153,7 +154,7 @@ int frame_segment(int offset, const frame_values &v, int i, int j, double mm, in
     ann_frame_box_codes(v.T3, v.D, i, &s, &g);
     double box[8], C[2], u[2];
     if (get_ann_text_box_catia(offset, s, g, box, C, u) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const double n[2] = {-u[1], u[0]};
     double *P1 = box, *P2 = box + 2, *P3 = box + 4, *P4 = box + 6;
     const int F = v.F;
@@ -287,7 +288,7 @@ void get_ann_frame_catia(const int *, const int *jent, const int *, int *type, d
     *error = 0, *type = 0, *texture = 1, *segments = 0, *text_index = -1;
     frame_values v;
     if (read_frame_values((*jent - 1) * 8, &v) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     frame_type_of(v.F, type, segments);
@@ -305,7 +306,7 @@ void get_ann_frame_segment_catia(const int *, const int *jent, const int *frame,
     const int offset = (*jent - 1) * 8;
     frame_values v;
     if (read_frame_values(offset, &v) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     // Frame sizes are millimetres on the drawing whatever the model unit.
@@ -313,7 +314,7 @@ void get_ann_frame_segment_catia(const int *, const int *jent, const int *frame,
     int kind = 1;
     double out[6] = {0, 0, 0, 0, 0, 0};
     if (frame_segment(offset, v, *frame, *segment, mm, &kind, out) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *line_kind = kind;

@@ -8,6 +8,7 @@
 #include "catia4_read/draft_decode/ann_placed_texts.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ int build_ann_dual_line_catia(int offset, double xy[6])
 {
     double V[8], D[8], cv[2], cd[2], uv[2], u[2];
     if (get_ann_text_box_catia(offset, 6, 3, V, cv, uv) != 0 || get_ann_text_box_catia(offset, 6, 4, D, cd, u) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const double m[2] = {-u[1], u[0]};
     double A[3] = {D[0], D[1], 0}, B[3] = {D[6], D[7], 0};
     const double X1[3] = {V[2], V[3], 0}, X2[3] = {V[4], V[5], 0};
@@ -244,7 +245,7 @@ void get_ann_geom_component_catia(const int *, const int *jent, const int *compo
     const int offset = (*jent - 1) * 8, b = *component;
     int l = 0, layout = 0, h = 0, o = 0;
     if (get_ann_dual_line_flag_catia(offset, &l, thickness, colour, &layout) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (b == 1 && l == 1) {
@@ -252,21 +253,21 @@ void get_ann_geom_component_catia(const int *, const int *jent, const int *compo
         int scratch = 0;
         if (get_ann_text_graphics_attr_catia(offset, colour, thickness, &scratch) != 0 ||
             build_ann_dual_line_catia(offset, xy) != 0)
-            *error = 1994;
+            *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (has_ann_length_extra_catia(offset, &h) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (h == 1 && ((b == 1 && l == 0) || (b == 2 && l == 1))) {
         *kind = 5;
         if (build_ann_arc_symbol_catia(offset, thickness, colour, plot, xy) != 0)
-            *error = 1994;
+            *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (count_ann_block_lines_catia(offset, &o) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int a = b - l - h;
@@ -274,7 +275,7 @@ void get_ann_geom_component_catia(const int *, const int *jent, const int *compo
         int k = 0, q = 0, r = 0;
         double ds = 0, de = 0, f = 0;
         if (get_ann_block_line_codes_catia(offset, &k, &q, &r, thickness, colour, &ds, &de, &f) != 0) {
-            *error = 1994;
+            *error = CAT_ELEMENT_UNREADABLE;
             return;
         }
         *kind = k;
@@ -297,19 +298,19 @@ void get_ann_geom_component_catia(const int *, const int *jent, const int *compo
             extra = 1, ds = 0;
         }
         if (build_ann_text_block_line_catia(offset, k, line, extra, code, ds, de, f, plot, xy) != 0)
-            *error = 1994;
+            *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int n = 0;
     if (count_ann_text_geoms_catia(offset, &n) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (n <= 0)
         return;
     *kind = 4;
     if (build_ann_fraction_bar_catia(offset, b - l - h - o, thickness, colour, xy) != 0)
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
 }
 
 void get_ann_parents_catia(const int *, const int *, int *, int *, int *) {}

@@ -3,6 +3,7 @@
 
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_placed_texts.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
@@ -340,7 +341,7 @@ void cygami(const int *, const int *jent, const int *, int *mask_type, int *line
     *mask_type = 0, *lines = 0, *third = 0, *error = 0;
     int count = 0;
     if (count_ann_masks_catia((*jent - 1) * 8, &count) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *lines = count != 0 ? 4 : 0;
@@ -359,7 +360,7 @@ void cygamg(const int *context, const int *jent, const int *unused, const int *l
     *present = 1;
     double u[2], box[8];
     if (get_ann_mask_box_catia((*jent - 1) * 8, u, box) != 0) {
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     // The margin is 2 mm whatever unit the model is in.

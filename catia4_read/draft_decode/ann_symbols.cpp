@@ -7,6 +7,7 @@
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 
 #include <cmath>
 
@@ -366,7 +367,7 @@ void cygayi(const int *, const int *jent, const int *symbol, int *type, double *
         angles[k] = s.angles[k];
     *graphics = s.graphics, *component_kind = s.component_kind, *component_number = s.component_number;
     if (r != 0)
-        *error = 1994;
+        *error = CAT_ELEMENT_UNREADABLE;
 }
 
 void get_ann_symbol_graphic_catia(const int *, const int *, const int *, const int *, int *, double *, int *error)

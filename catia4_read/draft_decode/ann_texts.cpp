@@ -7,6 +7,7 @@
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/dim_text_place.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/font_map.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const int k_interface_error = 1994, k_no_texts = 1995;
+const int k_no_texts = 1995;
 const double k_width_ratio = 0.7285714, k_spacing_ratio = 0.2, k_pi = 3.141592654;
 const int k_main_kind = 9, k_leader_text_kind = 15, k_font_code = 4;
 
@@ -396,16 +397,16 @@ void get_ann_text_catia(const int *, const int *jent, const int *text_number, an
     const int offset = (*jent - 1) * 8;
     int type = 0, subtype = 0;
     if (get_ann_type_catia(offset, &type, &subtype) != 0) {
-        *status = k_interface_error;
+        *status = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (type >= 1 && type <= 6) {
         int dual_line = 0;
-        *status = place_ann_dim_text_catia(offset, *text_number, out, &dual_line) != 0 ? k_interface_error : 0;
+        *status = place_ann_dim_text_catia(offset, *text_number, out, &dual_line) != 0 ? CAT_ELEMENT_UNREADABLE : 0;
         while (*status == 0 && out->type_code > 100)
             out->type_code -= 100;
     } else if (type == ANN_SIMPLE_TEXT || type == ANN_TEXT_LEADER)
-        *status = get_ann_free_text_catia(offset, *text_number, out) != 0 ? k_interface_error : 0;
+        *status = get_ann_free_text_catia(offset, *text_number, out) != 0 ? CAT_ELEMENT_UNREADABLE : 0;
     else
         *status = k_no_texts;
     // Kanji fonts pad their texts with two blanks (EBCDIC blanks in MVS models).

@@ -6,13 +6,13 @@
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_values.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/font_map.h"
 
 #include <cstring>
 
 namespace {
 const double k_pi = 3.141592654;
-const int k_unreadable = 1994;
 const int k_no_second_value = 5792;
 
 int offset_of(const int *jent)
@@ -38,7 +38,7 @@ void put_slot(int slot, int type, int factor, double precision, int *types, int 
 }
 
 // The precision data of the blocks into the slots by annotation type; 0 or
-// k_unreadable (an unknown type or a short sub-record).
+// CAT_ELEMENT_UNREADABLE (an unknown type or a short sub-record).
 int fill_precision_slots(const draft_span *s, int type, int n, int dual, int *types, int *factors, double *precisions)
 {
     // Block k's precision data into a slot; false when it cannot be read.
@@ -75,7 +75,7 @@ int fill_precision_slots(const draft_span *s, int type, int n, int dual, int *ty
     default:
         ok = false;
     }
-    return ok ? 0 : k_unreadable;
+    return ok ? 0 : CAT_ELEMENT_UNREADABLE;
 }
 
 // Display format code of block k, or -1 when it cannot be read.
@@ -98,20 +98,20 @@ void get_ann_value_catia(const int *, const int *jent, const int *index, int *me
     *error = 0;
     draft_span s;
     if (fetch_draft_span(offset_of(jent), 164, &s) != 0) {
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int n = 0, block = 0, code = 0;
     double v = 0;
     if (span_byte(&s, 1, measurement) != 0 || span_half(&s, 2, &n) != 0) {
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
     } else if (*index == 2 && n < 2) {
         *error = k_no_second_value;
     } else {
         block = *index == 2 ? 1 : 0;
         const int at = ann_value_block_at(&s, block);
         if (span_real8(&s, at, &v) != 0 || span_half(&s, at + 20, &code) != 0) {
-            *error = k_unreadable;
+            *error = CAT_ELEMENT_UNREADABLE;
         } else {
             if (code > 5 && code < 14 && code != 10 && code != 11)
                 v *= 180 / k_pi;
@@ -143,7 +143,7 @@ void get_ann_display_formats_catia(const int *, const int *jent, const int *, ch
     s165.length = s164.length = 0;
     if (fetch_draft_span(offset, 160, &s160) != 0 || fetch_draft_span(offset, 165, &s165) != 0 ||
         fetch_draft_span(offset, 164, &s164) != 0) {
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
         free_draft_span(&s160);
         free_draft_span(&s165);
         free_draft_span(&s164);
@@ -152,14 +152,14 @@ void get_ann_display_formats_catia(const int *, const int *jent, const int *, ch
     double base = 0, factor = 0;
     int dual = 0, n = 0, type = 0, graphism = 0;
     if (span_real4(&s165, 8, &base) != 0 || span_real4(&s164, 24, &factor) != 0)
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
     else
         *height = base * factor;
     if (*error == 0 && get_ann_dual_flag_catia(offset, &dual) != 0)
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
     if (*error == 0 &&
         (span_half(&s164, 2, &n) != 0 || span_byte(&s160, 4, &type) != 0 || span_half(&s164, 30, &graphism) != 0))
-        *error = k_unreadable;
+        *error = CAT_ELEMENT_UNREADABLE;
     if (*error == 0) {
         int codes[ANN_FORMAT_SLOTS] = {-1, -1, -1, -1, -1, -1};
         codes[type == ANN_ANGULAR ? 1 : 0] = block_format(&s164, 0);

@@ -4,12 +4,12 @@
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-const double k_pi = 3.14159265358979323846;
 
 struct pt {
     double x, y;
@@ -43,7 +43,7 @@ void put_arrow(double *slot, pt wing1, pt tip, pt wing2)
 
 void put_slash(double *slot, pt T, double half, double theta)
 {
-    const pt d = {std::sin(k_pi / 4 + theta), std::cos(k_pi / 4 + theta)};
+    const pt d = {std::sin(QX_PI / 4 + theta), std::cos(QX_PI / 4 + theta)};
     dim_slot_ints(slot, 2, 5);
     put(slot + 1, plus(T, half, d));
     put(slot + 3, plus(T, -half, d));
@@ -131,8 +131,8 @@ int decode_angle_dim_graphics_catia(int nbval, int subtype, int n, int nbwit, in
         put(tbcdl + 2, C);
         tbcdl[4] = R;
         dim_slot_ints(tbcdl + 5, 1, 0);
-        tbcdl[6] = theta0 * 180 / k_pi;
-        tbcdl[7] = theta[size_t(nbval)] * 180 / k_pi;
+        tbcdl[6] = theta0 * 180 / QX_PI;
+        tbcdl[7] = theta[size_t(nbval)] * 180 / QX_PI;
         for (int k = 0; k < nbval; ++k)
             angles[k] = float(values[size_t(k)]);
     }

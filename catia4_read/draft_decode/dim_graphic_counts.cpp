@@ -4,6 +4,7 @@
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -161,7 +162,7 @@ void cirdgl(const int *, const int *jent, int *nbwit, int *nbldl, int *nbcdl, in
     int n = 0, *lengths = nullptr;
     if (get_dim_text_list_catia(c.ityp, c.detail, c.covered, 0, int(d.bytes.size()), d.bytes.data(), &n, &lengths,
                                 nullptr, nullptr, nullptr) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int total = 10 * n + 1;

@@ -7,6 +7,8 @@
 #include "catia4_read/draft_decode/dim_routines.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/draft_decode/plane_vector.h"
+#include "catia4_read/file/element_interface_codes.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include <vector>
 
 namespace {
-const double k_gv_pi = 3.14159265358979323846;
 
 using gv_pt = plane_vec;
 
@@ -53,9 +54,9 @@ bool gv_read_from_end(double *a)
     // Angles are stored as 4-byte reals: a quarter or three quarters of a
     // turn is such within their precision.
     const double eps = 1e-6;
-    if (!(*a > 0.5 * k_gv_pi + eps && *a < 1.5 * k_gv_pi - eps))
+    if (!(*a > 0.5 * QX_PI + eps && *a < 1.5 * QX_PI - eps))
         return false;
-    *a = *a >= k_gv_pi ? *a - k_gv_pi : *a + k_gv_pi;
+    *a = *a >= QX_PI ? *a - QX_PI : *a + QX_PI;
     return true;
 }
 
@@ -86,7 +87,7 @@ void gv_place_distance(const gv_text_list &t, const gv_sizes &z, int flag4, doub
         const double p = i < t.count ? t.positions[i] : 0;
         const gv_pt B = S + p * d + up;
         gv_placed &o = out[size_t(j)];
-        o.angle = a * 180 / k_gv_pi;
+        o.angle = a * 180 / QX_PI;
         if (k == 1 || k == 11) {
             o.has = true, o.at = k == 11 ? B + (2 + z.h) * down : B;
             lv = n * 1.2 * z.w;
@@ -140,7 +141,7 @@ void gv_place_angle(const gv_text_list &t, const gv_sizes &z, const double *tbcd
 {
     const gv_pt C{tbcdl[2], tbcdl[3]};
     const double R = tbcdl[4];
-    double from = tbcdl[6] * k_gv_pi / 180;
+    double from = tbcdl[6] * QX_PI / 180;
     int i = 0;
     for (int j = 0; j < t.count; ++j) {
         if (t.kinds[j] != 1 || i >= nbval)
@@ -162,7 +163,7 @@ void gv_place_angle(const gv_text_list &t, const gv_sizes &z, const double *tbcd
         T += P + X;
         const double ts = from, te = ts + angles[i], tm = 0.5 * (ts + te);
         from = te, ++i;
-        const double side = tm > 0.5 * k_gv_pi && tm < 1.5 * k_gv_pi ? 0.5 * k_gv_pi : ts;
+        const double side = tm > 0.5 * QX_PI && tm < 1.5 * QX_PI ? 0.5 * QX_PI : ts;
         // The tangent at the middle, towards the side's ray; at a right
         // angle to that ray the tangent itself (the ray's crossing is at
         // infinity).
@@ -170,12 +171,12 @@ void gv_place_angle(const gv_text_list &t, const gv_sizes &z, const double *tbcd
         const gv_pt Q = C + R * gv_pt{std::cos(tm), std::sin(tm)};
         const gv_pt d = std::sin(delta) * std::cos(delta) >= 0 ? gv_pt{std::sin(tm), -std::cos(tm)}
                                                                : gv_pt{-std::sin(tm), std::cos(tm)};
-        double th = tm + 0.5 * k_gv_pi;
-        if (th > 1.5 * k_gv_pi)
-            th += k_gv_pi;
+        double th = tm + 0.5 * QX_PI;
+        if (th > 1.5 * QX_PI)
+            th += QX_PI;
         const gv_pt off{std::sin(th), -std::cos(th)};
         const gv_pt B = Q - (0.5 * T) * d + off;
-        double angle = (k_gv_pi + th) * 180 / k_gv_pi;
+        double angle = (QX_PI + th) * 180 / QX_PI;
         if (angle > 360)
             angle -= 360;
         for (int q = j; q < end; ++q) {
@@ -269,7 +270,7 @@ void gv_place_radius(const gv_text_list &t, const gv_sizes &z, int flag4, int su
         const gv_pt B = bases[group - 1];
         const double p = P[group];
         gv_placed &o = out[size_t(j)];
-        o.angle = a / k_gv_pi * 180;
+        o.angle = a / QX_PI * 180;
         if (k == 1 || k == 51) {
             if (k == 1)
                 lv = n * 1.2 * z.w;
@@ -344,7 +345,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
     *ier = 0;
     const long long offset = (static_cast<long long>(*jent) - 1) * 8;
     if (offset < 0 || offset > 0x7fffffff) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     dim_data d;
@@ -387,7 +388,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
         try {
             angles.assign(size_t(c.nbval > 0 ? c.nbval : 1), 0.0f);
         } catch (const std::bad_alloc &) {
-            *ier = 1998;
+            *ier = CAT_ELEMENT_NO_MEMORY;
             return;
         }
         r = decode_angle_dim_graphics_catia(c.nbval, c.detail, c.covered, c.nbwit, c.nbcdl, c.nbsmb, length,
@@ -407,19 +408,19 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
         return;
     }
     if (r != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     gv_text_list t;
     if (get_dim_text_list_catia(c.ityp, c.detail, c.covered, 1, length, d.bytes.data(), &t.count, &t.lengths, &t.kinds,
                                 &t.positions, &t.chars) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     dim_standards st;
     int g = 0;
     if (read_dim_standards_catia(&st) != 0 || dim_byte(&d, 3, &g) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (g > 3)
@@ -442,7 +443,7 @@ void cirdgv(const int *mnum, const int *jent, double *tbwit, double *tbldl, doub
     for (int j = 0; j < t.count; ++j) {
         const int nc = t.lengths[j], slots = 10 + (nc + 7) / 8;
         if (nc < 0 || slot + slots > len[5]) {
-            *ier = 1994;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         const int kind = gv_table_kind(c.ityp, t.kinds[j]);

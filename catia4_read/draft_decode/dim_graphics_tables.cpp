@@ -2,6 +2,7 @@
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -62,7 +63,7 @@ int decode_dist_dim_graphics_catia(int nbval, int n, int nbwit, int nbldl, int n
         dim_word_real(&d, 5, &oblique) != 0)
         return -2;
     const pt O = {ox, oy};
-    const double wa = a + 3.141592653589793 / 2 + oblique;
+    const double wa = a + QX_PI / 2 + oblique;
     dim_standards st;
     if ((nbwit > 0 || nbsmb > 0) && read_dim_standards_catia(&st) != 0)
         return -3;
@@ -127,7 +128,7 @@ int decode_dist_dim_graphics_catia(int nbval, int n, int nbwit, int nbldl, int n
                     put(slot + 1, T);
                     slot[3] = st.circle_diameter / 2;
                 } else if (form == 3) {
-                    const double h = La / 2, q = 3.141592653589793 / 4 + a;
+                    const double h = La / 2, q = QX_PI / 4 + a;
                     dim_slot_ints(slot, 2, 5);
                     put(slot + 1, {T.x + h * std::sin(q), T.y + h * std::cos(q)});
                     put(slot + 3, {T.x - h * std::sin(q), T.y - h * std::cos(q)});

@@ -8,12 +8,11 @@
 #include "catia4_read/draft_decode/dim_line_builders.h"
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 
 #include <cmath>
 
 namespace {
-
-const int k_interface_error = 1994;
 
 // What the dispatcher reads before it chooses a builder.
 struct component_plan {
@@ -229,7 +228,7 @@ void cygadk(const int *, const int *jent, const int *component, int *kind, doubl
         comp.xy[k] = xy[k];
     const int r = read_dim_line_component_catia((*jent - 1) * 8, *component, 1, &comp);
     if (r != 0) {
-        *error = k_interface_error;
+        *error = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *kind = comp.kind;

@@ -3,7 +3,9 @@
 
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_routines.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -11,17 +13,16 @@ namespace {
 // Degrees from radians as the host routines convert them (pi taken as
 // 3.1415927).
 const double k_lg_to_degrees = 180.0 / 3.1415927;
-const double k_lg_pi = 3.14159265358979323846;
 
 // Sub-record 2 of the dimension at jent, or the error code.
 int lg_dim_data_of(const int *jent, dim_data *d)
 {
     const long long offset = (static_cast<long long>(*jent) - 1) * 8;
     if (offset < 0 || offset > 0x7fffffff)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const int r = load_dim_data_catia(int(offset), d);
     if (r == 0 && d->bytes.empty())
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     return r;
 }
 
@@ -30,7 +31,7 @@ int lg_dim_words(const dim_data *d, const int *words, int n, double *out)
 {
     for (int k = 0; k < n; ++k)
         if (dim_word_real(d, words[k], &out[k]) != 0)
-            return 1994;
+            return CAT_ELEMENT_UNREADABLE;
     return 0;
 }
 
@@ -192,7 +193,7 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
     for (int slot = 1; lg_read_entry(tbtxt, len, slot, &e); slot += e.slots) {
         if (!e.is_text())
             continue;
-        const double phi = e.angle * k_lg_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
+        const double phi = e.angle * QX_PI / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
         const double L = e.length();
         W += slot == 1 ? L + 0.5 * e.w * e.s : L;
         H = std::fmax(H, e.h);
@@ -281,14 +282,14 @@ int fit_ansi_distance_text_catia(double *tbtxt, int len, int, const double sym[4
     for (int slot = 1; lg_read_entry(tbtxt, len, slot, &e); slot += e.slots) {
         if (!e.is_text())
             continue;
-        const double phi = e.angle * k_lg_pi / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
+        const double phi = e.angle * QX_PI / 180.0 + b, cp = std::cos(phi), sp = std::sin(phi);
         const double p[2] = {e.x, e.y};
         double q[2];
         r.to(p, q);
         const double u = (q[0] - C[0]) * cp + (q[1] - C[1]) * sp, v = -(q[0] - C[0]) * sp + (q[1] - C[1]) * cp;
         const double placed[2] = {F[0] + u, F[1] + v};
         r.back(placed, tbtxt + slot + 1);
-        tbtxt[slot + 5] = -b * 180.0 / k_lg_pi + 0.0;  // no negative zero
+        tbtxt[slot + 5] = -b * 180.0 / QX_PI + 0.0;  // no negative zero
     }
     return 0;
 }
@@ -300,22 +301,22 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
     if (count <= 0)
         return 0;
     // 1. Each value's gap starts closed at the middle of its arc.
-    const double e0 = dim_angle * k_lg_pi / 180.0;
+    const double e0 = dim_angle * QX_PI / 180.0;
     double c = e0, total = 0;
     for (int i = 0; i < count; ++i) {
-        const double f = values[i] * k_lg_pi / 180.0;
+        const double f = values[i] * QX_PI / 180.0;
         gaps[2 * i] = gaps[2 * i + 1] = c + 0.5 * f;
         c += f;
     }
     for (int i = 0; i < nbval; ++i)
-        total += values[i] * k_lg_pi / 180.0;
+        total += values[i] * QX_PI / 180.0;
     const double eps = 0.001 * total;
     // 2. Entry i is the text of value i, centred on its own arc.
     lg_text_entry e;
     double arc_start = e0;
     int i = 0;
     for (int slot = 1; i < count && lg_read_entry(tbtxt, len, slot, &e); slot += e.slots, ++i) {
-        const double arc_end = arc_start + values[i] * k_lg_pi / 180.0;
+        const double arc_end = arc_start + values[i] * QX_PI / 180.0;
         if (e.is_text()) {
             const double gamma = gaps[2 * i];
             const double P[2] = {centre[0] + radius * std::cos(gamma), centre[1] + radius * std::sin(gamma)};
@@ -324,7 +325,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
             const double left = P[0] - 0.5 * L, right = P[0] + 0.5 * L;
             double lo = gamma, hi = gamma;
             auto count_angle = [&](double a) {
-                const double tries[3] = {a, a + 2 * k_lg_pi, a - 2 * k_lg_pi};
+                const double tries[3] = {a, a + 2 * QX_PI, a - 2 * QX_PI};
                 for (double x : tries)
                     if (x > arc_start && x < lo) {
                         lo = x;
@@ -340,7 +341,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
                 const double dy = std::fabs(centre[1] - Y);
                 if (!(radius > dy))
                     continue;
-                const double alpha = std::acos(dy / radius), beta = Y > centre[1] ? 0.5 * k_lg_pi : 1.5 * k_lg_pi;
+                const double alpha = std::acos(dy / radius), beta = Y > centre[1] ? 0.5 * QX_PI : 1.5 * QX_PI;
                 for (double a : {beta - alpha, beta + alpha}) {
                     const double x = centre[0] + radius * std::cos(a);
                     if (x > left && x < right)
@@ -353,7 +354,7 @@ int fit_ansi_angle_text_catia(double *tbtxt, int len, int m2, int nbval, const d
                     continue;
                 const double alpha = std::acos(dx / radius);
                 const bool right_of = centre[0] > X;
-                for (double a : {right_of ? k_lg_pi - alpha : -alpha, right_of ? k_lg_pi + alpha : alpha}) {
+                for (double a : {right_of ? QX_PI - alpha : -alpha, right_of ? QX_PI + alpha : alpha}) {
                     const double y = centre[1] + radius * std::sin(a);
                     if (y > bottom && y < top)
                         count_angle(a);

@@ -4,6 +4,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/byte_order.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -100,17 +101,17 @@ int load_dim_data_catia(int offset, dim_data *d)
     d->subtype = -1;
     const int size = offset < 0 ? -1 : get_dim_data_size_catia(offset);
     if (size <= 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     try {
         d->bytes.assign(size_t(size) * 8, 0);
     } catch (const std::bad_alloc &) {
-        return 1998;
+        return CAT_ELEMENT_NO_MEMORY;
     }
     if (read_dim_data_catia(offset, d->bytes.data()) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const int entry = get_cat_index_ptr(offset);
     if (entry < 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     d->subtype = get_cat_ent_subtype_at(entry);
     return 0;
 }
@@ -118,7 +119,7 @@ int load_dim_data_catia(int offset, dim_data *d)
 int dim_byte(const dim_data *d, int at, int *out)
 {
     if (at < 0 || size_t(at) >= d->bytes.size())
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     *out = d->bytes[size_t(at)];
     return 0;
 }
@@ -126,7 +127,7 @@ int dim_byte(const dim_data *d, int at, int *out)
 int dim_half(const dim_data *d, int at, int *out)
 {
     if (at < 0 || size_t(at) + 2 > d->bytes.size())
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     *out = int16_t(uint16_t(d->bytes[size_t(at)] << 8 | d->bytes[size_t(at) + 1]));
     return 0;
 }
@@ -134,7 +135,7 @@ int dim_half(const dim_data *d, int at, int *out)
 int dim_word_real(const dim_data *d, int word, double *out)
 {
     if (word < 0 || size_t(word) * 4 + 4 > d->bytes.size())
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     *out = real4(d->bytes.data() + size_t(word) * 4);
     return 0;
 }
@@ -153,7 +154,7 @@ int dim_extension_groups_catia(const dim_data *d, int witnesses, int *groups)
     for (int j = 0; covered < witnesses; ++j) {
         int count = 0;
         if (dim_half(d, 38 + 8 * j, &count) != 0)
-            return 1994;
+            return CAT_ELEMENT_UNREADABLE;
         if (count <= 0)
             break;
         covered += count;
@@ -166,13 +167,13 @@ int dim_value_blocks_catia(const dim_data *d, int *V, int *T)
 {
     int nbval = 0, nbtxt = 0, layout = 0;
     if (dim_byte(d, 5, &nbval) != 0 || dim_byte(d, 1, &nbtxt) != 0 || dim_byte(d, 6, &layout) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     const int s = d->subtype;
     int base = 0;
     if (is_distance(s)) {
         int k = 0;
         if (dim_extension_groups_catia(d, dim_distance_witnesses(s, nbval, layout == k_pairs), &k) != 0)
-            return 1994;
+            return CAT_ELEMENT_UNREADABLE;
         base = 10 + 2 * k;
     } else if (s == 64) {
         base = 8;
@@ -203,7 +204,7 @@ void check_dim_element_catia(const int *jent, int *ier)
     int plane = 0;
     get_cat_cur_bpln(&plane);
     if (get_cat_ent_plane(entry) != plane)
-        *ier = 14;
+        *ier = CAT_ELEMENT_OFF_PLANE;
 }
 
 void cirdig(const int *, const int *jent, int *ityp, int *nbval, int *nbtxt, int *nbpar, int *nbwit, int *iwitns,
@@ -219,7 +220,7 @@ void cirdig(const int *, const int *jent, int *ityp, int *nbval, int *nbtxt, int
         return;
     int values = 0, texts = 0, mode = 0;
     if (dim_byte(&d, 5, &values) != 0 || dim_byte(&d, 1, &texts) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *nbval = values, *nbtxt = texts;
@@ -237,7 +238,7 @@ void cirdig(const int *, const int *jent, int *ityp, int *nbval, int *nbtxt, int
         int count = 0;
         double extension = 0;
         if (s != 64 && (dim_byte(&d, 31, &count) != 0 || dim_word_real(&d, 8, &extension) != 0))
-            *ier = 1994;
+            *ier = CAT_ELEMENT_UNREADABLE;
         else if (s != 64 && count == values + 1 && !(extension == 0))
             *nbwit = values + 1;
     } else if (is_radius(s)) {
@@ -249,7 +250,7 @@ void cirdig(const int *, const int *jent, int *ityp, int *nbval, int *nbtxt, int
     if (*ier != 0)
         return;
     if (dim_byte(&d, tolerance_byte(s), &mode) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     itolm[1] = mode / 16, itolm[0] = mode % 16;
@@ -258,7 +259,7 @@ void cirdig(const int *, const int *jent, int *ityp, int *nbval, int *nbtxt, int
     while ((p = find_cat_tagged_ptr(entry, k_parent_tag, n + 1)) >= 0)
         ++n;
     if (p < -1) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *nbpar = n;
@@ -273,7 +274,7 @@ void cirdis(const int *, const int *jent, int *istand, int *ifram, double preci[
     const int offset = (*jent - 1) * 8;
     const int entry = offset < 0 ? -1 : get_cat_index_ptr(offset);
     if (entry < 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int type = 0, subtype = 0, plane = 0;
@@ -290,7 +291,7 @@ void cirdis(const int *, const int *jent, int *istand, int *ifram, double preci[
         return;
     int standard = 0, precision = 0, decimals = 0;
     if (dim_byte(&d, 4, &standard) != 0 || dim_byte(&d, 7, &precision) != 0 || dim_byte(&d, 23, &decimals) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *istand = standard != 0 ? 1 : 0;
@@ -320,7 +321,7 @@ void cirdie(const int *, const int *jent, const int *i, int *jpar, int *ier)
             p = q;
     }
     if (p < -1) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (p == -1) {
@@ -329,7 +330,7 @@ void cirdie(const int *, const int *jent, const int *i, int *jpar, int *ier)
     }
     const int data = get_cat_data_ptr(p);
     if (data < 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *jpar = data / 8 + 1;
@@ -342,7 +343,7 @@ int value_blocks(const int *jent, int i, dim_data *d, int *nbval, int *V, int *T
     if (const int r = load_dim_data_catia((*jent - 1) * 8, d))
         return r;
     if (dim_byte(d, 5, nbval) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     if (i > *nbval || i < 1)
         return 5996;
     return dim_value_blocks_catia(d, V, T);
@@ -357,7 +358,7 @@ void cirdiv(const int *, const int *jent, const int *i, double *value, int *ier)
         return;
     double v = 0;
     if (dim_word_real(&d, V + 2 * (*i - 1), &v) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     // Angles are radians, turned with the single-precision pi.
@@ -371,14 +372,14 @@ void cirdit(const int *, const int *jent, const int *i, double *lower, double *u
     if ((*ier = value_blocks(jent, *i, &d, &n, &V, &T)) != 0)
         return;
     if (dim_byte(&d, tolerance_byte(d.subtype), &mode) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (mode <= 0)
         return;
     double lo = 0, up = 0;
     if (dim_word_real(&d, T + n + *i - 1, &lo) != 0 || dim_word_real(&d, T + *i - 1, &up) != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *lower = lo, *upper = up;

@@ -4,12 +4,11 @@
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_text_block.h"
 #include "catia4_read/draft_decode/ann_value_cells.h"
+#include "catia4_read/file/element_interface_codes.h"
 
 #include <cmath>
 
 namespace {
-
-const int k_interface_error = 1994;
 
 struct pt {
     double x, y;
@@ -417,5 +416,5 @@ void get_ext_line_component_catia(const int *, const int *jent, const int *compo
     *error = 0;
     const int offset = (*jent - 1) * 8;
     if (read_ext_line_component_catia(offset, *component, line, thickness, colour, texture, plot, xy) != 0)
-        *error = k_interface_error;
+        *error = CAT_ELEMENT_UNREADABLE;
 }

@@ -7,6 +7,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 namespace {
-const int k_unreadable = 1994, k_no_memory = 1998, k_off_plane = 14;
 // The dimension routines' single-precision pi.
 const double k_pi_single = 3.1415927;
 
@@ -56,16 +56,16 @@ int read_whole(int jent, text_data *t)
     // An element number that names no DATA offset cannot be read.
     const int offset = cat_record_of(jent);
     if (offset < 0)
-        return k_unreadable;
+        return CAT_ELEMENT_UNREADABLE;
     const int size = get_text_data_size_catia(offset);
     if (size <= 0)
-        return k_unreadable;
+        return CAT_ELEMENT_UNREADABLE;
     try {
         t->bytes.assign(size_t(size) * 8, 0);
     } catch (...) {
-        return k_no_memory;
+        return CAT_ELEMENT_NO_MEMORY;
     }
-    return read_text_data_catia(offset, size * 8, t->bytes.data()) == 0 ? 0 : k_unreadable;
+    return read_text_data_catia(offset, size * 8, t->bytes.data()) == 0 ? 0 : CAT_ELEMENT_UNREADABLE;
 }
 
 void justification(int k, int *horizontal, int *vertical)
@@ -115,7 +115,7 @@ void cinrgc(const int *, char fonts[16], int *ivisu, double *symang, double *sym
         find_cat_std_record(1, &data) == 0 ? read_cat_sub_record(data, 2, 1, &length, &status) : nullptr;
     if (!sub || length < 168) {
         free(sub);
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     memcpy(fonts, sub + 152, 16);
@@ -134,18 +134,18 @@ void cirdtg(const int *, const int *jent, int *ityptx, int *iboxed, int *nstext,
     const int offset = cat_record_of(*jent);
     const int entry = offset >= 0 ? get_cat_index_ptr(offset) : -1;
     if (entry < 1) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int current = 0;
     get_cat_cur_bpln(&current);
     if (get_cat_ent_plane(entry) != current) {
-        *ier = k_off_plane;
+        *ier = CAT_ELEMENT_OFF_PLANE;
         return;
     }
     unsigned char d[32];
     if (get_text_data_size_catia(offset) < 4 || read_text_data_catia(offset, 32, d) != 0) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *ityptx = get_cat_ent_subtype_at(entry);
@@ -173,17 +173,17 @@ void cirdts(const int *, const int *jent, const int *l, int *numlin, int *nbchar
         return;
     const int64_t n = int64_t(t.bytes.size());
     if (!t.has(0, 32) || n < 16) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int nstext = t.sbyte(1), left = t.sbyte(6), right = t.sbyte(7), leaders = t.byte(5);
     if (*l < 1 || *l > nstext || (leaders != 0 && leaders != 1) || left < 0 || right < 0) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int64_t line_at = 32 + 8 * (int64_t(left) + right + *l);
     if (!t.has(line_at, 4)) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *numlin = int(util_get_be_int(t.bytes.data() + line_at));
@@ -193,12 +193,12 @@ void cirdts(const int *, const int *jent, const int *l, int *numlin, int *nbchar
     int64_t last_end = -1;
     for (int k = 1; k <= nstext; ++k) {
         if (!t.has(at, 1)) {
-            *ier = k_unreadable;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         const int count = t.sbyte(at);
         if (count < 0 || !t.has(at + 1, int64_t(count) + 1)) {
-            *ier = k_unreadable;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         if (k == *l) {
@@ -214,18 +214,18 @@ void cirdts(const int *, const int *jent, const int *l, int *numlin, int *nbchar
     int64_t half = 4 * p;
     if (g != 0) {
         if (!t.has(8 * p, 4)) {
-            *ier = k_unreadable;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         const int64_t m = util_get_be_int(t.bytes.data() + 8 * p);
         if (m < 0) {
-            *ier = k_unreadable;
+            *ier = CAT_ELEMENT_UNREADABLE;
             return;
         }
         half = 2 * (2 * p + 2 * (m / 2) + 2);
     }
     if (!t.has(2 * half, 2)) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *icset1 = t.byte(2 * half + 1);
@@ -256,7 +256,7 @@ void get_note_geometry_catia(const int *, const int *jent, int *isymb, double pt
         return;
     const int64_t n = int64_t(t.bytes.size());
     if (!t.has(0, 40)) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *isymb = 1;
@@ -264,11 +264,11 @@ void get_note_geometry_catia(const int *, const int *jent, int *isymb, double pt
     *naright = t.sbyte(7);
     const int64_t leaders = int64_t(*naleft) + *naright;
     if (*naleft < 0 || *naright < 0 || !t.has(4 * (11 + 2 * leaders), 4)) {
-        *ier = k_unreadable;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     if (leaders > capacity) {
-        *ier = k_no_memory;
+        *ier = CAT_ELEMENT_NO_MEMORY;
         return;
     }
     int hk = 0, vk = 0;

@@ -5,9 +5,11 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,7 +62,7 @@ double view_angle_catia(double c, double s)
         a = -std::acos(cc);
     else
         a = std::asin(ss);
-    return a * 45.0 / std::atan(1.0);
+    return a * 45.0 / (QX_PI / 4);
 }
 
 void gisvi1(const int *, const int *numpln, const int *jsht, const int *jadp, int *jadf, int *iend, int *ier)
@@ -69,7 +71,7 @@ void gisvi1(const int *, const int *numpln, const int *jsht, const int *jadp, in
     *jadf = 0;
     *iend = 0;
     if (build_cat_draft_table() != 0) {
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int cells = 0, workspaces = 0;
@@ -128,7 +130,7 @@ void girvie(const int *, const int *jview, int *jsht, int *jwsp, int *ityp, int 
     // The body must hold every value read from it.
     if (!body || length < k_view_body_bytes) {
         free(body);
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     const int entry = cat_entry_of_element(element);
@@ -159,7 +161,7 @@ void girvie(const int *, const int *jview, int *jsht, int *jwsp, int *ityp, int 
         free(body);
         if (plane < 0)
             *npl = 0;
-        *ier = CAT_DRAFT_UNREADABLE;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *jwsp = wsp_data / 8 + 1;

@@ -7,10 +7,9 @@
 #ifndef QX_CATIA4_READ_DRAFT_DECODE_VIEW_ROUTINES_H
 #define QX_CATIA4_READ_DRAFT_DECODE_VIEW_ROUTINES_H
 
-// Codes of the view routines.
+// The code of the view routines beside the element interface's
+// (catia4_read/file/element_interface_codes.h).
 enum {
-    CAT_DRAFT_UNREADABLE = 1994,
-    CAT_DRAFT_NO_MEMORY = 1998,
     CAT_DRAFT_UNKNOWN_VIEW = 5061,
 };
 

@@ -7,6 +7,7 @@
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 
@@ -14,7 +15,7 @@
 #include <cstring>
 
 namespace {
-enum { PARAM_FAILED = 1994, PARAM_NO_MEMORY = 1998, SLOT_BYTES = 16 };
+enum { SLOT_BYTES = 16 };
 
 bool is(const char *code, const char *name)
 {
@@ -32,21 +33,21 @@ struct text_codes {
     int position, direction, orientation, writing;
 };
 
-// "SMECHA  " and "SMESRE  " of a chamfer; 0 or PARAM_FAILED.
+// "SMECHA  " and "SMESRE  " of a chamfer; 0 or CAT_ELEMENT_UNREADABLE.
 int chamfer_values(int offset, bool per_measure, int count, int *out)
 {
     int measure = 0;
     if (get_ann_chamfer_type_catia(offset, &measure) != 0)
-        return PARAM_FAILED;
+        return CAT_ELEMENT_UNREADABLE;
     if (!per_measure) {
         out[0] = measure;
         return 0;
     }
     int lines = 0, symbols = 0;
     if (count_ann_dim_line_components_catia(offset, &lines) != 0 || count_ann_symbols_catia(offset, &symbols) != 0)
-        return PARAM_FAILED;
+        return CAT_ELEMENT_UNREADABLE;
     if ((symbols != 1 && symbols != 2) || (lines != 1 && lines != 2) || (symbols == 2 && lines == 2))
-        return PARAM_FAILED;
+        return CAT_ELEMENT_UNREADABLE;
     if (measure >= 1 && measure <= count)
         out[measure - 1] = symbols == 1 ? lines : 3;
     return 0;
@@ -75,7 +76,7 @@ int integer_parameter(int offset, int type, const text_codes &text, const char *
         if (type == ANN_CHAMFER)
             return chamfer_values(offset, is(code, "SMESRE  "), count, out);
     } else {
-        return PARAM_FAILED;
+        return CAT_ELEMENT_UNREADABLE;
     }
     return 0;
 }
@@ -87,7 +88,7 @@ int real_parameter(int offset, const char *code, int count, double *out)
         return 0;
     }
     if (!is(code, "SSYLO1  ") && !is(code, "SECHE5  "))
-        return PARAM_FAILED;
+        return CAT_ELEMENT_UNREADABLE;
     // Whatever the symbol reader reports: the values it cannot decode stay 0.
     int c1 = 0, c2 = 0, c3 = 0, k1 = 0, k2 = 0, k3 = 0, si = 0, sc = 0, constant = 0;
     double rc = 0, rd = 0, length = 0, scale = 0;
@@ -115,10 +116,10 @@ void get_dim_parameter(const int *, const int *element, const char *code, const 
         int codes[3] = {0, 0, 0}, fourth = 0;
         if (get_ann_text_params_catia(offset, type, point, codes, &text.position, &fourth, &text.direction,
                                       &text.orientation, &text.writing) != 0)
-            *status = PARAM_FAILED;
+            *status = CAT_ELEMENT_UNREADABLE;
     }
     if (*count <= 0)
-        *status = PARAM_FAILED;
+        *status = CAT_ELEMENT_UNREADABLE;
     int r = 0;
     if (*status != 0) {
         // Nothing more to decode: the request has failed.
@@ -129,7 +130,7 @@ void get_dim_parameter(const int *, const int *element, const char *code, const 
     } else if (*kind == ANN_PARAM_TEXT8) {
         int standard = 0;
         if (!is(code, "UNMSTD  "))
-            r = PARAM_FAILED;
+            r = CAT_ELEMENT_UNREADABLE;
         else if (get_ann_std_catia(offset, &standard) != 0)
             standard = 0;
         if (r == 0)
@@ -151,7 +152,7 @@ void *util_dim_yrepn(const int *model, const int *element, const char *code, con
     if (!buffer) {
         if (traced)
             progress_warning("Warning: mallocing memory in util_dim_yrepn\n");
-        *status = PARAM_NO_MEMORY;
+        *status = CAT_ELEMENT_NO_MEMORY;
         return nullptr;
     }
     get_dim_parameter(model, element, code, kind, count, buffer, kind_out, status);

@@ -22,6 +22,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "gco/transforms/transform_entity.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +52,7 @@ void view_of(const gco_data *entries, int count, int plane, double *scale, doubl
         return;
     const view *v = static_cast<const view *>(entries[vi].entity);
     *scale = v->scale.x;
-    *angle = v->draw_data ? v->draw_angle * 180.0 / M_PI : 0.0;
+    *angle = v->draw_data ? v->draw_angle * 180.0 / QX_PI : 0.0;
 }
 
 // The realm of an entry the reader made: a drawing's own plane keeps its

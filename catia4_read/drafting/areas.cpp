@@ -6,12 +6,12 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_xhatch.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-const double deg = M_PI / 180.0;
 
 struct coded_hatch {
     int code;
@@ -66,14 +66,14 @@ void cat_hatch_pattern(int code, int *hatch_type, double *angle, double *offset)
         static const double angles[4] = {45, -45, 0, 90};
         static const double spacing[10] = {0.5, 1, 2, 3, 4, 5, 6, 8.0, 10.0, 20.0};
         *hatch_type = 1;
-        *angle = angles[(code - 1) / 10] * deg;
+        *angle = angles[(code - 1) / 10] * QX_RADIANS_PER_DEGREE;
         *offset = spacing[(code - 1) % 10];
         return;
     }
     for (const coded_hatch &c : coded)
         if (c.code == code) {
             *hatch_type = c.hatch_type;
-            *angle = c.angle_deg * deg;
+            *angle = c.angle_deg * QX_RADIANS_PER_DEGREE;
             *offset = c.offset;
             return;
         }

@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +53,7 @@ void add_terminator(dimension2 *d, const arrow_kind &k, double angle, double siz
     s->visible = 'y';
     s->length = 5.0 * size / units;
     s->diam = 2.5 * size / units;
-    s->angle = 180.0 + angle * 180.0 / M_PI;
+    s->angle = 180.0 + angle * 180.0 / QX_PI;
     s->symbol_in = 0;
     s->colour = colour;
     s->int_colour = 0;

@@ -6,6 +6,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/run_log.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 
 namespace {
-const int k_unreadable = 1994, k_no_memory = 1998, k_off_plane = 14;
 
 bool debug(int level)
 {
@@ -27,10 +27,10 @@ int on_current_plane(int jent)
 {
     const int entry = cat_entry_of_element(jent);
     if (entry < 0)
-        return k_unreadable;
+        return CAT_ELEMENT_UNREADABLE;
     int current = 0;
     get_cat_cur_bpln(&current);
-    return get_cat_ent_plane(entry) == current ? 0 : k_off_plane;
+    return get_cat_ent_plane(entry) == current ? 0 : CAT_ELEMENT_OFF_PLANE;
 }
 
 // The test of the element's type on the current plane.
@@ -101,7 +101,7 @@ void gcrbpl(const int *, const int *plane, double pt[3], double v1[3], double v2
     get_cat_cur_wsp(&wsp);
     const int word = cat_wsp_word(wsp);
     int type = 0, subtype = 0, number = 0;
-    *ier = word >= 0 ? get_cat_index_head(word * 4, &type, &subtype, &number) : k_unreadable;
+    *ier = word >= 0 ? get_cat_index_head(word * 4, &type, &subtype, &number) : CAT_ELEMENT_UNREADABLE;
     if (*ier != 0)
         return;
     const int data = get_cat_data_ptr(word * 4);
@@ -109,7 +109,7 @@ void gcrbpl(const int *, const int *plane, double pt[3], double v1[3], double v2
     unsigned char *table = data > 0 ? read_cat_sub_record(data, 9, 1, &length, &status) : nullptr;
     const int64_t doubles = length / 8;
     if (!table || doubles < 9) {
-        *ier = status == CAT_EA_NO_MEMORY ? k_no_memory : k_unreadable;
+        *ier = status == CAT_EA_NO_MEMORY ? CAT_ELEMENT_NO_MEMORY : CAT_ELEMENT_UNREADABLE;
         free(table);
         return;
     }
@@ -162,7 +162,7 @@ int set_ent_bpln_catia(int model, int jent, int ptype, int, int *bpln)
         const int entry = cat_entry_of_element(jent);
         int type = 0, subtype = 0, plane = 0;
         if (entry < 0 || get_cat_index_head(entry, &type, &subtype, &plane) != 0)
-            return k_unreadable;
+            return CAT_ELEMENT_UNREADABLE;
         *bpln = plane;
         int ier = 0;
         cicbpl(&model, bpln, &ier);

@@ -5,12 +5,12 @@
 #include "catia4_read/drafting/dim_v3.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-const double k_al_pi = 3.14159265358979323846;
 
 struct al_pt {
     double x, y;
@@ -77,7 +77,7 @@ int dr_cat_dim_ansi_leaders_v3(double *texts, int text_length, int radius_kind, 
                                const double *points, double *leaders, int room, double view_angle)
 {
     const double phi = view_angle;
-    const double tol = 0.1 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1);
+    const double tol = 0.1 / effective_units_factor(translator_options.units_factor);
     // The text items (kinds 1 to 7): width, height, first origin.
     double W = 0, H = 0, c0 = 0;
     al_pt A{0, 0};
@@ -167,7 +167,7 @@ int dr_cat_dim_ansi_leaders_v3(double *texts, int text_length, int radius_kind, 
     F.x -= W / 2;
     F.y -= H * (radius_kind == 1 || radius_kind == 4 ? 0.75 : 0.5);
     each_text_item(texts, text_length, [&](double *item) {
-        const double a = item[5] * k_al_pi / 180 + phi;
+        const double a = item[5] * QX_PI / 180 + phi;
         const al_pt o = turned({item[1], item[2]}, phi);
         const double dx = o.x - A.x, dy = o.y - A.y;
         const al_pt Q{F.x + dx * std::cos(a) + dy * std::sin(a), F.y - dx * std::sin(a) + dy * std::cos(a)};
@@ -175,7 +175,7 @@ int dr_cat_dim_ansi_leaders_v3(double *texts, int text_length, int radius_kind, 
             progress_debug("INS LINE : X%fY%f,X%f,Y%f,X%f\n", Q.x, Q.y, Q.x + W, Q.y + H, Q.x);
         const al_pt back = turned(Q, -phi);
         item[1] = back.x, item[2] = back.y;
-        item[5] = -phi * 180 / k_al_pi;
+        item[5] = -phi * 180 / QX_PI;
     });
     *nleaders = L;
     if (room > 0)

@@ -13,6 +13,7 @@
 #include "catia4_read/draft_decode/ann_text_block.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/draft_decode/ext_lines.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/wire/element_identity.h"
 #include "frame/log/run_log.h"
 
@@ -58,18 +59,18 @@ int decode_counts(int jent, int ann_type, dim_counts *out)
     const int offset = offset_of(jent);
     const bool text = ann_type == 9 || ann_type == 15;
     if ((text ? count_ann_text_items_catia(offset, &out->texts) : count_ann_texts_catia(offset, &out->texts)) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     optional_count(jent, "frames", count_ann_frames_catia(offset, &out->frames), &out->frames);
     if (ann_type == 9)
         return 0;
     if (count_ann_ext_lines_catia(offset, &out->extensions) != 0 ||
         count_ann_dim_line_components_catia(offset, &out->lines) != 0 ||
         count_ann_symbols_catia(offset, &out->symbols) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     if (ann_type == 15)
         return 0;
     if (count_ann_masks_catia(offset, &out->masks) != 0)
-        return 1994;
+        return CAT_ELEMENT_UNREADABLE;
     optional_count(jent, "geometric components", count_ann_geom_components_catia(offset, &out->geometry),
                    &out->geometry);
     return 0;
@@ -101,7 +102,7 @@ int decode_subtext_string(int jent, int kind, int line, int subtext, int *count,
     int flag = 0, present = 0, status = 0;
     get_ann_sub_text_flags_catia(&jent, &jent, reference, &flag, &present, &status);
     if (status != 0 || !present)
-        return status != 0 ? status : 1994;
+        return status != 0 ? status : CAT_ELEMENT_UNREADABLE;
     get_ann_sub_text_string_catia(&jent, &jent, reference, count, chars, &status);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,7 +59,7 @@ int dr_cat_dim_grapics(int graphics_type, double thickness, int colour, int text
         double b = atan2(points[1] - cy, points[0] - cx);
         double e = atan2(points[3] - cy, points[2] - cx);
         if (e - b < 1e-5)
-            e += 2.0 * M_PI;
+            e += 2.0 * QX_PI;
         g->sub_type = DIM2_ARC;
         g->dim_graphics.dim_arc.origin = {cx, cy};
         g->dim_graphics.dim_arc.radius = hypot(points[0] - cx, points[1] - cy);

@@ -10,6 +10,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include <vector>
 
 namespace {
-const double k_two_pi = 2.0 * M_PI;
 // Symbols within this distance (model units) and parameter of a component
 // sit on it.
 const double k_on_component = 0.001;
@@ -31,7 +31,7 @@ bool debug_at(int level)
 double direction(double ax, double ay, double bx, double by)
 {
     double a = atan2(ay - by, ax - bx);
-    return a < 0 ? a + k_two_pi : a;
+    return a < 0 ? a + QX_TWO_PI : a;
 }
 
 // The symbols already stored of the annotation being read, by number from 1.
@@ -101,10 +101,10 @@ void place_on(const dim2_graphics *g, const double p[2], double *t, double *d)
     const dim2_arc &a = g->dim_graphics.dim_arc;
     double start = a.start_angle, end = a.end_angle;
     if (end < start)
-        end += k_two_pi;
+        end += QX_TWO_PI;
     double angle = atan2(p[1] - a.origin.y, p[0] - a.origin.x);
     while (angle < start - 1e-9)
-        angle += k_two_pi;
+        angle += QX_TWO_PI;
     *t = end - start > 0 ? (angle - start) / (end - start) : 0;
     *d = fabs(hypot(p[0] - a.origin.x, p[1] - a.origin.y) - a.radius);
 }
@@ -209,7 +209,7 @@ void dr_cat_dim_lines_v4(int model, int jent, int nlines, int nextensions, int n
         const int type = c.kind == 1 || c.kind == 2 ? 0 : 2;
         dr_cat_dim_store_lines_v4(model, jent, type, i, thickness, pen, c.texture, c.plot, c.xy, nmasks, nsymbols,
                                   attach_flag, record);
-        record->dim_angle = direction(c.xy[0], c.xy[1], c.xy[2], c.xy[3]) * 180.0 / M_PI;
+        record->dim_angle = direction(c.xy[0], c.xy[1], c.xy[2], c.xy[3]) * 180.0 / QX_PI;
     }
     for (int j = 1; j <= nextensions; ++j) {
         dim_component c = {};
@@ -228,7 +228,7 @@ void dr_cat_dim_lines_v4(int model, int jent, int nlines, int nextensions, int n
         dr_cat_dim_store_lines_v4(model, jent, type, j, c.thickness, pen, c.texture, c.plot, c.xy, nmasks, nsymbols, 1,
                                   record);
         if (j == 1)
-            record->proj_angle = direction(c.xy[0], c.xy[1], c.xy[2], c.xy[3]) * 180.0 / M_PI;
+            record->proj_angle = direction(c.xy[0], c.xy[1], c.xy[2], c.xy[3]) * 180.0 / QX_PI;
     }
 }
 
@@ -243,8 +243,8 @@ void dr_cat_dim_store_lines_v4(int model, int jent, int graphics_type, int numbe
         a1 = direction(p[0], p[1], p[4], p[5]);
         a2 = direction(p[2], p[3], p[4], p[5]);
         if (a1 > a2) {
-            wrap = k_two_pi;
-            a2 += k_two_pi;
+            wrap = QX_TWO_PI;
+            a2 += QX_TWO_PI;
         }
     }
     const double uncut = a2;
@@ -316,7 +316,7 @@ void dr_cat_dim_store_lines_v4(int model, int jent, int graphics_type, int numbe
     if (plot == 2) {
         if (fabs(uncut - e_cut) > 1e-4) {
             const double r = hypot(p[0] - p[4], p[1] - p[5]);
-            double e = e_cut > k_two_pi ? e_cut - k_two_pi : e_cut;
+            double e = e_cut > QX_TWO_PI ? e_cut - QX_TWO_PI : e_cut;
             const double x2 = p[2], y2 = p[3];
             p[2] = p[4] + r * cos(e);
             p[3] = p[5] + r * sin(e);
@@ -325,7 +325,7 @@ void dr_cat_dim_store_lines_v4(int model, int jent, int graphics_type, int numbe
                 attach(model, jent, kind, nsymbols, number, index, record);
             p[2] = x2;
             p[3] = y2;
-            double s = s_cut > k_two_pi ? s_cut - k_two_pi : s_cut;
+            double s = s_cut > QX_TWO_PI ? s_cut - QX_TWO_PI : s_cut;
             p[0] = p[4] + r * cos(s);
             p[1] = p[5] + r * sin(s);
             index = store_piece(graphics_type, thickness, colour, texture, 2, p, record);
@@ -387,7 +387,7 @@ int dr_cat_dim_symbols_v4(int model, int jent, int kind, int nsymbols, int numbe
         s->assoc_graphics = graphics;
         s->location = graphics < 0 ? 0 : fabs(t) < k_on_component ? 1 : fabs(t - 1) < k_on_component ? 2 : 0;
         s->visible = 'y';
-        const double v = y.vertex_angle * M_PI / 180.0;
+        const double v = y.vertex_angle * QX_PI / 180.0;
         // The default size follows the component the symbol sits on.
         const double fallback = g ? graphics_length(g) / 20.0 : 1.0;
         s->length = symbol_length(model, jent, y.type, v, fallback);

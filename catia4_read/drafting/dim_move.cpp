@@ -9,6 +9,7 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -97,12 +98,12 @@ double turn_degrees(double a, double by)
 double turn_text(double a, double by)
 {
     a += by;
-    if (a > 2 * M_PI)
-        a -= 2 * M_PI;
-    if (fabs(a - M_PI) < 0.01)
+    if (a > 2 * QX_PI)
+        a -= 2 * QX_PI;
+    if (fabs(a - QX_PI) < 0.01)
         a = 0;
-    if (fabs(a - 1.5 * M_PI) < 0.01)
-        a = M_PI / 2;
+    if (fabs(a - 1.5 * QX_PI) < 0.01)
+        a = QX_PI / 2;
     return a;
 }
 }  // namespace
@@ -155,7 +156,7 @@ int move_dim_to_draw(int, gco_data *entries, int index, int back_plane)
     const view_move m = {
         v->scale.x, cos(theta), sin(theta), v->draw_data ? v->draw_tr[0] : 0.0, v->draw_data ? v->draw_tr[1] : 0.0,
         theta};
-    const double degrees = theta * 180.0 / M_PI;
+    const double degrees = theta * 180.0 / QX_PI;
     if (debug_at(4))
         progress_debug("Debug: tr[] = %f,%f ang = %f\n", m.tx, m.ty, degrees);
     d->picture_number = number;

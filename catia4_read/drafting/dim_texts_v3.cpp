@@ -7,13 +7,13 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-const double k_v3_pi = 3.14159265358979323846;
 const int k_v3_chars_at = 10;  // the first word of an item's characters
 
 int v3_text_type(int kind)
@@ -47,7 +47,7 @@ Gco_char_block2 *make_v3_block(const double *item, int type, int n, int colour)
     b->params.proportional = 'n';
     b->params.mirror = 'n';
     b->params.direction = 'l';
-    const double a = item[5] * k_v3_pi / 180;
+    const double a = item[5] * QX_PI / 180;
     b->params.base_angle = a;
     const double orient[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
     memcpy(b->orient, orient, sizeof orient);
@@ -59,7 +59,7 @@ Gco_char_block2 *make_v3_block(const double *item, int type, int n, int colour)
     s->origin.y = translator_options.pt_assoc ? item[2] : 0;
     s->params.height = item[3];
     s->params.width = item[4];
-    s->params.slant = item[6] * k_v3_pi / 180;
+    s->params.slant = item[6] * QX_PI / 180;
     s->params.line_spacing = 1.5;
     s->params.inter_char_spacing = item[7];
     s->params.colour = colour;

@@ -11,6 +11,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -315,7 +316,7 @@ void dr_cat_dim_text_just_v4(int model, int jent, Gco_char_block2 *b, const doub
             progress_debug("Debug: text writing rule application %s\n", names[rule >= 1 && rule <= 3 ? rule : 0]);
         }
     }
-    b->params.base_angle = a * M_PI / 180.0;
+    b->params.base_angle = a * QX_PI / 180.0;
     const double c = cos(b->params.base_angle), s = sin(b->params.base_angle);
     const double m[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
     memcpy(b->orient, m, sizeof m);

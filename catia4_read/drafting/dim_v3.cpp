@@ -22,6 +22,7 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +30,6 @@
 #include <vector>
 
 namespace {
-const double k_v3_pi = 3.14159265358979323846;
 
 bool debug4()
 {
@@ -434,12 +434,12 @@ int dr_cat_dim_angle_v3(int model, int jent, int back_plane, char realm, int col
         fit_ansi_angle_text_catia(c.t[5].data(), c.len[5], 2 * arcs, c.nbval, record->value, gaps.data(), centre,
                                   radius, record->dim_angle);
     dr_cat_dim_texts_v3(record, colour, c.t[5].data(), c.len[5]);
-    double a = record->dim_angle * k_v3_pi / 180;
+    double a = record->dim_angle * QX_PI / 180;
     for (int k = 0; k < arcs; ++k) {
-        const double b = a + record->value[k] * k_v3_pi / 180;
+        const double b = a + record->value[k] * QX_PI / 180;
         const double sx = centre[0] + radius * std::cos(a), sy = centre[1] + radius * std::sin(a);
         const double ex = centre[0] + radius * std::cos(b), ey = centre[1] + radius * std::sin(b);
-        const double sa = (a + k_v3_pi / 2) * 180 / k_v3_pi, ea = (b - k_v3_pi / 2) * 180 / k_v3_pi;
+        const double sa = (a + QX_PI / 2) * 180 / QX_PI, ea = (b - QX_PI / 2) * 180 / QX_PI;
         if (ansi) {
             const double g0 = gaps[size_t(2 * k)], g1 = gaps[size_t(2 * k + 1)];
             const double p0[6] = {

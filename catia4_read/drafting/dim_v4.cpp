@@ -3,6 +3,7 @@
 #include "catia4_read/drafting/dim_decode.h"
 #include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/drafting/dim_views.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/wire/element_count.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
@@ -168,7 +169,7 @@ int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage
         if (element_subtype == 3) {
             if (++steps > bound) {
                 progress_error("Error: annotation chain catia id %d does not come back to its head\n", jent);
-                status = 1994;
+                status = CAT_ELEMENT_UNREADABLE;
                 break;
             }
             status = ops->next(jent, previous, &e, &end);
@@ -185,7 +186,7 @@ int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage
             }
             record = create_dimension2(element_subtype == 2 || element_subtype == 3 ? -2 : -1);
             if (!record) {
-                status = 1998;
+                status = CAT_ELEMENT_NO_MEMORY;
                 break;
             }
             record->picture_number = back_plane;

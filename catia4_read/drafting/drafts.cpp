@@ -5,6 +5,7 @@
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
@@ -15,6 +16,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +25,6 @@
 #include <vector>
 
 namespace {
-const double k_pi = 3.141592653589793;
 const int k_layers = 256, k_mask_words = 16;
 
 // Numbers of the drawings read in this run: -2, -3, ...
@@ -131,7 +132,7 @@ int read_view(int model, int jview, gco_data *entries, int at, int bits)
         {v1[0], v1[1], v1[2]},
         {v2[0], v2[1], v2[2]},
         {v1[1] * v2[2] - v1[2] * v2[1], v1[2] * v2[0] - v1[0] * v2[2], v1[0] * v2[1] - v1[1] * v2[0]}};
-    const double a = ang * k_pi / 180.0;
+    const double a = ang * QX_PI / 180.0;
     const double rot[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
     double r[9];
     for (int i = 0; i < 3; ++i)
@@ -224,7 +225,7 @@ void circfi(const int *, const int *view, int *mode, unsigned char flags[256], i
     if (status == -5)
         return;  // no filter of its own: every layer
     if (status != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     *mode = 0;
@@ -238,7 +239,7 @@ void next_cat_draft(void *, const int *current, int *next, int *end, int *ier)
     *end = 0;
     *ier = 0;
     if (build_cat_draft_table() != 0) {
-        *ier = 1994;
+        *ier = CAT_ELEMENT_UNREADABLE;
         return;
     }
     int cells = 0, workspaces = 0, wsp = 0;

@@ -7,10 +7,12 @@
 #include "catia4_read/drafting/dim_texts_v3.h"
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/wire/kanji_convert.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +20,6 @@
 #include <vector>
 
 namespace {
-const double k_text_v3_pi = 3.14159265358979323846;
 
 bool text_debug_at(int level)
 {
@@ -64,7 +65,7 @@ bool fill_sub_text(dim2_subtext *s, const cat_sub_text &sub, const char fonts[16
     s->origin_in_use = 1;
     s->params.height = sub.size[0];
     s->params.width = sub.size[1];
-    s->params.slant = sub.slant * k_text_v3_pi / 180;
+    s->params.slant = sub.slant * QX_PI / 180;
     s->params.line_spacing = line_spacing;
     s->params.inter_char_spacing = sub.cspa;
     s->params.colour = colour;
@@ -145,7 +146,7 @@ void add_note_terminator(dimension2 *record, int isymb, int g, const double *fro
     s->visible = 'y';
     s->length = 3 / text_units();
     s->diam = 2 / text_units();
-    s->angle = 180 + std::atan2(tip[1] - from[1], tip[0] - from[0]) * 180 / k_text_v3_pi;
+    s->angle = 180 + std::atan2(tip[1] - from[1], tip[0] - from[0]) * 180 / QX_PI;
     s->symbol_in = 0;
     s->colour = colour;
     s->line_font = 1;
@@ -214,7 +215,7 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
     // A view-relative text runs at its angle less the view's: its lines
     // step across and its sub-texts along that direction, so that the
     // view's turn on the sheet leaves them one below the other.
-    const double turn = g.istand == 1 ? view_angle * k_text_v3_pi / 180 : 0;
+    const double turn = g.istand == 1 ? view_angle * QX_PI / 180 : 0;
     for (int l = 0; l < n; ++l) {
         const cat_sub_text &sub = subs[l];
         dim2_subtext *s = create_dim2_subtext(0);
@@ -223,7 +224,7 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
             return nullptr;
         }
         b->stxt[b->nstxt++] = s;
-        const double a = cat_text_v3_angle(sub.ang) * k_text_v3_pi / 180;
+        const double a = cat_text_v3_angle(sub.ang) * QX_PI / 180;
         if (l == 0)
             b->params.base_angle = a;
         const double h = sub.size[0];
@@ -259,7 +260,7 @@ Gco_char_block2 *cat_text_v3_block(const char fonts[16], const cat_text_general 
     b->params.justification = horizontal(g.iusth);
     b->params.vjustification = vertical(g.iustv);
     if (g.istand == 1)
-        b->params.base_angle -= view_angle * k_text_v3_pi / 180;
+        b->params.base_angle -= view_angle * QX_PI / 180;
     if (g.iboxed == 1) {
         b->frame = text_frame(longest, height, colour);
         if (!b->frame)
@@ -335,7 +336,7 @@ int dr_cat_text(int model, int jent, int layer, int usage, double view_angle, in
         return -1;
     }
     if (record->ntext == 1)
-        record->dim_angle = b->params.base_angle * 180 / k_text_v3_pi;
+        record->dim_angle = b->params.base_angle * 180 / QX_PI;
     return 0;
 }
 
@@ -354,7 +355,7 @@ int dr_cat_note(int model, int jent, int layer, int usage, double view_angle, do
     std::vector<int> parents;
     // Asked first with no room, which gives the leader counts.
     get_note_geometry_catia(&mnum, &jent, &isymb, left, right, &naleft, &naright, nullptr, nullptr, 0, &ier);
-    if (ier == 1998 && naleft >= 0 && naright >= 0) {
+    if (ier == CAT_ELEMENT_NO_MEMORY && naleft >= 0 && naright >= 0) {
         const int leaders = naleft + naright;
         points.assign(size_t(2 * leaders), 0.0);
         parents.assign(size_t(leaders), 0);

@@ -25,6 +25,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ int convert_vis_param(gco_data *entries, int index, const void *data_words, int 
     if ((element_type >= 20 && element_type <= 23) || element_type == 103) {
         const conic *c = conic_of(entries, index);
         if (segment != -1)
-            *result = t * atan(1.0) / 45.0;
+            *result = t * (QX_PI / 4) / 45.0;
         else if (c)
             *result = is_start ? c->start_angle : c->end_angle;
         return 0;
@@ -408,8 +409,8 @@ int get_view_subparts_cat(int model, gco_data *entries, int bound, int index, in
                 double p0 = 0.0, p1 = 0.0;
                 get_cat_vis_range(model, &el, &s0, &p0, &s1, &p1);
                 if (element_type == 103) {
-                    p0 *= 45.0 / atan(1.0);
-                    p1 *= 45.0 / atan(1.0);
+                    p0 *= QX_DEGREES_PER_RADIAN;
+                    p1 *= QX_DEGREES_PER_RADIAN;
                 }
                 if (s0 == 0 && s1 == 0 && fabs(p0) < 1e-6 && fabs(p1) < 1e-6)
                     s0 = s1 = -1;  // the whole element

@@ -7,15 +7,17 @@
 #ifndef QX_CATIA4_READ_ELEMENT_RELATIONS_H
 #define QX_CATIA4_READ_ELEMENT_RELATIONS_H
 
+#include "catia4_read/file/element_interface_codes.h"
+
 enum {
     CAT_REL_BOUND = 1991,       // the walk used up the element-count bound
     CAT_REL_NO_POINTER = 1992,  // a needed pointer is missing, or a count negative
-    CAT_REL_UNREADABLE = 1994,
+    CAT_REL_UNREADABLE = CAT_ELEMENT_UNREADABLE,
     CAT_REL_KIND = 1997,     // not a kind handled, or incomplete data
     CAT_REL_NOTHING = 1998,  // no memory, or nothing usable found
     CAT_REL_NO_DATA = 1999,  // a continuation without DATA address
     CAT_REL_NOT_A_REF = 2061,
-    CAT_REL_OFF_PLANE = 14,
+    CAT_REL_OFF_PLANE = CAT_ELEMENT_OFF_PLANE,
 };
 
 // One sub-record met by the record walk: DATA byte offsets of its record and

@@ -23,8 +23,7 @@ namespace {
 
 bool entry_is(const gco_data *entries, int ngco, int id, int type)
 {
-    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type &&
-           entries[id].entity;
+    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type && entries[id].entity;
 }
 
 // The map entry of the element an entry was read from, when it names that
@@ -95,7 +94,6 @@ void take_face_apart(gco_data *entries, int ngco, int face_id, int jent, int32_t
     if (gco_ids && jent > 0 && jent < -gco_ids[0])
         gco_ids[jent] = -1;
 }
-
 
 // The vertex at which position k's edge ends (starts, with at_start) in
 // loop direction; a vertex position names its vertex; -1 for none.
@@ -268,7 +266,7 @@ int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_id
         return -1;
     }
     if (result == 0) {
-        const double tol = 1e-4 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+        const double tol = 1e-4 / effective_units_factor(translator_options.units_factor);
         int repair = split_single_edge_loops(store, face_id);
         if (repair == 0)
             repair = add_face_gap_edges(store, face_id, tol);

@@ -88,8 +88,8 @@ int count_face_edges(face_read &r, int total, int *count)
         int next = 0, end = 0, ier = 0;
         get_cat_next_ref(0, r.jent, previous, &next, &end, &ier);
         if (debug_at(5))
-            progress_debug("Debug: in RD_face_CATIA jent %d jedp %d jedf %d iend %d ier %d\n", r.jent, previous,
-                           next, end, ier);
+            progress_debug("Debug: in RD_face_CATIA jent %d jedp %d jedf %d iend %d ier %d\n", r.jent, previous, next,
+                           end, ier);
         if (ier != 0 || end)
             return 0;
         if (*count >= total) {
@@ -126,9 +126,10 @@ int matched_chain_curve(face_read &r, int jedge, int prevread)
         int next = 0, is_edge = 0, end = 0, ier = 0;
         cisedg(r.model, jedge, from, &next, &is_edge, &end, &ier);
         if (debug_at(5))
-            progress_debug("Debug: in RD_face_CATIA cisedg - edge %d prevread %d icend %d nextaddr %d gco_ids[nextaddr] "
-                           "%d j %d\n",
-                           jedge, prevread, end, next, mapped_id(r.gco_ids, next), k);
+            progress_debug(
+                "Debug: in RD_face_CATIA cisedg - edge %d prevread %d icend %d nextaddr %d gco_ids[nextaddr] "
+                "%d j %d\n",
+                jedge, prevread, end, next, mapped_id(r.gco_ids, next), k);
         if (ier != 0) {
             progress_error("Error: in locating edge corresponding curve\n");
             progress_error("Error: in face processing\n");
@@ -200,10 +201,10 @@ int read_face_edges(face_read &r, int count)
             }
         }
         if (debug_at(5))
-            progress_debug("Debug: in RD_face_CATIA before util_dr_edge ngco %d jcrv %d edge %d\n",
-                           r.store->num_ents, jcrv, jedge);
-        const int rc = util_dr_edge(r.model, jedge, r.surface_id, curve_id, r.lay, &r.buffer, &r.size, r.gco_ids,
-                                    r.store);
+            progress_debug("Debug: in RD_face_CATIA before util_dr_edge ngco %d jcrv %d edge %d\n", r.store->num_ents,
+                           jcrv, jedge);
+        const int rc =
+            util_dr_edge(r.model, jedge, r.surface_id, curve_id, r.lay, &r.buffer, &r.size, r.gco_ids, r.store);
         if (debug_at(5))
             progress_debug("Debug: in RD_face_CATIA after util_dr_edge ngco %d ier %d\n", r.store->num_ents, rc);
         if (rc < 0)
@@ -223,7 +224,7 @@ int read_face_edges(face_read &r, int count)
         if (link > 0) {
             progress_read_ents("Edge %d has existing created curve %d\n", jedge, link);
         } else {
-            const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+            const double units = effective_units_factor(translator_options.units_factor);
             const int made = util_create_face_crv(r.surface_id, edge_id, 0.001 / units, r.store);
             if (made == 0) {
                 link = r.store->num_ents - 1;
@@ -298,9 +299,8 @@ int assemble_face(face_read &r, int solid_id)
     if (ngco < 0)
         return -1;
     const int face_slot = ngco;
-    const int rc = build_catia_face(reinterpret_cast<const unsigned char *>(r.buffer), 8 * size_t(r.size), &ngco,
-                                    r.lay, solid_id, r.edge_ids.data(), n, r.store->gco_data, r.store->capacity,
-                                    r.gco_ids);
+    const int rc = build_catia_face(reinterpret_cast<const unsigned char *>(r.buffer), 8 * size_t(r.size), &ngco, r.lay,
+                                    solid_id, r.edge_ids.data(), n, r.store->gco_data, r.store->capacity, r.gco_ids);
     if (rc != 0)
         return -1;
     r.store->num_ents = ngco;
@@ -347,8 +347,8 @@ int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t 
         return FACE_NO_SURFACE;
     }
     int sptype = 0, ssub = 0, slmat = 0, slay = 0, ssho = 0, scol = 0, sadj = 0;
-    r.surface_block = stype == 5 && entity_info(model, jsrf, &sptype, &ssub, &slmat, &slay, &ssho, &scol, &sadj) == 0 &&
-                      ssub == 2;
+    r.surface_block =
+        stype == 5 && entity_info(model, jsrf, &sptype, &ssub, &slmat, &slay, &ssho, &scol, &sadj) == 0 && ssub == 2;
     int rc = util_face_srf(model, &jsrf, lay, gco_ids, store);
     if (rc < 0)
         return rc;

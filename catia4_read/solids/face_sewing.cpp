@@ -43,7 +43,8 @@ struct sew_mode {
     int32_t *gco_ids;  // element map of the volume reader, or null
 };
 
-template <typename T> T *record_of(gco_data *entries, int ngco, int id, int type)
+template <typename T>
+T *record_of(gco_data *entries, int ngco, int id, int type)
 {
     if (id <= 0 || id >= ngco || !entries[id].header || entries[id].header->entity_type != type)
         return nullptr;
@@ -337,8 +338,7 @@ int merge_curve_vertices(int nfaces, const int32_t *faces, gco_data *entries, in
     return 0;
 }
 
-int sew_faces(int nfaces, const int32_t *faces, gco_data *entries, int ngco, const sew_mode &mode,
-              const char *caller)
+int sew_faces(int nfaces, const int32_t *faces, gco_data *entries, int ngco, const sew_mode &mode, const char *caller)
 {
     if (nfaces <= 0 || !faces || !entries)
         return 0;
@@ -350,20 +350,21 @@ int sew_faces(int nfaces, const int32_t *faces, gco_data *entries, int ngco, con
             return -1;
         return merge_curve_vertices(nfaces, faces, entries, ngco, w, mode.volume);
     } catch (const std::bad_alloc &) {
-        progress_error("Error: Memory malloc %d for cverts failed in %s\n", int(4 * sizeof(int32_t)) * ngco,
-                       caller);
+        progress_error("Error: Memory malloc %d for cverts failed in %s\n", int(4 * sizeof(int32_t)) * ngco, caller);
         return -1;
     }
 }
 
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-7; }
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-7;
+}
 
 bool conics_identical(const conic *a, const conic *b)
 {
     if (a->type != b->type || !near(a->vertex.x, b->vertex.x) || !near(a->vertex.y, b->vertex.y) ||
         !near(a->vertex.z, b->vertex.z) || !near(a->theta, b->theta) || !near(a->hmajor, b->hmajor) ||
-        !near(a->hminor, b->hminor) || !near(a->start_angle, b->start_angle) ||
-        !near(a->end_angle, b->end_angle))
+        !near(a->hminor, b->hminor) || !near(a->start_angle, b->start_angle) || !near(a->end_angle, b->end_angle))
         return false;
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
@@ -410,9 +411,11 @@ int curves_identical(gco_data *entries, int curve_a, int curve_b)
     case STRING:
         return strings_identical(static_cast<const string *>(a.entity), static_cast<const string *>(b.entity));
     case PCURVE: {
-        const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+        const double units = effective_units_factor(translator_options.units_factor);
         return check_pcurves_equal(static_cast<const pcurve *>(a.entity), static_cast<const pcurve *>(b.entity),
-                                   0.1 / units) ? 1 : 0;
+                                   0.1 / units)
+                   ? 1
+                   : 0;
     }
     default:
         return 0;

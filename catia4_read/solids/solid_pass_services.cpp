@@ -85,6 +85,6 @@ void heal_solid_degenerate_surfaces(gco_block *store, int first)
     if (!translator_options.heal_degen_surf)
         return;
     const double tol = translator_options.heal_degen_tol > 0 ? translator_options.heal_degen_tol : 0.1;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     process_solid_degenerate_surfaces(store->gco_data, store->num_ents, first, tol / units);
 }

@@ -29,7 +29,10 @@ namespace {
 // A failed open is reported once; the faces after it go without the file.
 bool g_check_file_failed = false;
 
-bool surf_check_debug(void) { return getenv("QXL_DEBUG") != nullptr; }
+bool surf_check_debug(void)
+{
+    return getenv("QXL_DEBUG") != nullptr;
+}
 
 void open_check_file_once(void)
 {
@@ -83,15 +86,15 @@ double surf_check_facet_tol(void)
         progress_info("<INFO> - facet tol %f too small, using default '0.01/units'\n", o.surf_facet_tol);
         o.surf_facet_tol = -1;
     }
-    const double units = o.units_factor > 0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     const double fallback = 0.01 / units;
     const char *text = getenv("QXL_SURF_FACET_TOL");
     double tol = fallback;
     if (text) {
         tol = atof(text);
         if (!(tol >= 1e-5)) {
-            progress_info("<INFO> - Error - facet tol supplied %f too small, using default '0.01/units' = %f\n",
-                          tol, fallback);
+            progress_info("<INFO> - Error - facet tol supplied %f too small, using default '0.01/units' = %f\n", tol,
+                          fallback);
             tol = fallback;
         }
     }
@@ -185,9 +188,9 @@ int store_facet_check_points(int, gco_data *entries, int face_id, const ogl_fsur
             progress_error("<SURF_CHCK> - Error in processing face %d of solid %d\n", face_id, f ? f->solid : -1);
             continue;
         }
-        const double dist = std::sqrt((foot[0] - centre[0]) * (foot[0] - centre[0]) +
-                                      (foot[1] - centre[1]) * (foot[1] - centre[1]) +
-                                      (foot[2] - centre[2]) * (foot[2] - centre[2]));
+        const double dist =
+            std::sqrt((foot[0] - centre[0]) * (foot[0] - centre[0]) + (foot[1] - centre[1]) * (foot[1] - centre[1]) +
+                      (foot[2] - centre[2]) * (foot[2] - centre[2]));
         if (debug) {
             progress_info("<SURF_CHCK> - Dist from gco = %f\n", dist);
             progress_info("<SURF_CHCK> - Pt on surf from gco = %f %f %f\n", foot[0], foot[1], foot[2]);

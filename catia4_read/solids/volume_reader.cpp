@@ -54,8 +54,7 @@ uint32_t word32(const unsigned char *b, size_t at)
 
 bool live(const gco_data *entries, int ngco, int id, int type)
 {
-    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type &&
-           entries[id].entity;
+    return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type && entries[id].entity;
 }
 
 // The reference list of the volume: its face elements in order. 0, or
@@ -224,8 +223,7 @@ void get_volume_face_colours(int model, int jvol, int *ngroups, int *count, doub
     *ngroups = *count = *ncolours = 0;
     *colours = nullptr;
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
-    if (entity_info(model, jvol, &ptype, &stype, &lmat, &lay, &sho, &col, &adj) != 0 || ptype != -2 ||
-        stype != 0) {
+    if (entity_info(model, jvol, &ptype, &stype, &lmat, &lay, &sho, &col, &adj) != 0 || ptype != -2 || stype != 0) {
         *ier = -1;
         return;
     }
@@ -287,7 +285,7 @@ void get_volume_face_colours(int model, int jvol, int *ngroups, int *count, doub
 
 int align_shared_closed_surfaces(int nfaces, const int32_t *faces, gco_data *entries, int ngco)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     auto surface_of = [&](int fid) -> int {
         if (!live(entries, ngco, fid, FACE))
             return -1;
@@ -614,9 +612,9 @@ int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block
         // The face's colour.
         int c = 0;
         if (face_colours && table_colours) {
-            c = volume_colour == 127 ? colour
+            c = volume_colour == 127                    ? colour
                 : p < ncolours && table_colours[p] != 0 ? table_colours[p]
-                                                       : volume_colour;
+                                                        : volume_colour;
         } else {
             const int own = face_colours ? volume_colour : 0;
             c = own >= 1 ? own : fcol;
@@ -661,8 +659,7 @@ int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block
         free_volume_shell_table(&t);
         return -1;
     }
-    if (status == 0 && !skipped &&
-        align_shared_closed_surfaces(int(faces.size()), faces.data(), entries, ngco) != 0)
+    if (status == 0 && !skipped && align_shared_closed_surfaces(int(faces.size()), faces.data(), entries, ngco) != 0)
         progress_error("Error: in closed face checks - data may be incorrect\n");
 
     // The solid record: one shell of all faces after a failed merge.
@@ -670,8 +667,8 @@ int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block
     if (status == 1 || counts.empty())
         counts.assign(1, int32_t(faces.size()));
     entries[first].entity = create_bsolid(2400, 0, int(counts.size()), counts.data(), faces.data());
-    entries[first].header = create_entity_header(HEADER_FIELDS, status == 0 && !skipped ? BREPSOL : OPENSOL, lay,
-                                                 'm', 'y', 'y', 'n');
+    entries[first].header =
+        create_entity_header(HEADER_FIELDS, status == 0 && !skipped ? BREPSOL : OPENSOL, lay, 'm', 'y', 'y', 'n');
     entries[first].he_id = jvol;
     if (gco_ids && jvol < -gco_ids[0])
         gco_ids[jvol] = first;

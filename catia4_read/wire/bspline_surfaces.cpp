@@ -30,8 +30,8 @@ double binomial(int n, int k)
     return b;
 }
 
-void print_block(const char *dir, const char *name_n, const char *name_d, const char *name_r,
-                 const char *name_t, const char *name_b, const char *name_e, const cat_bspline_block &b)
+void print_block(const char *dir, const char *name_n, const char *name_d, const char *name_r, const char *name_t,
+                 const char *name_b, const char *name_e, const cat_bspline_block &b)
 {
     progress_debug(" Number of control points %s %s   %d\n", dir, name_n, b.npt);
     progress_debug(" Degree of the curve %s      %s  %d\n", dir, name_d, b.ndeg);
@@ -88,7 +88,7 @@ void use_block(const cat_bspline_block &u, const cat_bspline_block &v, int ncols
 // degeneracies marked.
 void repair_surface(psurface *s)
 {
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double coarse = 0.01 / units, fine = 0.001 / units;
     int uc = 0, vc = 0, ucode = 0, vcode = 0;
     double box[4];
@@ -141,9 +141,10 @@ int walk_cat_patches(const void *xmat, int lmat, cat_patches *p)
         const int kv = length >= 0 ? cat_desc_half(xmat, 4 * at + 2) : 0;
         if (length < 0 || ku < 1 || kv < 1 || ku > CAT_MAX_ORDER || kv > CAT_MAX_ORDER ||
             length < PATCH_HEAD + 3 * ku * kv || int64_t(at) + length > lmat) {
-            progress_error("Error: surface patch %d of %d has length %d and orders %d x %d - it does not fit the "
-                           "description of %d words\n",
-                           int(i) + 1, int(count), length, ku, kv, lmat);
+            progress_error(
+                "Error: surface patch %d of %d has length %d and orders %d x %d - it does not fit the "
+                "description of %d words\n",
+                int(i) + 1, int(count), length, ku, kv, lmat);
             return -1;
         }
         for (int c = 0; c < 3 * ku * kv; ++c)
@@ -175,13 +176,12 @@ void get_cat_surface_coeffs(const void *xmat, const cat_patches &p, double *cx, 
                 for (int m = 0; m < p.kv; ++m)
                     for (int r = 0; r < p.ku; ++r)
                         out[d][to + size_t(m * p.ku + r)] =
-                            r < ku && m < kv ? cat_desc_double(xmat, at + PATCH_HEAD + d * ku * kv + m * ku + r)
-                                             : 0.0;
+                            r < ku && m < kv ? cat_desc_double(xmat, at + PATCH_HEAD + d * ku * kv + m * ku + r) : 0.0;
         }
 }
 
-void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz,
-                           const double origin[3], double *net)
+void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz, const double origin[3],
+                           double *net)
 {
     const double *c[3] = {cx, cy, cz};
     const int ku = pu + 1;
@@ -265,8 +265,7 @@ int dr_cat_surface(int model, int jent, const void *xmat, int lmat, psurface **o
         int nc = 0, nr = 0;
         double *fit_poles = nullptr, *fit_uk = nullptr, *fit_vk = nullptr;
         fitted = convert_patches_to_bspline(p.nu, p.nv, pu, pv, cx.data(), cy.data(), cz.data(), fit_origin,
-                                            translator_options.cont_tol, &nc, &nr, &fit_poles, &fit_uk,
-                                            &fit_vk) == 0;
+                                            translator_options.cont_tol, &nc, &nr, &fit_poles, &fit_uk, &fit_vk) == 0;
         if (fitted) {
             ncols = nc;
             nrows = nr;
@@ -296,8 +295,8 @@ int dr_cat_surface(int model, int jent, const void *xmat, int lmat, psurface **o
             poles[4 * i + size_t(d)] = net[3 * i + size_t(d)];
         poles[4 * i + 3] = 1.0;
     }
-    psurface *s = create_psurface(802, pu, pv, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0,
-                                  0, 0, 0, 0, 0);
+    psurface *s = create_psurface(802, pu, pv, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0,
+                                  0, 0, 0, 0);
     if (!s)
         return -1;
     repair_surface(s);

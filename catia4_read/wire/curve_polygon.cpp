@@ -85,7 +85,7 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
     out->knots.assign(size_t(p), 0.0);
     for (int d = 0; d < 3; ++d)
         out->origin[d] = (d == 0 ? cx : d == 1 ? cy : cz)[0];
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     std::vector<double> bez(3 * size_t(p + 1));
     double h_prev = 1.0, leg_prev = 0.0, end = 0.0;
     for (int i = 0; i < m; ++i) {
@@ -140,8 +140,8 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
     return out->npoints() >= 2 ? 0 : -1;
 }
 
-int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first,
-                           int last, double tol, double *q, double *r, cat_polygon *out)
+int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first, int last,
+                           double tol, double *q, double *r, cat_polygon *out)
 {
     if (p < 1 || m < 1)
         return -1;

@@ -20,6 +20,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,7 +86,7 @@ int util_pipe_bend_to_arc(double *bend)
         C[k] = A[k] + r * X[k];
     if (std::fabs(b) < 1e-10)
         b = 0.0;
-    double angle = std::atan2(2 * b, 2 * a - r) * 180.0 / 3.14159265358979323846;
+    double angle = std::atan2(2 * b, 2 * a - r) * 180.0 / QX_PI;
     if (angle < 0)
         angle += 360.0;
     for (int k = 0; k < 3; ++k) {
@@ -108,9 +109,10 @@ int read_cat_pipe_table(const double *data, int lmat, int jent, std::vector<cat_
     const int64_t words = 2 * int64_t(lmat);
     const int count = words >= 1 ? word_at(data, 0) : -1;
     if (count < 1 || 2 + TABLE_ROW_WORDS * int64_t(count) > words) {
-        progress_error("Error: pipe catia id %d - its segment table of %d segments runs past its description of %d "
-                       "words\n",
-                       jent, count, lmat);
+        progress_error(
+            "Error: pipe catia id %d - its segment table of %d segments runs past its description of %d "
+            "words\n",
+            jent, count, lmat);
         return -1;
     }
     int at = 1 + 4 * count;
@@ -198,9 +200,9 @@ int make_cat_pipe_solid(gco_block *store, const std::vector<int> &curves, double
     feature_info *info = create_feature_info(0);
     char text[64];
     snprintf(text, sizeof text, "%.15g", radius);
-    ppipe *pipe = info ? create_ppipe(PSOL_FULL, info, int(curves.size()), curves.data(), radius, text, 0.0, "0.0",
-                                      0.001)
-                       : nullptr;
+    ppipe *pipe =
+        info ? create_ppipe(PSOL_FULL, info, int(curves.size()), curves.data(), radius, text, 0.0, "0.0", 0.001)
+             : nullptr;
     if (info)
         free_feature_info(&info);
     psol *solid = pipe ? create_psol(PSOL_FULL, 7) : nullptr;
@@ -221,8 +223,8 @@ int make_cat_pipe_solid(gco_block *store, const std::vector<int> &curves, double
     return id;
 }
 
-int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent, const std::string &ident,
-                         bool pipeline)
+int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent,
+                         const std::string &ident, bool pipeline)
 {
     detail *rd = create_detail(2700, int(solids.size()), solids.data());
     const int id = rd ? add_entry(store, DETAIL, layer, 'g', rd, jent) : -1;

@@ -34,7 +34,8 @@ std::string pipe_ident(int jent, const char *format)
 void add_pipeline_attribute(gco_block *store, int id, const std::string &ident)
 {
     const char *text = ident.c_str();
-    attributes *list = create_attributes(ATTRIBUTES_ARRAYS, 1, 21104, int(ATTR_UNKNOWN), "PIPELINE", int('t'), 1, &text);
+    attributes *list =
+        create_attributes(ATTRIBUTES_ARRAYS, 1, 21104, int(ATTR_UNKNOWN), "PIPELINE", int('t'), 1, &text);
     if (!list)
         return;
     add_attributes_to_entity(store->gco_data, id, list);
@@ -44,8 +45,8 @@ void add_pipeline_attribute(gco_block *store, int id, const std::string &ident)
 // ---- the runs of a pipe group's centre curves -------------------------------
 
 struct link_row {
-    int id;       // GCO id of the centre curve
-    int start;    // 1-based row whose end meets this start, 0 none
+    int id;     // GCO id of the centre curve
+    int start;  // 1-based row whose end meets this start, 0 none
     int end;
     bool placed;
     double ends[6];
@@ -165,8 +166,8 @@ std::vector<std::vector<int>> order_runs(gco_block *store, std::vector<link_row>
 // ---- one pipe group ---------------------------------------------------------
 
 struct pipe_group {
-    int key;         // the group's element address, or the lone segment's
-    bool own;        // a segment without group
+    int key;   // the group's element address, or the lone segment's
+    bool own;  // a segment without group
     int count;
 };
 
@@ -289,7 +290,7 @@ void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gc
         *ier = -1;
         return;
     }
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double tol = 0.001 / units;
     const int count = int(rows.size());
     bool failed = cut;
@@ -328,8 +329,8 @@ void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gc
                 const std::string own = cat_element_name(seg.element);
                 if (!own.empty()) {
                     add_tag_attribute(store->gco_data, curve, own.c_str());
-                    progress_info("pipe group catia id %d %s has segment %d %s \n", g.key, ident.c_str(),
-                                  seg.element, own.c_str());
+                    progress_info("pipe group catia id %d %s has segment %d %s \n", g.key, ident.c_str(), seg.element,
+                                  own.c_str());
                 }
                 conic_as_pcurve(store, curve);
                 link_row row{curve, 0, 0, false, {0, 0, 0, 0, 0, 0}};

@@ -21,6 +21,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <climits>
 #include <cmath>
@@ -31,7 +32,6 @@
 namespace {
 const char kDefaultFont[] = "CHR_DSUS";
 const double kItalicSlant = 0.5235987755982988;  // 30 degrees
-const double kPi = 3.14159265358979323846;
 
 enum { BLOCK_HEAD = 40, ATTRIBUTE_PART = 64 };
 
@@ -245,8 +245,7 @@ bool orient_text(const cat_3d_text &t, Gco_char_block2 *block)
 {
     double base[3] = {t.base[0], t.base[1], t.base[2]};
     double normal[3], up[3];
-    if (util_normalise_vector(base) != 0 ||
-        util_unit_cross_product(base, t.up, normal, 1e-9) != 0 ||
+    if (util_normalise_vector(base) != 0 || util_unit_cross_product(base, t.up, normal, 1e-9) != 0 ||
         util_unit_cross_product(normal, base, up, 1e-9) != 0)
         return false;
     for (int i = 0; i < 3; ++i) {
@@ -348,7 +347,7 @@ bool make_text_records(const cat_3d_text &t, int lay, int colour, text_records *
     b->params.justification = t.centred == 1 ? 'c' : 'l';
     b->params.vjustification = 'b';
     b->params.proportional = t.fixed == 1 ? 'n' : 'y';
-    b->params.base_angle = t.angle * kPi / 180.0;
+    b->params.base_angle = t.angle * QX_PI / 180.0;
     s->params.height = t.size;
     s->params.width = t.size;
     s->params.text_width = t.thickness;
@@ -369,8 +368,8 @@ bool make_text_records(const cat_3d_text &t, int lay, int colour, text_records *
 
 // One text into entries[*num_ents]; false when it was not made (reported
 // when that loses it).
-bool build_text(int model, int jent, int n, int lay, int colour, cat_3d_text t, int *num_ents,
-                gco_data *entries, int ptype, int draft_count, int *draft_ids)
+bool build_text(int model, int jent, int n, int lay, int colour, cat_3d_text t, int *num_ents, gco_data *entries,
+                int ptype, int draft_count, int *draft_ids)
 {
     if (t.colour != 0) {
         int c = t.colour;
@@ -434,8 +433,8 @@ void get_cat_text_block(int, int jent, int n, cat_3d_text *text, int *ier)
     free(r.data);
 }
 
-int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries,
-                   int ptype, int draft_count, int *draft_ids)
+int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries, int ptype,
+                   int draft_count, int *draft_ids)
 {
     if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
         return 0;
@@ -460,10 +459,9 @@ int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_
         if (t.nchars == 0)
             continue;
         if (t.stored_chars > CAT_TEXT_MAX_CHARS)
-            progress_warning("Warning: 3D text %d of catia id %d has %d characters - cut to %d\n",
-                             j, jent, t.stored_chars, CAT_TEXT_MAX_CHARS);
-        build_text(model, jent, j, lay, colour, t, num_ents, entries, ptype, draft_count,
-                   draft_ids);
+            progress_warning("Warning: 3D text %d of catia id %d has %d characters - cut to %d\n", j, jent,
+                             t.stored_chars, CAT_TEXT_MAX_CHARS);
+        build_text(model, jent, j, lay, colour, t, num_ents, entries, ptype, draft_count, draft_ids);
     }
     if (status != 1)
         text_failed(jent, j, block_fault(status));

@@ -10,6 +10,7 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -315,8 +316,7 @@ int write_surface_copy(cat_write_state *ws, int mode, int ident_length, const ch
         put_display_group(&r, iso_pick, 1, 2, o.surface_isoparm_type);
         cat_rec_double(&r, 0.0);
         cat_rec_double(&r, 0.0);
-        put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, 2,
-                          o.surface_boundary_type);
+        put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, 2, o.surface_boundary_type);
         cat_rec_zeros(&r, 4);
         cat_rec_sub(&r, 173);
         cat_rec_word(&r, 1);
@@ -439,11 +439,10 @@ double util_vector_angle(const double a[3], const double b[3])
 
 double fold_line_angle(double angle)
 {
-    double pi = 4.0 * std::atan(1.0);
-    if (angle > pi && angle <= 2 * pi)
-        angle = 2 * pi - angle;
-    if (angle > pi / 2 && angle <= pi)
-        angle = pi - angle;
+    if (angle > QX_PI && angle <= 2 * QX_PI)
+        angle = 2 * QX_PI - angle;
+    if (angle > QX_PI / 2 && angle <= QX_PI)
+        angle = QX_PI - angle;
     return angle;
 }
 
@@ -578,7 +577,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         }
         if (n == 1)
             for (int word : {1, 3})
-                if (std::fabs(grid_view{*analysis}.f(word, 0) - M_PI / 2) <= 1e-5)
+                if (std::fabs(grid_view{*analysis}.f(word, 0) - QX_PI / 2) <= 1e-5)
                     set_pair(*analysis, word, 0.0, grid_view{*analysis}.f(word, 1));
         for (int i = 1; i <= 9; ++i)
             for (int j = 1; j <= 9; ++j) {

@@ -7,14 +7,13 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/plane_elements.h"
 #include "catia4_write/file/record_frame.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 enum conic_kind { ARC, ELLIPSE, PARABOLA, HYPERBOLA };
-
-const double k_two_pi = 2.0 * M_PI;
 
 struct conic_geometry {
     const unsigned char *values;  // the 7 doubles in the model's form
@@ -147,8 +146,8 @@ void write_conic(cat_write_state *ws, conic_kind kind, double axes[9], const dou
     for (int k = 0; k < 7; ++k)
         put_cat_double(values + 8 * k, g[k], ws->opts.mvs_model);
     conic_geometry cg{values};
-    cat_curve_geometry geometry{248, kind == ARC ? 3 : 0, kind == ARC ? 0x0001 : 0x8001, 0x67, 0, plane_addr,
-                                fill_conic_geometry, &cg};
+    cat_curve_geometry geometry{248, kind == ARC ? 3 : 0, kind == ARC ? 0x0001 : 0x8001, 0x67,
+                                0,   plane_addr,          fill_conic_geometry,           &cg};
     if (kind == ELLIPSE) {
         geometry.flags = cat_current_flags(ws);
         geometry.colour_byte = cat_current_colour_byte(ws);
@@ -183,19 +182,23 @@ void cat_create_arc(cat_write_state *ws, int *, double axes[9], const double cen
     double g[7] = {0, 0, 0, *radius, 0, 0, 0};
     local_of(axes, centre, &g[1], &g[2]);
     double turns = start / 360.0, h = std::floor(turns);
-    g[5] = k_two_pi * (turns - h);
-    g[6] = k_two_pi * (*end_deg / 360.0 - h);
-    adjust_portions(ws, ARC, k_two_pi * h, g[5], g[6]);
+    g[5] = QX_TWO_PI * (turns - h);
+    g[6] = QX_TWO_PI * (*end_deg / 360.0 - h);
+    adjust_portions(ws, ARC, QX_TWO_PI * h, g[5], g[6]);
     write_conic(ws, ARC, axes, g, element, ier);
 }
 
 void cat_create_ellipse(cat_write_state *ws, int *, double axes[9], const double centre[3], double *major,
-                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2],
-                        int *ier)
+                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2], int *ier)
 {
     double ratio = *major != 0.0 ? *minor / *major : 0.0;
-    double g[7] = {std::sqrt(std::fabs(1.0 - ratio * ratio)), 0, 0, *major, *theta_deg * k_two_pi / 360.0,
-                   *start_deg * k_two_pi / 360.0, *end_deg * k_two_pi / 360.0};
+    double g[7] = {std::sqrt(std::fabs(1.0 - ratio * ratio)),
+                   0,
+                   0,
+                   *major,
+                   *theta_deg * QX_TWO_PI / 360.0,
+                   *start_deg * QX_TWO_PI / 360.0,
+                   *end_deg * QX_TWO_PI / 360.0};
     local_of(axes, centre, &g[1], &g[2]);
     adjust_portions(ws, ELLIPSE, 0.0, g[5], g[6]);
     write_conic(ws, ELLIPSE, axes, g, element, ier);
@@ -204,18 +207,17 @@ void cat_create_ellipse(cat_write_state *ws, int *, double axes[9], const double
 void cat_create_parabola(cat_write_state *ws, int *, double axes[9], const double vertex[3], double *focal,
                          double *theta_deg, double *u1, double *u2, int element[2], int *ier)
 {
-    double g[7] = {1.0, 0, 0, *focal, *theta_deg * k_two_pi / 360.0, -*u2, -*u1};
+    double g[7] = {1.0, 0, 0, *focal, *theta_deg * QX_TWO_PI / 360.0, -*u2, -*u1};
     local_of(axes, vertex, &g[1], &g[2]);
     adjust_portions(ws, PARABOLA, 0.0, g[5], g[6]);
     write_conic(ws, PARABOLA, axes, g, element, ier);
 }
 
-void cat_create_hyperbola(cat_write_state *ws, int *, double axes[9], const double centre[3],
-                          double *semi_axis, double *asymptote_deg, double *theta_deg, double *u1, double *u2,
-                          int element[2], int *ier)
+void cat_create_hyperbola(cat_write_state *ws, int *, double axes[9], const double centre[3], double *semi_axis,
+                          double *asymptote_deg, double *theta_deg, double *u1, double *u2, int element[2], int *ier)
 {
-    double t = std::tan(*asymptote_deg * M_PI / 180.0);
-    double g[7] = {std::sqrt(t * t + 1.0), 0, 0, *semi_axis, *theta_deg * k_two_pi / 360.0, *u1, *u2};
+    double t = std::tan(*asymptote_deg * QX_PI / 180.0);
+    double g[7] = {std::sqrt(t * t + 1.0), 0, 0, *semi_axis, *theta_deg * QX_TWO_PI / 360.0, *u1, *u2};
     local_of(axes, centre, &g[1], &g[2]);
     adjust_portions(ws, HYPERBOLA, 0.0, g[5], g[6]);
     write_conic(ws, HYPERBOLA, axes, g, element, ier);

@@ -4,6 +4,7 @@
 #include "catia4_write/elements/dimension_elements.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const double k_pi = 3.141592653589793;
 // Buffer layout: a 24-byte head, the 8-byte segment-count block, then the
 // segments, each an 8-byte head, k x and k y coefficients and four floats.
 enum { HEAD = 24, SEGMENTS = 32, SEGMENT_HEAD = 8 };
@@ -52,7 +52,7 @@ void set_float_at(unsigned char *b, int at, double v)
 
 double deg(double degrees)
 {
-    return degrees * k_pi / 180.0;
+    return degrees * QX_PI / 180.0;
 }
 
 void write_2d_conic(cat_write_state *ws, int type, const double values[7], int *element, int *ier)

@@ -10,6 +10,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const double k_two_pi = 6.283185307179586;
 // Degrees of the dimension routines turn into radians with this pi.
 const double k_dim_pi = 3.141592654;
 
@@ -28,8 +28,8 @@ int draw_thickness(const cat_write_state *ws)
 }
 
 // Builds, appends and frees one 2D element: ier 0 or 1994.
-void write_dim_element(cat_write_state *ws, int r, unsigned char *rec, int size, int type, int subtype,
-                       int *element, int *ier)
+void write_dim_element(cat_write_state *ws, int r, unsigned char *rec, int size, int type, int subtype, int *element,
+                       int *ier)
 {
     unsigned char *entry = nullptr;
     if (r == 0)
@@ -152,8 +152,7 @@ int build_cat_dim_symbol_rec(cat_write_state *ws, const double values[5], unsign
     return end_rec(ws, &r, record, size);
 }
 
-int build_cat_dim_index(cat_write_state *ws, int type, int subtype, int data_size, unsigned char **entry,
-                        int *element)
+int build_cat_dim_index(cat_write_state *ws, int type, int subtype, int data_size, unsigned char **entry, int *element)
 {
     cat_index_fields f = cat_element_entry_fields(ws, type, subtype, data_size);
     f.view_number = ws->cur_view_number;
@@ -206,7 +205,7 @@ void calc_cat_dim_symbol(const double a[2], const double b[2], double scale, dou
     const double dx = a[0] - b[0], dy = a[1] - b[1];
     double angle = std::atan2(dy, dx);
     if (angle < 0.0)
-        angle += k_two_pi;
+        angle += QX_TWO_PI;
     values[0] = b[0];
     values[1] = b[1];
     values[2] = angle;
@@ -296,8 +295,8 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
     write_dim_element(ws, r, rec, size, 81, 0, element, ier);
 }
 
-void cat_create_dim_arc(cat_write_state *ws, int *, const double centre[2], const double *radius,
-                        const double *start, const double *end, int *element, int *ier)
+void cat_create_dim_arc(cat_write_state *ws, int *, const double centre[2], const double *radius, const double *start,
+                        const double *end, int *element, int *ier)
 {
     const double values[5] = {centre[0], centre[1], *radius, *start * k_dim_pi / 180.0, *end * k_dim_pi / 180.0};
     unsigned char *rec = nullptr;
@@ -341,14 +340,14 @@ int read_cat_dim_point(cat_write_state *ws, int element, double xy[2])
     return 0;
 }
 
-void cat_add_text_line(const void *, const void *, const void *, const void *, const void *, const void *,
-                       const void *, int *ier)
+void cat_add_text_line(const void *, const void *, const void *, const void *, const void *, const void *, const void *,
+                       int *ier)
 {
     *ier = -1;
 }
 
-void cat_get_text_params(int *, const void *, const void *, int ints[2], char *c1, const void *, int pair[2],
-                         int *i1, char *c2, int *i2, long long *wide, int *i3, int *ier)
+void cat_get_text_params(int *, const void *, const void *, int ints[2], char *c1, const void *, int pair[2], int *i1,
+                         char *c2, int *i2, long long *wide, int *i3, int *ier)
 {
     ints[0] = ints[1] = 0;
     *c1 = ' ';
@@ -382,8 +381,7 @@ void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const doubl
     }
 }
 
-void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *graphism_name, const double *q,
-                    int *ier)
+void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *graphism_name, const double *q, int *ier)
 {
     *ier = 0;
     if (*q == 0.0)

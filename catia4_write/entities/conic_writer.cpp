@@ -14,21 +14,21 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-const double k_deg = 180.0 / M_PI;
 
 // Whole turns taken off an arc's or ellipse's start angle.
 double turns_of(double s)
 {
-    if (s > 2.0 * M_PI)
-        return std::floor(s / (2.0 * M_PI));
+    if (s > 2.0 * QX_PI)
+        return std::floor(s / (2.0 * QX_PI));
     if (s < 0.0)
-        return std::trunc(s / (2.0 * M_PI) - 0.99999999);
+        return std::trunc(s / (2.0 * QX_PI) - 0.99999999);
     return 0.0;
 }
 
@@ -67,8 +67,7 @@ int create_conic(cat_write_state *ws, int *model, const conic *c, int ids[2])
         cat_create_arc(ws, model, a.axes, a.centre, &a.major, &a.start, &a.end, ids, &ier);
         return ier;
     case 'e':
-        cat_create_ellipse(ws, model, a.axes, a.centre, &a.major, &a.minor, &a.theta_deg, &a.start, &a.end, ids,
-                           &ier);
+        cat_create_ellipse(ws, model, a.axes, a.centre, &a.major, &a.minor, &a.theta_deg, &a.start, &a.end, ids, &ier);
         return ier;
     case 'p':
         cat_create_parabola(ws, model, a.axes, a.centre, &a.major, &a.theta_deg, &a.start, &a.end, ids, &ier);
@@ -141,12 +140,12 @@ void make_cat_conic_args(const conic *c, cat_conic_args *a)
     }
     a->major = c->hmajor;
     a->minor = c->hminor;
-    a->theta_deg = c->theta * k_deg;
+    a->theta_deg = c->theta * QX_DEGREES_PER_RADIAN;
     if (c->type == 'a' || c->type == 'e') {
         double k = turns_of(c->start_angle);
-        a->start = c->start_angle * k_deg - 360.0 * k;
-        a->end = c->end_angle * k_deg - 360.0 * k;
-        a->turn_shift = 2.0 * M_PI * k;
+        a->start = c->start_angle * QX_DEGREES_PER_RADIAN - 360.0 * k;
+        a->end = c->end_angle * QX_DEGREES_PER_RADIAN - 360.0 * k;
+        a->turn_shift = 2.0 * QX_PI * k;
         if (c->type == 'e' && c->hminor > c->hmajor) {
             // The same ellipse about its larger half-axis: a quarter turn
             // further round, its parameter a quarter turn back.
@@ -155,13 +154,13 @@ void make_cat_conic_args(const conic *c, cat_conic_args *a)
             a->theta_deg += 90.0;
             a->start -= 90.0;
             a->end -= 90.0;
-            a->turn_shift += M_PI / 2.0;
+            a->turn_shift += QX_PI / 2.0;
         }
     } else if (c->type == 'p') {
         a->start = -c->end_angle / c->hmajor;
         a->end = -c->start_angle / c->hmajor;
     } else if (c->type == 'h') {
-        a->asymptote_deg = std::atan(c->hminor / c->hmajor) * k_deg;
+        a->asymptote_deg = std::atan(c->hminor / c->hmajor) * QX_DEGREES_PER_RADIAN;
         a->start = asinh_of_tan(c->start_angle);
         a->end = asinh_of_tan(c->end_angle);
     }

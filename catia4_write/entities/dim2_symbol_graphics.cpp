@@ -16,13 +16,13 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-const double k_dsg_degrees = 57.29577951308232;
 // The end of a full circle as CATIA's own symbols give it.
 const double k_dsg_full_circle = 6.283185;
 
@@ -31,11 +31,11 @@ struct dsg_setup {
     cat_write_state *ws;
     gco_data *entry;
     int gco_id;
-    double shortest;      // lines no longer than this are left out
+    double shortest;  // lines no longer than this are left out
     int layer;
     int colour_override;  // 0: each figure keeps its own colour
     nfig_buffer *buffer;
-    int status;           // of the last figure appended
+    int status;  // of the last figure appended
 };
 
 dsg_setup dsg_start(cat_write_state *ws, gco_data *entries, int gco_id, nfig_buffer *buffer)
@@ -81,8 +81,8 @@ void dsg_item(dsg_setup &s, const dim2_graphics &g)
         dsg_line(s, g.dim_graphics.dim_line, thickness, line_type, colour);
     } else if (g.sub_type == DIM2_ARC) {
         const dim2_arc &a = g.dim_graphics.dim_arc;
-        const double start = a.start_angle * k_dsg_degrees;
-        double end = a.end_angle * k_dsg_degrees;
+        const double start = a.start_angle * QX_DEGREES_PER_RADIAN;
+        double end = a.end_angle * QX_DEGREES_PER_RADIAN;
         if (start > end)
             end += 360.0;
         const double centre[2] = {a.origin.x, a.origin.y};
@@ -167,14 +167,13 @@ void add_dim2_term_circles(cat_write_state *, std::vector<dim2_graphics> *list, 
 {
     for (int i = 0; i < n; ++i) {
         dim2_graphics g = dsg_term_figure(s, DIM2_ARC);
-        g.dim_graphics.dim_arc = dim2_arc{{s->position.x, s->position.y}, s->diam / 2 * (n - i) / n, 0.0,
-                                          k_dsg_full_circle};
+        g.dim_graphics.dim_arc =
+            dim2_arc{{s->position.x, s->position.y}, s->diam / 2 * (n - i) / n, 0.0, k_dsg_full_circle};
         list->push_back(g);
     }
 }
 
-void add_dim2_term_cross(cat_write_state *ws, std::vector<dim2_graphics> *list, int diagonal,
-                         const dim2_term_symbol *s)
+void add_dim2_term_cross(cat_write_state *ws, std::vector<dim2_graphics> *list, int diagonal, const dim2_term_symbol *s)
 {
     const bool in_circle = s->type == 4 && s->sub_type == 5;
     const double d = in_circle ? s->diam / dsg_divisor(ws, 2.0) : s->length / dsg_divisor(ws, 3.0);
@@ -207,15 +206,15 @@ int wr_dim2_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gc
         if (!t || t->visible == 'n')
             continue;
         if (const int code = dsg_arrow_code(t)) {
-            const double a = t->angle / k_dsg_degrees;
+            const double a = t->angle / QX_DEGREES_PER_RADIAN;
             const double start[3] = {t->position.x, t->position.y, 0.0};
             const double end[3] = {start[0] + t->length * std::cos(a), start[1] + t->length * std::sin(a), 0.0};
             double width = t->line_width;
             const int thickness = map_line_density_catia(t->line_density, &width);
             int status = 0;
             add_nfig_terminator(ws, start, end, scale * t->length / dsg_divisor(ws, 3.0), code, thickness,
-                                map_font_catia(t->line_font), s.layer, s.colour_override ? s.colour_override : t->colour,
-                                buffer, &status);
+                                map_font_catia(t->line_font), s.layer,
+                                s.colour_override ? s.colour_override : t->colour, buffer, &status);
             if (status != 0) {
                 progress_error("Error create arrow/dimension failed\n");
             } else {
@@ -271,8 +270,8 @@ int wr_dim2_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gc
     return s.status;
 }
 
-int wr_xhatch_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gco_id, double, double *cx,
-                                    double *cy, double *radius, nfig_buffer *buffer)
+int wr_xhatch_symbol_graphics_catia(cat_write_state *ws, gco_data *entries, int gco_id, double, double *cx, double *cy,
+                                    double *radius, nfig_buffer *buffer)
 {
     dsg_setup s = dsg_start(ws, entries, gco_id, buffer);
     const xhatch *x = static_cast<const xhatch *>(s.entry->entity);

@@ -17,6 +17,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -25,7 +26,6 @@
 #include <vector>
 
 namespace {
-const double k_dst_pi = 3.141592653589793;
 
 // The two environment words, read once per write state.
 void read_symbol_text_words(cat_write_state *ws)
@@ -45,7 +45,7 @@ struct dst_context {
     int *flags;
     double scale;
     int layer;
-    int colour_override;          // 0: each piece keeps its own colour
+    int colour_override;  // 0: each piece keeps its own colour
     const cat_graphism_list *graphisms;
     double sum[2];
     int runs;
@@ -64,8 +64,7 @@ int dst_line(dst_context &c, const double a[2], const double b[2], int density, 
     double set_width = width;
     const int thickness = map_line_density_catia(density, &set_width);
     int status = 0;
-    add_nfig_line(c.ws, a, 1, b, 1, thickness, map_font_catia(font), c.layer, dst_colour(c, colour), c.buffer,
-                  &status);
+    add_nfig_line(c.ws, a, 1, b, 1, thickness, map_font_catia(font), c.layer, dst_colour(c, colour), c.buffer, &status);
     if (status == 0)
         c.entry->tg_id = map_catia_tgid(c.gco_id, -9999);
     return status;
@@ -145,7 +144,7 @@ int dst_write_group(dst_context &c, const Gco_char_block2 *block, int first, int
         } else {
             place_dim2_relative_run(&pen, block->nlines, si->nline, p, o);
         }
-        add_nfig_text(ws, angle * 180.0 / k_dst_pi, o, run.length, run.chars, sizes, dst_colour(c, pp.colour),
+        add_nfig_text(ws, angle * 180.0 / QX_PI, o, run.length, run.chars, sizes, dst_colour(c, pp.colour),
                       run.graphism, pp.font_id, c.buffer, &status);
         if (status != 0)
             progress_error("Error text create failed\n");
@@ -170,8 +169,7 @@ int dst_write_group(dst_context &c, const Gco_char_block2 *block, int first, int
                 double q[4][2];
                 dim2_frame_corners(&pen, o, gw, gh, W, p, q);
                 for (int k = 0; k < 4 && status == 0; ++k)
-                    status = dst_line(c, q[k], q[(k + 1) % 4], f->line_density, f->line_width, f->line_font,
-                                      f->colour);
+                    status = dst_line(c, q[k], q[(k + 1) % 4], f->line_density, f->line_width, f->line_font, f->colour);
             }
         }
         const dim2_score *sc = si->score;
@@ -179,8 +177,7 @@ int dst_write_group(dst_context &c, const Gco_char_block2 *block, int first, int
             if (sc->graphics >= 0) {
                 dst_clear_flag(c, sc->graphics);
             } else if (sc->type < 0 || sc->type > 2) {
-                progress_warning("Warning score type %d of dimension %d not known - not drawn\n", sc->type,
-                                 c.gco_id);
+                progress_warning("Warning score type %d of dimension %d not known - not drawn\n", sc->type, c.gco_id);
             } else {
                 const double place = sc->type * 0.5;
                 double a[2], b[2];
@@ -257,8 +254,8 @@ void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], in
     *status = 0;
 }
 
-int wr_dim2_symbol_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int *flags, double scale,
-                              double *cx, double *cy, double *radius, nfig_buffer *buffer)
+int wr_dim2_symbol_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int *flags, double scale, double *cx,
+                              double *cy, double *radius, nfig_buffer *buffer)
 {
     gco_data *entry = &entries[gco_id];
     dimension2 *source = static_cast<dimension2 *>(entry->entity);

@@ -13,12 +13,12 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-const double k_dtw_pi = 3.141592653589793;
 
 // A frame or score line with the style of its owner; kind names it in the
 // messages.
@@ -108,7 +108,7 @@ int dtw_write_subtext(dtw_context &c, const Gco_char_block2 *block, dim2_subtext
         ws->ann_ratio2 = r2;
         ws->ann_font_ratio = r3;
         int model = 1, element = 0, ier = 0;
-        const double degrees = angle * 180.0 / k_dtw_pi;
+        const double degrees = angle * 180.0 / QX_PI;
         cat_create_annotation(ws, &model, &degrees, o, &run.length, run.chars, &element, &ier);
         if (ier != 0) {
             progress_error("Error text create failed\n");
@@ -219,16 +219,30 @@ void set_dim2_just_code(char horizontal, char vertical, int *code)
     if (*code < 1 || *code > 9)
         h = 1, v = 0;
     switch (horizontal) {
-    case 'l': h = 1; break;
-    case 'c': h = 4; break;
-    case 'r': h = 7; break;
-    default: progress_error("Error with Horizontal justification\n");
+    case 'l':
+        h = 1;
+        break;
+    case 'c':
+        h = 4;
+        break;
+    case 'r':
+        h = 7;
+        break;
+    default:
+        progress_error("Error with Horizontal justification\n");
     }
     switch (vertical) {
-    case 't': v = 0; break;
-    case 'm': v = 1; break;
-    case 'b': v = 2; break;
-    default: progress_error("Error with Vertical justification\n");
+    case 't':
+        v = 0;
+        break;
+    case 'm':
+        v = 1;
+        break;
+    case 'b':
+        v = 2;
+        break;
+    default:
+        progress_error("Error with Vertical justification\n");
     }
     *code = h + v;
 }
@@ -275,7 +289,7 @@ int wr_dim2_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int, 
         ws->text_writing_rule = mode;
         if (b->params.mirror == 'b') {
             ws->text_writing_rule = 1;
-            angle += k_dtw_pi;
+            angle += QX_PI;
         }
         set_dim2_just_code(b->params.justification, b->params.vjustification, &just);
         ws->text_just_code = just;

@@ -9,12 +9,12 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-const double k_dgw_degrees = 57.29577951308232;
 
 // A terminator as a CATIA symbol placed by its two construction points;
 // the graphics it stands for are not drawn again.
@@ -122,20 +122,28 @@ int cat_dim_symbol_number(int type, int sub_type, double *factor)
 {
     *factor = 1.0;
     switch (type) {
-    case 1: return sub_type == 2 ? 1 : sub_type == 3 ? 2 : sub_type == 4 ? 6 : 5;
+    case 1:
+        return sub_type == 2 ? 1 : sub_type == 3 ? 2 : sub_type == 4 ? 6 : 5;
     case 2:
-    case 7: return 12;
-    case 3: *factor = 0.25; return 9;
-    case 4: return sub_type == 2 ? 7 : sub_type == 3 ? 9 : sub_type == 5 ? 10 : 8;
-    case 5: return sub_type == 3 ? 4 : 3;
-    case 6: return 11;
-    default: return 0;
+    case 7:
+        return 12;
+    case 3:
+        *factor = 0.25;
+        return 9;
+    case 4:
+        return sub_type == 2 ? 7 : sub_type == 3 ? 9 : sub_type == 5 ? 10 : 8;
+    case 5:
+        return sub_type == 3 ? 4 : 3;
+    case 6:
+        return 11;
+    default:
+        return 0;
     }
 }
 
 void calc_dim_symbol_points(const dim2_term_symbol *t, double p1[2], double p2[2])
 {
-    const double a = t->angle * 3.141592653589793 / 180.0;
+    const double a = t->angle * QX_PI / 180.0;
     p1[0] = t->position.x;
     p1[1] = t->position.y;
     p2[0] = p1[0] + t->length * std::cos(a);
@@ -150,8 +158,8 @@ double calc_dim_symbol_scale(const cat_write_state *ws, double factor, double vi
 
 void calc_dim_arc_degrees(const dim2_arc *a, double *start, double *end)
 {
-    *start = a->start_angle * k_dgw_degrees;
-    *end = a->end_angle * k_dgw_degrees;
+    *start = a->start_angle * QX_DEGREES_PER_RADIAN;
+    *end = a->end_angle * QX_DEGREES_PER_RADIAN;
     if (*start > *end)
         *end += 360.0;
 }

@@ -20,6 +20,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -28,7 +29,6 @@
 #include <new>
 
 namespace {
-const double k_nsw_degrees = 57.29577951308232;
 enum { NFIG_SYMBOL_NAME = 11001, NFIG_VIS_ATTR = 2 };
 
 std::string nsw_key(int realm_id, const char *name)
@@ -122,20 +122,21 @@ int nsw_conic(const nsw_call &c, int id, const nsw_style &s)
     }
     double centre[2];
     nsw_conic_centre(k, centre);
-    const double rotation = k->theta * 180.0 / 3.141592653589793;
+    const double rotation = k->theta * 180.0 / QX_PI;
     int status = 0;
     const char *what = nullptr;
     switch (k->type) {
     case 'a':
         what = "arc";
         c.box->widen_round(centre[0], centre[1], k->hmajor);
-        add_nfig_arc(c.ws, centre, k->hmajor, k->start_angle * k_nsw_degrees, k->end_angle * k_nsw_degrees,
-                     s.thickness, s.line_type, s.layer, s.colour, c.buffer, &status);
+        add_nfig_arc(c.ws, centre, k->hmajor, k->start_angle * QX_DEGREES_PER_RADIAN,
+                     k->end_angle * QX_DEGREES_PER_RADIAN, s.thickness, s.line_type, s.layer, s.colour, c.buffer,
+                     &status);
         break;
     case 'e': {
         what = "ellipse";
         double major = k->hmajor, minor = k->hminor, axis = rotation;
-        double start = k->start_angle * k_nsw_degrees, end = k->end_angle * k_nsw_degrees;
+        double start = k->start_angle * QX_DEGREES_PER_RADIAN, end = k->end_angle * QX_DEGREES_PER_RADIAN;
         // The longer axis is the major one: the axis turns a quarter
         // forward and the angles a quarter back, so the same arc is drawn.
         if (major < minor) {
@@ -151,11 +152,14 @@ int nsw_conic(const nsw_call &c, int id, const nsw_style &s)
     }
     case 'h': {
         what = "hyperbola";
-        auto param = [](double a) { const double t = std::tan(a); return std::log(t + std::sqrt(t * t + 1)); };
+        auto param = [](double a) {
+            const double t = std::tan(a);
+            return std::log(t + std::sqrt(t * t + 1));
+        };
         c.box->widen_round(centre[0], centre[1], k->hmajor);
-        add_nfig_hyperbola(c.ws, centre, k->hmajor, std::atan(k->hminor / k->hmajor) * 180.0 / 3.141592653589793,
-                           rotation, param(k->start_angle), param(k->end_angle), s.thickness, s.line_type, s.layer,
-                           s.colour, c.buffer, &status);
+        add_nfig_hyperbola(c.ws, centre, k->hmajor, std::atan(k->hminor / k->hmajor) * 180.0 / QX_PI, rotation,
+                           param(k->start_angle), param(k->end_angle), s.thickness, s.line_type, s.layer, s.colour,
+                           c.buffer, &status);
         break;
     }
     case 'p':
@@ -219,9 +223,15 @@ int nsw_pcurve(const nsw_call &c, int id, const nsw_style &s)
     unsigned char *buffer = nullptr;
     int size = 0, r = 1;
     switch (pc->form) {
-    case 'n': r = conv_rational_draw_curve_catia(c.ws, pc, &buffer, &size); break;
-    case 's': r = conv_bspline_draw_curve_catia(c.ws, pc, &buffer, &size); break;
-    case 'z': r = conv_bezier_draw_curve_catia(c.ws, pc, &buffer, &size); break;
+    case 'n':
+        r = conv_rational_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
+    case 's':
+        r = conv_bspline_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
+    case 'z':
+        r = conv_bezier_draw_curve_catia(c.ws, pc, &buffer, &size);
+        break;
     }
     if (r != 0 || !buffer) {
         free(buffer);
@@ -315,12 +325,23 @@ int wr_nfig_symbol_catia(cat_write_state *ws, int *model, gco_data *entries, nfi
                 nsw_added(c, "point", id, s);
             break;
         }
-        case CONIC: status = nsw_conic(c, id, s); break;
-        case STRING: status = nsw_string(c, id, s); break;
-        case PCURVE: status = nsw_pcurve(c, id, s); break;
-        case DIMENSION2: status = nsw_annotation(c, id, s, false); break;
-        case X_HATCH: status = nsw_annotation(c, id, s, true); break;
-        default: break;
+        case CONIC:
+            status = nsw_conic(c, id, s);
+            break;
+        case STRING:
+            status = nsw_string(c, id, s);
+            break;
+        case PCURVE:
+            status = nsw_pcurve(c, id, s);
+            break;
+        case DIMENSION2:
+            status = nsw_annotation(c, id, s, false);
+            break;
+        case X_HATCH:
+            status = nsw_annotation(c, id, s, true);
+            break;
+        default:
+            break;
         }
         if (status == 0) {
             index->taken[size_t(id)] = 1;

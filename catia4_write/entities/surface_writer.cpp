@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -84,8 +85,8 @@ int write_nurbs_surface(cat_write_state *ws, int *model, psurface *s, const std:
     int reserved = 0, ier = 0;
     element[0] = 0;
     ws->cur_src_psurface = s;
-    cat_create_nurbs_surface(ws, model, &icrea, &npolu, &npolv, poles.data(), &irat, weights.data(), &ndegu, &ndegv,
-                             &u, &v, &element[0], &reserved, &ier);
+    cat_create_nurbs_surface(ws, model, &icrea, &npolu, &npolv, poles.data(), &irat, weights.data(), &ndegu, &ndegv, &u,
+                             &v, &element[0], &reserved, &ier);
     ws->cur_src_psurface = nullptr;
     return ier;
 }
@@ -135,8 +136,8 @@ int put_swept(const gco_data *entry, const char *what, int status)
 }
 }  // namespace
 
-void cat_create_srev(cat_write_state *, int *, int *, const double *, const double *, double *, double *,
-                     int *, int *ier)
+void cat_create_srev(cat_write_state *, int *, int *, const double *, const double *, double *, double *, int *,
+                     int *ier)
 {
     *ier = -1;
 }
@@ -201,8 +202,7 @@ int wr_srev_catia(cat_write_state *ws, int *model, const srevolution *rev, int *
     if (two_points(rev->axis, "Srev", "axis", &a, &b) != 0)
         return 1;
     const double direction[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    double pi = 4.0 * std::atan(1.0);
-    double start = rev->start_angle * 180.0 / pi, end = rev->end_angle * 180.0 / pi;
+    double start = rev->start_angle * 180.0 / QX_PI, end = rev->end_angle * 180.0 / QX_PI;
     int ier = 0;
     cat_create_srev(ws, model, &curve, a, direction, &start, &end, element, &ier);
     *element = 0;

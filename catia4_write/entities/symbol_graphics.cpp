@@ -4,6 +4,7 @@
 
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/symbol_services.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 // turn reads back as one.
 double nfig_radians(double degrees)
 {
-    return degrees * (3.141592653589793 / 180.0);
+    return degrees * QX_RADIANS_PER_DEGREE;
 }
 
 // Appends one record of count doubles after a head of the code.
@@ -31,8 +32,8 @@ void append_nfig_record(cat_write_state *ws, int code, int thickness, int line_b
 }
 }  // namespace
 
-void add_nfig_point(cat_write_state *ws, double x, double y, int point_type, int layer, int colour,
-                    nfig_buffer *buffer, int *status)
+void add_nfig_point(cat_write_state *ws, double x, double y, int point_type, int layer, int colour, nfig_buffer *buffer,
+                    int *status)
 {
     const double values[2] = {x, y};
     append_nfig_record(ws, NFIG_POINT, 2, (point_type * 16) & 0xFF, layer, colour, values, 2, buffer, status);
@@ -47,12 +48,11 @@ void add_nfig_line(cat_write_state *ws, const double start[2], int start_bound, 
         *status = CAT_SYMBOL_FAILED;
         return;
     }
-    append_nfig_record(ws, NFIG_LINE, thickness, nfig_line_code(line_type), layer, colour, values, 5, buffer,
-                       status);
+    append_nfig_record(ws, NFIG_LINE, thickness, nfig_line_code(line_type), layer, colour, values, 5, buffer, status);
 }
 
-void add_nfig_arc(cat_write_state *ws, const double centre[2], double radius, double start, double end,
-                  int thickness, int line_type, int layer, int colour, nfig_buffer *buffer, int *status)
+void add_nfig_arc(cat_write_state *ws, const double centre[2], double radius, double start, double end, int thickness,
+                  int line_type, int layer, int colour, nfig_buffer *buffer, int *status)
 {
     const double values[5] = {centre[0], centre[1], radius, nfig_radians(start), nfig_radians(end)};
     append_nfig_record(ws, NFIG_ARC, thickness, nfig_line_code(line_type), layer, colour, values, 5, buffer, status);
@@ -65,28 +65,26 @@ void add_nfig_ellipse(cat_write_state *ws, const double centre[2], double major,
     // A minor radius above the major one (callers turn such an ellipse
     // first) or a zero major radius would give no real eccentricity: 0.
     const double q = major != 0.0 ? 1.0 - (minor * minor) / (major * major) : 0.0;
-    const double values[7] = {q > 0.0 ? std::sqrt(q) : 0.0, centre[0], centre[1], major,
-                              nfig_radians(axis), nfig_radians(start), nfig_radians(end)};
+    const double values[7] = {q > 0.0 ? std::sqrt(q) : 0.0, centre[0],           centre[1],        major,
+                              nfig_radians(axis),           nfig_radians(start), nfig_radians(end)};
     append_nfig_record(ws, NFIG_ELLIPSE, thickness, nfig_line_code(line_type), layer, colour, values, 7, buffer,
                        status);
 }
 
-void add_nfig_parabola(cat_write_state *ws, const double vertex[2], double focal, double axis, double start,
-                       double end, int thickness, int line_type, int layer, int colour, nfig_buffer *buffer,
-                       int *status)
+void add_nfig_parabola(cat_write_state *ws, const double vertex[2], double focal, double axis, double start, double end,
+                       int thickness, int line_type, int layer, int colour, nfig_buffer *buffer, int *status)
 {
     const double values[7] = {1.0, vertex[0], vertex[1], focal, nfig_radians(axis), -start, -end};
     append_nfig_record(ws, NFIG_PARABOLA, thickness, nfig_line_code(line_type), layer, colour, values, 7, buffer,
                        status);
 }
 
-void add_nfig_hyperbola(cat_write_state *ws, const double centre[2], double semi_axis, double asymptote,
-                        double axis, double start, double end, int thickness, int line_type, int layer, int colour,
+void add_nfig_hyperbola(cat_write_state *ws, const double centre[2], double semi_axis, double asymptote, double axis,
+                        double start, double end, int thickness, int line_type, int layer, int colour,
                         nfig_buffer *buffer, int *status)
 {
     const double t = std::tan(nfig_radians(asymptote));
-    const double values[7] = {std::sqrt(1.0 + t * t), centre[0], centre[1], semi_axis, nfig_radians(axis), start,
-                              end};
+    const double values[7] = {std::sqrt(1.0 + t * t), centre[0], centre[1], semi_axis, nfig_radians(axis), start, end};
     append_nfig_record(ws, NFIG_HYPERBOLA, thickness, nfig_line_code(line_type), layer, colour, values, 7, buffer,
                        status);
 }

@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,16 +22,15 @@
 #include <vector>
 
 namespace {
-const double k_pi = 3.14159265358979323846;
 
 // What the writer takes of a TEXT or of a note's first text block.
 struct text_values {
     int lines;
-    double angle;         // radians
+    double angle;  // radians
     double height, spacing;
     double origin[3];
-    double orient[9];     // rows
-    double anchor[10];    // position, angle in degrees, first and second orientation rows
+    double orient[9];   // rows
+    double anchor[10];  // position, angle in degrees, first and second orientation rows
 };
 
 bool take_values(const gco_data *entry, text_values *v)
@@ -38,7 +38,7 @@ bool take_values(const gco_data *entry, text_values *v)
     if (entry->header->entity_type == TEXT) {
         const text *t = static_cast<const text *>(entry->entity);
         v->lines = t->nlines;
-        v->angle = t->params.base_angle * k_pi / 180.0;
+        v->angle = t->params.base_angle * QX_PI / 180.0;
         v->height = t->params.height;
         v->spacing = t->params.line_spacing;
         v->origin[0] = t->origin.x;
@@ -59,7 +59,7 @@ bool take_values(const gco_data *entry, text_values *v)
         v->spacing = v->lines > 0 && b->stxt[0] ? b->stxt[0]->params.line_spacing : 0.0;
         memcpy(v->origin, b->origin, sizeof v->origin);
         memcpy(v->orient, b->orient, sizeof v->orient);
-        v->anchor[3] = b->params.base_angle * 180.0 / k_pi;
+        v->anchor[3] = b->params.base_angle * 180.0 / QX_PI;
     }
     memcpy(v->anchor, v->origin, sizeof v->origin);
     memcpy(v->anchor + 4, v->orient, 6 * sizeof(double));
@@ -220,6 +220,4 @@ void fix_cat_name_chars(char *name)
     }
 }
 
-void cat_ier_noop(int *)
-{
-}
+void cat_ier_noop(int *) {}

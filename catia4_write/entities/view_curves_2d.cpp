@@ -21,15 +21,13 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/curve_lengths.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-const double k_half_pi = 1.5707963267948966;
-const double k_two_pi = 6.283185307179586;
 
 bool debug_2d(const cat_write_state *ws)
 {
@@ -62,7 +60,7 @@ int prepare_conic(const conic *c, const char *word, int *element, conic_2d *out)
     // lies a turn further round, not before it.
     conic swept = *c;
     if (c->type == 'a' && c->end_angle < c->start_angle)
-        swept.end_angle += k_two_pi;
+        swept.end_angle += QX_TWO_PI;
     double length = 0.0;
     calc_conic_length(&swept, &length);
     if (length < length_threshold()) {
@@ -86,8 +84,8 @@ int prepare_conic(const conic *c, const char *word, int *element, conic_2d *out)
 double axis_angle(const conic *c, const conic_2d &g)
 {
     if (g.mirrored)
-        return (g.ay < k_half_pi ? g.ax : k_two_pi - g.ax) - c->theta;
-    return g.ay < k_half_pi ? k_two_pi - (g.ax - c->theta) : c->theta + g.ax;
+        return (g.ay < QX_HALF_PI ? g.ax : QX_TWO_PI - g.ax) - c->theta;
+    return g.ay < QX_HALF_PI ? QX_TWO_PI - (g.ax - c->theta) : c->theta + g.ax;
 }
 
 void log_axis(cat_write_state *ws, const char *kind, const conic *c, const conic_2d &g)
@@ -306,7 +304,7 @@ int wr_circle_2d_catia(cat_write_state *ws, int *model, const conic *c, int *ele
         alpha = -alpha;
     double start = c->start_angle + alpha, end = c->end_angle + alpha;
     if (g.mirrored) {
-        const double s = k_two_pi - end, e = k_two_pi - start;
+        const double s = QX_TWO_PI - end, e = QX_TWO_PI - start;
         start = s, end = e;
     }
     const double radius = c->hmajor;
@@ -324,19 +322,18 @@ int wr_ellipse_2d_catia(cat_write_state *ws, int *model, const conic *c, int *el
     if (r != 0)
         return r;
     log_axis(ws, "Ellipse", c, g);
-    const double to_degrees = 180.0 / (4.0 * std::atan(1.0));
-    double axis = axis_angle(c, g) * to_degrees;
+    double axis = axis_angle(c, g) * QX_DEGREES_PER_RADIAN;
     double start = c->start_angle, end = c->end_angle;
     if (g.mirrored) {
-        const double s = k_two_pi - end, e = k_two_pi - start;
+        const double s = QX_TWO_PI - end, e = QX_TWO_PI - start;
         if (debug_2d(ws))
             progress_debug("Reverse ellipse axis %g %g %g\n", axis, start, end);
         start = s, end = e;
         if (debug_2d(ws))
             progress_debug("                     %g %g %g\n", axis, start, end);
     }
-    start *= to_degrees;
-    end *= to_degrees;
+    start *= QX_DEGREES_PER_RADIAN;
+    end *= QX_DEGREES_PER_RADIAN;
     double major = c->hmajor, minor = c->hminor;
     if (minor > major) {
         // The longer axis is a quarter turn on: the parameter runs a quarter
@@ -368,7 +365,7 @@ int wr_parabola_2d_catia(cat_write_state *ws, int *model, const conic *c, int *e
         if (debug_2d(ws))
             progress_debug("                     %g %g %g\n", axis, start, end);
     }
-    axis *= 180.0 / (4.0 * std::atan(1.0));
+    axis *= QX_DEGREES_PER_RADIAN;
     int ier = 0;
     cat_create_2d_parabola(ws, model, g.centre, &p, &axis, &start, &end, element, &ier);
     return ier;
@@ -390,9 +387,8 @@ int wr_hyperbola_2d_catia(cat_write_state *ws, int *model, const conic *c, int *
         if (debug_2d(ws))
             progress_debug("                     %g %g %g\n", axis, start, end);
     }
-    const double to_degrees = 180.0 / (4.0 * std::atan(1.0));
-    axis *= to_degrees;
-    double asymptote = std::atan(c->hminor / c->hmajor) * to_degrees;
+    axis *= QX_DEGREES_PER_RADIAN;
+    double asymptote = std::atan(c->hminor / c->hmajor) * QX_DEGREES_PER_RADIAN;
     const double a = c->hmajor;
     int ier = 0;
     cat_create_2d_hyperbola(ws, model, g.centre, &a, &asymptote, &axis, &start, &end, element, &ier);

@@ -21,6 +21,7 @@
 #include "gco/transforms/drawing_views.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/curve_lengths.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 namespace {
 
 const int k_samples = 20;
-const double k_pi = 3.14159265358979323846;
 
 bool debug_vis(const cat_write_state *ws)
 {
@@ -259,10 +259,10 @@ int visit_display_attributes(crv_view_pass &p)
         const int seg_start = c[1].i, seg_end = c[3].i, font = c[5].i;
         const double start = c[2].d, end = c[4].d;
         if (debug_vis(p.ws))
-            progress_debug("DEBUG gco id %d type %d view %d bpln %d seg %d start %g seg %d end %g font %d thick %d "
-                           "col %d nseg %d\n",
-                           p.id, p.type, view, p.plane, seg_start, start, seg_end, end, font, c[6].i, c[7].i,
-                           pcurve_segments(e));
+            progress_debug(
+                "DEBUG gco id %d type %d view %d bpln %d seg %d start %g seg %d end %g font %d thick %d "
+                "col %d nseg %d\n",
+                p.id, p.type, view, p.plane, seg_start, start, seg_end, end, font, c[6].i, c[7].i, pcurve_segments(e));
         if (font != 0) {
             line_type = map_font_catia(font);
             continue;
@@ -274,7 +274,9 @@ int visit_display_attributes(crv_view_pass &p)
             b = p.E;
         if (std::fabs(a - b) <= 1e-5)
             continue;
-        int r = p.type == CONIC ? conic_range(p, a, b) : p.type == PCURVE ? pcurve_range(p, a, b) : string_range(p, a, b);
+        int r = p.type == CONIC    ? conic_range(p, a, b)
+                : p.type == PCURVE ? pcurve_range(p, a, b)
+                                   : string_range(p, a, b);
         if (r == RANGE_ENDS_VISIT)
             break;
         p.counted++;
@@ -359,7 +361,7 @@ bool depth_cut_allowed(crv_view_pass &p, const view *v, bool reversed)
         }
     } else {
         const conic *c = static_cast<const conic *>(e.entity);
-        if (c->type != 'a' || std::fabs(p.E - p.S) >= k_pi)
+        if (c->type != 'a' || std::fabs(p.E - p.S) >= QX_PI)
             return false;
         arc = true;
     }

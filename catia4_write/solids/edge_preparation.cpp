@@ -235,7 +235,7 @@ void prepare_pcurve(gco_data *entries, int id, double t, double t_line, double t
 int prep_solid_edges_catia(gco_data *entries, int count, int *errors)
 {
     const translator_option_state &o = translator_options;
-    const double units = o.units_factor > 0.0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     const double t = 0.001 / units;
     for (int id = 0; entries && id < count; id++) {
         bool brep_solid = live_entry(entries, count, id, BREPSOL) && o.entity_mask[11] == 1;

@@ -34,8 +34,8 @@ int short_patch(double a, double b, double c, int same_patch)
 
 }  // namespace
 
-int remove_short_edge_segments(double *poles, double *weights, int *n, double *knots, int d,
-                               int rational, gco_data *surface, double m)
+int remove_short_edge_segments(double *poles, double *weights, int *n, double *knots, int d, int rational,
+                               gco_data *surface, double m)
 {
     (void)rational;
     int k = (*n - 1) / d;
@@ -51,7 +51,7 @@ int remove_short_edge_segments(double *poles, double *weights, int *n, double *k
         return -1;
     }
     const bool plane = surface->header && surface->header->entity_type == PLANE;
-    const double U = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double U = effective_units_factor(translator_options.units_factor);
     const int k_start = k;
     int N = *n, result = 0;
     auto U_ = [&](int j) { return uv[2 * (size_t)j]; };
@@ -86,8 +86,7 @@ int remove_short_edge_segments(double *poles, double *weights, int *n, double *k
         }
         if (going < 0 && j == 0 && translator_options.talven_min)
             going = 0;
-        else if (going < 0 && j == k - 1 && j != 0 &&
-                 (translator_options.talven_min || std::sqrt(l2) < 0.01 / U))
+        else if (going < 0 && j == k - 1 && j != 0 && (translator_options.talven_min || std::sqrt(l2) < 0.01 / U))
             going = k;
         if (going >= 0 && k > 1) {
             uv.erase(uv.begin() + 2 * going, uv.begin() + 2 * going + 2);

@@ -17,7 +17,8 @@
 
 namespace {
 
-template <class T> T *rec(gco_block *store, int id)
+template <class T>
+T *rec(gco_block *store, int id)
 {
     return static_cast<T *>(store->gco_data[id].entity);
 }
@@ -225,10 +226,10 @@ int split_solid_to_face_bodies(gco_block *store, int solid)
             E->nface = 1;
         }
     }
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     for (int F : faces) {
         face *f = rec<face>(store, F);
-        for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d] > 0 ? f->nedges[d] : 0, d++) {
+        for (int d = 0, first = 0; d<f->ndom; first += f->nedges[d]> 0 ? f->nedges[d] : 0, d++) {
             const int count = f->nedges[d] > 0 ? f->nedges[d] : 0;
             for (int k = first; k < first + count; k++) {
                 const int u = f->edgeptr[k];

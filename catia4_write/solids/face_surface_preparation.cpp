@@ -36,9 +36,9 @@ namespace {
 struct pass_state {
     gco_block *store;
     int *errors;
-    double c;       // point tolerance
-    double p;       // small-patch tolerance
-    double m;       // minimum patch width, -1 without talven_min
+    double c;  // point tolerance
+    double p;  // small-patch tolerance
+    double m;  // minimum patch width, -1 without talven_min
     std::unordered_map<int, int> faces_on_surface;
 };
 
@@ -50,7 +50,10 @@ struct surface_maps {
     int mode = 1;  // segmentation mode of the surface as it was first met
 };
 
-gco_data *ents(pass_state &s) { return s.store->gco_data; }
+gco_data *ents(pass_state &s)
+{
+    return s.store->gco_data;
+}
 
 face *face_of(pass_state &s, int id)
 {
@@ -492,14 +495,14 @@ int prepare_face(pass_state &s, int face_id, std::unordered_map<int, surface_map
 int prep_face_surfaces_catia(gco_block *store, int *errors)
 {
     const double D = catia_prep_model_dim;
-    const double U = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double U = effective_units_factor(translator_options.units_factor);
     pass_state s;
     s.store = store;
     s.errors = errors;
     s.c = 1e-7 * D;
     s.p = std::fmin(10 * s.c, 0.002 / U);
     s.m = translator_options.talven_min && translator_options.min_patch_width > 0 ? translator_options.min_patch_width
-                                                                                   : -1;
+                                                                                  : -1;
     // One count per surface, so that the shared-surface test costs the
     // same for every face.
     for (int id = 0; id < store->num_ents; id++)

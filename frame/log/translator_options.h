@@ -19,21 +19,21 @@ enum { ENTITY_MASK_COUNT = 34, LAYER_MASK_SIZE = 1025, DRAFT_NAME_SIZE = 81 };
 
 struct translator_option_state {
     // Run control
-    int quiet;                    // 1: no write-leg section in the progress file
-    int confirm;                  // confirm number; > 0 writes qx_confirm<n>
-    int read_status;              // outcome of the read leg (-998 set-up failed)
-    int read_warning_status;      // 1 when a reader warned (a solid's history not updated)
-    int write_status;             // 1 once a stage counted an error
+    int quiet;                // 1: no write-leg section in the progress file
+    int confirm;              // confirm number; > 0 writes qx_confirm<n>
+    int read_status;          // outcome of the read leg (-998 set-up failed)
+    int read_warning_status;  // 1 when a reader warned (a solid's history not updated)
+    int write_status;         // 1 once a stage counted an error
     char equip_id[TRANSLATOR_OPTION_TEXT_SIZE];
     char env_file[TRANSLATOR_OPTION_TEXT_SIZE];
     int debug_level;
     int dev_debug;
-    std::string version_text;     // the program version of the run (the NX reader's version attribute)
+    std::string version_text;  // the program version of the run (the NX reader's version attribute)
 
     // Range, units and scale
     int from_id;
     int to_id;
-    double units_factor;          // replaced by each model's own unit on open
+    double units_factor;  // replaced by each model's own unit on open
     double scale_factor;
 
     // CATIA V4 reading
@@ -57,8 +57,8 @@ struct translator_option_state {
     int merge_edges;
     char *surf_check_file;
     char *font_file;
-    char *search_path;            // taken by the first keyword stage
-    char *search_path_text;       // taken by the second keyword stage
+    char *search_path;       // taken by the first keyword stage
+    char *search_path_text;  // taken by the second keyword stage
     int only_search_path;
     int face_colours;
     int keep_cntr_form;
@@ -88,8 +88,8 @@ struct translator_option_state {
     int concat_assy;
     int delete_parts;
     int assy_script;
-    char *assy_script_file;       // where the NX reader writes the assembly script
-    int assy_script_call;         // 1: the script in batch syntax, each command a call
+    char *assy_script_file;  // where the NX reader writes the assembly script
+    int assy_script_call;    // 1: the script in batch syntax, each command a call
     char *as_command;
     char *as_out_dir;
     char *as_out_type;
@@ -114,7 +114,7 @@ struct translator_option_state {
     int dim_assoc;
     int pt_assoc;
     int mprops;
-    int mprops_off;               // mprops_off: CSG solids get no MPROPS either
+    int mprops_off;  // mprops_off: CSG solids get no MPROPS either
     double mprops_tol;
     int density;
     int krw_option;
@@ -168,8 +168,8 @@ struct translator_option_state {
     int pp_pmi;
     int pmi_attr;
     int viewer;
-    int part_units_code;          // NX part units of the plug-in's reader: 1 mm, 2 inch, 3 m; else 0
-    int facet_block_flag;         // the dump file ends with the facet block
+    int part_units_code;   // NX part units of the plug-in's reader: 1 mm, 2 inch, 3 m; else 0
+    int facet_block_flag;  // the dump file ends with the facet block
 
     // Solids and Parasolid conversion
     int nocheck;
@@ -230,7 +230,7 @@ struct translator_option_state {
     int simplify_edges;
     double simplify_edges_tol;
     int simplify_diags;
-    int fix_solid_debug;          // the solid fixer's failure lines (set by the fixer)
+    int fix_solid_debug;  // the solid fixer's failure lines (set by the fixer)
     int validate;
     double check_tol;
     double line_tol;
@@ -262,29 +262,29 @@ struct translator_option_state {
     char *cops_data_file;
 
     // vo2406_v4write: run words that v4read_vo2406 accepts without effect
-    int alt_messages;             // 0 after alt_messages_off
+    int alt_messages;  // 0 after alt_messages_off
     char *alt_messages_dir;
-    int level0_msg;               // 0 after no_level0_msg
-    int order_domain;             // face domains ordered in the face preparation
+    int level0_msg;    // 0 after no_level0_msg
+    int order_domain;  // face domains ordered in the face preparation
     int wod;
     int stroke_debug;
-    int write_stroked_pmi;        // stroked PMI is written (also sets pp_pmi, stroke_pmi)
+    int write_stroked_pmi;  // stroked PMI is written (also sets pp_pmi, stroke_pmi)
 
     // vo2406_v4write: CATIA V4 output words of the run
-    int output_kind;              // 0 model, 2 session, 3 assembly, 4 export, 5 _ps structure
-    int catia_v3;                 // 3697: a CATIA V3 compatible model
-    int solide;                   // 0 none, -3 solide elements, -2 the solidv form
-    int surfopt;                  // surface optimisation of the approximation stages
+    int output_kind;  // 0 model, 2 session, 3 assembly, 4 export, 5 _ps structure
+    int catia_v3;     // 3697: a CATIA V3 compatible model
+    int solide;       // 0 none, -3 solide elements, -2 the solidv form
+    int surfopt;      // surface optimisation of the approximation stages
     double surfopt_tol;
-    double maxtol;                // maximum tolerance of solid facetting
-    int maxtol_given;             // 30696 when maxtol was given
-    int mdim_given;               // 210797 when model_dimension was given
-    int mdim_units;               // -1 part units, 1 mm, 2 inches
-    int ugdiags;                  // per-object diagnostics of the NX reader
+    double maxtol;     // maximum tolerance of solid facetting
+    int maxtol_given;  // 30696 when maxtol was given
+    int mdim_given;    // 210797 when model_dimension was given
+    int mdim_units;    // -1 part units, 1 mm, 2 inches
+    int ugdiags;       // per-object diagnostics of the NX reader
     int read_diags;
     int jt_read_diags;
-    int read_names;               // NX entity names are read (tag_names needs it)
-    int tag_names;                // tag names are written
+    int read_names;  // NX entity names are read (tag_names needs it)
+    int tag_names;   // tag names are written
 
     // vo2406_v4write: the NX read leg (PMI, views, names, attributes,
     // layers, bodies and facets, assemblies); 1 on, 0 off unless told
@@ -301,11 +301,11 @@ struct translator_option_state {
     int trim_face_surfs, surf_tol_given, read_arrangements, unique_occ, read_empty_parts;
     int interactive, internal, upload_KBN, port_no, ref_set, ref_sets_count, read_jt_parts;
     int pfd_views, pfd_views_filter, ref_set_part_name, read_dittos;
-    double xsec_org_offset;       // section origin adjustment
-    double trim_face_tol;         // surfaces trimmed to face extents, extended by it
-    double trim_infinite_tol;     // infinite surface types when trimming is off
-    double surf_tol;              // blend and offset surfaces (surf_tol_given 210597)
-    char **ref_sets;              // ref_sets_count names
+    double xsec_org_offset;    // section origin adjustment
+    double trim_face_tol;      // surfaces trimmed to face extents, extended by it
+    double trim_infinite_tol;  // infinite surface types when trimming is off
+    double surf_tol;           // blend and offset surfaces (surf_tol_given 210597)
+    char **ref_sets;           // ref_sets_count names
     char *single_ref_set;
     char *facet_ref_set;
     char *force_ref_set;
@@ -332,7 +332,7 @@ struct translator_option_state {
     double pcurve_to_arc_tol;
     double ident_curve_tol;
     double min_patch_width;
-    char *session_dsname;         // copies, so that they outlive the words parsed
+    char *session_dsname;  // copies, so that they outlive the words parsed
     char *export_header_file;
     char *catia_version;
     char *noshow_ents;            // the noshow entities file
@@ -340,50 +340,58 @@ struct translator_option_state {
     std::string start_part_prefix;
 
     // Selection of the NX-side programs: the mask file and the show filters
-    int entity_mask[ENTITY_MASK_COUNT];   // 1..32 kinds; 33: a mask file was opened
-    int layer_mask[LAYER_MASK_SIZE];      // layers 0..1024
-    int noshow;                   // 1: objects not shown in NX are read too
-    char draft_name[DRAFT_NAME_SIZE];     // the drawing of a "DRA name" mask line
+    int entity_mask[ENTITY_MASK_COUNT];  // 1..32 kinds; 33: a mask file was opened
+    int layer_mask[LAYER_MASK_SIZE];     // layers 0..1024
+    int noshow;                          // 1: objects not shown in NX are read too
+    char draft_name[DRAFT_NAME_SIZE];    // the drawing of a "DRA name" mask line
 
     // Read legs of the plug-in's other targets: CATIA V5 (the GCO file's
     // form, its facet block and forced units), CADDS and 3D PDF
-    int ascii;                    // 1: the GCO file in its text form
-    int zym_prep;                 // 1: the facet block of the facetted faces is appended
-    int force_units;              // 0 none, 1 millimetre, 2 inch, 3 metre
-    int simplify_cadds;           // 240895: rational geometry simplified
-    double simplify_cadds_tol;    // -1.0 not given
-    int split_brep_faces;         // 220995: B-rep faces split
-    int single;                   // 1 single-precision CADDS part, 2 (default) double
-    int asd;                      // 1: curves and surfaces converted to ASD
-    int cadds5;                   // 70296: a CADDS5 database
-    int textstruct;               // 1 structure as text (_ps), 0 binary (_db)
-    int ps_attr;                  // 1: user attributes written to _ps
-    int vprop;                    // recorded only
-    int instance_only;            // 1: attributes written as instance attributes
-    int absolute;                 // recorded only
-    int norefit2d;                // 141196: 2D edges not refitted from 3D
-    int prep_sols;                // 80102: solids prepared
-    int ref_assy_write;           // 1: reference assemblies written
-    int ext_strip;                // 1 part file extensions stripped, 0 kept
-    int g_3dpdf_outputType;       // -1 none, 0 PDF file, 1 with a template, 2 PMI report, 3 publish
-    int g_3dpdf_publishMode;      // 0 none, 1 template file, 2 std, 3 off, 4 PRC, 5 U3D, 6 HTML5
+    int ascii;                  // 1: the GCO file in its text form
+    int zym_prep;               // 1: the facet block of the facetted faces is appended
+    int force_units;            // 0 none, 1 millimetre, 2 inch, 3 metre
+    int simplify_cadds;         // 240895: rational geometry simplified
+    double simplify_cadds_tol;  // -1.0 not given
+    int split_brep_faces;       // 220995: B-rep faces split
+    int single;                 // 1 single-precision CADDS part, 2 (default) double
+    int asd;                    // 1: curves and surfaces converted to ASD
+    int cadds5;                 // 70296: a CADDS5 database
+    int textstruct;             // 1 structure as text (_ps), 0 binary (_db)
+    int ps_attr;                // 1: user attributes written to _ps
+    int vprop;                  // recorded only
+    int instance_only;          // 1: attributes written as instance attributes
+    int absolute;               // recorded only
+    int norefit2d;              // 141196: 2D edges not refitted from 3D
+    int prep_sols;              // 80102: solids prepared
+    int ref_assy_write;         // 1: reference assemblies written
+    int ext_strip;              // 1 part file extensions stripped, 0 kept
+    int g_3dpdf_outputType;     // -1 none, 0 PDF file, 1 with a template, 2 PMI report, 3 publish
+    int g_3dpdf_publishMode;    // 0 none, 1 template file, 2 std, 3 off, 4 PRC, 5 U3D, 6 HTML5
     char *g_3dpdf_templateDir;
     char *g_3dpdf_templateFile;
     char *g_3dpdf_saveasArgs;
 
     // Environment settings that per-element code asks for, read once
     // (read_environment_settings) so that no element pays for a lookup
-    int kov_full_dra;             // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address
-    int allow_catia_pol_ent;      // QX_ALLOW_CATIA_POL_ENT: polyhedral elements are read
-    int scale_fsol;               // QX_SCALE_FSOL: moved facetted solids rescale their points
-    int fix_solid_debug_env;      // DEBUG_FIX_SOLID or QX_DEBUG_FIX_SOLID (any value): the solid
-                                  // fixer's debug switch for each solid it heals
-    int ps_edges_report;          // QXC_PS_EDGES: edge and vertex errors of tolerant modelling listed
-    int debug_sew_solid;          // QX_DEBUG_SEW_SOLID: the sewing of face bodies lists its steps
+    int kov_full_dra;         // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address
+    int allow_catia_pol_ent;  // QX_ALLOW_CATIA_POL_ENT: polyhedral elements are read
+    int scale_fsol;           // QX_SCALE_FSOL: moved facetted solids rescale their points
+    int fix_solid_debug_env;  // DEBUG_FIX_SOLID or QX_DEBUG_FIX_SOLID (any value): the solid
+                              // fixer's debug switch for each solid it heals
+    int ps_edges_report;      // QXC_PS_EDGES: edge and vertex errors of tolerant modelling listed
+    int debug_sew_solid;      // QX_DEBUG_SEW_SOLID: the sewing of face bodies lists its steps
 };
 
 // The one option state of the process.
 extern translator_option_state translator_options;
+
+// The units factor a length in model units is divided by: the factor itself
+// when it is positive, else 1, so that a factor not yet set (0), a negative
+// one or a NaN leaves lengths as they are.
+inline double effective_units_factor(double units_factor)
+{
+    return units_factor > 0 ? units_factor : 1.0;
+}
 
 // Frees the heap texts of the option state and gives every field its
 // default. Called at the start of each parse; safe to call at any time.

@@ -59,12 +59,21 @@ void calc_view_fit_catia(cat_write_state *ws, gco_data *entries, int count, doub
         case STRING:
         case PCURVE:
         case PSURFACE:
-        case FCETSOL: calc_simple_entity_extents(&e, box); break;
-        case FACE: add_face_box(entries, count, static_cast<const face *>(e.entity), box); break;
+        case FCETSOL:
+            calc_simple_entity_extents(&e, box);
+            break;
+        case FACE:
+            add_face_box(entries, count, static_cast<const face *>(e.entity), box);
+            break;
         case BREPSOL:
-        case OPENSOL: calc_brep_extents(entries, id, box); break;
-        case DITTO: calc_placed_ditto_extents(entries, count, id, k_identity, box); break;
-        default: break;
+        case OPENSOL:
+            calc_brep_extents(entries, id, box);
+            break;
+        case DITTO:
+            calc_placed_ditto_extents(entries, count, id, k_identity, box);
+            break;
+        default:
+            break;
         }
     }
     translator_option_state &o = translator_options;
@@ -79,7 +88,7 @@ void calc_view_fit_catia(cat_write_state *ws, gco_data *entries, int count, doub
             box[k] = -k_default_half;
             box[k + 3] = k_default_half;
         }
-    const double units = o.units_factor > 0.0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     bool near = true;
     for (int k = 0; k < 6; k++)
         near = near && std::fabs(box[k]) <= k_near_origin / units;

@@ -7,6 +7,7 @@
 #include "gco/store/gco_error.h"
 #include "gco/records/orthonormalise_matrix.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -46,7 +47,7 @@ conic *create_conic(int mode, ...)
     case -1:
         rd->type = 'a';
         rd->hmajor = 1.0;
-        rd->end_angle = 6.283185307179586;
+        rd->end_angle = QX_TWO_PI;
         orient = identity;
         break;
     case 0:
@@ -122,8 +123,8 @@ conic *copy_conic(conic **address)
         break;
     case 'e':
     case 'h':
-        rd = create_conic(s->type == 'e' ? 204 : 206, v, s->theta, s->hmajor, s->hminor,
-                          s->start_angle, s->end_angle, o);
+        rd = create_conic(s->type == 'e' ? 204 : 206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle,
+                          o);
         break;
     case 'p':
         rd = create_conic(208, v, s->theta, s->hmajor, s->start_angle, s->end_angle, o);

@@ -9,6 +9,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
 #include "gco/records/record_vectors.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -18,7 +19,6 @@ namespace {
 
 const double k_plane_tol = 1e-6;
 const double k_quadric_tol = 1e-7;
-const double k_quarter_pi = 0.7853981633974483;
 
 void set_vector(double v[3], double x, double y, double z)
 {
@@ -141,7 +141,8 @@ int fill_quadric_frame(quadric_mode_kind kind, const quadric_frame &f, va_list a
     return orthonormalise(f);
 }
 
-template <typename Q> Q *alloc_quadric(int type, const char *name)
+template <typename Q>
+Q *alloc_quadric(int type, const char *name)
 {
     Q *q = static_cast<Q *>(calloc(1, sizeof(Q)));
     if (!q) {
@@ -152,12 +153,14 @@ template <typename Q> Q *alloc_quadric(int type, const char *name)
     return q;
 }
 
-template <typename Q> quadric_frame frame_of(Q *q)
+template <typename Q>
+quadric_frame frame_of(Q *q)
 {
     return quadric_frame{q->centre_point, q->reference_axis, q->centre_vector};
 }
 
-template <typename Q> void free_quadric(Q **address, const char *name)
+template <typename Q>
+void free_quadric(Q **address, const char *name)
 {
     if (!address || !*address) {
         gco_error(GCO_BAD_OBJECT_TYPE, name);
@@ -287,7 +290,7 @@ cone *create_cone(int mode, ...)
     va_start(ap, mode);
     if (kind == QUADRIC_DEFAULT) {
         q->radius = 1.0;
-        q->cone_angle = k_quarter_pi;
+        q->cone_angle = QX_PI / 4;
     } else if (kind != QUADRIC_BAD) {
         q->radius = va_arg(ap, double);
         q->cone_angle = va_arg(ap, double);
@@ -369,8 +372,7 @@ cone *copy_cone(cone **address)
     cone *q = nullptr;
     if (address && *address) {
         const cone *s = *address;
-        q = create_cone(3100, s->radius, s->cone_angle, s->centre_point, s->reference_axis,
-                        s->centre_vector);
+        q = create_cone(3100, s->radius, s->cone_angle, s->centre_point, s->reference_axis, s->centre_vector);
     }
     if (!q)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_cone");
@@ -394,18 +396,29 @@ torus *copy_torus(torus **address)
     torus *q = nullptr;
     if (address && *address) {
         const torus *s = *address;
-        q = create_torus(3300, s->major_radius, s->minor_radius, s->centre_point,
-                         s->reference_axis, s->centre_vector);
+        q = create_torus(3300, s->major_radius, s->minor_radius, s->centre_point, s->reference_axis, s->centre_vector);
     }
     if (!q)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_torus");
     return q;
 }
 
-void free_cylinder(cylinder **address) { free_quadric(address, "free_cylinder"); }
-void free_cone(cone **address) { free_quadric(address, "free_cone"); }
-void free_sphere(sphere **address) { free_quadric(address, "free_sphere"); }
-void free_torus(torus **address) { free_quadric(address, "free_torus"); }
+void free_cylinder(cylinder **address)
+{
+    free_quadric(address, "free_cylinder");
+}
+void free_cone(cone **address)
+{
+    free_quadric(address, "free_cone");
+}
+void free_sphere(sphere **address)
+{
+    free_quadric(address, "free_sphere");
+}
+void free_torus(torus **address)
+{
+    free_quadric(address, "free_torus");
+}
 
 void print_cylinder(const cylinder *q)
 {

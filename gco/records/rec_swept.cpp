@@ -11,13 +11,12 @@
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
 #include "gco/records/surface_caches.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdarg>
 #include <cstdlib>
 
 namespace {
-
-const double k_two_pi = 6.283185307179586;
 
 bool is_generator_type(int type)
 {
@@ -77,7 +76,8 @@ generator *copy_held(generator *const *address)
     return create_generator(1200, static_cast<int>(g->type), &g->curve);
 }
 
-template <typename R> R *alloc_record(int type, const char *name)
+template <typename R>
+R *alloc_record(int type, const char *name)
 {
     R *r = static_cast<R *>(calloc(1, sizeof(R)));
     if (!r)
@@ -233,8 +233,7 @@ tcylinder *copy_tcylinder(tcylinder **address)
     if (!s->directrix || !s->generator)
         return create_tcylinder(0);
     tcylinder *t = create_tcylinder(1100, s->low_bound, s->high_bound, static_cast<int>(s->directrix->type),
-                                    &s->directrix->curve, static_cast<int>(s->generator->type),
-                                    &s->generator->curve);
+                                    &s->directrix->curve, static_cast<int>(s->generator->type), &s->generator->curve);
     if (check_gco_record(TCYLINDER, &t) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_tcylinder");
     return t;
@@ -281,7 +280,7 @@ srevolution *create_srevolution(int mode, ...)
         return s;
     if (m == -1) {
         s->axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 304);
-        s->end_angle = k_two_pi;
+        s->end_angle = QX_TWO_PI;
         s->generator = line_generator(0, 0, 0, 1, 1, 1);
     } else if (m == 1300) {
         va_list ap;
@@ -401,8 +400,8 @@ rsurface *copy_rsurface(rsurface **address)
     rsurface *s = *address;
     if (!s->corners || !s->curves)
         return create_rsurface(0);
-    rsurface *c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners, &s->curves[0],
-                                  &s->curves[1]);
+    rsurface *c =
+        create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners, &s->curves[0], &s->curves[1]);
     if (check_gco_record(RSURFACE, &c) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_rsurface");
     return c;

@@ -12,6 +12,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <utility>
@@ -305,7 +306,7 @@ int calc_face_edge_angles(gco_data *entries, int num_ents, int face_id, double t
         double a = 0.0;
         int wedge = 0;
         angles[i] = F->edgeptr[i] < 1 || calc_face_edge_angle(entries, num_ents, face_id, i, tol, &a, &wedge) != 0
-                        ? 6.283185307179586
+                        ? QX_TWO_PI
                         : a;
     }
     return 0;

@@ -20,8 +20,7 @@ namespace {
 
 int live_type(const gco_data *entries, int count, int id)
 {
-    if (id < 0 || id >= count || entries[id].he_id < 0 || !entries[id].header ||
-        !entries[id].entity)
+    if (id < 0 || id >= count || entries[id].he_id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
     return entries[id].header->entity_type;
 }
@@ -87,7 +86,7 @@ int prepare_brep_curves_for_ps(gco_data *entries, int *count)
     if (!entries || !count)
         return 0;
     const int n = *count;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 1e-5 / uf;
     for (int i = 0; i < n; i++) {
         const int t = live_type(entries, n, i);

@@ -8,10 +8,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_degrees = 180.0 / M_PI;
 
 double draw_angle_of(const view *v)
 {
@@ -21,7 +20,7 @@ double draw_angle_of(const view *v)
 // An angle in degrees turned by a (radians), less 360 once above 360.
 double turned_degrees(double deg, double a)
 {
-    deg += a * k_degrees;
+    deg += a * QX_DEGREES_PER_RADIAN;
     if (deg > 360.0)
         deg -= 360.0;
     return deg;
@@ -59,10 +58,17 @@ void move_graphics(const view *v, dim2_graphics **graphics, int n, const char *o
             c.radius *= v->scale.x;
             break;
         }
-        case DIM2_CONIC: progress_warning("Warning %s conic not moved to drawing\n", owner); break;
-        case DIM2_PCURVE: progress_warning("Warning %s pcurve not moved to drawing\n", owner); break;
-        case DIM2_FSOL: progress_warning("Warning %s fsol not moved to drawing\n", owner); break;
-        default: break;
+        case DIM2_CONIC:
+            progress_warning("Warning %s conic not moved to drawing\n", owner);
+            break;
+        case DIM2_PCURVE:
+            progress_warning("Warning %s pcurve not moved to drawing\n", owner);
+            break;
+        case DIM2_FSOL:
+            progress_warning("Warning %s fsol not moved to drawing\n", owner);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -99,8 +105,8 @@ int move_dimension_to_drawing(gco_data *entries, int count, int index)
 {
     const view *v = nullptr;
     int number = -1;
-    const int rc = begin_view_move(entries, count, index, DIMENSION2,
-                                   "Error in finding drawing for dimension\n", 1, &v, &number);
+    const int rc =
+        begin_view_move(entries, count, index, DIMENSION2, "Error in finding drawing for dimension\n", 1, &v, &number);
     if (rc <= 0)
         return rc;
     dimension2 *d = static_cast<dimension2 *>(entries[index].entity);
@@ -126,8 +132,8 @@ int move_x_hatch_to_drawing(gco_data *entries, int count, int index)
 {
     const view *v = nullptr;
     int number = -1;
-    const int rc = begin_view_move(entries, count, index, X_HATCH,
-                                   "Error in finding drawing for cross hatch\n", 2, &v, &number);
+    const int rc =
+        begin_view_move(entries, count, index, X_HATCH, "Error in finding drawing for cross hatch\n", 2, &v, &number);
     if (rc <= 0)
         return rc;
     xhatch *x = static_cast<xhatch *>(entries[index].entity);

@@ -23,10 +23,9 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_two_pi = 6.283185307179586;
 
 int surface_type_of(gco_data *entries, const face *f)
 {
@@ -53,7 +52,8 @@ bool swept_over_parabola(gco_data *entries, const face *f)
 }
 
 // The u,v curves of the face, every present one.
-template <typename F> void each_edge_curve(face *f, F fn)
+template <typename F>
+void each_edge_curve(face *f, F fn)
 {
     int slots = face_entry_count(f);
     for (int k = 0; k < slots && f->edgecurve; k++)
@@ -80,9 +80,9 @@ void mirror_face_v(face *f)
     each_edge_curve(f, [&](pcurve *pc, int) { widen_range(pc, 1, &low, &high); });
     if (!(low <= high))
         return;
-    double turns = std::ceil((std::fmin(low, 0.0) - 1e-9 + high) / k_two_pi);
+    double turns = std::ceil((std::fmin(low, 0.0) - 1e-9 + high) / QX_TWO_PI);
     each_edge_curve(f, [&](pcurve *pc, int) {
-        pc->origin[1] = -pc->origin[1] + turns * k_two_pi;
+        pc->origin[1] = -pc->origin[1] + turns * QX_TWO_PI;
         for (int i = 0; i < pc->npoints && pc->points; i++)
             pc->points[GCO_POLE_SIZE * i + 1] = -pc->points[GCO_POLE_SIZE * i + 1];
         free_pcurve_cache(&pc->cache);
@@ -149,8 +149,7 @@ int scale_face_edge_curves(face *f, double a, double b)
     return 0;
 }
 
-int transform_face(gco_data *entries, int index, const double m[12], const double R[12], double s,
-                   double det)
+int transform_face(gco_data *entries, int index, const double m[12], const double R[12], double s, double det)
 {
     (void)m;
     (void)R;
@@ -252,8 +251,7 @@ int collect_brep_geometry_ids(gco_data *entries, int solid, int **list, int *cou
             ids.pop_back();
     };
     for (int fid : solid_face_ids(b)) {
-        if (fid < 0 || !entries[fid].header || entries[fid].header->entity_type != FACE ||
-            !entries[fid].entity)
+        if (fid < 0 || !entries[fid].header || entries[fid].header->entity_type != FACE || !entries[fid].entity)
             continue;
         const face *f = static_cast<const face *>(entries[fid].entity);
         add(f->surfid);
@@ -262,8 +260,7 @@ int collect_brep_geometry_ids(gco_data *entries, int solid, int **list, int *cou
             int e = f->edgeptr[k];
             if (e < 0) {
                 add(-e);
-            } else if (e > 0 && entries[e].header && entries[e].header->entity_type == EDGE &&
-                       entries[e].entity) {
+            } else if (e > 0 && entries[e].header && entries[e].header->entity_type == EDGE && entries[e].entity) {
                 const edge *ed = static_cast<const edge *>(entries[e].entity);
                 add(ed->curvid);
                 add(ed->vertid[0]);
@@ -316,8 +313,8 @@ int transform_brep_solid(gco_data *entries, int bound, const double m[12], int s
     return unsupported ? -1 : sum;
 }
 
-int transform_brep_solid_entities(gco_data *entries, int solid, const double m[12],
-                                  const double R[12], double s, double det)
+int transform_brep_solid_entities(gco_data *entries, int solid, const double m[12], const double R[12], double s,
+                                  double det)
 {
     const brep *b = solid_record(entries, solid);
     if (!b)

@@ -14,21 +14,20 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 enum { ATTR_DIM_EXTENTS = 444445 };
 
-const double k_pi = 3.14159265358979323846;
-
 double to_degrees(double radians)
 {
-    return radians * 180.0 / k_pi;
+    return radians * 180.0 / QX_PI;
 }
 
 double to_radians(double degrees)
 {
-    return degrees * k_pi / 180.0;
+    return degrees * QX_PI / 180.0;
 }
 
 // (x, y, 0) turned by R; z dropped.
@@ -63,12 +62,10 @@ bool make_graphic_curve(const dim2_graphics *g, int index, int item, gco_data *t
     case DIM2_CONIC:
     case DIM2_PCURVE:
     case DIM2_FSOL:
-        progress_error("ERROR: Unsupported dim2 (%d) PMI graphics type %d (type=%d)\n", index, item,
-                       g->sub_type);
+        progress_error("ERROR: Unsupported dim2 (%d) PMI graphics type %d (type=%d)\n", index, item, g->sub_type);
         return false;
     default:
-        progress_error("ERROR: Unknown dim2 (%d) graphics type %d (type=%d)\n", index, item,
-                       g->sub_type);
+        progress_error("ERROR: Unknown dim2 (%d) graphics type %d (type=%d)\n", index, item, g->sub_type);
         return false;
     }
 }
@@ -160,8 +157,7 @@ int rotate_dim2_graphics(dimension2 *dim2, int first, double angle)
             break;
         }
         default:
-            progress_error("INFO : Unsupported dim2 graphics sub_type (%d) for rotation\n",
-                           g->sub_type);
+            progress_error("INFO : Unsupported dim2 graphics sub_type (%d) for rotation\n", g->sub_type);
             break;
         }
     }
@@ -189,8 +185,7 @@ int calc_dim2_graphic_centroid(gco_data *entries, int index, double point[3])
         double m = c->start_angle + delta / 2.0;
         // The centroid of a circular arc lies 2 r sin(delta/2) / delta from
         // its centre; a vanishing span leaves the arc's mid-point (d -> r).
-        double d = std::fabs(delta) < 1e-12 ? c->hmajor
-                                            : 2.0 * c->hmajor * std::sin(delta / 2.0) / delta;
+        double d = std::fabs(delta) < 1e-12 ? c->hmajor : 2.0 * c->hmajor * std::sin(delta / 2.0) / delta;
         point[0] = c->vertex.x + d * std::cos(m);
         point[1] = c->vertex.y + d * std::sin(m);
         point[2] = c->vertex.z;
@@ -273,8 +268,7 @@ int put_dim_extents_attr(gco_data *entries, int index, const double values[8])
     for (int i = 0; list && list->items && i < list->count; i++)
         if (list->items[i].code == ATTR_DIM_EXTENTS && list->items[i].type == 'd')
             return set_attribute_double_values(entries, index, i, 8, values);
-    if (add_double_arr_attribute_k_u(entries, index, ATTR_DIM_EXTENTS, "QX_ATTR_DIM_EXTENTS", 8,
-                                     values, 'k') != 0) {
+    if (add_double_arr_attribute_k_u(entries, index, ATTR_DIM_EXTENTS, "QX_ATTR_DIM_EXTENTS", 8, values, 'k') != 0) {
         progress_error("Error: in malloc/realloc for QX_ATTR_DIM_EXTENTS attr\n");
         return -1;
     }

@@ -18,12 +18,11 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "gco/transforms/transform_math.h"
 #include "gco/transforms/transforms_pending.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 enum { ATTR_SEMANTIC_PMI = 30311, ATTR_DIM_EXTENTS = 444445 };
-
-const double k_two_pi = 6.283185307179586;
 
 double scale_of(const double m[12])
 {
@@ -47,8 +46,8 @@ void move_text_origin_2d(const double m[12], Gco_char_block2 *b)
     drawing_point(m, &p);
     b->origin[0] = p.x;
     b->origin[1] = p.y;
-    if (b->params.base_angle > k_two_pi)
-        b->params.base_angle -= k_two_pi;
+    if (b->params.base_angle > QX_TWO_PI)
+        b->params.base_angle -= QX_TWO_PI;
 }
 
 // Sizes of the sub-texts times s; absolute sub-texts follow their block.
@@ -188,15 +187,14 @@ void move_dim2_fsol(const AnnotationFrame &f, double s, fsol *rd)
         p[1] = q.y;
         p[2] = 0.0;
         if (show)
-            progress_debug("Fsol pt[%d] (transformed = (%f %f %f [%f])\n", i, p[0], p[1],
-                           stored_z, p[2]);
+            progress_debug("Fsol pt[%d] (transformed = (%f %f %f [%f])\n", i, p[0], p[1], stored_z, p[2]);
     }
 }
 
-template <typename T> T **entry_record(gco_data *entries, int id, int type)
+template <typename T>
+T **entry_record(gco_data *entries, int id, int type)
 {
-    if (id < 0 || !entries[id].header || entries[id].header->entity_type != type ||
-        !entries[id].entity)
+    if (id < 0 || !entries[id].header || entries[id].header->entity_type != type || !entries[id].entity)
         return nullptr;
     return reinterpret_cast<T **>(&entries[id].entity);
 }
@@ -328,8 +326,7 @@ double transform_symbol_angle(const double m[12], double angle)
     return rotate_angle_deg(m, angle);
 }
 
-int transform_text_frame(const double m[12], double origin[3], double orient[3][3],
-                         double divisor)
+int transform_text_frame(const double m[12], double origin[3], double orient[3][3], double divisor)
 {
     double w[3];
     for (int i = 0; i < 3; i++)
@@ -393,7 +390,7 @@ int transform_x_hatch(const double m[12], gco_data *entry)
     double d[3] = {std::cos(h->angle), std::sin(h->angle), 0.0};
     xf_times_m(d, m);
     if (d[0] != 0.0 || d[1] != 0.0)
-        h->angle += std::remainder(std::atan2(d[1], d[0]) - h->angle, k_two_pi);
+        h->angle += std::remainder(std::atan2(d[1], d[0]) - h->angle, QX_TWO_PI);
     move_plane_graphics(m, h->graphics, h->ngraphics, s);
     for (int i = 0; i < h->nlines && h->lines; i++)
         if (h->lines[i]) {

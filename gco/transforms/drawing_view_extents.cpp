@@ -51,8 +51,7 @@ bool marked(const gco_data *e)
 
 bool counts_in_realms(const gco_data *e, int skip_marked)
 {
-    return e->he_id >= 0 && e->header && e->header->usage != 'g' && e->entity &&
-           !(skip_marked && marked(e));
+    return e->he_id >= 0 && e->header && e->header->usage != 'g' && e->entity && !(skip_marked && marked(e));
 }
 
 // The box of one entry by its kind; false for kinds without one.
@@ -67,17 +66,36 @@ bool widen_by_entry(gco_data *entries, int count, int i, int skip_marked, double
     case PSURFACE:
     case FCETSOL:
         return calc_simple_entity_extents(e, box) != 0;
-    case TEXT: calc_text_extents(e, box); return true;
-    case FACE: calc_face_extents(entries, count, i, box); return true;
+    case TEXT:
+        calc_text_extents(e, box);
+        return true;
+    case FACE:
+        calc_face_extents(entries, count, i, box);
+        return true;
     case BREPSOL:
-    case OPENSOL: calc_brep_extents_in(entries, count, i, box); return true;
-    case DIMENSION2: calc_dimension2_extents(e, box); return true;
-    case X_HATCH: calc_xhatch_extents(e, box); return true;
-    case CST: calc_cst_extents(e, box); return true;
-    case COMP_CRV: calc_comp_crv_extents(entries, count, i, box); return true;
-    case GROUP: calc_detail_extents(entries, count, i, skip_marked, box); return true;
-    case FSOL2: calc_fsol2_extents(e, box); return true;
-    default: return false;
+    case OPENSOL:
+        calc_brep_extents_in(entries, count, i, box);
+        return true;
+    case DIMENSION2:
+        calc_dimension2_extents(e, box);
+        return true;
+    case X_HATCH:
+        calc_xhatch_extents(e, box);
+        return true;
+    case CST:
+        calc_cst_extents(e, box);
+        return true;
+    case COMP_CRV:
+        calc_comp_crv_extents(entries, count, i, box);
+        return true;
+    case GROUP:
+        calc_detail_extents(entries, count, i, skip_marked, box);
+        return true;
+    case FSOL2:
+        calc_fsol2_extents(e, box);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -126,10 +144,17 @@ struct RealmIndex {
                 moved[moved_from[i]].add_entry(entries, count, i, 0);
             RealmBox *r = nullptr;
             switch (e->header->realm) {
-            case 'm': r = &model; break;
-            case 'v': r = &views[e->header->realm_id]; break;
-            case 'd': r = &drawings[e->header->realm_id]; break;
-            default: break;
+            case 'm':
+                r = &model;
+                break;
+            case 'v':
+                r = &views[e->header->realm_id];
+                break;
+            case 'd':
+                r = &drawings[e->header->realm_id];
+                break;
+            default:
+                break;
             }
             if (r)
                 r->add_entry(entries, count, i, 0);
@@ -174,11 +199,10 @@ struct RealmIndex {
 // rectangle, or one that spans the whole model space either way.
 bool boundary_undetermined(const view *v)
 {
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double huge = DBL_MAX / uf;
     const sheet_point &lo = v->extents.min_extent, &hi = v->extents.max_extent;
-    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
-        !std::isfinite(hi.y))
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))
         return true;
     if (lo.x > hi.x || lo.y > hi.y)
         return true;
@@ -197,8 +221,7 @@ void box_on_drawing(const view *v, const double box[6], double out[4])
     const double r = 0.5 * std::sqrt(d2);
     double p[3];
     for (int i = 0; i < 3; i++)
-        p[i] = v->model_to_draw[i][0] * c[0] + v->model_to_draw[i][1] * c[1] +
-               v->model_to_draw[i][2] * c[2];
+        p[i] = v->model_to_draw[i][0] * c[0] + v->model_to_draw[i][1] * c[1] + v->model_to_draw[i][2] * c[2];
     out[0] = (p[0] - r) * v->scale.x + v->model_origin.x;
     out[1] = (p[1] - r) * v->scale.x + v->model_origin.y;
     out[2] = (p[0] + r) * v->scale.x + v->model_origin.x;
@@ -215,12 +238,10 @@ bool model_seen_in_view(const gco_data *v, const std::vector<int> &model_entries
 
 bool live_view(const gco_data *e)
 {
-    return e->he_id >= 0 && e->header && e->header->entity_type == VIEW && e->entity &&
-           e->header->usage != 'g';
+    return e->he_id >= 0 && e->header && e->header->entity_type == VIEW && e->entity && e->header->usage != 'g';
 }
 
-void fit_views(gco_data *entries, int count, const RealmIndex &realms,
-               std::vector<char> &undetermined)
+void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vector<char> &undetermined)
 {
     double model_box[6];
     RealmIndex::result(&realms.model, model_box);
@@ -247,8 +268,7 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms,
         if (!seen && !has_own && !has_carried) {
             if (undetermined[i]) {
                 e->he_id = GCO_ID_FREE;
-                progress_warning("Warning - View %d - %s removed from drawing\n", i,
-                                 v->name ? v->name : "");
+                progress_warning("Warning - View %d - %s removed from drawing\n", i, v->name ? v->name : "");
                 progress_warning("          as it contains no model or view entities\n");
                 progress_warning("          and its boundaries cannot be determined.\n");
             }
@@ -310,8 +330,7 @@ void fit_drawings(gco_data *entries, int count, const RealmIndex &realms)
 {
     std::unordered_map<int, std::vector<int>> views_by_he_id;
     for (int i = 0; i < count; i++)
-        if (entries[i].he_id >= 0 && entries[i].header &&
-            entries[i].header->entity_type == VIEW && entries[i].entity)
+        if (entries[i].he_id >= 0 && entries[i].header && entries[i].header->entity_type == VIEW && entries[i].entity)
             views_by_he_id[entries[i].he_id].push_back(i);
     for (int i = 0; i < count; i++) {
         gco_data *e = &entries[i];
@@ -324,8 +343,7 @@ void fit_drawings(gco_data *entries, int count, const RealmIndex &realms)
             const int id = d->view_ids[k];
             const view *found = nullptr;
             auto it = views_by_he_id.find(id);
-            for (size_t j = 0; it != views_by_he_id.end() && j < it->second.size() && !found;
-                 j++) {
+            for (size_t j = 0; it != views_by_he_id.end() && j < it->second.size() && !found; j++) {
                 const view *v = static_cast<const view *>(entries[it->second[j]].entity);
                 if (v->drawing_id == e->he_id)
                     found = v;
@@ -355,8 +373,8 @@ void fit_drawings(gco_data *entries, int count, const RealmIndex &realms)
 
 }  // namespace
 
-double calc_realm_extents(gco_data *entries, int first, int end, char realm, int realm_id,
-                          int skip_marked, double box[6])
+double calc_realm_extents(gco_data *entries, int first, int end, char realm, int realm_id, int skip_marked,
+                          double box[6])
 {
     RealmBox r;
     for (int i = first < 0 ? 0 : first; entries && i < end; i++) {
@@ -371,8 +389,7 @@ double calc_realm_extents(gco_data *entries, int first, int end, char realm, int
     return box[0];
 }
 
-double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id,
-                              double box[6])
+double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id, double box[6])
 {
     return calc_realm_extents(entries, 0, count, realm, realm_id, 0, box);
 }

@@ -15,13 +15,13 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_entity.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
 bool live_record(const gco_data *e, int type)
 {
-    return e->he_id >= 0 && e->header && e->entity &&
-           (type < 0 || e->header->entity_type == type);
+    return e->he_id >= 0 && e->header && e->entity && (type < 0 || e->header->entity_type == type);
 }
 
 void shift_view(view *v, double dx, double dy)
@@ -92,9 +92,10 @@ int reset_drawing_origin(gco_block *block, const double origin[2])
                 if (type == VIEW) {
                     shift_view(static_cast<view *>(entries[i].entity), dx, dy);
                 } else if (transform_entity_by_matrix(entries, i, move) != 0) {
-                    progress_error("Error in transformation for id %d (type %d) to reset drawing "
-                                   "origin (dwg id %d)\n",
-                                   i, type, d);
+                    progress_error(
+                        "Error in transformation for id %d (type %d) to reset drawing "
+                        "origin (dwg id %d)\n",
+                        i, type, d);
                     failures++;
                 }
             }
@@ -136,8 +137,8 @@ int map_model_point_to_drawing(gco_data *entries, int count, int view_number, do
         return -1;
     double q[3];
     for (int r = 0; r < 3; r++)
-        q[r] = v->model_to_draw[r][0] * point[0] + v->model_to_draw[r][1] * point[1] +
-               v->model_to_draw[r][2] * point[2];
+        q[r] =
+            v->model_to_draw[r][0] * point[0] + v->model_to_draw[r][1] * point[1] + v->model_to_draw[r][2] * point[2];
     point[0] = q[0] * v->scale.x + v->model_origin.x;
     point[1] = q[1] * v->scale.x + v->model_origin.y;
     point[2] = q[2];
@@ -155,11 +156,9 @@ void map_view_point_to_drawing(const view *v, int text, double *x, double *y)
     *y = u * sin(a) + w * cos(a) + ty;
 }
 
-int locate_view_drawing(gco_data *entries, int count, int index, int kind, const view **v,
-                        int *number)
+int locate_view_drawing(gco_data *entries, int count, int index, int kind, const view **v, int *number)
 {
-    static const char *const view_errors[3] = {"Error locating text view \n",
-                                               "Error locating dimension view \n",
+    static const char *const view_errors[3] = {"Error locating text view \n", "Error locating dimension view \n",
                                                "Error locating cross hatch view \n"};
     static const char *const debug_words[3] = {"text", "dim2", "xhatch"};
     static const char *const drawing_errors[3] = {"Error in finding drawing for text\n",
@@ -176,8 +175,8 @@ int locate_view_drawing(gco_data *entries, int count, int index, int kind, const
     if ((*v)->draw_data != 1) {
         progress_warning("Warning - No draw_data for view (gco id %d)\n", vi);
         if (getenv("QXL_DEBUG")) {
-            progress_debug("          Moving %s (he_id %d) to drawing id (%d)\n", debug_words[k],
-                           e->he_id, (*v)->drawing_id);
+            progress_debug("          Moving %s (he_id %d) to drawing id (%d)\n", debug_words[k], e->he_id,
+                           (*v)->drawing_id);
             progress_debug("          - assuming zero draw angle and view model_origin\n");
         }
     }
@@ -194,17 +193,17 @@ int locate_view_drawing(gco_data *entries, int count, int index, int kind, const
 double drawing_base_angle(double a, double b)
 {
     b += a;
-    if (b > 2 * M_PI)
-        b -= 2 * M_PI;
-    if (std::fabs(b - M_PI) < 0.01)
+    if (b > 2 * QX_PI)
+        b -= 2 * QX_PI;
+    if (std::fabs(b - QX_PI) < 0.01)
         b = 0.0;
-    if (std::fabs(b - 1.5 * M_PI) < 0.01)
-        b = 0.5 * M_PI;
+    if (std::fabs(b - 1.5 * QX_PI) < 0.01)
+        b = 0.5 * QX_PI;
     return b;
 }
 
-int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type,
-                    int kind, const view **v, int *number)
+int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type, int kind, const view **v,
+                    int *number)
 {
     if (!entries || index < 0 || index >= count)
         return -1;
@@ -226,13 +225,11 @@ int move_text_to_drawing(gco_data *entries, int count, int index)
 {
     const view *v = nullptr;
     int number = -1;
-    const int rc = begin_view_move(entries, count, index, TEXT,
-                                   "Error GCO object is not a text \n", 0, &v, &number);
+    const int rc = begin_view_move(entries, count, index, TEXT, "Error GCO object is not a text \n", 0, &v, &number);
     if (rc <= 0)
         return rc;
     text *t = static_cast<text *>(entries[index].entity);
     map_view_point_to_drawing(v, 1, &t->origin.x, &t->origin.y);
-    t->params.base_angle =
-        drawing_base_angle(v->draw_data == 1 ? v->draw_angle : 0.0, t->params.base_angle);
+    t->params.base_angle = drawing_base_angle(v->draw_data == 1 ? v->draw_angle : 0.0, t->params.base_angle);
     return 0;
 }

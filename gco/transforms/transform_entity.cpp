@@ -40,10 +40,9 @@
 #include "gco/transforms/surface_transformers.h"
 #include "gco/transforms/transform_math.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 namespace {
-
-const double k_pi = 3.141592653589793;
 
 // Composite curves and primitives hold other entities by id; a chain
 // deeper than any model builds is taken as an entity that holds itself.
@@ -60,7 +59,8 @@ struct Xform {
     double det;
 };
 
-template <typename T> T **slot(gco_data *e)
+template <typename T>
+T **slot(gco_data *e)
 {
     return reinterpret_cast<T **>(&e->entity);
 }
@@ -143,8 +143,8 @@ int move_drawing_text(text *t, const Xform &x)
     double angle = 0.0;
     util_matrix_z_rotation_angle(x.R, &angle);
     t->params.base_angle -= angle;
-    if (t->params.base_angle > k_pi)
-        t->params.base_angle -= k_pi;
+    if (t->params.base_angle > QX_PI)
+        t->params.base_angle -= QX_PI;
     return 0;
 }
 
@@ -152,8 +152,8 @@ int move_drawing_text(text *t, const Xform &x)
 int move_mprops(gco_data *entries, int index, const Xform &x, bool solid)
 {
     double values[5];
-    int found = solid ? get_solid_mprops_attribute(entries, index, values)
-                      : get_mprops_attribute(entries, index, values);
+    int found =
+        solid ? get_solid_mprops_attribute(entries, index, values) : get_mprops_attribute(entries, index, values);
     if (found != 0)
         return 0;
     transform_mprops(values, x.m, x.s);
@@ -205,8 +205,7 @@ int move_comp_crv_members(gco_data *entries, int index, const Xform &x, int dept
     int sum = 0;
     for (int id : ids) {
         if (id < 0) {
-            progress_error("Error: composite curve gco id %d names member %d - not transformed\n",
-                           index, id);
+            progress_error("Error: composite curve gco id %d names member %d - not transformed\n", index, id);
             sum -= 1;
             continue;
         }
@@ -416,9 +415,10 @@ int dispatch_full(gco_data *entries, int index, const Xform &x, int depth)
         visit_marks.marks[index] = 1;
     }
     if (depth > k_max_depth) {
-        progress_error("Error: gco id %d is reached through more than %d entities - a chain that "
-                       "holds itself is not transformed\n",
-                       index, k_max_depth);
+        progress_error(
+            "Error: gco id %d is reached through more than %d entities - a chain that "
+            "holds itself is not transformed\n",
+            index, k_max_depth);
         return -1;
     }
     bool refused = false;
@@ -526,8 +526,7 @@ int transform_entity_by_matrix(gco_data *entries, int index, const double m[12])
     return dispatch_full(entries, index, x, 0);
 }
 
-int transform_gco_entity(gco_data *entries, int index, const double m[12], const double R[12],
-                         double s, double det)
+int transform_gco_entity(gco_data *entries, int index, const double m[12], const double R[12], double s, double det)
 {
     Xform x;
     if (!entries || index < 0 || !make_xform(m, R, s, det, &x))
@@ -535,12 +534,10 @@ int transform_gco_entity(gco_data *entries, int index, const double m[12], const
     return dispatch_full(entries, index, x, 0);
 }
 
-int transform_comp_crv(gco_data *entries, int index, const double m[12], const double R[12],
-                       double s, double det)
+int transform_comp_crv(gco_data *entries, int index, const double m[12], const double R[12], double s, double det)
 {
     Xform x;
-    if (!entries || index < 0 || !entries[index].header || !entries[index].entity ||
-        !make_xform(m, R, s, det, &x))
+    if (!entries || index < 0 || !entries[index].header || !entries[index].entity || !make_xform(m, R, s, det, &x))
         return -1;
     return move_comp_crv_members(entries, index, x, 0);
 }

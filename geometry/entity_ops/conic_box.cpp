@@ -8,6 +8,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void widen(const double *p, double box[6])
 // extreme more than once.
 void add_turns(double t, double s, double e, double *list, int *n, int room)
 {
-    const double turn = 2.0 * M_PI;
+    const double turn = 2.0 * QX_PI;
     for (int m = -3; m <= 3 && *n < room; m++) {
         double c = t + m * turn;
         if (c > s && c < e)
@@ -55,7 +56,7 @@ int ellipse_angles(const conic *c, double s, double e, double *list)
             continue;  // the conic's plane is square to this axis
         double t = atan2(B, A);
         add_turns(t, s, e, list, &n, 44);
-        add_turns(t + M_PI, s, e, list, &n, 44);
+        add_turns(t + QX_PI, s, e, list, &n, 44);
     }
     return n;
 }

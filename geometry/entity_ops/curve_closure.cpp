@@ -7,12 +7,11 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 6.283185307179586;
 
 // 1 when a and b differ by more than tau in some coordinate.
 int apart(const double *a, const double *b, double tau)
@@ -29,8 +28,8 @@ void check_conic_closed(const conic *c, int *closed, double range[2])
 {
     range[0] = c->start_angle;
     range[1] = c->end_angle;
-    *closed = (c->type == 'a' || c->type == 'e') &&
-              std::fabs(std::fabs(c->end_angle - c->start_angle) - kTwoPi) < 1e-5;
+    *closed =
+        (c->type == 'a' || c->type == 'e') && std::fabs(std::fabs(c->end_angle - c->start_angle) - QX_TWO_PI) < 1e-5;
 }
 
 int check_pcurve_closed(pcurve *pc, int *closed, double range[2])

@@ -13,15 +13,13 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/shared_types.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Segments of a conic for the fitted forms: arcs, ellipses and hyperbolas
 // by the largest sweep a segment may take (factor times pi), parabolas
@@ -35,7 +33,7 @@ int conic_segments(const conic *c, double factor)
     case 'a':
     case 'e':
     case 'h':
-        n = std::trunc((e - s) / (factor * kPi) + 1.0);
+        n = std::trunc((e - s) / (factor * QX_PI) + 1.0);
         break;
     case 'p':
         n = (s * e < 0.0) ? 2 : 1;
@@ -57,8 +55,7 @@ int conic_segments(const conic *c, double factor)
 // knots 0, 1, ..., n - 1 (the store's string pcurve).
 int string_points_pcurve(const string *s, pcurve **out)
 {
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 || !s->sections[0].points)
         return -1;
     const int n = s->sections[0].npoints;
     std::vector<double> poles((size_t)4 * n), knots((size_t)n);
@@ -106,8 +103,7 @@ int copy_with_knots(const pcurve *pc, int as_nurbs, pcurve **out)
 
 double dist2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 // Centre and unit normal of an arc in model space.
@@ -126,10 +122,14 @@ namespace {
 const char *conic_word(const conic *c)
 {
     switch (c->type) {
-    case 'a': return "arc";
-    case 'e': return "ellipse";
-    case 'h': return "hyperbola";
-    default: return "parabola";
+    case 'a':
+        return "arc";
+    case 'e':
+        return "ellipse";
+    case 'h':
+        return "hyperbola";
+    default:
+        return "parabola";
     }
 }
 }  // namespace
@@ -231,7 +231,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         else if (D <= 6.283186) {
             n = 6;
             if (D > 6.283184)
-                end = start + kTwoPi;
+                end = start + QX_TWO_PI;
         } else
             return -1;
         // A range that is not positive has no segment either.
@@ -254,8 +254,8 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         }
     } else if (c->type == 'h') {
         const double a = c->hmajor, b = c->hminor, t0 = start, t1 = end;
-        const double k = std::floor((std::fabs(t0) + kPi / 2) / kPi);
-        if (std::fabs(t0) < k * kPi - 1.57079632 || std::fabs(t1) > k * kPi + 1.57079632)
+        const double k = std::floor((std::fabs(t0) + QX_PI / 2) / QX_PI);
+        if (std::fabs(t0) < k * QX_PI - 1.57079632 || std::fabs(t1) > k * QX_PI + 1.57079632)
             return -1;
         const double c0 = std::cos(t0), c1 = std::cos(t1);
         const double x0 = a / c0, y0 = b * std::tan(t0), x1 = a / c1, y1 = b * std::tan(t1);
@@ -275,7 +275,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
             const double ds = std::sin(t1) - std::sin(t0);
             q = 0.5 * w0 * w2 * ds * ds / (c0 * c1 * (1 - cc));
         } else {
-            q = w0 * w2 * (1 - (t1 - t0) / (kPi - 2 * t0)) * (1 - (t1 - t0) / (kPi - 2 * t1));
+            q = w0 * w2 * (1 - (t1 - t0) / (QX_PI - 2 * t0)) * (1 - (t1 - t0) / (QX_PI - 2 * t1));
         }
         if (q < 0.0) {
             progress_warning("CONIC_HYPERBOLA - warning hsq -ve value = %g \n", q);
@@ -298,8 +298,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
         double s1, s2, X1[3];
         if (util_intersect_lines_3d(E, E + 3, E + 6, E + 9, &s1, &s2, X1) != 1)
             return -1;
-        poles = {0, 0, 0, 1, X1[0] - E[0], X1[1] - E[1], X1[2] - E[2], 1,
-                 E[6] - E[0], E[7] - E[1], E[8] - E[2], 1};
+        poles = {0, 0, 0, 1, X1[0] - E[0], X1[1] - E[1], X1[2] - E[2], 1, E[6] - E[0], E[7] - E[1], E[8] - E[2], 1};
         for (int i = 0; i < 3; i++)
             origin[i] = E[i];
         knots = {start, start, end, end};
@@ -310,8 +309,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
     if (c->type == 'p' || c->type == 'h') {
         // Far from the model origin the poles are kept relative to the
         // start, so that their digits go to the shape.
-        if (std::fabs(origin[0]) > 1000 || std::fabs(origin[1]) > 1000 ||
-            std::fabs(origin[2]) > 1000) {
+        if (std::fabs(origin[0]) > 1000 || std::fabs(origin[1]) > 1000 || std::fabs(origin[2]) > 1000) {
             const double P0[3] = {poles[0], poles[1], poles[2]};
             for (int i = 0; i < npoints; i++)
                 for (int x = 0; x < 3; x++)
@@ -329,8 +327,7 @@ int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
                 poles[(size_t)4 * i + 3] = (w0 > 1e-6) ? poles[(size_t)4 * i + 3] / w0 : 1.0;
     }
     const double range[2] = {knots.front(), knots.back()};
-    *out = create_pcurve(702, 2, npoints, poles.data(), knots.data(), origin, 0, range, 0, 1, 0, 0,
-                         0);
+    *out = create_pcurve(702, 2, npoints, poles.data(), knots.data(), origin, 0, range, 0, 1, 0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -339,8 +336,7 @@ int convert_arc_to_pcurve(const conic *c, double tol, pcurve **out)
     if (!c || c->type != 'a')
         return -1;
     int degree = 0, segments = 0;
-    if (calc_arc_pcurve_segments(c->hmajor, c->end_angle - c->start_angle, tol, &degree,
-                                 &segments) != 0)
+    if (calc_arc_pcurve_segments(c->hmajor, c->end_angle - c->start_angle, tol, &degree, &segments) != 0)
         return -1;
     return build_arc_pcurve(c, degree, segments, out);
 }
@@ -370,7 +366,7 @@ int create_arc_from_3_points(const double p[9], conic **out)
     util_subtract_vectors(P2, C, Q);
     double end = std::atan2(util_dot_vector_point(Q, Y), util_dot_vector_point(Q, X));
     if (end < 0.0)
-        end += kTwoPi;
+        end += QX_TWO_PI;
     double local[3], M[9];
     if (util_make_orthonormal_axes(C, X, Y, local, M) != 0)
         return -1;
@@ -412,7 +408,7 @@ int convert_pcurve_to_arc(pcurve *pc, double tol, conic **out)
         }
     }
     if (closed)
-        arc->end_angle = arc->start_angle + kTwoPi;
+        arc->end_angle = arc->start_angle + QX_TWO_PI;
     const int k = (int)std::trunc(1 + (arc->end_angle - arc->start_angle) / 1.58);
     const int ns = 10 * k - 1;
     std::vector<double> params((size_t)ns), S((size_t)3 * ns);
@@ -426,8 +422,7 @@ int convert_pcurve_to_arc(pcurve *pc, double tol, conic **out)
         const double d[3] = {Q[0] - C[0], Q[1] - C[1], Q[2] - C[2]};
         // On the circle, and in its plane: a helix or a saddle curve can
         // keep its distance from the centre while leaving the plane.
-        if (std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t ||
-            std::fabs(util_dot_vector_point(d, N)) > t)
+        if (std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t || std::fabs(util_dot_vector_point(d, N)) > t)
             ok = 0;
     }
     if (ok && closed) {

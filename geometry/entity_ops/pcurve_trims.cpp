@@ -38,15 +38,15 @@ int outside_range()
 // the two poles of that end.
 bool remainder_long_enough(double left, double span, double leg)
 {
-    double u = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    double u = effective_units_factor(translator_options.units_factor);
     return left * leg * u > 0.001 * span;
 }
 
 // One cut of cut_pcurve_at_param on arrays with room for p more poles and
 // knots; sets *second to the requested value when a knot just inside the
 // kept side was taken instead of it.
-int cut_once(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim,
-             double t, int side, int *again, double *requested)
+int cut_once(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim, double t, int side,
+             int *again, double *requested)
 {
     const int N = *n + p - 1;
     const double tau = 1e-7 * (knots[N - 1] - knots[0]);
@@ -56,8 +56,7 @@ int cut_once(double *poles, int *n, int p, double *knots, int rational, double *
     for (int i = p; i < N - p && knots[i] < t + reach; i++) {
         const double k = knots[i];
         int snap = std::fabs(k - t) < tau;
-        if (!snap && ((side == 2 && t < k && k < t + 10.0 * tau) ||
-                      (side == 1 && t - 10.0 * tau < k && k < t))) {
+        if (!snap && ((side == 2 && t < k && k < t + 10.0 * tau) || (side == 1 && t - 10.0 * tau < k && k < t))) {
             snap = 1;
             *again = 1;
             *requested = t;
@@ -137,8 +136,7 @@ int apply_trim(pcurve **address, int from_zero)
     const int end_class = m > 1e-7 * R ? 1 : (m > 1e-10 * R && last_span > p * m ? 2 : 0);
     // A trim beyond the knot range would extrapolate the end spans; the
     // curve is refused instead and left as it is.
-    if (pc->trim_start < k0 - 1e-7 * R || pc->trim_end > kL + 1e-7 * R ||
-        !(pc->trim_end > pc->trim_start))
+    if (pc->trim_start < k0 - 1e-7 * R || pc->trim_end > kL + 1e-7 * R || !(pc->trim_end > pc->trim_start))
         return outside_range();
     if (start_class == 0 && end_class == 0) {
         if (from_zero)
@@ -149,13 +147,11 @@ int apply_trim(pcurve **address, int from_zero)
     if (start_class == 1 && pc->trim_start > kL - 1e-6 * R &&
         (pc->trim_start >= kL ||
          !remainder_long_enough(kL - pc->trim_start, last_span,
-                                dist(pc->points + (n - 2) * GCO_POLE_SIZE,
-                                              pc->points + (n - 1) * GCO_POLE_SIZE))))
+                                dist(pc->points + (n - 2) * GCO_POLE_SIZE, pc->points + (n - 1) * GCO_POLE_SIZE))))
         return extent_too_small(pc);
 
     const bool rational = pc->rational > 0;
-    std::vector<double> poles(3 * (size_t)(n + p)), weights((size_t)(n + p)),
-        knots((size_t)(count + p));
+    std::vector<double> poles(3 * (size_t)(n + p)), weights((size_t)(n + p)), knots((size_t)(count + p));
     for (int i = 0; i < n; i++) {
         for (int c = 0; c < 3; c++)
             poles[3 * i + c] = pc->points[i * GCO_POLE_SIZE + c];
@@ -164,8 +160,8 @@ int apply_trim(pcurve **address, int from_zero)
     std::copy(g, g + count, knots.begin());
     int nn = n;
     if (start_class == 1) {
-        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3,
-                                pc->trim_start, 2) != 0)
+        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3, pc->trim_start, 2) !=
+            0)
             return outside_range();
     } else if (start_class == 2) {
         const double d = pc->trim_start - k0, w = d * p / first_span;
@@ -178,11 +174,9 @@ int apply_trim(pcurve **address, int from_zero)
     if (end_class == 1) {
         if (pc->trim_end < start + 1e-6 * R &&
             (pc->trim_end <= start ||
-             !remainder_long_enough(pc->trim_end - start, first_span,
-                                    dist(poles.data(), poles.data() + 3))))
+             !remainder_long_enough(pc->trim_end - start, first_span, dist(poles.data(), poles.data() + 3))))
             return extent_too_small(pc);
-        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3,
-                                pc->trim_end, 1) != 0)
+        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3, pc->trim_end, 1) != 0)
             return outside_range();
     } else if (end_class == 2) {
         const int nk = nn + p - 1;
@@ -219,32 +213,28 @@ int apply_trim(pcurve **address, int from_zero)
 
 }  // namespace
 
-int cut_pcurve_at_param(double *poles, int *n, int p, double *knots, int rational,
-                        double *weights, int dim, double t, int side)
+int cut_pcurve_at_param(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim, double t,
+                        int side)
 {
-    if (!poles || !n || !knots || p < 1 || *n < p + 1 || (side != 1 && side != 2) ||
-        (rational && !weights))
+    if (!poles || !n || !knots || p < 1 || *n < p + 1 || (side != 1 && side != 2) || (rational && !weights))
         return -1;
     // Copies with room for p more poles and knots.
     const int n0 = *n, N0 = n0 + p - 1;
-    std::vector<double> P((size_t)(n0 + p) * dim), W((size_t)(n0 + p), 1.0),
-        K((size_t)(N0 + p));
+    std::vector<double> P((size_t)(n0 + p) * dim), W((size_t)(n0 + p), 1.0), K((size_t)(N0 + p));
     std::copy(poles, poles + (size_t)n0 * dim, P.begin());
     if (rational)
         std::copy(weights, weights + n0, W.begin());
     std::copy(knots, knots + N0, K.begin());
     int nn = n0, again = 0;
     double requested = t;
-    if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, t, side, &again,
-                 &requested) != 0)
+    if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, t, side, &again, &requested) != 0)
         return -1;
     if (again && nn < n0) {
         // The knot just inside was taken; the end span is now extended to
         // the value asked for, so no tiny span is ever made.
         int unused;
         double ignored;
-        if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, requested, side,
-                     &unused, &ignored) != 0)
+        if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, requested, side, &unused, &ignored) != 0)
             return -1;
     }
     std::copy(P.begin(), P.begin() + (size_t)nn * dim, poles);

@@ -22,6 +22,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void curve_polygon_points(gco_data *entries, int count, int id, std::vector<doub
         const double span = c->end_angle - c->start_angle;
         int npts = 10;
         if (c->type == 'a' || c->type == 'e') {
-            const double uf =
-                translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+            const double uf = effective_units_factor(translator_options.units_factor);
             const double h = c->hmajor > 0 ? std::sqrt(0.1 / (uf * c->hmajor)) : 0.0;
             npts = h > 0 ? static_cast<int>(std::fabs(span) / h + 1) : 10;
         }
@@ -59,8 +59,7 @@ void curve_polygon_points(gco_data *entries, int count, int id, std::vector<doub
     case STRING: {
         const string *s = static_cast<const string *>(entries[id].entity);
         if (s->nsections > 0 && s->sections && s->sections[0].points)
-            out.insert(out.end(), s->sections[0].points,
-                       s->sections[0].points + 3 * (s->sections[0].npoints - 1));
+            out.insert(out.end(), s->sections[0].points, s->sections[0].points + 3 * (s->sections[0].npoints - 1));
         break;
     }
     case PCURVE: {
@@ -164,8 +163,7 @@ double winding_sum(const std::vector<double> &poly, const double Q[3], const pla
         if (debug > 0) {
             progress_debug("u1, v1         = %f %f\n", ua, va);
             progress_debug("u2, v2         = %f %f\n", ub, vb);
-            progress_debug("%f\t%f\t%f\t%f\t%f\t%f\t%f\n", ua, ub, va, vb, std::atan2(va, ua),
-                           std::atan2(vb, ub), sum);
+            progress_debug("%f\t%f\t%f\t%f\t%f\t%f\t%f\n", ua, ub, va, vb, std::atan2(va, ua), std::atan2(vb, ub), sum);
         }
     }
     return sum;
@@ -178,18 +176,15 @@ int classify_face_edge_dimension2(gco_data *entries, int count, int index)
     if (type_at(entries, count, index) != DIMENSION2)
         return 0;
     dimension2 *d = static_cast<dimension2 *>(entries[index].entity);
-    if (d->dim_type != 0 || d->sub_type == 3 || d->ndatum != 2 || !d->datum || !d->datum[0] ||
-        !d->datum[1])
+    if (d->dim_type != 0 || d->sub_type == 3 || d->ndatum != 2 || !d->datum || !d->datum[0] || !d->datum[1])
         return 0;
     dim2_datum *fd = d->datum[0], *ed = d->datum[1];
     bool swapped = false;
-    if (type_at(entries, count, fd->he_id) == EDGE && fd->dim_point > 0 &&
-        type_at(entries, count, ed->he_id) == FACE) {
+    if (type_at(entries, count, fd->he_id) == EDGE && fd->dim_point > 0 && type_at(entries, count, ed->he_id) == FACE) {
         std::swap(fd, ed);
         swapped = true;
     }
-    if (type_at(entries, count, ed->he_id) != EDGE || ed->dim_point <= 0 ||
-        type_at(entries, count, fd->he_id) != FACE)
+    if (type_at(entries, count, ed->he_id) != EDGE || ed->dim_point <= 0 || type_at(entries, count, fd->he_id) != FACE)
         return 0;
     const int curve = static_cast<const edge *>(entries[ed->he_id].entity)->curvid;
     const int surf = static_cast<const face *>(entries[fd->he_id].entity)->surfid;
@@ -201,9 +196,8 @@ int classify_face_edge_dimension2(gco_data *entries, int count, int index)
     double foot[9], uv[2] = {0, 0};
     if (project_point_to_gco_surface(P, entries, surf, 0.01, 0, 0, foot, uv) != 0)
         return 0;
-    const double dist =
-        std::sqrt((P[0] - foot[0]) * (P[0] - foot[0]) + (P[1] - foot[1]) * (P[1] - foot[1]) +
-                  (P[2] - foot[2]) * (P[2] - foot[2]));
+    const double dist = std::sqrt((P[0] - foot[0]) * (P[0] - foot[0]) + (P[1] - foot[1]) * (P[1] - foot[1]) +
+                                  (P[2] - foot[2]) * (P[2] - foot[2]));
     if (d->nvals < 1 || !d->value || !(std::fabs(dist - d->value[0]) < 0.001))
         return 0;
     d->sub_type = 3;
@@ -212,8 +206,8 @@ int classify_face_edge_dimension2(gco_data *entries, int count, int index)
     return 0;
 }
 
-int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const int32_t *ids,
-                               const plane *pl, gco_data *entries, int count, int debug)
+int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const int32_t *ids, const plane *pl,
+                               gco_data *entries, int count, int debug)
 {
     if (n <= 0 || !result || !ncurves || !ids || !pl || !entries)
         return 0;
@@ -237,7 +231,7 @@ int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const
             double Q[3];
             if (j == i || first[j] < 0 || !curve_start_point(entries, count, first[j], Q))
                 continue;
-            if (std::fabs(winding_sum(polygons[i], Q, pl, debug)) > M_PI)
+            if (std::fabs(winding_sum(polygons[i], Q, pl, debug)) > QX_PI)
                 result[j] = i;
         }
     }

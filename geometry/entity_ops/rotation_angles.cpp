@@ -1,5 +1,6 @@
 // Angles between vectors and the three rotation angles of a 3x3 matrix.
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -10,23 +11,16 @@ double clamp_unit(double v)
     return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
 }
 
-double pi_value(void)
-{
-    return 4.0 * std::atan(1.0);
-}
-
 // The second of two angles with the same sine: pi - a0 when the sine is not
 // negative, else -(pi + a0).
 double same_sine_partner(double a0, double sine)
 {
-    double pi = pi_value();
-    return sine >= 0.0 ? pi - a0 : -(pi + a0);
+    return sine >= 0.0 ? QX_PI - a0 : -(QX_PI + a0);
 }
 
 // The candidate pairs for a and c from the matrix L, given b's candidates.
 void euler_candidates(const double L[9], double cand[6])
 {
-    double pi = pi_value();
     double l02 = L[2];
     double near = std::fabs(std::fabs(l02) - 1.0);
     if (std::fabs(l02) == 1.0 || (near < 1e-4 && L[5] == 0.0)) {
@@ -38,7 +32,7 @@ void euler_candidates(const double L[9], double cand[6])
             cand[5] = same_sine_partner(cand[4], -l10);
         } else {
             cand[4] = -std::asin(l10);
-            cand[5] = (l10 < 0.0) ? pi - cand[4] : -(pi + cand[4]);
+            cand[5] = (l10 < 0.0) ? QX_PI - cand[4] : -(QX_PI + cand[4]);
         }
         return;
     }
@@ -55,20 +49,20 @@ void euler_candidates(const double L[9], double cand[6])
     double L00 = L[0], L01 = L[1], L10 = L[3], L11 = L[4], L12 = L[5];
     double L20 = L[6], L21 = L[7], L22 = L[8];
     if (L22 == 0.0) {
-        cand[0] = pi / 2;
-        cand[1] = -pi / 2;
+        cand[0] = QX_PI / 2;
+        cand[1] = -QX_PI / 2;
         cand[4] = std::asin(clamp_unit(L20));
         cand[5] = same_sine_partner(cand[4], L20);
     } else if (L00 != 0.0 && L01 == 0.0) {
         cand[0] = std::acos(clamp_unit(L11));
         cand[1] = -cand[0];
         cand[4] = 0.0;
-        cand[5] = pi;
+        cand[5] = QX_PI;
     } else if (L00 == 0.0 && L01 != 0.0) {
         cand[0] = std::asin(clamp_unit(L20));
-        cand[1] = pi - cand[0];
-        cand[4] = pi / 2;
-        cand[5] = -pi / 2;
+        cand[1] = QX_PI - cand[0];
+        cand[4] = QX_PI / 2;
+        cand[5] = -QX_PI / 2;
     } else {
         double ya, xa;
         if (std::fabs(L12) <= std::fabs(L22)) {
@@ -79,10 +73,10 @@ void euler_candidates(const double L[9], double cand[6])
             xa = -(L11 * L21 + L10 * L20);
         }
         cand[0] = std::atan2(ya, xa);
-        cand[1] = cand[0] > 0.0 ? cand[0] - pi : cand[0] + pi;
+        cand[1] = cand[0] > 0.0 ? cand[0] - QX_PI : cand[0] + QX_PI;
         if (std::fabs(L00) < 1e-12) {
-            cand[4] = pi / 2;
-            cand[5] = -pi / 2;
+            cand[4] = QX_PI / 2;
+            cand[5] = -QX_PI / 2;
         } else {
             double yc, xc;
             if (std::fabs(L01) <= std::fabs(L00)) {
@@ -93,7 +87,7 @@ void euler_candidates(const double L[9], double cand[6])
                 xc = -(L10 * L11 + L20 * L21);
             }
             cand[4] = std::atan2(yc, xc);
-            cand[5] = cand[4] > 0.0 ? cand[4] - pi : cand[4] + pi;
+            cand[5] = cand[4] > 0.0 ? cand[4] - QX_PI : cand[4] + QX_PI;
         }
     }
 }
@@ -101,10 +95,9 @@ void euler_candidates(const double L[9], double cand[6])
 // One pass: candidates from L, then the eight combinations against M.
 int euler_pass(const double M[9], double L[9], double cand[6], double angles[3], double work[9])
 {
-    double pi = pi_value();
     L[2] = clamp_unit(L[2]);
     cand[2] = std::asin(-L[2]);
-    cand[3] = (-L[2] >= 0.0) ? pi - cand[2] : -pi - cand[2];
+    cand[3] = (-L[2] >= 0.0) ? QX_PI - cand[2] : -QX_PI - cand[2];
     euler_candidates(L, cand);
     int found = 0;
     util_find_euler_angles(M, cand, angles, work, &found);
@@ -118,12 +111,10 @@ int reorthonormalise_rows(double L[9])
         return -1;
     double *r0 = L, *r1 = L + 3, *r2 = L + 6;
     if (std::fabs(L[5]) > std::fabs(L[8])) {
-        if (util_unit_cross_product(r0, r1, r2, 1e-6) != 0 ||
-            util_unit_cross_product(r2, r0, r1, 1e-6) != 0)
+        if (util_unit_cross_product(r0, r1, r2, 1e-6) != 0 || util_unit_cross_product(r2, r0, r1, 1e-6) != 0)
             return -1;
     } else {
-        if (util_unit_cross_product(r2, r0, r1, 1e-6) != 0 ||
-            util_unit_cross_product(r0, r1, r2, 1e-6) != 0)
+        if (util_unit_cross_product(r2, r0, r1, 1e-6) != 0 || util_unit_cross_product(r0, r1, r2, 1e-6) != 0)
             return -1;
     }
     return 0;
@@ -141,7 +132,6 @@ double row1_agreement(const double W[9], const double L[9], int absolute)
 
 double util_angle_between_vectors(const double a[3], const double b[3])
 {
-    double pi = pi_value();
     double la = util_vector_norm(a), lb = util_vector_norm(b);
     if (la * lb < 1e-6)
         return 0.0;
@@ -149,9 +139,9 @@ double util_angle_between_vectors(const double a[3], const double b[3])
     if (k > 0.9999999999999999)
         return 0.0;
     if (k < -0.9999999999999999)
-        return pi;
+        return QX_PI;
     if (k > -1e-16 && k < 1e-16)
-        return pi / 2;
+        return QX_PI / 2;
     return std::acos(k);
 }
 
@@ -163,9 +153,9 @@ void util_direction_angle(const double A[3], const double B[3], double *angle, d
     util_normalise_vector_or_zero(d);
     double a = util_angle_between_vectors(d, x_axis);
     if (d[1] < 0.0)
-        a = 6.283185307179586 - a;
+        a = QX_TWO_PI - a;
     *angle = a;
-    *opposite = a + 3.141592653589793;
+    *opposite = a + QX_PI;
 }
 
 void util_euler_angles_to_matrix(const double angles[3], double M[9])
@@ -184,8 +174,7 @@ void util_euler_angles_to_matrix(const double angles[3], double M[9])
     M[8] = ca * cb;
 }
 
-void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3],
-                            double work[9], int *found)
+void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3], double work[9], int *found)
 {
     *found = 0;
     for (int ia = 0; ia < 2; ia++)

@@ -14,14 +14,12 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double kPi = 4.0 * std::atan(1.0);
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 void set_box(double box[4], double u0, double v0, double u1, double v1)
 {
@@ -37,14 +35,14 @@ void get_cone_uv_box(const cone *c, double box[4])
 {
     const double a = c->cone_angle;
     if (std::fabs(a) < 1e-7) {
-        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        set_box(box, -10000.0, 0.0, 10000.0, QX_TWO_PI);
         return;
     }
     const double p = -c->radius / std::sin(a);
     if (p <= 0.0)
-        set_box(box, p, 0.0, 10000.0, kTwoPi);
+        set_box(box, p, 0.0, 10000.0, QX_TWO_PI);
     else
-        set_box(box, -10000.0, 0.0, p, kTwoPi);
+        set_box(box, -10000.0, 0.0, p, QX_TWO_PI);
 }
 
 void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4])
@@ -53,7 +51,7 @@ void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4])
     *vcode = 0;
     if (std::fabs(a) < 1e-7) {
         *ucode = 0;
-        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        set_box(box, -10000.0, 0.0, 10000.0, QX_TWO_PI);
         return;
     }
     const double p = -c->radius / std::sin(a);
@@ -61,17 +59,17 @@ void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4])
         // The apex is on the reference circle.
         if (a < 0.0) {
             *ucode = 2;
-            set_box(box, -10000.0, 0.0, 0.0, kTwoPi);
+            set_box(box, -10000.0, 0.0, 0.0, QX_TWO_PI);
         } else {
             *ucode = 1;
-            set_box(box, 0.0, 0.0, 10000.0, kTwoPi);
+            set_box(box, 0.0, 0.0, 10000.0, QX_TWO_PI);
         }
     } else if (p < 0.0) {
         *ucode = 1;
-        set_box(box, p, 0.0, 10000.0, kTwoPi);
+        set_box(box, p, 0.0, 10000.0, QX_TWO_PI);
     } else {
         *ucode = 2;
-        set_box(box, -10000.0, 0.0, p, kTwoPi);
+        set_box(box, -10000.0, 0.0, p, QX_TWO_PI);
     }
 }
 
@@ -83,18 +81,18 @@ void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, 
     // above the minor one still closes at the axis.
     if (std::fabs(R - r) < tol * std::fabs(R)) {
         *ucode = 3;
-        set_box(box, -kPi, 0.0, kPi, kTwoPi);
+        set_box(box, -QX_PI, 0.0, QX_PI, QX_TWO_PI);
         return;
     }
     if (R > r) {
         *ucode = 0;
-        set_box(box, 0.0, 0.0, kTwoPi, kTwoPi);
+        set_box(box, 0.0, 0.0, QX_TWO_PI, QX_TWO_PI);
         return;
     }
     *ucode = 3;
     // Spindle torus: the tube passes through the axis where cos u = -R / r.
-    const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
-    set_box(box, -half, 0.0, half, kTwoPi);
+    const double half = (R > 0.0) ? QX_PI - std::acos(R / r) : std::acos(-R / r);
+    set_box(box, -half, 0.0, half, QX_TWO_PI);
 }
 
 void check_torus_closed(const torus *t, int *uclosed, int *vclosed, double box[4])
@@ -103,16 +101,16 @@ void check_torus_closed(const torus *t, int *uclosed, int *vclosed, double box[4
     *vclosed = 1;
     if (R > r) {
         *uclosed = 1;
-        set_box(box, 0.0, 0.0, kTwoPi, kTwoPi);
+        set_box(box, 0.0, 0.0, QX_TWO_PI, QX_TWO_PI);
     } else if (std::fabs(R - r) < 1e-6 * R) {
         *uclosed = 1;
-        set_box(box, -kPi, 0.0, kPi, kTwoPi);
+        set_box(box, -QX_PI, 0.0, QX_PI, QX_TWO_PI);
     } else {
         *uclosed = 0;
         // The tube meets the axis where cos u = -R / r: the part of it
         // outside the axis ends there.
-        const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
-        set_box(box, -half, 0.0, half, kTwoPi);
+        const double half = (R > 0.0) ? QX_PI - std::acos(R / r) : std::acos(-R / r);
+        set_box(box, -half, 0.0, half, QX_TWO_PI);
     }
 }
 
@@ -154,8 +152,7 @@ int get_face_uv_box(const face *f, double box[4])
     return 0;
 }
 
-void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode,
-                                      int *vcode, double box[4])
+void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode, int *vcode, double box[4])
 {
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return;
@@ -172,8 +169,7 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
         check_srevolution_poles(static_cast<const srevolution *>(record), tol, ucode, vcode, box);
         return;
     case RSURFACE:
-        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode,
-                                      box);
+        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode, box);
         return;
     case PLANE:
         *ucode = *vcode = 0;
@@ -181,7 +177,7 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
         return;
     case CYLINDER:
         *ucode = *vcode = 0;
-        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        set_box(box, -10000.0, 0.0, 10000.0, QX_TWO_PI);
         return;
     case CONE:
         check_cone_degenerate(static_cast<const cone *>(record), ucode, vcode, box);
@@ -189,7 +185,7 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
     case SPHERE:
         *ucode = 3;
         *vcode = 0;
-        set_box(box, -kPi / 2, 0.0, kPi / 2, kTwoPi);
+        set_box(box, -QX_PI / 2, 0.0, QX_PI / 2, QX_TWO_PI);
         return;
     case TORUS:
         check_torus_degenerate(static_cast<const torus *>(record), tol, ucode, vcode, box);

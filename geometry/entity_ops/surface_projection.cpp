@@ -19,18 +19,16 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
 
-const double kPiProj = 3.14159265358979323846;
-
 surface_fallback_counts fallback_counts = {0, 0};
 
 // Local coordinates of X in the frame of an analytic surface.
-int analytic_local(const double ref[3], const double axis[3], const double C[3],
-                   const double X[3], double local[3])
+int analytic_local(const double ref[3], const double axis[3], const double C[3], const double X[3], double local[3])
 {
     double F[9];
     if (make_analytic_frame(ref, axis, F) != 0)
@@ -55,15 +53,13 @@ int kind_start(const double X[3], int type, void *rec, double uv[2])
     double d;
     switch (type) {
     case PSURFACE:
-        return invert_point_on_psurface_by_isocurves(X, static_cast<psurface *>(rec), &uv[0],
-                                                     &uv[1], &d);
+        return invert_point_on_psurface_by_isocurves(X, static_cast<psurface *>(rec), &uv[0], &uv[1], &d);
     case TCYLINDER:
         return invert_point_on_tcylinder(X, static_cast<tcylinder *>(rec), &uv[0], &uv[1]);
     case SREVOLUTION:
         return invert_point_on_srevolution(X, static_cast<srevolution *>(rec), &uv[0], &uv[1]);
     case RSURFACE:
-        return invert_point_on_rsurface(X, static_cast<const rsurface *>(rec), &uv[0], &uv[1],
-                                        &d);
+        return invert_point_on_rsurface(X, static_cast<const rsurface *>(rec), &uv[0], &uv[1], &d);
     default:
         return -1;
     }
@@ -71,8 +67,8 @@ int kind_start(const double X[3], int type, void *rec, double uv[2])
 
 // X projected on the iso curve of direction dir (1 fixed u) at value; -2
 // when the curve cannot be made, -1 when the projection fails.
-int iso_projection(const double X[3], gco_data *entries, int id, int dir, double value,
-                   double tol, double foot[3], double *t, double *d)
+int iso_projection(const double X[3], gco_data *entries, int id, int dir, double value, double tol, double foot[3],
+                   double *t, double *d)
 {
     int type = 0;
     void *curve = nullptr;
@@ -88,8 +84,7 @@ int finish(gco_data *entries, int id, double out9[9], const double uv[2])
     return eval_gco_surface_deriv(entries, id, 1, uv, out9) == 0 ? 0 : -1;
 }
 
-int fallback(const double X[3], gco_data *entries, int id, double tol, int use_start,
-             double out9[9], double uv[2])
+int fallback(const double X[3], gco_data *entries, int id, double tol, int use_start, double out9[9], double uv[2])
 {
     int type = 0;
     void *rec = record_of(entries, id, &type);
@@ -153,7 +148,7 @@ int fallback(const double X[3], gco_data *entries, int id, double tol, int use_s
         const double m[3] = {f[0] - foot[0], f[1] - foot[1], f[2] - foot[2]};
         move2 = it == 0 ? 2.0 * tol * tol : m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
         foot[0] = f[0], foot[1] = f[1], foot[2] = f[2];
-        const int running = 2 - dir; // index of the curve's own parameter
+        const int running = 2 - dir;  // index of the curve's own parameter
         dir = 3 - dir;
         if (d > best || move2 < tol * tol) {
             if (d < best)
@@ -188,7 +183,7 @@ int project_point_to_cylinder(const double X[3], const cylinder *c, double out9[
         return -1;
     double v = std::atan2(l[1], l[0]);
     if (v < 0.0)
-        v = v > -1e-10 ? 0.0 : v + 2.0 * kPiProj;
+        v = v > -1e-10 ? 0.0 : v + 2.0 * QX_PI;
     uv[0] = l[2];
     uv[1] = v;
     return eval_cylinder_deriv(c, 1, uv, out9);
@@ -226,29 +221,28 @@ int project_point_to_torus(const double X[3], const torus *t, double out9[9], do
     double s = 1.0, ou = 0.0, ov = 0.0;
     if (std::fabs(R) >= std::fabs(r)) {
         if (r < 0.0)
-            ou = kPiProj;
+            ou = QX_PI;
         if (R < 0.0) {
             s = -1.0;
-            ov = kPiProj;
+            ov = QX_PI;
         }
     } else if (r < 0.0) {
         s = -1.0;
-        ou = kPiProj;
-        ov = kPiProj;
+        ou = QX_PI;
+        ov = QX_PI;
     }
     const double rho = std::sqrt(l[0] * l[0] + l[1] * l[1]);
     const double near = 1e-6 * std::fabs(R);
     if (std::fabs(l[2]) <= near && rho <= near)
-        uv[0] = R >= r ? (l[2] < 0.0 ? -kPiProj : kPiProj) : 0.0;
+        uv[0] = R >= r ? (l[2] < 0.0 ? -QX_PI : QX_PI) : 0.0;
     else
         uv[0] = std::atan2(l[2], s * rho - R) + ou;
-    uv[1] = (std::fabs(l[0]) <= near && std::fabs(l[1]) <= near) ? 0.0
-                                                                  : std::atan2(l[1], l[0]) + ov;
+    uv[1] = (std::fabs(l[0]) <= near && std::fabs(l[1]) <= near) ? 0.0 : std::atan2(l[1], l[0]) + ov;
     return eval_torus_deriv(t, 1, uv, out9);
 }
 
-int project_point_to_gco_surface(const double X[3], gco_data *entries, int id, double tol,
-                                 int use_start, int periodic, double out9[9], double uv[2])
+int project_point_to_gco_surface(const double X[3], gco_data *entries, int id, double tol, int use_start, int periodic,
+                                 double out9[9], double uv[2])
 {
     int type = 0;
     void *rec = record_of(entries, id, &type);
@@ -258,20 +252,16 @@ int project_point_to_gco_surface(const double X[3], gco_data *entries, int id, d
     int status;
     switch (type) {
     case PSURFACE:
-        status = project_point_to_psurface(X, static_cast<psurface *>(rec), tol, use_start,
-                                           periodic, out9, uv);
+        status = project_point_to_psurface(X, static_cast<psurface *>(rec), tol, use_start, periodic, out9, uv);
         break;
     case TCYLINDER:
-        status = project_point_to_tcylinder(X, static_cast<tcylinder *>(rec), tol, use_start,
-                                            periodic, out9, uv);
+        status = project_point_to_tcylinder(X, static_cast<tcylinder *>(rec), tol, use_start, periodic, out9, uv);
         break;
     case SREVOLUTION:
-        status = project_point_to_srevolution(X, static_cast<srevolution *>(rec), tol, use_start,
-                                              periodic, out9, uv);
+        status = project_point_to_srevolution(X, static_cast<srevolution *>(rec), tol, use_start, periodic, out9, uv);
         break;
     case RSURFACE:
-        status = project_point_to_rsurface(X, static_cast<rsurface *>(rec), tol, use_start,
-                                           periodic, out9, uv);
+        status = project_point_to_rsurface(X, static_cast<rsurface *>(rec), tol, use_start, periodic, out9, uv);
         break;
     case PLANE:
         status = project_point_to_plane(X, static_cast<const plane *>(rec), out9, uv);
@@ -301,9 +291,8 @@ int project_point_to_gco_surface(const double X[3], gco_data *entries, int id, d
     return project_point_to_surface_by_isocurves(X, entries, id, tol, use_start, out9, uv);
 }
 
-int project_point_to_surface_by_isocurves(const double X[3], gco_data *entries, int id,
-                                          double tol, int use_start, double out9[9],
-                                          double uv[2])
+int project_point_to_surface_by_isocurves(const double X[3], gco_data *entries, int id, double tol, int use_start,
+                                          double out9[9], double uv[2])
 {
     fallback_counts.uses++;
     const int status = fallback(X, entries, id, tol, use_start, out9, uv);
@@ -312,8 +301,8 @@ int project_point_to_surface_by_isocurves(const double X[3], gco_data *entries, 
     return status;
 }
 
-int project_point_keep_nearest(const double X[3], gco_data *entries, int id, double tol,
-                               double *best_sq, double out9[9], double uv[2])
+int project_point_keep_nearest(const double X[3], gco_data *entries, int id, double tol, double *best_sq,
+                               double out9[9], double uv[2])
 {
     double S[9], w[2] = {0.0, 0.0};
     if (project_point_to_gco_surface(X, entries, id, tol, 0, 1, S, w) != 0)

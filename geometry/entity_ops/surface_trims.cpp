@@ -23,6 +23,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/records/surface_caches.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 4.0 * std::atan(1.0);
 
 // The direction's stored knots: the surface's own for form 'n', else the
 // uniform vector of the convention.
@@ -52,8 +51,8 @@ std::vector<double> stored_knots(const psurface *s, bool along_u)
 }
 
 // One cut of a pole block along u (columns) or v (rows).
-int cut_block(double *poles, int *ncols, int *nrows, int p, double *knots, int rational,
-              double *weights, double t, int side, bool along_u)
+int cut_block(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights, double t,
+              int side, bool along_u)
 {
     const int nc = *ncols, nr = *nrows, n = along_u ? nc : nr, N = n + p - 1;
     if (p < 1 || n < p + 1 || (side != 1 && side != 2))
@@ -179,10 +178,8 @@ int trim_direction(psurface *s, double a, double b, bool along_u, bool in_domain
             }
     std::vector<double> K = stored;
     auto cut = [&](double t, int side) {
-        return along_u ? cut_psurface_at_u(P.data(), &nc, nr, p, K.data(), rational, W.data(), t,
-                                           side)
-                       : cut_psurface_at_v(P.data(), nc, &nr, p, K.data(), rational, W.data(), t,
-                                           side);
+        return along_u ? cut_psurface_at_u(P.data(), &nc, nr, p, K.data(), rational, W.data(), t, side)
+                       : cut_psurface_at_v(P.data(), nc, &nr, p, K.data(), rational, W.data(), t, side);
     };
     if ((std::fabs(a - f) > h && cut(a, 2) != 0) || (std::fabs(b - l) > h && cut(b, 1) != 0)) {
         progress_error("Error in parametric trimming of surface\n");
@@ -248,15 +245,15 @@ int trim_direction(psurface *s, double a, double b, bool along_u, bool in_domain
 
 }  // namespace
 
-int cut_psurface_at_u(double *poles, int *ncols, int nrows, int p, double *knots, int rational,
-                      double *weights, double t, int side)
+int cut_psurface_at_u(double *poles, int *ncols, int nrows, int p, double *knots, int rational, double *weights,
+                      double t, int side)
 {
     int nr = nrows;
     return cut_block(poles, ncols, &nr, p, knots, rational, weights, t, side, true);
 }
 
-int cut_psurface_at_v(double *poles, int ncols, int *nrows, int p, double *knots, int rational,
-                      double *weights, double t, int side)
+int cut_psurface_at_v(double *poles, int ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                      double t, int side)
 {
     int nc = ncols;
     return cut_block(poles, &nc, nrows, p, knots, rational, weights, t, side, false);
@@ -331,15 +328,15 @@ void get_gco_surface_extents(gco_data *entries, int id, double box[4])
     case CYLINDER:
         box[0] = -10000.0;
         box[2] = 10000.0;
-        box[3] = 2.0 * kPi;
+        box[3] = 2.0 * QX_PI;
         return;
     case CONE:
         get_cone_uv_box(static_cast<const cone *>(rec), box);
         return;
     case SPHERE:
-        box[0] = -kPi / 2;
-        box[2] = kPi / 2;
-        box[3] = 2.0 * kPi;
+        box[0] = -QX_PI / 2;
+        box[2] = QX_PI / 2;
+        box[3] = 2.0 * QX_PI;
         return;
     case TORUS:
         get_torus_uv_box(static_cast<const torus *>(rec), box);
@@ -349,12 +346,10 @@ void get_gco_surface_extents(gco_data *entries, int id, double box[4])
     }
 }
 
-int check_gco_surface_closed(gco_data *entries, int id, int *uclosed, int *vclosed,
-                             double box[4])
+int check_gco_surface_closed(gco_data *entries, int id, int *uclosed, int *vclosed, double box[4])
 {
-    const int type = (entries && id >= 0 && entries[id].header && entries[id].entity)
-                         ? entries[id].header->entity_type
-                         : -1;
+    const int type =
+        (entries && id >= 0 && entries[id].header && entries[id].entity) ? entries[id].header->entity_type : -1;
     void *rec = type >= 0 ? entries[id].entity : nullptr;
     switch (type) {
     case PSURFACE:
@@ -432,8 +427,7 @@ int calc_face_domain_uv_box(const face *f, int domain, double box[4])
                 widen(pts[3 * i], pts[3 * i + 1]);
         } else {
             for (int i = 0; i < pc->npoints; i++)
-                widen(pc->points[GCO_POLE_SIZE * i] + pc->origin[0],
-                      pc->points[GCO_POLE_SIZE * i + 1] + pc->origin[1]);
+                widen(pc->points[GCO_POLE_SIZE * i] + pc->origin[0], pc->points[GCO_POLE_SIZE * i + 1] + pc->origin[1]);
         }
     }
     return started ? 0 : -1;

@@ -18,13 +18,12 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPiSwept = 3.14159265358979323846;
 
 // The middle of a generator's range: conic angles, pcurve extents, else 0.5.
 double generator_middle(const generator *g)
@@ -53,8 +52,7 @@ struct srev_pass {
 
 bool near_collapsed_u(const srev_pass &p, double u, double eps)
 {
-    return ((p.ucode & 1) && std::fabs(u - p.box[0]) < eps) ||
-           ((p.ucode & 2) && std::fabs(u - p.box[2]) < eps);
+    return ((p.ucode & 1) && std::fabs(u - p.box[0]) < eps) || ((p.ucode & 2) && std::fabs(u - p.box[2]) < eps);
 }
 
 // One Newton pass; 0 converged, -1 not.
@@ -75,14 +73,12 @@ int srev_newton(srev_pass &p, int pass, double S[9], double uv[2])
         if (it < j) {
             if (std::fabs(dv) > 0.05)
                 du = 0.0;
-        } else if (pass == 0 && (it == 50 || it == 80) && near_collapsed_u(p, uv[0], 0.001) &&
-                   std::fabs(dv) < 1e-7) {
+        } else if (pass == 0 && (it == 50 || it == 80) && near_collapsed_u(p, uv[0], 0.001) && std::fabs(dv) < 1e-7) {
             // Stuck on a pole: turn the angle and try again from there.
-            dv = it == 50 ? 1.57 : kPiSwept;
+            dv = it == 50 ? 1.57 : QX_PI;
         }
         const double v0 = uv[1];
-        apply_srevolution_newton_step(uv, du, dv, pdu, pdv, p.uclosed, p.vclosed, p.ucode, p.box,
-                                      p.span, p.s);
+        apply_srevolution_newton_step(uv, du, dv, pdu, pdv, p.uclosed, p.vclosed, p.ucode, p.box, p.span, p.s);
         if (it < 2 && std::fabs((uv[1] - v0) - dv) > 0.05 * vrange)
             j++;
         pdu = du;
@@ -97,8 +93,7 @@ int srev_rescue(srev_pass &p, double S[9], double uv[2])
 {
     if (near_collapsed_u(p, uv[0], 1e-4))
         return 0;
-    if (p.s->generator && p.s->generator->type == 6 &&
-        snap_srevolution_to_generator_knot(p.s, uv, p.X, S, p.span) == 0)
+    if (p.s->generator && p.s->generator->type == 6 && snap_srevolution_to_generator_knot(p.s, uv, p.X, S, p.span) == 0)
         return 0;
     return retry_srevolution_newton(p.X, p.s, p.tol, S, uv);
 }
@@ -107,10 +102,10 @@ int srev_rescue(srev_pass &p, double S[9], double uv[2])
 // into the turn centred on the box.
 void bring_v_into_box(const srev_pass &p, double *v)
 {
-    const double turn = 2.0 * kPiSwept;
+    const double turn = 2.0 * QX_PI;
     double lo = p.box[1], hi = p.box[3];
     if (!p.vclosed) {
-        hi = 0.5 * (p.box[1] + p.box[3]) + kPiSwept;
+        hi = 0.5 * (p.box[1] + p.box[3]) + QX_PI;
         lo = hi - turn;
     }
     if (*v < lo)
@@ -133,8 +128,7 @@ int arc_tcylinder_start(const double X[3], const tcylinder *t, double uv[2])
         return -1;
     const conic *c = static_cast<const conic *>(g->curve);
     double D[6];
-    if (c->type != 'a' || !(c->hmajor > 0.0) || !(t->high_bound != t->low_bound) ||
-        get_tcylinder_directrix(t, D) != 0)
+    if (c->type != 'a' || !(c->hmajor > 0.0) || !(t->high_bound != t->low_bound) || get_tcylinder_directrix(t, D) != 0)
         return -1;
     double d[3] = {D[3] - D[0], D[4] - D[1], D[5] - D[2]};
     const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -162,7 +156,7 @@ int arc_tcylinder_start(const double X[3], const tcylinder *t, double uv[2])
     const double r = c->hmajor;
     if (!(std::sqrt(px * px + py * py) > 1e-6 * r))
         return -1;
-    const double turn = 2.0 * kPiSwept, s = c->start_angle;
+    const double turn = 2.0 * QX_PI, s = c->start_angle;
     double a = std::atan2(py, px);
     a += turn * std::ceil((s - a) / turn);
     if (!(a >= s && a <= c->end_angle))
@@ -178,8 +172,8 @@ int arc_tcylinder_start(const double X[3], const tcylinder *t, double uv[2])
 
 }  // namespace
 
-int project_point_to_srevolution(const double X[3], srevolution *s, double tol, int use_start,
-                                 int periodic, double out9[9], double uv[2])
+int project_point_to_srevolution(const double X[3], srevolution *s, double tol, int use_start, int periodic,
+                                 double out9[9], double uv[2])
 {
     if (!s || !s->generator)
         return -1;
@@ -203,7 +197,7 @@ int project_point_to_srevolution(const double X[3], srevolution *s, double tol, 
     if (status == 0) {
         // The far side of the axis may be as near (a point near the axis of
         // a surface that turns round it): iterate from there too.
-        double w[2] = {uv[0], uv[1] >= kPiSwept ? uv[1] - kPiSwept : uv[1] + kPiSwept}, T[9];
+        double w[2] = {uv[0], uv[1] >= QX_PI ? uv[1] - QX_PI : uv[1] + QX_PI}, T[9];
         int sp = 0;
         if (eval_srevolution_deriv(w, s, T, &sp) == 0 && dist(T, X) <= dist(S, X) &&
             !near_collapsed_u(p, uv[0], 1e-6)) {
@@ -228,13 +222,12 @@ int project_point_to_srevolution(const double X[3], srevolution *s, double tol, 
     return 0;
 }
 
-int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int use_start,
-                               int periodic, double out9[9], double uv[2])
+int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int use_start, int periodic, double out9[9],
+                               double uv[2])
 {
     if (!t || !t->generator)
         return -1;
-    if (use_start != 1 && arc_tcylinder_start(X, t, uv) != 0 &&
-        invert_point_on_tcylinder(X, t, &uv[0], &uv[1]) != 0) {
+    if (use_start != 1 && arc_tcylinder_start(X, t, uv) != 0 && invert_point_on_tcylinder(X, t, &uv[0], &uv[1]) != 0) {
         uv[0] = generator_middle(t->generator);
         uv[1] = 0.5 * (t->low_bound + t->high_bound);
     }
@@ -244,7 +237,7 @@ int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int 
         check_tcylinder_closed(t, &uclosed, box);
     double dist = 2.0 * tol, pdu = 0.0, pdv = 0.0;
     int crossings = 0, span = 0;
-    bool evaluated = false;   // out9 and span already hold the surface at uv
+    bool evaluated = false;  // out9 and span already hold the surface at uv
     for (int it = 0; it < 100; it++) {
         if (!evaluated && eval_tcylinder_deriv(uv, t, out9, &span) != 0)
             return -1;
@@ -280,8 +273,8 @@ int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int 
     return -1;
 }
 
-int project_point_to_rsurface(const double X[3], rsurface *r, double tol, int use_start,
-                              int periodic, double out9[9], double uv[2])
+int project_point_to_rsurface(const double X[3], rsurface *r, double tol, int use_start, int periodic, double out9[9],
+                              double uv[2])
 {
     (void)periodic;
     if (!r)

@@ -10,13 +10,12 @@
 #include "geometry/kernels/curve_piece.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // f(t) = (Q - S) . T for a sample (S, T).
 double foot_value(const double *Q, const double *ST)
@@ -34,9 +33,9 @@ void search_range(const conic *c, int entity_rules, double *t0, double *t8)
     if (entity_rules) {
         const double b = 0.05 * (e - s);
         if (c->type == 'h') {
-            if (s > -kPi / 2 && s < kPi / 2 && e > -kPi / 2 && e < kPi / 2) {
-                *t0 = (s - b <= -kPi / 2) ? (s - kPi / 2) / 2 : s - 0.5 * b;
-                *t8 = (kPi / 2 <= e + b) ? (e + kPi / 2) / 2 : e + 0.5 * b;
+            if (s > -QX_PI / 2 && s < QX_PI / 2 && e > -QX_PI / 2 && e < QX_PI / 2) {
+                *t0 = (s - b <= -QX_PI / 2) ? (s - QX_PI / 2) / 2 : s - 0.5 * b;
+                *t8 = (QX_PI / 2 <= e + b) ? (e + QX_PI / 2) / 2 : e + 0.5 * b;
             }
         } else if (s + 6.28 > e + b) {
             *t0 = s - 0.5 * b;
@@ -53,8 +52,8 @@ void search_range(const conic *c, int entity_rules, double *t0, double *t8)
 
 }  // namespace
 
-int find_conic_section_foot(const conic *c, const double Q[3], double tol, int entity_rules,
-                            double foot[3], double *param, double *dist)
+int find_conic_section_foot(const conic *c, const double Q[3], double tol, int entity_rules, double foot[3],
+                            double *param, double *dist)
 {
     double t0, t8;
     search_range(c, entity_rules, &t0, &t8);
@@ -102,7 +101,7 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
     double prev[3] = {S[6 * (chosen - 1)], S[6 * (chosen - 1) + 1], S[6 * (chosen - 1) + 2]};
     double ratio = std::fmin(0.95, std::fmax(0.05, gA / (gA - gB)));
     double tt = A + (B - A) * ratio;
-    const double full_turn = std::fabs(c->end_angle - c->start_angle - 2 * kPi) < 1e-5;
+    const double full_turn = std::fabs(c->end_angle - c->start_angle - 2 * QX_PI) < 1e-5;
     for (int pass = 0; pass < 50; pass++) {
         double C[6];
         eval_conic_deriv(c, 1, &tt, 0, C);
@@ -128,8 +127,7 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
             dA = fv;
             gA = fv / g;
         }
-        if ((std::fabs(dA) < tol && std::fabs(dB) < tol) ||
-            (std::fabs(B - A) < tol && std::fabs(gA - gB) < tol)) {
+        if ((std::fabs(dA) < tol && std::fabs(dB) < tol) || (std::fabs(B - A) < tol && std::fabs(gA - gB) < tol)) {
             tt = 0.5 * (A + B);
         } else {
             ratio = gA / (gA - gB);
@@ -137,19 +135,18 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
                 ratio = std::fmin(0.95, std::fmax(0.05, ratio));
             tt = A + (B - A) * ratio;
         }
-        if (entity_rules && c->type == 'e' &&
-            (tt < c->start_angle - 3.14 || tt > c->end_angle + 3.14)) {
+        if (entity_rules && c->type == 'e' && (tt < c->start_angle - 3.14 || tt > c->end_angle + 3.14)) {
             if (full_turn) {
                 if (dA < 0.0)
-                    tt = A - kPi / 2;
+                    tt = A - QX_PI / 2;
                 else if (dB < 0.0)
-                    tt = B + kPi / 2;
+                    tt = B + QX_PI / 2;
             } else {
                 // Search the whole ellipse about the middle of the arc.
                 conic whole = *c;
                 const double m = 0.5 * (c->start_angle + c->end_angle);
-                whole.start_angle = m - kPi;
-                whole.end_angle = m + kPi;
+                whole.start_angle = m - QX_PI;
+                whole.end_angle = m + QX_PI;
                 return find_conic_section_foot(&whole, Q, tol, entity_rules, foot, param, dist);
             }
         }
@@ -157,16 +154,16 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
     return -1;
 }
 
-int project_point_to_conic_section_tol(const conic *c, const double Q[3], double tol,
-                                       double foot[3], double *param, double *dist)
+int project_point_to_conic_section_tol(const conic *c, const double Q[3], double tol, double foot[3], double *param,
+                                       double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, Q, foot, param, dist);
     return find_conic_section_foot(c, Q, tol, 0, foot, param, dist);
 }
 
-int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, double foot[3],
-                               double *param, double *dist)
+int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, double foot[3], double *param,
+                               double *dist)
 {
     if (c->type == 'a')
         return project_point_to_arc(c, Q, foot, param, dist);
@@ -175,15 +172,14 @@ int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, do
     return -1;
 }
 
-int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol,
-                               double foot[3], double *t, double *dist)
+int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol, double foot[3], double *t,
+                               double *dist)
 {
     if (!record)
         return -1;
     switch (entity_type) {
     case 2:
-        return project_point_to_conic_tol(static_cast<const conic *>(record), X, tol, foot, t,
-                                          dist);
+        return project_point_to_conic_tol(static_cast<const conic *>(record), X, tol, foot, t, dist);
     case 3:
         return project_point_to_string(static_cast<const string *>(record), X, foot, t, dist);
     case 6:
@@ -193,8 +189,7 @@ int project_point_to_curve_tol(void *record, int entity_type, const double X[3],
     }
 }
 
-int project_point_to_generator(const generator *g, const double Q[3], double foot[3],
-                               double *param, double *dist)
+int project_point_to_generator(const generator *g, const double Q[3], double foot[3], double *param, double *dist)
 {
     if (!g || !g->curve)
         return -1;
@@ -202,8 +197,7 @@ int project_point_to_generator(const generator *g, const double Q[3], double foo
     case 2:
         return project_point_to_conic(static_cast<const conic *>(g->curve), Q, foot, param, dist);
     case 3:
-        return project_point_to_string(static_cast<const string *>(g->curve), Q, foot, param,
-                                       dist);
+        return project_point_to_string(static_cast<const string *>(g->curve), Q, foot, param, dist);
     case 6:
         return project_point_to_pcurve(static_cast<pcurve *>(g->curve), Q, foot, param, dist);
     default:
@@ -211,8 +205,7 @@ int project_point_to_generator(const generator *g, const double Q[3], double foo
     }
 }
 
-int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve_piece *table2,
-                              int index2)
+int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve_piece *table2, int index2)
 {
     const curve_piece &a = table1[index1], &b = table2[index2];
     // The sign of (X - O) . n for the four end combinations: one side of
@@ -224,8 +217,7 @@ int test_curve_pieces_overlap(const curve_piece *table1, int index1, const curve
         int neg = 0, pos = 0;
         for (int i = 0; i < 2; i++)
             for (int j = 0; j < 2; j++) {
-                const double d[3] = {pts[i][0] - org[j][0], pts[i][1] - org[j][1],
-                                     pts[i][2] - org[j][2]};
+                const double d[3] = {pts[i][0] - org[j][0], pts[i][1] - org[j][1], pts[i][2] - org[j][2]};
                 const double v = d[0] * nrm[j][0] + d[1] * nrm[j][1] + d[2] * nrm[j][2];
                 neg += v < 0.0;
                 pos += v > 0.0;

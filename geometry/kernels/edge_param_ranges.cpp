@@ -23,12 +23,11 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 void *record_of(gco_data *entries, int id, int type)
 {
@@ -142,7 +141,7 @@ int get_edge_param_range(gco_data *entries, int edge_id, double range[2])
             // An arc or ellipse short of a full turn still runs across 0.
             const conic *k = static_cast<const conic *>(entries[c].entity);
             if (k->type == 'a' || k->type == 'e')
-                unwrap_interval(range, kTwoPi, k->start_angle, k->end_angle);
+                unwrap_interval(range, QX_TWO_PI, k->start_angle, k->end_angle);
         }
     }
     restore_trim(saved);

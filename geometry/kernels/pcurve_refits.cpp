@@ -12,6 +12,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kStep = 0.2617993877991494;  // 15 degrees
 constexpr int kMaxOrder = 10;
 
@@ -467,14 +467,14 @@ int calc_arc_pcurve_segments(double radius, double sweep, double tol, int *degre
         row++;
     // Segments of at most a half turn: one, or two halves (a sweep of more
     // than a full turn is cut so that no segment leaves the table).
-    int n = (sweep > kPi) ? std::max(2, (int)std::ceil(sweep / kPi)) : 1;
+    int n = (sweep > QX_PI) ? std::max(2, (int)std::ceil(sweep / QX_PI)) : 1;
     int d = kArcDegrees[row][arc_column(sweep / n)];
     if (d == 0) {
         int i = 1;
         while (i < 12 && kArcDegrees[row][i] != 0)
             i++;
         n = (int)std::floor(sweep / (i * kStep) + 1.0);
-        d = kArcDegrees[row][arc_column(kPi / n)];
+        d = kArcDegrees[row][arc_column(QX_PI / n)];
         if (d == 0)
             d = 11;
     }

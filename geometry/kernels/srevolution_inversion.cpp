@@ -19,13 +19,12 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-const double kPiRev = 3.14159265358979323846;
 
 // The part of a straight generator off the axis when one of its ends lies
 // on it: lo < t or t < hi.
@@ -36,8 +35,7 @@ struct end_restriction {
 };
 
 // The generator turned to angle v, and X projected on it.
-int project_on_generator_at(const srevolution *s, double v, const double X[3], double *t,
-                            double *d)
+int project_on_generator_at(const srevolution *s, double v, const double X[3], double *t, double *d)
 {
     int type = 0;
     void *curve = nullptr;
@@ -72,8 +70,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
         if (invert_point_on_srevolution_line(X, s, u, v) == 0)
             return 0;
         double c, ta, P[3];
-        if (intersect_string_lines(static_cast<const string *>(g->curve), s->axis, &c, &ta, P) ==
-            0) {
+        if (intersect_string_lines(static_cast<const string *>(g->curve), s->axis, &c, &ta, P) == 0) {
             r.c = c;
             r.low = c < 1e-4;
             r.high = c > 0.9999;
@@ -83,8 +80,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
     double best = 1e6;
     for (int i = 0; i < c->ncircles; i++) {
         double foot[3], t, d;
-        if (!c->circles[i] ||
-            project_point_to_conic_section(c->circles[i], X, foot, &t, &d) != 0)
+        if (!c->circles[i] || project_point_to_conic_section(c->circles[i], X, foot, &t, &d) != 0)
             return -1;
         if (d < best) {
             best = d;
@@ -102,7 +98,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
         result = 0;
     }
     const double mid = 0.5 * (s->start_angle + s->end_angle);
-    const double opposite = *v > mid ? *v - kPiRev : *v + kPiRev;
+    const double opposite = *v > mid ? *v - QX_PI : *v + QX_PI;
     if (project_on_generator_at(s, opposite, X, &t, &d) != 0)
         return result;
     bool take = false;
@@ -131,8 +127,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
 }
 
 int calc_srevolution_newton_step(const double X[3], const double S[9], const double axis_start[3],
-                                 const double axis_dir[3], double *du, double *dv, double *dist,
-                                 int *parallel)
+                                 const double axis_dir[3], double *du, double *dv, double *dist, int *parallel)
 {
     if (std::fabs(dot(S + 3, S + 6)) > 1e-7)
         return calc_surface_newton_step(X, S, du, dv, dist, parallel);
@@ -143,8 +138,7 @@ int calc_srevolution_newton_step(const double X[3], const double S[9], const dou
     if (gv * gv > 1e-29) {
         const double PA[3] = {S[0] - axis_start[0], S[1] - axis_start[1], S[2] - axis_start[2]};
         const double along = dot(PA, axis_dir);
-        const double rP[3] = {PA[0] - along * axis_dir[0], PA[1] - along * axis_dir[1],
-                              PA[2] - along * axis_dir[2]};
+        const double rP[3] = {PA[0] - along * axis_dir[0], PA[1] - along * axis_dir[1], PA[2] - along * axis_dir[2]};
         const double XA[3] = {X[0] - axis_start[0], X[1] - axis_start[1], X[2] - axis_start[2]};
         double w[3];
         util_cross_product(axis_dir, rP, w);
@@ -158,9 +152,8 @@ int calc_srevolution_newton_step(const double X[3], const double S[9], const dou
     return 0;
 }
 
-int apply_srevolution_newton_step(double uv[2], double du, double dv, double prev_du,
-                                  double prev_dv, int uclosed, int vclosed, int pole_code,
-                                  const double box[4], int span, const srevolution *s)
+int apply_srevolution_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int uclosed,
+                                  int vclosed, int pole_code, const double box[4], int span, const srevolution *s)
 {
     const double E = reversal_factor(du, dv, prev_du, prev_dv, 1e-10);
     du *= E;
@@ -181,8 +174,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
         if (pc->knots && p >= 1 && n > p) {
             const double *K = pc->knots;
             const double R = K[nk - 1] - K[0];
-            if (span >= 0 && span < n - 2 && span + p + 1 < nk &&
-                u1 > 0.99 * K[span + p] + 0.01 * K[span + p + 1])
+            if (span >= 0 && span < n - 2 && span + p + 1 < nk && u1 > 0.99 * K[span + p] + 0.01 * K[span + p + 1])
                 u1 = 0.99 * K[span + p] + 0.01 * K[span + p + 1];
             else if (span >= p && span < nk && u1 < 0.99 * K[span - p + 1] + 0.01 * K[span - p])
                 u1 = 0.99 * K[span - p + 1] + 0.01 * K[span - p];
@@ -200,7 +192,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
         }
     }
     if (vclosed) {
-        const double turn = 2.0 * kPiRev;
+        const double turn = 2.0 * QX_PI;
         if (v1 > s->end_angle)
             v1 -= turn;
         else if (v1 < s->start_angle)
@@ -218,7 +210,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
         const bool high = !low && (pole_code & 2) && u1 > box[2];
         if (low || high) {
             u1 = low ? 2.0 * box[0] - u1 : 2.0 * box[2] - u1;
-            v1 += v1 < vmid ? kPiRev : -kPiRev;
+            v1 += v1 < vmid ? QX_PI : -QX_PI;
         }
     }
     uv[0] = u1;
@@ -226,8 +218,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
     return 0;
 }
 
-int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const double X[3],
-                                       double S[9], int span)
+int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const double X[3], double S[9], int span)
 {
     if (!s || !s->generator || s->generator->type != 6 || !s->generator->curve)
         return -1;
@@ -260,8 +251,7 @@ int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const
     return 0;
 }
 
-int retry_srevolution_newton(const double X[3], const srevolution *s, double tol, double S[9],
-                             double uv[2])
+int retry_srevolution_newton(const double X[3], const srevolution *s, double tol, double S[9], double uv[2])
 {
     int ucode = 0, vcode = 0;
     double box[4];

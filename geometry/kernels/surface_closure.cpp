@@ -19,12 +19,11 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 double dist3(const double *a, const double *b)
 {
@@ -41,16 +40,14 @@ int check_generator_closed(const generator *g, double tol)
         return 0;
     if (g->type == 2) {
         const conic *c = static_cast<const conic *>(g->curve);
-        return (c->type == 'a' || c->type == 'e') &&
-               std::fabs(c->end_angle - c->start_angle - kTwoPi) < tol;
+        return (c->type == 'a' || c->type == 'e') && std::fabs(c->end_angle - c->start_angle - QX_TWO_PI) < tol;
     }
     if (g->type == 6) {
         const pcurve *pc = static_cast<const pcurve *>(g->curve);
         if (pc->trim || !pc->points || pc->npoints < 2)
             return 0;
         const double *a = pc->points, *b = pc->points + GCO_POLE_SIZE * (pc->npoints - 1);
-        return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol &&
-               std::fabs(a[2] - b[2]) < tol;
+        return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol && std::fabs(a[2] - b[2]) < tol;
     }
     return 0;
 }
@@ -63,7 +60,7 @@ void check_psurface_closed(psurface *s, int *uclosed, int *vclosed, double box[4
 void check_srevolution_closed(const srevolution *s, int *uclosed, int *vclosed, double box[4])
 {
     *uclosed = check_generator_closed(s->generator, 1e-4);
-    *vclosed = std::fabs(s->end_angle - s->start_angle - kTwoPi) < 1e-4;
+    *vclosed = std::fabs(s->end_angle - s->start_angle - QX_TWO_PI) < 1e-4;
     get_generator_u_range(s->generator, &box[0], &box[2]);
     box[1] = s->start_angle;
     box[3] = s->end_angle;
@@ -82,8 +79,7 @@ void check_rsurface_closed(const rsurface *r, int *uclosed, int *vclosed, double
     *vclosed = 0;
     box[0] = box[1] = 0.0;
     box[2] = box[3] = 1.0;
-    *uclosed = r->curves && check_generator_closed(r->curves[0], 0.001) &&
-               check_generator_closed(r->curves[1], 0.001);
+    *uclosed = r->curves && check_generator_closed(r->curves[0], 0.001) && check_generator_closed(r->curves[1], 0.001);
 }
 
 void check_rsurface_degenerate(const rsurface *r, int *udeg, int *vdeg, double box[4])

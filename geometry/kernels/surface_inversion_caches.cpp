@@ -19,20 +19,19 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-const double kTwoPi = 6.283185307179586;
-
 // One direction of a psurface cache while it is built.
 struct iso_direction {
     int ndistinct;
     double *distinct;
     int *mults;
-    int count;      // iso parameters and slots
+    int count;  // iso parameters and slots
     double *params;
     pcurve **curves;
     int stride;
@@ -105,8 +104,7 @@ int stride_of(int count, int midpoints)
 // The iso curve at slot i with (sample) its sample cache. A curve whose
 // samples outnumber its distinct knots bends inside its spans: the other
 // direction then needs every one of its curves.
-int build_slot(const psurface *s, int dir, iso_direction *d, int i, int sample,
-               int *other_stride)
+int build_slot(const psurface *s, int dir, iso_direction *d, int i, int sample, int *other_stride)
 {
     pcurve *pc = nullptr;
     if (extract_psurface_iso_curve(s, dir, d->params[i], 0, &pc) != 0)
@@ -188,8 +186,7 @@ int srevolution_samples(const srevolution *s, sample_range *r)
 void keep_clear_of_axis(const srevolution *s, sample_range *r, double *params, int count)
 {
     double b, ta, X[3];
-    if (intersect_string_lines(static_cast<const string *>(s->generator->curve), s->axis, &b,
-                               &ta, X) != 0)
+    if (intersect_string_lines(static_cast<const string *>(s->generator->curve), s->axis, &b, &ta, X) != 0)
         return;
     if (b < 1e-4) {
         if (b + 1e-4 > -0.997)
@@ -228,8 +225,8 @@ int build_psurface_cache(psurface *s)
     if (status == 0)
         status = start_direction(s, 2, &v);
     if (status == 0) {
-        const bool midpoints = s->rational == 1 || (u.ndistinct == 2 && s->degree_u > 3) ||
-                               (v.ndistinct == 2 && s->degree_v > 3);
+        const bool midpoints =
+            s->rational == 1 || (u.ndistinct == 2 && s->degree_u > 3) || (v.ndistinct == 2 && s->degree_v > 3);
         const bool mu = midpoints && u.ndistinct < 5, mv = midpoints && v.ndistinct < 5;
         if (mu)
             insert_midpoints(&u);
@@ -283,8 +280,7 @@ int build_srevolution_cache(srevolution *s)
     const int count = r.n + 1;
     double *params = static_cast<double *>(std::malloc(sizeof(double) * count));
     conic **circles = static_cast<conic **>(std::calloc((size_t)count, sizeof(conic *)));
-    srevolution_cache *c =
-        static_cast<srevolution_cache *>(std::calloc(1, sizeof(srevolution_cache)));
+    srevolution_cache *c = static_cast<srevolution_cache *>(std::calloc(1, sizeof(srevolution_cache)));
     if (!params || !circles || !c) {
         std::free(params);
         std::free(circles);
@@ -314,7 +310,7 @@ int build_srevolution_cache(srevolution *s)
         // The whole circle: a point may lie off the surface's angle range.
         conic *circle = static_cast<conic *>(curve);
         circle->start_angle = 0.0;
-        circle->end_angle = kTwoPi;
+        circle->end_angle = QX_TWO_PI;
         circles[i] = circle;
     }
     s->cache = c;

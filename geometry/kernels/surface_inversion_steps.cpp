@@ -13,6 +13,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -33,8 +34,6 @@ double step_within(double x, double d, double lo, double hi, bool stop_lo, bool 
         return hi;
     return x + d;
 }
-
-const double kPiSteps = 3.14159265358979323846;
 
 // Foot of P on the axis line (A, unit e): the radial vector and radius.
 double radial_of(const double P[3], const double A[3], const double e[3], double r[3])
@@ -60,12 +59,11 @@ int circle_at(const srevolution *s, double u, conic **circle)
     }
     *circle = static_cast<conic *>(curve);
     (*circle)->start_angle = 0.0;
-    (*circle)->end_angle = 2.0 * kPiSteps;
+    (*circle)->end_angle = 2.0 * QX_PI;
     return 0;
 }
 
-int project_on_turned_generator(const srevolution *s, double v, const double Q[3], double *t,
-                                double *d)
+int project_on_turned_generator(const srevolution *s, double v, const double Q[3], double *t, double *d)
 {
     int type = 0;
     void *curve = nullptr;
@@ -155,10 +153,9 @@ int crossing_in(gco_data *entries, int sid, int cid, const double seg[4], const 
 
 }  // namespace
 
-int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, int v_edges,
-                             int u_closed, int v_closed, const double box[4], double S[9],
-                             double uv[2], double max_du, double max_dv, double *dist2,
-                             psurface_eval_context *ctx)
+int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, int v_edges, int u_closed, int v_closed,
+                             const double box[4], double S[9], double uv[2], double max_du, double max_dv,
+                             double *dist2, psurface_eval_context *ctx)
 {
     const double d[3] = {Q[0] - S[0], Q[1] - S[1], Q[2] - S[2]};
     const double gu = d[0] * S[3] + d[1] * S[4] + d[2] * S[5];
@@ -166,13 +163,11 @@ int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, 
     if (std::fabs(gu) > std::fabs(gv)) {
         const double lu = S[3] * S[3] + S[4] * S[4] + S[5] * S[5];
         const double du = clamp_step(lu > 0.0 ? gu / lu : 0.0, max_du);
-        uv[0] = step_within(uv[0], du, box[0], box[2], (u_edges & 1) || u_closed == 1,
-                            (u_edges & 2) || u_closed == 1);
+        uv[0] = step_within(uv[0], du, box[0], box[2], (u_edges & 1) || u_closed == 1, (u_edges & 2) || u_closed == 1);
     } else if (std::fabs(gv) > 1e-9) {
         const double lv = S[6] * S[6] + S[7] * S[7] + S[8] * S[8];
         const double dv = clamp_step(lv > 0.0 ? gv / lv : 0.0, max_dv);
-        uv[1] = step_within(uv[1], dv, box[1], box[3], (v_edges & 1) || v_closed == 1,
-                            (v_edges & 2) || v_closed == 1);
+        uv[1] = step_within(uv[1], dv, box[1], box[3], (v_edges & 1) || v_closed == 1, (v_edges & 2) || v_closed == 1);
     }
     int su = -1, sv = -1;
     double P[9];
@@ -201,8 +196,8 @@ void free_generator_curve(void *curve, int type)
     }
 }
 
-int srevolution_newton_step(const srevolution *s, const double Q[3], const double PD[6],
-                            double *du, double *dv, double *len)
+int srevolution_newton_step(const srevolution *s, const double Q[3], const double PD[6], double *du, double *dv,
+                            double *len)
 {
     double ends[6], e[3];
     if (!s || get_line_from_string(s->axis, ends, e) != 0)
@@ -221,8 +216,7 @@ int srevolution_newton_step(const srevolution *s, const double Q[3], const doubl
     const double qp = dot(q, p);
     if (rq > 1e-11 && rp > 1e-11 && std::fabs(qp) < rq * rp) {
         *dv = std::acos(qp / (rq * rp));
-        double c[3] = {q[1] * p[2] - q[2] * p[1], q[2] * p[0] - q[0] * p[2],
-                       q[0] * p[1] - q[1] * p[0]};
+        double c[3] = {q[1] * p[2] - q[2] * p[1], q[2] * p[0] - q[0] * p[2], q[0] * p[1] - q[1] * p[0]};
         if (dot(c, e) > 0.0)
             *dv = -*dv;
     }
@@ -284,7 +278,7 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
         d = d2;
     }
     const double mid = 0.5 * (s->start_angle + s->end_angle);
-    const double opposite = *v > mid ? *v - kPiSteps : *v + kPiSteps;
+    const double opposite = *v > mid ? *v - QX_PI : *v + QX_PI;
     if (project_on_turned_generator(s, opposite, Q, &t2, &d2) == 0 && d2 < d) {
         *u = t2;
         *v = opposite;
@@ -292,15 +286,14 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
     return 0;
 }
 
-int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id,
-                                 const double seg[4], const double params[2],
-                                 const surface_knot_intervals *knots, double *param, double uv[2])
+int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id, const double seg[4],
+                                 const double params[2], const surface_knot_intervals *knots, double *param,
+                                 double uv[2])
 {
     if (!knots)
         return -1;
     for (int dir = 0; dir < 2; dir++) {
-        const int r = crossing_in(entries, surface_id, curve_id, seg, params, knots, dir, param,
-                                  uv);
+        const int r = crossing_in(entries, surface_id, curve_id, seg, params, knots, dir, param, uv);
         if (r != 2)
             return r;
     }

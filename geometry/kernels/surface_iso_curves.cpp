@@ -20,20 +20,18 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
-
 // An arc of the given radius about centre in the plane of the directions x
 // and (about) y, from start to end; -1 when the frame or the record cannot
 // be made.
-int make_arc(const double centre[3], const double xdir[3], const double ydir[3], double radius,
-             double start, double end, int *curve_type, void **curve)
+int make_arc(const double centre[3], const double xdir[3], const double ydir[3], double radius, double start,
+             double end, int *curve_type, void **curve)
 {
     double x[3] = {xdir[0], xdir[1], xdir[2]}, y[3] = {ydir[0], ydir[1], ydir[2]};
     double local[3], M[9];
@@ -109,15 +107,13 @@ int turn_curve_record(int type, void *record, const double F[3], const double R[
     }
     if (type == 3) {
         string **s = reinterpret_cast<string **>(&record);
-        if (translate_string(back, s) != 0 || rotate_string(Rt, s) != 0 ||
-            translate_string(F, s) != 0)
+        if (translate_string(back, s) != 0 || rotate_string(Rt, s) != 0 || translate_string(F, s) != 0)
             return -1;
         return 0;
     }
     if (type == 6) {
         pcurve **p = reinterpret_cast<pcurve **>(&record);
-        if (translate_pcurve(back, p) != 0 || rotate_pcurve(Rt, p) != 0 ||
-            translate_pcurve(F, p) != 0)
+        if (translate_pcurve(back, p) != 0 || rotate_pcurve(Rt, p) != 0 || translate_pcurve(F, p) != 0)
             return -1;
         return 0;
     }
@@ -146,8 +142,7 @@ double map_into(double value, int normalised, double lo, double hi)
 
 // X, Y = unit(Z x X), Z of an analytic surface's frame (Y formed within
 // 1e-7).
-int analytic_axes(const double ref[3], const double axis[3], double X[3], double Y[3],
-                  double Z[3])
+int analytic_axes(const double ref[3], const double axis[3], double X[3], double Y[3], double Z[3])
 {
     for (int i = 0; i < 3; i++) {
         X[i] = ref[i];
@@ -159,8 +154,7 @@ int analytic_axes(const double ref[3], const double axis[3], double X[3], double
 }
 
 // out = C + a A + b B (C null: the origin).
-void point_at(const double *C, double a, const double A[3], double b, const double B[3],
-              double out[3])
+void point_at(const double *C, double a, const double A[3], double b, const double B[3], double out[3])
 {
     for (int i = 0; i < 3; i++)
         out[i] = (C ? C[i] : 0.0) + a * A[i] + b * B[i];
@@ -168,8 +162,8 @@ void point_at(const double *C, double a, const double A[3], double b, const doub
 
 }  // namespace
 
-int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, int normalised,
-                                  int *curve_type, void **curve)
+int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, int normalised, int *curve_type,
+                                  void **curve)
 {
     if (!s || !s->axis || !s->generator)
         return -1;
@@ -186,17 +180,13 @@ int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, i
         // The parallel circle through the generator point at u.
         const double uv[2] = {map_into(value, normalised, box[0], box[2]), 0.0};
         double P[3], F[3], t, rho;
-        if (eval_srevolution(s, 1, uv, P) != 0 ||
-            project_point_to_string(s->axis, P, F, &t, &rho) != 0)
+        if (eval_srevolution(s, 1, uv, P) != 0 || project_point_to_string(s->axis, P, F, &t, &rho) != 0)
             return -1;
-        double radial[3] = {1000.0 * (P[0] - F[0]), 1000.0 * (P[1] - F[1]),
-                            1000.0 * (P[2] - F[2])};
+        double radial[3] = {1000.0 * (P[0] - F[0]), 1000.0 * (P[1] - F[1]), 1000.0 * (P[2] - F[2])};
         double c[3];
-        if (util_normalise_vector(radial) != 0 ||
-            util_unit_cross_product(axis, radial, c, 1e-8) != 0)
+        if (util_normalise_vector(radial) != 0 || util_unit_cross_product(axis, radial, c, 1e-8) != 0)
             return -1;
-        const double M[9] = {radial[0], c[0], axis[0], radial[1], c[1],
-                             axis[1],   radial[2], c[2], axis[2]};
+        const double M[9] = {radial[0], c[0], axis[0], radial[1], c[1], axis[1], radial[2], c[2], axis[2]};
         const double local[3] = {util_dot_vector_point(F, radial), util_dot_vector_point(F, c),
                                  util_dot_vector_point(F, axis)};
         conic *arc = create_conic(200, local, rho, s->start_angle, s->end_angle, M);
@@ -212,8 +202,7 @@ int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, i
     const double theta = map_into(value, normalised, box[1], box[3]);
     const double half = 0.5;
     double M[3], F[3], t, d, R[9];
-    if (eval_generator(s->generator, 1, &half, 1, M) != 0 ||
-        project_point_to_string(s->axis, M, F, &t, &d) != 0 ||
+    if (eval_generator(s->generator, 1, &half, 1, M) != 0 || project_point_to_string(s->axis, M, F, &t, &d) != 0 ||
         util_axis_angle_matrix(theta, axis, R) != 0)
         return -1;
     const int type = s->generator->type;
@@ -229,8 +218,8 @@ int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, i
     return 0;
 }
 
-int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int normalised,
-                                int *curve_type, void **curve)
+int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int normalised, int *curve_type,
+                                void **curve)
 {
     if (!t || !t->generator)
         return -1;
@@ -251,8 +240,7 @@ int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int n
         get_first_two_points(static_cast<const string *>(t->directrix->curve), D) != 0)
         return -1;
     const double w = (v - t->low_bound) / L;
-    const double offset[3] = {D[0] + w * (D[3] - D[0]), D[1] + w * (D[4] - D[1]),
-                              D[2] + w * (D[5] - D[2])};
+    const double offset[3] = {D[0] + w * (D[3] - D[0]), D[1] + w * (D[4] - D[1]), D[2] + w * (D[5] - D[2])};
     const int type = t->generator->type;
     void *copy = copy_generator_curve(t->generator);
     if (!copy)
@@ -266,25 +254,23 @@ int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int n
     return 0;
 }
 
-int extract_cylinder_iso_curve(const cylinder *c, int dir, double value, int normalised,
-                               int *curve_type, void **curve)
+int extract_cylinder_iso_curve(const cylinder *c, int dir, double value, int normalised, int *curve_type, void **curve)
 {
     double X[3], Y[3], Z[3], P[3];
     if (!c || analytic_axes(c->reference_axis, c->centre_vector, X, Y, Z) != 0)
         return -1;
     if (dir == 1) {
         point_at(c->centre_point, value, Z, 0.0, Z, P);
-        return make_arc(P, X, Y, c->radius, 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, c->radius, 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double Q[3];
     point_at(c->centre_point, c->radius * std::cos(th), X, c->radius * std::sin(th), Y, P);
     point_at(P, 1.0, Z, 0.0, Z, Q);
     return make_segment(P, Q, curve_type, curve);
 }
 
-int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised,
-                           int *curve_type, void **curve)
+int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised, int *curve_type, void **curve)
 {
     double X[3], Y[3], Z[3], P[3];
     if (!c || analytic_axes(c->reference_axis, c->centre_vector, X, Y, Z) != 0)
@@ -292,10 +278,9 @@ int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised,
     const double sa = std::sin(c->cone_angle), ca = std::cos(c->cone_angle);
     if (dir == 1) {
         point_at(c->centre_point, value * ca, Z, 0.0, Z, P);
-        return make_arc(P, X, Y, std::fabs(c->radius + value * sa), 0.0, kTwoPi, curve_type,
-                        curve);
+        return make_arc(P, X, Y, std::fabs(c->radius + value * sa), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double radial[3], Q[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, radial);
     point_at(c->centre_point, c->radius, radial, 0.0, Z, P);
@@ -303,39 +288,37 @@ int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised,
     return make_segment(P, Q, curve_type, curve);
 }
 
-int extract_sphere_iso_curve(const sphere *s, int dir, double value, int normalised,
-                             int *curve_type, void **curve)
+int extract_sphere_iso_curve(const sphere *s, int dir, double value, int normalised, int *curve_type, void **curve)
 {
     double X[3], Y[3], Z[3], P[3];
     if (!s || analytic_axes(s->reference_axis, s->centre_vector, X, Y, Z) != 0)
         return -1;
     if (dir == 1) {
-        const double u = (normalised == 1) ? (2.0 * value - 1.0) * kHalfPi : value;
+        const double u = (normalised == 1) ? (2.0 * value - 1.0) * QX_HALF_PI : value;
         point_at(s->centre_point, s->radius * std::sin(u), Z, 0.0, Z, P);
-        return make_arc(P, X, Y, s->radius * std::cos(u), 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, s->radius * std::cos(u), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double x[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, x);
-    return make_arc(s->centre_point, x, Z, s->radius, -kHalfPi, kHalfPi, curve_type, curve);
+    return make_arc(s->centre_point, x, Z, s->radius, -QX_HALF_PI, QX_HALF_PI, curve_type, curve);
 }
 
 void torus_minor_angle_range(double R, double r, double *m, double *e)
 {
     if (std::fabs(R) > std::fabs(r)) {
         *m = 0.0;
-        *e = kTwoPi;
+        *e = QX_TWO_PI;
         return;
     }
     // The tube reaches the axis where R + r cos u = 0; the torus keeps the
     // part of the tube outside it.
     const double ratio = (r != 0.0) ? std::min(1.0, std::max(-1.0, R / r)) : 0.0;
-    *e = (R > 0.0) ? kTwoPi / 2 - std::acos(ratio) : std::acos(-ratio);
+    *e = (R > 0.0) ? QX_TWO_PI / 2 - std::acos(ratio) : std::acos(-ratio);
     *m = -*e;
 }
 
-int extract_torus_iso_curve(const torus *t, int dir, double value, int normalised,
-                            int *curve_type, void **curve)
+int extract_torus_iso_curve(const torus *t, int dir, double value, int normalised, int *curve_type, void **curve)
 {
     double X[3], Y[3], Z[3], P[3];
     if (!t || analytic_axes(t->reference_axis, t->centre_vector, X, Y, Z) != 0)
@@ -346,9 +329,9 @@ int extract_torus_iso_curve(const torus *t, int dir, double value, int normalise
     if (dir == 1) {
         const double u = map_into(value, normalised, m, e);
         point_at(t->centre_point, r * std::sin(u), Z, 0.0, Z, P);
-        return make_arc(P, X, Y, R + r * std::cos(u), 0.0, kTwoPi, curve_type, curve);
+        return make_arc(P, X, Y, R + r * std::cos(u), 0.0, QX_TWO_PI, curve_type, curve);
     }
-    const double th = (normalised == 1) ? kTwoPi * value : value;
+    const double th = (normalised == 1) ? QX_TWO_PI * value : value;
     double x[3];
     point_at(nullptr, std::cos(th), X, std::sin(th), Y, x);
     point_at(t->centre_point, R, x, 0.0, Z, P);

@@ -14,27 +14,27 @@
 namespace {
 
 const char *const state_texts[] = {
-    "Bad loop",                                   // 209
-    "Dis-joint shell",                            // 210
-    "Non-manifold",                               // 211
-    "Topology error",                             // 212
-    "Unknown body fault",                         // 213
-    "Body inside out",                            // 214
-    "Self intersecting",                          // 215
-    "Degenerate geometry",                        // 216
-    "Invalid geometry",                           // 217
-    "Face-face inconsistency",                    // 218
-    "Uncategorisable face error",                 // 219
-    "Vertex not on curve (specify larger tol)",   // 220
-    "Edge reversed",                              // 221
-    "Vertex not on surface (specify larger tol)", // 222
-    "Edge not on surface (specify larger tol)",   // 223
-    "Loop inconsistent",                          // 224
-    "not G1 continuous",                          // 225
-    "",                                           // 226
-    "required tolerance exceeds user request",    // 227
-    "Inconsistent geometry",                      // 228
-    "Geometry does not pass checks",              // 229
+    "Bad loop",                                    // 209
+    "Dis-joint shell",                             // 210
+    "Non-manifold",                                // 211
+    "Topology error",                              // 212
+    "Unknown body fault",                          // 213
+    "Body inside out",                             // 214
+    "Self intersecting",                           // 215
+    "Degenerate geometry",                         // 216
+    "Invalid geometry",                            // 217
+    "Face-face inconsistency",                     // 218
+    "Uncategorisable face error",                  // 219
+    "Vertex not on curve (specify larger tol)",    // 220
+    "Edge reversed",                               // 221
+    "Vertex not on surface (specify larger tol)",  // 222
+    "Edge not on surface (specify larger tol)",    // 223
+    "Loop inconsistent",                           // 224
+    "not G1 continuous",                           // 225
+    "",                                            // 226
+    "required tolerance exceeds user request",     // 227
+    "Inconsistent geometry",                       // 228
+    "Geometry does not pass checks",               // 229
 };
 
 void report_states(int n, UF_BREP_state_t *states, bool heal_report)
@@ -57,7 +57,8 @@ void report_consistency(tag_t body, const char *when, int *status)
     int n = 0;
     int *problems = nullptr;
     tag_t *objects = nullptr;
-    *status = check_uf_status("UF_BREP_ask_body_consistency", UF_MODL_ask_body_consistency(body, &n, &problems, &objects));
+    *status =
+        check_uf_status("UF_BREP_ask_body_consistency", UF_MODL_ask_body_consistency(body, &n, &problems, &objects));
     if (*status == 0 && n > 0) {
         progress_debug("INFO : consistency issues %s healing\n", when);
         for (int i = 0; i < n; i++) {
@@ -72,7 +73,7 @@ void report_consistency(tag_t body, const char *when, int *status)
     UF_free(objects);
 }
 
-} // namespace
+}  // namespace
 
 const char *brep_state_text(int code, bool heal_report)
 {
@@ -182,7 +183,7 @@ int heal_brep_body_ug(tag_t body)
 {
     int status = 0;
     report_consistency(body, "BEFORE", &status);
-    double units = translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0;
+    double units = effective_units_factor(translator_options.units_factor);
     int n = 0;
     UF_BREP_state_t *states = nullptr;
     if (check_uf_status("UF_BREP_heal_body", UF_BREP_heal_body(body, 4, 0.0095 / units, &n, &states)) == 0) {

@@ -86,8 +86,8 @@ void restore_nx_object(gco_data *entries, int k, const char *kind, int layer, in
             get_ug_obj_name(&nx, &length, name);
             if (length > 0) {
                 if (qxl_debug_set)
-                    progress_debug("Adding NX entity name '%s', (length = %d) as tag attr to gco id %d\n", name,
-                                   length, k);
+                    progress_debug("Adding NX entity name '%s', (length = %d) as tag attr to gco id %d\n", name, length,
+                                   k);
                 if (add_tag_attribute(entries, k, name) != 0)
                     progress_error("Error - Adding name '%s' as tag attr to gco ent %d\n", name, k);
             }
@@ -157,7 +157,13 @@ void restore_nx_tags(gco_block *store, int first, tag_t body, int ps_body, int l
             }
             break;
         }
-        case TCYLINDER: case SREVOLUTION: case VERTEX: case CYLINDER: case CONE: case SPHERE: case TORUS:
+        case TCYLINDER:
+        case SREVOLUTION:
+        case VERTEX:
+        case CYLINDER:
+        case CONE:
+        case SPHERE:
+        case TORUS:
             if (e.he_id > 0)
                 e.he_id = 0;
             else if (qxl_debug_set)
@@ -169,7 +175,7 @@ void restore_nx_tags(gco_block *store, int first, tag_t body, int ps_body, int l
     }
 }
 
-} // namespace
+}  // namespace
 
 int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, int colour_override)
 {
@@ -189,7 +195,7 @@ int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, in
         body_rgb = get_ug_colour_rgb(colour_override);
         override_rgb = body_rgb;
     }
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
     bool occurrence = UF_ASSEM_is_occurrence(body);
     tag_t read = occurrence ? UF_ASSEM_ask_prototype_of_occ(body) : body;
     int type = 0, subtype = 0;

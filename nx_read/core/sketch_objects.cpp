@@ -16,17 +16,14 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-const double kDegree = std::atan(1.0) / 45.0;
-
-}  // namespace
+namespace {}  // namespace
 
 int map_ug_geom_type_to_gco(int type, int subtype)
 {
@@ -83,7 +80,7 @@ void RD_kanji_text_prefs_UG(dimension2 *record, tag_t object)
     block->params.proportional = 'n';
     block->params.mirror = 'n';
     block->params.direction = 'l';
-    block->params.base_angle = mpr[3] * kDegree;
+    block->params.base_angle = mpr[3] * QX_RADIANS_PER_DEGREE;
 
     sub->nline = 1;
     sub->origin_in_use = 0;
@@ -94,7 +91,7 @@ void RD_kanji_text_prefs_UG(dimension2 *record, tag_t object)
     sub->params.colour = get_ug_colour_rgb(mpi[78]);
     sub->params.font_id = mpi[79];
     sub->params.text_density = mpi[80] >= 1 && mpi[80] <= 3 ? mpi[80] : 1;
-    sub->params.slant = char_reals[0] * kDegree;
+    sub->params.slant = char_reals[0] * QX_RADIANS_PER_DEGREE;
 
     tag_t table = NULL_TAG;
     UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_font_table_type, &table);

@@ -236,7 +236,7 @@ int extrude_profile_from_face(feat_reader_args *a, extrude_suppression *r, bool 
         return -2;
     }
     translator_option_state *o = &translator_options;
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
     bool accepted = false;
     gco_block *store = a->store;
     for (int i = 0; i < n && !accepted; i++) {

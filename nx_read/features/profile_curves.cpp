@@ -156,7 +156,7 @@ int read_edge(gco_block *store, int *next_gco_id, tag_t *tag)
     if (check_uf_status("Failure from UF_PS_ask_ps_tag_of_object", UF_PS_ask_ps_tag_of_object(*tag, &ps)) != 0)
         return -1;
     translator_option_state *o = &translator_options;
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
     ps_read_index *index = create_ps_read_index();
     int id = -1;
     int rc = index != nullptr ? rd_edge_ps((int)ps, store, index, &id) : -1;
@@ -326,7 +326,7 @@ int count_profile_domains(gco_data *entries, const int *ids, int n, std::vector<
     if (n < 1)
         return 0;
     // One tolerance for chaining and for loops, scaled to the model's units.
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.01 / uf;
     std::vector<double> ends((size_t)n * 6, 0.0);
     for (int i = 0; i < n; i++) {

@@ -32,7 +32,7 @@ int order_profile_curves(gco_data *entries, int *ids, int n)
     const std::vector<int> original(ids, ids + n);
     if (n <= 2)
         return 0;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.1 / uf;
     curve_pair_ends p{};
     double last = 1e20;

@@ -37,7 +37,7 @@ const int FACE_PARENT_TYPE = 14;
 void set_ps_scale()
 {
     translator_option_state *o = &translator_options;
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
 }
 
 bool is_suppressed(tag_t feature)

@@ -17,6 +17,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "nx_read/core/reader_state.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -262,7 +263,7 @@ int select_region_curves(const double plane[9], const double point[3], gco_block
         }
     }
     // The meeting tolerance: 0.01 mm in model units.
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.01 / uf;
 
     double nrm[3];
@@ -331,7 +332,7 @@ int select_region_curves(const double plane[9], const double point[3], gco_block
         }
         double a = w[i].start, b = w[i].end;
         if (wc.e()[i].header->entity_type == CONIC && a > b)
-            b += 2 * M_PI;
+            b += 2 * QX_PI;
         if (set_curve_param_range(wc.e(), i, a, b) != 0 || (rotate && transform_curve_rigid(RT, &wc.e()[i]) != 0)) {
             progress_error("ERROR : in region point rotate back : curve %d\n", ids[i]);
             status = -1;

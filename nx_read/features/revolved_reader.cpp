@@ -21,6 +21,7 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -222,8 +223,7 @@ int RD_revolved_feature_UG(feat_reader_args *a)
     }
     list_parents(a->tag);
 
-    const double pi = 4.0 * std::atan(1.0);
-    const double start = values[0] * pi / 180.0, end = values[1] * pi / 180.0;
+    const double start = values[0] * QX_PI / 180.0, end = values[1] * QX_PI / 180.0;
     cont_def *contour = nullptr;
     if (!curves.empty()) {
         const int32_t count = (int32_t)curves.size();

@@ -262,7 +262,7 @@ int gather_trim_objects(tag_t tag, int row, const feat *feats, int count, candid
 void set_trim_scale()
 {
     translator_option_state *o = &translator_options;
-    o->scale_factor = o->units_factor > 0.0 ? 1000.0 / o->units_factor : 1000.0;
+    o->scale_factor = 1000.0 / effective_units_factor(o->units_factor);
 }
 
 const plane *plane_of_face(const gco_block *store, int face_id)

@@ -21,6 +21,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -216,7 +217,7 @@ void view_layer_bits(int kind, const int layers[256], uint16_t mask[17])
         return;
     for (int layer = 1; layer <= 256; layer++)
         if (layers[layer - 1] == 0)
-            mask[layer / 16] &= (uint16_t)~(0x8000u >> (layer % 16));
+            mask[layer / 16] &= (uint16_t) ~(0x8000u >> (layer % 16));
     if (layers[255] == 0)
         mask[0] &= (uint16_t)~0x8000u;
 }
@@ -331,8 +332,8 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     char store_name[UF_OBJ_NAME_BUFSIZE];
     drawing_view_store_name(name, store_name, sizeof store_name);
     struct view *rd = create_view(
-        1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale, scale, tx,
-        ty, m, 257, layer_mask, 257, entity_mask, 1, angle * std::atan(1.0) / 45.0, tx, ty, hidden,
+        1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale,
+        scale, tx, ty, m, 257, layer_mask, 257, entity_mask, 1, angle * (QX_PI / 4) / 45.0, tx, ty, hidden,
         colour_of(p.hidden_line_color), font_of(p.hidden_line_font), density_of(p.hidden_line_width), -1.0, smooth,
         colour_of(p.smooth_edge_color), font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,
         p.silhouettes != 0 ? 1 : 0, background, xhatch, view_type, -1, -1);

@@ -207,7 +207,7 @@ int32_t pack_cap_colour(const double rgb[3])
 int xsec_adjusted_point(const double p[3], const double n[3], int sign, double out[3])
 {
     const double d = translator_options.xsec_org_offset;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const bool moved = translator_options.xsec_org_adjust == 1 && std::fabs(d) > 1e-5;
     for (int c = 0; c < 3; c++)
         out[c] = moved ? p[c] + sign * (d / units) * n[c] : p[c];
@@ -283,7 +283,7 @@ int read_lightweight_section_view(tag_t section, tag_t view, gco_block *store)
             double t = b.active_thickness();
             // Thinner than NX can show: a slab of 0.2 mm stands for it.
             if (t < 0.01)
-                t = 0.2 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+                t = 0.2 / effective_units_factor(translator_options.units_factor);
             progress_debug("PlaneThickness %f\n", t);
             const double n0[3] = {n[0], n[1], n[2]};
             for (int c = 0; c < 3; c++)

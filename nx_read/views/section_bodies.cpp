@@ -537,7 +537,7 @@ int create_body_rep_of_plane_section(tag_t view, int view_id, gco_block *store, 
     const bool try_trim = std::getenv("QX_BODY_TRY_TRIM") != nullptr;
     const std::string name = view_name_of(store, view_id);
     double o[3] = {origin[0], origin[1], origin[2]}, n[3] = {normal[0], normal[1], normal[2]};
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     double moved[3];
     const bool adjusted = xsec_adjusted_point(o, n, -1, moved) != 0;
     double s = 0.4 / units;

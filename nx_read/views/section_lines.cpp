@@ -14,13 +14,12 @@
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-const double kPi = 4 * std::atan(1.0);
 
 // NX's failure text on a line of its own after the reader's message.
 void log_nx_text(int status)
@@ -34,8 +33,8 @@ void log_nx_text(int status)
 // An angle in [0, 2 pi): the direction's angle turned by pi.
 double reversed_angle(double dy, double dx)
 {
-    double a = std::atan2(dy, dx) - kPi;
-    return a < 0 ? a + 2 * kPi : a;
+    double a = std::atan2(dy, dx) - QX_PI;
+    return a < 0 ? a + 2 * QX_PI : a;
 }
 
 struct SxlineData {
@@ -188,7 +187,7 @@ int sxline_arrow_sub_type(int style)
 
 double sxline_arrow_diameter(double length, double angle_degrees)
 {
-    return 2 * length * std::tan(angle_degrees * kPi / 180 / 2);
+    return 2 * length * std::tan(angle_degrees * QX_PI / 180 / 2);
 }
 
 int sxline_arrow_location(double dx, double dy, const double start[2], const double end[2])
@@ -196,9 +195,9 @@ int sxline_arrow_location(double dx, double dy, const double start[2], const dou
     double arrow = reversed_angle(dy, dx);
     double segment = reversed_angle(end[1] - start[1], end[0] - start[0]);
     // Both lie in [0, 2 pi): a difference near 2 pi is a small one.
-    double diff = std::remainder(segment - arrow, 2 * kPi);
-    if (diff <= -kPi)
-        diff += 2 * kPi;
+    double diff = std::remainder(segment - arrow, 2 * QX_PI);
+    if (diff <= -QX_PI)
+        diff += 2 * QX_PI;
     return std::fabs(diff) < 0.1 ? 2 : 1;
 }
 
@@ -289,7 +288,7 @@ int RD_section_line_UG(tag_t sxline, gco_data *entries, int index, int *count, t
         t->visible = 'y';
         t->length = prefs.arrowhead_length;
         t->diam = sxline_arrow_diameter(prefs.arrowhead_length, prefs.arrowhead_angle);
-        t->angle = reversed_angle(d.arrow[1], d.arrow[0]) * 180 / kPi;
+        t->angle = reversed_angle(d.arrow[1], d.arrow[0]) * 180 / QX_PI;
         t->symbol_in = 0;
         t->colour = t->int_colour = g->colour;
         t->line_font = g->line_font;

@@ -378,7 +378,7 @@ int find_feature_edges_dir_ug(gco_data *entries, int num_ents, int feature_id, t
     if (mode == 0 && body_index == 0 && translator_options.feat_diags)
         diagnostic_points(entries, num_ents, feature_id, info);
 
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.02 / uf, end_tol = 0.001 / uf;
     uf_list_p_t body_edges = nullptr;
     std::vector<feature_edge_row> rows;
@@ -450,7 +450,7 @@ int find_store_edge_ug(gco_data *entries, int num_ents, int edge_id, tag_t body,
     if (!e || !curve_entry(entries, num_ents, e->curvid))
         return 0;
     const std::vector<int> sel_ids = {edge_id};
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double tol = 0.02 / uf;
     uf_list_p_t body_edges = nullptr;
     int n_edges = 0;

@@ -11,23 +11,29 @@ struct gco_data;
 
 // Run state shared by the writer's passes.
 struct nx_writer_state {
-    int write_error_count;   // shared error count of every pass
-    int pass_created_count;  // objects created in the current pass
-    int total_created_count; // objects created in the whole run
-    int extra_error_count;   // errors of detail sub-parts
-    tag_t top_part;          // the output part
-    double dist_tolerance;   // modelling tolerance found in the opened part
-    char part_name[1024];    // output name without ".prt"
-    int debug;               // QXL_DEBUG present: the writer's diagnostics
-    int proj_angle;          // projection-angle code of the drawing writer
-    int proj_angle_second;   // second angle value, changed by a seed part's drawing
-    char default_char;       // replaces characters NX cannot show
-    int first, last;         // entry range of the range passes
-    int open_solid_count;    // open solids handed to their writer
-    int open_solid_ok_faces;     // faces of open solids made into sheets
-    int open_solid_failed_faces; // faces of open solids that failed
-    int source_system;       // the writer's copy of the store's source-system code
-    int gdt_on_faces;        // the store's GD&T names faces or edges of its solids
+    int write_error_count;        // shared error count of every pass
+    int pass_created_count;       // objects created in the current pass
+    int total_created_count;      // objects created in the whole run
+    int extra_error_count;        // errors of detail sub-parts
+    tag_t top_part;               // the output part
+    double dist_tolerance;        // modelling tolerance found in the opened part
+    char part_name[1024];         // output name without ".prt"
+    int debug;                    // QXL_DEBUG present: the writer's diagnostics
+    int proj_angle;               // projection-angle code of the drawing writer
+    int proj_angle_second;        // second angle value, changed by a seed part's drawing
+    char default_char;            // replaces characters NX cannot show
+    int first, last;              // entry range of the range passes
+    int open_solid_count;         // open solids handed to their writer
+    int open_solid_ok_faces;      // faces of open solids made into sheets
+    int open_solid_failed_faces;  // faces of open solids that failed
+    int source_system;            // the writer's copy of the store's source-system code
+    int gdt_on_faces;             // the store's GD&T names faces or edges of its solids
+    // The drawing pass's view at work: its NX name ("<DRAWING>@0" after a
+    // drawing, "<VIEW>_D" after a view, the member view's name after its
+    // placement; current_view_name_ug) and the views placed on drawings in
+    // the current pass (view_counter_ug, reset as each pass starts).
+    char view_name[UF_OBJ_NAME_BUFSIZE + 8];
+    int view_counter;
 };
 extern nx_writer_state nx_writer;
 
@@ -41,8 +47,7 @@ void set_write_error_indicator(void);
 
 int put_UG_gco_block(const char *name, gco_block *block);
 int filter_gco_entity(gco_data entry);
-void report_write_errors(const char *name, int created, int last_status, int close_status,
-                         int total_errors);
+void report_write_errors(const char *name, int created, int last_status, int close_status, int total_errors);
 
 // NX session start and output part.
 int init_ug_session(int *out);

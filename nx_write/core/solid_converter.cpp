@@ -49,21 +49,26 @@ const int CONVERTER_VERSION = 361;
 
 // State kept from call to call of one run.
 struct converter_files {
-    std::string shared_stem;  // kinds 28-30: the stem of the whole-store file
-    int shared_num_ents = -1; // the store as it was when that file was written
+    std::string shared_stem;   // kinds 28-30: the stem of the whole-store file
+    int shared_num_ents = -1;  // the store as it was when that file was written
     const gco_data *shared_entries = nullptr;
-    std::string gco_name;     // the current GCO file
-    std::string ps_name;      // the current transmit name
+    std::string gco_name;  // the current GCO file
+    std::string ps_name;   // the current transmit name
 } files;
 
 const char *kind_word(int type)
 {
     switch (type) {
-    case BREPSOL: return "B-Rep";
-    case FCETSOL: return "Facetted";
-    case PRIMSOL: return "Primitive";
-    case CSGSOL: return "CSG";
-    default: return nullptr;
+    case BREPSOL:
+        return "B-Rep";
+    case FCETSOL:
+        return "Facetted";
+    case PRIMSOL:
+        return "Primitive";
+    case CSGSOL:
+        return "CSG";
+    default:
+        return nullptr;
     }
 }
 
@@ -134,12 +139,10 @@ std::string converter_program()
     std::string dir;
     if (lib && *lib) {
         dir = lib;
-        progress_info("INFO : Setting SOLIDCONV executable location to : %s (from QXC_LOAD_LIB) \n",
-                      dir.c_str());
+        progress_info("INFO : Setting SOLIDCONV executable location to : %s (from QXC_LOAD_LIB) \n", dir.c_str());
     } else if (inst && *inst) {
         dir = std::string(inst) + "/bin";
-        progress_info("INFO : Setting SOLIDCONV executable location to : %s (from QX_INST) \n",
-                      dir.c_str());
+        progress_info("INFO : Setting SOLIDCONV executable location to : %s (from QX_INST) \n", dir.c_str());
     } else {
         dir = "/opt/quillon/bin";
         progress_warning("WARNING : Neither QXC_LOAD_LIB nor QX_INST is set \n");
@@ -167,12 +170,10 @@ void check_schema_directory()
     std::string dir;
     if (schema && *schema) {
         dir = schema;
-        progress_info("INFO : Setting Parasolid schema files location to : %s (from P_SCHEMA) \n",
-                      dir.c_str());
+        progress_info("INFO : Setting Parasolid schema files location to : %s (from P_SCHEMA) \n", dir.c_str());
     } else if (inst && *inst) {
         dir = std::string(inst) + "/ps_schema";
-        progress_info("INFO : Setting Parasolid schema files location to : %s (from QX_INST) \n",
-                      dir.c_str());
+        progress_info("INFO : Setting Parasolid schema files location to : %s (from QX_INST) \n", dir.c_str());
     } else {
         dir = "/opt/quillon/ps_schema";
         progress_warning("WARNING : Neither P_SCHEMA nor QX_INST is set \n");
@@ -181,8 +182,9 @@ void check_schema_directory()
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         progress_warning("WARNING : PARASOLID schema directory %s not found \n", dir.c_str());
-        progress_warning("WARNING : The environment variable P_SCHEMA needs setting to a valid "
-                         "Parasolid schema directory\n");
+        progress_warning(
+            "WARNING : The environment variable P_SCHEMA needs setting to a valid "
+            "Parasolid schema directory\n");
         progress_warning("WARNING : This may cause SOLIDCONV to return error code 530 or 970\n");
     }
 }
@@ -337,8 +339,7 @@ void report_consistency(tag_t body, const char *when)
             int type = 0, subtype = 0;
             UF_OBJ_ask_type_and_subtype(objects[i], &type, &subtype);
             char context[96];
-            std::snprintf(context, sizeof context, "  Tag %u, type %d, stype %d", objects[i], type,
-                          subtype);
+            std::snprintf(context, sizeof context, "  Tag %u, type %d, stype %d", objects[i], type, subtype);
             check_uf_status(context, problems[i]);
         }
     }
@@ -415,11 +416,11 @@ int run_user_processor(solid_call &c, const char *program)
             return -1;
         }
     }
-    progress_info("INFO : Invoking User Supplied Processor with the command : %s %s %s\n", program,
-                  in.c_str(), out.c_str());
+    progress_info("INFO : Invoking User Supplied Processor with the command : %s %s %s\n", program, in.c_str(),
+                  out.c_str());
     os_list_temp(out.c_str());
-    char *words[] = {const_cast<char *>(program), const_cast<char *>(in.c_str()),
-                     const_cast<char *>(out.c_str()), nullptr};
+    char *words[] = {const_cast<char *>(program), const_cast<char *>(in.c_str()), const_cast<char *>(out.c_str()),
+                     nullptr};
     int status = run_command_line(words);
     if (status == CHILD_NOT_STARTED && !exists(out)) {
         progress_error("ERROR : User Supplied Processor cannot be invoked - system error\n");
@@ -436,9 +437,8 @@ int run_user_processor(solid_call &c, const char *program)
 }
 
 // Steps 15 to 21: import, finish and list every body. 0, an NX status or -1.
-int import_bodies(gco_data *entries, int index, solid_call &c, const std::string &file,
-                  int colour, bool colour_known, double density, bool density_known,
-                  const std::string &name_base, bool named, tag_t *tag_out)
+int import_bodies(gco_data *entries, int index, solid_call &c, const std::string &file, int colour, bool colour_known,
+                  double density, bool density_known, const std::string &name_base, bool named, tag_t *tag_out)
 {
     translator_option_state &o = translator_options;
     c.reached_import = true;
@@ -532,8 +532,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
         UF_OBJ_disp_props_t props{};
         UF_OBJ_ask_display_properties(body, &props);
         progress_write_ents("INFO : Body %d : Tag %u : Type %s : Ident %s : Colour %d\n", i + 1, body,
-                            body_type == UF_MODL_SOLID_BODY ? "SOLID BODY" : "SHEET BODY", asked,
-                            props.color);
+                            body_type == UF_MODL_SOLID_BODY ? "SOLID BODY" : "SHEET BODY", asked, props.color);
         if (o.mprops && body_type == UF_MODL_SOLID_BODY)
             solids.push_back(body);
     }
@@ -551,15 +550,14 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
 void heal_imported_body(tag_t body)
 {
     report_consistency(body, "BEFORE");
-    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    double uf = effective_units_factor(translator_options.units_factor);
     int n = 0;
     UF_BREP_state_t *states = nullptr;
     int s = UF_BREP_heal_body(body, 4, translator_options.heal_nx_tol / uf, &n, &states);
     if (s == 0) {
         progress_debug("INFO : UF_BREP_heal_body returns %d problem states\n", n);
         for (int i = 0; i < n; i++)
-            progress_debug("INFO: state %d code %d (%s) is %s", i, states[i].code,
-                           heal_text(states[i].code),
+            progress_debug("INFO: state %d code %d (%s) is %s", i, states[i].code, heal_text(states[i].code),
                            (states[i].flags & 1) ? "fixed\n" : "NOT fixed\n");
     }
     UF_free(states);
@@ -582,7 +580,6 @@ std::string imported_body_name(const std::string &base, int i)
     return name;
 }
 
-
 void get_solid_face_colour(gco_data *entries, int index, int32_t *kind_out, int32_t *colour_out)
 {
     *kind_out = -1;
@@ -597,7 +594,7 @@ void get_solid_face_colour(gco_data *entries, int index, int32_t *kind_out, int3
         for (int f = 0; f < b->nfaces[s]; f++, at++) {
             int32_t c = -1, k = -1;
             if (get_colour_attribute(entries, b->faceid[at], &k, &c) != 0)
-                return;   // a face without a colour: no common colour
+                return;  // a face without a colour: no common colour
             if (c < 0)
                 continue;
             if (reference < 0)
@@ -723,8 +720,8 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
 
     // 4, 5. The stem and the GCO file. The shared file of kinds 28-30 is
     // written again when the store changed since it was written.
-    bool shared_fresh = !brep && !files.shared_stem.empty() && files.shared_entries == entries &&
-                        files.shared_num_ents == num_ents;
+    bool shared_fresh =
+        !brep && !files.shared_stem.empty() && files.shared_entries == entries && files.shared_num_ents == num_ents;
     if (shared_fresh) {
         c.stem = files.shared_stem;
     } else {
@@ -795,9 +792,10 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     if (code < 0)
         code &= 0xFF;
     if (run.timed_out) {
-        progress_error("ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
-                       "(converter_time sets the limit)\n",
-                       limit);
+        progress_error(
+            "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
+            "(converter_time sets the limit)\n",
+            limit);
         set_write_error_indicator();
         clean_up(c, -1);
         return finish(-1);
@@ -830,8 +828,8 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     if (brep) {
         if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {
             progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
-            progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n",
-                             sum.solids, sum.successes, sum.failures);
+            progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", sum.solids,
+                             sum.successes, sum.failures);
             if (std::getenv("DEBUG_FIX_SOLID"))
                 c.keep_gco = true;
         }
@@ -880,8 +878,8 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     files.ps_name = file;
 
     // 15 to 21.
-    int status = import_bodies(entries, index, c, file, colour, colour_known, density,
-                               density_known, name_base, named, tag_out);
+    int status =
+        import_bodies(entries, index, c, file, colour, colour_known, density, density_known, name_base, named, tag_out);
     clean_up(c, status);
     if (status != 0)
         return finish(-1);

@@ -64,9 +64,9 @@ void fix_settings(void)
     if (settings.fixed)
         return;
     settings.fixed = true;
-    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+    double uf = effective_units_factor(translator_options.units_factor);
     double user = translator_options.surf_check_tol > 0 ? translator_options.surf_check_tol
-                                                          : positive_env_number("QXL_SURF_CHCK_TOL");
+                                                        : positive_env_number("QXL_SURF_CHCK_TOL");
     settings.tolerance = (user > 0 ? user : 0.0001) / uf;
     settings.plot_errors = translator_options.plot_surf_check_errors || std::getenv("QXL_CREATE_ERR_PTS");
     settings.plot_facets = std::getenv("QXL_CREATE_FACET_PTS") != nullptr;
@@ -225,7 +225,7 @@ void report_errors(tag_t body, const std::string &body_name, surface_check_error
     (void)body;
 }
 
-} // namespace
+}  // namespace
 
 double surface_check_tolerance(void)
 {
@@ -301,8 +301,8 @@ int check_face_points_ug(gco_data *entries, int gco_face, int ntags, const tag_t
     for (row = 0; row < count; row++) {
         double v[5] = {0, 0, 0, 0, 0};
         int nv = 5;
-        if (items[row].code != ATTR_FACE_POINT ||
-            get_attribute_double_values(entries, gco_face, row, &nv, v) != 0 || nv < 3)
+        if (items[row].code != ATTR_FACE_POINT || get_attribute_double_values(entries, gco_face, row, &nv, v) != 0 ||
+            nv < 3)
             continue;
         double p[3] = {v[0] * scale, v[1] * scale, v[2] * scale};
         if (settings.plot_facets) {
@@ -348,8 +348,8 @@ int check_face_points_ug(gco_data *entries, int gco_face, int ntags, const tag_t
             (*failed)++;
             char offset[32];
             std::snprintf(offset, sizeof offset, "%7.7f", d);
-            std::string text = cut10(p[0] / scale) + " " + cut10(p[1] / scale) + " " + cut10(p[2] / scale) + " | " +
-                               offset + " |";
+            std::string text =
+                cut10(p[0] / scale) + " " + cut10(p[1] / scale) + " " + cut10(p[2] / scale) + " | " + offset + " |";
             add_error(errors, nx_face, text);
             if (nx_writer.debug) {
                 progress_debug("Min Dist from point to gco face %d, he_id = %d (ug_tag = %d) = %f\n", gco_face,
@@ -396,7 +396,8 @@ int check_brep_ent_range(tag_t body, gco_data *entries, int index, int num_ents)
             progress_debug("<SURF_CHCK> : UG face (tag %d) matches gco face %d\n", (int)face, gco_face);
         if (done[static_cast<size_t>(gco_face)]) {
             if (nx_writer.debug)
-                progress_debug("<SURF_CHCK> : UG face (tag %d) already processed in gco face %d\n", (int)face, gco_face);
+                progress_debug("<SURF_CHCK> : UG face (tag %d) already processed in gco face %d\n", (int)face,
+                               gco_face);
             std::free(tags);
             continue;
         }

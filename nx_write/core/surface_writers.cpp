@@ -28,6 +28,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -79,11 +80,11 @@ int wr_bsurface_ug(const psurface *rd, tag_t *tag)
     // Counts are checked before any array is sized from them: a surface of
     // fewer poles than its order cannot be a B-surface, and its knots would
     // be read beyond their end.
-    if (rd->degree_u < 1 || rd->degree_v < 1 || rd->ncols < rd->degree_u + 1 ||
-        rd->nrows < rd->degree_v + 1) {
-        progress_error("Error - psurface of %d x %d poles and degrees %d, %d has fewer poles than "
-                       "its order - not written\n",
-                       rd->ncols, rd->nrows, rd->degree_u, rd->degree_v);
+    if (rd->degree_u < 1 || rd->degree_v < 1 || rd->ncols < rd->degree_u + 1 || rd->nrows < rd->degree_v + 1) {
+        progress_error(
+            "Error - psurface of %d x %d poles and degrees %d, %d has fewer poles than "
+            "its order - not written\n",
+            rd->ncols, rd->nrows, rd->degree_u, rd->degree_v);
         return -1;
     }
     if (rd->form == 'n' && (!rd->uknots || !rd->vknots)) {
@@ -109,8 +110,8 @@ int wr_bsurface_ug(const psurface *rd, tag_t *tag)
             out[3] = w;
         }
     int knot_fixup = 0, pole_fixup = 0;
-    int status = UF_MODL_create_bsurf(nu, nv, rd->degree_u + 1, rd->degree_v + 1, uknots.data(),
-                                      vknots.data(), poles.data(), tag, &knot_fixup, &pole_fixup);
+    int status = UF_MODL_create_bsurf(nu, nv, rd->degree_u + 1, rd->degree_v + 1, uknots.data(), vknots.data(),
+                                      poles.data(), tag, &knot_fixup, &pole_fixup);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE];
         nx_message(status, message, "Unable to obtain UF error message");
@@ -123,8 +124,7 @@ int wr_bsurface_ug(const psurface *rd, tag_t *tag)
 
 int srev_limit_texts(double start_angle, double end_angle, char start[32], char end[32])
 {
-    const double pi = 4.0 * atan(1.0);
-    double s = 180.0 * start_angle / pi, e = 180.0 * end_angle / pi;
+    double s = 180.0 * start_angle / QX_PI, e = 180.0 * end_angle / QX_PI;
     if (!std::isfinite(s) || !std::isfinite(e))
         return -1;
     // A full turn read back with rounding is made a full turn again.
@@ -156,9 +156,8 @@ int wr_srev_ug(const srevolution *rd, tag_t *tag)
         point[k] = axis->points[k];
         direction[k] = axis->points[3 + k] - axis->points[k];
     }
-    if (util_normalise_vector(direction) != 0 || !std::isfinite(direction[0] + direction[1] +
-                                                                 direction[2] + point[0] +
-                                                                 point[1] + point[2])) {
+    if (util_normalise_vector(direction) != 0 ||
+        !std::isfinite(direction[0] + direction[1] + direction[2] + point[0] + point[1] + point[2])) {
         progress_error("Srev axis direction of zero length\n");
         return -1;
     }
@@ -270,8 +269,7 @@ int wr_plane_ug(const plane *rd, tag_t *tag)
         return -1;
     // Blanking planes is a customer setting: it needs krw as well.
     if (getenv("QX_BLANK_PLANES") && translator_options.krw_option) {
-        if (check_uf_status("UF_OBJ_set_blank_status on plane", UF_OBJ_set_blank_status(*tag, 1)) ==
-            0) {
+        if (check_uf_status("UF_OBJ_set_blank_status on plane", UF_OBJ_set_blank_status(*tag, 1)) == 0) {
             if (getenv("QXL_DEBUG"))
                 progress_info("<INFO> - Plane ent '%d' blanked\n", (int)*tag);
             set_blanked_attr_ug(*tag);
@@ -299,8 +297,7 @@ namespace {
 
 // Work layer, then the writer of the entry's record of `type`.
 template <typename Record>
-int put_record(gco_data *entries, int index, int type, int (*writer)(const Record *, tag_t *),
-               tag_t *tag)
+int put_record(gco_data *entries, int index, int type, int (*writer)(const Record *, tag_t *), tag_t *tag)
 {
     *tag = NULL_TAG;
     set_work_layer_ug(entries[index].header->layer_number);
@@ -337,8 +334,7 @@ int put_srev_ug(gco_data *entries, int index, tag_t *tag)
     if (status != WR_SREV_PCURVE_GENERATOR)
         return status;
     psurface *ps = nullptr;
-    if (convert_srevolution_to_psurface(srev, 1e-4 / translator_options.units_factor, &ps) != 0 ||
-        !ps) {
+    if (convert_srevolution_to_psurface(srev, 1e-4 / translator_options.units_factor, &ps) != 0 || !ps) {
         progress_error("srev conversion error - %s %d\n", source_id_label, entries[index].he_id);
         return WR_SREV_PCURVE_GENERATOR;
     }

@@ -8,12 +8,11 @@
 
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
+#include "platform/os/math_constants.h"
 
 const double nx_identity_placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
-namespace {
-const double two_pi = 8.0 * std::atan(1.0);
-}
+namespace {}
 
 int map_work_layer(int layer, int base_layer, int cycle_layer)
 {
@@ -75,9 +74,9 @@ bool angles_in_range(double start, double end)
 void raise_reversed_end(double start, double *end)
 {
     if (*end - start < 0.0)
-        *end += std::ceil((start - *end) / two_pi) * two_pi;
+        *end += std::ceil((start - *end) / QX_TWO_PI) * QX_TWO_PI;
     if (*end - start < 0.0)
-        *end += two_pi;
+        *end += QX_TWO_PI;
 }
 }  // namespace
 
@@ -85,18 +84,18 @@ int normalise_arc_angles(double *start, double *end)
 {
     if (!angles_in_range(*start, *end))
         return -1;
-    if (std::fabs(*end - *start - two_pi) < 1e-4) {
+    if (std::fabs(*end - *start - QX_TWO_PI) < 1e-4) {
         *start = 0.0;
-        *end = two_pi;
+        *end = QX_TWO_PI;
     }
-    if (std::fabs(*end - *start - two_pi) > 1000.0) {
+    if (std::fabs(*end - *start - QX_TWO_PI) > 1000.0) {
         *start = 0.0;
-        *end = two_pi;
+        *end = QX_TWO_PI;
         return 0;
     }
     raise_reversed_end(*start, end);
-    if (*end - *start > two_pi)
-        *end = *start + two_pi;
+    if (*end - *start > QX_TWO_PI)
+        *end = *start + QX_TWO_PI;
     return 0;
 }
 
@@ -104,9 +103,9 @@ int normalise_ellipse_angles(double *start, double *end)
 {
     if (!angles_in_range(*start, *end))
         return -1;
-    if (std::fabs(*end - *start - two_pi) < 1e-4) {
+    if (std::fabs(*end - *start - QX_TWO_PI) < 1e-4) {
         *start = 0.0;
-        *end = two_pi;
+        *end = QX_TWO_PI;
         return 0;
     }
     // Whole turns, not a remainder: an end of exactly two or four turns
@@ -114,32 +113,30 @@ int normalise_ellipse_angles(double *start, double *end)
     // check above bounds these loops to a few hundred thousand turns.
     for (double *a : {end, start}) {
         if (*a < 0.0)
-            *a += std::ceil(-*a / two_pi) * two_pi;
-        while (*a > two_pi)
-            *a -= two_pi;
+            *a += std::ceil(-*a / QX_TWO_PI) * QX_TWO_PI;
+        while (*a > QX_TWO_PI)
+            *a -= QX_TWO_PI;
     }
     raise_reversed_end(*start, end);
-    if (*end - *start > two_pi)
-        *end = *start + two_pi;
+    if (*end - *start > QX_TWO_PI)
+        *end = *start + QX_TWO_PI;
     return 0;
 }
 
 int normalise_hyperbola_angles(double *start, double *end)
 {
-    const double pi = two_pi / 2.0;
-    if (!(std::fabs(*end - *start) < pi))
+    if (!(std::fabs(*end - *start) < QX_PI))
         return -1;
     // Angles this far out cannot be shifted by whole turns.
     if (!(std::fabs(*start) < 1e6) || !(std::fabs(*end) < 1e6))
         return -1;
-    while (*start <= -pi / 2.0) {
-        *start += two_pi;
-        *end += two_pi;
+    while (*start <= -QX_PI / 2.0) {
+        *start += QX_TWO_PI;
+        *end += QX_TWO_PI;
     }
-    while (*end >= pi / 2.0) {
-        *start -= two_pi;
-        *end -= two_pi;
+    while (*end >= QX_PI / 2.0) {
+        *start -= QX_TWO_PI;
+        *end -= QX_TWO_PI;
     }
     return 0;
 }
-

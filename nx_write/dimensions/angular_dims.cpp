@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,7 +28,6 @@
 
 namespace {
 
-const double PI = 3.14159265358979323846;
 const int LINEAR_EDGE = 3001;
 const int SOLID_EDGE_SUBTYPE = 3;
 
@@ -171,7 +171,7 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
     if (mismatch)
         *mismatch = 1e20;
     const double v = d->nvals > 0 && d->value ? d->value[0] : 0;
-    const int whole = (int)((v + 0.001) * 180 / PI);
+    const int whole = (int)((v + 0.001) * 180 / QX_PI);
     const double c = dim_value_in_part_units(d, v);
     const dim2_graphics *arc = dimension_arc(d);
     const double R = arc ? arc->dim_graphics.dim_arc.radius : 0;
@@ -206,7 +206,7 @@ int check_created_angular_dim(const dimension2 *d, tag_t dimension, double, cons
                 char text[UF_DRF_NOTE_ROW_BUFSIZE] = "";
                 if (dim_ann_run_text(&run, text) != 0)
                     continue;
-                const double deg = std::atof(text), rad = deg * PI / 180;
+                const double deg = std::atof(text), rad = deg * QX_PI / 180;
                 progress_debug(".............Dim value = %f, rad_dim_value = %f\n", deg, rad);
                 value_seen = true;
                 if (std::fabs(deg - v) > 1e-4 && std::fabs(deg - c) > 1e-4 && std::fabs(rad - v) > 1e-4 &&
@@ -290,13 +290,12 @@ int create_assoc_angular_dim_ug(gco_data *entries, const dimension2 *d, int draw
         tol = env_real("QXL_SIMPLIFY_TOL", tol);
         progress_debug("<DIM_INFO> - User supplied curve to string tol = %f\n", tol);
     }
-    if (translator_options.units_factor > 0)
-        tol /= translator_options.units_factor;
+    tol /= effective_units_factor(translator_options.units_factor);
     const double value = value_index >= 0 && value_index < d->nvals && d->value ? d->value[value_index] : 0;
     // Older dimensions carry their angles in degrees: a value past a
     // whole turn in radians can only be degrees.
-    const double radians = value > 2 * PI ? value * PI / 180 : value;
-    const int angle_kind = radians > PI ? 2 : 1;
+    const double radians = value > 2 * QX_PI ? value * QX_PI / 180 : value;
+    const int angle_kind = radians > QX_PI ? 2 : 1;
 
     if (make_datums_lines(entries, datum_ids, tol, objects) != 0) {
         progress_error("Error attempting to create angular dimension\n");

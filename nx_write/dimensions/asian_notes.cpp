@@ -23,6 +23,7 @@
 #include "platform/nx_ugopen/uf_text.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,8 +66,7 @@ int font_position(const char *wanted, bool add)
     if (!add)
         return 0;
     int position = 0;
-    if (table == NULL_TAG ||
-        check_uf_status("UF_UGFONT_add_font", UF_UGFONT_add_font(table, &position, wanted)) != 0 ||
+    if (table == NULL_TAG || check_uf_status("UF_UGFONT_add_font", UF_UGFONT_add_font(table, &position, wanted)) != 0 ||
         position < 1)
         return -1;
     if (nx_writer.debug)
@@ -76,7 +76,7 @@ int font_position(const char *wanted, bool add)
 
 double angle_degrees(double radians)
 {
-    double a = radians * 57.29577951308232;
+    double a = radians * QX_DEGREES_PER_RADIAN;
     return a < 0 ? a + 360 : a;
 }
 
@@ -86,15 +86,18 @@ struct drf_prefs {
     double mpr[UF_DRF_MPR_COUNT] = {};
     char radius[UF_DRF_SYMBOL_BUFSIZE] = "", diameter[UF_DRF_SYMBOL_BUFSIZE] = "";
     void ask() { check_uf_status("UF_DRF_ask_preferences", UF_DRF_ask_preferences(mpi, mpr, radius, diameter)); }
-    int set(const char *context) { return check_uf_status(context, UF_DRF_set_preferences(mpi, mpr, radius, diameter)); }
+    int set(const char *context)
+    {
+        return check_uf_status(context, UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+    }
     // Left justified at the bottom left, in the font, at the lettering. The
     // text angle preference is in degrees, as everywhere else the writer
     // sets it; the block's angle is in radians.
     void lettering(int font, double angle, double height, double width)
     {
-        mpi[10] = 1;    // horizontal justification left
-        mpi[30] = 7;    // entity site bottom left
-        mpi[40] = 3;    // vertical justification bottom
+        mpi[10] = 1;  // horizontal justification left
+        mpi[30] = 7;  // entity site bottom left
+        mpi[40] = 3;  // vertical justification bottom
         if (font > 0)
             mpi[88] = font;
         mpr[3] = angle_degrees(angle);
@@ -110,7 +113,7 @@ struct asian_entity {
     std::string base;
     bool model = true;
     double xoff = 0, yoff = 0;
-    int count = 0;   // notes named so far
+    int count = 0;  // notes named so far
 
     asian_entity(gco_data *entries, int id, int drawing_id)
     {
@@ -330,7 +333,8 @@ int wr_kanji_note_ug(gco_data *entries, int, int id, int drawing_id, tag_t *tag)
         }
         origin[0] -= ent.xoff, origin[1] -= ent.yoff;
         double spacing = (p.inter_char_spacing - 1.25) / 1.25 * p.width;
-        origin[0] -= hfactor(blk->params.justification, 0.5, 1) * ((double)chars.size() * (p.width + spacing) + p.width);
+        origin[0] -=
+            hfactor(blk->params.justification, 0.5, 1) * ((double)chars.size() * (p.width + spacing) + p.width);
         origin[1] -= vfactor(blk->params.vjustification) * p.height;
         prefs.lettering(font, blk->params.base_angle, p.height, p.width);
         prefs.set("UF_DRF_set_preferences before Kanji Note create");
@@ -398,7 +402,7 @@ int create_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *ta
                 int row = s->params.font_id, column = s->string->gco_chars[c];
                 uint16_t u = 0;
                 if (cadds_chinese_to_unicode(&row, &column, &u) != 0)
-                    continue;   // an unknown character is left out
+                    continue;  // an unknown character is left out
                 s->params.font_id = row;
                 s->string->gco_chars[c] = column;
                 if (chars.size() < CHINESE_CHARS_MAX)
@@ -436,7 +440,8 @@ int create_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *ta
         double spacing = (p.inter_char_spacing - 1) * p.width;
         if (nx_writer.debug)
             progress_debug("char ht = %f, width = %f, char_space = %f\n", p.height, p.width, spacing);
-        origin[0] -= hfactor(blk->params.justification, 0.5, 1) * ((double)chars.size() * (p.width + spacing) - p.width);
+        origin[0] -=
+            hfactor(blk->params.justification, 0.5, 1) * ((double)chars.size() * (p.width + spacing) - p.width);
         origin[1] -= vfactor(blk->params.vjustification) * p.height;
         prefs.lettering(font, blk->params.base_angle, p.height, p.width);
         prefs.set("UF_DRF_set_preferences before Chinese Note create");
@@ -460,8 +465,8 @@ int create_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *ta
     return 0;
 }
 
-int create_latin_note_in_chinese_ug(gco_data *entries, int id, int drawing_id, const Gco_char_block2 *blk,
-                                    int sub, tag_t *tag)
+int create_latin_note_in_chinese_ug(gco_data *entries, int id, int drawing_id, const Gco_char_block2 *blk, int sub,
+                                    tag_t *tag)
 {
     *tag = NULL_TAG;
     const dim2_subtext *s = blk->stxt[sub];
@@ -470,7 +475,7 @@ int create_latin_note_in_chinese_ug(gco_data *entries, int id, int drawing_id, c
     drf_prefs prefs;
     prefs.ask();
     if (font > 0)
-        prefs.mpi[88] = font;   // without the font the note keeps the current one
+        prefs.mpi[88] = font;  // without the font the note keeps the current one
     prefs.set("UF_DRF_set_preferences");
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     if (ent.model && switch_wcs_to_text_plane_ug(blk->orient, &csys, &saved) != 0)
@@ -546,8 +551,8 @@ int create_mixed_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag
             }
             double origin[3] = {s->origin.x - ent.xoff, s->origin.y - ent.yoff, blk->origin[2]};
             prefs.ask();
-            prefs.lettering(starts(s->params.font_name, "chinese_KAN") ? kanji : chinese,
-                            blk->params.base_angle, s->params.height, s->params.width);
+            prefs.lettering(starts(s->params.font_name, "chinese_KAN") ? kanji : chinese, blk->params.base_angle,
+                            s->params.height, s->params.width);
             prefs.set("UF_DRF_set_preferences before Chinese Note create");
             tag_t note = NULL_TAG;
             create_utf16_note({chars}, origin, "UF_DRF_create_note in chinese font", &note);

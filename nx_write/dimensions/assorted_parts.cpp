@@ -41,7 +41,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const int ATTR_ANNOTATION_NAME = 30101;
 const int ATTR_ANNOTATION_USER_NAME = 30102;
 const int ATTR_ASSOCIATED_ENTITIES = 30201;
@@ -65,8 +64,8 @@ struct text_plane {
 
 void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, assortpart_lists &lists)
 {
-    if (cid < 0 || cid >= num_ents || !entries[cid].header ||
-        entries[cid].header->entity_type != CONIC || !entries[cid].entity) {
+    if (cid < 0 || cid >= num_ents || !entries[cid].header || entries[cid].header->entity_type != CONIC ||
+        !entries[cid].entity) {
         tell_unsupported_once();
         return;
     }
@@ -83,15 +82,13 @@ void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, a
         m1[i] = c->orient[i][1];
     }
     double theta = std::atan2(dot(m1, pl.t0), dot(m0, pl.t0));
-    lists.add_arc(dot(centre, pl.t0), dot(centre, pl.t1), c->hmajor, c->start_angle + theta,
-                  c->end_angle + theta);
+    lists.add_arc(dot(centre, pl.t0), dot(centre, pl.t1), c->hmajor, c->start_angle + theta, c->end_angle + theta);
 }
 
-void add_pcurve(gco_data *entries, int num_ents, int pid, int id, const text_plane &pl,
-                assortpart_lists &lists)
+void add_pcurve(gco_data *entries, int num_ents, int pid, int id, const text_plane &pl, assortpart_lists &lists)
 {
-    if (pid < 0 || pid >= num_ents || !entries[pid].header ||
-        entries[pid].header->entity_type != PCURVE || !entries[pid].entity)
+    if (pid < 0 || pid >= num_ents || !entries[pid].header || entries[pid].header->entity_type != PCURVE ||
+        !entries[pid].entity)
         return;
     const pcurve *p = static_cast<const pcurve *>(entries[pid].entity);
     if (p->degree > 1) {
@@ -111,8 +108,7 @@ void add_pcurve(gco_data *entries, int num_ents, int pid, int id, const text_pla
     }
     lists.polylines.push_back(p->npoints - 1);
     for (int i = 0; i + 1 < p->npoints; i++)
-        lists.segments.insert(lists.segments.end(),
-                              {xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]});
+        lists.segments.insert(lists.segments.end(), {xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]});
 }
 
 // Room for the texts of all blocks: sub-texts times lines, a zero total as 1.
@@ -123,8 +119,7 @@ int text_room(const dimension2 *d, bool tell)
         if (d->text[b])
             s += d->text[b]->nstxt, l += d->text[b]->nlines;
     if (tell && (s == 0 || l == 0))
-        progress_error("ERR  : Inconsistent dim2 subtext (%d) and lines (%d) setting - contact Quillon\n",
-                       s, l);
+        progress_error("ERR  : Inconsistent dim2 subtext (%d) and lines (%d) setting - contact Quillon\n", s, l);
     long room = (long)(s > 0 ? s : 1) * (l > 0 ? l : 1);
     return room > 100000 ? 100000 : (int)room;
 }
@@ -135,8 +130,7 @@ int add_texts(const dimension2 *d, double u, double v, assortpart_lists &lists, 
         return -1;
     begin_text_record_ug();
     for (int b = 0; b < d->ntext && d->text; b++)
-        if (d->text[b] && d->text[b]->nstxt > 0 &&
-            build_note_texts_ug(d->text[b], u, v, &lists.texts) != 0)
+        if (d->text[b] && d->text[b]->nstxt > 0 && build_note_texts_ug(d->text[b], u, v, &lists.texts) != 0)
             return -1;
     return 0;
 }
@@ -166,11 +160,11 @@ void assign_step_names(const dimension2 *d, tag_t tag, bool with_types)
         assign_text(tag, title, value);
         if (!with_types)
             continue;
-        const char *kind = dt->type == 9                                   ? "FACE"
-                           : dt->type == 8                                 ? "EDGE"
+        const char *kind = dt->type == 9                                     ? "FACE"
+                           : dt->type == 8                                   ? "EDGE"
                            : dt->type == 3 || dt->type == 5 || dt->type == 7 ? "CURVE"
-                           : dt->type == 2                                 ? "POINT"
-                                                                           : "UNKNOWN";
+                           : dt->type == 2                                   ? "POINT"
+                                                                             : "UNKNOWN";
         assign_text(tag, "Associated_entity_type", kind);
     }
 }
@@ -208,20 +202,27 @@ int end_3d(int status)
 int assortpart_arrow_type(int type, int sub_type, int drawing)
 {
     switch (type) {
-    case 0: return 6;
-    case 1: return sub_type == 1 ? 2 : 1;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return drawing ? 7 : sub_type == 1 ? 2 : 1;
+    case 0:
+        return 6;
+    case 1:
+        return sub_type == 1 ? 2 : 1;
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    case 4:
+        return 5;
+    case 5:
+        return drawing ? 7 : sub_type == 1 ? 2 : 1;
     case 6:
-    case 7: return 3;
-    default: return 0;
+    case 7:
+        return 3;
+    default:
+        return 0;
     }
 }
 
-int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int,
-                                            tag_t *tag)
+int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int, tag_t *tag)
 {
     *tag = NULL_TAG;
     if (tracing())
@@ -280,16 +281,21 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
         const dim2_graphics_geometry &geo = gr->dim_graphics;
         switch (gr->sub_type) {
         case DIM2_LINE:
-            lists.add_segment(geo.dim_line.start.x, geo.dim_line.start.y, geo.dim_line.end.x,
-                              geo.dim_line.end.y);
+            lists.add_segment(geo.dim_line.start.x, geo.dim_line.start.y, geo.dim_line.end.x, geo.dim_line.end.y);
             break;
         case DIM2_ARC:
-            lists.add_arc(geo.dim_arc.origin.x, geo.dim_arc.origin.y, geo.dim_arc.radius,
-                          geo.dim_arc.start_angle, geo.dim_arc.end_angle);
+            lists.add_arc(geo.dim_arc.origin.x, geo.dim_arc.origin.y, geo.dim_arc.radius, geo.dim_arc.start_angle,
+                          geo.dim_arc.end_angle);
             break;
-        case DIM2_CONIC: add_conic(entries, num_ents, geo.dim_conic, plane, lists); break;
-        case DIM2_PCURVE: add_pcurve(entries, num_ents, geo.dim_pcurve, id, plane, lists); break;
-        case DIM2_FSOL: tell_unsupported_once(); break;
+        case DIM2_CONIC:
+            add_conic(entries, num_ents, geo.dim_conic, plane, lists);
+            break;
+        case DIM2_PCURVE:
+            add_pcurve(entries, num_ents, geo.dim_pcurve, id, plane, lists);
+            break;
+        case DIM2_FSOL:
+            tell_unsupported_once();
+            break;
         default:
             progress_error("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", gr->sub_type, id);
             set_write_error_indicator();
@@ -358,8 +364,7 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     return end_3d(result);
 }
 
-int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id,
-                                         tag_t *tag)
+int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag)
 {
     *tag = NULL_TAG;
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);

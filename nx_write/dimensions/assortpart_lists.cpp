@@ -6,14 +6,11 @@
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/assorted_parts.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-}  // namespace
+namespace {}  // namespace
 
 assortpart_lists::assortpart_lists()
 {
@@ -38,9 +35,9 @@ void assortpart_lists::add_arc(double cx, double cy, double r, double s, double 
     if (!std::isfinite(s) || !std::isfinite(e))
         return;
     while (e - s < 0)
-        e += 2 * kPi;
-    if (e - s > 2 * kPi)
-        e = s + 2 * kPi;
+        e += 2 * QX_PI;
+    if (e - s > 2 * QX_PI)
+        e = s + 2 * QX_PI;
     arc_kinds.push_back(1);
     arc_data.insert(arc_data.end(), {cx, cy, r, s, e});
 }
@@ -81,10 +78,10 @@ void add_assortpart_arrows(const dimension2 *d, int id, bool drawing, double u, 
             progress_warning("Warning - Dimension %d Symbol %d - processed as graphics\n", id, k);
             continue;
         }
-        double a = t->angle * kPi / 180;
+        double a = t->angle * QX_PI / 180;
         double x = t->position.x - u, y = t->position.y - v;
         if (t->type == 5 && !drawing) {
-            a = a < kPi ? a + kPi : a - kPi;
+            a = a < QX_PI ? a + QX_PI : a - QX_PI;
             x -= t->length * std::cos(a);
             y -= t->length * std::sin(a);
         }
@@ -110,9 +107,8 @@ int assortpart_lists::create(bool aid, bool checked, tag_t *tag)
     return status;
 }
 
-void add_assortpart_drawing_graphics(const dimension2 *d, int id, double u, double v,
-                                     const std::vector<bool> &drawn, bool skip_frames,
-                                     assortpart_lists &lists)
+void add_assortpart_drawing_graphics(const dimension2 *d, int id, double u, double v, const std::vector<bool> &drawn,
+                                     bool skip_frames, assortpart_lists &lists)
 {
     for (int g = 0; g < d->ngraphics && d->graphics; g++) {
         const dim2_graphics *gr = d->graphics[g];

@@ -49,7 +49,7 @@ double arc_tolerance()
         tol = std::atof(value);
         progress_debug("<DIM_INFO> - User supplied curve to arc tol = %f\n", tol);
     }
-    double factor = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    double factor = effective_units_factor(translator_options.units_factor);
     return tol / factor;
 }
 

@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -174,7 +175,7 @@ int check_line_datum_direction(gco_data *entries, int count, int dimension_id, i
         if (status != 0)
             return -1;
     }
-    double a = d->dim_angle * (4.0 * std::atan(1.0)) / 180.0;
+    double a = d->dim_angle * QX_PI / 180.0;
     return std::fabs(direction[0] * std::cos(a) + direction[1] * std::sin(a)) < 0.0001 ? 1 : 0;
 }
 

@@ -17,6 +17,7 @@
 #include "nx_write/dimensions/value_texts.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@
 #include <string>
 
 namespace {
-
-const double kRadToDeg = 57.29577951308232;
 
 // The environment factors, read once per run.
 struct dim_text_env {
@@ -312,9 +311,9 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int i, int r, int unused
         if (nx_writer.debug)
             progress_debug("<DIM_INFO> - Tol line space set to = %s\n", e.tol_line_space.c_str());
     }
-    double angle = block->params.base_angle * kRadToDeg;
+    double angle = block->params.base_angle * QX_DEGREES_PER_RADIAN;
     mpr[3] = angle < 0 ? angle + 360 : angle;
-    cr[0] = p.slant * kRadToDeg;
+    cr[0] = p.slant * QX_DEGREES_PER_RADIAN;
     if (UF_DRF_set_preferences(mpi, mpr, radius, diameter) != 0) {
         progress_error("Error in setting drafting parameters for dimension \n");
         set_write_error_indicator();
@@ -725,7 +724,7 @@ static void dim_prefs_value_orientation(dim_prefs_work *w)
                 mpi[9] = 2;
             } else {
                 mpi[9] = 4;
-                double angle = vt->params.base_angle * kRadToDeg;
+                double angle = vt->params.base_angle * QX_DEGREES_PER_RADIAN;
                 mpr[3] = angle < 0 ? angle + 360 : angle;
                 bool units_one = std::fabs(translator_options.units_factor - 1) < 1e-6;
                 if ((!krw || !e.use_dim_angle) &&
@@ -875,7 +874,7 @@ static void dim_prefs_tolerance_values(dim_prefs_work *w)
     if (arrow1) {
         mpr[5] = arrow1->length;
         if (arrow1->diam > 1e-6 || arrow1->length > 1e-6)
-            mpr[27] = 2 * std::atan2(arrow1->diam, 2 * arrow1->length) * kRadToDeg;
+            mpr[27] = 2 * std::atan2(arrow1->diam, 2 * arrow1->length) * QX_DEGREES_PER_RADIAN;
         if (arrow1->type == 5)
             mpr[27] = 60;
         mpr[28] = arrow1->diam;

@@ -29,6 +29,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -178,7 +179,7 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
         }
         value = atof(taken.c_str());
         if (d->dim_type == 2)
-            value *= 4 * std::atan(1.0) / 180;
+            value *= QX_PI / 180;
         progress_debug("DEBUG : Dim value extracted from text = %f\n", value);
         read = true;
     }

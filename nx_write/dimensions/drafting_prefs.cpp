@@ -11,6 +11,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,8 +51,7 @@ int set_dim2_create_width_ug(int width)
         const int entries[] = {44, 47, 50, 53, 56, 59, 81, 84, 87, 90};
         for (int n : entries)
             mpi[n - 1] = width + 1;
-        status = check_uf_status("UF_DRF_set_preferences",
-                                 UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+        status = check_uf_status("UF_DRF_set_preferences", UF_DRF_set_preferences(mpi, mpr, radius, diameter));
     }
     if (nx_writer.debug)
         progress_debug("<INFO> - Dim2 width set to %d\n", width);
@@ -64,7 +64,7 @@ struct leader_info {
     int gid;
     double start[3], end[3];
     double length;
-    int orient;   // 1 horizontal, 2 vertical, 3 oblique
+    int orient;  // 1 horizontal, 2 vertical, 3 oblique
 };
 
 double dist2(const double a[2], double x, double y)
@@ -121,7 +121,8 @@ int set_leader_stub_length_ug(gco_data *entries, int id)
         for (size_t i = 0; i < info.size(); i++) {
             const leader_info &li = info[i];
             progress_debug("DEBUG : leader_info[%d].gid = %d\n", (int)i, li.gid);
-            progress_debug("DEBUG : leader_info[%d].start = (%f %f %f)\n", (int)i, li.start[0], li.start[1], li.start[2]);
+            progress_debug("DEBUG : leader_info[%d].start = (%f %f %f)\n", (int)i, li.start[0], li.start[1],
+                           li.start[2]);
             progress_debug("DEBUG : leader_info[%d].end = (%f %f %f)\n", (int)i, li.end[0], li.end[1], li.end[2]);
             progress_debug("DEBUG : leader_info[%d].length = %f\n", (int)i, li.length);
             progress_debug("DEBUG : leader_info[%d].orient = %d\n", (int)i, li.orient);
@@ -241,7 +242,6 @@ int set_text_drafting_params_ug(const text *t, int i, int r)
     if (site >= 1 && site <= 9)
         mpi[30] = site;
     mpi[i + 1] = strcmp(t->font_name, "DSUS") == 0 ? 3 : t->font_name[0] ? 1 : t->font_id;
-    const double to_deg = 45.0 / std::atan(1.0);
     if (t->params.height > 0) {
         mpr[r] = t->params.height;
         if (t->params.width > 0)
@@ -249,13 +249,13 @@ int set_text_drafting_params_ug(const text *t, int i, int r)
     }
     mpr[r + 2] = t->params.inter_char_spacing;
     mpr[r + 3] = t->params.line_spacing;
-    mpr[3] = t->params.base_angle * to_deg;
+    mpr[3] = t->params.base_angle * QX_DEGREES_PER_RADIAN;
     if (uc5521(mpi, mpr, radius, diameter) != 0) {
         progress_error("Error in setting drafting parameters for dimension \n");
         set_write_error_indicator();
         return -1;
     }
-    cr[0] = t->params.slant * to_deg;
+    cr[0] = t->params.slant * QX_DEGREES_PER_RADIAN;
     uf5524(ci, cr);
     return 0;
 }

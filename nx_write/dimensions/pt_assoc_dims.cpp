@@ -24,13 +24,12 @@
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 bool debug_on()
 {
@@ -150,14 +149,14 @@ int create_on_anchors(const dimension2 *d, int kind, const drawing *dr, double o
         // Older dimensions carry their angles in degrees: a value past a
         // whole turn in radians can only be degrees.
         const double value = d->nvals > 0 && d->value ? d->value[0] : 0;
-        const double radians = value > 2 * PI ? value * PI / 180 : value;
+        const double radians = value > 2 * QX_PI ? value * QX_PI / 180 : value;
         // The text and the record's arc compared where the record draws
         // them: the origin stands off the sheet's corner.
         double distance = 0;
         origin[0] += dr->extents.min_extent.x, origin[1] += dr->extents.min_extent.y;
         adjust_ang_dim_text_origin(d, origin, &distance);
         origin[0] -= dr->extents.min_extent.x, origin[1] -= dr->extents.min_extent.y;
-        rc = UF_DRF_create_angular_dim(radians > PI ? 2 : 1, a, b, &text, origin, made);
+        rc = UF_DRF_create_angular_dim(radians > QX_PI ? 2 : 1, a, b, &text, origin, made);
         if (rc != 0 || *made == NULL_TAG)
             return -1;
         const double extents[2] = {dr->extents.min_extent.x, dr->extents.min_extent.y};

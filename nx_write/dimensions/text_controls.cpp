@@ -7,6 +7,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/dimensions/font_mapping.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-const double kRadToDeg = 57.29577951308232;
 
 // The preferences the prefix compares against, asked for once per record.
 bool prefs_current = false;
@@ -89,7 +88,7 @@ void get_stxt_text_controls_ug(const dim2_subtext *sub, int appended, char *out)
         if (f < 0.999 || f > 1.001)
             add_code(line_code, "<Z%.3f>", f);
     }
-    double slant = p.slant * kRadToDeg;
+    double slant = p.slant * QX_DEGREES_PER_RADIAN;
     if (slant < -0.001 || slant > 0.001)
         add_code(slant_code, "<I%.3f>", slant);
     char name[sizeof p.font_name + 1] = {0};
@@ -141,8 +140,8 @@ int add_to_text_row(char (*rows)[TEXT_ROW_BUFSIZE], int nrows, const char *text,
     }
     progress_warning("Warning : GCO Dimension Text has > 132 Characters in line %d\n", row);
     progress_warning("Line will be truncated\n");
-    progress_debug("<DEBUG> - row[%d] = '%s'(len=%d), add_str = '%s'(len=%d)\n", row, rows[row],
-                   (int)have, text, (int)add);
+    progress_debug("<DEBUG> - row[%d] = '%s'(len=%d), add_str = '%s'(len=%d)\n", row, rows[row], (int)have, text,
+                   (int)add);
     return 3;
 }
 
@@ -198,8 +197,7 @@ void get_limit_text_controls(const dim2_subtext *, int text_type, char *out, siz
         out[0] = '\0';
 }
 
-int get_stxt_line_depth(const dim2_subtext *sub, int line, const Gco_char_block2 *block,
-                        double coordinate, char axis)
+int get_stxt_line_depth(const dim2_subtext *sub, int line, const Gco_char_block2 *block, double coordinate, char axis)
 {
     double h = sub->params.height;
     double incr = 0.1 * h;
@@ -220,9 +218,9 @@ int get_stxt_line_depth(const dim2_subtext *sub, int line, const Gco_char_block2
     return (int)((std::fabs(coordinate - ref) + incr) / pitch);
 }
 
-void calc_note_line_origins(const Gco_char_block2 *block, char (*rows)[TEXT_ROW_BUFSIZE], int nlines,
-                            int, double x, double y, double width, const double *heights,
-                            double height, double offset_x, double offset_y, double *origins)
+void calc_note_line_origins(const Gco_char_block2 *block, char (*rows)[TEXT_ROW_BUFSIZE], int nlines, int, double x,
+                            double y, double width, const double *heights, double height, double offset_x,
+                            double offset_y, double *origins)
 {
     char j = block->params.justification, vj = block->params.vjustification;
     double hf = j == 'c' ? 0.5 : j == 'r' ? 1.0 : 0.0;

@@ -11,6 +11,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +21,19 @@
 
 namespace {
 
-const double TWO_PI = 2 * 3.14159265358979323846;
-
 // Whether the arc from a1 to a2 (radians, counter-clockwise) passes the
 // angle t.
 bool arc_passes(double a1, double a2, double t)
 {
     double sweep = a2 - a1;
-    if (sweep >= TWO_PI - 1e-9)
+    if (sweep >= QX_TWO_PI - 1e-9)
         return true;
-    sweep = std::fmod(sweep, TWO_PI);
+    sweep = std::fmod(sweep, QX_TWO_PI);
     if (sweep < 0)
-        sweep += TWO_PI;
-    double from = std::fmod(t - a1, TWO_PI);
+        sweep += QX_TWO_PI;
+    double from = std::fmod(t - a1, QX_TWO_PI);
     if (from < 0)
-        from += TWO_PI;
+        from += QX_TWO_PI;
     return from <= sweep + 1e-9;
 }
 
@@ -57,7 +56,7 @@ bool stroke_x_extent(const pen_data *b, double *min_x, double *max_x)
         hi = std::max({hi, e1, e2});
         if (arc_passes(a1, a2, 0))
             hi = std::max(hi, c + r);
-        if (arc_passes(a1, a2, TWO_PI / 2))
+        if (arc_passes(a1, a2, QX_TWO_PI / 2))
             lo = std::min(lo, c - r);
     }
     *min_x = lo, *max_x = hi;
@@ -197,7 +196,6 @@ void fit_dim2_text_spacing(dimension2 *d)
         }
     }
     Gco_char_block2 *first = d->text[0];
-    if (reference && first && first->nstxt > 0 && first->stxt && first->stxt[0] &&
-        reference != first->stxt[0])
+    if (reference && first && first->nstxt > 0 && first->stxt && first->stxt[0] && reference != first->stxt[0])
         first->stxt[0]->params.inter_char_spacing = reference->params.inter_char_spacing;
 }

@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_write/core/nx_writer.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,13 @@
 namespace {
 
 enum {
-    VALUE_TEXT = 1, UPPER_TEXT = 2, LOWER_TEXT = 3, PREFIX_TEXT = 4, SUFFIX_TEXT = 5,
-    FAKE_TEXT = 11, DUAL_FAKE_TEXT = 21
+    VALUE_TEXT = 1,
+    UPPER_TEXT = 2,
+    LOWER_TEXT = 3,
+    PREFIX_TEXT = 4,
+    SUFFIX_TEXT = 5,
+    FAKE_TEXT = 11,
+    DUAL_FAKE_TEXT = 21
 };
 const int DIAMETER_SIGN = 131, PLUS_MINUS_SIGN = 132;
 const size_t KEYED_TEXT_MAX = 99;
@@ -41,8 +47,8 @@ std::string subtext_chars(const Gco_char_block2 *b, bool strip, bool commas)
 {
     std::string out;
     const dim2_subtext *s = first_subtext(b);
-    for (int k = 0; s && s->string && s->string->gco_chars && k < s->string->nchars &&
-                    out.size() < KEYED_TEXT_MAX; k++) {
+    for (int k = 0; s && s->string && s->string->gco_chars && k < s->string->nchars && out.size() < KEYED_TEXT_MAX;
+         k++) {
         int c = s->string->gco_chars[k] & 0xFF;
         if (strip && (c == ' ' || c == PLUS_MINUS_SIGN))
             continue;
@@ -68,10 +74,9 @@ int reconcile_tolerance(dimension2 *d, const Gco_char_block2 *b, bool upper)
     double current = d->nvals > 0 && values ? values[0] : 0;
     if (std::fabs(current - number) > 1e-5) {
         const char *which = upper ? "Upper" : "lower";
-        progress_debug("<DIM_INFO> - Warning - %s tol text '%s' does not match dim %s tol value '%f'\n",
-                       which, text.c_str(), upper ? "upper" : "lower", current);
-        progress_debug("<DIM_INFO> - dim %s tol value reset to match user keyed text\n",
-                       upper ? "upper" : "lower");
+        progress_debug("<DIM_INFO> - Warning - %s tol text '%s' does not match dim %s tol value '%f'\n", which,
+                       text.c_str(), upper ? "upper" : "lower", current);
+        progress_debug("<DIM_INFO> - dim %s tol value reset to match user keyed text\n", upper ? "upper" : "lower");
         if (d->nvals > 0 && values)
             values[0] = number;
         if (d->appearance && d->appearance->first_value)
@@ -87,10 +92,9 @@ int reconcile_fake_values(dimension2 *d, int result)
     const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
     double value = d->nvals > 0 && d->value ? d->value[0] : 0;
     if (d->dim_type == 2)
-        value *= 180 / (4 * std::atan(1.0));
+        value *= 180 / QX_PI;
     char printed[64];
-    snprintf(printed, sizeof printed, "%.*f", fv ? std::max(0, std::min(fv->linear_precision, 15)) : 0,
-             value);
+    snprintf(printed, sizeof printed, "%.*f", fv ? std::max(0, std::min(fv->linear_precision, 15)) : 0, value);
     double reference = atof(printed);
     if (nx_writer.debug)
         progress_debug("<DIM_INFO> - Orig dim value = %f\n", reference);
@@ -262,8 +266,7 @@ int preprocess_dim_text(dimension2 *d)
                 first->origin.x -= hf * std::cos(a);
                 first->origin.y -= hf * std::sin(a);
                 if (nx_writer.debug)
-                    progress_debug("<DIM_INFO> - dim origin changed to %f %f\n", first->origin.x,
-                                   first->origin.y);
+                    progress_debug("<DIM_INFO> - dim origin changed to %f %f\n", first->origin.x, first->origin.y);
             }
         }
         break;
@@ -283,8 +286,10 @@ int preprocess_dim_text(dimension2 *d)
             if (!blk || (blk->text_type != UPPER_TEXT && blk->text_type != LOWER_TEXT) || !first_subtext(blk))
                 continue;
             if (!traced && nx_writer.debug)
-                progress_debug("<INFO> - tolerance height factor adjusted as factor of main text height "
-                               "(factor = %f)\n", factor);
+                progress_debug(
+                    "<INFO> - tolerance height factor adjusted as factor of main text height "
+                    "(factor = %f)\n",
+                    factor);
             traced = true;
             blk->stxt[0]->params.height = main_text->params.height * factor;
             blk->stxt[0]->params.width = main_text->params.width * factor;

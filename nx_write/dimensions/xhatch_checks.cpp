@@ -182,7 +182,7 @@ int close_xhatch_boundary_ug(gco_data *entries, tag_t *tags, int *ids, int n, ta
         progress_debug("<DIM_INFO> - Error - No curves in xhatch boundary\n");
         return -1;
     }
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double connect = 0.1 / units, intersect = 0.01 / units;
     std::vector<tag_t> orig_tags(tags, tags + n);
     std::vector<int> orig_ids(ids, ids + n);

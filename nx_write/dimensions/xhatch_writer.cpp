@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -29,8 +30,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 bool trace()
 {
@@ -316,7 +315,7 @@ int wr_xhatch_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
         mpi[31] = material;
         mpi[67] = coloured ? colour : mpi[67];
         mpi[68] = 3;
-        mpr[11] = x->angle * 180 / kPi;
+        mpr[11] = x->angle * 180 / QX_PI;
         mpr[12] = x->offset;
         mpr[13] = x->tolerance > 0 ? x->tolerance : 0.001 / translator_options.units_factor;
         UF_DRF_set_preferences(mpi, mpr, radius, diameter);

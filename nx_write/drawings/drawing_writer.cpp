@@ -25,9 +25,6 @@
 
 namespace {
 
-char g_view_name[UF_OBJ_NAME_BUFSIZE + 8] = "";
-int g_view_counter = 0;
-
 int fail(void)
 {
     translator_options.write_status = 1;
@@ -43,7 +40,7 @@ void upper_in_place(char *s)
 // The diagnostics of a mask: visible layers and shown entity types.
 void list_mask(const char *heading, gco_data *entries, int index, const int mask[256])
 {
-    progress_debug(heading, g_view_name);
+    progress_debug(heading, nx_writer.view_name);
     progress_debug("<DIAGS> - visible layers are :-\n    ");
     for (int k = 0, n = 0; k < 256; k++)
         if (mask[k]) {
@@ -72,23 +69,23 @@ void list_mask(const char *heading, gco_data *entries, int index, const int mask
 
 const char *current_view_name_ug(void)
 {
-    return g_view_name;
+    return nx_writer.view_name;
 }
 void set_current_view_name_ug(const char *name)
 {
-    snprintf(g_view_name, sizeof g_view_name, "%s", name ? name : "");
+    snprintf(nx_writer.view_name, sizeof nx_writer.view_name, "%s", name ? name : "");
 }
 int view_counter_ug(void)
 {
-    return g_view_counter;
+    return nx_writer.view_counter;
 }
 void reset_view_counter_ug(void)
 {
-    g_view_counter = 0;
+    nx_writer.view_counter = 0;
 }
 int next_view_number_ug(void)
 {
-    return ++g_view_counter;
+    return ++nx_writer.view_counter;
 }
 
 void clean_ug_name_keep_blanks(char *name)
@@ -177,7 +174,7 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
         progress_debug("drawing_info.units = %d\n", back.drawing_units);
         progress_debug("drawing_info.projection_angle = %d\n", back.projection_angle);
     }
-    snprintf(g_view_name, sizeof g_view_name, "%s@0", d->name);
+    snprintf(nx_writer.view_name, sizeof nx_writer.view_name, "%s@0", d->name);
     int mask[256];
     build_view_layer_mask_ug(entries, index, mask);
     if (nx_writer.debug)
@@ -195,10 +192,10 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
         }
     }
     if (nx_writer.debug)
-        progress_debug("<INFO> - Setting Layer vis mask on view '%s'\n", g_view_name);
-    status = uc6447(g_view_name, 2, mask);
+        progress_debug("<INFO> - Setting Layer vis mask on view '%s'\n", nx_writer.view_name);
+    status = uc6447(nx_writer.view_name, 2, mask);
     if (status != 0) {
-        progress_error("Error %d in setting Layer visibility Mask for view %s \n", status, g_view_name);
+        progress_error("Error %d in setting Layer visibility Mask for view %s \n", status, nx_writer.view_name);
         translator_options.write_status = 1;
     }
     return status;
@@ -233,50 +230,50 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         progress_error("Error in setting modelling mode- %d\n", status);
         return fail();
     }
-    snprintf(g_view_name, sizeof g_view_name, "%s_D", v->name ? v->name : "");
-    progress_debug("DEBUG : converting view '%s'\n", g_view_name);
-    clean_ug_name_keep_blanks(g_view_name);
-    upper_in_place(g_view_name);
-    progress_debug("DEBUG : converted view '%s'\n", g_view_name);
-    size_t n = strlen(g_view_name);
+    snprintf(nx_writer.view_name, sizeof nx_writer.view_name, "%s_D", v->name ? v->name : "");
+    progress_debug("DEBUG : converting view '%s'\n", nx_writer.view_name);
+    clean_ug_name_keep_blanks(nx_writer.view_name);
+    upper_in_place(nx_writer.view_name);
+    progress_debug("DEBUG : converted view '%s'\n", nx_writer.view_name);
+    size_t n = strlen(nx_writer.view_name);
     if (n > 27) {
-        progress_info("INFO : view name '%s' too long\n", g_view_name);
-        memmove(g_view_name + 13, g_view_name + n - 13, 14);
-        progress_info("INFO : view name shortened to '%s'\n", g_view_name);
+        progress_info("INFO : view name '%s' too long\n", nx_writer.view_name);
+        memmove(nx_writer.view_name + 13, nx_writer.view_name + n - 13, 14);
+        progress_info("INFO : view name shortened to '%s'\n", nx_writer.view_name);
     }
-    if ((status = uc6450("", g_view_name, 0, 0)) != 0) {
+    if ((status = uc6450("", nx_writer.view_name, 0, 0)) != 0) {
         progress_error("Error in renaming drawing view - %d\n", status);
         return fail();
     }
     double axes[6] = {v->model_to_draw[0][0], v->model_to_draw[0][1], v->model_to_draw[0][2],
                       v->model_to_draw[1][0], v->model_to_draw[1][1], v->model_to_draw[1][2]};
-    if ((status = uc6434(g_view_name, 4, NULL_TAG, axes)) != 0) {
+    if ((status = uc6434(nx_writer.view_name, 4, NULL_TAG, axes)) != 0) {
         progress_error("Error in defining drawing view - %d\n", status);
         return fail();
     }
     double centre[3] = {0, 0, 0}, scale = 1;
-    if ((status = uc6430(g_view_name, centre, &scale)) != 0) {
+    if ((status = uc6430(nx_writer.view_name, centre, &scale)) != 0) {
         progress_error("Error in reading drawing view scale and centre - %d\n", status);
         return fail();
     }
-    if ((status = uc6431(g_view_name, centre, scale)) != 0) {
+    if ((status = uc6431(nx_writer.view_name, centre, scale)) != 0) {
         progress_error("Error in setting drawing view scale - %d\n", status);
         return fail();
     }
-    set_view_display_settings_ug(g_view_name);
-    if ((status = uc6432(g_view_name, 1)) != 0) {
-        progress_error("Error %d in auto max/min view - %s\n", status, g_view_name);
+    set_view_display_settings_ug(nx_writer.view_name);
+    if ((status = uc6432(nx_writer.view_name, 1)) != 0) {
+        progress_error("Error %d in auto max/min view - %s\n", status, nx_writer.view_name);
         return fail();
     }
-    if ((status = uc6450(g_view_name, "", 0, 0)) != 0) {
+    if ((status = uc6450(nx_writer.view_name, "", 0, 0)) != 0) {
         progress_error("Error in re-saving drawing view - %d\n", status);
         return fail();
     }
-    if (UF_VIEW_ask_tag_of_view_name(g_view_name, tag) != 0 || *tag == NULL_TAG) {
-        progress_error("Error in getting view tag for view %s\n", g_view_name);
+    if (UF_VIEW_ask_tag_of_view_name(nx_writer.view_name, tag) != 0 || *tag == NULL_TAG) {
+        progress_error("Error in getting view tag for view %s\n", nx_writer.view_name);
         return fail();
     }
-    if ((status = uc6449(g_view_name)) != 0) {
+    if ((status = uc6449(nx_writer.view_name)) != 0) {
         progress_error("Error %d in setting work view %d \n", status, index);
         return fail();
     }
@@ -284,9 +281,9 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     build_view_layer_mask_ug(entries, index, mask);
     if (nx_writer.debug) {
         list_mask("<DIAGS> - View name is '%s'\n", entries, index, mask);
-        progress_debug("<INFO> - Setting Layer vis Mask on view '%s'\n", g_view_name);
+        progress_debug("<INFO> - Setting Layer vis Mask on view '%s'\n", nx_writer.view_name);
     }
-    if ((status = uc6447(g_view_name, 2, mask)) != 0) {
+    if ((status = uc6447(nx_writer.view_name, 2, mask)) != 0) {
         progress_error("Error %d in setting Layer visibility Mask for view %d \n", status, index);
         return fail();
     }

@@ -21,6 +21,7 @@
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_ps.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +30,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // Squared axis length (model units^2) below which an axis is no axis.
 const double kMinAxisSquared = 1e-9;
 
@@ -181,7 +181,7 @@ int wr_block_ug(gco_data *entries, int id, tag_t *tag, int *ps_tag)
     *ps_tag = 0;
     if (!b)
         return -1;
-    const double right = kPi / 2.0;
+    const double right = QX_PI / 2.0;
     const double angles[3] = {util_angle_between_vectors(b->x_axis, b->y_axis),
                               util_angle_between_vectors(b->y_axis, b->z_axis),
                               util_angle_between_vectors(b->z_axis, b->x_axis)};
@@ -282,7 +282,7 @@ int wr_torus_ug(gco_data *entries, int id, tag_t *tag)
     UF_CURVE_arc_t arc{};
     arc.matrix_tag = matrix_tag;
     arc.start_angle = 0.0;
-    arc.end_angle = 2.0 * kPi;
+    arc.end_angle = 2.0 * QX_PI;
     arc.arc_center[0] = dot3(centre, minus_n);
     arc.arc_center[1] = dot3(centre, u);
     arc.arc_center[2] = dot3(centre, minus_w);

@@ -23,6 +23,7 @@
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,6 @@
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 template <typename T>
 T *feature_record(gco_data *entries, int num_ents, int feature_id, int kind)
@@ -372,8 +371,8 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
         // The first attempt takes one listed edge per fillet edge record.
         const int first_count = n < rec->num_fillet_edges ? n : rec->num_fillet_edges;
         tag_t made = NULL_TAG;
-        const int first = variable_blend_list(entries, num_ents, bodies[j], rec, list, first_count, -1,
-                                              reversed.data(), &cliff, &made);
+        const int first = variable_blend_list(entries, num_ents, bodies[j], rec, list, first_count, -1, reversed.data(),
+                                              &cliff, &made);
         check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&list));
         if (first == 0 && made != NULL_TAG) {
             *feature_tag = made;
@@ -400,10 +399,9 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
                 } else if (r > 0 && ribbon) {
                     body_status = 0;
                     tag_t again = NULL_TAG;
-                    const int s2 = check_uf_status(
-                        "Failure to blend body",
-                        variable_blend_list(entries, num_ents, bodies[j], rec, ribbon, r, before,
-                                            ribbon_reversed.data(), &cliff, &again));
+                    const int s2 = check_uf_status("Failure to blend body",
+                                                   variable_blend_list(entries, num_ents, bodies[j], rec, ribbon, r,
+                                                                       before, ribbon_reversed.data(), &cliff, &again));
                     if (s2 == 0 && again != NULL_TAG) {
                         *feature_tag = again;
                         report_blend(again, bodies[j], c);
@@ -443,7 +441,7 @@ int check_chamfer_orientation_ug(gco_data *entries, int num_ents, int feature_id
     int n_faces = 0;
     if (status == 0)
         status = check_uf_status("Failure to ask feature faces count", UF_MODL_ask_list_count(faces, &n_faces));
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     for (int i = 0; status == 0 && i < ribbon_count; ++i) {
         const int edge_id = info->edge_ids[ribbon_start + i];
         const edge *e =
@@ -590,10 +588,10 @@ int create_chamfer_ug(gco_data *entries, int num_ents, int feature_id, int n_bod
                                             : formatted_exp("90-(%s)", formula.c_str(), "", angle);
                         const std::string off = rec->offset1_exp ? rec->offset1_exp : "";
                         if (formula.empty() || off.empty())
-                            o1 = feature_exp_string_ug(nullptr, rec->offset1 / std::tan(angle * kPi / 180.0));
+                            o1 = feature_exp_string_ug(nullptr, rec->offset1 / std::tan(angle * QX_PI / 180.0));
                         else
                             o1 = formatted_exp("%s/tan(90-(%s))", off.c_str(), formula.c_str(),
-                                               rec->offset1 / std::tan(angle * kPi / 180.0));
+                                               rec->offset1 / std::tan(angle * QX_PI / 180.0));
                     }
                     made = NULL_TAG;
                     st = check_uf_status("Failure to chamfer body", UF_MODL_create_chamfer(s, o1, o2, a, list, &made));

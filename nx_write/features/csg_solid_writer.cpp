@@ -130,7 +130,7 @@ int write_operand(const char *part_name, gco_data *entries, int *num_ents, std::
         copy_csg_name(kind, "Psurface");
         if (op.op_code == CSG_SPLIT_POS || op.op_code == CSG_SPLIT_NEG) {
             // The cutting sheet reaches a little beyond the solid's faces.
-            const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+            const double uf = effective_units_factor(translator_options.units_factor);
             extend_psurface_boundary(entries, id, 0.02 / uf);
         }
         tag_t partition = NULL_TAG;

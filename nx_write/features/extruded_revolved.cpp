@@ -23,6 +23,7 @@
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -740,8 +741,7 @@ int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_stat
     }
     const prswp *v = static_cast<const prswp *>(ps->prim);
     // Angles in degrees: a turn that NX can take.
-    const double pi = 4.0 * std::atan(1.0);
-    double start = v->start_angle * 180.0 / pi, end = v->end_angle * 180.0 / pi;
+    double start = v->start_angle * 180.0 / QX_PI, end = v->end_angle * 180.0 / QX_PI;
     if (!std::isfinite(start) || !std::isfinite(end) || !v->contour) {
         progress_error("ERROR : in rotational sweep definition - angles %g and %g\n", start, end);
         return -1;

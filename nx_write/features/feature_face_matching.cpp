@@ -158,7 +158,7 @@ int find_feature_faces_ug(gco_data *entries, int num_ents, int prim_id, int n_bo
                           int *match_status, uf_list_p_t **face_lists)
 {
     const bool diags = translator_options.feat_diags != 0;
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     *match_status = 0;
     *face_lists = nullptr;
     int status = 0;

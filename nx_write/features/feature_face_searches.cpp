@@ -33,7 +33,7 @@ namespace {
 
 double units()
 {
-    return translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    return effective_units_factor(translator_options.units_factor);
 }
 
 double distance3(const double a[3], const double b[3])

@@ -500,7 +500,7 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
     guided_sweep_work w;
     w.entries = entries, w.num_ents = num_ents, w.id = id;
     w.diags = translator_options.feat_diags != 0;
-    w.uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    w.uf = effective_units_factor(translator_options.units_factor);
     const pswgd *g = w.g = static_cast<const pswgd *>(record_of(entries, *num_ents, id, 27));
     if (!g || !g->contour || g->num_guides < 1 || !g->guide_ids) {
         progress_error("ERROR : in contour curves for sweep primitive\n");

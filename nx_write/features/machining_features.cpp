@@ -27,7 +27,7 @@ enum { KIND_HOLE = 16, KIND_SLOT = 17, KIND_GROOVE = 18, KIND_POCKET = 19, KIND_
 
 double units()
 {
-    return translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    return effective_units_factor(translator_options.units_factor);
 }
 
 // The parameter strings of one feature call, released together; a

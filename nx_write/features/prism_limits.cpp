@@ -465,7 +465,7 @@ int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t 
     prism_trims_work w;
     w.entries = entries, w.num_ents = num_ents, w.trims = trims, w.dirs = dirs, w.limits = limits;
     w.diags = translator_options.feat_diags != 0;
-    const double uf = w.uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = w.uf = effective_units_factor(translator_options.units_factor);
     const double E = w.E = 5000.0 / uf;
     trims[0] = trims[1] = NULL_TAG;
     dirs[0] = dirs[1] = 1;
@@ -499,7 +499,7 @@ int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t 
 
 int create_limit_planes_ug(gco_data *entries, int num_ents, int prism_id, tag_t trims[2], int dirs[2], double limits[2])
 {
-    const double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double uf = effective_units_factor(translator_options.units_factor);
     const double E = 5000.0 / uf;
     trims[0] = trims[1] = NULL_TAG;
     dirs[0] = dirs[1] = 1;

@@ -22,6 +22,7 @@
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // Model units below which a length (squared for an axis) is none.
 const double kZero = 1e-9;
 // Model units from the origin of the auxiliary points that fix a plane.
@@ -302,7 +302,7 @@ int cylinder_extrude_profile_ug(const prot *record, primitive_profile *profile)
     unit(y);
     if (spaced_profile_plane(record->point1, x, y, profile) != 0)
         return -1;
-    if (add_arc(profile, record->point1, record->radius2, 2.0 * kPi) != 0)
+    if (add_arc(profile, record->point1, record->radius2, 2.0 * QX_PI) != 0)
         return -1;
     extrusion_texts(profile, height);
     return 0;
@@ -386,7 +386,7 @@ int sphere_revolve_profile_ug(const prot *record, primitive_profile *profile)
     // The half circle on the axis side of the plane: its ends lie on the
     // axis, so that a whole turn of it is the sphere. A whole circle would
     // sweep the sphere twice, which NX's kernel refuses.
-    return add_arc(profile, record->point1, record->radius2, kPi);
+    return add_arc(profile, record->point1, record->radius2, QX_PI);
 }
 
 int wr_primitive_as_extrude_ug(int kind, gco_data entry, tag_t *feature)

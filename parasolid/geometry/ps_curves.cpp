@@ -17,6 +17,7 @@
 #include "platform/kernel_ki/ki_bodies.h"
 #include "platform/kernel_ki/ki_curve_enquiry.h"
 #include "platform/kernel_ki/ki_geometry.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -293,7 +294,7 @@ int create_ps_conic_curve(const conic *c, int sense, int *tag)
         if (ifail != 0)
             return ifail;
         if (t[1] < t[0])
-            t[1] += 2 * M_PI;
+            t[1] += 2 * QX_PI;
         CRTRCU(&circle, &t[0], &t[1], tag, &ifail);
         return ifail;
     }

@@ -8,6 +8,7 @@
 #include "gco/records/record_vectors.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/segment_distribution.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 // The points handed out in a new array; -1 when it cannot be had.
 int hand_out(const std::vector<double> &xyz, int *count, double **points)
@@ -191,7 +190,7 @@ int sample_arc_ellipse_for_check(const conic *c, double t, double a, double L, i
         return -1;
     double s;
     if (t > r) {
-        s = a >= 0.78539 ? PI / 4 : a;
+        s = a >= 0.78539 ? QX_PI / 4 : a;
     } else {
         s = std::min(a, 2 * std::acos(1 - t / r));
         if (c->type == 'e')

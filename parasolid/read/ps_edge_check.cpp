@@ -107,7 +107,7 @@ int sample_edge_curve_for_check(void *curve, int curve_type, double chord_tol, d
 int calc_edge_face_angle(gco_data *entries, int edge_id, const double point[3], double *angle)
 {
     *angle = 0;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     const double tol = 0.001 / units;
     if (facet_entry_type(entries, edge_id) != EDGE || !entries[edge_id].entity)
         return -1;
@@ -131,7 +131,7 @@ int surf_check_edge_ps(gco_data *entries, int edge_id)
     const int curve = e->curvid;
     if (curve <= 0 || !entries[curve].entity)
         return -1;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    const double units = effective_units_factor(translator_options.units_factor);
     int count = 0;
     double *samples = nullptr;
     if (sample_edge_curve_for_check(entries[curve].entity, facet_entry_type(entries, curve),

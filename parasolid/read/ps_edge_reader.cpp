@@ -21,6 +21,7 @@
 #include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -177,7 +178,7 @@ int trim_curve_to_vertices(gco_block *store, int curve_id, const double points[6
         const gco_data &e = entries[curve_id];
         const conic *c = e.header->entity_type == CONIC ? static_cast<const conic *>(e.entity) : nullptr;
         if (c != nullptr && (c->type == 'a' || c->type == 'e')) {
-            t0 -= 2 * M_PI;
+            t0 -= 2 * QX_PI;
         } else {
             std::swap(t0, t1);
             reverse = true;

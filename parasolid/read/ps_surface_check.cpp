@@ -136,7 +136,7 @@ double settle_surf_check_facet_tol(void)
     translator_option_state &o = translator_options;
     if (o.surf_facet_tol >= 0)
         return o.surf_facet_tol;
-    const double units = o.units_factor > 0 ? o.units_factor : 1.0;
+    const double units = effective_units_factor(o.units_factor);
     const double fallback = 0.01 / units;
     double tol = fallback;
     if (const char *text = getenv("QXL_SURF_FACET_TOL")) {

@@ -22,6 +22,7 @@
 #include "geometry/kernels/swept_surface_eval.h"
 #include "parasolid/sweeps/ps_swept_solids.h"
 #include "parasolid/write/ps_body_from_brep.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@
 #include <cstring>
 
 namespace {
-
-const double OFFSET_PI = 3.14159265358979323846;
 
 const psol *offset_psol(gco_data *entries, int psol_id)
 {
@@ -451,9 +450,9 @@ int offset_to_rotational_sweep_ps(int psol_id, gco_data *entries, srevolution *s
     for (int i = 0; i < 3; i++)
         v->axis_point[i] = P[i], v->axis_dir[i] = X[i];
     v->start_angle = srev->start_angle;
-    v->start_angle_exp = number_text(srev->start_angle * 180 / OFFSET_PI);
+    v->start_angle_exp = number_text(srev->start_angle * 180 / QX_PI);
     v->end_angle = srev->end_angle;
-    v->end_angle_exp = number_text(srev->end_angle * 180 / OFFSET_PI);
+    v->end_angle_exp = number_text(srev->end_angle * 180 / QX_PI);
     v->offset1_exp = strdup("0.0");
     v->offset2_exp = strdup("0.0");
     gco_block block;

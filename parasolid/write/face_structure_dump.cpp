@@ -20,6 +20,7 @@
 #include "parasolid/write/diagnostic_support.h"
 #include "parasolid/write/face_dump_edges.h"
 #include "parasolid/write/psurface_derivative_check.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
@@ -27,8 +28,6 @@
 namespace {
 
 enum { ATTR_PDEGEN = 200108, NAME_SIZE = 256 };
-
-const double kTwoPi = 6.283185307179586;
 
 void end_line()
 {
@@ -259,7 +258,7 @@ void reversed_edge_scan(const face_dump_state *st, bool cylinder)
                 continue;
             const double g = std::hypot(s[0] - prev[0], s[1] - prev[1]);
             const double c = std::hypot(s[0] - e[0], s[1] - e[1]);
-            if (g > 0.75 * c && !(cylinder && n == 1 && k < 2 && std::fabs(g - kTwoPi) <= 1e-5)) {
+            if (g > 0.75 * c && !(cylinder && n == 1 && k < 2 && std::fabs(g - QX_TWO_PI) <= 1e-5)) {
                 progress_info("* Domain [%d] may have reversed 2D edges\n", k);
                 progress_info("    Gap of %f between edges [%d] and [%d]\n", g, first + i,
                               i == 0 ? first + n - 1 : first + i - 1);

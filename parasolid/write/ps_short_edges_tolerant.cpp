@@ -131,7 +131,7 @@ int sht_examine(gco_data *entries, int num_ents, int solid_id, const face *f, in
     const double D = sht_vertex_tolerance(entries, e->vertid[1], factor);
     const double F = B + D;
     // Short is 0.1 mm, in model units.
-    const double shortest = 0.1 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    const double shortest = 0.1 / effective_units_factor(translator_options.units_factor);
     if (!(J < F || J < shortest))
         return 0;
     double half = 0.5, middle[3];
