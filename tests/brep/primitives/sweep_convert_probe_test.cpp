@@ -20,7 +20,7 @@ TEST(SweepConvertProbe, SweptSolidsAreValidBodiesOfTheirVolume)
         double volume;
         // A contour of one closed curve turns into faces with seam edges,
         // which the kernel stand-in cannot read back from a transmit file
-        // (platform/kernel_build/NOTES.md, "Seams of faces whose loops wrap round a closed surface"); its volume is
+        // (platform/kernel_build/NOTES.md, "Seams of faces ..."); its volume is
         // measured in the sweep tests (tests/brep/primitives).
         bool seams = false;
     } cases[] = {

@@ -93,7 +93,7 @@ struct sweep_test_store {
 // Every solid of the table passes the linkage check and has its volume
 // (mm^3, within 1e-6 relative); Open CASCADE takes each as valid. A face
 // with a seam edge (used both ways by one face) the kernel stand-in cannot
-// lay down (platform/kernel_build/NOTES.md, "Seams of faces whose loops wrap round a closed surface"): with `seams` the
+// lay down (platform/kernel_build/NOTES.md, "Seams of faces ..."): with `seams` the
 // volume is the kernel's measure and the check is not asked.
 inline void expect_sweep_solids(gco_block *table, const std::vector<double> &volumes, bool seams = false)
 {
