@@ -470,6 +470,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             char *t = get_tag_attribute(block->gco_data, i);
             if (t)
                 progress_debug("INFO : ditto [%d] '%s' has instance colour set\n", i, t);
+            free(t);
         }
         if (!coloured.empty())
             cycle_and_colour_assembly_occs(block, coloured.data(), (int)coloured.size());
@@ -479,6 +480,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         char *t = get_tag_attribute(block->gco_data, i);
         if (t)
             progress_debug("INFO : ditto [%d] '%s' is  hidden in the assembly\n", i, t);
+        free(t);
     }
     if (!hidden.empty())
         cycle_and_blank_assembly_occs(nx_writer.top_part, hidden.data(), (int)hidden.size());

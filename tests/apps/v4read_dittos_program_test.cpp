@@ -80,7 +80,10 @@ TEST(V4readDittos, KeptStructureOneDetailTwoDittos)
     v4read_scratch s;
     program_run r = s.run(s.write_model(detail_model({kFirst, kSecond}), "dittos.model"));
     std::string log = s.progress();
-    EXPECT_EQ(1, r.exit_code) << log;
+    // The detail becomes a sub-part and each ditto a component of it: the
+    // run ends clean (the sanitizers' leak check, which once answered 1 for
+    // the ditto names the instance colours logged, has nothing to say).
+    EXPECT_EQ(0, r.exit_code) << log << r.output;
     size_t previously = 0;
     for (size_t at = log.find("previously processed"); at != std::string::npos;
          at = log.find("previously processed", at + 1))
