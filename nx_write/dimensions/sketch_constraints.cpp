@@ -28,7 +28,6 @@
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/feature_edges.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_exp.h"

@@ -13,7 +13,6 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_writers.h"
 #include "nx_write/features/detail_parts.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_attr.h"

@@ -4,7 +4,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_sketch.h"
 #include "gco/store/store.h"
-#include "nx_read/views/views_pending.h"
+#include "nx_read/views/expression_entities.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_exp.h"
