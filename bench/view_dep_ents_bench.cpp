@@ -13,7 +13,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_part.h"

@@ -15,11 +15,28 @@ library that the list does not place is a fault, so a new subfolder is given
 its place when it is made. Only the rooms ROOM_ALLOW names may include each
 other both ways (one room in all but name, until it is split).
 
+Each room's NOTES.md lists the headers other rooms may include, below a
+line "Headers other rooms may include:" and one "- `header.h`" line per
+header (text may follow the name; "- none" when there is none). An include
+of a room's header from a file of another room must name a listed header;
+a room without the list, and a listed header that is not there, are faults.
+
+docs/layout.md's layer table ("| layer | library | rooms, bottom to top |")
+gives each library's rooms as `top/room` < `top/room2` < ...: they must be
+ROOMS's, in the same order.
+
+Files named *pending* hold stand-ins and nothing else: every function
+defined in one must write a "not built yet" line, itself or through a
+reporter of its file that does, and a *pending*.h declares only functions
+defined in the *pending* sources beside it.
+
 Usage: check_layers.py [--graph] [ROOT]
   --graph   print the include graph between libraries, one edge a line
-Exit status 0 when the layers hold, 1 with one line per offending include
-("file:line: lib includes lib2 (file2), which is not below it", or
-"file:line: room includes room2 (file2), which is not below it").
+Exit status 0 when the layers hold, 1 with one line per fault
+("file:line: lib includes lib2 (file2), which is not below it",
+"file:line: room includes room2 (file2), which is not below it",
+"file:line: room includes room2's header x.h, which its NOTES.md does not list",
+"file:line: function NAME in a pending file is no stand-in").
 """
 import os
 import re
@@ -186,6 +203,356 @@ def declared_deps(root):
     return deps
 
 
+# --- Header lists ------------------------------------------------------------
+
+HEADER_LIST_HEADING = "Headers other rooms may include:"
+LIST_ITEM = re.compile(r"^- `([^`]+)`")
+
+def read_header_list(root, room):
+    """(headers, faults) of a room's NOTES.md: headers maps each listed
+    header to its line, None when there is no list."""
+    rel = room + "/NOTES.md"
+    path = os.path.join(root, rel)
+    if not os.path.isfile(path):
+        return None, ["%s: no NOTES.md, so no list of the headers other rooms may include"
+                      % room]
+    with open(path, encoding="utf-8", errors="replace") as fh:
+        lines = fh.read().split("\n")
+    at = [i for i, line in enumerate(lines) if line.strip().startswith(HEADER_LIST_HEADING)]
+    if not at:
+        return None, ['%s: no "%s" list' % (rel, HEADER_LIST_HEADING)]
+    faults = []
+    if len(at) > 1:
+        faults.append('%s:%d: a second "%s" list (the first is at line %d)'
+                      % (rel, at[1] + 1, HEADER_LIST_HEADING, at[0] + 1))
+    if lines[at[0]].strip() != HEADER_LIST_HEADING:
+        faults.append('%s:%d: the headers go below "%s", one "- `x.h`" line each'
+                      % (rel, at[0] + 1, HEADER_LIST_HEADING))
+    headers, none, i = {}, False, at[0] + 1
+    while i < len(lines) and not lines[i].strip():
+        i += 1
+    for i in range(i, len(lines)):
+        line = lines[i]
+        if not line.strip() or not (line.startswith("- ") or line.startswith(" ")):
+            break
+        if line.startswith(" "):
+            continue  # the text of the item above, carried on
+        m = LIST_ITEM.match(line)
+        if m:
+            headers[m.group(1)] = i + 1
+        elif line.strip() == "- none":
+            none = True
+        else:
+            faults.append('%s:%d: a list line that names no header (write "- `x.h`")'
+                          % (rel, i + 1))
+    if not headers and not none:
+        faults.append('%s:%d: an empty list (write "- none")' % (rel, at[0] + 1))
+    for name, lineno in sorted(headers.items()):
+        if not os.path.isfile(os.path.join(root, room, name)):
+            faults.append("%s:%d: lists %s, which is not a file of %s" % (rel, lineno, name, room))
+    return headers, faults
+
+
+def rooms_with_sources(root):
+    """Every room of a library (top/sub folder) that holds sources."""
+    rooms = []
+    for lib, folders in LIBRARIES:
+        for folder in folders:
+            top = os.path.join(root, folder)
+            if not os.path.isdir(top):
+                continue
+            subs = [folder] if folder.count("/") == 1 else \
+                [folder + "/" + d for d in sorted(os.listdir(top))
+                 if os.path.isdir(os.path.join(top, d))]
+            for room in subs:
+                if any(f.endswith(SOURCE_ENDINGS)
+                       for _, _, fs in os.walk(os.path.join(root, room)) for f in fs):
+                    rooms.append(room)
+    return rooms
+
+
+def header_list_faults(root, crossings):
+    """Faults of the rooms' header lists against the includes between rooms.
+    crossings: (path, lineno, from_room, room, header) per include of a
+    room's header from a file of another room."""
+    lists, faults = {}, []
+    for room in sorted(set(rooms_with_sources(root)) | set(c[3] for c in crossings)):
+        headers, found = read_header_list(root, room)
+        lists[room] = headers
+        faults.extend(found)
+    for path, lineno, a, b, header in crossings:
+        if lists.get(b) is None or header in lists[b]:
+            continue
+        faults.append("%s:%d: %s includes %s's header %s, which its NOTES.md does not list"
+                      % (path, lineno, a, b, header))
+    return faults
+
+
+# --- The layer table of docs/layout.md ---------------------------------------
+
+LAYOUT = "docs/layout.md"
+LAYOUT_HEAD = "| layer | library | rooms, bottom to top |"
+ROOM_NAME = re.compile(r"^[a-z0-9_]+/[a-z0-9_]+$")
+
+
+def without_asides(text):
+    """The text with every (bracketed aside) taken out, nested ones too."""
+    out, depth = [], 0
+    for ch in text:
+        if ch == "(":
+            depth += 1
+        elif ch == ")" and depth > 0:
+            depth -= 1
+        elif depth == 0:
+            out.append(ch)
+    return "".join(out)
+
+
+def room_chains(text):
+    """The chains `a/b` < `a/c` < ... of a table cell, asides left out. A
+    name without its top folder after a "<" takes the chain's (`a/b` <
+    `c`); a room alone is a chain of one."""
+    chains, chain, joined = [], None, False
+    for m in re.finditer(r"`([^`]*)`|<|[^`<]+", without_asides(text)):
+        word = m.group(0)
+        if word == "<":
+            joined = chain is not None
+            continue
+        if m.group(1) is None:
+            if word.strip():
+                chain, joined = None, False
+            continue
+        name = m.group(1)
+        if joined and "/" not in name and re.match(r"^[a-z0-9_]+$", name):
+            name = chain[0].split("/")[0] + "/" + name
+        if joined and ROOM_NAME.match(name):
+            chain.append(name)
+        elif ROOM_NAME.match(name):
+            chain = [name]
+            chains.append(chain)
+        else:
+            chain = None
+        joined = False
+    return chains
+
+
+def layout_faults(root):
+    """docs/layout.md's rooms of each library against ROOMS."""
+    path = os.path.join(root, LAYOUT)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8", errors="replace") as fh:
+        lines = fh.read().split("\n")
+    squeeze = lambda s: re.sub(r"\s+", " ", s.strip())
+    start = [i for i, line in enumerate(lines) if squeeze(line) == LAYOUT_HEAD]
+    if not start:
+        return ['%s: no layer table (a table headed "%s")' % (LAYOUT, LAYOUT_HEAD)]
+    faults, given = [], {}
+    i = start[0] + 2  # past the head and its |---| line
+    while i < len(lines) and lines[i].strip().startswith("|"):
+        cells = lines[i].strip().strip("|").split("|")
+        for chain in room_chains("|".join(cells[2:])):
+            libs = sorted(set(library_of(r) or "no library" for r in chain))
+            if len(libs) > 1 or libs == ["no library"]:
+                faults.append("%s:%d: %s joins rooms of %s" % (LAYOUT, i + 1, " < ".join(chain),
+                                                                " and ".join(libs)))
+                continue
+            if libs[0] in given:
+                faults.append("%s:%d: %s's rooms are given twice (line %d too)"
+                              % (LAYOUT, i + 1, libs[0], given[libs[0]][0]))
+                continue
+            given[libs[0]] = (i + 1, chain)
+        i += 1
+    for lib, folders in LIBRARIES:
+        order = ROOMS.get(lib) or [f for f in folders if f.count("/") == 1]
+        if lib not in given:
+            if lib in ROOMS:
+                faults.append("%s: the layer table gives no rooms of %s" % (LAYOUT, lib))
+            continue
+        lineno, chain = given[lib]
+        if chain != order:
+            faults.append("%s:%d: the layer table gives %s's rooms as %s, ROOMS as %s"
+                          % (LAYOUT, lineno, lib, " < ".join(chain), " < ".join(order)))
+    return faults
+
+
+# --- Pending files -----------------------------------------------------------
+
+NOT_BUILT = "not built yet"
+CONTROL_WORDS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "defined",
+                 "__attribute__", "alignas", "decltype", "static_assert", "operator"}
+TYPE_WORDS = {"void", "int", "char", "bool", "double", "float", "long", "short", "unsigned",
+              "const", "auto"}
+
+
+def code_and_strings(text):
+    """(code, bare): the text with comments blanked, and with comments,
+    string and character literals blanked too; newlines stay, so offsets
+    and lines are those of the file. Preprocessor lines are blanked in
+    the second."""
+    keep, bare, i, n = [], [], 0, len(text)
+    blank = lambda s: re.sub(r"[^\n]", " ", s)
+    while i < n:
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            keep.append(blank(text[i:j]))
+            bare.append(blank(text[i:j]))
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            keep.append(blank(text[i:j]))
+            bare.append(blank(text[i:j]))
+        elif text[i] in "\"'":
+            j = i + 1
+            while j < n and text[j] != text[i] and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            keep.append(text[i:j])
+            bare.append(text[i] + blank(text[i + 1:j - 1]) + text[j - 1])
+        else:
+            j = i + 1
+            keep.append(text[i])
+            bare.append(text[i])
+        i = j
+    code, bare = "".join(keep), "".join(bare)
+    bare = re.sub(r"(?m)^[ \t]*#.*$", lambda m: blank(m.group(0)), bare)
+    return code, bare
+
+
+def top_level_items(bare):
+    """The declarations and definitions outside any function: (kind,
+    name, start, body_start, end, is_local) with kind "function" (a
+    definition, body bare[body_start:end]) or "declaration" (a function
+    declared, not defined). Namespaces and extern "C" blocks are looked
+    into; is_local says the item is in an anonymous namespace or static."""
+    items, i, n, start = [], 0, len(bare), 0
+    anonymous = []  # per open namespace: is it anonymous
+    while i < n:
+        ch = bare[i]
+        if ch == ";":
+            head = bare[start:i]
+            name = function_name(head)
+            if name:
+                items.append(("declaration", name, start, i, i,
+                              any(anonymous) or bool(re.match(r"\s*static\b", head))))
+            start = i + 1
+        elif ch == "{":
+            head = bare[start:i]
+            if re.search(r"\bnamespace\b[\w\s:]*$", head) or re.search(r'\bextern\s*"[^"]*"\s*$', head):
+                anonymous.append(bool(re.search(r"\bnamespace\s*$", head)))
+                start = i + 1
+            else:
+                j, depth = i, 0
+                while j < n:
+                    if bare[j] == "{":
+                        depth += 1
+                    elif bare[j] == "}":
+                        depth -= 1
+                        if depth == 0:
+                            break
+                    j += 1
+                name = function_name(head)
+                if name and not re.search(r"=\s*$", head):
+                    items.append(("function", name, start, i, j,
+                                  any(anonymous) or bool(re.match(r"\s*(static|inline\s+static)\b", head))))
+                    start = j + 1
+                    i = j
+                else:
+                    start = i  # a struct or an initialiser: its ';' ends it
+                    i = j
+        elif ch == "}":
+            if anonymous:
+                anonymous.pop()
+            start = i + 1
+        i += 1
+    return items
+
+
+def function_name(head):
+    """The name a declaration or definition head gives a function, or None
+    (variables, types, statements)."""
+    head = head.strip()
+    if not head.endswith(")") and not re.search(r"\)\s*(const|noexcept|override)\s*$", head):
+        return None
+    if re.match(r"(struct|class|enum|union|typedef|using|namespace)\b", head) or \
+            "=" in head.split("(")[0]:
+        return None
+    # The name stands before the last bracketed group: the parameters, past
+    # a trailing attribute macro (QX_PRINTF(1, 2)) and a return type
+    # written with brackets (Handle(Geom_Curve)).
+    end = re.sub(r"\s*(const|noexcept|override)\s*$", "", head)
+    while end.endswith(")"):
+        depth, k = 0, len(end) - 1
+        while k >= 0:
+            depth += {")": 1, "(": -1}.get(end[k], 0)
+            if depth == 0:
+                break
+            k -= 1
+        m = re.search(r"([A-Za-z_]\w*)\s*$", end[:max(k, 0)])
+        if not m or m.group(1) in CONTROL_WORDS or m.group(1) in TYPE_WORDS:
+            return None
+        before = end[:m.start()].rstrip()
+        if not (re.match(r"^[A-Z][A-Z0-9_]*$", m.group(1)) and before.endswith(")")):
+            return m.group(1)
+        end = before
+    return None
+
+
+def pending_faults(root, paths):
+    """Functions in files named *pending* that are no stand-ins, and
+    functions a *pending*.h declares that no pending source beside it
+    defines."""
+    pending = [p for p in paths if "pending" in os.path.basename(p)]
+    defined_in = {}  # folder -> names defined in its pending sources
+    parsed = {}
+    for path in pending:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
+            code, bare = code_and_strings(fh.read())
+        items = top_level_items(bare)
+        parsed[path] = (code, bare, items)
+        if not path.endswith((".h", ".hpp")):
+            folder = os.path.dirname(path)
+            defined_in.setdefault(folder, set()).update(
+                it[1] for it in items if it[0] == "function")
+    faults = []
+
+    def line_of(code, start):
+        """The line where the item that starts at offset start begins."""
+        at = re.compile(r"\S").search(code, start)
+        return code.count("\n", 0, at.start() if at else start) + 1
+    for path in pending:
+        code, bare, items = parsed[path]
+        functions = [it for it in items if it[0] == "function"]
+        body = {it[1]: code[it[3]:it[4]] for it in functions}
+        calls = lambda f, names: any(re.search(r"\b%s\s*\(" % re.escape(g), body[f])
+                                     for g in names)
+        # Stand-ins: what writes the line, and what calls one that does.
+        stand_ins = {f for f in body if NOT_BUILT in body[f]}
+        grown = True
+        while grown:
+            more = {f for f in body if f not in stand_ins and calls(f, stand_ins)}
+            stand_ins |= more
+            grown = bool(more)
+        # A file's own helper that only stand-ins call is theirs.
+        for kind, name, start, _, _, local in functions:
+            if name in stand_ins:
+                continue
+            callers = [f for f in body if f != name and calls(f, [name])]
+            if local and callers and all(f in stand_ins for f in callers):
+                continue
+            faults.append("%s:%d: function %s in a pending file is no stand-in"
+                          % (path, line_of(bare, start), name))
+        if path.endswith((".h", ".hpp")):
+            beside = defined_in.get(os.path.dirname(path), set())
+            for kind, name, start, _, _, _ in items:
+                if kind == "declaration" and name not in beside:
+                    faults.append("%s:%d: function %s declared in a pending header is not "
+                                  "defined in a pending file beside it"
+                                  % (path, line_of(bare, start), name))
+    return faults
+
+
 def main(argv):
     graph = "--graph" in argv
     args = [a for a in argv if not a.startswith("--")]
@@ -193,7 +560,9 @@ def main(argv):
                            os.path.join(os.path.dirname(__file__), ".."))
     faults = []
     edges = {}
-    for path in source_files(root):
+    crossings = []  # includes of a room's header from a file of another room
+    paths = list(source_files(root))
+    for path in paths:
         lib = library_of(path)
         if lib is None:
             continue
@@ -209,6 +578,9 @@ def main(argv):
                 other = library_of(target)
                 if other is None:
                     continue
+                home, room = room_of(path) or path.split("/")[0], room_of(target)
+                if room is not None and room != home:
+                    crossings.append((path, lineno, home, room, target[len(room) + 1:]))
                 if other == lib:
                     fault = room_fault(lib, path, target)
                     if fault:
@@ -220,6 +592,9 @@ def main(argv):
                                   % (path, lineno, lib, other, target))
 
     faults.extend(unplaced_rooms(root))
+    faults.extend(header_list_faults(root, crossings))
+    faults.extend(layout_faults(root))
+    faults.extend(pending_faults(root, paths))
     declared = declared_deps(root)
     for lib, _ in LIBRARIES:
         if lib in NOT_BUILT_AS_LIBRARY or lib not in declared:

@@ -85,11 +85,9 @@ void count_left_out(int model, const int *ids)
 void report_dropped(void)
 {
     const int dropped = take_csg_solids_dropped();
-    const int pending = take_csg_prims_not_built();
     if (dropped > 0)
         progress_error("Error: %d CSG solids not read\n", dropped);
-    if (pending > 0)
-        progress_error("Error: %d CSG primitives not read - their readers are not built yet\n", pending);
+    report_csg_prims_not_built();
 }
 }  // namespace
 

@@ -16,9 +16,9 @@ void read_csg_prim_not_built(int, const char *name, int solid, int *status)
     *status = -1;
 }
 
-int take_csg_prims_not_built(void)
+void report_csg_prims_not_built(void)
 {
-    const int n = g_prims_not_built;
+    if (g_prims_not_built > 0)
+        progress_error("Error: %d CSG primitives not read - their readers are not built yet\n", g_prims_not_built);
     g_prims_not_built = 0;
-    return n;
 }

@@ -12,8 +12,9 @@ struct gco_block;
 // "Error: The <name> primitive reader is not built yet - solid N", counted;
 // *status -1.
 void read_csg_prim_not_built(int kind, const char *name, int solid, int *status);
-// Primitives left unread by readers not built yet since the last call,
-// which empties the count.
-int take_csg_prims_not_built(void);
+// "Error: N CSG primitives not read - their readers are not built yet"
+// for the primitives left unread since the last call (nothing when none);
+// the count starts again.
+void report_csg_prims_not_built(void);
 
 #endif

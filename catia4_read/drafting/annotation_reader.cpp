@@ -2,6 +2,7 @@
 // reader by type (older dimension, V4 annotation, text, draw arrow, hatched
 // area), the realm of what it made, the move into the drawing under
 // dim_draw_realm, the progress line and the colour.
+#include "catia4_read/drafting/annotation_reader.h"
 #include "catia4_read/drafting/arrows_areas.h"
 #include "catia4_read/drafting/dim_decode.h"
 #include "catia4_read/drafting/dim_v4.h"
@@ -11,7 +12,6 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"

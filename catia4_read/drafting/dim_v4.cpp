@@ -5,7 +5,6 @@
 #include "catia4_read/drafting/dim_views.h"
 #include "catia4_read/file/element_interface_codes.h"
 #include "catia4_read/wire/element_count.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
@@ -15,6 +14,9 @@
 #include <cstdlib>
 
 namespace {
+// V4 annotations read without values or parents since the last report.
+int g_without_values = 0;
+
 bool debug_at(int level)
 {
     return translator_options.debug_level == level;
@@ -105,6 +107,21 @@ int read_pieces(int model, int e, int element_subtype, int back_plane, int count
     return 0;
 }
 }  // namespace
+
+void count_dim_without_values_cat(void)
+{
+    g_without_values++;
+}
+
+void report_dims_without_values_cat(void)
+{
+    if (g_without_values > 0)
+        progress_info(
+            "Info: %d V4 annotations read with their texts and graphics only - their values and parent "
+            "elements are not decoded\n",
+            g_without_values);
+    g_without_values = 0;
+}
 
 void dim_v4_kind(int ann_type, int k, int measure, int *dim_type, int *sub_type)
 {

@@ -21,6 +21,12 @@ void dim_v4_kind(int ann_type, int ann_subkind, int chamfer_measure, int *dim_ty
 // The caller keeps room for one entry. colour is the packed RGB default.
 int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage, int back_plane, int colour,
                   int *count, gco_data **entries);
+// Counts one V4 annotation read without its values and parents (the
+// decoding gives none); report_dims_without_values_cat says how many in
+// one information line, after the model is read, and the count starts
+// again.
+void count_dim_without_values_cat(void);
+void report_dims_without_values_cat(void);
 // The parents of a dimension: the decoding gives none (1, record as it was).
 int dr_cat_dim_par_v4(int model, int jent, int back_plane, int count, gco_data *entries, dimension2 *record);
 

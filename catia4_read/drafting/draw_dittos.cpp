@@ -2,6 +2,9 @@
 // into the store as elements of the ditto's plane, then moved, turned and
 // scaled by the ditto's 2D placement. Nested dittos are placed first by
 // their own placement, then carried along by the outer one.
+#include "catia4_read/drafting/draw_dittos.h"
+
+#include "catia4_read/drafting/annotation_reader.h"
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/drafting/draw_items.h"
 #include "catia4_read/file/cat_state.h"
@@ -13,7 +16,6 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/plane_search.h"
 #include "catia4_read/wire/read_pass.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

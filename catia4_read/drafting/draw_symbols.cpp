@@ -3,6 +3,9 @@
 // of the instance's plane, named by the definition ("DSYM"), and moved by
 // the instance's placement; the sub-items the instance suppresses are left
 // out.
+#include "catia4_read/drafting/draw_symbols.h"
+
+#include "catia4_read/drafting/annotation_reader.h"
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/drafting/draw_items.h"
 #include "catia4_read/file/byte_order.h"
@@ -14,7 +17,6 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/plane_search.h"
 #include "catia4_read/wire/read_pass.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -9,6 +9,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/driver/dittos.h"
+#include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/solids/surface_check_points.h"
 #include "catia4_read/solids/face_reader.h"
@@ -155,6 +156,7 @@ int get_cat_gco(gco_block *store)
 
     read_cat_gco(model, ids, store, count);
     report_not_built_cat();
+    report_dims_without_values_cat();
     report_left_out_cat();
 
     if (o->pdegen) {

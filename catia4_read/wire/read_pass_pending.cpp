@@ -1,9 +1,8 @@
-// Stand-ins for the readers and services of read_pass_pending.h that are
-// not built yet. Element readers write one "not built yet" line naming the
-// element, count it as a read error and answer with their failure value,
-// so that an element the run cannot translate is never dropped silently.
-// Services say at debug level that they are not built. Delete a stand-in
-// when its real reader lands.
+// The reporters of read_pass_pending.h for readers that are not built yet.
+// An element such a reader leaves unread gets one "not built yet" line
+// naming it and counts as a read error, so that an element the run cannot
+// translate is never dropped silently. Delete them when the last real
+// reader lands.
 #include "catia4_read/wire/read_pass_pending.h"
 
 #include "catia4_read/file/element_access.h"
@@ -27,8 +26,6 @@ struct not_built_count {
     int count;
 };
 std::vector<not_built_count> g_not_built;
-// V4 annotations read without values or parents in the model just read.
-int g_without_values = 0;
 
 // The one line of an element that a reader not built yet leaves unread;
 // the run then ends with read errors. reader names the reader ("CSG solid
@@ -56,17 +53,6 @@ void report_not_built_cat(void)
     for (const not_built_count &c : g_not_built)
         progress_error("Error: %d %s not read - the %s is not built yet\n", c.count, c.plural, c.reader);
     g_not_built.clear();
-    if (g_without_values > 0)
-        progress_info(
-            "Info: %d V4 annotations read with their texts and graphics only - their values and parent "
-            "elements are not decoded\n",
-            g_without_values);
-    g_without_values = 0;
-}
-
-void count_dim_without_values_cat(void)
-{
-    g_without_values++;
 }
 
 void count_not_built_cat(const char *reader, const char *plural, int model, int jent)

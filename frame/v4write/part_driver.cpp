@@ -38,7 +38,6 @@
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity.h"
 #include "nx_read/core/nx_read_pending.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/core/solid_converter.h"
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/feature_prepass.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_state.h"

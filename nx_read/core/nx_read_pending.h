@@ -18,27 +18,7 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // Views, drawings and assemblies reader.
-// Built in nx_read/views (drawing_read.cpp): every drawing draft_mode
-// selects, its member views and what they show. A failure is reported and
-// the others are read; read_status is set and the failing status returned.
-int RD_drawings_UG(gco_block *store);
 int process_pmi_cutting_planes(gco_block *store, int view_start);
-
-// Built in nx_read/views (view_std_tests.cpp, view_3d_read.cpp): the
-// standard and section view tests, and one VIEW_3D entry per model view
-// of the part (the store grown for each).
-int is_a_std_view(tag_t view, const char *name, int drafting_test);
-int is_a_section_view(tag_t view);
-int read_3d_views(tag_t part, gco_block *store);
-// Built in nx_read/views (view_dep_ents.cpp, view_dep_pmi.cpp,
-// view_explosions.cpp): per view the bit string of the entries it shows
-// (VIEW_3D entries view_start .. count - 1) and its listing, the PMI items
-// linked to the views of the part whose entries start at `first` (the
-// store grown for what it reads), and the exploded positions of dittos.
-int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);
-int print_view_ent_vis_bitmask(gco_data *entries, int index);
-int process_view_explosions(gco_block *store, int view_start);
-int check_view_dependent_pmi(tag_t part, gco_block *store, int first);
 
 // PMI reader.
 int add_pmi_datum_attributes(gco_data *entries, int first, int count);
@@ -60,5 +40,9 @@ int get_annotation_extenst(tag_t tag, const void *dimension2_record, double exte
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
+// The face feature attributes ("FACE_FEATURE_ATTR") of the faces of a body
+// just read into the store (entries first .. num_ents - 1), asked by
+// face_feat_attr: one line for the body; -1.
+int RD_face_features_UG(tag_t body, gco_block *store, int first);
 
 #endif

@@ -243,7 +243,7 @@ int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, in
     }
     restore_nx_tags(store, first, body, (int)ps, layer, colour, body_rgb, override_rgb, status_word);
     if (o->face_feat_attr)
-        nx_read_not_built("The face features of faces (RD_face_features_UG)", true);
+        RD_face_features_UG(body, store, first);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "platform/nx_core/nx_open_session.h"

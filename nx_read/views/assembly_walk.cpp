@@ -11,7 +11,7 @@
 #include "nx_read/views/part_details.h"
 #include "nx_read/views/part_structure.h"
 #include "nx_read/features/sketch_reader.h"
-#include "nx_read/views/views_pending.h"
+#include "nx_read/views/expression_entities.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -17,7 +17,7 @@
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/part_structure.h"
 #include "nx_read/views/valid_refsets.h"
-#include "nx_read/views/views_pending.h"
+#include "nx_read/views/expression_entities.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_history.h"

@@ -14,7 +14,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/tag_map.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_draw.h"

@@ -1,7 +1,6 @@
 // The drawings of the display part as store entries: per drawing its member
 // views (VIEW entries), what each view and the sheet show, then the
-// DRAWING entry. RD_drawings_UG, which the reader's core calls, is
-// declared in nx_read/core/nx_read_pending.h.
+// DRAWING entry.
 #ifndef QX_NX_READ_VIEWS_DRAWING_READ_H
 #define QX_NX_READ_VIEWS_DRAWING_READ_H
 
@@ -52,6 +51,10 @@ void view_layer_bits(int kind, const int layers[256], uint16_t mask[17]);
 // per unit (units_factor, 1.0 or 25.4) against the drawing's unit code.
 double part_to_drawing_factor(double units_factor, int unit_code);
 
+// Every drawing draft_mode selects, its member views and what they show.
+// A failure is reported and the others are read; read_status is set and
+// the failing status returned.
+int RD_drawings_UG(gco_block *store);
 // One drawing into the store: its member views, their objects, the DRAWING
 // entry and the sheet's objects. 0, or the failing status.
 int RD_drawing_UG(tag_t drawing, const char *name, gco_block *store);

@@ -7,7 +7,6 @@
 #include "nx_read/views/pattern_parts.h"
 #include "nx_read/views/section_lines.h"
 #include "nx_read/views/view_dep_ents.h"
-#include "nx_read/views/views_pending.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -21,6 +20,7 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/entity_loop.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "platform/nx_ugopen/uf.h"

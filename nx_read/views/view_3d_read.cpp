@@ -9,7 +9,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"

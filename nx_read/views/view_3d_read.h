@@ -2,7 +2,7 @@
 // one view's record (orientation, centre, scale, clipping, perspective,
 // layer mask), its fitting and camera, and the publish-for-disclosure test.
 // read_3d_views, is_a_std_view and is_a_section_view, which the reader's
-// core calls, are declared in nx_read/core/nx_read_pending.h.
+// core calls, are declared in nx_read/core/model_view_steps.h.
 #ifndef QX_NX_READ_VIEWS_VIEW_3D_READ_H
 #define QX_NX_READ_VIEWS_VIEW_3D_READ_H
 

@@ -2,7 +2,7 @@
 // blanked in it (with the dittos placing them), and one bit per store
 // entry in the view's "VIEW ENT VIS BITMASK"; the views published for
 // disclosure are marked.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/views/view_3d_read.h"
 #include "nx_read/views/view_dep_ents.h"
 #include "nx_read/views/view_objects.h"

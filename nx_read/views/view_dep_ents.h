@@ -2,14 +2,15 @@
 // of the entries a VIEW_3D entry shows ("VIEW ENT VIS BITMASK"), the PMI
 // items linked to the views showing them ("view_visible_pmi"), and where
 // the dittos of an exploded view stand ("QX_ATTR_EXPLODED").
-// process_3d_view_dep_ents, print_view_ent_vis_bitmask,
-// process_view_explosions and check_view_dependent_pmi, which the reader's
-// core calls, are declared in nx_read/core/nx_read_pending.h.
+// process_3d_view_dep_ents, print_view_ent_vis_bitmask and
+// check_view_dependent_pmi, which the reader's core calls, are declared in
+// nx_read/core/model_view_steps.h.
 #ifndef QX_NX_READ_VIEWS_VIEW_DEP_ENTS_H
 #define QX_NX_READ_VIEWS_VIEW_DEP_ENTS_H
 
 #include "platform/nx_ugopen/uf_defs.h"
 
+struct gco_block;
 struct gco_data;
 
 // The bit of entry i in a view's bit string: bit 7 - (i mod 8) of byte
@@ -60,5 +61,8 @@ int explode_child_dittos(gco_data *entries, int num_ents, int view_id, int ditto
 int apply_exploded_transform(gco_data *entries, int view_id, int ditto_id, tag_t explosion, const char *tag_text,
                              tag_t occ);
 int is_exploded_position_moved(tag_t explosion, tag_t occ);
+// The exploded positions of the dittos in each exploded VIEW_3D entry from
+// view_start on, each as its "QX_ATTR_EXPLODED" (the driver calls it).
+int process_view_explosions(gco_block *store, int view_start);
 
 #endif

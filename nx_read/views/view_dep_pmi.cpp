@@ -4,6 +4,7 @@
 // hidden in a view whose layers hide them; other objects read get the
 // state "shown in this view", and drafting aids seen only in a view are
 // read by stroking.
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/views/view_3d_read.h"
 #include "nx_read/views/view_dep_ents.h"

@@ -1,7 +1,6 @@
 // Exploded model views: the view is marked "Exploded" and every ditto it
 // shows gets its exploded position in that view; details and dittos stay
 // as the assembly walk made them.
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/views/view_dep_ents.h"
 
 #include "frame/log/run_log.h"

@@ -1,6 +1,6 @@
 // Whether a model view is one of NX's standard views, and whether it is a
 // section view by its information listing.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/views/info_listing.h"
 
 #include "frame/log/run_log.h"

@@ -12,7 +12,6 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 
 bool leaf_geometry_modified = false;
 

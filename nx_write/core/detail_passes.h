@@ -18,4 +18,19 @@ int leaf_geometry_rounds(gco_block *block, int ditto_count);
 // scaled detail. 0, or -1 when a sub-part fails and the writing must end.
 int detail_sub_part_passes(gco_block *block);
 
+// The steps these passes run, which nx_write/features writes: declared
+// here, where the passes call them, so that every include points down.
+// Geometry at leaf nodes for ditto `index` and the dittos of its detail
+// (geometry_nodes.cpp). 0, or -1 when the store could not grow. The index
+// of details and dittos it keeps is forgotten by reset_geometry_node_index
+// (before each round).
+int process_geometry_nodes(int parent, int index, gco_block *block);
+void reset_geometry_node_index(void);
+// The sub-part of the detail that ditto `index` places at the matrix (the
+// product with the parents' placements) and the accumulated scale, nested
+// details first; mode 1 for a ditto that a CSG solid uses
+// (detail_sub_parts.cpp). 0, or non-zero when the writing must end.
+int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id, const double matrix[12],
+                           double scale, int mode);
+
 #endif

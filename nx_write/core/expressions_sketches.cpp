@@ -20,7 +20,6 @@
 #include "gco/transforms/sketch_extents.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_read/core/sketch_objects.h"
-#include "nx_write/core/pending_passes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_exp.h"

@@ -18,7 +18,6 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/body_matching.h"
-#include "nx_write/core/pending_writers.h"
 #include "nx_write/core/solid_identities.h"
 #include "nx_write/core/surface_check.h"
 #include "nx_write/core/valprops.h"

@@ -17,7 +17,6 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 
 int scale_store_to_millimetres(gco_block *block)
 {

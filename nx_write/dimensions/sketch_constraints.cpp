@@ -28,7 +28,6 @@
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/feature_edges.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"

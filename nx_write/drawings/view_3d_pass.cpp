@@ -1,6 +1,8 @@
 // The store's 3D views written as NX model views, and the PMI a dimension
 // names shown only in those views: erased from the views it does not name
 // and from the eight standard views.
+#include "nx_write/drawings/view_3d_pass.h"
+
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
@@ -14,7 +16,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/view_3d_create.h"
 #include "platform/nx_ugopen/nx_open_exception.h"
 #include "platform/nx_drafting/nx_open_views.h"

@@ -1,6 +1,8 @@
 // Entities hidden in a written 3D view: the view takes its layer mask and
 // every entity its visibility bitmask marks is erased from it, with all the
 // bodies written for it; a component NX cannot erase is hidden instead.
+#include "nx_write/drawings/view_3d_pass.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -14,7 +16,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/view_3d_create.h"
 #include "platform/nx_ugopen/nx_open_exception.h"
 #include "platform/nx_core/nx_open_session.h"

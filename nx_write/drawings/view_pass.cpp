@@ -20,7 +20,6 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_view.h"

@@ -18,7 +18,6 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "platform/nx_assemblies/nx_open_components.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/uf_assem.h"

@@ -1,17 +1,25 @@
 // The occurrences of an NX assembly tied back to the dittos they were made
-// from, and the reference sets and component data of written parts. The
-// walks themselves (reset_assembly_occ_tg_ids,
-// cycle_and_colour_assembly_occs, cycle_and_blank_assembly_occs,
-// check_solid_ref_sets_ug, process_component_data_ug) are declared in
-// nx_write/core/pending_passes.h, where the driver finds them; each walk
-// answers the number of object-interface failures it reported (0 when
-// none).
+// from (assembly_occurrences.cpp), and the reference sets and component
+// data of written parts (component_data.cpp). Each walk answers the number
+// of object-interface failures it reported (0 when none).
 #ifndef QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
 #define QX_NX_WRITE_FEATURES_ASSEMBLY_OCCURRENCES_H
 
 #include "platform/nx_ugopen/uf_defs.h"
 
+struct gco_block;
 struct gco_data;
+
+// The driver's walks after the model pass over the occurrences of the
+// dittos whose gco ids `ids` holds: each occurrence tied back to its
+// ditto, given its ditto's colour, or blanked.
+int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *ids);
+int cycle_and_colour_assembly_occs(gco_block *block, const int *ids, int count);
+int cycle_and_blank_assembly_occs(tag_t part, const int *ids, int count);
+// The part's solid and sheet bodies kept in its model reference set, and
+// the component data of its occurrences.
+int check_solid_ref_sets_ug(tag_t part);
+int process_component_data_ug(gco_data *entries, int num_ents, tag_t part);
 
 // The occurrence's integer DITTO_ID, its sign dropped; 0 when it has none
 // or the first NX call fails, -1 when the value cannot be read.

@@ -10,7 +10,6 @@
 #include "frame/log/uf_check.h"
 #include "nx_read/core/reference_sets.h"
 #include "nx_write/core/attribute_transfer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/assembly_occurrences.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"

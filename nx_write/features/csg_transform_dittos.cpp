@@ -2,7 +2,6 @@
 // or the steps that produced it) moves into a CSG solid of its own, wrapped
 // in a new detail and placed by a new identity ditto, on which the
 // transform step then operates. The detail is written later as a sub-part.
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/detail_parts.h"
 
 #include "brep/primitives/csg_untils.h"

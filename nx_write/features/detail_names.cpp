@@ -1,6 +1,5 @@
 // Every detail gets a name, and the names of the details are made distinct:
 // they become NX part, component and instance names.
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/detail_parts.h"
 
 #include "frame/log/run_log.h"

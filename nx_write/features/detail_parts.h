@@ -11,9 +11,12 @@
 struct gco_block;
 struct gco_data;
 
-// The pass functions convert_csg_transforms_to_dittos and
-// make_detail_names_unique are declared in nx_write/core/pending_passes.h,
-// where the driver finds them.
+// Before NX starts: every CSG transform step becomes a ditto of a new
+// detail holding the transformed operand.
+int convert_csg_transforms_to_dittos(gco_block *block);
+// After NX started, before the output part is opened: every detail named,
+// and the names made distinct.
+int make_detail_names_unique(gco_block *block);
 
 // Marks step (0-based) of the CSG entry and, through its negative operands,
 // every step whose result it uses. marks holds one int per step.
@@ -117,5 +120,8 @@ int orthonormalise_transform(const double source[12], double result[12]);
 // failed add, or -1 (a transform that is not orthogonal, a ditto not in
 // the sub-part list).
 int wr_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double block[12], tag_t *tag);
+// The dispatch's writer of a ditto: wr_ditto_ug of the ditto inside a part
+// of that scale and placement.
+int put_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double placement[12], tag_t *tag);
 
 #endif

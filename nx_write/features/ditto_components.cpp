@@ -18,7 +18,6 @@
 #include "nx_write/core/attribute_transfer.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_writers.h"
 #include "nx_write/core/valprops.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"

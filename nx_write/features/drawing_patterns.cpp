@@ -13,7 +13,6 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_writers.h"
 #include "nx_write/features/detail_parts.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_attr.h"

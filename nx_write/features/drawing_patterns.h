@@ -39,6 +39,9 @@ int read_pattern_transform_file(const char *path, const char *name, double orien
 // block of that scale and transform; *tag the last pattern retrieved. 0
 // when every mapped pattern part was retrieved, -1 otherwise.
 int wr_drawing_pattern_ug(gco_data *entries, int index, double scale, const double block[12], tag_t *tag);
+// The dispatch's writer of a ditto on a drawing standing for an outside
+// drawing symbol: its layer the work layer, then wr_drawing_pattern_ug.
+int put_drawing_pattern_ug(gco_data *entries, int index, double scale, const double placement[12], tag_t *tag);
 // The notes of the map's entry part whose first line holds "<W...@NAME>":
 // a triangle pattern linked to NAME at each note's origin moved by the
 // entry's position. The status of closing the part, or of opening it.

@@ -21,7 +21,6 @@
 #include "gco/transforms/store_scaling.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/core/detail_passes.h"
-#include "nx_write/core/pending_passes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // dittos up to the level above (the detail of its own ditto, or the top
 // part), every other instance of it receiving placed copies. The pass
 // itself, process_geometry_nodes, is declared in nx_write/core/
-// pending_passes.h, where the driver finds it.
+// detail_passes.h, where the detail passes of the core find it.
 #ifndef QX_NX_WRITE_FEATURES_GEOMETRY_NODES_H
 #define QX_NX_WRITE_FEATURES_GEOMETRY_NODES_H
 

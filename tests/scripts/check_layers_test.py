@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """The layer check on small trees made here: an include that reaches up is
 named with its file and line, DEPS that differ from the includes are named,
-and a tree whose layers hold passes with --graph printing its edges.
+and a tree whose layers hold passes with --graph printing its edges; the
+rooms' header lists are held against the includes between rooms, the
+layer table of docs/layout.md against ROOMS, and files named *pending*
+hold stand-ins only.
 
 Usage: check_layers_test.py PATH_TO_check_layers.py
 Prints 'N passed, N failed' and exits non-zero on a failure.
 """
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
 
 CHECK = sys.argv[1]
+# The check's own ROOMS table, which a sound layer table repeats.
+ROOMS = runpy.run_path(CHECK)["ROOMS"]
 
 
 def write(root, path, text):
@@ -37,7 +43,27 @@ def sound_tree(root):
     write(root, "tests/geometry/eval_test.cpp", '#include "catia4_read/wire/read_pass.h"\n')
 
 
-def run(root, *words):
+def list_every_header(root):
+    """A NOTES.md for every room of the tree that has none, listing all its
+    headers, so that a case about something else meets no header-list
+    fault."""
+    for top in sorted(os.listdir(root)):
+        if top in ("tests", "docs") or not os.path.isdir(os.path.join(root, top)):
+            continue
+        for sub in sorted(os.listdir(os.path.join(root, top))):
+            room = os.path.join(root, top, sub)
+            if not os.path.isdir(room) or os.path.exists(os.path.join(room, "NOTES.md")):
+                continue
+            headers = sorted(f for f in os.listdir(room) if f.endswith(".h"))
+            write(root, "%s/%s/NOTES.md" % (top, sub), "# %s/%s\n\nHeaders other rooms may include:\n\n%s\n"
+                  % (top, sub, "\n".join("- `%s`" % h for h in headers) or "- none"))
+
+
+def run(root, *words, notes=True):
+    """The check's status and output; notes=False leaves rooms without a
+    NOTES.md as they are."""
+    if notes:
+        list_every_header(root)
     p = subprocess.run([sys.executable, CHECK, *words, root], capture_output=True, text=True)
     return p.returncode, p.stdout + p.stderr
 
@@ -151,6 +177,164 @@ def a_room_without_a_place_in_its_order_is_named():
         write(root, "brep/healing/NOTES.md", "notes\n")
         code, out = run(root)
         assert code == 0, out
+
+
+@case
+def includes_between_rooms_name_listed_headers():
+    # NOTES.md of gco/store lists store.h alone; the kernels include from it.
+    listed = ("# gco/store\n\nThe store.\n\nHeaders other rooms may include:\n\n"
+              "- `store.h` (the store every room reads)\n\n## Decisions\n")
+    table = [
+        # (gco/store/NOTES.md, included header, expected fault)
+        (listed, "gco/store/store.h", None),
+        (listed, "gco/store/entries.h",
+         "geometry/kernels/eval.cpp:2: geometry/kernels includes gco/store's header entries.h, "
+         "which its NOTES.md does not list"),
+        ("# gco/store\n\nThe store.\n", "gco/store/store.h",
+         'gco/store/NOTES.md: no "Headers other rooms may include:" list'),
+        (None, "gco/store/store.h", "gco/store: no NOTES.md"),
+        (listed.replace("- `store.h`", "- `store.h`\n- `gone.h`"), "gco/store/store.h",
+         "gco/store/NOTES.md:8: lists gone.h, which is not a file of gco/store"),
+        ("Headers other rooms may include: `store.h`.\n", "gco/store/store.h",
+         'gco/store/NOTES.md:1: the headers go below "Headers other rooms may include:"'),
+        (listed.replace("- `store.h`", "- store.h"), "gco/store/store.h",
+         "gco/store/NOTES.md:7: a list line that names no header"),
+    ]
+    for notes, header, expected in table:
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            write(root, "gco/store/entries.h", "int entries(void);\n")
+            if notes is not None:
+                write(root, "gco/store/NOTES.md", notes)
+            write(root, "geometry/kernels/eval.cpp", '#include "geometry/kernels/eval.h"\n'
+                  '#include "%s"\n' % header)
+            list_every_header(root)
+            if notes is None:
+                os.remove(os.path.join(root, "gco/store/NOTES.md"))
+            code, out = run(root, notes=False)
+            if expected is None:
+                assert code == 0, (header, out)
+            else:
+                assert code == 1, (header, out)
+                assert expected in out, (expected, out)
+
+
+@case
+def includes_inside_a_room_and_from_tests_need_no_list():
+    with tempfile.TemporaryDirectory() as root:
+        sound_tree(root)
+        write(root, "gco/store/NOTES.md", "# gco/store\n\nHeaders other rooms may include:\n\n- none\n")
+        write(root, "gco/store/entries.h", '#include "gco/store/store.h"\n#include "store.h"\n')
+        write(root, "tests/gco/store_test.cpp", '#include "gco/store/entries.h"\n')
+        write(root, "geometry/kernels/eval.cpp", '#include "geometry/kernels/eval.h"\n')
+        write(root, "geometry/kernels/eval.h", '#include "frame/log/run_log.h"\n')
+        write(root, "geometry/CMakeLists.txt", "qx_library(geometry DEPS frame_base)\n")
+        write(root, "gco/store/store.h", '#include "frame/log/run_log.h"\n')
+        code, out = run(root)
+        assert code == 0, out
+
+
+STAND_IN = ('#include "a/b/c_pending.h"\n\nint read_x(int id)\n{\n'
+            '    progress_error("Error: The X reader is not built yet - id %d\\n", id);\n'
+            '    return -1;\n}\n')
+
+
+@case
+def pending_files_hold_stand_ins_only():
+    table = [
+        # (file, text, expected fault)
+        ("gco/store/store_pending.cpp", STAND_IN, None),
+        # Through a reporter of the file that writes the line.
+        ("gco/store/store_pending.cpp",
+         'namespace {\nvoid not_built(const char *what)\n{\n    progress_error("%s not built yet\\n", what);\n}\n'
+         '}  // namespace\n\nint read_y(int)\n{\n    not_built("The Y reader");\n    return -1;\n}\n', None),
+        # A helper of the file's own that only stand-ins call.
+        ("gco/store/store_pending.cpp",
+         'namespace {\nint failure(void)\n{\n    return -1;\n}\n}  // namespace\n\nint read_z(void)\n{\n'
+         '    progress_error("The Z reader is not built yet\\n");\n    return failure();\n}\n', None),
+        # ... but not one other files may call.
+        ("gco/store/store_pending.cpp",
+         'int failure(void)\n{\n    return -1;\n}\n\nint read_z(void)\n{\n'
+         '    progress_error("The Z reader is not built yet\\n");\n    return failure();\n}\n',
+         "gco/store/store_pending.cpp:1: function failure in a pending file is no stand-in"),
+        ("gco/store/store_pending.cpp", STAND_IN + '\nint count_reads(int n)\n{\n    return n + 1;\n}\n',
+         "gco/store/store_pending.cpp:9: function count_reads in a pending file is no stand-in"),
+        # The words in a comment are no line written.
+        ("gco/store/store_pending.cpp", "int read_w(void)\n{\n    // not built yet\n    return -1;\n}\n",
+         "gco/store/store_pending.cpp:1: function read_w in a pending file is no stand-in"),
+        ("gco/store/store_pending.h", "struct gco_data;\n\n// Read.\nint read_x(int id);\nint read_v(gco_data *e);\n",
+         "gco/store/store_pending.h:5: function read_v declared in a pending header is not defined in a "
+         "pending file beside it"),
+        ("gco/store/store_pending.h", "inline int half(int n)\n{\n    return n / 2;\n}\n",
+         "gco/store/store_pending.h:1: function half in a pending file is no stand-in"),
+    ]
+    for path, text, expected in table:
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            write(root, "gco/store/store_pending.cpp", STAND_IN)
+            write(root, path, text)
+            code, out = run(root)
+            if expected is None:
+                assert code == 0, (path, text, out)
+            else:
+                assert code == 1, (path, text, out)
+                assert expected in out, (expected, out)
+    # Tests may hold pending fixtures of their own.
+    with tempfile.TemporaryDirectory() as root:
+        sound_tree(root)
+        write(root, "tests/gco/fixture_pending.cpp", "int built(void)\n{\n    return 1;\n}\n")
+        code, out = run(root)
+        assert code == 0, out
+
+
+def layer_table(rows):
+    """docs/layout.md with a layer table of the rows (library, rooms cell)."""
+    return ("# Layers\n\n| layer | library | rooms, bottom to top |\n|---|---|---|\n" +
+            "".join("| %d | `%s` | %s |\n" % (i + 1, lib, cell) for i, (lib, cell) in enumerate(rows)) +
+            "\nText after the table.\n")
+
+
+def rows_of_rooms():
+    return [(lib, " < ".join("`%s`" % r for r in rooms)) for lib, rooms in ROOMS.items()]
+
+
+@case
+def layer_table_gives_the_rooms_in_their_order():
+    nx_write = ROOMS["nx_write"]
+    swapped = nx_write[:1] + nx_write[2:3] + nx_write[1:2] + nx_write[3:]
+    table = [
+        # (rows, expected fault)
+        (rows_of_rooms(), None),
+        # The top folder may be left out after a "<", asides are skipped,
+        # libraries share a row apart by ";".
+        ([(lib, cell.replace("< `%s/" % lib, "< `") + " (the %s rooms, `%s/x` aside)" % (lib, lib))
+          for lib, cell in rows_of_rooms()], None),
+        ([("nx_read", "; ".join(cell for _, cell in rows_of_rooms()))], None),
+        ([(lib, " < ".join("`%s`" % r for r in (swapped if lib == "nx_write" else ROOMS[lib])))
+          for lib in ROOMS],
+         "docs/layout.md:%d: the layer table gives nx_write's rooms as %s, ROOMS as %s"
+         % (4 + list(ROOMS).index("nx_write") + 1, " < ".join(swapped), " < ".join(nx_write))),
+        ([row for row in rows_of_rooms() if row[0] != "plugin"],
+         "docs/layout.md: the layer table gives no rooms of plugin"),
+        (rows_of_rooms() + [("plugin", "`plugin/options`")], "plugin's rooms are given twice"),
+        ([("x", "`gco/store` < `brep/split`")] + rows_of_rooms(),
+         "docs/layout.md:5: gco/store < brep/split joins rooms of brep and gco"),
+    ]
+    for rows, expected in table:
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            write(root, "docs/layout.md", layer_table(rows))
+            code, out = run(root)
+            if expected is None:
+                assert code == 0, (rows, out)
+            else:
+                assert code == 1, (rows, out)
+                assert expected in out, (expected, out)
+    with tempfile.TemporaryDirectory() as root:
+        sound_tree(root)
+        write(root, "docs/layout.md", "# Layers\n\nNo table.\n")
+        code, out = run(root)
+        assert code == 1 and "docs/layout.md: no layer table" in out, out
 
 
 passed = failed = 0

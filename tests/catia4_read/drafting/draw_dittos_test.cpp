@@ -3,9 +3,9 @@
 // plane, coloured by the ditto where they have no colour of their own, and
 // nested dittos apply their own placement first; an older dimension of a
 // detail is read on its own plane.
+#include "catia4_read/drafting/draw_dittos.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_count.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"

@@ -12,7 +12,7 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/drafting/drafts.h"
-#include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/drafting/draw_dittos.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/program_identity.h"
 #include "gco/records/rec_drawing.h"

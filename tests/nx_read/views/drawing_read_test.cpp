@@ -16,7 +16,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_read/core/display_setup.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/tag_map.h"
 #include "nx_read/views/pattern_parts.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -4,7 +4,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_sketch.h"
 #include "gco/store/store.h"
-#include "nx_read/views/views_pending.h"
+#include "nx_read/views/expression_entities.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"

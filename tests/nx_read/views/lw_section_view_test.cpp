@@ -3,7 +3,7 @@
 // and origin, and the extents of the section curves, checked against Open
 // CASCADE's own section of the same block. Lengths are the part's units
 // (millimetres unless a case says inch).
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/views/lw_section_view.h"
 #include "nx_read/views/view_3d_read.h"
 

@@ -4,7 +4,7 @@
 // the block hidden there, the section curves as entries of that view, the
 // master cut's copy of a section view; and the part as it was found once
 // the views are read. Lengths in millimetres, volumes in mm^3.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/core/section_operations.h"
 #include "nx_read/views/section_bodies.h"

@@ -3,7 +3,7 @@
 // the standard view and disclosure filters, fitting as the options and the
 // customer default say, the camera, and failures that skip one view only.
 // Lengths are the part's millimetres.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/views/view_3d_read.h"
 
 #include "gco/records/rec_view3d.h"

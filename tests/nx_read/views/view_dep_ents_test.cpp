@@ -2,7 +2,7 @@
 // entries a view shows (states, layers, dittos and their detail members,
 // edges and their curves, PMI links), bodies blanked in a view with the
 // dittos placing them, and its listing.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/views/view_dep_ents.h"
 #include "nx_read/views/view_visibility.h"
 

@@ -4,7 +4,7 @@
 // against Open CASCADE's transform of the same motion); exploded
 // positions in the ditto layout; the PMI items linked to the views that
 // show them.
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_reader.h"
 #include "nx_read/views/view_dep_ents.h"
 #include "nx_read/views/view_visibility.h"

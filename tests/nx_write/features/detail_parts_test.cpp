@@ -25,7 +25,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/csg_writer.h"
 #include "nx_write/features/detail_parts.h"
 #include "tests/nx_write/progress_capture.h"

@@ -28,7 +28,6 @@
 #include "gco/store/store.h"
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/detail_parts.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"

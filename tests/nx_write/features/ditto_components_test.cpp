@@ -26,7 +26,6 @@
 #include "gco/store/store.h"
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/nx_writer.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/assembly_occurrences.h"
 #include "nx_write/features/detail_parts.h"
 #include "platform/nx_core/nx_test.h"

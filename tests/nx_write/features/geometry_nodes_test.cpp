@@ -23,7 +23,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "nx_write/core/detail_passes.h"
-#include "nx_write/core/pending_passes.h"
 #include "nx_write/features/geometry_nodes.h"
 #include "tests/nx_write/features/ditto_store.h"
 #include "tests/nx_write/progress_capture.h"

@@ -1,14 +1,11 @@
-// The expressions of a part as store items, and the stand-in of what the
-// assembly walk's feature processing calls that is not built yet; see
-// views_pending.h.
-#include "nx_read/views/views_pending.h"
+// The expressions of a part as store items; see expression_entities.h.
+#include "nx_read/views/expression_entities.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_sketch.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"

@@ -1,7 +1,7 @@
 // The expressions of a part as store items, for feature processing
 // (smart_solids).
-#ifndef QX_NX_READ_VIEWS_VIEWS_PENDING_H
-#define QX_NX_READ_VIEWS_VIEWS_PENDING_H
+#ifndef QX_NX_READ_VIEWS_EXPRESSION_ENTITIES_H
+#define QX_NX_READ_VIEWS_EXPRESSION_ENTITIES_H
 
 #include "platform/nx_ugopen/uf_defs.h"
 
