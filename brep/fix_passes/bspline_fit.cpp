@@ -286,8 +286,8 @@ int bspline_fit_breaks(const double *t, const double *T, int n, double e, double
     double A = 0, Cprev[3] = {0, 0, 0};
     for (int i = 1; i <= n; i++) {
         const double *a = T + 3 * (i - 1), *b = T + 3 * i;
-        const double lens = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) *
-                            std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+        const double lens =
+            std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
         const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
         double angle = 0;
         if (lens > 1e-7 && dot <= lens)
@@ -419,8 +419,7 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
     if (!est.solved && !bf_solve(p, &est))
         for (int k = 1; k + 1 < count; k++) {
             double F[3], s = 0, d = 0;
-            util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s,
-                                       &d);
+            util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s, &d);
             for (int c = 0; c < 3; c++)
                 P[3 * size_t(k) + c] = 2 * P[3 * size_t(k) + c] - F[c];
         }

@@ -160,7 +160,8 @@ int fix_edge_by_intersection(gco_block *store, double tol, const edge_data *row,
     }
     pcurve *pc = nullptr;
     if (ctype == CONIC) {
-        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(store->gco_data[curve].entity), &pc) != 0 || !pc)
+        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(store->gco_data[curve].entity), &pc) != 0 ||
+            !pc)
             return -1;
     } else if (ctype == STRING) {
         if (string_to_pcurve(static_cast<const string *>(store->gco_data[curve].entity), &pc) != 0 || !pc)

@@ -293,8 +293,8 @@ int fix_conic_plane_tcyl(gco_block *store, double tol, const edge_data *row, con
     return 0;
 }
 
-int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *row, const vertex_data *verts, int plane_id,
-                                 int, int, double tol)
+int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *row, const vertex_data *verts, int plane_id, int,
+                                 int, double tol)
 {
     const int r = fix_conic_plane_srev(store, tol, row, verts);
     double n[3];

@@ -125,8 +125,8 @@ int place_chain_vertex(gco_block *store, vertex_data *verts, const edge_data *ed
     v.ctype = 4;
     if (vfix_debug() && (std::fabs(rec->org[0] - O[0]) > 1e-8 || std::fabs(rec->org[1] - O[1]) > 1e-8 ||
                          std::fabs(rec->org[2] - O[2]) > 1e-8))
-        progress_debug("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.id, v.surfids[0],
-                       v.surfids[1], rec->org[0] - O[0], rec->org[1] - O[1], rec->org[2] - O[2]);
+        progress_debug("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.id, v.surfids[0], v.surfids[1],
+                       rec->org[0] - O[0], rec->org[1] - O[1], rec->org[2] - O[2]);
     return 0;
 }
 
@@ -255,8 +255,8 @@ int pull_curve_end(gco_block *store, const vertex_data *verts, const edge_data &
 // One type-5 edge of a placed vertex: its curve rebuilt, then its far
 // vertex handled. *push receives the far vertex's row when its own chain
 // step is due, else -1. 0, or a negative code.
-int finish_chain_edge(gco_block *store, vertex_data *verts, const edge_data *edges, const chain_step &step,
-                      int r, double fix_tol, int *push)
+int finish_chain_edge(gco_block *store, vertex_data *verts, const edge_data *edges, const chain_step &step, int r,
+                      double fix_tol, int *push)
 {
     *push = -1;
     const edge_data &e = edges[r];

@@ -209,6 +209,5 @@ int fix_plane_type2(gco_block *store, int row, constraint *table, int plane_id, 
 int fix_plane_echo_type1_2(gco_block *store, int row, constraint *table, int plane_id, int index,
                            const face_data *faces, const edge_data *edges, vertex_data *verts)
 {
-    return refit_shared_edges(store, row, plane_id, table[row].constraints[index].gco_id, faces, edges,
-                              verts);
+    return refit_shared_edges(store, row, plane_id, table[row].constraints[index].gco_id, faces, edges, verts);
 }

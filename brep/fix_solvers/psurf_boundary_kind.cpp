@@ -113,7 +113,8 @@ int refine_curve_to_knots(int p, int n, double *poles, double *knots, const doub
                 const double den = U[j + p] - U[j];
                 const double a = std::fabs(den) < eq ? 1.0 : (u - U[j]) / den;
                 for (int c = 0; c < GCO_POLE_SIZE; c++)
-                    R[GCO_POLE_SIZE * j + c] = a * Q[GCO_POLE_SIZE * j + c] + (1.0 - a) * Q[GCO_POLE_SIZE * (j - 1) + c];
+                    R[GCO_POLE_SIZE * j + c] =
+                        a * Q[GCO_POLE_SIZE * j + c] + (1.0 - a) * Q[GCO_POLE_SIZE * (j - 1) + c];
             }
             U.insert(U.begin() + k + 1, u);
             Q.swap(R);
@@ -128,8 +129,7 @@ int refine_curve_to_knots(int p, int n, double *poles, double *knots, const doub
 }
 
 int fix_psurf_edge_pcurve(gco_block *store, psurface *s, int code, pcurve **address, int sense, double tol,
-                          const double A[3], const double B[3], int n, int p, const double *knots,
-                          const double *poles)
+                          const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     const bool debug = vfix_debug();
     if (debug)
@@ -185,8 +185,8 @@ int fix_psurf_edge_pcurve(gco_block *store, psurface *s, int code, pcurve **addr
         if (std::fabs(w[i] - w[0]) > 1e-7)
             rational = 1;
     }
-    const int r = fit_psurf_edge_to_pcurve(store, s, code, pc, sense, tol, A, B, n, p, knots, pts.data(), w.data(),
-                                           rational, 0);
+    const int r =
+        fit_psurf_edge_to_pcurve(store, s, code, pc, sense, tol, A, B, n, p, knots, pts.data(), w.data(), rational, 0);
     // A neighbour's boundary made the target: the edge follows the
     // surface's own new boundary from now on. Only after a fit that was
     // written, so that a failed fit keeps the neighbour's curve as target.
@@ -216,8 +216,7 @@ namespace {
 // pcurve becomes the constraint curve whatever the fix answers. 1 when the
 // conic cannot be converted (nothing changed).
 int pbk_conic_by_pcurve(gco_block *store, psurface *s, int code, void **curve, int *kind, int sense, double tol,
-                        const double A[3], const double B[3], int n, int p, const double *knots,
-                        const double *poles)
+                        const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     conic *c = static_cast<conic *>(*curve);
     pcurve *pc = nullptr;
@@ -235,8 +234,7 @@ int pbk_conic_by_pcurve(gco_block *store, psurface *s, int code, void **curve, i
 }  // namespace
 
 int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, int *kind, int sense, double tol,
-                         const double A[3], const double B[3], int n, int p, const double *knots,
-                         const double *poles)
+                         const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     const bool debug = vfix_debug();
     if (debug)

@@ -20,8 +20,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double kSco2Pi = 8.0 * std::atan(1.0);
 
@@ -270,7 +269,7 @@ int sco_generators(gco_block *store, int S, int O, srevolution **s, void **g, co
     return kind;
 }
 
-} // namespace
+}  // namespace
 
 void srev_type2_range(double o0, double o1, double *s0, double *s1)
 {

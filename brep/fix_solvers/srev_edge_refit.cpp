@@ -32,8 +32,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 const double kSer2Pi = 8.0 * std::atan(1.0);
 
@@ -100,7 +99,7 @@ int ser_pcurve_on_surface(gco_block *store, int S, int cid, double fix_small_tol
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int trim_string_to_points(string *s, const double ends[6], const double *)
 {

@@ -58,12 +58,13 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
             reverse_conic(K);
         return 0;
     }
-    const double *V = e.vrow[0] >= 0 ? vfix_vertex_org(E, store->num_ents, static_cast<const edge *>(E[e.id].entity)->vertid[0])
-                                     : nullptr;
+    const double *V = e.vrow[0] >= 0
+                          ? vfix_vertex_org(E, store->num_ents, static_cast<const edge *>(E[e.id].entity)->vertid[0])
+                          : nullptr;
     double foot[3], t = 0, dist = 0, old_d[6], new_d[6];
     if (!V || project_point_to_gco_curve(E, c, V, foot, &t, &dist) != 0 ||
-        eval_gco_curve_deriv(E, c, 1, &t, 0, old_d) != 0 || project_point_to_conic_section(*K, V, foot, &t, &dist) != 0 ||
-        eval_conic_deriv(*K, 1, &t, 0, new_d) != 0) {
+        eval_gco_curve_deriv(E, c, 1, &t, 0, old_d) != 0 ||
+        project_point_to_conic_section(*K, V, foot, &t, &dist) != 0 || eval_conic_deriv(*K, 1, &t, 0, new_d) != 0) {
         progress_error(error_format, c);
         return -1;
     }
@@ -222,8 +223,7 @@ void sfil_set_conic(conic *c, const double C[3], const double x[3], const double
     c->vertex.z = dot(C, z);
 }
 
-int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius,
-                    int *cone)
+int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius, int *cone)
 {
     *cone = 0;
     if (!entries || surface < 0 || !entries[surface].header || !entries[surface].entity)
@@ -323,13 +323,13 @@ int refit_srev_type10_11_edge(gco_block *store, int surface, int edge_row, const
 namespace {
 
 // A pcurve trimmed to the vertices' feet and bent onto the vertices.
-int bend_pcurve(gco_block *store, int c, const double V1[3], const double V2[3], int vertex1, int vertex2,
-                double *t1, double *t2)
+int bend_pcurve(gco_block *store, int c, const double V1[3], const double V2[3], int vertex1, int vertex2, double *t1,
+                double *t2)
 {
     gco_data *E = store->gco_data;
     double f1[3], f2[3], d = 0;
-    if (project_point_to_gco_curve(E, c, V1, f1, t1, &d) != 0 || project_point_to_gco_curve(E, c, V2, f2, t2, &d) != 0 ||
-        *t1 > *t2)
+    if (project_point_to_gco_curve(E, c, V1, f1, t1, &d) != 0 ||
+        project_point_to_gco_curve(E, c, V2, f2, t2, &d) != 0 || *t1 > *t2)
         return -1;
     pcurve *pc = static_cast<pcurve *>(E[c].entity);
     pc->trim = 1;
@@ -439,8 +439,7 @@ int refit_srev_type10s_edges(gco_block *store, const int edge_rows[2], int verte
     return 0;
 }
 
-int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *edges, vertex_data *verts,
-                             double fix_tol)
+int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *edges, vertex_data *verts, double fix_tol)
 {
     gco_data *E = store->gco_data;
     const edge_data &e = edges[edge_row];

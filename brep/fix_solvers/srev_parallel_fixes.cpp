@@ -29,8 +29,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double kSpa2Pi = 8.0 * std::atan(1.0);
 
@@ -267,7 +266,7 @@ int spa_refit_start(gco_block *store, int S, const edge_data &e, srevolution **s
     return cid;
 }
 
-} // namespace
+}  // namespace
 
 double srev_type4v_radius(int side_case, double s, double q)
 {
@@ -377,10 +376,10 @@ int fix_srev_type4v(gco_block *store, int row, constraint *table, int S, int ind
     }
     const std::vector<int> shared = pfix_shared_edges(faces[row], edges, S, O);
     if (shared.size() != 1) {
-        sfix_report(0,
-                    shared.empty() ? "Error in srev4v edge identification\n"
-                                   : "Error in srev4v multiple edge identification\n",
-                    0);
+        sfix_report(
+            0,
+            shared.empty() ? "Error in srev4v edge identification\n" : "Error in srev4v multiple edge identification\n",
+            0);
         return -1;
     }
     const int r = shared[0];

@@ -30,8 +30,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double kSpl2Pi = 8.0 * std::atan(1.0);
 
@@ -95,12 +94,12 @@ int spl_touch_angle(const conic *c, const double T[3], double *phi)
 }
 
 struct spl_circle_rules {
-    const char *trace;       // "srev type5cp curve %d fix\n"
-    const char *shift;       // "srev type5cp vertex %d shift"
-    const char *shift_error; // "srev type5cp vertex shift Error\n"
-    const char *original;    // "srev type5cp original edge\n"
+    const char *trace;        // "srev type5cp curve %d fix\n"
+    const char *shift;        // "srev type5cp vertex %d shift"
+    const char *shift_error;  // "srev type5cp vertex shift Error\n"
+    const char *original;     // "srev type5cp original edge\n"
     const char *modded;
-    bool snap_closed; // a closed edge's vertex near angle 0 goes to 0
+    bool snap_closed;  // a closed edge's vertex near angle 0 goes to 0
 };
 
 // S's circle at generator parameter u made the curve of edge row e, turned
@@ -231,7 +230,7 @@ int spl_cylinder(gco_block *store, int O, const char *surface_error, double C[3]
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int refit_srev_type5_edge(gco_block *store, int edge_row, const double P[3], const double D[3], const edge_data *edges,
                           vertex_data *verts)
@@ -385,8 +384,9 @@ int fix_srev_type5(gco_block *store, int row, constraint *table, int S, int inde
     double gx[3];
     util_cross_product(gd, Ad, gx);
     const double sinb = util_vector_norm(gx), cosb = std::fabs(dot(gd, Ad));
-    const double rise = (r[1] >= r[0] ? 1.0 : -1.0) * side, len = std::sqrt(
-        (A[3] - A[0]) * (A[3] - A[0]) + (A[4] - A[1]) * (A[4] - A[1]) + (A[5] - A[2]) * (A[5] - A[2]));
+    const double rise = (r[1] >= r[0] ? 1.0 : -1.0) * side,
+                 len = std::sqrt((A[3] - A[0]) * (A[3] - A[0]) + (A[4] - A[1]) * (A[4] - A[1]) +
+                                 (A[5] - A[2]) * (A[5] - A[2]));
     double L[3];
     for (int k = 0; k < 3; k++) {
         L[k] = cosb * D[k] + rise * sinb * N[k];

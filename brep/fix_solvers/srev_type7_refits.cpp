@@ -21,8 +21,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 const double kS7r2Pi = 8.0 * std::atan(1.0);
 
@@ -64,7 +63,7 @@ void s7r_angles(conic *c, double t0, double t1, bool closed)
     c->end_angle = t1;
 }
 
-} // namespace
+}  // namespace
 
 int refit_srev_type7_edge(gco_block *store, int srev, int edge_row, const edge_data *edges, vertex_data *verts)
 {

@@ -254,8 +254,7 @@ int fix_tcyl_type5(gco_block *store, int row, constraint *table, int surf, int c
     return result;
 }
 
-int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges,
-                          vertex_data *verts)
+int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges, vertex_data *verts)
 {
     const int c = tfix_edge_curve(store, edges, edge);
     if (vfix_debug())

@@ -100,8 +100,8 @@ bool curve_in_plane(const Handle(Geom_Curve) & c, const gp_Pnt &o, const gp_Dir 
 // only nearest (two as near), or lies at an end of the range that p is
 // not on (within on): the whole search of a surface answers no foot at a
 // boundary it does not reach.
-bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &p, double on, double scale,
-                double *t, double *d)
+bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &p, double on, double scale, double *t,
+                double *d)
 {
     const Handle(Geom_Curve) b = untrimmed_curve(c);
     const double slack = Precision::PConfusion();
@@ -388,8 +388,8 @@ bool newton_foot(const GeomAdaptor_Surface &s, const gp_Pnt &p, const double box
         // Steps held at a side of the box: the least lies past it, where the
         // whole search answers no foot of the box (or one off the surface's
         // range), unless the point lies on the side.
-        const bool held = (std::fabs(u + du - nu) > du_end || std::fabs(v + dv - nv) > dv_end) &&
-                          r.Magnitude() > ON_SURFACE;
+        const bool held =
+            (std::fabs(u + du - nu) > du_end || std::fabs(v + dv - nv) > dv_end) && r.Magnitude() > ON_SURFACE;
         const bool done = std::fabs(nu - u) <= du_end && std::fabs(nv - v) <= dv_end;
         u = nu;
         v = nv;
@@ -410,7 +410,8 @@ bool least_at(const GeomAdaptor_Surface &s, const gp_Pnt &p, const gp_Pnt2d &uv)
     gp_Vec su, sv, suu, svv, suv;
     s.D2(uv.X(), uv.Y(), at, su, sv, suu, svv, suv);
     const gp_Vec r(p, at);
-    const double a = su.SquareMagnitude() + r.Dot(suu), b = su.Dot(sv) + r.Dot(suv), c = sv.SquareMagnitude() + r.Dot(svv);
+    const double a = su.SquareMagnitude() + r.Dot(suu), b = su.Dot(sv) + r.Dot(suv),
+                 c = sv.SquareMagnitude() + r.Dot(svv);
     return a > 0 && a * c - b * b > 1e-12 * su.SquareMagnitude() * sv.SquareMagnitude();
 }
 

@@ -78,6 +78,6 @@ void eval_bsurf(const Object *bsurf, double u, double v, double point[3]);
 // rational poles), by de Boor's algorithm.
 void eval_spline(const Object *spline, double t, double point[3]);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

@@ -339,8 +339,8 @@ namespace {
 template <class Sweep>
 int sweep_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
                   const std::vector<const char *> &texts, char *offsets[2], logical solid_creation, int sign,
-                  const char *label, const Placement *place, const std::vector<Parent> &more_parents,
-                  tag_t **features, int *number_of_features, Sweep sweep)
+                  const char *label, const Placement *place, const std::vector<Parent> &more_parents, tag_t **features,
+                  int *number_of_features, Sweep sweep)
 {
     if (features == nullptr || number_of_features == nullptr || !valid_sign(sign))
         return NX_ERR_BAD_ARGUMENT;

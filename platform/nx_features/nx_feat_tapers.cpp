@@ -143,8 +143,8 @@ extern "C" int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option
     Part *p = o != nullptr ? o->part : find_part(object_in_part);
     if (p == nullptr)
         return NX_ERR_BAD_TAG;
-    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
-                                    direction[2] * direction[2]);
+    const double length =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     if (!(length > 0) || !std::isfinite(length))
         return NX_ERR_BAD_GEOMETRY;
     Shape dir;
