@@ -1,7 +1,7 @@
 // Parts saved and opened again: every object kind asked back exactly, in
 // millimetre and inch parts; refused files; a failed save.
-#include "nx_fixture.h"
-#include "nx_describe.h"
+#include "tests/platform/nx_fixture.h"
+#include "tests/platform/nx_describe.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/uf_attr.h"

@@ -2,7 +2,7 @@
 // settings, member views placed on drawings, objects made dependent in,
 // erased from or restyled in one view, and transformation matrices; all
 // through the part file and tools/nxpart_list.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_drafting/nx_open_drafting.h"
 

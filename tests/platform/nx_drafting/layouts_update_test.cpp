@@ -3,7 +3,7 @@
 // member views that go out of date when a model object they show moves,
 // and drawing updates that bring them back; all through the part file and
 // tools/nxpart_list.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
