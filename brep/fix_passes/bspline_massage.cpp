@@ -21,6 +21,7 @@
 #include "geometry/kernels/curve_line_intersection.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/knot_multiplicities.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ void bm_set_conic_frame(gco_data *E, double tol, bm_target *g)
     f.b = c->type == 'e' ? c->hminor : c->hmajor;
     f.start = c->start_angle;
     f.end = c->end_angle;
-    f.whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
+    f.whole = std::fabs(c->end_angle - c->start_angle - QX_TWO_PI) < 1e-9;
     // The bend over the last step (the second derivative is at most the
     // half major axis) below 1e-4 tol.
     f.last_step2 = f.a > 0 ? 2e-4 * tol / f.a : 0.0;
@@ -164,11 +165,10 @@ int bm_conic_foot(const bm_conic_frame &f, const double B[3], double F[3], bm_hi
         u = h ? h->t : 0.0;
         if (!f.whole) {
             u = std::atan2(qy, qx);
-            const double turn = 8 * std::atan(1.0);
             while (u < f.start)
-                u += turn;
-            while (u - turn >= f.start)
-                u -= turn;
+                u += QX_TWO_PI;
+            while (u - QX_TWO_PI >= f.start)
+                u -= QX_TWO_PI;
             if (u > f.end)
                 return -1;
         }

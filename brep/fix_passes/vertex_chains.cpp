@@ -20,13 +20,12 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_iso_curve.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // One vertex of the walk: its type-5 edges still to rebuild, in order.
 struct chain_step {
@@ -180,9 +179,9 @@ int rebuild_iso_curve(gco_block *store, const vertex_data *verts, const edge_dat
         }
         // Angles run round: the end must lie beyond the start.
         if (first && a > b)
-            b += kTwoPi;
+            b += QX_TWO_PI;
         else if (!first && b > a)
-            a += kTwoPi;
+            a += QX_TWO_PI;
     } else if (type == STRING) {
         const string *s = static_cast<const string *>(curve);
         double foot[3], dist = 0;

@@ -25,12 +25,11 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // X + ((V - X) . L) L.
 void onto_line(const double X[3], const double L[3], double V[3])
@@ -383,7 +382,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
                     for (int k = 0; k < 3; k++)
                         foot[k] = at0[k];
             }
-            t[1] = t[0] + kTwoPi;
+            t[1] = t[0] + QX_TWO_PI;
         }
         if (debug) {
             const double shift[3] = {foot[0] - V[0], foot[1] - V[1], foot[2] - V[2]};
@@ -398,7 +397,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
             break;
     }
     if (t[0] > t[1])
-        t[1] += kTwoPi;
+        t[1] += QX_TWO_PI;
     K->start_angle = t[0];
     K->end_angle = t[1];
     if (debug && conics_equal(O, K, 1e-8) != 1) {

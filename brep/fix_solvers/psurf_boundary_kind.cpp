@@ -18,14 +18,13 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/iso_edge_curves.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 double pbk_sum_diff(const double *a, const double *b)
 {
@@ -258,12 +257,12 @@ int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, 
         project_point_to_conic_section(c, B, foot, &a1, &d1) != 0 || d0 > 0.001 || d1 > 0.001)
         return -1;
     if (a1 < a0 && sense > 0)
-        a1 += kTwoPi;
+        a1 += QX_TWO_PI;
     else if (a1 >= a0 && sense < 0)
-        a1 -= kTwoPi;
+        a1 -= QX_TWO_PI;
     // The middle weight cos(span / 2) reaches zero at half a turn; wide
     // arcs are written through the conic's pcurve, which splits them.
-    if (std::fabs(a1 - a0) >= kTwoPi / 3.0) {
+    if (std::fabs(a1 - a0) >= QX_TWO_PI / 3.0) {
         if (debug)
             progress_debug("- wide conic span %f - use pcurve\n", std::fabs(a1 - a0));
         const int r = pbk_conic_by_pcurve(store, s, code, curve, kind, sense, tol, A, B, n, p, knots, poles);

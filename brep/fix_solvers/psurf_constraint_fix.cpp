@@ -26,14 +26,13 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 // The run's model units; a units factor of 0 counts as 1 here, without
 // touching the run's options.
@@ -203,11 +202,11 @@ int fix_psurf_edge_curve(gco_block *store, const edge_data *row, vertex_data *ve
     const int s = sense > 0 ? 1 : -1;
     if (kind == CONIC) {
         if (s > 0 && t1 < t0)
-            t1 += kTwoPi;
+            t1 += QX_TWO_PI;
         else if (s < 0 && t1 > t0)
-            t1 -= kTwoPi;
+            t1 -= QX_TWO_PI;
         else if (closed)
-            t1 += kTwoPi;
+            t1 += QX_TWO_PI;
     } else if (kind == PCURVE) {
         int is_closed = 0;
         double range[2] = {0.0, 0.0};

@@ -28,13 +28,12 @@
 #include "geometry/kernels/surface_iso_curves.h"
 #include "geometry/kernels/swept_surface_eval.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 void trace_shift(const char *head, int id, const double shift[3], const char *format)
 {
@@ -78,9 +77,9 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
 void set_circle_range(conic *K, double t0, double t1, bool closed)
 {
     if (closed)
-        t1 = t0 + kTwoPi;
+        t1 = t0 + QX_TWO_PI;
     else if (t1 < t0)
-        t1 += kTwoPi;
+        t1 += QX_TWO_PI;
     K->start_angle = t0;
     K->end_angle = t1;
 }
@@ -379,7 +378,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
     sfil_set_conic(K, c, nx, ny);
     K->hmajor = dist(c, V1);
     K->start_angle = 0;
-    K->end_angle = kTwoPi;
+    K->end_angle = QX_TWO_PI;
     double foot[3], d = 0;
     if (project_point_to_arc(K, V1, foot, t1, &d) != 0 || project_point_to_arc(K, V2, foot, t2, &d) != 0) {
         if (vfix_debug())
@@ -387,7 +386,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
         return -1;
     }
     if (*t1 > *t2)
-        *t2 += kTwoPi;
+        *t2 += QX_TWO_PI;
     K->start_angle = *t1;
     K->end_angle = *t2;
     return 0;

@@ -25,14 +25,13 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kSpl2Pi = 8.0 * std::atan(1.0);
 
 // The foot of V on the line through P along unit D.
 void spl_onto_line(const double P[3], const double D[3], const double V[3], double F[3])
@@ -86,8 +85,8 @@ int spl_plane_of(gco_block *store, int O, double N[3], double Q[3])
 int spl_touch_angle(const conic *c, const double T[3], double *phi)
 {
     conic probe = *c;
-    const double m = 0.5 * (c->start_angle + c->end_angle + kSpl2Pi);
-    probe.start_angle = m - kSpl2Pi;
+    const double m = 0.5 * (c->start_angle + c->end_angle + QX_TWO_PI);
+    probe.start_angle = m - QX_TWO_PI;
     probe.end_angle = m;
     double foot[3], d = 0;
     return project_point_to_conic_section(&probe, T, foot, phi, &d);
@@ -165,9 +164,9 @@ int spl_circle_refit(gco_block *store, int S, int edge_row, double u, const edge
     for (int i = 0; i < (closed ? 1 : 2); i++)
         spl_place(store, verts[e.vrow[i]], cid, i, foot[i], rules.shift);
     if (closed)
-        angle[1] = angle[0] + kSpl2Pi;
+        angle[1] = angle[0] + QX_TWO_PI;
     else if (angle[1] < angle[0])
-        angle[1] += kSpl2Pi;
+        angle[1] += QX_TWO_PI;
     circle->start_angle = angle[0];
     circle->end_angle = angle[1];
     if (vfix_debug() && (old_type != CONIC || !conics_equal(static_cast<const conic *>(E[cid].entity), circle, 1e-8))) {

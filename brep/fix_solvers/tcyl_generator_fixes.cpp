@@ -27,13 +27,12 @@
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // The two generators hold the same number of sections and points (strings)
 // or poles of the same degree (pcurves), so that one can be copied onto
@@ -366,9 +365,9 @@ int refit_iso_conic(gco_block *store, tcylinder *t, int c, int k, double w, cons
     }
     // One vertex at both ends is a whole turn.
     if (closed)
-        t2 = t1 + kTwoPi;
+        t2 = t1 + QX_TWO_PI;
     else if (t1 > t2)
-        t2 += kTwoPi;
+        t2 += QX_TWO_PI;
     K->start_angle = t1;
     K->end_angle = t2;
     if (vfix_debug()) {

@@ -1,6 +1,7 @@
 // Kernel transforms: made, and applied to geometry and bodies.
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_transform.h"
+#include "platform/os/math_constants.h"
 
 #include <Geom_Geometry.hxx>
 #include <gp_Ax1.hxx>
@@ -82,8 +83,8 @@ void CREROT(const double point[3], const double direction[3], const double *angl
                    return code;
                if (angle == nullptr || !std::isfinite(*angle))
                    return fail(KI_bad_parameter, "CREROT: the angle is missing or not a number");
-               double turns = *angle / (2 * M_PI);
-               if (std::fabs(turns - std::round(turns)) * 2 * M_PI < 1e-12)
+               double turns = *angle / (2 * QX_PI);
+               if (std::fabs(turns - std::round(turns)) * 2 * QX_PI < 1e-12)
                    return fail(KI_null_rotation, "CREROT: a rotation by %g is no rotation", *angle);
                gp_Trsf t;
                t.SetRotation(gp_Ax1(gp_Pnt(point[0], point[1], point[2]), d), *angle);

@@ -14,6 +14,7 @@
 // turn, where the rules' error lies some ten orders below rounding) and
 // polynomials along the lines.
 #include "platform/kernel_ki/kernel_mass.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
@@ -71,10 +72,9 @@ const GaussRule &gauss_rule(int n)
 
 namespace {
 
-const double QUARTER_TURN = M_PI / 2;
 // The longest span (parameter units, radians on swung surfaces) of a
 // piece of an edge's curve integrated by one loop rule.
-const double LONGEST_SPAN = M_PI / 4;
+const double LONGEST_SPAN = QX_PI / 4;
 const int LOOP_POINTS = 16;
 
 // How a face's integrands vary over its parameters: not by the fixed rules,
@@ -165,7 +165,7 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
         return true;
     }
     if (c->IsKind(STANDARD_TYPE(Geom2d_Circle)) || c->IsKind(STANDARD_TYPE(Geom2d_Ellipse))) {
-        int n = std::max(1, int(std::ceil((b - a) / QUARTER_TURN - 1e-9)));
+        int n = std::max(1, int(std::ceil((b - a) / QX_HALF_PI - 1e-9)));
         for (int i = 1; i < n; i++)
             cuts->push_back(a + (b - a) * i / n);
         cuts->push_back(b);
@@ -203,7 +203,7 @@ int inner_points(Kind kind, double length)
     if (kind == FLAT)
         return 8;
     length = std::fabs(length);
-    return length <= QUARTER_TURN ? 12 : length <= M_PI ? 16 : length <= 2 * M_PI + 1e-6 ? 24 : 32;
+    return length <= QX_HALF_PI ? 12 : length <= QX_PI ? 16 : length <= 2 * QX_PI + 1e-6 ? 24 : 32;
 }
 
 // Points and normals of a face's surface along one iso line of v at a

@@ -13,6 +13,7 @@
 // answered here and the callers ask the whole searches as before. Lengths
 // in metres, angles in radians.
 #include "platform/kernel_store/kernel_occt.h"
+#include "platform/os/math_constants.h"
 
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
@@ -118,7 +119,7 @@ bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &
         q -= gp_Vec(k.Axis().Direction()) * q.Dot(gp_Vec(k.Axis().Direction()));
         if (q.Magnitude() <= ON_AXIS * k.Radius())
             return false;
-        best_t = ElCLib::InPeriod(ElCLib::Parameter(k, p), f, f + 2 * M_PI);
+        best_t = ElCLib::InPeriod(ElCLib::Parameter(k, p), f, f + 2 * QX_PI);
         inside = best_t <= l + slack;
         if (inside)
             best_d = p.Distance(c->Value(std::min(best_t, l)));
@@ -310,7 +311,7 @@ bool revolution_foot(const Handle(Geom_SurfaceOfRevolution) & s, const gp_Pnt &p
         if (std::fabs(d1 - d2) <= TIED * *scale)
             return false;
         if (d2 < d1) {
-            u = angle + M_PI;
+            u = angle + QX_PI;
             v = t2;
         }
     }

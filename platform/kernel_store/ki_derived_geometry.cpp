@@ -2,6 +2,7 @@
 // SP-curves on surfaces, swung, swept and ruled surfaces.
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_geometry.h"
+#include "platform/os/math_constants.h"
 
 #include <Approx_CurveOnSurface.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
@@ -270,11 +271,11 @@ void CRSIPS(const int *curve, const double point[3], const double direction[3], 
                    code = check_direction("CRSIPS", "axis", direction, &axis);
                if (code != 0)
                    return code;
-               if (angle == nullptr || !std::isfinite(*angle) || *angle <= 0 || *angle > 2 * M_PI * (1 + 1e-12))
+               if (angle == nullptr || !std::isfinite(*angle) || *angle <= 0 || *angle > 2 * QX_PI * (1 + 1e-12))
                    return fail(KI_bad_angle, "CRSIPS: angle %g (above 0, at most 2 pi)", angle ? *angle : 0.0);
                Handle(Geom_Surface) s =
                    new Geom_SurfaceOfRevolution(c, gp_Ax1(gp_Pnt(point[0], point[1], point[2]), axis));
-               if (*angle < 2 * M_PI * (1 - 1e-12))
+               if (*angle < 2 * QX_PI * (1 - 1e-12))
                    s = new Geom_RectangularTrimmedSurface(s, 0, *angle, Standard_True);
                *tag = add_geometry(s, KI_class_surface, KI_surface_swung);
                return 0;
