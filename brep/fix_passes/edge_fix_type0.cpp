@@ -52,7 +52,7 @@ int et0_curve(gco_block *store, const edge_data *row)
 
 double et0_units()
 {
-    return translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    return effective_units_factor(translator_options.units_factor);
 }
 
 // One surface of the description: the first ends with a space, the second
