@@ -10,6 +10,7 @@
 #include "brep/prep/constraint_detection.h"
 #include "brep/prep/constraint_ordering.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,8 +67,7 @@ int detect_face_constraints(gco_data *entries, int face_gco_id, double tol, cons
                             vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
                             int *ngroup)
 {
-    const double units = translator_options.units_factor;
-    tol = std::max(tol, units > 0 ? 1e-4 / units : 1e-4);
+    tol = std::max(tol, 1e-4 / effective_units_factor(translator_options.units_factor));
     const face *f = cc_record<face>(entries, face_gco_id, FACE);
     if (!f)
         return 0;

@@ -238,8 +238,7 @@ int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol,
     if (!kept)
         progress_warning("WARNING : No copy of solid %d could be kept - a failed fix stays in it\n", solid_id);
 
-    const double units = translator_options.units_factor;
-    const double redefine_tol = std::min(units > 0 ? 0.001 / units : 0.001, heal_tol);
+    const double redefine_tol = std::min(0.001 / effective_units_factor(translator_options.units_factor), heal_tol);
     if (redefine_solid_surfaces(store, solid_id, redefine_tol) != 0)
         progress_error("Error in fix processing for solid surfaces\n");
 

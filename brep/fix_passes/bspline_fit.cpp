@@ -16,14 +16,13 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The turning step by degree and continuity.
 double bf_turn_step(int degree, int cont)
@@ -47,7 +46,7 @@ int bf_samples(const gco_data *E, int curve, int type, int degree, std::vector<d
         const double a = c->start_angle, b = c->end_angle;
         int n;
         if (c->type == 'a' || c->type == 'e' || c->type == 'h') {
-            const double f = degree < 5 ? 0.5 : degree <= 8 ? 0.25 : 1 / kPi;
+            const double f = degree < 5 ? 0.5 : degree <= 8 ? 0.25 : 1 / QX_PI;
             n = static_cast<int>((b - a) * f) + 1;
         } else {
             n = 1 + (a * b < 0) + (a < -2 * c->hmajor) + (b > 2 * c->hmajor);
@@ -286,8 +285,8 @@ int bspline_fit_breaks(const double *t, const double *T, int n, double e, double
     double A = 0, Cprev[3] = {0, 0, 0};
     for (int i = 1; i <= n; i++) {
         const double *a = T + 3 * (i - 1), *b = T + 3 * i;
-        const double lens = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) *
-                            std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+        const double lens =
+            std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
         const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
         double angle = 0;
         if (lens > 1e-7 && dot <= lens)
@@ -365,7 +364,7 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
     for (int i = 0; i <= n; i++)
         for (int c = 0; c < 3; c++)
             T[3 * i + c] = D[6 * i + 3 + c];
-    std::vector<double> K(size_t(n) + 3 + static_cast<size_t>(n * kPi / e));
+    std::vector<double> K(size_t(n) + 3 + static_cast<size_t>(n * QX_PI / e));
     K.resize(size_t(bspline_fit_breaks(t.data(), T.data(), n, e, K.data())));
     if (K.size() < 2)
         return -1;
@@ -419,8 +418,7 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
     if (!est.solved && !bf_solve(p, &est))
         for (int k = 1; k + 1 < count; k++) {
             double F[3], s = 0, d = 0;
-            util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s,
-                                       &d);
+            util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s, &d);
             for (int c = 0; c < 3; c++)
                 P[3 * size_t(k) + c] = 2 * P[3 * size_t(k) + c] - F[c];
         }

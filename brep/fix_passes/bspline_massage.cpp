@@ -21,6 +21,7 @@
 #include "geometry/kernels/curve_line_intersection.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/knot_multiplicities.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ void bm_set_conic_frame(gco_data *E, double tol, bm_target *g)
     f.b = c->type == 'e' ? c->hminor : c->hmajor;
     f.start = c->start_angle;
     f.end = c->end_angle;
-    f.whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
+    f.whole = std::fabs(c->end_angle - c->start_angle - QX_TWO_PI) < 1e-9;
     // The bend over the last step (the second derivative is at most the
     // half major axis) below 1e-4 tol.
     f.last_step2 = f.a > 0 ? 2e-4 * tol / f.a : 0.0;
@@ -164,11 +165,10 @@ int bm_conic_foot(const bm_conic_frame &f, const double B[3], double F[3], bm_hi
         u = h ? h->t : 0.0;
         if (!f.whole) {
             u = std::atan2(qy, qx);
-            const double turn = 8 * std::atan(1.0);
             while (u < f.start)
-                u += turn;
-            while (u - turn >= f.start)
-                u -= turn;
+                u += QX_TWO_PI;
+            while (u - QX_TWO_PI >= f.start)
+                u -= QX_TWO_PI;
             if (u > f.end)
                 return -1;
         }
@@ -462,9 +462,9 @@ bool bm_solve_moves(const bm_spline &s, const std::vector<double> &rows, const s
     return true;
 }
 
-int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode, pcurve *pc, double tol,
-             int npoles, int degree, const double *knots, const double *poles, const double *weights,
-             int rational, int caller_level)
+int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode, pcurve *pc, double tol, int npoles,
+             int degree, const double *knots, const double *poles, const double *weights, int rational,
+             int caller_level)
 {
     bm_set_conic_frame(E, tol, &g);
     if (!pc || npoles < 2 || degree < 1 || !knots || !poles || (rational && !weights))
@@ -677,8 +677,8 @@ int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode
     last.worst.swap(worst);
     std::vector<double> fresh(10 * size_t(m - 1));
     int missed = 0;
-    const int nf = plan_massage_knots(k.data(), m, tmid.data(), dmid.data(), static_cast<int>(tmid.size()), tol,
-                                      degree, stage == BM_SURFACE_LEVEL, fresh.data(), &missed);
+    const int nf = plan_massage_knots(k.data(), m, tmid.data(), dmid.data(), static_cast<int>(tmid.size()), tol, degree,
+                                      stage == BM_SURFACE_LEVEL, fresh.data(), &missed);
     if (nf > 0) {
         // A finer B-spline for the next level, unless the limit is reached
         // (nothing written then).
@@ -694,8 +694,8 @@ int bm_level(gco_data *E, bm_target g, int stage, int surf1, int surf2, int mode
         if (inserted != 0)
             return inserted;
         if (stage == BM_SURFACE_LEVEL)
-            return massage_bspline_to_surfaces(E, surf1, surf2, pc, tol, grown, degree, s.knots.data(),
-                                               s.poles.data(), s.weights.data(), s.rational, level, mode);
+            return massage_bspline_to_surfaces(E, surf1, surf2, pc, tol, grown, degree, s.knots.data(), s.poles.data(),
+                                               s.weights.data(), s.rational, level, mode);
         return massage_bspline_to_curve_level(E, g.curve, pc, tol, grown, degree, s.knots.data(), s.poles.data(),
                                               s.weights.data(), s.rational, level);
     }
@@ -762,8 +762,7 @@ void bm_same_poles(const std::vector<double> &before, const double *now, int nkn
 }
 }  // namespace
 
-int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
-                            double *largest)
+int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam, double *largest)
 {
     bm_kept_pole_params &k = bm_kept_params;
     if (nknots > 0 && npoles > 0 && k.degree == degree && k.npoles == npoles && int(k.knots.size()) == nknots &&
@@ -980,35 +979,34 @@ int plan_massage_knots(const double *k, int m, const double *t, const double *d,
     return count;
 }
 
-int massage_bspline_to_curve(gco_data *entries, int curve, int surf1, int surf2, pcurve *pc, double tol,
-                             int npoles, int degree, const double *knots, const double *poles,
-                             const double *weights, int rational, int level, int mode)
+int massage_bspline_to_curve(gco_data *entries, int curve, int surf1, int surf2, pcurve *pc, double tol, int npoles,
+                             int degree, const double *knots, const double *poles, const double *weights, int rational,
+                             int level, int mode)
 {
     const bm_target g{BM_CURVE, curve, surf1, surf2, {}};
     return bm_level(entries, g, BM_FIRST_CURVE_LEVEL, surf1, surf2, mode, pc, tol, npoles, degree, knots, poles,
                     weights, rational, level);
 }
 
-int massage_bspline_to_curve_level(gco_data *entries, int curve, pcurve *pc, double tol, int npoles,
-                                   int degree, const double *knots, const double *poles,
-                                   const double *weights, int rational, int level)
+int massage_bspline_to_curve_level(gco_data *entries, int curve, pcurve *pc, double tol, int npoles, int degree,
+                                   const double *knots, const double *poles, const double *weights, int rational,
+                                   int level)
 {
     const bm_target g{BM_CURVE, curve, -1, -1, {}};
     return bm_level(entries, g, BM_CURVE_LEVEL, -1, -1, 1, pc, tol, npoles, degree, knots, poles, weights, rational,
                     level);
 }
 
-int massage_bspline_to_surfaces(gco_data *entries, int surf1, int surf2, pcurve *pc, double tol,
-                                int npoles, int degree, const double *knots, const double *poles,
-                                const double *weights, int rational, int level, int mode)
+int massage_bspline_to_surfaces(gco_data *entries, int surf1, int surf2, pcurve *pc, double tol, int npoles, int degree,
+                                const double *knots, const double *poles, const double *weights, int rational,
+                                int level, int mode)
 {
     return bm_level(entries, bm_surface_target(surf1, surf2, mode), BM_SURFACE_LEVEL, surf1, surf2, mode, pc, tol,
                     npoles, degree, knots, poles, weights, rational, level);
 }
 
 int mean_point_on_two_surfaces(gco_data *entries, int surf_a, int surf_b, double tol, double point[3],
-                               double normal_a[3], double normal_b[3], double uv_a[2], double uv_b[2],
-                               int use_start)
+                               double normal_a[3], double normal_b[3], double uv_a[2], double uv_b[2], int use_start)
 {
     double fa[9], fb[9];
     const double ptol = 0.01 * tol;

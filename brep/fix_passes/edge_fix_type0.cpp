@@ -52,7 +52,7 @@ int et0_curve(gco_block *store, const edge_data *row)
 
 double et0_units()
 {
-    return translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    return effective_units_factor(translator_options.units_factor);
 }
 
 // One surface of the description: the first ends with a space, the second
@@ -61,11 +61,21 @@ void et0_describe(gco_block *store, int s, int form, int position)
 {
     const char *tail = position == 0 ? " " : (position == 1 ? "\n" : "");
     switch (et0_type(store, s)) {
-    case PSURFACE: progress_debug("psurf %d form %d%s", s, form, tail); break;
-    case TCYLINDER: progress_debug("tcyl %d form %d%s", s, form, tail); break;
-    case SREVOLUTION: progress_debug("srev %d form %d%s", s, form, tail); break;
-    case PLANE: progress_debug("plane %d%s", s, tail); break;
-    default: progress_debug("unknown %d%s", s, position == 0 ? "\n" : tail); break;
+    case PSURFACE:
+        progress_debug("psurf %d form %d%s", s, form, tail);
+        break;
+    case TCYLINDER:
+        progress_debug("tcyl %d form %d%s", s, form, tail);
+        break;
+    case SREVOLUTION:
+        progress_debug("srev %d form %d%s", s, form, tail);
+        break;
+    case PLANE:
+        progress_debug("plane %d%s", s, tail);
+        break;
+    default:
+        progress_debug("unknown %d%s", s, position == 0 ? "\n" : tail);
+        break;
     }
 }
 

@@ -132,7 +132,7 @@ int edge_boundary_coverage(gco_block *store, int s, int form, const edge_data *r
     if (!have_box)
         get_gco_surface_extents(store->gco_data, s, box);
     double V1[3], V2[3], out9[9], uv1[2] = {0, 0}, uv2[2] = {0, 0};
-    const double ptol = 1e-4 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    const double ptol = 1e-4 / effective_units_factor(translator_options.units_factor);
     if (edge_vertex_points(store, row->id, V1, V2) != 0 ||
         project_point_to_gco_surface(V1, store->gco_data, s, ptol, 0, 1, out9, uv1) != 0 ||
         project_point_to_gco_surface(V2, store->gco_data, s, ptol, 0, 1, out9, uv2) != 0)
@@ -160,7 +160,8 @@ int fix_edge_by_intersection(gco_block *store, double tol, const edge_data *row,
     }
     pcurve *pc = nullptr;
     if (ctype == CONIC) {
-        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(store->gco_data[curve].entity), &pc) != 0 || !pc)
+        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(store->gco_data[curve].entity), &pc) != 0 ||
+            !pc)
             return -1;
     } else if (ctype == STRING) {
         if (string_to_pcurve(static_cast<const string *>(store->gco_data[curve].entity), &pc) != 0 || !pc)

@@ -29,15 +29,13 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/iso_edge_curves.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kPef2Pi = 8.0 * std::atan(1.0);
-const double kPefPi = 0.5 * kPef2Pi;
 
 int pef_type(gco_block *store, int id)
 {
@@ -87,9 +85,9 @@ void pef_centre(const conic *c, double out[3])
 double pef_toward(double x, double ref)
 {
     const double d = ref - x;
-    if (std::fabs(d) <= kPefPi)
+    if (std::fabs(d) <= QX_PI)
         return x;
-    return std::trunc((d > 0.0 ? kPefPi + d : d - kPefPi) / kPef2Pi) * kPef2Pi + x;
+    return std::trunc((d > 0.0 ? QX_PI + d : d - QX_PI) / QX_TWO_PI) * QX_TWO_PI + x;
 }
 
 // The conic c (already in its new place) takes the section's centre, frame
@@ -122,14 +120,14 @@ int pef_place(conic *c, const cone_section &s, double X[3], double Y[3], double 
 void pef_angles(conic *c, const double V1[3], const double V2[3], double h, double e0, bool turned, bool closed,
                 bool tcyl)
 {
-    const double K = (h + kPef2Pi - e0) / 2.0;
+    const double K = (h + QX_TWO_PI - e0) / 2.0;
     double start = h - K, end = e0 + K, foot[3], m = 0.0, d = 0.0;
     if (project_point_to_conic(c, V1, foot, &m, &d) == 0)
         start = turned ? m : pef_toward(m, h);
     else if (tcyl)
         start = h;
     if (turned)
-        end = start + 1.999 * kPefPi;
+        end = start + 1.999 * QX_PI;
     double m2 = 0.0;
     if (project_point_to_conic(c, V2, foot, &m2, &d) != 0) {
         if (tcyl)
@@ -137,12 +135,12 @@ void pef_angles(conic *c, const double V1[3], const double V2[3], double h, doub
     } else {
         end = turned ? m2 : pef_toward(m2, e0);
         if (end < start + 1e-6)
-            end += kPef2Pi;
-        else if (tcyl && end - start > kPef2Pi)
-            end -= std::trunc((end - start - 0.001) / kPef2Pi) * kPef2Pi;
+            end += QX_TWO_PI;
+        else if (tcyl && end - start > QX_TWO_PI)
+            end -= std::trunc((end - start - 0.001) / QX_TWO_PI) * QX_TWO_PI;
     }
     if (closed)
-        end = start + kPef2Pi;
+        end = start + QX_TWO_PI;
     c->start_angle = start;
     c->end_angle = end;
 }
@@ -293,8 +291,8 @@ int fix_conic_plane_tcyl(gco_block *store, double tol, const edge_data *row, con
     return 0;
 }
 
-int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *row, const vertex_data *verts, int plane_id,
-                                 int, int, double tol)
+int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *row, const vertex_data *verts, int plane_id, int,
+                                 int, double tol)
 {
     const int r = fix_conic_plane_srev(store, tol, row, verts);
     double n[3];

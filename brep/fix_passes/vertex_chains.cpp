@@ -20,13 +20,12 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_iso_curve.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // One vertex of the walk: its type-5 edges still to rebuild, in order.
 struct chain_step {
@@ -125,8 +124,8 @@ int place_chain_vertex(gco_block *store, vertex_data *verts, const edge_data *ed
     v.ctype = 4;
     if (vfix_debug() && (std::fabs(rec->org[0] - O[0]) > 1e-8 || std::fabs(rec->org[1] - O[1]) > 1e-8 ||
                          std::fabs(rec->org[2] - O[2]) > 1e-8))
-        progress_debug("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.id, v.surfids[0],
-                       v.surfids[1], rec->org[0] - O[0], rec->org[1] - O[1], rec->org[2] - O[2]);
+        progress_debug("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.id, v.surfids[0], v.surfids[1],
+                       rec->org[0] - O[0], rec->org[1] - O[1], rec->org[2] - O[2]);
     return 0;
 }
 
@@ -180,9 +179,9 @@ int rebuild_iso_curve(gco_block *store, const vertex_data *verts, const edge_dat
         }
         // Angles run round: the end must lie beyond the start.
         if (first && a > b)
-            b += kTwoPi;
+            b += QX_TWO_PI;
         else if (!first && b > a)
-            a += kTwoPi;
+            a += QX_TWO_PI;
     } else if (type == STRING) {
         const string *s = static_cast<const string *>(curve);
         double foot[3], dist = 0;
@@ -255,8 +254,8 @@ int pull_curve_end(gco_block *store, const vertex_data *verts, const edge_data &
 // One type-5 edge of a placed vertex: its curve rebuilt, then its far
 // vertex handled. *push receives the far vertex's row when its own chain
 // step is due, else -1. 0, or a negative code.
-int finish_chain_edge(gco_block *store, vertex_data *verts, const edge_data *edges, const chain_step &step,
-                      int r, double fix_tol, int *push)
+int finish_chain_edge(gco_block *store, vertex_data *verts, const edge_data *edges, const chain_step &step, int r,
+                      double fix_tol, int *push)
 {
     *push = -1;
     const edge_data &e = edges[r];

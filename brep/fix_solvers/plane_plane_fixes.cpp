@@ -15,12 +15,11 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // The refits of the face's edges whose other surface is `other`.
 int refit_shared_edges(gco_block *store, int row, int plane_id, int other, const face_data *faces,
@@ -66,9 +65,9 @@ int refit_conic(conic *c, const double n[3], const double org[3], const double e
     // A closed edge goes once round; otherwise an end below its start has
     // come round past the seam.
     if (closed)
-        t[1] = t[0] + kTwoPi;
+        t[1] = t[0] + QX_TWO_PI;
     else if (t[0] > t[1])
-        t[1] += kTwoPi;
+        t[1] += QX_TWO_PI;
     c->start_angle = t[0];
     c->end_angle = t[1];
     return 0;
@@ -209,6 +208,5 @@ int fix_plane_type2(gco_block *store, int row, constraint *table, int plane_id, 
 int fix_plane_echo_type1_2(gco_block *store, int row, constraint *table, int plane_id, int index,
                            const face_data *faces, const edge_data *edges, vertex_data *verts)
 {
-    return refit_shared_edges(store, row, plane_id, table[row].constraints[index].gco_id, faces, edges,
-                              verts);
+    return refit_shared_edges(store, row, plane_id, table[row].constraints[index].gco_id, faces, edges, verts);
 }

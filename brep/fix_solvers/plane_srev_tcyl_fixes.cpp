@@ -25,12 +25,11 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // X + ((V - X) . L) L.
 void onto_line(const double X[3], const double L[3], double V[3])
@@ -175,16 +174,16 @@ int srev_circle_parameter(gco_block *store, int srev, const constraint_entry &c,
 // The shared edges refitted to a ruling (X, L) or to the circle at u. 0,
 // or -1 when the face has no edge towards the surface.
 int refit_type6_edges(gco_block *store, int row, int plane_id, int other, bool tcyl, const double X[3],
-                      const double L[3], double u, const face_data *faces, const edge_data *edges,
-                      vertex_data *verts, const char *missing)
+                      const double L[3], double u, const face_data *faces, const edge_data *edges, vertex_data *verts,
+                      const char *missing)
 {
     const std::vector<int> shared = pfix_shared_edges(faces[row], edges, plane_id, other);
     for (int r : shared)
         if (tcyl ? refit_plane_tcyl_edge(store, r, X, L, edges, verts) != 0
                  : refit_plane_srev_edge(store, other, r, u, edges, verts) != 0)
-            progress_error(tcyl ? "Error in refix of plane tcyl type6 edge %d\n"
-                                : "Error in refix of plane srev type6 edge %d\n",
-                           edges[r].id);
+            progress_error(
+                tcyl ? "Error in refix of plane tcyl type6 edge %d\n" : "Error in refix of plane srev type6 edge %d\n",
+                edges[r].id);
     if (shared.empty()) {
         progress_error("%s", missing);
         return -1;
@@ -221,8 +220,8 @@ bool slide_along_curve(gco_block *store, int C, const double X[3], const double 
 
 }  // namespace
 
-int refit_edge_to_line(gco_block *store, int edge_row, const double X[3], const double L[3],
-                       const edge_data *edges, vertex_data *verts)
+int refit_edge_to_line(gco_block *store, int edge_row, const double X[3], const double L[3], const edge_data *edges,
+                       vertex_data *verts)
 {
     const edge_data &e = edges[edge_row];
     const int c = curve_of(store, e);
@@ -239,8 +238,8 @@ int refit_edge_to_line(gco_block *store, int edge_row, const double X[3], const 
     return lay_curve_on_line(store, c, X, L, false);
 }
 
-int refit_plane_tcyl_edge(gco_block *store, int edge_row, const double X[3], const double L[3],
-                          const edge_data *edges, vertex_data *verts)
+int refit_plane_tcyl_edge(gco_block *store, int edge_row, const double X[3], const double L[3], const edge_data *edges,
+                          vertex_data *verts)
 {
     const edge_data &e = edges[edge_row];
     const int c = curve_of(store, e);
@@ -261,8 +260,8 @@ int refit_plane_tcyl_edge(gco_block *store, int edge_row, const double X[3], con
         if (v.ctype == 1) {
             double P[3] = {V[0], V[1], V[2]};
             if (slide_along_curve(store, v.ccurve1, X, L, P)) {
-                if (debug && (std::fabs(P[0] - V[0]) > 1e-8 || std::fabs(P[1] - V[1]) > 1e-8 ||
-                              std::fabs(P[2] - V[2]) > 1e-8))
+                if (debug &&
+                    (std::fabs(P[0] - V[0]) > 1e-8 || std::fabs(P[1] - V[1]) > 1e-8 || std::fabs(P[2] - V[2]) > 1e-8))
                     progress_debug("plane type6 curve fixed vertex %d shift %.8f %.8f %.8f\n", v.id, P[0] - V[0],
                                    P[1] - V[1], P[2] - V[2]);
                 for (int k = 0; k < 3; k++)
@@ -319,8 +318,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
         return -1;
     int type = 0;
     void *made = nullptr;
-    if (extract_srevolution_iso_curve(static_cast<const srevolution *>(E[srev].entity), 1, u, 0, &type, &made) !=
-            0 ||
+    if (extract_srevolution_iso_curve(static_cast<const srevolution *>(E[srev].entity), 1, u, 0, &type, &made) != 0 ||
         !made)
         return -1;
     conic *K = static_cast<conic *>(made);
@@ -384,7 +382,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
                     for (int k = 0; k < 3; k++)
                         foot[k] = at0[k];
             }
-            t[1] = t[0] + kTwoPi;
+            t[1] = t[0] + QX_TWO_PI;
         }
         if (debug) {
             const double shift[3] = {foot[0] - V[0], foot[1] - V[1], foot[2] - V[2]};
@@ -399,7 +397,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
             break;
     }
     if (t[0] > t[1])
-        t[1] += kTwoPi;
+        t[1] += QX_TWO_PI;
     K->start_angle = t[0];
     K->end_angle = t[1];
     if (debug && conics_equal(O, K, 1e-8) != 1) {
@@ -531,8 +529,8 @@ int fix_plane_type6(gco_block *store, int row, constraint *table, int plane_id, 
                              "Error in identification of constraint edge\n");
 }
 
-int fix_plane_echo_type6(gco_block *store, int row, constraint *table, int plane_id, int index,
-                         const face_data *faces, const edge_data *edges, vertex_data *verts)
+int fix_plane_echo_type6(gco_block *store, int row, constraint *table, int plane_id, int index, const face_data *faces,
+                         const edge_data *edges, vertex_data *verts)
 {
     gco_data *E = store->gco_data;
     const constraint_entry &c = table[row].constraints[index];

@@ -18,14 +18,13 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/iso_edge_curves.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 double pbk_sum_diff(const double *a, const double *b)
 {
@@ -113,7 +112,8 @@ int refine_curve_to_knots(int p, int n, double *poles, double *knots, const doub
                 const double den = U[j + p] - U[j];
                 const double a = std::fabs(den) < eq ? 1.0 : (u - U[j]) / den;
                 for (int c = 0; c < GCO_POLE_SIZE; c++)
-                    R[GCO_POLE_SIZE * j + c] = a * Q[GCO_POLE_SIZE * j + c] + (1.0 - a) * Q[GCO_POLE_SIZE * (j - 1) + c];
+                    R[GCO_POLE_SIZE * j + c] =
+                        a * Q[GCO_POLE_SIZE * j + c] + (1.0 - a) * Q[GCO_POLE_SIZE * (j - 1) + c];
             }
             U.insert(U.begin() + k + 1, u);
             Q.swap(R);
@@ -128,8 +128,7 @@ int refine_curve_to_knots(int p, int n, double *poles, double *knots, const doub
 }
 
 int fix_psurf_edge_pcurve(gco_block *store, psurface *s, int code, pcurve **address, int sense, double tol,
-                          const double A[3], const double B[3], int n, int p, const double *knots,
-                          const double *poles)
+                          const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     const bool debug = vfix_debug();
     if (debug)
@@ -185,8 +184,8 @@ int fix_psurf_edge_pcurve(gco_block *store, psurface *s, int code, pcurve **addr
         if (std::fabs(w[i] - w[0]) > 1e-7)
             rational = 1;
     }
-    const int r = fit_psurf_edge_to_pcurve(store, s, code, pc, sense, tol, A, B, n, p, knots, pts.data(), w.data(),
-                                           rational, 0);
+    const int r =
+        fit_psurf_edge_to_pcurve(store, s, code, pc, sense, tol, A, B, n, p, knots, pts.data(), w.data(), rational, 0);
     // A neighbour's boundary made the target: the edge follows the
     // surface's own new boundary from now on. Only after a fit that was
     // written, so that a failed fit keeps the neighbour's curve as target.
@@ -216,8 +215,7 @@ namespace {
 // pcurve becomes the constraint curve whatever the fix answers. 1 when the
 // conic cannot be converted (nothing changed).
 int pbk_conic_by_pcurve(gco_block *store, psurface *s, int code, void **curve, int *kind, int sense, double tol,
-                        const double A[3], const double B[3], int n, int p, const double *knots,
-                        const double *poles)
+                        const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     conic *c = static_cast<conic *>(*curve);
     pcurve *pc = nullptr;
@@ -235,8 +233,7 @@ int pbk_conic_by_pcurve(gco_block *store, psurface *s, int code, void **curve, i
 }  // namespace
 
 int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, int *kind, int sense, double tol,
-                         const double A[3], const double B[3], int n, int p, const double *knots,
-                         const double *poles)
+                         const double A[3], const double B[3], int n, int p, const double *knots, const double *poles)
 {
     const bool debug = vfix_debug();
     if (debug)
@@ -260,12 +257,12 @@ int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, 
         project_point_to_conic_section(c, B, foot, &a1, &d1) != 0 || d0 > 0.001 || d1 > 0.001)
         return -1;
     if (a1 < a0 && sense > 0)
-        a1 += kTwoPi;
+        a1 += QX_TWO_PI;
     else if (a1 >= a0 && sense < 0)
-        a1 -= kTwoPi;
+        a1 -= QX_TWO_PI;
     // The middle weight cos(span / 2) reaches zero at half a turn; wide
     // arcs are written through the conic's pcurve, which splits them.
-    if (std::fabs(a1 - a0) >= kTwoPi / 3.0) {
+    if (std::fabs(a1 - a0) >= QX_TWO_PI / 3.0) {
         if (debug)
             progress_debug("- wide conic span %f - use pcurve\n", std::fabs(a1 - a0));
         const int r = pbk_conic_by_pcurve(store, s, code, curve, kind, sense, tol, A, B, n, p, knots, poles);

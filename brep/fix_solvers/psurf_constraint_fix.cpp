@@ -26,14 +26,13 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8.0 * std::atan(1.0);
 
 // The run's model units; a units factor of 0 counts as 1 here, without
 // touching the run's options.
@@ -73,8 +72,7 @@ void deform_psurf_net_to_corners(psurface *s, const double corners[12], const in
     }
     // The two parameters of index i along two opposite lines, falling back
     // on the other line and then on uniform values when collapsed.
-    auto params = [](const std::vector<double> &a, const std::vector<double> &b, int i, int n, double *p0,
-                     double *p1) {
+    auto params = [](const std::vector<double> &a, const std::vector<double> &b, int i, int n, double *p0, double *p1) {
         const double A = a.back(), D = b.back();
         if (A > 1e-7) {
             *p0 = a[i] / A;
@@ -109,13 +107,15 @@ int fix_psurf_edge(gco_block *store, psurface *s, int code, void **curve, int *k
         return -1;
     int r = -1;
     switch (*kind) {
-    case CONIC: r = fix_psurf_edge_conic(store, work, code, curve, kind, sense, tol, A, B, n, p, knots, poles); break;
+    case CONIC:
+        r = fix_psurf_edge_conic(store, work, code, curve, kind, sense, tol, A, B, n, p, knots, poles);
+        break;
     case STRING:
         r = fix_psurf_edge_string(work, code, static_cast<string *>(*curve), sense, tol, A, B, n, p, knots, poles);
         break;
     default:
-        r = fix_psurf_edge_pcurve(store, work, code, reinterpret_cast<pcurve **>(curve), sense, tol, A, B, n, p,
-                                  knots, poles);
+        r = fix_psurf_edge_pcurve(store, work, code, reinterpret_cast<pcurve **>(curve), sense, tol, A, B, n, p, knots,
+                                  poles);
         break;
     }
     if (r == 0) {
@@ -170,8 +170,7 @@ int pcx_end_on_curve(gco_block *store, int own, vertex_data *vd, double *org, vo
 
 }  // namespace
 
-int fix_psurf_edge_curve(gco_block *store, const edge_data *row, vertex_data *verts, void *curve, int kind,
-                         int sense)
+int fix_psurf_edge_curve(gco_block *store, const edge_data *row, vertex_data *verts, void *curve, int kind, int sense)
 {
     gco_data *E = store->gco_data;
     if (!row || !curve || vfix_entity_type(E, store->num_ents, row->id) != EDGE)
@@ -203,11 +202,11 @@ int fix_psurf_edge_curve(gco_block *store, const edge_data *row, vertex_data *ve
     const int s = sense > 0 ? 1 : -1;
     if (kind == CONIC) {
         if (s > 0 && t1 < t0)
-            t1 += kTwoPi;
+            t1 += QX_TWO_PI;
         else if (s < 0 && t1 > t0)
-            t1 -= kTwoPi;
+            t1 -= QX_TWO_PI;
         else if (closed)
-            t1 += kTwoPi;
+            t1 += QX_TWO_PI;
     } else if (kind == PCURVE) {
         int is_closed = 0;
         double range[2] = {0.0, 0.0};
@@ -294,9 +293,8 @@ struct pcx_boundary {
 }  // namespace
 
 int fix_psurf_to_constraint_curves(gco_block *store, int row, constraint *table, face_data *, edge_data *edges,
-                                   vertex_data *verts, const int bnd_fixed[4], const int bnd_edge[4],
-                                   int bnd_kind[4], void *bnd_curve[4], const int bnd_surf[4], const int *,
-                                   const double *, double tol)
+                                   vertex_data *verts, const int bnd_fixed[4], const int bnd_edge[4], int bnd_kind[4],
+                                   void *bnd_curve[4], const int bnd_surf[4], const int *, const double *, double tol)
 {
     gco_data *E = store->gco_data;
     const double units = pcx_units();

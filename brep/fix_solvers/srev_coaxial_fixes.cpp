@@ -14,16 +14,14 @@
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace
-{
-
-const double kSco2Pi = 8.0 * std::atan(1.0);
+namespace {
 
 struct sco_messages {
     const char *refit, *location;
@@ -270,16 +268,16 @@ int sco_generators(gco_block *store, int S, int O, srevolution **s, void **g, co
     return kind;
 }
 
-} // namespace
+}  // namespace
 
 void srev_type2_range(double o0, double o1, double *s0, double *s1)
 {
     const double a = *s0, b = *s1;
-    if (std::fabs((b - a) + (o1 - o0) - kSco2Pi) < 1e-4) {
+    if (std::fabs((b - a) + (o1 - o0) - QX_TWO_PI) < 1e-4) {
         if (a > o0)
-            *s0 = o1, *s1 = o0 + kSco2Pi;
+            *s0 = o1, *s1 = o0 + QX_TWO_PI;
         else
-            *s0 = o1 - kSco2Pi, *s1 = o0;
+            *s0 = o1 - QX_TWO_PI, *s1 = o0;
     } else if (std::fabs(b - o0) < 1e-4) {
         *s0 = o0 - (b - a), *s1 = o0;
     } else if (std::fabs(a - o1) < 1e-4) {

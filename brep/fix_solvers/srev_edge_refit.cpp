@@ -28,14 +28,12 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace
-{
-
-const double kSer2Pi = 8.0 * std::atan(1.0);
+namespace {
 
 // The iso direction of a conic edge curve on the surface: 1 a circle about
 // the axis, 2 the generator conic turned, 0 neither; -1 when the axis
@@ -100,7 +98,7 @@ int ser_pcurve_on_surface(gco_block *store, int S, int cid, double fix_small_tol
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int trim_string_to_points(string *s, const double ends[6], const double *)
 {
@@ -144,7 +142,7 @@ int trim_conic_to_points(conic *c, const double ends[6], const double tangent[3]
     }
     // Equal ends are one vertex: the closed edge runs the whole turn.
     if (a2 <= a1)
-        a2 += kSer2Pi;
+        a2 += QX_TWO_PI;
     c->start_angle = a1;
     c->end_angle = a2;
     return 0;
@@ -197,9 +195,9 @@ int srev_plane_section_conic(const srevolution *srev, const plane *pl, conic **o
     if (util_make_orthonormal_axes(cs.centre, x, y, local, M) != 0)
         return -1;
     if (std::fabs(cs.major - cs.minor) > 1e-5)
-        *out = create_conic(204, local, 0.0, cs.major, cs.minor, 0.0, kSer2Pi, M);
+        *out = create_conic(204, local, 0.0, cs.major, cs.minor, 0.0, QX_TWO_PI, M);
     else
-        *out = create_conic(200, local, cs.major, 0.0, kSer2Pi, M);
+        *out = create_conic(200, local, cs.major, 0.0, QX_TWO_PI, M);
     return *out ? 0 : -1;
 }
 
@@ -265,9 +263,9 @@ int refit_srev_section_conic(gco_block *store, int S, int edge_id)
         return -1;
     }
     if (a1 > a2)
-        a2 += kSer2Pi;
+        a2 += QX_TWO_PI;
     if (ed->vertid[0] == ed->vertid[1])
-        a2 = a1 + kSer2Pi;
+        a2 = a1 + QX_TWO_PI;
     fresh->start_angle = a1;
     fresh->end_angle = a2;
     sfix_replace_curve(store, cid, CONIC, fresh);

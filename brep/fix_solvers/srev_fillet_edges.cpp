@@ -28,13 +28,12 @@
 #include "geometry/kernels/surface_iso_curves.h"
 #include "geometry/kernels/swept_surface_eval.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 void trace_shift(const char *head, int id, const double shift[3], const char *format)
 {
@@ -58,12 +57,13 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
             reverse_conic(K);
         return 0;
     }
-    const double *V = e.vrow[0] >= 0 ? vfix_vertex_org(E, store->num_ents, static_cast<const edge *>(E[e.id].entity)->vertid[0])
-                                     : nullptr;
+    const double *V = e.vrow[0] >= 0
+                          ? vfix_vertex_org(E, store->num_ents, static_cast<const edge *>(E[e.id].entity)->vertid[0])
+                          : nullptr;
     double foot[3], t = 0, dist = 0, old_d[6], new_d[6];
     if (!V || project_point_to_gco_curve(E, c, V, foot, &t, &dist) != 0 ||
-        eval_gco_curve_deriv(E, c, 1, &t, 0, old_d) != 0 || project_point_to_conic_section(*K, V, foot, &t, &dist) != 0 ||
-        eval_conic_deriv(*K, 1, &t, 0, new_d) != 0) {
+        eval_gco_curve_deriv(E, c, 1, &t, 0, old_d) != 0 ||
+        project_point_to_conic_section(*K, V, foot, &t, &dist) != 0 || eval_conic_deriv(*K, 1, &t, 0, new_d) != 0) {
         progress_error(error_format, c);
         return -1;
     }
@@ -77,9 +77,9 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
 void set_circle_range(conic *K, double t0, double t1, bool closed)
 {
     if (closed)
-        t1 = t0 + kTwoPi;
+        t1 = t0 + QX_TWO_PI;
     else if (t1 < t0)
-        t1 += kTwoPi;
+        t1 += QX_TWO_PI;
     K->start_angle = t0;
     K->end_angle = t1;
 }
@@ -222,8 +222,7 @@ void sfil_set_conic(conic *c, const double C[3], const double x[3], const double
     c->vertex.z = dot(C, z);
 }
 
-int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius,
-                    int *cone)
+int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius, int *cone)
 {
     *cone = 0;
     if (!entries || surface < 0 || !entries[surface].header || !entries[surface].entity)
@@ -323,13 +322,13 @@ int refit_srev_type10_11_edge(gco_block *store, int surface, int edge_row, const
 namespace {
 
 // A pcurve trimmed to the vertices' feet and bent onto the vertices.
-int bend_pcurve(gco_block *store, int c, const double V1[3], const double V2[3], int vertex1, int vertex2,
-                double *t1, double *t2)
+int bend_pcurve(gco_block *store, int c, const double V1[3], const double V2[3], int vertex1, int vertex2, double *t1,
+                double *t2)
 {
     gco_data *E = store->gco_data;
     double f1[3], f2[3], d = 0;
-    if (project_point_to_gco_curve(E, c, V1, f1, t1, &d) != 0 || project_point_to_gco_curve(E, c, V2, f2, t2, &d) != 0 ||
-        *t1 > *t2)
+    if (project_point_to_gco_curve(E, c, V1, f1, t1, &d) != 0 ||
+        project_point_to_gco_curve(E, c, V2, f2, t2, &d) != 0 || *t1 > *t2)
         return -1;
     pcurve *pc = static_cast<pcurve *>(E[c].entity);
     pc->trim = 1;
@@ -379,7 +378,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
     sfil_set_conic(K, c, nx, ny);
     K->hmajor = dist(c, V1);
     K->start_angle = 0;
-    K->end_angle = kTwoPi;
+    K->end_angle = QX_TWO_PI;
     double foot[3], d = 0;
     if (project_point_to_arc(K, V1, foot, t1, &d) != 0 || project_point_to_arc(K, V2, foot, t2, &d) != 0) {
         if (vfix_debug())
@@ -387,7 +386,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
         return -1;
     }
     if (*t1 > *t2)
-        *t2 += kTwoPi;
+        *t2 += QX_TWO_PI;
     K->start_angle = *t1;
     K->end_angle = *t2;
     return 0;
@@ -439,8 +438,7 @@ int refit_srev_type10s_edges(gco_block *store, const int edge_rows[2], int verte
     return 0;
 }
 
-int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *edges, vertex_data *verts,
-                             double fix_tol)
+int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *edges, vertex_data *verts, double fix_tol)
 {
     gco_data *E = store->gco_data;
     const edge_data &e = edges[edge_row];

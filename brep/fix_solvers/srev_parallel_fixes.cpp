@@ -24,15 +24,13 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace
-{
-
-const double kSpa2Pi = 8.0 * std::atan(1.0);
+namespace {
 
 // P's axial place t along the line (B, unit D) and its radial vector.
 double spa_radial(const double B[3], const double D[3], const double P[3], double R[3])
@@ -267,7 +265,7 @@ int spa_refit_start(gco_block *store, int S, const edge_data &e, srevolution **s
     return cid;
 }
 
-} // namespace
+}  // namespace
 
 double srev_type4v_radius(int side_case, double s, double q)
 {
@@ -377,10 +375,10 @@ int fix_srev_type4v(gco_block *store, int row, constraint *table, int S, int ind
     }
     const std::vector<int> shared = pfix_shared_edges(faces[row], edges, S, O);
     if (shared.size() != 1) {
-        sfix_report(0,
-                    shared.empty() ? "Error in srev4v edge identification\n"
-                                   : "Error in srev4v multiple edge identification\n",
-                    0);
+        sfix_report(
+            0,
+            shared.empty() ? "Error in srev4v edge identification\n" : "Error in srev4v multiple edge identification\n",
+            0);
         return -1;
     }
     const int r = shared[0];
@@ -588,9 +586,9 @@ int refit_srev_type4_edge(gco_block *store, int S, int edge, double w, const edg
         sfix_mark_vertex(v, cid, i);
     }
     if (closed)
-        angle[1] = angle[0] + kSpa2Pi;
+        angle[1] = angle[0] + QX_TWO_PI;
     else if (angle[1] < angle[0])
-        angle[1] += kSpa2Pi;
+        angle[1] += QX_TWO_PI;
     circle->start_angle = angle[0];
     circle->end_angle = angle[1];
     spa_trace_change({CONIC, E[cid].entity}, CONIC, circle);
@@ -677,9 +675,9 @@ int refit_srev_type4v_edge(gco_block *store, int S, int edge, double w, const ed
     if (kind == CONIC) {
         conic *c = static_cast<conic *>(fresh);
         if (closed)
-            param[1] = param[0] + kSpa2Pi;
+            param[1] = param[0] + QX_TWO_PI;
         else if (param[1] < param[0])
-            param[1] += kSpa2Pi;
+            param[1] += QX_TWO_PI;
         c->start_angle = param[0];
         c->end_angle = param[1];
     } else if (kind == STRING) {

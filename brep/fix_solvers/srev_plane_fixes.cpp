@@ -25,15 +25,13 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace
-{
-
-const double kSpl2Pi = 8.0 * std::atan(1.0);
+namespace {
 
 // The foot of V on the line through P along unit D.
 void spl_onto_line(const double P[3], const double D[3], const double V[3], double F[3])
@@ -87,20 +85,20 @@ int spl_plane_of(gco_block *store, int O, double N[3], double Q[3])
 int spl_touch_angle(const conic *c, const double T[3], double *phi)
 {
     conic probe = *c;
-    const double m = 0.5 * (c->start_angle + c->end_angle + kSpl2Pi);
-    probe.start_angle = m - kSpl2Pi;
+    const double m = 0.5 * (c->start_angle + c->end_angle + QX_TWO_PI);
+    probe.start_angle = m - QX_TWO_PI;
     probe.end_angle = m;
     double foot[3], d = 0;
     return project_point_to_conic_section(&probe, T, foot, phi, &d);
 }
 
 struct spl_circle_rules {
-    const char *trace;       // "srev type5cp curve %d fix\n"
-    const char *shift;       // "srev type5cp vertex %d shift"
-    const char *shift_error; // "srev type5cp vertex shift Error\n"
-    const char *original;    // "srev type5cp original edge\n"
+    const char *trace;        // "srev type5cp curve %d fix\n"
+    const char *shift;        // "srev type5cp vertex %d shift"
+    const char *shift_error;  // "srev type5cp vertex shift Error\n"
+    const char *original;     // "srev type5cp original edge\n"
     const char *modded;
-    bool snap_closed; // a closed edge's vertex near angle 0 goes to 0
+    bool snap_closed;  // a closed edge's vertex near angle 0 goes to 0
 };
 
 // S's circle at generator parameter u made the curve of edge row e, turned
@@ -166,9 +164,9 @@ int spl_circle_refit(gco_block *store, int S, int edge_row, double u, const edge
     for (int i = 0; i < (closed ? 1 : 2); i++)
         spl_place(store, verts[e.vrow[i]], cid, i, foot[i], rules.shift);
     if (closed)
-        angle[1] = angle[0] + kSpl2Pi;
+        angle[1] = angle[0] + QX_TWO_PI;
     else if (angle[1] < angle[0])
-        angle[1] += kSpl2Pi;
+        angle[1] += QX_TWO_PI;
     circle->start_angle = angle[0];
     circle->end_angle = angle[1];
     if (vfix_debug() && (old_type != CONIC || !conics_equal(static_cast<const conic *>(E[cid].entity), circle, 1e-8))) {
@@ -231,7 +229,7 @@ int spl_cylinder(gco_block *store, int O, const char *surface_error, double C[3]
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int refit_srev_type5_edge(gco_block *store, int edge_row, const double P[3], const double D[3], const edge_data *edges,
                           vertex_data *verts)
@@ -385,8 +383,9 @@ int fix_srev_type5(gco_block *store, int row, constraint *table, int S, int inde
     double gx[3];
     util_cross_product(gd, Ad, gx);
     const double sinb = util_vector_norm(gx), cosb = std::fabs(dot(gd, Ad));
-    const double rise = (r[1] >= r[0] ? 1.0 : -1.0) * side, len = std::sqrt(
-        (A[3] - A[0]) * (A[3] - A[0]) + (A[4] - A[1]) * (A[4] - A[1]) + (A[5] - A[2]) * (A[5] - A[2]));
+    const double rise = (r[1] >= r[0] ? 1.0 : -1.0) * side,
+                 len = std::sqrt((A[3] - A[0]) * (A[3] - A[0]) + (A[4] - A[1]) * (A[4] - A[1]) +
+                                 (A[5] - A[2]) * (A[5] - A[2]));
     double L[3];
     for (int k = 0; k < 3; k++) {
         L[k] = cosb * D[k] + rise * sinb * N[k];

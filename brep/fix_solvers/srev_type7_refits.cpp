@@ -17,14 +17,12 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace
-{
-
-const double kS7r2Pi = 8.0 * std::atan(1.0);
+namespace {
 
 bool s7r_moved(const double a[3], const double b[3])
 {
@@ -57,14 +55,14 @@ conic *s7r_circle(const srevolution *s, double u, const conic *old)
 void s7r_angles(conic *c, double t0, double t1, bool closed)
 {
     if (closed)
-        t1 = t0 + kS7r2Pi;
+        t1 = t0 + QX_TWO_PI;
     else if (t1 < t0)
-        t1 += kS7r2Pi;
+        t1 += QX_TWO_PI;
     c->start_angle = t0;
     c->end_angle = t1;
 }
 
-} // namespace
+}  // namespace
 
 int refit_srev_type7_edge(gco_block *store, int srev, int edge_row, const edge_data *edges, vertex_data *verts)
 {

@@ -27,13 +27,12 @@
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 // The two generators hold the same number of sections and points (strings)
 // or poles of the same degree (pcurves), so that one can be copied onto
@@ -231,7 +230,8 @@ int edge_iso_kind(gco_block *store, const tcylinder *t, int surf, const edge_dat
         const double h = dot(w3, z);
         for (int k = 0; k < 3; k++)
             w3[k] -= h * z[k];
-        const double dr = static_cast<const conic *>(E[c].entity)->hmajor - static_cast<const conic *>(g->curve)->hmajor;
+        const double dr =
+            static_cast<const conic *>(E[c].entity)->hmajor - static_cast<const conic *>(g->curve)->hmajor;
         return dot(w3, w3) < 1e-4 && std::fabs(dr) < 1e-4 ? 2 : 0;
     }
     case PCURVE: {
@@ -261,8 +261,8 @@ pcurve *iso_pcurve(int kind, void *record)
 
 // A B-spline edge on an iso line: the iso curve cut to the vertices. 0, or
 // -1.
-int refit_iso_pcurve(gco_block *store, tcylinder *t, int c, int k, double w, const double V1[3],
-                     const double V2[3], bool closed)
+int refit_iso_pcurve(gco_block *store, tcylinder *t, int c, int k, double w, const double V1[3], const double V2[3],
+                     bool closed)
 {
     int kind = 0;
     void *record = nullptr;
@@ -365,9 +365,9 @@ int refit_iso_conic(gco_block *store, tcylinder *t, int c, int k, double w, cons
     }
     // One vertex at both ends is a whole turn.
     if (closed)
-        t2 = t1 + kTwoPi;
+        t2 = t1 + QX_TWO_PI;
     else if (t1 > t2)
-        t2 += kTwoPi;
+        t2 += QX_TWO_PI;
     K->start_angle = t1;
     K->end_angle = t2;
     if (vfix_debug()) {
@@ -400,9 +400,8 @@ int fix_tcyl_type3(gco_block *store, int row, constraint *table, int surf, int c
     const int other = table[row].constraints[col].gco_id;
     tcylinder *t = tfix_tcylinder(store, surf), *n = tfix_tcylinder(store, other);
     double d[3], e[3], a = 0, b = 0, na = 0, nb = 0;
-    if (!t || !n || get_tcyl_line_dir(t, d, &a, &b) != 0 || get_tcyl_line_dir(n, e, &na, &nb) != 0 ||
-        !t->generator || !n->generator || !t->generator->curve || !n->generator->curve ||
-        t->generator->type != n->generator->type)
+    if (!t || !n || get_tcyl_line_dir(t, d, &a, &b) != 0 || get_tcyl_line_dir(n, e, &na, &nb) != 0 || !t->generator ||
+        !n->generator || !t->generator->curve || !n->generator->curve || t->generator->type != n->generator->type)
         return -1;
     // A line generator may slide onto a line of another count; every other
     // generator is copied point by point.

@@ -22,12 +22,11 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 srevolution *srev_of(gco_block *store, int id)
 {
@@ -173,9 +172,9 @@ void install_circle(gco_block *store, int c, conic *K, double t0, double t1, boo
                     const char *was_label, const char *now_label)
 {
     if (closed)
-        t1 = t0 + kTwoPi;
+        t1 = t0 + QX_TWO_PI;
     else if (t1 < t0)
-        t1 += kTwoPi;
+        t1 += QX_TWO_PI;
     K->start_angle = t0;
     K->end_angle = t1;
     const bool same = !always && vfix_entity_type(store->gco_data, store->num_ents, c) == CONIC &&
@@ -254,8 +253,7 @@ int fix_tcyl_type5(gco_block *store, int row, constraint *table, int surf, int c
     return result;
 }
 
-int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges,
-                          vertex_data *verts)
+int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges, vertex_data *verts)
 {
     const int c = tfix_edge_curve(store, edges, edge);
     if (vfix_debug())

@@ -4,6 +4,7 @@
 // bevelled edge.
 #include "platform/kernel_build/kernel_local_ops.h"
 #include "platform/kernel_ki/ki_features.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -256,7 +257,7 @@ int chamfer(int body, int n_edges, const int edges[], const int faces[], const K
         return code;
     double largest = std::max(how->first, kind == KF_chamfer_two_distances ? how->second : 0.0);
     if (kind == KF_chamfer_distance_angle) {
-        if (!std::isfinite(how->second) || how->second <= 1e-6 || how->second >= M_PI / 2 - 1e-6)
+        if (!std::isfinite(how->second) || how->second <= 1e-6 || how->second >= QX_PI / 2 - 1e-6)
             return fail(KI_bad_angle, "%s: angle %g (above 0, below pi/2)", routine, how->second);
         largest = std::max(largest, how->first * std::tan(how->second));
     }

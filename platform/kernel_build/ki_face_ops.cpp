@@ -3,6 +3,7 @@
 // body's shape; the body keeps its tag.
 #include "platform/kernel_build/kernel_local_ops.h"
 #include "platform/kernel_ki/ki_features.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
@@ -40,7 +41,7 @@ int taper(int body, int n_faces, const int faces[], const double point[3], const
         code = check_direction(routine, "pull direction", direction, &pull);
     if (code != 0)
         return code;
-    if (!std::isfinite(angle) || std::fabs(angle) < 1e-9 || std::fabs(angle) >= M_PI / 2 - 1e-6)
+    if (!std::isfinite(angle) || std::fabs(angle) < 1e-9 || std::fabs(angle) >= QX_PI / 2 - 1e-6)
         return fail(KI_bad_angle, "%s: angle %g (between -pi/2 and pi/2, not 0)", routine, angle);
     gp_Pln neutral(gp_Pnt(point[0], point[1], point[2]), pull);
     BRepOffsetAPI_DraftAngle draft(in.copy.shape);

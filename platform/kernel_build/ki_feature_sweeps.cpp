@@ -4,6 +4,7 @@
 // pipes and thick solids. The profile is never changed.
 #include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_ki/ki_features.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -445,7 +446,7 @@ int KF_extrude(const KF_profile_t *profile, const double direction[3], double st
                       if (!std::isfinite(start) || !std::isfinite(end) || end - start <= LEAST_TOLERANCE ||
                           std::fabs(start) > 2 * SIZE_BOX || std::fabs(end) > 2 * SIZE_BOX)
                           return fail(KI_bad_parameter, "KF_extrude: limits %g to %g", start, end);
-                      if (!std::isfinite(taper) || std::fabs(taper) >= M_PI / 2)
+                      if (!std::isfinite(taper) || std::fabs(taper) >= QX_PI / 2)
                           return fail(KI_bad_angle, "KF_extrude: taper %g", taper);
                       InputShape in;
                       std::vector<TopoDS_Shape> shapes;
@@ -493,7 +494,7 @@ int KF_revolve(const KF_profile_t *profile, const double point[3], const double 
             if (code != 0)
                 return code;
             double span = end_angle - start_angle;
-            if (!std::isfinite(span) || span <= 1e-12 || span > 2 * M_PI + 1e-9)
+            if (!std::isfinite(span) || span <= 1e-12 || span > 2 * QX_PI + 1e-9)
                 return fail(KI_bad_angle, "KF_revolve: angles %g to %g", start_angle, end_angle);
             InputShape in;
             std::vector<TopoDS_Shape> shapes;
@@ -502,7 +503,7 @@ int KF_revolve(const KF_profile_t *profile, const double point[3], const double 
             if (code != 0)
                 return code;
             gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), d);
-            if (open && span >= 2 * M_PI - 1e-9 && shapes.size() == 1) {
+            if (open && span >= 2 * QX_PI - 1e-9 && shapes.size() == 1) {
                 const TopoDS_Face face = closed_on_axis(shapes[0], line);
                 if (!face.IsNull()) {
                     shapes[0] = face;
@@ -512,7 +513,7 @@ int KF_revolve(const KF_profile_t *profile, const double point[3], const double 
             gp_Trsf turn;
             turn.SetRotation(line, start_angle);
             BRepBuilderAPI_Transform placed(compound_of(shapes), turn, Standard_True);
-            bool whole = span >= 2 * M_PI - 1e-9;
+            bool whole = span >= 2 * QX_PI - 1e-9;
             std::unique_ptr<BRepPrimAPI_MakeRevol> made_revol(
                 whole ? new BRepPrimAPI_MakeRevol(placed.Shape(), line, Standard_True)
                       : new BRepPrimAPI_MakeRevol(placed.Shape(), line, span, Standard_True));

@@ -4,6 +4,7 @@
 #include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_sweeps.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -41,8 +42,6 @@
 using namespace kernel;
 
 namespace {
-
-const double TWO_PI = 2 * M_PI;
 
 // A solid the library made turned outward (a loop running clockwise about
 // its face's normal sweeps inside out); null when it is not a valid solid.
@@ -442,10 +441,10 @@ void SWIENT(const int *body, const double point[3], const double axis[3], const 
                      if (code != 0)
                          return code;
                      double a = *angle;
-                     if (!std::isfinite(a) || a == 0 || std::fabs(a) > TWO_PI + 1e-9)
+                     if (!std::isfinite(a) || a == 0 || std::fabs(a) > QX_TWO_PI + 1e-9)
                          return fail(KI_bad_angle, "SWIENT: angle %g", a);
-                     if (std::fabs(a) > TWO_PI)
-                         a = a > 0 ? TWO_PI : -TWO_PI;
+                     if (std::fabs(a) > QX_TWO_PI)
+                         a = a > 0 ? QX_TWO_PI : -QX_TWO_PI;
                      TopoDS_Shape shape;
                      code = body_shape_copy("SWIENT", *body, &shape);
                      if (code != 0)

@@ -5,6 +5,7 @@
 // they are trusted, every index against the table it names, every shape
 // reference against the shapes read before it.
 #include "platform/kernel_store/kernel_brep_text.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <climits>
@@ -348,7 +349,7 @@ bool surface(Cursor &c, int depth)
         double v[2];
         if (!frame_3d(c, 3) || !c.reals(2, v))
             return false;
-        if (v[0] < 0 || !(std::fabs(v[1]) > 1e-12 && std::fabs(v[1]) < M_PI / 2))
+        if (v[0] < 0 || !(std::fabs(v[1]) > 1e-12 && std::fabs(v[1]) < QX_PI / 2))
             return c.fail("a cone of a bad radius or angle");
         return true;
     }

@@ -14,6 +14,7 @@
 // turn, where the rules' error lies some ten orders below rounding) and
 // polynomials along the lines.
 #include "platform/kernel_ki/kernel_mass.h"
+#include "platform/os/math_constants.h"
 
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
@@ -71,10 +72,9 @@ const GaussRule &gauss_rule(int n)
 
 namespace {
 
-const double QUARTER_TURN = M_PI / 2;
 // The longest span (parameter units, radians on swung surfaces) of a
 // piece of an edge's curve integrated by one loop rule.
-const double LONGEST_SPAN = M_PI / 4;
+const double LONGEST_SPAN = QX_PI / 4;
 const int LOOP_POINTS = 16;
 
 // How a face's integrands vary over its parameters: not by the fixed rules,
@@ -92,7 +92,7 @@ Handle(Geom_Curve) basis_of(Handle(Geom_Curve) c)
 // A polynomial of one span whose poles lie on a line in order: the
 // segment it is, run through at a speed that is itself a polynomial (the
 // generatrix the writers give a cylinder or cone swung from a B-spline).
-bool straight_polynomial(const Handle(Geom_Curve) &c)
+bool straight_polynomial(const Handle(Geom_Curve) & c)
 {
     std::vector<gp_Pnt> poles;
     if (Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c); !b.IsNull()) {
@@ -126,7 +126,7 @@ bool straight_polynomial(const Handle(Geom_Curve) &c)
 
 // Not an ellipse: the area of a surface swung or extruded from one is an
 // elliptic integral, not a trigonometric polynomial.
-bool line_or_circle(const Handle(Geom_Curve) &c)
+bool line_or_circle(const Handle(Geom_Curve) & c)
 {
     return c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_Circle)) || straight_polynomial(c);
 }
@@ -165,7 +165,7 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
         return true;
     }
     if (c->IsKind(STANDARD_TYPE(Geom2d_Circle)) || c->IsKind(STANDARD_TYPE(Geom2d_Ellipse))) {
-        int n = std::max(1, int(std::ceil((b - a) / QUARTER_TURN - 1e-9)));
+        int n = std::max(1, int(std::ceil((b - a) / QX_HALF_PI - 1e-9)));
         for (int i = 1; i < n; i++)
             cuts->push_back(a + (b - a) * i / n);
         cuts->push_back(b);
@@ -195,7 +195,6 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
     return true;
 }
 
-
 // The inner rule's points for a span of `length` in u: polynomials of
 // degree 3 on planes; trigonometric ones on swung surfaces, more points
 // the more of a turn the span covers.
@@ -204,7 +203,7 @@ int inner_points(Kind kind, double length)
     if (kind == FLAT)
         return 8;
     length = std::fabs(length);
-    return length <= QUARTER_TURN ? 12 : length <= M_PI ? 16 : length <= 2 * M_PI + 1e-6 ? 24 : 32;
+    return length <= QX_HALF_PI ? 12 : length <= QX_PI ? 16 : length <= 2 * QX_PI + 1e-6 ? 24 : 32;
 }
 
 // Points and normals of a face's surface along one iso line of v at a
@@ -217,7 +216,7 @@ struct IsoLine {
     gp_XYZ origin, axis, c, dc;     // c from the axis' origin, at v
     double v = 0;
 
-    explicit IsoLine(const Handle(Geom_Surface) &s) : surface(s)
+    explicit IsoLine(const Handle(Geom_Surface) & s) : surface(s)
     {
         Handle(Geom_Surface) b = s;
         for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(b);
@@ -473,7 +472,8 @@ void shape_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *a
         if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
             continue;
         if (!fixed_face_moments(face, &vol, &ar))
-            adaptive_face(face, volume != nullptr ? &adaptive_volume : nullptr, area != nullptr ? &adaptive_area : nullptr);
+            adaptive_face(face, volume != nullptr ? &adaptive_volume : nullptr,
+                          area != nullptr ? &adaptive_area : nullptr);
     }
     if (volume != nullptr) {
         *volume = moments_props(vol);

@@ -13,6 +13,7 @@
 // answered here and the callers ask the whole searches as before. Lengths
 // in metres, angles in radians.
 #include "platform/kernel_store/kernel_occt.h"
+#include "platform/os/math_constants.h"
 
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
@@ -100,8 +101,8 @@ bool curve_in_plane(const Handle(Geom_Curve) & c, const gp_Pnt &o, const gp_Dir 
 // only nearest (two as near), or lies at an end of the range that p is
 // not on (within on): the whole search of a surface answers no foot at a
 // boundary it does not reach.
-bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &p, double on, double scale,
-                double *t, double *d)
+bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &p, double on, double scale, double *t,
+                double *d)
 {
     const Handle(Geom_Curve) b = untrimmed_curve(c);
     const double slack = Precision::PConfusion();
@@ -118,7 +119,7 @@ bool curve_foot(const Handle(Geom_Curve) & c, double f, double l, const gp_Pnt &
         q -= gp_Vec(k.Axis().Direction()) * q.Dot(gp_Vec(k.Axis().Direction()));
         if (q.Magnitude() <= ON_AXIS * k.Radius())
             return false;
-        best_t = ElCLib::InPeriod(ElCLib::Parameter(k, p), f, f + 2 * M_PI);
+        best_t = ElCLib::InPeriod(ElCLib::Parameter(k, p), f, f + 2 * QX_PI);
         inside = best_t <= l + slack;
         if (inside)
             best_d = p.Distance(c->Value(std::min(best_t, l)));
@@ -310,7 +311,7 @@ bool revolution_foot(const Handle(Geom_SurfaceOfRevolution) & s, const gp_Pnt &p
         if (std::fabs(d1 - d2) <= TIED * *scale)
             return false;
         if (d2 < d1) {
-            u = angle + M_PI;
+            u = angle + QX_PI;
             v = t2;
         }
     }
@@ -388,8 +389,8 @@ bool newton_foot(const GeomAdaptor_Surface &s, const gp_Pnt &p, const double box
         // Steps held at a side of the box: the least lies past it, where the
         // whole search answers no foot of the box (or one off the surface's
         // range), unless the point lies on the side.
-        const bool held = (std::fabs(u + du - nu) > du_end || std::fabs(v + dv - nv) > dv_end) &&
-                          r.Magnitude() > ON_SURFACE;
+        const bool held =
+            (std::fabs(u + du - nu) > du_end || std::fabs(v + dv - nv) > dv_end) && r.Magnitude() > ON_SURFACE;
         const bool done = std::fabs(nu - u) <= du_end && std::fabs(nv - v) <= dv_end;
         u = nu;
         v = nv;
@@ -410,7 +411,8 @@ bool least_at(const GeomAdaptor_Surface &s, const gp_Pnt &p, const gp_Pnt2d &uv)
     gp_Vec su, sv, suu, svv, suv;
     s.D2(uv.X(), uv.Y(), at, su, sv, suu, svv, suv);
     const gp_Vec r(p, at);
-    const double a = su.SquareMagnitude() + r.Dot(suu), b = su.Dot(sv) + r.Dot(suv), c = sv.SquareMagnitude() + r.Dot(svv);
+    const double a = su.SquareMagnitude() + r.Dot(suu), b = su.Dot(sv) + r.Dot(suv),
+                 c = sv.SquareMagnitude() + r.Dot(svv);
     return a > 0 && a * c - b * b > 1e-12 * su.SquareMagnitude() * sv.SquareMagnitude();
 }
 

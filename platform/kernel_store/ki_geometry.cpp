@@ -2,6 +2,7 @@
 // enquiries that give their data back.
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_geometry.h"
+#include "platform/os/math_constants.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -524,7 +525,7 @@ void CRCOSU(const double point[3], const double axis[3], const double *radius, c
                if (!std::isfinite(*radius) || *radius < 0 || *radius > 2 * SIZE_BOX)
                    return fail(KI_bad_parameter, "CRCOSU: radius %g", *radius);
                double h = *half_angle;
-               if (!std::isfinite(h) || std::fabs(h) < 1e-9 || std::fabs(h) > M_PI / 2 - 1e-9)
+               if (!std::isfinite(h) || std::fabs(h) < 1e-9 || std::fabs(h) > QX_PI / 2 - 1e-9)
                    return fail(KI_bad_angle, "CRCOSU: half angle %g", h);
                gp_Ax3 frame(gp_Pnt(point[0], point[1], point[2]), a);
                // The kernel's cone narrows along its axis for a positive half

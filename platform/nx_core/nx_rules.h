@@ -24,8 +24,6 @@ const int SPLINE_ORDER_MAX = 25;
 const int SPLINE_POLES_MAX = 1000000;
 // A matrix is orthonormal when R Rt differs from the identity by no more.
 const double MATRIX_TOLERANCE = 1e-8;
-const double TWO_PI = 6.283185307179586;
-const double HALF_PI = 1.5707963267948966;
 // How far past 2 pi an arc or ellipse may run (rounding of its angles).
 const double ANGLE_SLACK = 1e-9;
 
@@ -78,6 +76,6 @@ void eval_bsurf(const Object *bsurf, double u, double v, double point[3]);
 // rational poles), by de Boor's algorithm.
 void eval_spline(const Object *spline, double t, double point[3]);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -118,9 +119,9 @@ int nx::edge_as_curve(int ps_edge, double unit, int *type, double d[6], double a
             return NX_ERR_NOT_SUPPORTED;
         double a = std::atan2(dot(s, y), dot(s, x));
         if (a < 0)
-            a += TWO_PI;
+            a += QX_TWO_PI;
         if (i == SAMPLES + 1 && a < tol / radius)
-            a = TWO_PI;  // a closed edge comes back to its start
+            a = QX_TWO_PI;  // a closed edge comes back to its start
         if (a < previous)
             return NX_ERR_NOT_SUPPORTED;
         previous = angle = a;

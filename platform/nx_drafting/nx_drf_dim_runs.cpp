@@ -3,6 +3,7 @@
 // read-back of what they hold.
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,8 +14,6 @@
 using namespace nx;
 
 namespace {
-
-const double HALF_PI = TWO_PI / 4;
 
 bool angular(int kind)
 {
@@ -102,14 +101,14 @@ void arc_runs(const double c[2], double r, double s, double e, int arrow, Drawn 
     d.arcs.push_back(run(UF_DRF_ANN_ARCS, UF_DRF_FORM_DIMENSION, c[0], c[1], r, {s, e}));
     double ps[2] = {c[0] + r * std::cos(s), c[1] + r * std::sin(s)};
     double pe[2] = {c[0] + r * std::cos(e), c[1] + r * std::sin(e)};
-    d.arrow_at(arrow, ps, s - HALF_PI);
-    d.arrow_at(arrow, pe, e + HALF_PI);
+    d.arrow_at(arrow, ps, s - QX_HALF_PI);
+    d.arrow_at(arrow, pe, e + QX_HALF_PI);
 }
 
 double ccw(double from, double to)
 {
-    double s = std::fmod(to - from, TWO_PI);
-    return s < 0 ? s + TWO_PI : s;
+    double s = std::fmod(to - from, QX_TWO_PI);
+    return s < 0 ? s + QX_TWO_PI : s;
 }
 
 // The extension line of an ordinate dimension: from its point across the
@@ -199,7 +198,7 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
         // circle (ends together) is drawn whole.
         double sweep = ccw(s, e);
         if (!(sweep > 0))
-            sweep = TWO_PI;
+            sweep = QX_TWO_PI;
         arc_runs(c, r, s, s + sweep, arrow, d);
         break;
     }
@@ -208,8 +207,8 @@ void draw(const Object *o, const DimData &dim, const DraftPrefs &prefs, Drawn &d
         double r = std::hypot(t[0] - c[0], t[1] - c[1]);
         double sweep = ccw(s, e);
         bool minor = dim.kind == UF_dim_angular_minor_subtype;
-        if ((sweep <= TWO_PI / 2) != minor)
-            std::swap(s, e), sweep = TWO_PI - sweep;
+        if ((sweep <= QX_TWO_PI / 2) != minor)
+            std::swap(s, e), sweep = QX_TWO_PI - sweep;
         double qa[2] = {c[0] + r * std::cos(s), c[1] + r * std::sin(s)};
         double qb[2] = {c[0] + r * std::cos(s + sweep), c[1] + r * std::sin(s + sweep)};
         d.line(UF_DRF_FORM_EXTENSION, minor ? a : b, qa);

@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,8 +20,6 @@ void nx::in_plane(const double *m, const double p[3], double out[2])
 }
 
 namespace {
-
-const double DEG = 45.0 / std::atan(1.0);
 
 // An object as a dimension measures it, laid out as the object's values
 // (a point x y z; a line its two ends; an arc its start and end angle,
@@ -345,7 +344,7 @@ int measure_angle(Ctx &c, DimData &d, const UF_DRF_object_t *o1, const UF_DRF_ob
         e[i][0] = q[0] - v[0], e[i][1] = q[1] - v[1];
     }
     double minor = std::atan2(std::fabs(e[0][0] * e[1][1] - e[0][1] * e[1][0]), e[0][0] * e[1][0] + e[0][1] * e[1][1]);
-    d.value = (d.kind == UF_dim_angular_minor_subtype ? minor : TWO_PI - minor) * DEG;
+    d.value = (d.kind == UF_dim_angular_minor_subtype ? minor : QX_TWO_PI - minor) * QX_DEGREES_PER_RADIAN;
     return 0;
 }
 

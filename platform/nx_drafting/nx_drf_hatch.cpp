@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace {
 const size_t HATCH_MEMBERS_MAX = 1000000;
 const long long HATCH_LINES_MAX = 1000000;
 const int LINE_KIND = 1, ARC_KIND = 2;
-const double PI = 3.141592653589793;
 
 // A crossing of a hatch line with the boundary, along the line.
 struct Hit {
@@ -47,7 +47,7 @@ bool closed_chain(const int *kinds, const double *v, size_t n, double tol)
     double a[2], b[2];
     if (n == 1) {
         member_ends(kinds, v, a, b);
-        return kinds[0] == ARC_KIND && (v[4] - v[3] >= TWO_PI - ANGLE_SLACK || near(a, b, tol));
+        return kinds[0] == ARC_KIND && (v[4] - v[3] >= QX_TWO_PI - ANGLE_SLACK || near(a, b, tol));
     }
     for (int way = 0; way < 2; way++) {
         double first[2], at[2];
@@ -90,11 +90,11 @@ void cross_segment(double s1, double t1, double s2, double t2, double c, double 
 // only falls.
 void cross_arc(double cs, double ct, double r, double p, double q, double c, double lift, std::vector<Hit> &hits)
 {
-    // The turning angles of t are HALF_PI + k pi.
-    double k0 = std::ceil((p - HALF_PI) / PI);
+    // The turning angles of t are pi/2 + k pi.
+    double k0 = std::ceil((p - QX_HALF_PI) / QX_PI);
     double from = p;
     for (double k = k0;; k++) {
-        double turn = HALF_PI + k * PI;
+        double turn = QX_HALF_PI + k * QX_PI;
         double to = turn < q ? turn : q;
         if (to > from) {
             double tf = ct + r * std::sin(from), tt = ct + r * std::sin(to);
@@ -187,8 +187,8 @@ int member_in_plane(Part *part, tag_t tag, const double o[3], const double m[9],
 int nx::hatch_lines(const Note &n, const DraftPrefs &prefs, std::vector<double> &lines)
 {
     lines.clear();
-    double angle = prefs.reals[11] * PI / 180;  // MPR[12], degrees
-    double dist = prefs.reals[12];              // MPR[13]
+    double angle = prefs.reals[11] * QX_PI / 180;  // MPR[12], degrees
+    double dist = prefs.reals[12];                 // MPR[13]
     if (!(dist > 0) || !std::isfinite(angle))
         return NX_ERR_BAD_ARGUMENT;
     double u[2] = {std::cos(angle), std::sin(angle)}, w[2] = {-u[1], u[0]};

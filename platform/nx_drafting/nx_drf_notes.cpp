@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -209,9 +210,9 @@ extern "C" int uf5505(const int *codes, int zero1, int one, double angle, const 
     if (lines.empty())
         return NX_ERR_BAD_ARGUMENT;
     DraftPrefs own = part_prefs(p);
-    own.reals[3] = angle * 45.0 / std::atan(1.0);  // MPR[4] text angle, degrees
-    own.reals[44] = height;                        // MPR[45] drafting aid text size
-    own.reals[45] = width / height;                // MPR[46] its aspect ratio
+    own.reals[3] = angle * 45.0 / (QX_PI / 4);  // MPR[4] text angle, degrees
+    own.reals[44] = height;                     // MPR[45] drafting aid text size
+    own.reals[45] = width / height;             // MPR[46] its aspect ratio
     int status = make_note(p, origin, std::move(lines), std::move(kept), &own, note);
     if (status == 0)
         note_of(find_object(*note))->kanji_spacing = spacing;

@@ -2,6 +2,7 @@
 // the caller's pen callbacks the way a plotter would draw it.
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +13,6 @@ using namespace nx;
 
 namespace {
 
-const double PI = 3.14159265358979323846;
 const double GAP_OF_SIZE = 0.2;    // the gap between characters, in sizes
 const double PITCH_OF_SIZE = 1.5;  // the line pitch, in sizes
 
@@ -75,11 +75,11 @@ double draw_glyph(Pen &pen, char c, double x, double y)
     if (c == ' ')
         return advance;
     if (c == 0 || c == 'O' || c == 'o' || c == '0' || c == '@') {
-        arc(pen, x + w / 2, y + h / 2, w / 2, 0, 2 * PI);
+        arc(pen, x + w / 2, y + h / 2, w / 2, 0, 2 * QX_PI);
     } else if (c == '(') {
-        arc(pen, x + w, y + h / 2, w, PI / 2, 3 * PI / 2);
+        arc(pen, x + w, y + h / 2, w, QX_PI / 2, 3 * QX_PI / 2);
     } else if (c == ')') {
-        arc(pen, x, y + h / 2, w, -PI / 2, PI / 2);
+        arc(pen, x, y + h / 2, w, -QX_PI / 2, QX_PI / 2);
     } else {
         move_to(pen, x, y);
         draw_to(pen, x + w, y + h);

@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,7 +71,7 @@ void add_symbol_outline(int type, double size, const double c[2], std::vector<An
 {
     double h = size / 2;
     if (type == 1 || type == 2)
-        arcs.push_back(arc_run(UF_DRF_FORM_ADDED, c[0], c[1], h, {0.0, TWO_PI}));
+        arcs.push_back(arc_run(UF_DRF_FORM_ADDED, c[0], c[1], h, {0.0, QX_TWO_PI}));
     if (type == 3 || type == 4)
         lines.push_back(line_run(UF_DRF_FORM_ADDED,
                                  {c[0] - h, c[1] - h, c[0] + h, c[1] - h, c[0] + h, c[1] - h, c[0] + h, c[1] + h,

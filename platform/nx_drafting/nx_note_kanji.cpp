@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ extern "C" int uf5506(tag_t note, int codes[UF_DRF_KANJI_CODES_MAX], int *densit
     *density = 0;
     *size_factor = 1;
     *unused = 0;
-    *angle = prefs.reals[3] * std::atan(1.0) / 45.0;
+    *angle = prefs.reals[3] * (QX_PI / 4) / 45.0;
     for (int i = 0; i < 3; i++)
         origin[i] = o->d[i];
     *height = prefs.reals[44];

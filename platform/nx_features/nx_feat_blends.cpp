@@ -12,6 +12,7 @@
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@
 using namespace nx;
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 // The kernel entities of a list of edge or face objects (`subtype`), all of
 // one live solid body object: 0, NX_ERR_BAD_ARGUMENT (an empty list, one
@@ -204,7 +203,7 @@ LocalOperation nx::chamfer_operation(const Part *p, int subtype)
             if (!(degrees > 0 && degrees < 90))
                 return (int)KI_bad_parameter;
             c.kind = KF_chamfer_distance_angle;
-            c.second = degrees * PI / 180;
+            c.second = degrees * QX_PI / 180;
         }
         if (!(c.first > 0) || (subtype == UF_CHAMFER_DOUBLE_OFFSET && !(c.second > 0)))
             return (int)KI_bad_parameter;

@@ -7,6 +7,7 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,12 +15,6 @@
 #include <cstring>
 
 using namespace nx;
-
-namespace {
-
-const double PI = 3.14159265358979323846;
-
-}  // namespace
 
 char *nx::parameter_text(Part *p, uint32_t slot, int edit)
 {
@@ -227,7 +222,7 @@ extern "C" int UF_MODL_ask_cone_parms(tag_t feature_obj_id, int edit, char **bas
     if (status != 0)
         return status;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.16g", std::atan2((v[0] - v[1]) / 2, v[2]) * 180 / PI);
+    std::snprintf(buf, sizeof buf, "%.16g", std::atan2((v[0] - v[1]) / 2, v[2]) * 180 / QX_PI);
     *half_angle = dup_text(buf);
     return *half_angle != nullptr ? 0 : NX_ERR_NO_MEMORY;
 }

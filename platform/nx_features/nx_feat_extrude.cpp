@@ -22,6 +22,7 @@
 
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_geometry.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,7 +39,6 @@ struct UF_CURVE_struct_s {
 
 namespace {
 
-const double PI = 3.14159265358979323846;
 const char TYPE_EXTRUDE[] = "EXTRUDE";
 // A limit object is a trimming face to the feature readers.
 const char ROLE_LIMIT[] = " Face  from TRIM";
@@ -233,7 +233,7 @@ int extrude_bodies(Part *p, const nx_test_extrude_t *x, const std::vector<Object
         kg = {(int)grown.pieces.size(), grown.pieces.data(), 0};
         use = &kg;
     }
-    double taper = x->taper_type != UF_MODL_MSWP_TAPER_NONE ? v[4] * PI / 180 : 0;
+    double taper = x->taper_type != UF_MODL_MSWP_TAPER_NONE ? v[4] * QX_PI / 180 : 0;
     int n = 0, *bodies = nullptr, status = 0;
     bool until[2] = {x->limit_types[0] == UF_MODL_MSWP_LIMIT_UNTIL_SELECTED,
                      x->limit_types[1] == UF_MODL_MSWP_LIMIT_UNTIL_SELECTED};

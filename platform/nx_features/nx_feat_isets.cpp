@@ -8,6 +8,7 @@
 #include "platform/nx_ugopen/uf_modl_iset.h"
 
 #include "platform/kernel_ki/ki_session.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +20,6 @@ using namespace nx;
 
 namespace {
 
-const double PI = 3.14159265358979323846;
 const char ROLE_MASTER[] = "Master Feature";  // the stand-in's own words
 const char ROLE_ISET[] = "Instance Set";
 
@@ -280,7 +280,7 @@ extern "C" int UF_MODL_create_circular_iset(int method, double origin[3], double
         if (status != 0)
             return status;
         for (int i = 0; i < n; i++)
-            places->push_back(turn(at, d, i * v[1] * PI / 180));
+            places->push_back(turn(at, d, i * v[1] * QX_PI / 180));
         std::memcpy(loc, at, sizeof at);
         std::memcpy(x, d, sizeof d);
         square_to(d, y);

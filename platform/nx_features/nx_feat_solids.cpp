@@ -11,6 +11,7 @@
 
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_geometry.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,8 +21,6 @@
 using namespace nx;
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 void drop_kernel_bodies(const std::vector<int> &bodies)
 {
@@ -339,8 +338,8 @@ namespace {
 template <class Sweep>
 int sweep_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
                   const std::vector<const char *> &texts, char *offsets[2], logical solid_creation, int sign,
-                  const char *label, const Placement *place, const std::vector<Parent> &more_parents,
-                  tag_t **features, int *number_of_features, Sweep sweep)
+                  const char *label, const Placement *place, const std::vector<Parent> &more_parents, tag_t **features,
+                  int *number_of_features, Sweep sweep)
 {
     if (features == nullptr || number_of_features == nullptr || !valid_sign(sign))
         return NX_ERR_BAD_ARGUMENT;
@@ -414,7 +413,7 @@ extern "C" int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MOD
             }
             if (!(v[1] > v[0]))
                 return (int)NX_ERR_BAD_GEOMETRY;
-            return kernel_status(KF_extrude(&kp, place.xdir, v[0] * k, v[1] * k, v[2] * PI / 180, n, bodies));
+            return kernel_status(KF_extrude(&kp, place.xdir, v[0] * k, v[1] * k, v[2] * QX_PI / 180, n, bodies));
         });
 }
 
@@ -453,7 +452,7 @@ int revolution_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_
         [&](const KF_profile_t &kp, const std::vector<double> &v, int *n, int **bodies) {
             if (!(v[1] > v[0]) || v[1] - v[0] > 360 + 1e-9)
                 return (int)NX_ERR_BAD_GEOMETRY;
-            return kernel_status(KF_revolve(&kp, at, place.xdir, v[0] * PI / 180, v[1] * PI / 180, n, bodies));
+            return kernel_status(KF_revolve(&kp, at, place.xdir, v[0] * QX_PI / 180, v[1] * QX_PI / 180, n, bodies));
         });
 }
 

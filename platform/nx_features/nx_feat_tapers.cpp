@@ -13,6 +13,7 @@
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_geometry.h"
 #include "platform/kernel_ki/ki_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,6 @@
 using namespace nx;
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 int face_feature(Part *p, const char *type, const char *text, uf_list_p_t faces, const LocalOperation &operation,
                  Object **feature)
@@ -82,7 +81,7 @@ extern "C" int UF_MODL_create_face_taper(double origin[3], double direction[3], 
         double degrees = v[0] / k;
         if (!(degrees != 0 && std::fabs(degrees) < 90))
             return (int)KI_bad_parameter;
-        return KF_taper_faces(body, (int)list.size(), list.data(), point, pull, degrees * PI / 180);
+        return KF_taper_faces(body, (int)list.size(), list.data(), point, pull, degrees * QX_PI / 180);
     };
     Object *f = nullptr;
     int status = face_feature(p, UF_FEAT_TYPE_TAPER, angle, faces, taper, &f);
@@ -143,8 +142,8 @@ extern "C" int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option
     Part *p = o != nullptr ? o->part : find_part(object_in_part);
     if (p == nullptr)
         return NX_ERR_BAD_TAG;
-    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
-                                    direction[2] * direction[2]);
+    const double length =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     if (!(length > 0) || !std::isfinite(length))
         return NX_ERR_BAD_GEOMETRY;
     Shape dir;
@@ -201,7 +200,7 @@ extern "C" int UF_MODL_create_taper_from_edges(tag_t direction_tag, char *angle_
         if (faces.empty())
             return (int)KI_bad_parameter;
         tapered = faces;
-        return KF_taper_faces(body, (int)faces.size(), faces.data(), point, pull, degrees * PI / 180);
+        return KF_taper_faces(body, (int)faces.size(), faces.data(), point, pull, degrees * QX_PI / 180);
     };
     Object *f = nullptr;
     if (status == 0)

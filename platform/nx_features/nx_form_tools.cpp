@@ -14,6 +14,7 @@
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_geometry.h"
 #include "platform/kernel_ki/ki_session.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,8 +22,6 @@
 using namespace nx;
 
 namespace {
-
-const double PI = 3.14159265358979323846;
 
 struct Vec {
     double v[3];
@@ -267,7 +266,7 @@ bool positive(const std::vector<double> &v, std::initializer_list<size_t> at)
 void tip(Pieces &t, const FormPlace &p, double r, double depth, double degrees)
 {
     if (degrees > 0)
-        t.cone(along(p.at, p.axis, depth), p.axis, r, 0, r / std::tan(degrees * PI / 360));
+        t.cone(along(p.at, p.axis, depth), p.axis, r, 0, r / std::tan(degrees * QX_PI / 360));
 }
 
 // A block of length, width and depth with its edges along the axis rounded
@@ -305,7 +304,7 @@ int hole_tools(const std::string &type, const std::vector<double> &v, const Form
     } else {  // CSUNK_HOLE: diameter, depth, cs diameter, cs angle, tip
         if (!positive(v, {0, 1, 2, 3}) || !(v[2] > v[0] && v[3] < 180) || !(v[4] >= 0 && v[4] < 180))
             return NX_ERR_BAD_GEOMETRY;
-        double sink = (v[2] - v[0]) / 2 / std::tan(v[3] * PI / 360);
+        double sink = (v[2] - v[0]) / 2 / std::tan(v[3] * QX_PI / 360);
         if (!(sink <= depth))
             return NX_ERR_BAD_GEOMETRY;
         t.cone({{p.at[0], p.at[1], p.at[2]}}, p.axis, v[2] / 2, r, sink);
@@ -340,7 +339,7 @@ int slot_tools(const std::string &type, const std::vector<double> &v, const Form
     } else {  // DOVE_TAIL_SLOT: width, depth, angle, distance
         if (!positive(v, {0, 1, 2, 3}) || !(v[2] < 90))
             return NX_ERR_BAD_GEOMETRY;
-        double a = v[2] * PI / 180, spread = v[1] / std::tan(a);
+        double a = v[2] * QX_PI / 180, spread = v[1] / std::tan(a);
         t.block(top, p, v[3], v[0] + 2 * spread, v[1]);
         // Each side cut off by the plane through the top edge at the angle.
         for (int s = -1; s <= 1 && t.status == 0; s += 2) {
@@ -465,7 +464,7 @@ int nx::form_tool(const std::string &type, const std::vector<double> &values, do
         status = hole_tools(type, v, place, t);
     } else if (type == UF_FEAT_TYPE_BOSS) {  // diameter, height, taper
         scale({0, 1});
-        double r = v[0] / 2, top = r - v[1] * std::tan(v[2] * PI / 180);
+        double r = v[0] / 2, top = r - v[1] * std::tan(v[2] * QX_PI / 180);
         if (!positive(v, {0, 1}) || !(v[2] >= 0 && v[2] < 90) || !(top > 0))
             return NX_ERR_BAD_GEOMETRY;
         t.cone({{place.at[0], place.at[1], place.at[2]}}, place.axis, r, top, v[1]);
@@ -482,14 +481,14 @@ int nx::form_tool(const std::string &type, const std::vector<double> &values, do
             return NX_ERR_BAD_GEOMETRY;
         // A floor to round is one face: the extruded section, not the union.
         if (taper != 0 || (!pad && v[4] > 0))
-            t.tapered_block(place, v[0], v[1], v[2], v[3], taper * PI / 180);
+            t.tapered_block(place, v[0], v[1], v[2], v[3], taper * QX_PI / 180);
         else
             rounded_block(t, place, v[0], v[1], v[2], v[3]);
         floor_radius = pad ? 0 : v[4];
         floor_depth = v[2];
     } else if (type == UF_FEAT_TYPE_CYL_POCKET) {  // diameter, depth, floor radius, taper
         scale({0, 1, 2});
-        double r = v[0] / 2, floor = r - v[1] * std::tan(v[3] * PI / 180);
+        double r = v[0] / 2, floor = r - v[1] * std::tan(v[3] * QX_PI / 180);
         if (!positive(v, {0, 1}) || !(v[2] >= 0 && v[2] < v[1] && v[2] <= floor) || !(v[3] >= 0 && v[3] < 90) ||
             !(floor > 0))
             return NX_ERR_BAD_GEOMETRY;

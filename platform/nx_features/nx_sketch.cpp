@@ -8,6 +8,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/os/vec3.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -178,7 +179,7 @@ bool measure(const plane &p, int code, const std::vector<Object *> &objs, const 
         if (!normalise(u) || !normalise(v))
             return false;
         double c = std::fmax(-1.0, std::fmin(1.0, dot(u, v)));
-        *value = std::acos(c) * 180.0 / 3.14159265358979323846;
+        *value = std::acos(c) * 180.0 / QX_PI;
         return true;
     }
     case 36:

@@ -6,6 +6,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 
@@ -73,11 +74,11 @@ int check_conic(const Shape *o)
         return NX_ERR_BAD_GEOMETRY;
     switch (o->kind) {
     case UF_conic_ellipse_subtype:
-        return k1 > 0 && k2 > 0 && end - start <= TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
+        return k1 > 0 && k2 > 0 && end - start <= QX_TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_conic_parabola_subtype:
         return k1 > 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_conic_hyperbola_subtype:
-        return k1 > 0 && k2 > 0 && start > -HALF_PI && end < HALF_PI ? 0 : NX_ERR_BAD_GEOMETRY;
+        return k1 > 0 && k2 > 0 && start > -QX_HALF_PI && end < QX_HALF_PI ? 0 : NX_ERR_BAD_GEOMETRY;
     default:
         return NX_ERR_BAD_GEOMETRY;
     }
@@ -134,7 +135,7 @@ int check_object_data(const Shape *o)
     case UF_circle_type:
         if (o->subtype != 0 || nd != 6 || !(d[5] > 0))
             return NX_ERR_BAD_GEOMETRY;
-        return d[0] < d[1] && d[1] - d[0] <= TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
+        return d[0] < d[1] && d[1] - d[0] <= QX_TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_conic_type:
         return nd == 8 ? check_conic(o) : NX_ERR_BAD_GEOMETRY;
     case UF_spline_type:

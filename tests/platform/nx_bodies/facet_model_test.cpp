@@ -1,7 +1,7 @@
 // Facet models: facets added with and without normals, asked back exactly,
 // adjacency rebuilt from shared edges, saved and opened again; refused input
 // and damaged facet records.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_facet.h"

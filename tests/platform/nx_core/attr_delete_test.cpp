@@ -2,7 +2,7 @@
 // kind leaves its owner (all the elements of an array), other titles, kinds
 // and owners keep theirs, a locked value stops the delete, and what is left
 // is what a saved and opened part holds.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_attr_delete.h"

@@ -2,7 +2,7 @@
 // stand-in: members kept in order and without duplicates, deleted members
 // passed over, lists saved and opened again; attribute kinds, arrays,
 // reserved and existing titles, locks; damaged member lists.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_features/nx_open_composite.h"
 #include "platform/nx_ugopen/uf_attr.h"

@@ -1,6 +1,6 @@
 // Objects in a part: enumeration order, refused tags and values, geometry
 // rules, layers and creation defaults, attributes, trimming, views.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_csys.h"

@@ -1,7 +1,7 @@
 // Parts saved and opened again: every object kind asked back exactly, in
 // millimetre and inch parts; refused files; a failed save.
-#include "nx_fixture.h"
-#include "nx_describe.h"
+#include "tests/platform/nx_fixture.h"
+#include "tests/platform/nx_describe.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -368,10 +368,32 @@ TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
     std::string file = path("numbers.prt");
     tag_t part;
     ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
-    std::vector<double> values = {0.0, -0.0, 0.5, -0.125, 3.375, 10.0, -7.0, 1000.0, 0.1, 0.3,
-                                  1.0 / 3, 2.0 / 3, 1e-5, 1e-300, 123456789.25, 1e12, 1e15, 1e16,
-                                  1e300, 1099511627775.875, 1099511627776.0, 1099511627776.5,
-                                  -1099511627775.125, 0.0625, 0.1 * 3, 6.283185307179586};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.125,
+                                  3.375,
+                                  10.0,
+                                  -7.0,
+                                  1000.0,
+                                  0.1,
+                                  0.3,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  1e-5,
+                                  1e-300,
+                                  123456789.25,
+                                  1e12,
+                                  1e15,
+                                  1e16,
+                                  1e300,
+                                  1099511627775.875,
+                                  1099511627776.0,
+                                  1099511627776.5,
+                                  -1099511627775.125,
+                                  0.0625,
+                                  0.1 * 3,
+                                  6.283185307179586};
     // A sweep of eighths and of whole numbers, and others of every exponent.
     for (int i = -300; i < 300; i++) {
         values.push_back(i * 0.125 + 0.001 * (i % 3 == 0));

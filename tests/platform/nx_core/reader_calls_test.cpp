@@ -3,8 +3,8 @@
 // back exactly, the per-kind walk, datum axes and their features, layer
 // categories, views with their own layers, expressions, attributes, the
 // session's answers and the object interface of the display set-up.
-#include "nx_fixture.h"
-#include "nx_describe.h"
+#include "tests/platform/nx_fixture.h"
+#include "tests/platform/nx_describe.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/uf_assem.h"

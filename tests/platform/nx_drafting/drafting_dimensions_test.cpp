@@ -3,7 +3,7 @@
 // force, the annotation runs drawn from the measured points, appended
 // texts, refusals and injected failures. Lengths are millimetres of the
 // part unless a test says inches; angles are degrees.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_csys.h"

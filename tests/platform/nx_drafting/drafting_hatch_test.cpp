@@ -3,7 +3,7 @@
 // the runs of labels, ID symbols and assorted parts, their part file round
 // trip and listing, attribute look-up and the failure statuses. Lengths are
 // millimetres of the part (and of its drawing) unless a test says inches.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_csys.h"

@@ -1,6 +1,6 @@
 // Notes, font tables, text mode and drafting preferences of the NX stand-in:
 // made, saved, reopened, listed and asked back.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_draw.h"

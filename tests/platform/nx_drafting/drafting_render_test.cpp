@@ -1,6 +1,6 @@
 // The stand-in's stroke font: what UF_DRF_render_text reports to the pen
 // callbacks for a note's lines.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_part.h"

@@ -3,7 +3,7 @@
 // group and pattern into a part made from the seed (listed by
 // tools/nxpart_list as a user would), objects that cannot be transferred
 // left behind and named by their type, and refusals that write nothing.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_drafting/nx_seed.h"
 #include "platform/nx_ugopen/uf_draw.h"

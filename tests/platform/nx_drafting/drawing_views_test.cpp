@@ -2,7 +2,7 @@
 // settings, member views placed on drawings, objects made dependent in,
 // erased from or restyled in one view, and transformation matrices; all
 // through the part file and tools/nxpart_list.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_drafting/nx_open_drafting.h"
 
@@ -325,7 +325,8 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
         for (int k = 0; k < 6; k++)
             d.poles.insert(d.poles.end(), {double(i + k), double(k * k % 5), 0.25 * k, 1.0});
         splines.push_back(d);
-        circles.push_back({flat, {double(i), 20, 0}, 2.0 + i % 5, 0.1 * (i % 7), 0.1 * (i % 7) + 0.5 * PI * (1 + i % 4)});
+        circles.push_back(
+            {flat, {double(i), 20, 0}, 2.0 + i % 5, 0.1 * (i % 7), 0.1 * (i % 7) + 0.5 * PI * (1 + i % 4)});
     }
     // Ends inside the row's box, the middles a micrometre past it: the
     // spline past the tops of the circles (y 20 + 6), the arc past the
@@ -350,8 +351,8 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
             any = true;
         };
         for (const circle_def &c : circles) {
-            const gp_Ax2 axes(gp_Pnt(c.centre[0], c.centre[1], c.centre[2]),
-                              gp_Dir(c.rows[6], c.rows[7], c.rows[8]), gp_Dir(c.rows[0], c.rows[1], c.rows[2]));
+            const gp_Ax2 axes(gp_Pnt(c.centre[0], c.centre[1], c.centre[2]), gp_Dir(c.rows[6], c.rows[7], c.rows[8]),
+                              gp_Dir(c.rows[0], c.rows[1], c.rows[2]));
             const gp_Circ circle(axes, c.radius);
             for (int k = 0; k <= kSamples; k++) {
                 const double a = c.a0 + (double)k / kSamples * (c.a1 - c.a0);
@@ -403,8 +404,8 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
                 const int n = int(d.poles.size() / 4);
                 tag_t t = NULL_TAG;
                 int kf = 0, pf = 0;
-                EXPECT_EQ(0, UF_MODL_create_spline(n, int(d.knots.size()) - n, d.knots.data(), d.poles.data(), &t,
-                                                   &kf, &pf));
+                EXPECT_EQ(
+                    0, UF_MODL_create_spline(n, int(d.knots.size()) - n, d.knots.data(), d.poles.data(), &t, &kf, &pf));
             });
         for (const circle_def &c : circles)
             makers.push_back([&c] { make_arc(c.rows, c.centre, c.radius, c.a0, c.a1); });

@@ -1,6 +1,6 @@
 // Drawings of the NX stand-in: made with their sheet views, opened, saved,
 // reopened, listed and asked back; the refusals of every drawing call.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -3,7 +3,7 @@
 // member views that go out of date when a model object they show moves,
 // and drawing updates that bring them back; all through the part file and
 // tools/nxpart_list.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
@@ -266,8 +266,8 @@ TEST_F(LayoutsUpdateTest, ObjectsLeavingOrEnteringTheModelPutTheViewsShowingThem
     struct step {
         const char *what;
         tag_t line;
-        bool to_model;        // uc6401 with no view name, else uc6402 into Front
-        const char *stale;    // TOP_D, Front, Right member views
+        bool to_model;      // uc6401 with no view name, else uc6402 into Front
+        const char *stale;  // TOP_D, Front, Right member views
     } steps[] = {
         {"layer 1 into Front: it leaves TOP_D and Right", on1, false, "101"},
         {"layer 1 back to the model: it enters TOP_D and Right again", on1, true, "101"},

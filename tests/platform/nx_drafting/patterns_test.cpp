@@ -3,7 +3,7 @@
 // example master part with drawings, views, notes, a group and a pattern,
 // listed by tools/nxpart_list, whose drawing goes out of date when its
 // model moves.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_curve.h"

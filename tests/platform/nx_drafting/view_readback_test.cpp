@@ -3,7 +3,7 @@
 // objects; components hidden per view, their parents and explosions; member
 // views' angle, reference point and borders; the objects of a view by
 // kind; Kanji notes' codes. Every answer is read after save and reopen.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_drafting/nx_open_views.h"

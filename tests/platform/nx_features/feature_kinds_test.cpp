@@ -2,7 +2,7 @@
 // object interface and datum axes made through the UF calls share one
 // numbering and one model order, keep their types and numbers across save
 // and open, and only a datum feature goes with the objects it made.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 #include "platform/nx_features/nx_open_composite.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"

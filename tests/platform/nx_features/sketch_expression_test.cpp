@@ -1,7 +1,7 @@
 // Expressions and sketches of the NX stand-in: names, references, uses and
 // renames of expressions; sketches taking only the geometry of their plane,
 // dimensions measured into expressions; all saved and opened again.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_exp.h"

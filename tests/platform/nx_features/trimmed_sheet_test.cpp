@@ -2,7 +2,7 @@
 // status and makes nothing; a curve off the sheet still trims, with 13; a
 // trimmed sheet keeps copies of its loop curves, so that the curves may go,
 // and comes back from its part file loop by loop.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"

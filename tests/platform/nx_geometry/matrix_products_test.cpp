@@ -1,6 +1,6 @@
 // The 3x3 matrix products of the NX stand-in against the closed forms of a
 // rotation: its transpose is its inverse and it turns vectors as it should.
-#include "nx_fixture.h"
+#include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_mtx.h"
 
