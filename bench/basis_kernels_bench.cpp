@@ -58,8 +58,8 @@ int points_ours(const bench_spline &s, double *out)
     int span = -1;
     for (size_t i = 0; i < s.params.size(); i++) {
         find_span_and_basis_derivs(n, s.degree, s.stored.data(), s.params[i], 2, T, &span);
-        if (eval_rational_derivatives(s.poles.data(), s.weights.data(), s.degree, 1, 3, 2, T, span,
-                                      nullptr, out + 9 * i) != 0)
+        if (eval_rational_derivatives(s.poles.data(), s.weights.data(), s.degree, 1, 3, 2, T, span, nullptr,
+                                      out + 9 * i) != 0)
             return -1;
     }
     return 0;

@@ -24,9 +24,7 @@ void make_placed_details(gco_block *s, int k)
         int32_t m[3];
         m[0] = bench_append(s, POINT, create_point(100, double(d), 0.0, 0.0), 'g');
         m[1] = bench_append(s, POINT, create_point(100, double(d), 1.0, 0.0), 'g');
-        m[2] = bench_append(s, STRING,
-                            create_string(302, double(d), 0.0, 0.0, double(d), 1.0, 0.0, 304),
-                            'g');
+        m[2] = bench_append(s, STRING, create_string(302, double(d), 0.0, 0.0, double(d), 1.0, 0.0, 304), 'g');
         int detail_id = bench_append(s, DETAIL, create_detail(2700, 3, m), 'g');
         for (int i = 0; i < k; i++) {
             const double place[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, double(i), 0, 0};

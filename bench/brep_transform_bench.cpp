@@ -33,8 +33,7 @@ int make_grid_solid(gco_block *s, int k)
     for (int j = 0; j <= k; j++)
         for (int i = 0; i <= k; i++) {
             const double p[3] = {double(i), double(j), 0.0};
-            corner[(size_t)j * (k + 1) + i] =
-                bench_append(s, VERTEX, create_vertex(2300, p, 0, 0, nullptr));
+            corner[(size_t)j * (k + 1) + i] = bench_append(s, VERTEX, create_vertex(2300, p, 0, 0, nullptr));
         }
     auto edge_between = [&](int a, int b) {
         const double *pa = static_cast<vertex *>(s->gco_data[a].entity)->org;
@@ -58,8 +57,7 @@ int make_grid_solid(gco_block *s, int k)
     for (int j = 0; j < k; j++)
         for (int i = 0; i < k; i++) {
             const double org[3] = {double(i), double(j), 0.0};
-            int plane_id =
-                bench_append(s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v));
+            int plane_id = bench_append(s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v));
             face *f = create_face(2100, 0, plane_id, 1, 4, 1);
             f->nedges[0] = 4;
             const int e[4] = {horizontal[(size_t)j * k + i], vertical[(size_t)(i + 1) * k + j],
@@ -85,8 +83,7 @@ void BM_TransformBrepSolidEntities(benchmark::State &state)
     int solid = make_grid_solid(&store, k);
     // A turn and its inverse in turn keep the coordinates where they were.
     const double c = std::cos(0.3), s = std::sin(0.3);
-    const double turn[2][12] = {{c, s, 0, -s, c, 0, 0, 0, 1, 1, 2, 3},
-                                {c, -s, 0, s, c, 0, 0, 0, 1, 0, 0, 0}};
+    const double turn[2][12] = {{c, s, 0, -s, c, 0, 0, 0, 1, 1, 2, 3}, {c, -s, 0, s, c, 0, 0, 0, 1, 0, 0, 0}};
     int which = 0;
     for (auto _ : state) {
         double R[12], scale, det;

@@ -83,4 +83,3 @@ void BM_DispatchLines(benchmark::State &state)
 BENCHMARK(BM_DispatchLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -40,7 +40,8 @@ std::string temp_model_path(void)
 }
 
 // Creates a model, runs the writes, closes it; false when a step failed.
-template <typename Writes> bool write_model(const std::string &path, Writes writes)
+template <typename Writes>
+bool write_model(const std::string &path, Writes writes)
 {
     cat_write_state *ws = create_cat_write_state();
     int ier = 0, ok = 0, code = 0, model = 1, count = 1, updated = 0;
@@ -57,7 +58,8 @@ template <typename Writes> bool write_model(const std::string &path, Writes writ
 }
 
 // Runs the writes in a model per iteration, the progress file to /dev/null.
-template <typename Writes> void run_model_bench(benchmark::State &state, Writes writes)
+template <typename Writes>
+void run_model_bench(benchmark::State &state, Writes writes)
 {
     std::string path = temp_model_path();
     FILE *null_log = fopen("/dev/null", "w");

@@ -40,8 +40,8 @@ void BM_DetectRoundedBoxes(benchmark::State &state)
         free_brep_constraint_rows(&rows);
     }
     state.counters["faces"] = fx.nfaces;
-    state.counters["us_per_face"] =
-        benchmark::Counter(double(fx.nfaces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_face"] = benchmark::Counter(
+        double(fx.nfaces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     free_brep_fixer_rows(&fx);
     free_gco_block(&store);
 }
@@ -76,8 +76,8 @@ void BM_OrderChain(benchmark::State &state)
             }
         }
         state.ResumeTiming();
-        result = order_constraint_group(store.gco_data, faces.data(), n, nullptr, nullptr, rows, group.data(), n,
-                                        0.001, order.data());
+        result = order_constraint_group(store.gco_data, faces.data(), n, nullptr, nullptr, rows, group.data(), n, 0.001,
+                                        order.data());
         benchmark::DoNotOptimize(order.data());
         state.PauseTiming();
         free_constraint_table(rows, n);

@@ -83,8 +83,8 @@ void make_drawing_store(gco_block *store, int curves, cat_draft_view_item items[
     for (int v = 0; v < k_views; v++)
         ids[v] = v + 1;
     add_entry(store, DRAWING,
-              create_drawing(1000, "SHEET1", 1, 1.0, 0.0, 0.0, 1189.0, 841.0, 1.0, k_views, ids, 0, nullptr, 0,
-                             nullptr, 0, 0));
+              create_drawing(1000, "SHEET1", 1, 1.0, 0.0, 0.0, 1189.0, 841.0, 1.0, k_views, ids, 0, nullptr, 0, nullptr,
+                             0, 0));
     items[0] = {0, 1, 1, 10};
     const double turns[3][9] = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, -1, 0}, {0, 1, 0, 0, 0, 1, 1, 0, 0}};
     for (int v = 0; v < k_views; v++) {
@@ -96,8 +96,7 @@ void make_drawing_store(gco_block *store, int curves, cat_draft_view_item items[
     }
     // The last view erases every tenth curve.
     const int nbits = curves + k_views + 1;
-    attributes *mask = create_attributes(1900, 1, ATTR_VIEW_VIS_BITMASK, 'k', "VIEW ENT VIS BITMASK", 'i', 2,
-                                         nbits, 0);
+    attributes *mask = create_attributes(1900, 1, ATTR_VIEW_VIS_BITMASK, 'k', "VIEW ENT VIS BITMASK", 'i', 2, nbits, 0);
     unsigned char *bits = static_cast<unsigned char *>(malloc(size_t(nbits + 7) / 8));
     memset(bits, 0xFF, size_t(nbits + 7) / 8);
     for (int i = k_views + 1; i < nbits; i += 10)

@@ -31,8 +31,8 @@ pcurve *bench_pcurve_of(const bench_planar_curve &c)
         pts.push_back(1.0);
     }
     const double origin[3] = {0, 0, 0}, range[2] = {0.0, 1.0};
-    return create_pcurve(702, bench_planar_curve::kDegree, bench_planar_curve::kPoles, pts.data(),
-                         c.stored.data(), origin, 0, range, 0, 0, 0, 0, 0);
+    return create_pcurve(702, bench_planar_curve::kDegree, bench_planar_curve::kPoles, pts.data(), c.stored.data(),
+                         origin, 0, range, 0, 0, 0, 0, 0);
 }
 
 struct intersection_data {
@@ -63,10 +63,8 @@ int intersect_pair(intersection_data &d, int i, int lines, int cold)
         free_pcurve_cache(&d.profiles[i]->cache);
     int count = 0;
     double *p1 = nullptr, *p2 = nullptr;
-    const int status =
-        lines ? intersect_curves(d.profiles[i], PCURVE, d.lines[i], STRING, 1e-7, &count, &p1, &p2)
-              : intersect_curves(d.profiles[i], PCURVE, d.slanted[i], PCURVE, 1e-7, &count, &p1,
-                                 &p2);
+    const int status = lines ? intersect_curves(d.profiles[i], PCURVE, d.lines[i], STRING, 1e-7, &count, &p1, &p2)
+                             : intersect_curves(d.profiles[i], PCURVE, d.slanted[i], PCURVE, 1e-7, &count, &p1, &p2);
     std::free(p1);
     std::free(p2);
     return status == 0 ? count : -1;

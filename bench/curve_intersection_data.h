@@ -14,7 +14,8 @@ struct bench_planar_curve {
     std::vector<double> stored;  // kPoles + kDegree - 1 stored knots, clamped on [0, 1]
 
     // y = f(x) at the poles, x from 0 to 10.
-    template <class F> explicit bench_planar_curve(F f)
+    template <class F>
+    explicit bench_planar_curve(F f)
     {
         for (int i = 0; i < kPoles; i++) {
             const double x = 10.0 * i / (kPoles - 1);
@@ -39,8 +40,7 @@ inline bench_planar_curve bench_profile(int i)
 }
 inline bench_planar_curve bench_slanted(int i)
 {
-    return bench_planar_curve(
-        [i](double x) { return 0.3 * (x - 5.0) + 0.5 * std::cos(0.6 * x + 0.3 * i); });
+    return bench_planar_curve([i](double x) { return 0.3 * (x - 5.0) + 0.5 * std::cos(0.6 * x + 0.3 * i); });
 }
 inline void bench_line(int i, double ends[6])
 {

@@ -18,11 +18,9 @@ occt_curve_set *make_occt_curve_set(int npairs)
     occt_curve_set *s = new occt_curve_set;
     for (int i = 0; i < npairs; i++) {
         const bench_planar_curve a = bench_profile(i), b = bench_slanted(i);
-        s->profiles.push_back(occt_curve_of(a.poles.data(), nullptr, a.stored.data(),
-                                            bench_planar_curve::kPoles,
+        s->profiles.push_back(occt_curve_of(a.poles.data(), nullptr, a.stored.data(), bench_planar_curve::kPoles,
                                             bench_planar_curve::kDegree));
-        s->slanted.push_back(occt_curve_of(b.poles.data(), nullptr, b.stored.data(),
-                                           bench_planar_curve::kPoles,
+        s->slanted.push_back(occt_curve_of(b.poles.data(), nullptr, b.stored.data(), bench_planar_curve::kPoles,
                                            bench_planar_curve::kDegree));
         double e[6];
         bench_line(i, e);

@@ -17,8 +17,8 @@ struct occt_projector {
 occt_projector *make_occt_nurbs_projector(const bench_nurbs_curve &c)
 {
     occt_projector *p = new occt_projector;
-    p->curve = occt_curve_of(c.poles.data(), c.weights.data(), c.stored.data(),
-                             bench_nurbs_curve::kPoles, bench_nurbs_curve::kDegree);
+    p->curve = occt_curve_of(c.poles.data(), c.weights.data(), c.stored.data(), bench_nurbs_curve::kPoles,
+                             bench_nurbs_curve::kDegree);
     p->projector.Init(p->curve, p->curve->FirstParameter(), p->curve->LastParameter());
     return p;
 }

@@ -43,7 +43,8 @@ std::string write_model(void)
     for (int k = 0; k < DITTOS; ++k) {
         const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, double(k), 0, 0};
         master.push_back(int(m.elements.size()));
-        m.elements.push_back(tmw_ditto_element("D" + std::to_string(k), heads[size_t(k % DETAILS)], placement, TMW_AIX));
+        m.elements.push_back(
+            tmw_ditto_element("D" + std::to_string(k), heads[size_t(k % DETAILS)], placement, TMW_AIX));
     }
     tmw_add_workspace(m, "*MASTER", master, {}, true);
     tmw_file f;

@@ -177,4 +177,3 @@ void BM_DrawingSymbols(benchmark::State &state)
 }
 BENCHMARK(BM_DrawingSymbols)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
-

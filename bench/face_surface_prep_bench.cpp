@@ -37,8 +37,8 @@ void fill(brep_test_store &st, int faces)
     int surf = -1;
     for (int i = 0; i < faces; i++) {
         if (i % 2 == 0)
-            surf = st.add(PSURFACE, create_psurface(802, 3, 3, 7, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0,
-                                                    0, 0));
+            surf = st.add(PSURFACE,
+                          create_psurface(802, 3, 3, 7, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
         const double u0 = i % 2 ? 2.5 : 0.5, u1 = i % 2 ? 4.5 : 3.0;
         face *f = create_face(2100, 0, surf, 1, 4, 1);
         f->nedges[0] = 4;
@@ -72,9 +72,21 @@ void run_passes(benchmark::State &state, bool curves)
     state.SetItemsProcessed(state.iterations() * faces);
 }
 
-void BM_PrepFaceSurfaces(benchmark::State &state) { run_passes(state, false); }
-void BM_PrepFaces(benchmark::State &state) { run_passes(state, true); }
+void BM_PrepFaceSurfaces(benchmark::State &state)
+{
+    run_passes(state, false);
+}
+void BM_PrepFaces(benchmark::State &state)
+{
+    run_passes(state, true);
+}
 }  // namespace
 
 BENCHMARK(BM_PrepFaces)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PrepFaceSurfaces)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrepFaceSurfaces)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

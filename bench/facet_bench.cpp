@@ -47,7 +47,10 @@ void make_facet_bench_face(int kind, facet_bench_face *out)
     }
 }
 
-double facet_bench_tolerance(int64_t index) { return index == 0 ? 0.01 : 0.001; }
+double facet_bench_tolerance(int64_t index)
+{
+    return index == 0 ? 0.01 : 0.001;
+}
 
 void set_facet_bench_options(double tol)
 {
@@ -76,8 +79,8 @@ double facet_bench_deviation(facet_bench_face &f, const ogl_fsurf &r)
 void set_facet_bench_counters(benchmark::State &state, long triangles, long done, double worst, double tol)
 {
     state.counters["triangles"] = double(triangles);
-    state.counters["triangles_per_s"] = benchmark::Counter(double(triangles) * state.iterations(),
-                                                           benchmark::Counter::kIsRate);
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(double(triangles) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["faces_per_s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
     state.counters["centroid_deviation"] = worst;
     state.counters["tolerance"] = tol;
@@ -145,6 +148,6 @@ void BM_FacetFacesOcct(benchmark::State &state)
 BENCHMARK(BM_FacetFacesOcct)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 #endif
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -76,4 +76,3 @@ BENCHMARK(BM_OcctMergeNodes)->Arg(999999)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
-

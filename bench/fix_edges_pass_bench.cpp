@@ -52,9 +52,8 @@ void BM_FixEdgesPass(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["edges"] = nedges;
-    state.counters["per_edge"] = benchmark::Counter(static_cast<double>(nedges),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_edge"] = benchmark::Counter(
+        static_cast<double>(nedges), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -52,9 +52,8 @@ void BM_FixVertexOrgs(benchmark::State &state)
         fix_vertex_orgs(&store, rows.fix_tol, rows.nverts, rows.nfaces, rows.verts, rows.edges, rows.faces);
     }
     state.counters["vertices"] = rows.nverts;
-    state.counters["per_vertex"] = benchmark::Counter(static_cast<double>(rows.nverts),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_vertex"] = benchmark::Counter(
+        static_cast<double>(rows.nverts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     free_brep_fixer_rows(&rows);
     free_gco_block(&store);
 }

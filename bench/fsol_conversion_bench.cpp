@@ -20,7 +20,10 @@ namespace {
 
 const char *const kFsolBenchSolids[] = {"cylinder", "sphere_meridians", "torus_patch"};
 
-double fsol_bench_tolerance(int64_t index) { return index == 0 ? 0.25 : 0.01; }
+double fsol_bench_tolerance(int64_t index)
+{
+    return index == 0 ? 0.25 : 0.01;
+}
 
 void BM_FsolConversionOurs(benchmark::State &state)
 {

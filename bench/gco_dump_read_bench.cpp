@@ -71,7 +71,8 @@ void fill_solid(gco_block *s)
         }
     for (int j = 0; j < k_side; ++j)
         for (int i = 0; i < n; ++i) {
-            const int32_t f[2] = {faces + j * k_side + i, -1}, v[2] = {vertices + j * n + i, vertices + (j + 1) * n + i};
+            const int32_t f[2] = {faces + j * k_side + i, -1},
+                          v[2] = {vertices + j * n + i, vertices + (j + 1) * n + i};
             add_entry(s, EDGE, create_edge(2200, -1, 1, f, v));
         }
     for (int k = 0; k < k_side * k_side; ++k) {

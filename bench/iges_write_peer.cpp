@@ -48,8 +48,8 @@ Handle(Geom_BSplineCurve) bspline_of(const nlohmann::json &j)
     bool rational = false;
     for (int i = 0; i < n; i++) {
         const double wi = poles[size_t(4 * i + 3)];
-        p.SetValue(i + 1, gp_Pnt(poles[size_t(4 * i)] / wi, poles[size_t(4 * i + 1)] / wi,
-                                 poles[size_t(4 * i + 2)] / wi));
+        p.SetValue(i + 1,
+                   gp_Pnt(poles[size_t(4 * i)] / wi, poles[size_t(4 * i + 1)] / wi, poles[size_t(4 * i + 2)] / wi));
         w.SetValue(i + 1, wi);
         rational = rational || wi != 1.0;
     }

@@ -41,7 +41,8 @@ inline const std::string &bench_scratch_dir(void)
 }
 
 // Runs body in a child process and waits for it: true when it returned true.
-template <typename F> bool in_child(F body)
+template <typename F>
+bool in_child(F body)
 {
     fflush(stdout);
     pid_t pid = fork();
@@ -52,7 +53,7 @@ template <typename F> bool in_child(F body)
 }
 
 struct run_figures {
-    bool ok;            // the program ended with code 0
+    bool ok;  // the program ended with code 0
     double seconds;
     double peak_bytes;
     double cpu_seconds;  // user and system time of the run
@@ -109,7 +110,8 @@ inline run_figures run_measured(const char *measured_run, const std::vector<std:
 // Runs body in a forked child, its standard output to /dev/null, and times
 // it there: ok when it returned true, its wall and CPU time, and the child's peak
 // resident set (which counts what the child shares with this process).
-template <typename F> run_figures timed_in_child(F body)
+template <typename F>
+run_figures timed_in_child(F body)
 {
     run_figures r = {false, 0, 0, 0};
     int fds[2];

@@ -11,10 +11,10 @@
 struct bench_nurbs_curve {
     static const int kDegree = 3;
     static const int kPoles = 100;
-    std::vector<double> poles;    // kPoles x (x, y, z)
-    std::vector<double> weights;  // kPoles
-    std::vector<double> distinct; // kPoles - kDegree + 1 distinct knots
-    std::vector<double> stored;   // kPoles + kDegree - 1 stored knots
+    std::vector<double> poles;     // kPoles x (x, y, z)
+    std::vector<double> weights;   // kPoles
+    std::vector<double> distinct;  // kPoles - kDegree + 1 distinct knots
+    std::vector<double> stored;    // kPoles + kDegree - 1 stored knots
     std::vector<double> params;
     std::vector<double> shuffled;
 

@@ -37,8 +37,8 @@ pcurve *bench_pcurve(const bench_nurbs_curve &c)
     }
     const double origin[3] = {0, 0, 0};
     const double range[2] = {c.stored.front(), c.stored.back()};
-    return create_pcurve(702, bench_nurbs_curve::kDegree, bench_nurbs_curve::kPoles, pts.data(),
-                         c.stored.data(), origin, 0, range, 0, 1, 0, 0, 0);
+    return create_pcurve(702, bench_nurbs_curve::kDegree, bench_nurbs_curve::kPoles, pts.data(), c.stored.data(),
+                         origin, 0, range, 0, 1, 0, 0, 0);
 }
 
 int eval_ours(pcurve *pc, const std::vector<double> &params, double *out)

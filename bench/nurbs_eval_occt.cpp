@@ -51,8 +51,7 @@ void put_d1(const gp_Pnt &P, const gp_Vec &V, double *o)
 }
 }  // namespace
 
-void eval_occt_reference_d1(const occt_reference_curve *ref, const double *params, int n,
-                            double *out)
+void eval_occt_reference_d1(const occt_reference_curve *ref, const double *params, int n, double *out)
 {
     gp_Pnt P;
     gp_Vec V;
@@ -62,8 +61,7 @@ void eval_occt_reference_d1(const occt_reference_curve *ref, const double *param
     }
 }
 
-void eval_occt_cached_d1(const occt_reference_curve *ref, const double *params, int n,
-                         double *out)
+void eval_occt_cached_d1(const occt_reference_curve *ref, const double *params, int n, double *out)
 {
     GeomAdaptor_Curve adaptor(ref->curve);
     gp_Pnt P;

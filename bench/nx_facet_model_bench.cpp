@@ -100,8 +100,14 @@ void write_solid(benchmark::State &state, bool marked)
     fclose(progress);
 }
 
-void BM_MarkedStripOf1MTriangles(benchmark::State &state) { write_solid(state, true); }
-void BM_UnmarkedSolidOf1MTriangles(benchmark::State &state) { write_solid(state, false); }
+void BM_MarkedStripOf1MTriangles(benchmark::State &state)
+{
+    write_solid(state, true);
+}
+void BM_UnmarkedSolidOf1MTriangles(benchmark::State &state)
+{
+    write_solid(state, false);
+}
 
 }  // namespace
 

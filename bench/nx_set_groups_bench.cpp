@@ -66,8 +66,8 @@ void BM_SetGroupPassOf100kPointsIn1000Sets(benchmark::State &state)
         gco_block store{};
         fill_store(&store);
         for (int i = 0; i < store.num_ents; i++)
-            process_entity("/tmp/nx_set_groups_bench_pass.prt", store.gco_data, store.num_ents, i,
-                           1.0, nx_identity_placement);
+            process_entity("/tmp/nx_set_groups_bench_pass.prt", store.gco_data, store.num_ents, i, 1.0,
+                           nx_identity_placement);
         state.ResumeTiming();
         wr_set_groups_ug(store.gco_data, store.num_ents);
         state.PauseTiming();

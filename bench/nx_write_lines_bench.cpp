@@ -30,8 +30,7 @@ void fill_store(gco_block *store)
         gco_data *e = &store->gco_data[id];
         e->he_id = id;
         e->header = create_entity_header(HEADER_FIELDS, STRING, 1 + i % 20, 'm', 'y', 'y', 'n');
-        e->entity = create_string(302, i * 0.1, 1.0 / (i + 1), -3.25, i * 0.1 + 1, 2.0 / (i + 3),
-                                  7.5, 304);
+        e->entity = create_string(302, i * 0.1, 1.0 / (i + 1), -3.25, i * 0.1 + 1, 2.0 / (i + 3), 7.5, 304);
         add_tag_attribute(store->gco_data, id, ("LINE " + std::to_string(i)).c_str());
         add_colour_attribute(store->gco_data, id, 100, (i % 40) * 6 * 65536 + (i % 7) * 30 * 256);
     }

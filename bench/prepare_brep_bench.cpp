@@ -41,8 +41,9 @@ int add_psurface_cube(gco_block *store)
         for (int k : {q[0], q[1], q[3], q[2]})
             poles.insert(poles.end(), {corner[k][0], corner[k][1], corner[k][2], 1.0});
         const double knots[2] = {0, 1}, origin[3] = {0, 0, 0};
-        int s = bench_store_add(store, PSURFACE,
-                          create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
+        int s = bench_store_add(
+            store, PSURFACE,
+            create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
         face *fr = create_face(2100, 0, s, 1, 4, 1);
         fr->nedges[0] = 4;
         for (int k = 0; k < 4; k++) {
@@ -112,4 +113,4 @@ void BM_PrepareBrepAtStoreEnd(benchmark::State &state)
 }
 BENCHMARK(BM_PrepareBrepAtStoreEnd)->Arg(0)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -41,8 +41,8 @@ void BM_ElementReadLines(benchmark::State &state)
     int id = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; i++, id++)
-            progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", "point",
-                               7473 + id, "P934  ", id % 20, id + 1);
+            progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", "point", 7473 + id, "P934  ",
+                               id % 20, id + 1);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -53,11 +53,10 @@ void BM_ElementWrittenLines(benchmark::State &state)
     int id = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; i++, id++) {
-            progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ",
-                                id, "he_id", id + 3, 1, 'm', 0, id % 20);
+            progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", id, "he_id",
+                                id + 3, 1, 'm', 0, id % 20);
             progress_write_ents("\n");
-            progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", id,
-                                200000 + id, "P934", 2, 87);
+            progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", id, 200000 + id, "P934", 2, 87);
             progress_continue(" ent type %s\n", "point");
         }
     }

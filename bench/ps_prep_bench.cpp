@@ -46,8 +46,8 @@ void BM_PrepareBlockForPs(benchmark::State &state)
         free_gco_block(&store);
         state.ResumeTiming();
     }
-    state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                 benchmark::Counter::kIsRate);
+    state.counters["boxes"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrepareBlockForPs)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -49,8 +49,8 @@ void BM_FixPsurfToPoints(benchmark::State &state)
     for (int i = 0; i < 2; i++)
         uk.push_back(kNet - 3.0);
     const double origin[3] = {0, 0, 0};
-    psurface *net = create_psurface(802, 3, 3, kNet, kNet, poles.data(), 0.0, uk.data(), uk.data(), origin, 0, 0, 0,
-                                    0, 0, 0, 0);
+    psurface *net =
+        create_psurface(802, 3, 3, kNet, kNet, poles.data(), 0.0, uk.data(), uk.data(), origin, 0, 0, 0, 0, 0, 0, 0);
     const int n = kNet + kKnots;
     for (int i = 0; i < n; i++)
         pts.insert(pts.end(), {(kNet - 1.0) * i / (n - 1), -0.01, 0.0}), w.push_back(1.0);

@@ -10,8 +10,7 @@
 
 // A waved n x n net (x, y, z, w per pole, rows of n) and the stored knots
 // (n + degree - 1, uneven interior spacing), the same in both directions.
-inline void make_bench_pole_net(int n, int degree, std::vector<double> *poles,
-                                std::vector<double> *stored)
+inline void make_bench_pole_net(int n, int degree, std::vector<double> *poles, std::vector<double> *stored)
 {
     for (int r = 0; r < n; r++)
         for (int c = 0; c < n; c++) {

@@ -30,8 +30,8 @@ psurface *make_record(const bench_psurface &d, int rational)
 {
     const int n = bench_psurface::kPoles, p = bench_psurface::kDegree;
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(), d.stored.data(),
-                           origin, 0, 0, rational, 0, 0, 0, 0);
+    return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(), d.stored.data(), origin, 0, 0,
+                           rational, 0, 0, 0, 0);
 }
 
 int grid_ours(psurface *s, const bench_psurface &d, double *out)
@@ -44,8 +44,7 @@ int hinted_ours(psurface *s, psurface_eval_context *ctx, const bench_psurface &d
     int su = -1, sv = -1;
     const size_t n = d.random.size() / 2;
     for (size_t i = 0; i < n; i++)
-        if (eval_psurface_deriv_hinted(d.random.data() + 2 * i, s, out + 9 * i, &su, &sv, ctx) !=
-            0)
+        if (eval_psurface_deriv_hinted(d.random.data() + 2 * i, s, out + 9 * i, &su, &sv, ctx) != 0)
             return -1;
     return 0;
 }

@@ -31,15 +31,15 @@ const int kPoints = 100000;
 
 struct inversion_inputs {
     bench_inversion_surface surface;
-    std::vector<double> points[2]; // per rational flag, kPoints x 3
+    std::vector<double> points[2];  // per rational flag, kPoints x 3
 };
 
 psurface *make_inversion_record(const bench_inversion_surface &d, int rational)
 {
     const int n = bench_inversion_surface::kPoles, p = bench_inversion_surface::kDegree;
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(),
-                           d.stored.data(), origin, 0, 0, rational, 0, 0, 0, 0);
+    return create_psurface(802, p, p, n, n, d.poles.data(), 0.0, d.stored.data(), d.stored.data(), origin, 0, 0,
+                           rational, 0, 0, 0, 0);
 }
 
 const inversion_inputs &inputs()
@@ -54,8 +54,7 @@ const inversion_inputs &inputs()
             eval_psurface_deriv(s, kPoints, uv.data(), S.data());
             for (int i = 0; i < kPoints; i++) {
                 const double *q = S.data() + 9 * i;
-                double n[3] = {q[4] * q[8] - q[5] * q[7], q[5] * q[6] - q[3] * q[8],
-                               q[3] * q[7] - q[4] * q[6]};
+                double n[3] = {q[4] * q[8] - q[5] * q[7], q[5] * q[6] - q[3] * q[8], q[3] * q[7] - q[4] * q[6]};
                 const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                 for (int k = 0; k < 3; k++)
                     d.points[rational].push_back(q[k] + h[i] * n[k] / l);
@@ -139,11 +138,7 @@ void BM_PsurfaceProjection_OpenCascade(benchmark::State &state)
     free_occt_kind_projector(p);
     free_psurface(&s);
 }
-BENCHMARK(BM_PsurfaceProjection_OpenCascade)
-    ->ArgNames({"rational"})
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsurfaceProjection_OpenCascade)->ArgNames({"rational"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Counts the points where the two distances differ by more than 1e-9.
 void BM_PsurfaceProjection_Agreement(benchmark::State &state)
@@ -152,8 +147,7 @@ void BM_PsurfaceProjection_Agreement(benchmark::State &state)
     const inversion_inputs &in = inputs();
     psurface *s = make_inversion_record(in.surface, rational);
     occt_projector *p = make_occt_kind_projector(BENCH_PSURFACE, s);
-    std::vector<double> uv(2 * (size_t)kPoints), ours((size_t)kPoints, -1.0),
-        theirs((size_t)kPoints);
+    std::vector<double> uv(2 * (size_t)kPoints), ours((size_t)kPoints, -1.0), theirs((size_t)kPoints);
     int differ = 0;
     for (auto _ : state) {
         project_all(s, in.points[rational].data(), kPoints, uv.data(), ours.data(), 0);
@@ -171,4 +165,3 @@ BENCHMARK(BM_PsurfaceProjection_Agreement)->Arg(0)->Arg(1)->Iterations(1)->Unit(
 #endif
 
 }  // namespace
-

@@ -13,16 +13,15 @@
 struct bench_inversion_surface {
     static const int kDegree = 3;
     static const int kPoles = 10;
-    std::vector<double> poles;  // kPoles rows of kPoles x (x, y, z, w)
-    std::vector<double> stored; // kPoles + kDegree - 1 stored knots, both directions
+    std::vector<double> poles;   // kPoles rows of kPoles x (x, y, z, w)
+    std::vector<double> stored;  // kPoles + kDegree - 1 stored knots, both directions
 
     bench_inversion_surface() { make_bench_pole_net(kPoles, kDegree, &poles, &stored); }
     double range() const { return stored.back(); }
 };
 
 // (u, v) pairs strictly inside the domain and normal offsets.
-inline void make_inversion_samples(double range, int n, std::vector<double> *uv,
-                                   std::vector<double> *offsets)
+inline void make_inversion_samples(double range, int n, std::vector<double> *uv, std::vector<double> *offsets)
 {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> u(0.02 * range, 0.98 * range), h(-0.05, 0.05);

@@ -74,8 +74,8 @@ void BM_SewFaceBodies(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["faces"] = double(loops.size());
-    state.counters["per_face_us"] =
-        benchmark::Counter(double(loops.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_face_us"] = benchmark::Counter(
+        double(loops.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SewFaceBodies)->Arg(4)->Arg(13)->Arg(41)->Unit(benchmark::kMillisecond)->Iterations(3);
 

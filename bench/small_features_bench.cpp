@@ -25,7 +25,8 @@ const double bench_tol = 0.001;
 // point per sliver near its cell's diagonal. Returns the face count.
 int build_grid_block(mf_polyhedron &p, int k, int slivers)
 {
-    std::vector<std::array<double, 3>> pts = {{0, 0, 0}, {double(k), 0, 0}, {double(k), double(k), 0}, {0, double(k), 0}};
+    std::vector<std::array<double, 3>> pts = {
+        {0, 0, 0}, {double(k), 0, 0}, {double(k), double(k), 0}, {0, double(k), 0}};
     auto top = [&](int i, int j) { return 4 + j * (k + 1) + i; };
     for (int j = 0; j <= k; j++)
         for (int i = 0; i <= k; i++)
@@ -85,8 +86,8 @@ void BM_FixSmallFeatures(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["faces"] = faces;
-    state.counters["us_per_face"] =
-        benchmark::Counter(double(faces) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_face"] = benchmark::Counter(
+        double(faces) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (slivers > 0)
         state.counters["ms_per_sliver"] = benchmark::Counter(
             double(slivers) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -81,12 +81,11 @@ struct prism_store : brep_test_store {
         }
         solid = add(BREPSOL, nullptr);
         std::vector<int32_t> faces;
-        auto plane_face = [&](const double *o, const double *u, const double *v,
-                              const std::vector<int> &edges, const std::vector<int> &senses) {
-            const double nn[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                                  u[0] * v[1] - u[1] * v[0]};
-            const int s = add(PLANE, create_plane(2500, nn[0], nn[1], nn[2],
-                                                  nn[0] * o[0] + nn[1] * o[1] + nn[2] * o[2], o, u, v));
+        auto plane_face = [&](const double *o, const double *u, const double *v, const std::vector<int> &edges,
+                              const std::vector<int> &senses) {
+            const double nn[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const int s = add(
+                PLANE, create_plane(2500, nn[0], nn[1], nn[2], nn[0] * o[0] + nn[1] * o[1] + nn[2] * o[2], o, u, v));
             face *f = create_face(2100, solid, s, 1, int(edges.size()), 1);
             f->nedges[0] = int(edges.size());
             for (size_t k = 0; k < edges.size(); k++) {
@@ -109,8 +108,7 @@ struct prism_store : brep_test_store {
             u[1] /= l;
             plane_face(p, u, z, {eb[i], ev[(i + 1) % n], et[i], ev[i]}, {1, 1, -1, -1});
         }
-        const double o0[3] = {0, 0, 0}, o1[3] = {0, 0, 10}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0},
-                     my[3] = {0, -1, 0};
+        const double o0[3] = {0, 0, 0}, o1[3] = {0, 0, 10}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, my[3] = {0, -1, 0};
         std::vector<int> rb(eb.rbegin(), eb.rend());
         plane_face(o0, x, my, rb, std::vector<int>(size_t(n), -1));
         plane_face(o1, x, y, et, std::vector<int>(size_t(n), 1));
@@ -138,12 +136,11 @@ void BM_CheckViewerTols(benchmark::State &state)
     const int faces = static_cast<int>(state.range(0));
     prism_store p(faces - 2);
     for (auto _ : state) {
-        const int got = check_viewer_tols(p.block.gco_data, p.block.num_ents, p.solid, 0.0025,
-                                          0.0025, 0.0025);
+        const int got = check_viewer_tols(p.block.gco_data, p.block.num_ents, p.solid, 0.0025, 0.0025, 0.0025);
         benchmark::DoNotOptimize(got);
     }
-    state.counters["edges_per_second"] = benchmark::Counter(
-        3.0 * (faces - 2) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["edges_per_second"] =
+        benchmark::Counter(3.0 * (faces - 2) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CheckViewerTols)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

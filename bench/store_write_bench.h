@@ -33,8 +33,7 @@ inline void time_store_write(benchmark::State &state, const char *stem, void (*f
         reset_run_log_state();
         if (progress)
             fclose(progress);
-        progress = open_held_progress_stream(
-            open(progress_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        progress = open_held_progress_stream(open(progress_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
         g_run_log.progress_file = progress;
         set_default_translator_options();
         translator_options.units_factor = 1.0;

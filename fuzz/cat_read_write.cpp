@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string>
 
-
 void read_write_cat_model_bytes(const uint8_t *data, size_t size)
 {
     static const std::string model = fuzz_scratch_path("cat_rw_fuzz", ".model");

@@ -23,19 +23,21 @@
 int main(int argc, char **argv)
 {
     const std::string target = argc > 1 ? argv[1] : "";
-    void (*walk)(const uint8_t *, size_t) = target == "model"        ? walk_cat_model_bytes
-                                            : target == "read_write" ? read_write_cat_model_bytes
-                                            : target == "mask"       ? walk_mask_file_bytes
-                                            : target == "gco_dump"   ? walk_gco_dump_bytes
-                                            : target == "nx_part"    ? walk_nx_part_file_bytes
-                                            : target == "structure"  ? walk_cat_structure_bytes
+    void (*walk)(const uint8_t *, size_t) = target == "model"              ? walk_cat_model_bytes
+                                            : target == "read_write"       ? read_write_cat_model_bytes
+                                            : target == "mask"             ? walk_mask_file_bytes
+                                            : target == "gco_dump"         ? walk_gco_dump_bytes
+                                            : target == "nx_part"          ? walk_nx_part_file_bytes
+                                            : target == "structure"        ? walk_cat_structure_bytes
                                             : target == "nx_body_text"     ? walk_nx_body_text_bytes
                                             : target == "gco_dump_convert" ? convert_gco_dump_bytes
                                             : target == "cat_solids"       ? read_cat_solids_bytes
-                                                                     : nullptr;
+                                                                           : nullptr;
     if (!walk) {
-        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids "
-                        "<directory or file>...\n");
+        fprintf(stderr,
+                "usage: fuzz_corpus_replay "
+                "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids "
+                "<directory or file>...\n");
         return 2;
     }
     std::vector<std::filesystem::path> files;

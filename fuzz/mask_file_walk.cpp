@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-
 void walk_mask_file_bytes(const uint8_t *data, size_t size)
 {
     static const std::string path = fuzz_scratch_path("mask_fuzz", ".txt");

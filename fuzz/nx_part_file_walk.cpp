@@ -57,8 +57,7 @@ void walk_nx_part_file_bytes(const uint8_t *data, size_t size)
             status = UF_PART_open(again.c_str(), &part, &load);
             UF_PART_free_load_status(&load);
             if (status != 0 || walk_nx_part_objects(part) != objects) {
-                fprintf(stderr, "nx part fuzz: a part saved from a file read cannot be read alike (%d)\n",
-                        status);
+                fprintf(stderr, "nx part fuzz: a part saved from a file read cannot be read alike (%d)\n", status);
                 abort();
             }
         }

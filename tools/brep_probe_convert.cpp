@@ -30,14 +30,14 @@ int probe_add_entry(gco_block *store, int type, void *record)
 
 namespace {
 
-const probe_convert_kind *const kProbeKinds[] = {&probe_pyramid_kind, &probe_close_tube_kind,
-                                                 &probe_close_patch_kind, &probe_project_kind};
+const probe_convert_kind *const kProbeKinds[] = {&probe_pyramid_kind, &probe_close_tube_kind, &probe_close_patch_kind,
+                                                 &probe_project_kind};
 
 // A square base of side --base about the origin in z = 0, its four lines
 // running anticlockwise about +z, and the apex --height above its middle
 // (below for a negative height).
-int convert_pyramid(const probe_values &v, const std::map<std::string, std::string> &,
-                    gco_block *store, gco_block *table)
+int convert_pyramid(const probe_values &v, const std::map<std::string, std::string> &, gco_block *store,
+                    gco_block *table)
 {
     const double h = v.at("base") / 2, height = v.at("height");
     if (!(h > 0) || !(std::fabs(height) > 0)) {
@@ -49,9 +49,8 @@ int convert_pyramid(const probe_values &v, const std::map<std::string, std::stri
     p->num_curves = 4;
     p->curve_ids = static_cast<int32_t *>(std::malloc(4 * sizeof(int32_t)));
     for (int k = 0; k < 4; k++)
-        p->curve_ids[k] = probe_add_entry(store, STRING,
-                                    create_string(302, c[k][0], c[k][1], 0.0, c[k + 1][0],
-                                                  c[k + 1][1], 0.0, 304));
+        p->curve_ids[k] = probe_add_entry(
+            store, STRING, create_string(302, c[k][0], c[k][1], 0.0, c[k + 1][0], c[k + 1][1], 0.0, 304));
     const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     std::memcpy(p->base_plane, frame, sizeof frame);
     p->top_point[0] = p->top_point[1] = 0;
@@ -146,8 +145,7 @@ int read_values(const probe_convert_kind &kind, int argc, char **argv, probe_val
 }  // namespace
 
 const probe_convert_kind probe_pyramid_kind = {
-    "pyramid", "base=2 height=3",
-    "a square base of side BASE about the origin, the apex HEIGHT above its middle",
+    "pyramid", "base=2 height=3", "a square base of side BASE about the origin, the apex HEIGHT above its middle",
     convert_pyramid};
 
 void probe_log_to_stderr()
@@ -194,16 +192,14 @@ int probe_convert_main(int argc, char **argv)
         std::printf("convert %s: linkage %d\n", kind->name, linkage);
         brep_euler_counts e{};
         if (count_brep_euler(&table, 0, &e) == 0)
-            std::printf("convert %s: euler %d (vertices %d edges %d faces %d loops %d)\n",
-                        kind->name, e.value, e.vertices, e.edges, e.faces, e.loops);
+            std::printf("convert %s: euler %d (vertices %d edges %d faces %d loops %d)\n", kind->name, e.value,
+                        e.vertices, e.edges, e.faces, e.loops);
         for (int id = 0; id < table.num_ents; id++)
             if (table.gco_data[id].header && table.gco_data[id].header->entity_type == FACE &&
                 table.gco_data[id].entity) {
                 const face *f = static_cast<const face *>(table.gco_data[id].entity);
-                std::printf("convert %s: face %d surface %d (%s) dirn %d\n", kind->name, id,
-                            f->surfid,
-                            f->surfid >= 0 && f->surfid < table.num_ents &&
-                                    table.gco_data[f->surfid].header
+                std::printf("convert %s: face %d surface %d (%s) dirn %d\n", kind->name, id, f->surfid,
+                            f->surfid >= 0 && f->surfid < table.num_ents && table.gco_data[f->surfid].header
                                 ? gco_type_name(table.gco_data[f->surfid].header->entity_type)
                                 : "none",
                             f->dirn);

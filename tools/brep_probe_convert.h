@@ -21,8 +21,8 @@ struct probe_convert_kind {
     const char *name;
     const char *values;  // "name=default name=default ..."
     const char *help;
-    int (*convert)(const probe_values &values, const std::map<std::string, std::string> &words,
-                   gco_block *store, gco_block *table);
+    int (*convert)(const probe_values &values, const std::map<std::string, std::string> &words, gco_block *store,
+                   gco_block *table);
 };
 
 // The pyramid (brep_probe_convert.cpp); the closed tube and the open patches

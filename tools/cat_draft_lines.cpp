@@ -151,8 +151,8 @@ std::string cat_draft_lines(void)
         if (cat_read_half(CAT_BLOCK_INDEX, at, &length) != 0 || length <= 0)
             break;
         // Blank filling ends the entries.
-        if (cat_read_half(CAT_BLOCK_INDEX, at + 8, &fill_a) != 0 || cat_read_half(CAT_BLOCK_INDEX, at + 16, &fill_b) != 0 ||
-            fill_a == 0x4040 || fill_b == 0x4040)
+        if (cat_read_half(CAT_BLOCK_INDEX, at + 8, &fill_a) != 0 ||
+            cat_read_half(CAT_BLOCK_INDEX, at + 16, &fill_b) != 0 || fill_a == 0x4040 || fill_b == 0x4040)
             break;
         int32_t raw = 0;
         cat_read_byte(CAT_BLOCK_INDEX, at + 4, &raw);

@@ -41,8 +41,8 @@ std::string element_line(int element, int at)
     int size = 0, size_status = 0;
     cirsiz(0, element, &size, &size_status);
     char text[200];
-    snprintf(text, sizeof text, "element %6d  raw %3d/%-3d  type %5d  layer %3d  colour %3d  show %d  ", element,
-             raw, sub, get_cat_ent_type_at(at), layer, colour, show);
+    snprintf(text, sizeof text, "element %6d  raw %3d/%-3d  type %5d  layer %3d  colour %3d  show %d  ", element, raw,
+             sub, get_cat_ent_type_at(at), layer, colour, show);
     out += text;
     if (size_status == 0)
         snprintf(text, sizeof text, "size %d\n", size);

@@ -23,8 +23,9 @@
 #include <string>
 
 namespace {
-const char kUsage[] = "usage: cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T] [--export]\n"
-                      "                     [--export-header F] [--models K] [--progress P] [--startpart S]\n";
+const char kUsage[] =
+    "usage: cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T] [--export]\n"
+    "                     [--export-header F] [--models K] [--progress P] [--startpart S]\n";
 
 int usage(const char *why)
 {
@@ -66,10 +67,9 @@ std::string base_name(const std::string &path)
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--mvs", 0},         {"--export", 0},        {"--units", 1},
-                                   {"--dimension", 1},   {"--title", 1},         {"--export-header", 1},
-                                   {"--models", 1},      {"--progress", 1},      {"--startpart", 1},
-                                   {nullptr, 0}};
+    const tool_option options[] = {
+        {"--mvs", 0},           {"--export", 0}, {"--units", 1},    {"--dimension", 1}, {"--title", 1},
+        {"--export-header", 1}, {"--models", 1}, {"--progress", 1}, {"--startpart", 1}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

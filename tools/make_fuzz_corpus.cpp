@@ -186,11 +186,13 @@ bool put_mask_corpus(const std::string &dir)
                    "ON BRE\nON ISO\nON DIM\nON DTX\nON TEX\nON DPO\nON DLI\nON DCI\nON DAX\nON DCU\n"
                    "ON DEL\nON DPA\nON DHY\nON PIP\nON GPR\nON STR\nON CST\nON SKI\n"
                    "ON CUR\nOFF BCU\nON NCU\nON SUR\nOFF BSU\nON NSU\n");
-    ok &= put_text(dir, "layers.txt", "OFF ALL LAY\nON LAY 1-5, 9\nOFF LAY 3\nON LAY 1024\nON NOSHOW\n"
-                                      "ON NOSHOW LAY 7\nONLY FILTER CURRENT_LAYER_FILTER\nOFF ALL ENT\n");
-    ok &= put_text(dir, "names.txt", "OFF ALL TAG\nON TAG BODY 7\nOFF TAG 42\nON TAG P%\nOFF TAG body 7\n"
-                                     "OFF SET\nON SET abc%\nON SET SET1\nON DRA SHEET%\nOFF DRA SHEET9\n"
-                                     "OFF ALL DRA\nON ALL SET\n");
+    ok &= put_text(dir, "layers.txt",
+                   "OFF ALL LAY\nON LAY 1-5, 9\nOFF LAY 3\nON LAY 1024\nON NOSHOW\n"
+                   "ON NOSHOW LAY 7\nONLY FILTER CURRENT_LAYER_FILTER\nOFF ALL ENT\n");
+    ok &= put_text(dir, "names.txt",
+                   "OFF ALL TAG\nON TAG BODY 7\nOFF TAG 42\nON TAG P%\nOFF TAG body 7\n"
+                   "OFF SET\nON SET abc%\nON SET SET1\nON DRA SHEET%\nOFF DRA SHEET9\n"
+                   "OFF ALL DRA\nON ALL SET\n");
     ok &= put_text(dir, "comments_and_unknown.txt",
                    "# " + std::string(90, 'x') + " OFF POI\nMAYBE POI\nON WIDGET\nonly\r\nOFF ARC\n\t ON\tLIN\n");
     return ok;
@@ -239,9 +241,9 @@ bool put_nx_part_corpus(const std::string &dir)
     // written.
     const char *const fields[3] = {"format", "units", "version"};
     const char *const good_values[3] = {"\"qx-nx-part\"", "1", "2"};
-    const std::pair<const char *, const char *> values[] = {
-        {"text", "\"x\""}, {"number", "7"}, {"null", "null"}, {"bool", "true"}, {"array", "[1]"},
-        {"object", "{\"k\":1}"}};
+    const std::pair<const char *, const char *> values[] = {{"text", "\"x\""}, {"number", "7"},
+                                                            {"null", "null"},  {"bool", "true"},
+                                                            {"array", "[1]"},  {"object", "{\"k\":1}"}};
     for (int f = 0; f < 3; f++)
         for (const auto &v : values) {
             std::string header = "{";
@@ -280,8 +282,9 @@ bool put_structure_corpus(const std::string &dir)
     ok &= put_bytes("session_mvs.session", tsw_session_file({nick_form}, mvs));
     const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     ok &= put_bytes("assembly_two.asm",
-                    taw_assembly_file("TOP", {{"sub.asm", "SUB", "WHEEL", "W1", taw_placement(rows, 1, 2, 3)},
-                                              {"part.model", "", "AXLE", "A1", {1, 0, 0}}},
+                    taw_assembly_file("TOP",
+                                      {{"sub.asm", "SUB", "WHEEL", "W1", taw_placement(rows, 1, 2, 3)},
+                                       {"part.model", "", "AXLE", "A1", {1, 0, 0}}},
                                       true));
     ok &= put_bytes("assembly_part.asm", taw_part_file("SUB", "WHEEL", "wheel.model"));
     return ok;
@@ -303,8 +306,9 @@ tmw_model csg_model(int form)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory> "
-                        "[<NX part directory> <session and assembly directory>]]\n";
+    const char *usage =
+        "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory> "
+        "[<NX part directory> <session and assembly directory>]]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

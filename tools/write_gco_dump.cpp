@@ -59,8 +59,8 @@ int main(int argc, char **argv)
     init_gco_block(&store, 1);
     int status = make(&store);
     if (status == 0)
-        status = put_gco_file(argv[1], strcmp(argv[2], "text") == 0 ? GCO_DUMP_TEXT : GCO_DUMP_BINARY,
-                              store.gco_data, store.num_ents);
+        status = put_gco_file(argv[1], strcmp(argv[2], "text") == 0 ? GCO_DUMP_TEXT : GCO_DUMP_BINARY, store.gco_data,
+                              store.num_ents);
     free_gco_block(&store);
     return status == 0 ? 0 : 1;
 }

@@ -52,8 +52,7 @@ int convert_face_rsurface_to_psurf(gco_data *entries, int num_ents, int face_id,
 // One surface entry converted once for all the faces that use it (their
 // u,v boxes joined), then every one of those faces mapped onto it; by the
 // surface's type, other types 0 untouched. 0, or -1 unchanged.
-int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids,
-                                  int nfaces);
+int convert_surface_faces_to_srev(gco_data *entries, int num_ents, int surf_id, const int *face_ids, int nfaces);
 
 // Every cone, cylinder, sphere, torus and ruled surface used by the faces
 // of the solid converted once, with all its faces. The number of surfaces

@@ -25,14 +25,14 @@ int fix_solid_ps(gco_block *store);
 // degenerate edges of the collapsed sides (codes udegen, vdegen). The
 // status of the last step run; 0 when there is nothing to do; -1 when the
 // face's u,v curves cannot be made.
-int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed,
-                                        int udegen, int vdegen);
+int fix_degenerate_surface_vertex_loops(gco_block *store, int face_id, int uclosed, int vclosed, int udegen,
+                                        int vdegen);
 
 // The face split in u (direction 1) or v (2) at value, the store grown
 // for the new entries first; the new faces' ids appended to the caller's
 // heap list *ids (holding *count of *capacity, grown as needed; *num_new
 // says how many were added). The split's status; -1 when memory runs out.
-int split_face_at_param_list(gco_block *store, int face_id, int direction, double value,
-                             int *capacity, int *count, int **ids, int *num_new);
+int split_face_at_param_list(gco_block *store, int face_id, int direction, double value, int *capacity, int *count,
+                             int **ids, int *num_new);
 
 #endif

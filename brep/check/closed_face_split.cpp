@@ -36,10 +36,19 @@ double cf_at(const pcurve *c, int i, int k)
     return c->points[GCO_POLE_SIZE * i + k] + c->origin[k];
 }
 
-double cf_start(const pcurve *c, int k) { return cf_at(c, 0, k); }
-double cf_end(const pcurve *c, int k) { return cf_at(c, c->npoints - 1, k); }
+double cf_start(const pcurve *c, int k)
+{
+    return cf_at(c, 0, k);
+}
+double cf_end(const pcurve *c, int k)
+{
+    return cf_at(c, c->npoints - 1, k);
+}
 
-bool has_points(const pcurve *c) { return c && c->points && c->npoints > 0; }
+bool has_points(const pcurve *c)
+{
+    return c && c->points && c->npoints > 0;
+}
 
 int cf_first(const face *f, int d)
 {
@@ -368,8 +377,7 @@ int shift_loops_into_period(face *f, int cu, int cv, const double box[4])
     return 0;
 }
 
-int process_closed_face_split(gco_block *store, int face_id, int min_id, int *new_count, int *new_ids,
-                              int room)
+int process_closed_face_split(gco_block *store, int face_id, int min_id, int *new_count, int *new_ids, int room)
 {
     if (new_count)
         *new_count = 0;

@@ -12,8 +12,7 @@ struct face;
 // The new faces' ids go to new_ids (room for `room`), their number to
 // *new_count. 0, or the face's failure code (-1, or the orientation
 // measure's result). The store may grow: entry pointers are read again.
-int process_closed_face_split(gco_block *store, int face_id, int min_id, int *new_count, int *new_ids,
-                              int room);
+int process_closed_face_split(gco_block *store, int face_id, int min_id, int *new_count, int *new_ids, int room);
 
 // *need 1 when the face must be split: its outer loop wraps or is a
 // vertex loop, or its loops reach past a collapsed side or across the

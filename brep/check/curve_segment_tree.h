@@ -11,28 +11,28 @@ struct curve_segment_tree;
 // Where two edges were found crossing or coming close (hung on the segment
 // of the first edge's tree where it was found).
 struct segment_contact {
-    int kind;           // 1 crossing, 2 narrowest approach within c, 3 within c at an end only
-    double point1[3];   // on the first curve
-    double point2[3];   // on the second curve
+    int kind;          // 1 crossing, 2 narrowest approach within c, 3 within c at an end only
+    double point1[3];  // on the first curve
+    double point2[3];  // on the second curve
     double dist;
-    int reported;       // -1 until reported, then the second curve's GCO id
-    double t1, t2;      // the two points' parameters
+    int reported;   // -1 until reported, then the second curve's GCO id
+    double t1, t2;  // the two points' parameters
 };
 
 struct curve_segment {
-    int depth;              // 1 in a curve's own tree, parent's + 1 in a child tree
-    double t0, t1;          // parameter interval
-    int span;               // knot span of a NURBS pcurve, -1 until known
-    double start[6];        // point and first derivative at t0
-    double end[6];          // at t1
-    double box[6];          // min x, y, z, max x, y, z
+    int depth;                     // 1 in a curve's own tree, parent's + 1 in a child tree
+    double t0, t1;                 // parameter interval
+    int span;                      // knot span of a NURBS pcurve, -1 until known
+    double start[6];               // point and first derivative at t0
+    double end[6];                 // at t1
+    double box[6];                 // min x, y, z, max x, y, z
     curve_segment_tree *children;  // five children, owned; null until subdivided
     segment_contact *contact;      // owned; null until one is found
 };
 
 struct curve_segment_tree {
-    void *curve;          // conic, string or pcurve record (not owned)
-    int curve_type;       // CONIC, STRING or PCURVE
+    void *curve;     // conic, string or pcurve record (not owned)
+    int curve_type;  // CONIC, STRING or PCURVE
     int nseg;
     curve_segment *segments;  // owned
 };

@@ -21,14 +21,12 @@
 
 namespace {
 
-
 std::vector<std::vector<loop_use>> face_loops_of(const face *f)
 {
     std::vector<std::vector<loop_use>> loops(static_cast<size_t>(f->ndom > 0 ? f->ndom : 0));
     for (int d = 0, k = 0; d < f->ndom; d++)
         for (int j = 0; j < f->nedges[d]; j++, k++)
-            loops[size_t(d)].push_back(
-                {f->edgeptr[k], f->direction[k], f->edgecurve ? f->edgecurve[k] : nullptr});
+            loops[size_t(d)].push_back({f->edgeptr[k], f->direction[k], f->edgecurve ? f->edgecurve[k] : nullptr});
     return loops;
 }
 
@@ -37,8 +35,7 @@ const edge *double_edge_of(gco_data *entries, int num_ents, int edge_id, int *fa
     if (topology_entry_type(entries, num_ents, edge_id) != EDGE)
         return nullptr;
     const edge *e = static_cast<const edge *>(entries[edge_id].entity);
-    if (e->nface != 2 || e->faceid[0] != e->faceid[1] ||
-        topology_entry_type(entries, num_ents, e->faceid[0]) != FACE)
+    if (e->nface != 2 || e->faceid[0] != e->faceid[1] || topology_entry_type(entries, num_ents, e->faceid[0]) != FACE)
         return nullptr;
     *face_id = e->faceid[0];
     return e;
@@ -46,8 +43,7 @@ const edge *double_edge_of(gco_data *entries, int num_ents, int edge_id, int *fa
 
 }  // namespace
 
-int remove_adjacent_double_edge(gco_data *entries, int num_ents, int edge_id, int dom, int first,
-                                int second)
+int remove_adjacent_double_edge(gco_data *entries, int num_ents, int edge_id, int dom, int first, int second)
 {
     int fid = -1;
     const edge *e = double_edge_of(entries, num_ents, edge_id, &fid);
@@ -55,8 +51,8 @@ int remove_adjacent_double_edge(gco_data *entries, int num_ents, int edge_id, in
         return -1;
     face *f = static_cast<face *>(entries[fid].entity);
     const int slots = face_entry_count(f);
-    if (dom < 0 || dom >= f->ndom || first < 0 || second <= first || second >= slots ||
-        f->edgeptr[first] != edge_id || f->edgeptr[second] != edge_id)
+    if (dom < 0 || dom >= f->ndom || first < 0 || second <= first || second >= slots || f->edgeptr[first] != edge_id ||
+        f->edgeptr[second] != edge_id)
         return -1;
     int alone[2] = {0, 0};
     for (int x = 0; x < 2; x++) {
@@ -168,8 +164,7 @@ int remove_double_edge(gco_data *entries, int num_ents, int edge_id)
         remove_vertex_edge(v, edge_id);
         const bool expected = (a_vertex && vid == begin_v) || (b_vertex && vid == end_v);
         if (v->ncurves == 0 && !expected)
-            progress_warning("Inconsistency in vertex %d processing for double edge %d\n", vid,
-                             edge_id);
+            progress_warning("Inconsistency in vertex %d processing for double edge %d\n", vid, edge_id);
     }
     clear_gco_entity(entries, edge_id);
     return 0;
@@ -186,8 +181,7 @@ int remove_face_double_edges(gco_data *entries, int num_ents, int face_id)
             const int n = f->nedges[d];
             for (int i = b; i < b + n && !changed; i++)
                 for (int j = i + 1; j < b + n && !changed; j++) {
-                    if (f->edgeptr[i] != f->edgeptr[j] || f->edgeptr[i] <= 0 ||
-                        f->direction[i] != -f->direction[j])
+                    if (f->edgeptr[i] != f->edgeptr[j] || f->edgeptr[i] <= 0 || f->direction[i] != -f->direction[j])
                         continue;
                     if (n == 2) {
                         if (f->ndom == 1)
@@ -243,8 +237,10 @@ int split_single_edge_faces(gco_block *store, int face_id)
         if (e < 1 || topology_entry_type(entries, store->num_ents, e) != EDGE)
             continue;
         if (reserve_gco_entries(store, 3) != 0) {
-            progress_error("Error in curve division for single edge domain - the store cannot "
-                           "grow for edge %d\n", e);
+            progress_error(
+                "Error in curve division for single edge domain - the store cannot "
+                "grow for edge %d\n",
+                e);
             return -1;
         }
         entries = store->gco_data;
@@ -270,8 +266,7 @@ int split_single_edge_faces(gco_block *store, int face_id)
         if (uv && sample_edge_curve_on_face(entries, f->surfid, uv, X, &s) != 0) {
             const double half = 0.5;
             double q[3], Q[3];
-            if (eval_pcurve(uv, 1, &half, 1, q) != 0 ||
-                eval_gco_surface(entries, f->surfid, 1, q, Q) != 0 ||
+            if (eval_pcurve(uv, 1, &half, 1, q) != 0 || eval_gco_surface(entries, f->surfid, 1, q, Q) != 0 ||
                 std::sqrt((Q[0] - X[0]) * (Q[0] - X[0]) + (Q[1] - X[1]) * (Q[1] - X[1]) +
                           (Q[2] - X[2]) * (Q[2] - X[2])) >= 1e-5)
                 return fail("Error in evaluation of single edge split point\n");

@@ -34,8 +34,7 @@ int remove_double_edge(gco_data *entries, int num_ents, int edge_id);
 // Removes the neighbouring uses `first` < `second` (indices among all the
 // face's entries, in loop dom) of the double edge; a vertex only this edge
 // used is cleared, the other loses the edge. 0, or -1 unchanged.
-int remove_adjacent_double_edge(gco_data *entries, int num_ents, int edge_id, int dom, int first,
-                                int second);
+int remove_adjacent_double_edge(gco_data *entries, int num_ents, int edge_id, int dom, int first, int second);
 
 // Every double edge out of the face; a loop of just the edge there and back
 // goes as a loop, or with the face when it is the face's only loop. 0, or

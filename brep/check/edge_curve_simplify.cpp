@@ -13,8 +13,7 @@
 
 int simplify_edge_pcurve(gco_data *entries, int curve, double tol)
 {
-    if (curve <= 0 || !entries[curve].header || entries[curve].header->entity_type != PCURVE ||
-        !entries[curve].entity)
+    if (curve <= 0 || !entries[curve].header || entries[curve].header->entity_type != PCURVE || !entries[curve].entity)
         return EDGE_CURVE_KEPT;
     pcurve *pc = static_cast<pcurve *>(entries[curve].entity);
     const double uf = translator_options.units_factor;

@@ -5,11 +5,7 @@
 
 struct gco_data;
 
-enum edge_curve_simplified {
-    EDGE_CURVE_KEPT = 0,
-    EDGE_CURVE_TO_LINE = 1,
-    EDGE_CURVE_TO_ARC = 2
-};
+enum edge_curve_simplified { EDGE_CURVE_KEPT = 0, EDGE_CURVE_TO_LINE = 1, EDGE_CURVE_TO_ARC = 2 };
 
 // The PCURVE in entry `curve`: a two-point STRING when every inner control
 // point lies within tol of the chord, else a CONIC arc within tol whose

@@ -25,12 +25,13 @@ namespace {
 // One use of the edge in a face that keeps a loop after the deletion.
 struct edge_use {
     int face_id;
-    int index;          // among all entries of the face
-    bool collapse;      // the use shrinks onto a collapsed side of the surface
-    pcurve *line;       // its new straight u,v curve when it collapses
+    int index;      // among all entries of the face
+    bool collapse;  // the use shrinks onto a collapsed side of the surface
+    pcurve *line;   // its new straight u,v curve when it collapses
 };
 
-template <class T> T *record_at(gco_data *entries, int id)
+template <class T>
+T *record_at(gco_data *entries, int id)
 {
     return static_cast<T *>(entries[id].entity);
 }
@@ -54,8 +55,7 @@ void entry_domain(const face *f, int index, int *domain, int *first)
 
 bool face_is_edge_alone(const face *f, int edge_id)
 {
-    return f->ndom == 1 && f->nedges && f->nedges[0] == 1 && f->edgeptr &&
-           f->edgeptr[0] == edge_id;
+    return f->ndom == 1 && f->nedges && f->nedges[0] == 1 && f->edgeptr && f->edgeptr[0] == edge_id;
 }
 
 // The entries before and after `index` in its loop, going round.
@@ -107,8 +107,7 @@ bool make_collapse_line(const face *f, int index, pcurve **line)
     if (!f->edgecurve || !f->edgecurve[before] || !f->edgecurve[after])
         return true;
     double a[6], b[6];
-    if (get_pcurve_end_points(f->edgecurve[before], a) != 0 ||
-        get_pcurve_end_points(f->edgecurve[after], b) != 0)
+    if (get_pcurve_end_points(f->edgecurve[before], a) != 0 || get_pcurve_end_points(f->edgecurve[after], b) != 0)
         return true;
     create_uv_line_pcurve(a[3], a[4], b[0], b[1], line);
     return *line != nullptr;
@@ -241,8 +240,7 @@ int delete_edge_topology(gco_data *entries, int num_ents, int edge_id, int verte
     int32_t *merged = nullptr;
     int nmerged = 0;
     if (kept != removed) {
-        merged = static_cast<int32_t *>(malloc(sizeof(int32_t) *
-                                               (size_t(K->ncurves) + size_t(R->ncurves) + 1)));
+        merged = static_cast<int32_t *>(malloc(sizeof(int32_t) * (size_t(K->ncurves) + size_t(R->ncurves) + 1)));
         if (!merged) {
             free_use_lines(uses);
             return -1;
@@ -276,8 +274,7 @@ int delete_edge_topology(gco_data *entries, int num_ents, int edge_id, int verte
     }
 
     // Later entries first, so that the other use of a seam keeps its place.
-    std::sort(uses.begin(), uses.end(),
-              [](const edge_use &a, const edge_use &b) { return a.index > b.index; });
+    std::sort(uses.begin(), uses.end(), [](const edge_use &a, const edge_use &b) { return a.index > b.index; });
     for (edge_use &u : uses) {
         face *f = record_at<face>(entries, u.face_id);
         int d = -1, first = 0;

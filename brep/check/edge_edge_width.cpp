@@ -39,9 +39,8 @@ int eew_sample_count(gco_data *entries, int curve, double span)
 
 // Whether another edge of the face (not at slot i, not edge A) lies between
 // the samples P and their feet F on A along the strip.
-bool eew_edge_between(gco_data *entries, int num_ents, const face *f, int i, int A,
-                      const std::vector<double> &P, const std::vector<double> &F,
-                      const std::vector<double> &d)
+bool eew_edge_between(gco_data *entries, int num_ents, const face *f, int i, int A, const std::vector<double> &P,
+                      const std::vector<double> &F, const std::vector<double> &d)
 {
     const int n = face_entry_count(f), m = static_cast<int>(d.size());
     for (int j = 0; j < n; j++) {
@@ -67,8 +66,7 @@ bool eew_edge_between(gco_data *entries, int num_ents, const face *f, int i, int
 
 }  // namespace
 
-int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int slot, double b,
-                              double *width)
+int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int slot, double b, double *width)
 {
     if (slot < 0) {
         *width = 0.0;
@@ -101,8 +99,7 @@ int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int 
     std::vector<double> F(3 * static_cast<size_t>(m)), d(static_cast<size_t>(m));
     for (int end = 0; end < 2; end++) {
         int A = -1;
-        if (find_adjacent_face_edge(entries, num_ents, face_id, E, e->vertid[end], &A) != 0 ||
-            A == E || A <= 0)
+        if (find_adjacent_face_edge(entries, num_ents, face_id, E, e->vertid[end], &A) != 0 || A == E || A <= 0)
             continue;
         const edge *a = eew_edge(entries, num_ents, A);
         double ar[2];
@@ -113,9 +110,8 @@ int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int 
         bool strip = false, out = false;
         for (int k = 0; k < m && !out; k++) {
             double u;
-            if (project_point_to_gco_curve(entries, a->curvid, &P[3 * k], &F[3 * k], &u, &d[k]) !=
-                    0 ||
-                d[k] > b || u < ar[0] - g || u > ar[1] + g) {
+            if (project_point_to_gco_curve(entries, a->curvid, &P[3 * k], &F[3 * k], &u, &d[k]) != 0 || d[k] > b ||
+                u < ar[0] - g || u > ar[1] + g) {
                 out = true;
                 break;
             }

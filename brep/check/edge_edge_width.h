@@ -14,7 +14,6 @@ struct gco_data;
 // num_ents bounds the ids followed. 0 with the width (0 for a negative
 // slot); -1 when the slot holds no real edge, or the edge's range or
 // curve cannot be had.
-int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int slot, double b,
-                              double *width);
+int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int slot, double b, double *width);
 
 #endif

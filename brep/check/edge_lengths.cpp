@@ -74,7 +74,10 @@ const double el_wg[4] = {0.129484966168869693270611432679082, 0.2797053914892766
 // within a piece. All nodes of one round go to the evaluator together.
 int el_integrate_speed(pcurve *pc, const std::vector<double> &t, double *length)
 {
-    struct piece { double a, b; int depth; };
+    struct piece {
+        double a, b;
+        int depth;
+    };
     std::vector<piece> todo, next;
     for (size_t i = 0; i + 1 < t.size(); i++)
         if (t[i + 1] != t[i])
@@ -186,9 +189,8 @@ int calc_pcurve_range_length(pcurve *pc, const double range[2], double *length)
     const int p = pc->degree, l = p + 1;
     int K = 0;
     double *u = nullptr;
-    const int got = (pc->form == 'n' && pc->knots)
-                        ? get_distinct_knots(pc->knots, pc->npoints + p - 1, p, &K, &u)
-                        : make_index_knots(p, pc->npoints, &K, &u);
+    const int got = (pc->form == 'n' && pc->knots) ? get_distinct_knots(pc->knots, pc->npoints + p - 1, p, &K, &u)
+                                                   : make_index_knots(p, pc->npoints, &K, &u);
     if (got != 0 || K < 2) {
         std::free(u);
         return -1;

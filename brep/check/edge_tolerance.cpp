@@ -33,8 +33,7 @@ int et_entry_type(gco_data *entries, int id)
 // The sample parameters of the curve: degree + 1 a knot span of a pcurve
 // (about half that for a long curve without repeated knots), ten over any
 // other curve, just inside both ends, cut to range when it is given.
-int et_sample_params(gco_data *entries, int curve, const double range[2],
-                     std::vector<double> &params)
+int et_sample_params(gco_data *entries, int curve, const double range[2], std::vector<double> &params)
 {
     std::vector<double> knots;
     int f = 10;
@@ -44,8 +43,7 @@ int et_sample_params(gco_data *entries, int curve, const double range[2],
             return -1;
         int count = 0;
         double *distinct = nullptr;
-        if (get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count,
-                               &distinct) != 0)
+        if (get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &distinct) != 0)
             return -1;
         knots.assign(distinct, distinct + count);
         std::free(distinct);
@@ -93,8 +91,7 @@ int et_sample_params(gco_data *entries, int curve, const double range[2],
 
 // A normal at sample i from the nearest neighbour whose partials give one:
 // the surface's own normal on the way there, else the neighbour's.
-int et_fallback_normal(gco_data *entries, int s, const double *S9, const double *uv, int i,
-                       int m, double normal[3])
+int et_fallback_normal(gco_data *entries, int s, const double *S9, const double *uv, int i, int m, double normal[3])
 {
     double nj[3];
     int j = -1;
@@ -121,8 +118,7 @@ int et_fallback_normal(gco_data *entries, int s, const double *S9, const double 
     return 0;
 }
 
-int et_normal(gco_data *entries, int s, const double *S9, const double *uv, int i, int m,
-              double normal[3])
+int et_normal(gco_data *entries, int s, const double *S9, const double *uv, int i, int m, double normal[3])
 {
     if (util_unit_cross_product(S9 + 9 * i + 3, S9 + 9 * i + 6, normal, 1e-8) == 0)
         return 0;
@@ -218,20 +214,33 @@ void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, con
 
 // Whether the surface at the (u, v) the form implies stays within tol of
 // every curve point.
-int et_form_confirmed(gco_data *entries, int s, const double *C, const double *uv, int n,
-                      int form, double value, const double box[4], double tol)
+int et_form_confirmed(gco_data *entries, int s, const double *C, const double *uv, int n, int form, double value,
+                      const double box[4], double tol)
 {
     std::vector<double> at(2 * static_cast<size_t>(n)), P(3 * static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
         double u = uv[2 * i], v = uv[2 * i + 1];
         switch (form) {
-        case 1: u = box[0]; break;
-        case 2: u = box[2]; break;
-        case 3: v = box[1]; break;
-        case 4: v = box[3]; break;
-        case 5: u = value; break;
-        case 6: v = value; break;
-        default: break;
+        case 1:
+            u = box[0];
+            break;
+        case 2:
+            u = box[2];
+            break;
+        case 3:
+            v = box[1];
+            break;
+        case 4:
+            v = box[3];
+            break;
+        case 5:
+            u = value;
+            break;
+        case 6:
+            v = value;
+            break;
+        default:
+            break;
         }
         at[2 * i] = u;
         at[2 * i + 1] = v;
@@ -239,8 +248,7 @@ int et_form_confirmed(gco_data *entries, int s, const double *C, const double *u
     if (eval_gco_surface(entries, s, n, at.data(), P.data()) != 0)
         return 0;
     for (int i = 0; i < n; i++) {
-        const double dx = P[3 * i] - C[3 * i], dy = P[3 * i + 1] - C[3 * i + 1],
-                     dz = P[3 * i + 2] - C[3 * i + 2];
+        const double dx = P[3 * i] - C[3 * i], dy = P[3 * i + 1] - C[3 * i + 1], dz = P[3 * i + 2] - C[3 * i + 2];
         if (dx * dx + dy * dy + dz * dz > tol * tol)
             return 0;
     }
@@ -260,8 +268,8 @@ int et_single(const int holds[6], int *form)
 
 }  // namespace
 
-int classify_edge_form(gco_data *entries, int s, const double *C, const double *uv, int n,
-                       const double box[4], double tol, int *form, double *value)
+int classify_edge_form(gco_data *entries, int s, const double *C, const double *uv, int n, const double box[4],
+                       double tol, int *form, double *value)
 {
     *form = 0;
     *value = 0.0;
@@ -308,8 +316,7 @@ int classify_edge_form(gco_data *entries, int s, const double *C, const double *
     return 0;
 }
 
-int calc_edge_tolerance(gco_data *entries, int curve, int a, int b, const double range[2],
-                        edge_tolerance_result *out)
+int calc_edge_tolerance(gco_data *entries, int curve, int a, int b, const double range[2], edge_tolerance_result *out)
 {
     const int nsurf = b >= 0 ? 2 : 1;
     const int surf[2] = {a, b};
@@ -341,8 +348,7 @@ int calc_edge_tolerance(gco_data *entries, int curve, int a, int b, const double
         for (int c = 0; c < 3; c++)
             C[3 * i + c] = CD[6 * i + c];
     for (int k = 0; k < nsurf; k++) {
-        if (define_point_list_normals_mid(C.data(), m, entries, surf[k], 1e-8, S9[k].data(),
-                                          uv[k].data()) != 0)
+        if (define_point_list_normals_mid(C.data(), m, entries, surf[k], 1e-8, S9[k].data(), uv[k].data()) != 0)
             return -1;
         if (closed[k][0] || closed[k][1])
             unwrap_uv_points_periodic(uv[k].data(), m, closed[k][0], closed[k][1], box[k]);
@@ -356,8 +362,7 @@ int calc_edge_tolerance(gco_data *entries, int curve, int a, int b, const double
             if (et_normal(entries, a, S9[0].data(), uv[0].data(), i, m, nA) != 0 ||
                 et_normal(entries, b, S9[1].data(), uv[1].data(), i, m, nB) != 0)
                 return i == 0 ? 1 : 2;
-            const double E =
-                std::fabs(std::fabs(nA[0] * nB[0] + nA[1] * nB[1] + nA[2] * nB[2]) - 1.0);
+            const double E = std::fabs(std::fabs(nA[0] * nB[0] + nA[1] * nB[1] + nA[2] * nB[2]) - 1.0);
             const int last = i == m - 1;
             if (i == 0) {
                 r.type = E < 1e-5 ? EDGE_TANGENT : E < 1e-4 ? EDGE_NEAR_TANGENT : EDGE_SHARP;
@@ -399,8 +404,8 @@ int calc_edge_tolerance(gco_data *entries, int curve, int a, int b, const double
 
     const double uf = translator_options.units_factor;
     for (int k = 0; k < nsurf; k++) {
-        int status = classify_edge_form(entries, surf[k], C.data(), uv[k].data(), m, box[k],
-                                        0.02 / uf, &r.form[k], &r.iso[k]);
+        int status =
+            classify_edge_form(entries, surf[k], C.data(), uv[k].data(), m, box[k], 0.02 / uf, &r.form[k], &r.iso[k]);
         if (status != 0)
             return status;
         double *bx = r.box + 4 * k;

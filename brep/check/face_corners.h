@@ -12,28 +12,25 @@ struct gco_data;
 // 1.5 a / sin angle from the corner). 0, or -1 when the slot holds no real
 // edge, the loop has no previous edge or a projection or evaluation fails.
 // num_ents bounds the ids followed.
-int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot, double a,
-                         double *angle, int *wedge);
+int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot, double a, double *angle, int *wedge);
 
 // The width of the face measured from the edge at `start` (below 0: from
 // the sharpest corner of the first loop) across to the edges opposite, at
 // most a: 2a when it is wider somewhere or nothing could be measured. 0
 // with the width, -1 on failure.
-int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a,
-                           double *width);
+int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a, double *width);
 
 // project_point_to_gco_curve; on an arc whose foot falls outside the arc
 // the half turn on the other side is taken when it lies on the arc.
-int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3],
-                                    double foot[3], double *param, double *dist);
+int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3], double foot[3], double *param,
+                                    double *dist);
 
 // Walks back through domain `domain` from slot `start` for an edge
 // (unflagged, not on the curve of the edge at `walking`) onto which the
 // point projects strictly inside its range closer than *best; 1 with *best
 // and *slot updated (stopping below a), else 0. flags holds one entry per
 // slot of the face.
-int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain,
-                          int start, const double point[3], const int *flags, double a,
-                          double *best, int *slot);
+int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain, int start,
+                          const double point[3], const int *flags, double a, double *best, int *slot);
 
 #endif

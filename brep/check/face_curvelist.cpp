@@ -49,8 +49,8 @@ int edge_curve_id(const gco_data *entries, int num_ents, int edge_id)
 }
 
 // The uv curve of one edge use by the build's method: 0 with *out or -1.
-int make_edge_use_curve(gco_data *entries, int surface, int curve, int direction,
-                        const face_curvelist_how &how, pcurve **out)
+int make_edge_use_curve(gco_data *entries, int surface, int curve, int direction, const face_curvelist_how &how,
+                        pcurve **out)
 {
     double ends[6];
     *out = nullptr;
@@ -63,16 +63,15 @@ int make_edge_use_curve(gco_data *entries, int surface, int curve, int direction
         return 0;
     *out = nullptr;
     // An edge that ends at a collapsed corner fits once its ends sit on it.
-    if (create_edge_uv_curve(entries, surface, curve, direction < 1 ? -1 : 1,
-                             degenerate_point_tol(), fit_tol, ends, out) == 0)
+    if (create_edge_uv_curve(entries, surface, curve, direction < 1 ? -1 : 1, degenerate_point_tol(), fit_tol, ends,
+                             out) == 0)
         return 0;
     *out = nullptr;
     if (translator_options.make_face_force <= 0)
         return -1;
     translator_options.make_face_force_pass = 1;
-    const int forced =
-        tol ? create_edge_curve_by_type_tol(entries, surface, curve, direction, fit_tol, ends, out)
-            : create_edge_curve_by_type(entries, surface, curve, direction, ends, out);
+    const int forced = tol ? create_edge_curve_by_type_tol(entries, surface, curve, direction, fit_tol, ends, out)
+                           : create_edge_curve_by_type(entries, surface, curve, direction, ends, out);
     translator_options.make_face_force_pass = 0;
     if (forced != 0)
         *out = nullptr;
@@ -82,7 +81,7 @@ int make_edge_use_curve(gco_data *entries, int surface, int curve, int direction
 struct build_state {
     gco_data *entries;
     int face_id;
-    int label;   // the face's he_id (or id) as it was when the build began
+    int label;  // the face's he_id (or id) as it was when the build began
     const face_curvelist_how *how;
     int result;
 };
@@ -149,7 +148,7 @@ int build_face_curvelist(gco_data *entries, int num_ents, int face_id, const fac
             if (make_degenerate_edge_curve(entries, num_ents, face_id, d, j, k) != 0)
                 entry_failed(b, "Error in generation of face %d degenerate edge data\n");
             else if (f->nedges[d] < before)
-                j--;   // the entry that moved into its place is next
+                j--;  // the entry that moved into its place is next
         }
     if (fe.he_id == FACE_CURVELIST_FAILED)
         return -1;

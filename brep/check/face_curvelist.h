@@ -33,8 +33,8 @@ enum face_curvelist_method {
 
 struct face_curvelist_how {
     face_curvelist_method method;
-    double tol;   // FCL_TOL
-    int report;   // 1: the error lines of the entries are written
+    double tol;  // FCL_TOL
+    int report;  // 1: the error lines of the entries are written
 };
 
 // The common build. 0, or -1 when a curve failed, the face carries the

@@ -119,8 +119,7 @@ int map_onto_plane(pcurve *c, const plane *pl, double tol)
 }
 
 // The exact uv curve of an edge curve on a plane, or null.
-pcurve *curve_on_plane(gco_data *entries, int surface, int curve, int direction, double tol,
-                       double *ends)
+pcurve *curve_on_plane(gco_data *entries, int surface, int curve, int direction, double tol, double *ends)
 {
     if (entry_type(entries, surface) != PLANE)
         return nullptr;
@@ -152,8 +151,7 @@ int unsupported_curve(int type)
 
 }  // namespace
 
-int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int direction,
-                              double *ends, pcurve **out)
+int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int direction, double *ends, pcurve **out)
 {
     *out = nullptr;
     const int type = entry_type(entries, curve);
@@ -167,8 +165,7 @@ int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int dir
         return fit_edge_curve_uv(entries, surface, curve, direction, ends, out);
     if (type == STRING) {
         const int mapped = map_string_edge_uv(entries, surface, curve, direction, ends, out);
-        return mapped == -1 ? fit_edge_curve_uv(entries, surface, curve, direction, ends, out)
-                            : mapped;
+        return mapped == -1 ? fit_edge_curve_uv(entries, surface, curve, direction, ends, out) : mapped;
     }
     if (fit_pcurve_edge_uv(entries, surface, curve, direction, ends, out) == 0)
         return 0;
@@ -178,8 +175,8 @@ int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int dir
     return alt;
 }
 
-int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int direction,
-                                  double tol, double *ends, pcurve **out)
+int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int direction, double tol, double *ends,
+                                  pcurve **out)
 {
     *out = nullptr;
     const int type = entry_type(entries, curve);
@@ -191,8 +188,7 @@ int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int
         return fit_edge_curve_uv_tol(entries, surface, curve, direction < 1 ? -1 : 1, tol, ends, out);
     if (type == STRING) {
         const int mapped = map_string_edge_uv(entries, surface, curve, direction, ends, out);
-        return mapped == -1 ? fit_edge_curve_uv_tol(entries, surface, curve,
-                                                    direction < 1 ? -1 : 1, tol, ends, out)
+        return mapped == -1 ? fit_edge_curve_uv_tol(entries, surface, curve, direction < 1 ? -1 : 1, tol, ends, out)
                             : mapped;
     }
     return fit_pcurve_edge_uv_tol(entries, surface, curve, direction, tol, ends, out);
@@ -223,12 +219,10 @@ int check_face_within_surface_box(gco_data *entries, int face_id)
     face *f = static_cast<face *>(entries[face_id].entity);
     int uc = 0, vc = 0;
     double sbox[4] = {0.0, 0.0, 1.0, 1.0}, fbox[4];
-    if (check_gco_surface_closed(entries, f->surfid, &uc, &vc, sbox) != 0 ||
-        get_face_uv_box(f, fbox) != 0)
+    if (check_gco_surface_closed(entries, f->surfid, &uc, &vc, sbox) != 0 || get_face_uv_box(f, fbox) != 0)
         return 0;
     const double mu = 0.01 * (sbox[2] - sbox[0]), mv = 0.01 * (sbox[3] - sbox[1]);
-    if (fbox[0] >= sbox[0] - mu && fbox[1] >= sbox[1] - mv && fbox[2] <= sbox[2] + mu &&
-        fbox[3] <= sbox[3] + mv)
+    if (fbox[0] >= sbox[0] - mu && fbox[1] >= sbox[1] - mv && fbox[2] <= sbox[2] + mu && fbox[3] <= sbox[3] + mv)
         return 0;
     for (int k = 0, n = face_entry_count(f); k < n; k++)
         if (f->edgecurve[k])

@@ -24,14 +24,13 @@ int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double
 // that cannot map it, fit_edge_curve_uv, a pcurve by fit_pcurve_edge_uv and
 // then fit_edge_curve_uv_alt. Another kind: "Error in creation of edge
 // curve - unsupported curve type %d" and -1. 0 made, non-zero not.
-int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int direction,
-                              double *ends, pcurve **out);
+int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int direction, double *ends, pcurve **out);
 
 // The same within tol: a conic by fit_edge_curve_uv_tol, a string by
 // map_string_edge_uv and then fit_edge_curve_uv_tol, a pcurve by
 // fit_pcurve_edge_uv_tol alone.
-int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int direction,
-                                  double tol, double *ends, pcurve **out);
+int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int direction, double tol, double *ends,
+                                  pcurve **out);
 
 // Takes entry k (counted over all loops) out of loop `domain` of the face:
 // its u,v curve freed, the later entries moved up, the loop one shorter.

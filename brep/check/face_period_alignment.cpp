@@ -35,9 +35,9 @@ double pole_coord(const pcurve *c, int k, bool from_end, int coord)
 }
 
 struct align_surface {
-    int closed[2];   // u, v
-    int code[2];     // collapse codes of u and v
-    double box[4];   // u min, v min, u max, v max
+    int closed[2];  // u, v
+    int code[2];    // collapse codes of u and v
+    double box[4];  // u min, v min, u max, v max
     double R[2], T[2];
 };
 
@@ -54,8 +54,8 @@ bool meet_at_pole(const align_surface &s, int coord, bool high, double Ao, doubl
 // Pass 1 for one closed direction (coord) of curve C following prev: the
 // whole-period join with its pole and first-curve exceptions, or the move
 // across a pole by less than a period. 1 when a pole move was undone.
-int join_one_direction(const align_surface &s, int coord, pcurve *prev, pcurve *c, bool edges,
-                       bool first_curve, const double A[2])
+int join_one_direction(const align_surface &s, int coord, pcurve *prev, pcurve *c, bool edges, bool first_curve,
+                       const double A[2])
 {
     const int other = 1 - coord;
     const double R = s.R[coord], T = s.T[coord], lo = s.box[coord], hi = s.box[coord + 2];
@@ -64,7 +64,7 @@ int join_one_direction(const align_surface &s, int coord, pcurve *prev, pcurve *
     const double p2o = pole_coord(prev, 1, true, other), c2o = pole_coord(c, 1, false, other);
     // Towards the other direction's low side: prev arrives downward and C
     // leaves upward; at the high side the other way round.
-    const bool down_up = Ho < p2o && Ao < c2o, up_down = Ho > p2o && Ao > c2o;
+    const bool down_up = Ho < p2o && Ao<c2o, up_down = Ho> p2o && Ao > c2o;
     const double d = H - A[coord], g = std::fabs(d);
     const double m = g > 1.5 * R ? std::trunc((0.1 * R + g) / R) : 1.0;
     if (std::fabs(g - m * R) < T) {
@@ -170,8 +170,7 @@ bool domain_has_curves(const face *f, int first, int n)
     if (n < 1 || f->edgeptr[first] < 0)
         return false;
     for (int j = 0; j < n; j++)
-        if (!f->edgecurve[first + j] || f->edgecurve[first + j]->npoints < 1 ||
-            !f->edgecurve[first + j]->points)
+        if (!f->edgecurve[first + j] || f->edgecurve[first + j]->npoints < 1 || !f->edgecurve[first + j]->points)
             return false;
     return true;
 }
@@ -223,8 +222,8 @@ namespace {
 // One closed direction (coord 0 u, 1 v) of a curve following prev: the move
 // that joins it, by the period R, at a pole of the other direction (whose
 // collapse code is pole_code and box limits lo2, hi2) or by whole periods.
-double joining_move(const pcurve *prev, const pcurve *c, bool both_edges, int coord, double R,
-                    double T, int pole_code, double lo2, double hi2)
+double joining_move(const pcurve *prev, const pcurve *c, bool both_edges, int coord, double R, double T, int pole_code,
+                    double lo2, double hi2)
 {
     const int other = 1 - coord;
     const double H = pole_coord(prev, 0, true, coord), A = pole_coord(c, 0, false, coord);
@@ -232,14 +231,12 @@ double joining_move(const pcurve *prev, const pcurve *c, bool both_edges, int co
     const double c2 = pole_coord(c, 1, false, coord), p2 = pole_coord(prev, 1, true, coord);
     // In u the low pole turns the loop forwards, in v backwards.
     const double sign = coord == 0 ? 1.0 : -1.0;
-    if ((pole_code == 1 || pole_code == 3) && both_edges && std::fabs(Ao - lo2) < 0.01 &&
-        std::fabs(Ho - lo2) < 0.01) {
+    if ((pole_code == 1 || pole_code == 3) && both_edges && std::fabs(Ao - lo2) < 0.01 && std::fabs(Ho - lo2) < 0.01) {
         if (coord == 0 ? (H > A || (H == A && c2 <= p2)) : (H < A || (H == A && p2 <= c2)))
             return sign * R;
         return 0.0;
     }
-    if ((pole_code == 2 || pole_code == 3) && both_edges && std::fabs(Ao - hi2) < 0.01 &&
-        std::fabs(Ho - hi2) < 0.01) {
+    if ((pole_code == 2 || pole_code == 3) && both_edges && std::fabs(Ao - hi2) < 0.01 && std::fabs(Ho - hi2) < 0.01) {
         if (coord == 0 ? (H < A || (H == A && c2 >= p2)) : (H > A || (H == A && p2 >= c2)))
             return -sign * R;
         return 0.0;
@@ -253,8 +250,7 @@ double joining_move(const pcurve *prev, const pcurve *c, bool both_edges, int co
 
 }  // namespace
 
-int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode,
-                                 const double box[4])
+int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode, const double box[4])
 {
     if (!uclosed && !vclosed)
         return 0;

@@ -21,7 +21,6 @@ int align_face_curvelist_periods(face *f, gco_data *entries);
 // a vertex loop answers 2 on a surface collapsing in u, 1 collapsing in v.
 // -1 when d is not a domain of the face or its first curve is missing.
 // Moves curves of the domain. box: u min, v min, u max, v max.
-int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode,
-                                 const double box[4]);
+int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode, const double box[4]);
 
 #endif

@@ -36,14 +36,13 @@ double fsi_last(const curve_segment_tree *T)
 // X projected onto B's curve at tolerance tol (a pcurve from parameter
 // hint when one is given); a parameter outside range (when given) is
 // clamped to it and its point taken.
-int fsi_project(curve_segment_tree *B, const double X[3], double tol, const double *hint,
-                const double *range, double *t, double foot[3], double *dist)
+int fsi_project(curve_segment_tree *B, const double X[3], double tol, const double *hint, const double *range,
+                double *t, double foot[3], double *dist)
 {
     int got;
     if (B->curve_type == PCURVE && hint) {
         *t = *hint;
-        got = invert_point_on_pcurve_from_param(static_cast<pcurve *>(B->curve), X, 1, tol, foot,
-                                                t, dist);
+        got = invert_point_on_pcurve_from_param(static_cast<pcurve *>(B->curve), X, 1, tol, foot, t, dist);
     } else {
         got = project_point_to_curve_tol(B->curve, B->curve_type, X, tol, foot, t, dist);
     }
@@ -75,8 +74,7 @@ void fsi_end(const curve_segment_tree *T, int end, double out[6])
 
 // The first top-level boundary of A, from its end a outward, farther than
 // c from B: status 2 with its parameters; 0 when none.
-void fsi_first_apart(curve_segment_tree *A, curve_segment_tree *B, int a, double c, double *tA,
-                     double *tB, int *status)
+void fsi_first_apart(curve_segment_tree *A, curve_segment_tree *B, int a, double c, double *tA, double *tB, int *status)
 {
     *status = 0;
     const int n = A->nseg;
@@ -99,8 +97,7 @@ double fsi_along(const curve_segment_tree *A, int a, double f)
     return a == 1 ? s + f * (e - s) : e - f * (e - s);
 }
 
-void fsi_add_self_intersect(gco_data *entries, int face_id, int ca, int cb, const double p[3],
-                            double c)
+void fsi_add_self_intersect(gco_data *entries, int face_id, int ca, int cb, const double p[3], double c)
 {
     const attributes *at = entries[face_id].attributes;
     for (int r = 0; at && r < at->count; r++) {
@@ -112,14 +109,13 @@ void fsi_add_self_intersect(gco_data *entries, int face_id, int ca, int cb, cons
         }
     }
     const double v[5] = {double(ca), double(cb), p[0], p[1], p[2]};
-    add_double_arr_attribute_k_u(entries, face_id, CHECK_FACE_SELF_INTERSECT,
-                                 "FACE_SELF_INTERSECT", 5, v, 'u');
+    add_double_arr_attribute_k_u(entries, face_id, CHECK_FACE_SELF_INTERSECT, "FACE_SELF_INTERSECT", 5, v, 'u');
 }
 
 void fsi_add_min_width(gco_data *entries, int face_id, int ca, int cb, const segment_contact &k)
 {
     attributes *at = entries[face_id].attributes;
-    const double v[9] = {double(ca),   double(cb),   k.dist,       k.point1[0], k.point1[1],
+    const double v[9] = {double(ca),  double(cb),  k.dist,      k.point1[0], k.point1[1],
                          k.point1[2], k.point2[0], k.point2[1], k.point2[2]};
     for (int r = 0; at && r < at->count; r++) {
         Gco_attribute &item = at->items[r];
@@ -132,12 +128,11 @@ void fsi_add_min_width(gco_data *entries, int face_id, int ca, int cb, const seg
             set_attribute_double_values(entries, face_id, r, 9, v);
         return;
     }
-    add_double_arr_attribute_k_u(entries, face_id, CHECK_FACE_MIN_WIDTH, "FACE_MIN_WIDTH", 9, v,
-                                 'u');
+    add_double_arr_attribute_k_u(entries, face_id, CHECK_FACE_MIN_WIDTH, "FACE_MIN_WIDTH", 9, v, 'u');
 }
 
-int fsi_record(curve_segment_tree *A, int shared, const double RA[2], const double RB[2],
-               gco_data *entries, int face_id, int ca, int cb, double c)
+int fsi_record(curve_segment_tree *A, int shared, const double RA[2], const double RB[2], gco_data *entries,
+               int face_id, int ca, int cb, double c)
 {
     int status = 0;
     for (int i = 0; A && i < A->nseg; i++) {
@@ -164,16 +159,15 @@ int fsi_record(curve_segment_tree *A, int shared, const double RA[2], const doub
 
 // The pair of segments i of A and j of B: subdivided once where their
 // boxes overlap, leaves searched.
-int fsi_pair(curve_segment_tree *A, int i, curve_segment_tree *B, int j, const double RA[2],
-             const double RB[2], double c)
+int fsi_pair(curve_segment_tree *A, int i, curve_segment_tree *B, int j, const double RA[2], const double RB[2],
+             double c)
 {
     curve_segment *S = &A->segments[i];
     if (S->contact || !segment_boxes_overlap(S, &B->segments[j], RA, RB, c))
         return 0;
     if (S->depth == 1 && !S->children && subdivide_curve_segment(A, i) != 0)
         return -1;
-    if (B->segments[j].depth == 1 && !B->segments[j].children &&
-        subdivide_curve_segment(B, j) != 0)
+    if (B->segments[j].depth == 1 && !B->segments[j].children && subdivide_curve_segment(B, j) != 0)
         return -1;
     S = &A->segments[i];
     const curve_segment *T = &B->segments[j];
@@ -194,8 +188,7 @@ int fsi_pair(curve_segment_tree *A, int i, curve_segment_tree *B, int j, const d
     int kind = 0;
     if (calc_segment_closest_approach(A, i, B, j, RA, RB, c, &tA, &tB, p1, p2, &d, &kind) < 0)
         return -1;
-    if (kind > 0 && tA >= RA[0] - 1e-6 && tA <= RA[1] + 1e-6 && tB >= RB[0] - 1e-6 &&
-        tB <= RB[1] + 1e-6) {
+    if (kind > 0 && tA >= RA[0] - 1e-6 && tA <= RA[1] + 1e-6 && tB >= RB[0] - 1e-6 && tB <= RB[1] + 1e-6) {
         segment_contact *k = static_cast<segment_contact *>(std::calloc(1, sizeof(segment_contact)));
         if (!k)
             return -1;
@@ -233,9 +226,9 @@ bool fsi_may_meet(const curve_segment &S, const curve_segment &T)
 
 }  // namespace
 
-int calc_segment_closest_approach(curve_segment_tree *A, int i, curve_segment_tree *B, int j,
-                                  const double RA[2], const double RB[2], double c, double *tA,
-                                  double *tB, double p1[3], double p2[3], double *dist, int *kind)
+int calc_segment_closest_approach(curve_segment_tree *A, int i, curve_segment_tree *B, int j, const double RA[2],
+                                  const double RB[2], double c, double *tA, double *tB, double p1[3], double p2[3],
+                                  double *dist, int *kind)
 {
     *kind = 0;
     const curve_segment &S = A->segments[i];
@@ -365,8 +358,8 @@ int calc_segment_closest_approach(curve_segment_tree *A, int i, curve_segment_tr
     return 1;
 }
 
-int intersect_segment_with_tree(curve_segment_tree *A, int index, curve_segment_tree *B,
-                                const double RA[2], const double RB[2], double c)
+int intersect_segment_with_tree(curve_segment_tree *A, int index, curve_segment_tree *B, const double RA[2],
+                                const double RB[2], double c)
 {
     int status = 0;
     for (int j = 0; j < B->nseg && !A->segments[index].contact; j++)
@@ -374,8 +367,8 @@ int intersect_segment_with_tree(curve_segment_tree *A, int index, curve_segment_
     return status;
 }
 
-int intersect_segment_trees(curve_segment_tree *A, curve_segment_tree *B, const double RA[2],
-                            const double RB[2], double c)
+int intersect_segment_trees(curve_segment_tree *A, curve_segment_tree *B, const double RA[2], const double RB[2],
+                            double c)
 {
     int status = 0;
     for (int i = 0; i < A->nseg; i++)
@@ -384,29 +377,27 @@ int intersect_segment_trees(curve_segment_tree *A, curve_segment_tree *B, const 
     return status;
 }
 
-int record_face_contacts(curve_segment_tree *A, int shared, const double RA[2],
-                         const double RB[2], gco_data *entries, int face_id, int ca, int cb,
-                         double c)
+int record_face_contacts(curve_segment_tree *A, int shared, const double RA[2], const double RB[2], gco_data *entries,
+                         int face_id, int ca, int cb, double c)
 {
     return fsi_record(A, shared, RA, RB, entries, face_id, ca, cb, c);
 }
 
-int intersect_end_tangent_lines(const double pa[6], const double pb[6], double c,
-                                curve_segment_tree *A, curve_segment_tree *B, double *tA,
-                                double *tB, int *status)
+int intersect_end_tangent_lines(const double pa[6], const double pb[6], double c, curve_segment_tree *A,
+                                curve_segment_tree *B, double *tA, double *tB, int *status)
 {
     *status = 0;
     double s, t, X[3];
     if (util_intersect_lines_3d(pa, pa + 3, pb, pb + 3, &s, &t, X) != 1 || s <= 0 || t <= 0)
         return 0;
-    if (s * s * util_dot_vector_point(pa + 3, pa + 3) < 0.25 * c * c && t * t * util_dot_vector_point(pb + 3, pb + 3) < 0.25 * c * c)
+    if (s * s * util_dot_vector_point(pa + 3, pa + 3) < 0.25 * c * c &&
+        t * t * util_dot_vector_point(pb + 3, pb + 3) < 0.25 * c * c)
         return 0;
     double fa[3], fb[3], ua, ub, da, db;
     if (project_point_to_curve_tol(A->curve, A->curve_type, X, 1e-4, fa, &ua, &da) != 0 ||
         project_point_to_curve_tol(B->curve, B->curve_type, X, 1e-4, fb, &ub, &db) != 0)
         return 0;
-    if (ua > fsi_first(A) && ua < fsi_last(A) && ub > fsi_first(B) && ub < fsi_last(B) && da < c &&
-        db < c) {
+    if (ua > fsi_first(A) && ua < fsi_last(A) && ub > fsi_first(B) && ub < fsi_last(B) && da < c && db < c) {
         *tA = ua;
         *tB = ub;
         *status = 2;
@@ -414,9 +405,8 @@ int intersect_end_tangent_lines(const double pa[6], const double pb[6], double c
     return 0;
 }
 
-int find_curve_separation(curve_segment_tree *A, curve_segment_tree *B, int a, double c,
-                          const double RA[2], const double RB[2], double *tA, double *tB,
-                          int *status)
+int find_curve_separation(curve_segment_tree *A, curve_segment_tree *B, int a, double c, const double RA[2],
+                          const double RB[2], double *tA, double *tB, int *status)
 {
     (void)RA;
     const double e = 1e-5 * c;
@@ -452,8 +442,7 @@ int find_curve_separation(curve_segment_tree *A, curve_segment_tree *B, int a, d
     bool found = false;
     for (size_t k = 0; k < cand.size(); k++) {
         double X[6], xu, xd;
-        if (fsi_point(A, cand[k], X) != 0 ||
-            fsi_project(B, X, e, nullptr, nullptr, &xu, foot, &xd) != 0)
+        if (fsi_point(A, cand[k], X) != 0 || fsi_project(B, X, e, nullptr, nullptr, &xu, foot, &xd) != 0)
             continue;
         if (xd > c) {
             outer = cand[k];
@@ -489,9 +478,8 @@ int find_curve_separation(curve_segment_tree *A, curve_segment_tree *B, int a, d
     return 0;
 }
 
-int find_string_separation(curve_segment_tree *A, curve_segment_tree *B, int a, double c,
-                           const double RA[2], const double RB[2], double *tA, double *tB,
-                           int *status)
+int find_string_separation(curve_segment_tree *A, curve_segment_tree *B, int a, double c, const double RA[2],
+                           const double RB[2], double *tA, double *tB, int *status)
 {
     (void)RA;
     const curve_segment &s = A->segments[a == 1 ? 0 : A->nseg - 1];
@@ -520,9 +508,8 @@ int find_string_separation(curve_segment_tree *A, curve_segment_tree *B, int a, 
     return 0;
 }
 
-int find_shared_end_separation(curve_segment_tree *A, curve_segment_tree *B, int a, int b,
-                               double c, const double RA[2], const double RB[2], double *tA,
-                               double *tB, int *status)
+int find_shared_end_separation(curve_segment_tree *A, curve_segment_tree *B, int a, int b, double c, const double RA[2],
+                               const double RB[2], double *tA, double *tB, int *status)
 {
     *status = 0;
     double PA[6], PB[6];
@@ -566,8 +553,7 @@ int find_shared_end_separation(curve_segment_tree *A, curve_segment_tree *B, int
     return -1;
 }
 
-int check_face_self_intersection(gco_data *entries, int num_ents, int face_id,
-                                 curve_segment_tree **trees, double c)
+int check_face_self_intersection(gco_data *entries, int num_ents, int face_id, curve_segment_tree **trees, double c)
 {
     if (topology_entry_type(entries, num_ents, face_id) != FACE || !trees)
         return -1;
@@ -601,8 +587,7 @@ int check_face_self_intersection(gco_data *entries, int num_ents, int face_id,
             if (topology_entry_type(entries, num_ents, v) != VERTEX)
                 continue;
             double foot[3], t, d;
-            if (project_point_to_gco_curve(entries, e->curvid,
-                                           static_cast<const vertex *>(entries[v].entity)->org,
+            if (project_point_to_gco_curve(entries, e->curvid, static_cast<const vertex *>(entries[v].entity)->org,
                                            foot, &t, &d) == 0)
                 x.range[k] = t;
         }
@@ -620,8 +605,7 @@ int check_face_self_intersection(gco_data *entries, int num_ents, int face_id,
     std::vector<int> order(sides.size());
     for (size_t k = 0; k < order.size(); k++)
         order[k] = static_cast<int>(k);
-    std::sort(order.begin(), order.end(),
-              [&](int p, int q) { return sides[p].box[0] < sides[q].box[0]; });
+    std::sort(order.begin(), order.end(), [&](int p, int q) { return sides[p].box[0] < sides[q].box[0]; });
     std::vector<std::pair<int, int>> pairs;
     for (size_t p = 0; p < order.size(); p++) {
         const side &A = sides[order[p]];

@@ -35,8 +35,8 @@ struct fsd_chain {
     bool wraps = false;
 };
 
-fsd_chain fsd_measure(const face *f, const std::vector<int> &slots, int mode, double sign,
-                      int uclosed, int vclosed, const double box[4])
+fsd_chain fsd_measure(const face *f, const std::vector<int> &slots, int mode, double sign, int uclosed, int vclosed,
+                      const double box[4])
 {
     fsd_chain out;
     const int a = mode == 2 ? 1 : 0, b = mode == 2 ? 0 : 1;
@@ -73,8 +73,7 @@ fsd_chain fsd_measure(const face *f, const std::vector<int> &slots, int mode, do
 
 }  // namespace
 
-int find_face_split_domains(gco_data *entries, int num_ents, int face_id, int *edge1, int *edge2,
-                            int *vertex)
+int find_face_split_domains(gco_data *entries, int num_ents, int face_id, int *edge1, int *edge2, int *vertex)
 {
     if (topology_entry_type(entries, num_ents, face_id) != FACE)
         return -1;

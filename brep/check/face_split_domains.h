@@ -12,7 +12,6 @@ struct gco_data;
 // edge that starts the first and the vertex; 0 when there is none; -1 when
 // the face's uv curves cannot be built or the surface's closure found. uv
 // curves built for the question are freed again.
-int find_face_split_domains(gco_data *entries, int num_ents, int face_id, int *edge1, int *edge2,
-                            int *vertex);
+int find_face_split_domains(gco_data *entries, int num_ents, int face_id, int *edge1, int *edge2, int *vertex);
 
 #endif

@@ -30,8 +30,7 @@ namespace {
 
 double dist2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 bool entry_of_type(const gco_data *entries, int id, int type)
@@ -141,8 +140,8 @@ void trim_small_patches_in(psurface *s, bool in_v, double tol)
 
 bool axis_points(const srevolution *s, double A0[3], double A1[3])
 {
-    if (!s->axis || s->axis->nsections < 1 || !s->axis->sections ||
-        s->axis->sections[0].npoints < 2 || !s->axis->sections[0].points)
+    if (!s->axis || s->axis->nsections < 1 || !s->axis->sections || s->axis->sections[0].npoints < 2 ||
+        !s->axis->sections[0].points)
         return false;
     const section &sec = s->axis->sections[0];
     for (int x = 0; x < 3; x++) {
@@ -155,8 +154,7 @@ bool axis_points(const srevolution *s, double A0[3], double A1[3])
 // Steps shared by the face's generator fix and the plain snap: the
 // generator's end points G (6 doubles) and which of them now lie on the
 // axis. false when the generator cannot be evaluated.
-bool snap_generator_ends(srevolution *s, double tol, bool skip_trimmed, double G[6],
-                         bool on_axis[2])
+bool snap_generator_ends(srevolution *s, double tol, bool skip_trimmed, double G[6], bool on_axis[2])
 {
     on_axis[0] = on_axis[1] = false;
     const double t[2] = {0.0, 1.0};
@@ -234,8 +232,7 @@ bool widened(double e0, double e1, double b0, double b1, double *lo, double *hi)
 
 face *face_of(gco_data *entries, int face_id)
 {
-    return entry_of_type(entries, face_id, FACE) ? static_cast<face *>(entries[face_id].entity)
-                                                 : nullptr;
+    return entry_of_type(entries, face_id, FACE) ? static_cast<face *>(entries[face_id].entity) : nullptr;
 }
 
 }  // namespace
@@ -317,8 +314,7 @@ int extend_srev_to_face_box(gco_data *entries, int face_id)
     if (!asked)
         check_srevolution_closed(s, &uclosed, &vclosed, E);
     const double P = E[3] - E[1];
-    if (vclosed && vhi - vlo > P &&
-        !fit_to_period(P, B[1], B[3], (B[3] - B[1]) * 5e-5, &vlo, &vhi))
+    if (vclosed && vhi - vlo > P && !fit_to_period(P, B[1], B[3], (B[3] - B[1]) * 5e-5, &vlo, &vhi))
         return u_changed ? 1 : 0;
     if (trim_srevolution_v(s, vlo, vhi) != 0)
         return -1;
@@ -369,8 +365,7 @@ int prepare_face_surfaces_for_ps(gco_block *store)
         if (!f)
             continue;
         const int s = f->surfid;
-        if (s < 0 || s >= store->num_ents || entries[s].he_id < 0 || !entries[s].header ||
-            !entries[s].entity)
+        if (s < 0 || s >= store->num_ents || entries[s].he_id < 0 || !entries[s].header || !entries[s].entity)
             continue;
         switch (entries[s].header->entity_type) {
         case RSURFACE: {

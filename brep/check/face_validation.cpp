@@ -197,7 +197,7 @@ int validate_solid_faces_block(gco_block *store, int solid)
             return -1;
     }
     // 3. Double edges off faces on closed surfaces.
-    for (int s = 0, base = 0;; ) {
+    for (int s = 0, base = 0;;) {
         const brep *b = static_cast<const brep *>(store->gco_data[solid].entity);
         if (s >= b->nshells)
             break;

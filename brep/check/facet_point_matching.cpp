@@ -63,24 +63,21 @@ void fpm_union(int32_t *parent, int a, int b)
     }
 }
 
-bool fpm_match(const double *points, const double *normals, int i, int j, double tol,
-               double ntol)
+bool fpm_match(const double *points, const double *normals, int i, int j, double tol, double ntol)
 {
     const double *p = points + 3 * (size_t)i, *q = points + 3 * (size_t)j;
-    if (!(std::fabs(p[0] - q[0]) <= tol && std::fabs(p[1] - q[1]) <= tol &&
-          std::fabs(p[2] - q[2]) <= tol))
+    if (!(std::fabs(p[0] - q[0]) <= tol && std::fabs(p[1] - q[1]) <= tol && std::fabs(p[2] - q[2]) <= tol))
         return false;
     if (!normals)
         return true;
     const double *m = normals + 3 * (size_t)i, *o = normals + 3 * (size_t)j;
-    return std::fabs(m[0] - o[0]) <= ntol && std::fabs(m[1] - o[1]) <= ntol &&
-           std::fabs(m[2] - o[2]) <= ntol;
+    return std::fabs(m[0] - o[0]) <= ntol && std::fabs(m[1] - o[1]) <= ntol && std::fabs(m[2] - o[2]) <= ntol;
 }
 
 }  // namespace
 
-int match_points_and_normals(const double *points, const double *normals, int n, double point_tol,
-                             double normal_tol, int *map)
+int match_points_and_normals(const double *points, const double *normals, int n, double point_tol, double normal_tol,
+                             int *map)
 {
     if (n <= 0 || !points || !map)
         return 0;
@@ -186,7 +183,7 @@ int match_points_and_normals(const double *points, const double *normals, int n,
     // first inside a cell. Sorted positions stand for the points here.
     for (size_t u = 0; u < m; u++)
         items[u].key = (uint64_t)first[u];  // the rank of u's cell
-    int32_t *best = first;  // free again: the group's best position by root
+    int32_t *best = first;                  // free again: the group's best position by root
     for (size_t u = 0; u < m; u++)
         best[u] = -1;
     for (size_t u = 0; u < m; u++) {

@@ -15,7 +15,7 @@
 // points, normals: n x 3 doubles. 0 with map written in full; -1 when
 // memory runs out ("match_points_and_normals: Memory allocation error\n"
 // in the progress file when the cell table cannot be had).
-int match_points_and_normals(const double *points, const double *normals, int n, double point_tol,
-                             double normal_tol, int *map);
+int match_points_and_normals(const double *points, const double *normals, int n, double point_tol, double normal_tol,
+                             int *map);
 
 #endif

@@ -29,8 +29,15 @@ const double kShortSide = 0.001;
 bool is_surface_type(int type)
 {
     switch (type) {
-    case PSURFACE: case TCYLINDER: case SREVOLUTION: case RSURFACE: case PLANE:
-    case CYLINDER: case CONE: case SPHERE: case TORUS:
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+    case RSURFACE:
+    case PLANE:
+    case CYLINDER:
+    case CONE:
+    case SPHERE:
+    case TORUS:
         return true;
     default:
         return false;
@@ -84,7 +91,7 @@ void release_slot(gco_block *store, int q)
 }
 
 struct side_curve {
-    int id = 0;          // the curve's entry, 0 when the side has no edge
+    int id = 0;  // the curve's entry, 0 when the side has no edge
     double corner[3] = {0.0, 0.0, 0.0};
     int has_corner = 0;
 };
@@ -99,8 +106,7 @@ int make_side(gco_block *store, int surface, int k, int keep_short_corner, int *
     static const double fractions[4] = {0.0, 1.0, 1.0, 0.0};
     int type = 0;
     void *record = nullptr;
-    if (create_surface_iso_curve(store->gco_data, surface, dirs[k], fractions[k], 1, &type,
-                                 &record) != 0)
+    if (create_surface_iso_curve(store->gco_data, surface, dirs[k], fractions[k], 1, &type, &record) != 0)
         return -1;
     fill(store, *q, surface, type, store->gco_data[surface].header->layer_number, 'g', record);
     double length = 0.0;
@@ -139,8 +145,8 @@ struct edge_plan {
 
 // Edges, vertices, the solid and the face from *q on, as planned.
 int lay_down(gco_block *store, int surface, const std::vector<edge_plan> &edges,
-             const std::vector<const double *> &vertex_at, const int side_edge_index[4],
-             const int side_dirs[4], int complet, const double box[4], int *solid_out, int *q)
+             const std::vector<const double *> &vertex_at, const int side_edge_index[4], const int side_dirs[4],
+             int complet, const double box[4], int *solid_out, int *q)
 {
     const int g = static_cast<int>(edges.size()), nv = static_cast<int>(vertex_at.size());
     const int first_edge = *q, first_vertex = *q + g, solid = *q + g + nv, face_id = solid + 1;
@@ -177,8 +183,7 @@ int lay_down(gco_block *store, int surface, const std::vector<edge_plan> &edges,
     int side_ids[4];
     for (int k = 0; k < 4; k++)
         side_ids[k] = side_edge_index[k] < 0 ? 0 : first_edge + side_edge_index[k];
-    if (create_surface_box_face(store, solid, surface, side_ids, side_dirs, box[0], box[2], box[1],
-                                box[3], q) != 0)
+    if (create_surface_box_face(store, solid, surface, side_ids, side_dirs, box[0], box[2], box[1], box[3], q) != 0)
         return -1;
     store->gco_data[face_id].he_id = store->gco_data[surface].he_id;
     // The surface now belongs to the solid, which takes over its
@@ -196,26 +201,22 @@ int lay_down(gco_block *store, int surface, const std::vector<edge_plan> &edges,
 
 }  // namespace
 
-int create_surface_box_face(gco_block *store, int solid, int surface, const int edges[4],
-                            const int dirs[4], double umin, double umax, double vmin, double vmax,
-                            int *next_free)
+int create_surface_box_face(gco_block *store, int solid, int surface, const int edges[4], const int dirs[4],
+                            double umin, double umax, double vmin, double vmax, int *next_free)
 {
     if (!store || !next_free || *next_free < 0 || *next_free > store->num_ents ||
-        reserve_gco_entries(store, *next_free + 1 - store->num_ents > 0
-                                       ? *next_free + 1 - store->num_ents
-                                       : 0) != 0)
+        reserve_gco_entries(store, *next_free + 1 - store->num_ents > 0 ? *next_free + 1 - store->num_ents : 0) != 0)
         return -1;
     face *f = create_face(2100, solid, surface, 1, 4, 1);
     if (!f)
         return -1;
     f->nedges[0] = 4;
-    const double corners[5][2] = {{umin, vmin}, {umax, vmin}, {umax, vmax}, {umin, vmax},
-                                  {umin, vmin}};
+    const double corners[5][2] = {{umin, vmin}, {umax, vmin}, {umax, vmax}, {umin, vmax}, {umin, vmin}};
     for (int k = 0; k < 4; k++) {
         f->edgeptr[k] = edges[k];
         f->direction[k] = dirs[k];
-        const double poles[8] = {0.0, 0.0, 0.0, 1.0, corners[k + 1][0] - corners[k][0],
-                                 corners[k + 1][1] - corners[k][1], 0.0, 1.0};
+        const double poles[8] = {
+            0.0, 0.0, 0.0, 1.0, corners[k + 1][0] - corners[k][0], corners[k + 1][1] - corners[k][1], 0.0, 1.0};
         const double knots[2] = {0.0, 1.0}, origin[3] = {corners[k][0], corners[k][1], 0.0};
         f->edgecurve[k] = create_pcurve(702, 1, 2, poles, knots, origin, 1, knots, 0, 0, 0, 1, 1);
         if (!f->edgecurve[k]) {
@@ -241,18 +242,16 @@ int create_open_solid_from_surface(gco_block *store, int surface, int *solid_out
         return -1;
     int uclosed = 0, vclosed = 0;
     double box[4] = {0.0, 0.0, 1.0, 1.0};
-    if (check_gco_surface_closed(store->gco_data, surface, &uclosed, &vclosed, box) == 0 &&
-        (uclosed || vclosed))
-        return create_open_solid_from_closed_surface(store, surface, uclosed, vclosed, box,
-                                                     solid_out, next_free);
+    if (check_gco_surface_closed(store->gco_data, surface, &uclosed, &vclosed, box) == 0 && (uclosed || vclosed))
+        return create_open_solid_from_closed_surface(store, surface, uclosed, vclosed, box, solid_out, next_free);
 
     const double uf = translator_options.units_factor;
     const double tol = uf > 1e-6 ? 0.001 / uf : 0.001;
     int ucode = 0, vcode = 0;
     double dbox[4] = {0.0, 0.0, 1.0, 1.0};
     check_gco_surface_degenerate_tol(store->gco_data, surface, tol, &ucode, &vcode, dbox);
-    const bool collapsed[4] = {vcode == 1 || vcode == 3, ucode == 2 || ucode == 3,
-                               vcode == 2 || vcode == 3, ucode == 1 || ucode == 3};
+    const bool collapsed[4] = {vcode == 1 || vcode == 3, ucode == 2 || ucode == 3, vcode == 2 || vcode == 3,
+                               ucode == 1 || ucode == 3};
     int q = *next_free;
     side_curve sides[4];
     for (int k = 0; k < 4; k++)
@@ -276,15 +275,14 @@ int create_open_solid_from_surface(gco_block *store, int surface, int *solid_out
     double extents[4] = {0.0, 0.0, 1.0, 1.0};
     get_gco_surface_extents(store->gco_data, surface, extents);
     const int dirs[4] = {1, 1, 1, 1};
-    const int status = lay_down(store, surface, edges, corners, side_edge, dirs, 1, extents,
-                                solid_out, &q);
+    const int status = lay_down(store, surface, edges, corners, side_edge, dirs, 1, extents, solid_out, &q);
     if (status == 0)
         *next_free = q;
     return status;
 }
 
-int create_open_solid_from_closed_surface(gco_block *store, int surface, int uclosed, int vclosed,
-                                          const double box[4], int *solid_out, int *next_free)
+int create_open_solid_from_closed_surface(gco_block *store, int surface, int uclosed, int vclosed, const double box[4],
+                                          int *solid_out, int *next_free)
 {
     if (!uclosed && !vclosed)
         return -1;
@@ -338,8 +336,8 @@ int create_open_solid_from_closed_surface(gco_block *store, int surface, int ucl
         side_edge[3] = side_edge[1];
         side_dir[3] = -1;
     }
-    const int status = lay_down(store, surface, edges, corners, side_edge, side_dir,
-                                (uclosed && vclosed) ? 0 : 1, box, solid_out, &q);
+    const int status =
+        lay_down(store, surface, edges, corners, side_edge, side_dir, (uclosed && vclosed) ? 0 : 1, box, solid_out, &q);
     if (status == 0)
         *next_free = q;
     return status;

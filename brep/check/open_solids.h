@@ -23,14 +23,13 @@ int create_open_solid_from_surface(gco_block *store, int surface, int *solid_out
 // side along a closed direction's boundary is one seam edge used forwards
 // and backwards; the solid is complete (complet 1) unless it closes both
 // ways. -1 when neither direction is closed.
-int create_open_solid_from_closed_surface(gco_block *store, int surface, int uclosed, int vclosed,
-                                          const double box[4], int *solid_out, int *next_free);
+int create_open_solid_from_closed_surface(gco_block *store, int surface, int uclosed, int vclosed, const double box[4],
+                                          int *solid_out, int *next_free);
 
 // The face over the box (one loop of the four given entries and senses,
 // dirn 1) with its four straight u,v curves, at *next_free, which then
 // advances. 0, or -1 when the store cannot hold it.
-int create_surface_box_face(gco_block *store, int solid, int surface, const int edges[4],
-                            const int dirs[4], double umin, double umax, double vmin, double vmax,
-                            int *next_free);
+int create_surface_box_face(gco_block *store, int solid, int surface, const int edges[4], const int dirs[4],
+                            double umin, double umax, double vmin, double vmax, int *next_free);
 
 #endif

@@ -27,8 +27,7 @@ namespace {
 
 double pole_gap(const double a[3], const double b[3])
 {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The first entry index of loop dom.
@@ -49,8 +48,8 @@ const double *vertex_org(gco_data *entries, int num_ents, int id)
 
 }  // namespace
 
-int find_edge_in_other_face(gco_data *entries, int num_ents, int face_id, int pos,
-                            int *other_face, int *other_pos, int *other_dom)
+int find_edge_in_other_face(gco_data *entries, int num_ents, int face_id, int pos, int *other_face, int *other_pos,
+                            int *other_dom)
 {
     *other_face = -1;
     *other_pos = -1;
@@ -81,8 +80,7 @@ int find_edge_in_other_face(gco_data *entries, int num_ents, int face_id, int po
     return 0;
 }
 
-int insert_face_edge_after(gco_data *entries, int num_ents, int face_id, int dom, int pos,
-                           int new_edge)
+int insert_face_edge_after(gco_data *entries, int num_ents, int face_id, int dom, int pos, int new_edge)
 {
     if (topology_entry_type(entries, num_ents, face_id) != FACE)
         return -1;
@@ -99,8 +97,8 @@ int insert_face_edge_after(gco_data *entries, int num_ents, int face_id, int dom
     return status;
 }
 
-int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, int pos, double t,
-                                const double range[2], int du, int dv, const double box[4])
+int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, int pos, double t, const double range[2],
+                                int du, int dv, const double box[4])
 {
     if (topology_entry_type(entries, num_ents, face_id) != FACE)
         return -1;
@@ -119,8 +117,7 @@ int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, in
     const double tol = 1e-4 / translator_options.units_factor;
     double uv[2][2], out9[9], out9_points[2][3];
     for (int i = 0; i < 2; i++) {
-        if (project_point_to_gco_surface(pts + 3 * i, entries, f->surfid, tol, 0, 1, out9, uv[i]) !=
-            0)
+        if (project_point_to_gco_surface(pts + 3 * i, entries, f->surfid, tol, 0, 1, out9, uv[i]) != 0)
             return -1;
         for (int c = 0; c < 3; c++)
             out9_points[i][c] = out9[c];
@@ -138,8 +135,7 @@ int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, in
             double moved[2] = {uv[i][0], uv[i][1]};
             moved[c] = x < lo ? x + span : x - span;
             double q[3];
-            if (moved[c] >= lo - r && moved[c] <= hi + r &&
-                eval_gco_surface(entries, f->surfid, 1, moved, q) == 0 &&
+            if (moved[c] >= lo - r && moved[c] <= hi + r && eval_gco_surface(entries, f->surfid, 1, moved, q) == 0 &&
                 pole_gap(q, out9_points[i]) < tol)
                 x = moved[c];
         }
@@ -188,12 +184,10 @@ int split_entry_at_pole(pole_split_scan &sc, int dom, int k, const double pole[3
     double t0 = 0, t1 = 0;
     if (get_gco_curve_extents(entries, curve, &t0, &t1) != 0 || !(t1 > t0))
         return 0;
-    if (!(t - t0 > 1e-4 && t1 - t > 1e-4 && (t - t0) * L / (t1 - t0) > sc.w &&
-          (t1 - t) * L / (t1 - t0) > sc.w))
+    if (!(t - t0 > 1e-4 && t1 - t > 1e-4 && (t - t0) * L / (t1 - t0) > sc.w && (t1 - t) * L / (t1 - t0) > sc.w))
         return 0;
     const double range[2] = {t0, t1};
-    bool split = check_pole_split_neighbours(entries, n, sc.face_id, k, t, range, sc.du, sc.dv,
-                                             sc.box) == 0;
+    bool split = check_pole_split_neighbours(entries, n, sc.face_id, k, t, range, sc.du, sc.dv, sc.box) == 0;
     double s = 0;
     pcurve *uv = f->edgecurve ? f->edgecurve[k] : nullptr;
     if (uv) {

@@ -25,21 +25,20 @@ int split_edges_at_surface_poles(gco_block *store, int face_id);
 // parameter t (range the curve's [t0, t1]): points a little before and
 // after t project inside the surface box (du, dv its collapse codes) and
 // off its collapsed sides. -1 otherwise.
-int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, int pos, double t,
-                                const double range[2], int du, int dv, const double box[4]);
+int check_pole_split_neighbours(gco_data *entries, int num_ents, int face_id, int pos, double t, const double range[2],
+                                int du, int dv, const double box[4]);
 
 // The other face of the edge at loop entry `pos`, and the edge's entry and
 // loop in it (the other use in this face for a seam used twice); the entry
 // and loop are -1 when that face does not list the edge. -1 when the entry
 // holds no edge or the edge has not two faces.
-int find_edge_in_other_face(gco_data *entries, int num_ents, int face_id, int pos,
-                            int *other_face, int *other_pos, int *other_dom);
+int find_edge_in_other_face(gco_data *entries, int num_ents, int face_id, int pos, int *other_face, int *other_pos,
+                            int *other_dom);
 
 // Inserts new_edge after loop entry `pos` of loop `dom` with the same
 // sense, without a u,v curve (the entry keeps its own): along the edge the
 // new edge follows, against it the new edge takes `pos` and the old edge
 // moves after it. 0, or -1 with the face unchanged.
-int insert_face_edge_after(gco_data *entries, int num_ents, int face_id, int dom, int pos,
-                           int new_edge);
+int insert_face_edge_after(gco_data *entries, int num_ents, int face_id, int dom, int pos, int new_edge);
 
 #endif

@@ -44,11 +44,9 @@ int set_curve_end_point(gco_data *entries, int curve_id, const double point[3], 
         return -1;
     switch (entries[curve_id].header->entity_type) {
     case CONIC:
-        return set_conic_end_point(reinterpret_cast<conic **>(&entries[curve_id].entity), point,
-                                   at_end);
+        return set_conic_end_point(reinterpret_cast<conic **>(&entries[curve_id].entity), point, at_end);
     case STRING:
-        return set_string_end_point(reinterpret_cast<string **>(&entries[curve_id].entity), point,
-                                    at_end);
+        return set_string_end_point(reinterpret_cast<string **>(&entries[curve_id].entity), point, at_end);
     case PCURVE:
         return set_pcurve_end_pole(static_cast<pcurve *>(entries[curve_id].entity), point, at_end);
     default:
@@ -56,9 +54,8 @@ int set_curve_end_point(gco_data *entries, int curve_id, const double point[3], 
     }
 }
 
-int snap_vertex_to_poles(gco_data *entries, int num_ents, int vertex_id, int count,
-                         const pole_match *matches, const double (*poles)[2][3],
-                         const int *codes, const int *face_ids)
+int snap_vertex_to_poles(gco_data *entries, int num_ents, int vertex_id, int count, const pole_match *matches,
+                         const double (*poles)[2][3], const int *codes, const int *face_ids)
 {
     if (count < 1 || topology_entry_type(entries, num_ents, vertex_id) != VERTEX)
         return -1;
@@ -124,8 +121,7 @@ namespace {
 // The vertex's edges cut at it where it matched a pole; edges to a vertex
 // closer than tol are added to `shorts`. -1 when a curve range cannot be
 // had or a cut fails, else 0.
-int cut_edges_at_vertex(gco_data *entries, int num_ents, int vid, double tol,
-                        std::vector<int> &shorts)
+int cut_edges_at_vertex(gco_data *entries, int num_ents, int vid, double tol, std::vector<int> &shorts)
 {
     int result = 0;
     const vertex *v = static_cast<const vertex *>(entries[vid].entity);
@@ -246,9 +242,10 @@ int process_solid_degenerate_surfaces(gco_data *entries, int num_ents, int solid
                         continue;
                     const vertex *v = static_cast<const vertex *>(entries[w].entity);
                     if (int(users[w].size()) >= v->ncurves) {
-                        progress_continue("Error in vertex gco_id %d x,y,z %g, %g, %g topology "
-                                          "check for degenerate surfaces\n",
-                                          w, v->org[0], v->org[1], v->org[2]);
+                        progress_continue(
+                            "Error in vertex gco_id %d x,y,z %g, %g, %g topology "
+                            "check for degenerate surfaces\n",
+                            w, v->org[0], v->org[1], v->org[2]);
                         return -1;
                     }
                 }
@@ -272,9 +269,8 @@ int process_solid_degenerate_surfaces(gco_data *entries, int num_ents, int solid
                     }
                 }
             }
-            if (move && snap_vertex_to_poles(entries, num_ents, w, int(matches.size()),
-                                             matches.data(), poles, codes.data(),
-                                             face_ids.data()) != 0) {
+            if (move && snap_vertex_to_poles(entries, num_ents, w, int(matches.size()), matches.data(), poles,
+                                             codes.data(), face_ids.data()) != 0) {
                 progress_continue("Error in processing degenerate surface data\n");
                 translator_options.write_status = 1;
             }

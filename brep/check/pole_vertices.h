@@ -27,9 +27,8 @@ struct pole_match {
 // pole, several their mean, with the collapsed rows or columns of psurface
 // faces set to the vertex. 0, or -1 when a single match is the second pole
 // of a face with only one collapsed side per direction.
-int snap_vertex_to_poles(gco_data *entries, int num_ents, int vertex_id, int count,
-                         const pole_match *matches, const double (*poles)[2][3],
-                         const int *codes, const int *face_ids);
+int snap_vertex_to_poles(gco_data *entries, int num_ents, int vertex_id, int count, const pole_match *matches,
+                         const double (*poles)[2][3], const int *codes, const int *face_ids);
 
 // The start (at_end 0) or end (1) point of a CONIC, STRING or PCURVE entry
 // set to the point. 0, or -1 for another type or a failed change.

@@ -29,7 +29,7 @@ int fix_primitive_guide(gco_block *store, int *next_free, int prim_id, int diags
 // side and both extents divided by its cosine to the normal; when the first
 // extent then exceeds the second the extents and the two limit records
 // (nine values each) swap. 0.
-int align_sweep_vector_to_contour(const double plane[9], double first_limit[9],
-                                  double last_limit[9], double sweep[3], double extents[2]);
+int align_sweep_vector_to_contour(const double plane[9], double first_limit[9], double last_limit[9], double sweep[3],
+                                  double extents[2]);
 
 #endif

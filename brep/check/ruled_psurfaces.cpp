@@ -29,8 +29,7 @@ int convert_conic_to_cubic_pcurve(const conic *c, pcurve **out)
     if (!c)
         return -1;
     const double a0 = c->start_angle, a1 = c->end_angle;
-    if (c->type == 'h' || c->type == 'p' ||
-        ((c->type == 'a' || c->type == 'e') && a1 - a0 > kCubicSweepLimit))
+    if (c->type == 'h' || c->type == 'p' || ((c->type == 'a' || c->type == 'e') && a1 - a0 > kCubicSweepLimit))
         return convert_conic_to_rational_pcurve(c, out) == 0 ? 0 : -1;
     if (c->type != 'a' && c->type != 'e')
         return -1;
@@ -44,8 +43,7 @@ int convert_conic_to_cubic_pcurve(const conic *c, pcurve **out)
     const double local[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     double origin[3];
     for (int r = 0; r < 3; r++)
-        origin[r] = c->orient[r][0] * local[0] + c->orient[r][1] * local[1] +
-                    c->orient[r][2] * local[2];
+        origin[r] = c->orient[r][0] * local[0] + c->orient[r][1] * local[1] + c->orient[r][2] * local[2];
     const double h = 0.5 * (a1 - a0);
     const double k = 2.0 * std::sin(h) / (1.0 + 2.0 * std::cos(h));
     const double w = (1.0 + 2.0 * std::cos(h)) / 3.0;

@@ -141,8 +141,7 @@ int classify_seam_edge_side(pcurve *pc, const double split_box[6], int direction
     return 0;
 }
 
-int find_split_lines_at_point(const double split_box[6], int cu, int cv, const double uv[2], int *u_line,
-                              int *v_line)
+int find_split_lines_at_point(const double split_box[6], int cu, int cv, const double uv[2], int *u_line, int *v_line)
 {
     *u_line = *v_line = 0;
     int *out[2] = {u_line, v_line};
@@ -182,8 +181,8 @@ int link_seam_corner_end(const double split_box[6], int u_line, int v_line, int 
     return -1;
 }
 
-int link_seam_edge_end(const double split_box[6], int cu, int cv, const double uv[2], int piece, int at_end,
-                       int *link, double *param)
+int link_seam_edge_end(const double split_box[6], int cu, int cv, const double uv[2], int piece, int at_end, int *link,
+                       double *param)
 {
     int ul = 0, vl = 0;
     if (!find_split_lines_at_point(split_box, cu, cv, uv, &ul, &vl))

@@ -31,8 +31,7 @@ int classify_seam_edge_side(pcurve *pc, const double split_box[6], int direction
 
 // The split lines through the uv point: *u_line 1, 3 or 5 (0 none) when
 // closed in u, *v_line 2, 4 or 6 when closed in v. 1 when on any.
-int find_split_lines_at_point(const double split_box[6], int cu, int cv, const double uv[2], int *u_line,
-                              int *v_line);
+int find_split_lines_at_point(const double split_box[6], int cu, int cv, const double uv[2], int *u_line, int *v_line);
 
 // 1 when the boundary turns clockwise from the previous uv curve's end
 // into the next one's start, else 0.
@@ -41,8 +40,8 @@ int is_right_turn_at_joint(const pcurve *previous, const pcurve *next);
 // The link (split line code) and line parameter of the end (at_end 1) or
 // start of a use of piece at uv. 0, or -1 when the point lies on no split
 // line or on a corner that bounds no such piece.
-int link_seam_edge_end(const double split_box[6], int cu, int cv, const double uv[2], int piece, int at_end,
-                       int *link, double *param);
+int link_seam_edge_end(const double split_box[6], int cu, int cv, const double uv[2], int piece, int at_end, int *link,
+                       double *param);
 
 // The same at a corner of the box, where a u line and a v line meet.
 int link_seam_corner_end(const double split_box[6], int u_line, int v_line, int piece, int at_end, int *link,

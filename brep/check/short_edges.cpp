@@ -54,8 +54,8 @@ void refresh_surface_degeneracy(gco_data *entries, int num_ents, int surface, do
         collapse_psurface_degenerate_edges(static_cast<psurface *>(entries[surface].entity), du, dv);
     } else if (type == SREVOLUTION) {
         int ends = 0, second = 0;
-        check_srevolution_generator_on_axis(static_cast<srevolution *>(entries[surface].entity),
-                                            tol, &ends, &second, box);
+        check_srevolution_generator_on_axis(static_cast<srevolution *>(entries[surface].entity), tol, &ends, &second,
+                                            box);
     }
 }
 
@@ -171,9 +171,8 @@ int delete_short_edge(gco_data *entries, int num_ents, int edge_id, double tol)
         mid[c] = (se_org(entries, start)[c] + se_org(entries, end)[c]) / 2;
     for (int i = 0; i < e->nface && i < 2; i++)
         if (topology_entry_type(entries, num_ents, e->faceid[i]) == FACE)
-            refresh_surface_degeneracy(
-                entries, num_ents, static_cast<const face *>(entries[e->faceid[i]].entity)->surfid,
-                tol);
+            refresh_surface_degeneracy(entries, num_ents,
+                                       static_cast<const face *>(entries[e->faceid[i]].entity)->surfid, tol);
     if (delete_edge_topology(entries, num_ents, edge_id, start) != 0) {
         progress_error("Error in deletion of short edge %d\n", edge_id);
         return -1;

@@ -22,9 +22,8 @@ struct face_data {
 // edge rows. All lists are new heap blocks owned by the caller
 // (free_solid_check_tables). Returns 0; -1 when the entry is no solid or a
 // list cannot be had (nothing returned).
-int build_solid_check_tables(gco_data *entries, int num_ents, int solid, int *nfaces,
-                             int *nedges, int *nverts, int **edge_ids, int **vertex_ids,
-                             face_data **faces);
+int build_solid_check_tables(gco_data *entries, int num_ents, int solid, int *nfaces, int *nedges, int *nverts,
+                             int **edge_ids, int **vertex_ids, face_data **faces);
 void free_solid_check_tables(int nfaces, int *edge_ids, int *vertex_ids, face_data *faces);
 
 // Measures the solid and writes its check attributes (the previous ones

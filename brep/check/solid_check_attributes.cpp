@@ -13,8 +13,7 @@ namespace {
 void delete_one(gco_data *entries, int num_ents, int id, int code)
 {
     int row = -1;
-    if (id > 0 && id < num_ents && entries[id].entity && get_attribute_index(entries, id, code, &row) == 0 &&
-        row >= 0)
+    if (id > 0 && id < num_ents && entries[id].entity && get_attribute_index(entries, id, code, &row) == 0 && row >= 0)
         delete_attribute(entries, id, row);
 }
 
@@ -45,8 +44,7 @@ int clear_solid_check_attributes(gco_data *entries, int num_ents, int solid)
     const int type = solid >= 0 && solid < num_ents && entries[solid].header && entries[solid].entity
                          ? entries[solid].header->entity_type
                          : -1;
-    const brep *b = type == BREPSOL || type == OPENSOL ? static_cast<const brep *>(entries[solid].entity)
-                                                       : nullptr;
+    const brep *b = type == BREPSOL || type == OPENSOL ? static_cast<const brep *>(entries[solid].entity) : nullptr;
     if (!b || !b->nfaces || !b->faceid)
         return 0;
     int k = 0;
@@ -65,8 +63,8 @@ int clear_solid_check_attributes(gco_data *entries, int num_ents, int solid)
                 const int id = f->edgeptr[j];
                 if (id > 0) {
                     const edge *e = static_cast<const edge *>(record_of_type(entries, num_ents, id, EDGE));
-                    for (int code : {CHECK_EDGE_TOL, CHECK_FACE_EDGE_TOL, CHECK_EDGE_CURVE_LENGTH,
-                                     CHECK_EDGE_TYPE_AND_FORM})
+                    for (int code :
+                         {CHECK_EDGE_TOL, CHECK_FACE_EDGE_TOL, CHECK_EDGE_CURVE_LENGTH, CHECK_EDGE_TYPE_AND_FORM})
                         delete_one(entries, num_ents, id, code);
                     for (int v = 0; e && v < 2; v++)
                         for (int code : {CHECK_VERTEX_TOL, CHECK_VERTEX_CURVE_TOL})

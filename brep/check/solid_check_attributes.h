@@ -8,18 +8,18 @@ struct gco_data;
 
 // Codes of the check attributes (all 'u' items; distances in model units).
 enum solid_check_code {
-    CHECK_EDGE_TOL = 5001,             // edge: d, 1
-    CHECK_VERTEX_TOL = 5002,           // vertex: d, 1
-    CHECK_FACE_EDGE_TOL = 5003,        // edge with more than one face: d, 1
-    CHECK_VERTEX_CURVE_TOL = 5004,     // vertex: d, 1
-    CHECK_EDGE_CURVE_LENGTH = 5010,    // edge: d, 1
-    CHECK_FACE_EDGE_ANGLES = 5020,     // face: d, one per loop entry
-    CHECK_FACE_SLIVER_WIDTH = 5025,    // face: d, 1
-    CHECK_FACE_EDGE_EDGE_WIDTH = 5026, // face: d, one per loop entry
-    CHECK_FACE_SELF_INTERSECT = 5030,  // face: d, 5; one per crossing
-    CHECK_FACE_MIN_WIDTH = 5035,       // face: d, 9; one per pair of curves
-    CHECK_FACE_SPLIT_DOMAINS = 5040,   // face: d, 3
-    CHECK_EDGE_TYPE_AND_FORM = 5101    // edge: i, 1
+    CHECK_EDGE_TOL = 5001,              // edge: d, 1
+    CHECK_VERTEX_TOL = 5002,            // vertex: d, 1
+    CHECK_FACE_EDGE_TOL = 5003,         // edge with more than one face: d, 1
+    CHECK_VERTEX_CURVE_TOL = 5004,      // vertex: d, 1
+    CHECK_EDGE_CURVE_LENGTH = 5010,     // edge: d, 1
+    CHECK_FACE_EDGE_ANGLES = 5020,      // face: d, one per loop entry
+    CHECK_FACE_SLIVER_WIDTH = 5025,     // face: d, 1
+    CHECK_FACE_EDGE_EDGE_WIDTH = 5026,  // face: d, one per loop entry
+    CHECK_FACE_SELF_INTERSECT = 5030,   // face: d, 5; one per crossing
+    CHECK_FACE_MIN_WIDTH = 5035,        // face: d, 9; one per pair of curves
+    CHECK_FACE_SPLIT_DOMAINS = 5040,    // face: d, 3
+    CHECK_EDGE_TYPE_AND_FORM = 5101     // edge: i, 1
 };
 
 struct solid_check_attribute {

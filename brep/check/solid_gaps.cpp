@@ -34,16 +34,14 @@ const vertex *sg_vertex(gco_data *entries, int id)
 
 int sg_face_surface(gco_data *entries, int id)
 {
-    if (id <= 0 || !entries[id].header || entries[id].header->entity_type != FACE ||
-        !entries[id].entity)
+    if (id <= 0 || !entries[id].header || entries[id].header->entity_type != FACE || !entries[id].entity)
         return -1;
     return static_cast<const face *>(entries[id].entity)->surfid;
 }
 
 // The vertex's distance to surface s (0 when the projection fails) and
 // its box position code there.
-double sg_vertex_surface_distance(gco_data *entries, const vertex *v, int s, double tol,
-                                  int *code)
+double sg_vertex_surface_distance(gco_data *entries, const vertex *v, int s, double tol, int *code)
 {
     double out9[9], uv[2] = {0.0, 0.0};
     if (project_point_to_gco_surface(v->org, entries, s, tol, 0, 1, out9, uv) != 0) {
@@ -104,8 +102,7 @@ void set_edge_row_tolerance(edge_data *row, const edge_tolerance_result *t)
     row->tol = t->tol;
     row->gap1 = t->gap[0];
     row->gap2 = t->gap[1];
-    row->large = (t->large & EDGE_LARGE_TOL ? GAP_LARGE_TOL : 0) |
-                 (t->large & EDGE_LARGE_GAP_A ? GAP_LARGE_GAP1 : 0) |
+    row->large = (t->large & EDGE_LARGE_TOL ? GAP_LARGE_TOL : 0) | (t->large & EDGE_LARGE_GAP_A ? GAP_LARGE_GAP1 : 0) |
                  (t->large & EDGE_LARGE_GAP_B ? GAP_LARGE_GAP2 : 0);
 }
 
@@ -121,8 +118,7 @@ int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data
         r.gap1 = r.gap2 = r.tol = -1.0;
         edge *e = sg_edge(entries, r.id);
         if (!e) {
-            progress_error("Error %d in evaluation of edge for surfaces %d,%d curve %d\n", -1, -1,
-                           -1, -1);
+            progress_error("Error %d in evaluation of edge for surfaces %d,%d curve %d\n", -1, -1, -1, -1);
             status = -1;
             continue;
         }
@@ -139,12 +135,10 @@ int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data
             range[1] = -1.0;
         }
         edge_tolerance_result t{};
-        const int got = r.surf1 < 0 ? -1
-                                    : calc_edge_tolerance(entries, e->curvid, r.surf1, r.surf2,
-                                                          range, &t);
+        const int got = r.surf1 < 0 ? -1 : calc_edge_tolerance(entries, e->curvid, r.surf1, r.surf2, range, &t);
         if (got != 0) {
-            progress_error("Error %d in evaluation of edge for surfaces %d,%d curve %d\n", -1,
-                           r.surf1, r.surf2, e->curvid);
+            progress_error("Error %d in evaluation of edge for surfaces %d,%d curve %d\n", -1, r.surf1, r.surf2,
+                           e->curvid);
             status = -1;
         } else {
             set_edge_row_tolerance(&r, &t);
@@ -158,8 +152,7 @@ int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data
     return status;
 }
 
-int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_ids,
-                             vertex_data *rows)
+int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_ids, vertex_data *rows)
 {
     int status = 0;
     const double limit = 0.01 / translator_options.units_factor;
@@ -208,8 +201,7 @@ int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_id
                 r.surfids[j] = s;
                 r.dists[j] = sg_vertex_surface_distance(entries, v, s, 1e-8, &r.codes[j]);
                 if (r.dists[j] >= limit) {
-                    progress_debug("Found large vertex tolerance (%f) for vertex %d\n",
-                                   r.dists[j], r.id);
+                    progress_debug("Found large vertex tolerance (%f) for vertex %d\n", r.dists[j], r.id);
                     r.large |= GAP_LARGE_VERTEX;
                 }
             }
@@ -218,8 +210,7 @@ int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_id
     return status;
 }
 
-int link_vertex_edges(gco_data *entries, int nverts, int nedges, int, vertex_data *vrows,
-                      edge_data *erows)
+int link_vertex_edges(gco_data *entries, int nverts, int nedges, int, vertex_data *vrows, edge_data *erows)
 {
     std::unordered_map<int, int> row_of;
     row_of.reserve(static_cast<size_t>(nverts > 0 ? nverts : 0));
@@ -299,8 +290,7 @@ int recheck_vertex_surface_gaps(gco_data *entries, int nverts, vertex_data *rows
     return 0;
 }
 
-int calc_vertex_curve_gaps(gco_data *entries, int nverts, int nedges, vertex_data *vrows,
-                           edge_data *erows)
+int calc_vertex_curve_gaps(gco_data *entries, int nverts, int nedges, vertex_data *vrows, edge_data *erows)
 {
     for (int n = 0; n < nverts; n++) {
         vertex_data &r = vrows[n];

@@ -15,8 +15,7 @@ namespace {
 
 gco_data *live_entry(gco_data *entries, int num_ents, int id)
 {
-    if (id < 0 || id >= num_ents || entries[id].he_id < 0 || !entries[id].header ||
-        !entries[id].entity)
+    if (id < 0 || id >= num_ents || entries[id].he_id < 0 || !entries[id].header || !entries[id].entity)
         return nullptr;
     return &entries[id];
 }
@@ -64,12 +63,10 @@ faces_by_surface index_faces(gco_data *entries, int num_ents)
 
 // Psurface entry s as a surface of revolution, or further as an analytic
 // surface, with every face on it following.
-void simplify_psurface_entry(gco_data *entries, int num_ents, int s, double tol,
-                             const std::vector<int> &faces)
+void simplify_psurface_entry(gco_data *entries, int num_ents, int s, double tol, const std::vector<int> &faces)
 {
     srevolution *rev = nullptr;
-    if (simplify_psurface(static_cast<const psurface *>(entries[s].entity), &rev, tol) != 0 ||
-        !rev)
+    if (simplify_psurface(static_cast<const psurface *>(entries[s].entity), &rev, tol) != 0 || !rev)
         return;
     void *analytic = nullptr;
     int type = 0, sense = 1;

@@ -28,8 +28,7 @@ namespace {
 
 // The unit normal from the projection's partial derivatives, or from the
 // surface at uv.
-int sip_normal(gco_data *entries, int s, const double out9[9], const double uv[2], double tol,
-               double n[3])
+int sip_normal(gco_data *entries, int s, const double out9[9], const double uv[2], double tol, double n[3])
 {
     if (util_unit_cross_product(out9 + 3, out9 + 6, n, tol) == 0)
         return 0;
@@ -46,8 +45,8 @@ struct sip_work {
 
 // C moved onto surface a, or onto the intersection of a and b; uv guesses
 // used when `guess`, and returned.
-int sip_target(gco_data *entries, int a, int b, double tol, const double C[3], double uva[2],
-               double uvb[2], int guess, double T[3], sip_work *w)
+int sip_target(gco_data *entries, int a, int b, double tol, const double C[3], double uva[2], double uvb[2], int guess,
+               double T[3], sip_work *w)
 {
     w->left--;
     const double ptol = 0.01 * tol;
@@ -73,15 +72,14 @@ int sip_target(gco_data *entries, int a, int b, double tol, const double C[3], d
     return -1;
 }
 
-int sip_eval(const double *poles, int n, int degree, const double *knots, int rational,
-             const double *weights, double t, double C[3])
+int sip_eval(const double *poles, int n, int degree, const double *knots, int rational, const double *weights, double t,
+             double C[3])
 {
     return eval_bspline_curve_deriv(poles, n, degree, knots, rational, weights, 3, 0, t, C);
 }
 
-int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, int degree,
-                const double *knots, double *poles, const double *weights, int rational,
-                int depth, sip_work *w)
+int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, int degree, const double *knots,
+                double *poles, const double *weights, int rational, int depth, sip_work *w)
 {
     const int level = depth + 1;
     const int nk = n + degree - 1;
@@ -144,8 +142,7 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
     std::vector<int> row_first(size_t(n), 0);
     std::vector<double> rows(size_t(n) * (degree + 1), 0.0);
     for (int i = 0; i < n; i++)
-        eval_bspline_basis(nk, degree, knots, param[i], 0, &rows[size_t(i) * (degree + 1)],
-                           &row_first[i]);
+        eval_bspline_basis(nk, degree, knots, param[i], 0, &rows[size_t(i) * (degree + 1)], &row_first[i]);
     std::vector<double> err(size_t(n), 0.0), dir(3 * size_t(n), 0.0);
     double moved = 1e300;
     for (int pass = 0; pass < 100 && moved > 0.1 * tol; pass++) {
@@ -244,16 +241,14 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
         if (!(level < 6 || (nf < nd / 2 && level < 10)))
             return -1;
         int m = n;
-        std::vector<double> p2(poles, poles + 3 * size_t(n)), w2(size_t(n) + nf, 1.0),
-            k2(knots, knots + nk);
+        std::vector<double> p2(poles, poles + 3 * size_t(n)), w2(size_t(n) + nf, 1.0), k2(knots, knots + nk);
         p2.resize(3 * (size_t(n) + nf));
         k2.resize(size_t(nk) + nf);
         if (rational)
             std::copy(weights, weights + n, w2.begin());
         for (double x : fresh)
             insert_knot(p2.data(), &m, degree, k2.data(), rational, w2.data(), 3, x, 1);
-        return sip_massage(entries, a, b, pc, tol, m, degree, k2.data(), p2.data(), w2.data(),
-                           rational, level, w);
+        return sip_massage(entries, a, b, pc, tol, m, degree, k2.data(), p2.data(), w2.data(), rational, level, w);
     }
     if (write_pcurve_poles(pc, n, poles, rational ? weights : nullptr, knots, nk) != 0)
         return -1;
@@ -262,8 +257,8 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
 
 }  // namespace
 
-int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[2],
-                              const double uvb[2], double tol, double out[3])
+int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[2], const double uvb[2], double tol,
+                              double out[3])
 {
     double pa[3], pb[3];
     if (eval_gco_surface(entries, a, 1, uva, pa) != 0 || eval_gco_surface(entries, b, 1, uvb, pb) != 0)
@@ -275,9 +270,8 @@ int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[
     return 0;
 }
 
-int point_to_surface_intersection(gco_data *entries, int a, int b, double x, double P[3],
-                                  double na[3], double nb[3], double uva[2], double uvb[2],
-                                  int use_uv)
+int point_to_surface_intersection(gco_data *entries, int a, int b, double x, double P[3], double na[3], double nb[3],
+                                  double uva[2], double uvb[2], int use_uv)
 {
     const double ptol = 0.01 * x;
     double s = 1.0, best = 100000.0, w = 100000.0, f = 0.0;
@@ -294,8 +288,7 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double x, dou
                 return -1;
             std::memcpy(FA, oa, sizeof FA);
             std::memcpy(FB, ob, sizeof FB);
-            if (sip_normal(entries, a, oa, uva, x, na) != 0 ||
-                sip_normal(entries, b, ob, uvb, x, nb) != 0)
+            if (sip_normal(entries, a, oa, uva, x, na) != 0 || sip_normal(entries, b, ob, uvb, x, nb) != 0)
                 return -1;
             util_cross_product(na, nb, D);
             d = std::sqrt(util_dot_vector_point(D, D));
@@ -369,15 +362,13 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double x, dou
     return -1;
 }
 
-int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, double tol, int n,
-                              int degree, const double *knots, double *poles,
-                              const double *weights, int rational, int depth)
+int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, int degree,
+                              const double *knots, double *poles, const double *weights, int rational, int depth)
 {
     if (!pc || n < 2 || degree < 1 || !knots || !poles || (rational && !weights))
         return -1;
     sip_work w{kMassageBudget};
-    const int got = sip_massage(entries, a, b, pc, tol, n, degree, knots, poles, weights, rational,
-                                depth, &w);
+    const int got = sip_massage(entries, a, b, pc, tol, n, degree, knots, poles, weights, rational, depth, &w);
     if (got == -2 || w.left <= 0) {
         progress_debug("DEBUG: gave up moving a curve onto its surfaces after %ld placements\n",
                        kMassageBudget - w.left);
@@ -386,8 +377,7 @@ int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, doubl
     return got;
 }
 
-int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights,
-                       const double *knots, int nk)
+int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights, const double *knots, int nk)
 {
     if (pc->npoints < n || !pc->points) {
         double *pts = static_cast<double *>(std::malloc(sizeof(double) * GCO_POLE_SIZE * size_t(n)));

@@ -12,22 +12,20 @@ struct pcurve;
 // normal fails or the steps do not settle in 55 iterations (then P and the
 // uv points hold the best point found, when one was). With use_uv the
 // given uv points start the first projections.
-int point_to_surface_intersection(gco_data *entries, int a, int b, double tol, double P[3],
-                                  double na[3], double nb[3], double uva[2], double uvb[2],
-                                  int use_uv);
+int point_to_surface_intersection(gco_data *entries, int a, int b, double tol, double P[3], double na[3], double nb[3],
+                                  double uva[2], double uvb[2], int use_uv);
 
 // The midpoint of a at uva and b at uvb when the two lie within tol: 0, else
 // -1.
-int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[2],
-                              const double uvb[2], double tol, double out[3]);
+int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[2], const double uvb[2], double tol,
+                              double out[3]);
 
 // Writes n poles (x, y, z each, weights when given, else 1) into the
 // pcurve's record relative to its origin: in place when the record holds
 // room for them, else into new pole and knot arrays (nk knots) that replace
 // its own. The evaluation cache is dropped. -1 when memory runs out
 // (record unchanged).
-int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights,
-                       const double *knots, int nk);
+int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights, const double *knots, int nk);
 
 // Moves the poles of the B-spline (n poles of the given degree, stored
 // knots n + degree - 1, weights when rational) until the curve lies within
@@ -37,8 +35,7 @@ int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *wei
 // count grew). 0 when every point tested lies within tol; -1 when not, or a
 // point cannot be placed (nothing written); -2 when the work bound was
 // reached (nothing written). poles is changed in place.
-int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, double tol, int n,
-                              int degree, const double *knots, double *poles,
-                              const double *weights, int rational, int depth);
+int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, int degree,
+                              const double *knots, double *poles, const double *weights, int rational, int depth);
 
 #endif

@@ -43,8 +43,8 @@ int simplify_srevolution(const srevolution *s, double tol, void **out, int *type
 // Moves a candidate axis (point C, unit direction Z) through the
 // psurface's collapsed corners: 0 when it passes within tol of them
 // (possibly moved), -1 when it cannot.
-int check_axis_at_collapsed_corners(const psurface *s, double tol, int ucode, int vcode,
-                                    double C[3], double Z[3], const double box[4]);
+int check_axis_at_collapsed_corners(const psurface *s, double tol, int ucode, int vcode, double C[3], double Z[3],
+                                    const double box[4]);
 
 // Joints of full multiplicity whose pole lies between its neighbours on
 // their chord within tol are made C1 by one pole less (the knots after the

@@ -30,8 +30,7 @@ const double *net_pole(const psurface *s, int r, int c)
 // Whether the lines of the net (rows when by_rows, else columns) are the
 // first line moved along one direction within a; D the direction, offsets
 // the moves, m the largest deviation. -2 when the direction cannot be had.
-int translates(const psurface *s, int by_rows, double a, double D[3], std::vector<double> *off,
-               double *m)
+int translates(const psurface *s, int by_rows, double a, double D[3], std::vector<double> *off, double *m)
 {
     const int nl = by_rows ? s->nrows : s->ncols, np = by_rows ? s->ncols : s->nrows;
     auto at = [&](int line, int k) { return by_rows ? net_pole(s, line, k) : net_pole(s, k, line); };
@@ -127,8 +126,7 @@ int psurface_to_tcylinder(const psurface *s, tcylinder **out, double t)
 
 int srev_to_plane(const tcylinder *t, plane **out)
 {
-    if (!t || !t->generator || !t->directrix || t->generator->type != 3 ||
-        t->directrix->type != 3)
+    if (!t || !t->generator || !t->directrix || t->generator->type != 3 || t->directrix->type != 3)
         return -1;
     double G[6], g[3], E[6], e[3];
     if (get_line_from_string(static_cast<const string *>(t->generator->curve), G, g) != 0 ||

@@ -24,8 +24,7 @@ int get_topology_change_log_error()
 
 topology_change_node *new_topology_change_node(int id, int he_id, int action, int entity_type)
 {
-    topology_change_node *n =
-        static_cast<topology_change_node *>(calloc(1, sizeof(topology_change_node)));
+    topology_change_node *n = static_cast<topology_change_node *>(calloc(1, sizeof(topology_change_node)));
     if (!n)
         return nullptr;
     n->id = id;

@@ -8,7 +8,7 @@
 struct topology_change_node {
     int id;
     int he_id;
-    int action;       // 1 retired
+    int action;  // 1 retired
     int entity_type;
     topology_change_node *next;
 };
@@ -17,11 +17,11 @@ struct topology_change_log {
     topology_change_node *first;
     topology_change_node *last;
     int count;
-    int vertices;     // records of type VERTEX (23)
-    int edges;        // EDGE (24)
-    int faces;        // FACE (25)
-    int breps;        // BREPSOL (26) and OPENSOL (27)
-    int failed;       // -1 once a record could not be allocated
+    int vertices;  // records of type VERTEX (23)
+    int edges;     // EDGE (24)
+    int faces;     // FACE (25)
+    int breps;     // BREPSOL (26) and OPENSOL (27)
+    int failed;    // -1 once a record could not be allocated
 };
 
 // The log in force, or null while logging is off.

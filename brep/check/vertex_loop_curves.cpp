@@ -32,8 +32,7 @@ int vertex_at(gco_data *entries, int surface, double u, double v, const double p
         progress_error("Error in evaluation of surface point\n");
         return -1;
     }
-    return std::fabs(s[0] - p[0]) < 0.001 && std::fabs(s[1] - p[1]) < 0.001 &&
-           std::fabs(s[2] - p[2]) < 0.001;
+    return std::fabs(s[0] - p[0]) < 0.001 && std::fabs(s[1] - p[1]) < 0.001 && std::fabs(s[2] - p[2]) < 0.001;
 }
 
 }  // namespace
@@ -129,8 +128,8 @@ void normalise_period(double e, double R, double sign, double *p)
 
 int make_degenerate_edge_curve(gco_data *entries, int num_ents, int face_id, int d, int k, int i)
 {
-    if (!entries || face_id < 0 || face_id >= num_ents || !entries[face_id].header ||
-        !entries[face_id].entity || entries[face_id].header->entity_type != FACE)
+    if (!entries || face_id < 0 || face_id >= num_ents || !entries[face_id].header || !entries[face_id].entity ||
+        entries[face_id].header->entity_type != FACE)
         return -1;
     face *f = static_cast<face *>(entries[face_id].entity);
     if (d < 0 || d >= f->ndom || !f->nedges || !f->edgecurve || !f->edgeptr)
@@ -157,8 +156,7 @@ int make_degenerate_edge_curve(gco_data *entries, int num_ents, int face_id, int
     double P[2] = {nan, nan}, N[2] = {nan, nan};
     if (!single) {
         double a[6], b[6];
-        if (!f->edgecurve[prev] || !f->edgecurve[next] ||
-            get_pcurve_end_points(f->edgecurve[prev], a) != 0 ||
+        if (!f->edgecurve[prev] || !f->edgecurve[next] || get_pcurve_end_points(f->edgecurve[prev], a) != 0 ||
             get_pcurve_end_points(f->edgecurve[next], b) != 0)
             return -1;
         P[0] = a[3], P[1] = a[4], N[0] = b[0], N[1] = b[1];
@@ -254,8 +252,8 @@ int make_degenerate_edge_curve(gco_data *entries, int num_ents, int face_id, int
 
 int get_face_domain_wrap_direction(gco_data *entries, int num_ents, int face_id, int d)
 {
-    if (!entries || face_id < 0 || face_id >= num_ents || !entries[face_id].header ||
-        !entries[face_id].entity || entries[face_id].header->entity_type != FACE)
+    if (!entries || face_id < 0 || face_id >= num_ents || !entries[face_id].header || !entries[face_id].entity ||
+        entries[face_id].header->entity_type != FACE)
         return 0;
     face *f = static_cast<face *>(entries[face_id].entity);
     const int surface = f->surfid;
@@ -263,8 +261,7 @@ int get_face_domain_wrap_direction(gco_data *entries, int num_ents, int face_id,
         return 0;
     int uclosed = 0, vclosed = 0;
     double box[4] = {0.0, 0.0, 1.0, 1.0};
-    if (check_gco_surface_closed(entries, surface, &uclosed, &vclosed, box) != 0 ||
-        (!uclosed && !vclosed))
+    if (check_gco_surface_closed(entries, surface, &uclosed, &vclosed, box) != 0 || (!uclosed && !vclosed))
         return 0;
     const bool borrowed = !f->edgecurve || face_entry_count(f) < 1 || !f->edgecurve[0];
     if (borrowed) {
@@ -293,8 +290,7 @@ int get_face_domain_wrap_direction(gco_data *entries, int num_ents, int face_id,
         if (a && b && a->points && b->points) {
             const int coord = r - 1;
             const double start = a->points[coord] + a->origin[coord];
-            const double end = b->points[(size_t)(b->npoints - 1) * GCO_POLE_SIZE + coord] +
-                               b->origin[coord];
+            const double end = b->points[(size_t)(b->npoints - 1) * GCO_POLE_SIZE + coord] + b->origin[coord];
             answer = start > end ? -r : r;
         }
     }

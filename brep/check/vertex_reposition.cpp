@@ -87,8 +87,8 @@ double vertex_end_param(gco_data *entries, const edge *e, int vertex_id)
 // The curve ends of the vertex's edges cut at the given parameters (only
 // where `use` is set); a closed edge gets one whole period ending or
 // starting there, at its first listing only.
-int cut_curve_ends(gco_data *entries, const std::vector<int> &edges, int vertex_id,
-                   const std::vector<double> &t, const std::vector<char> &use)
+int cut_curve_ends(gco_data *entries, const std::vector<int> &edges, int vertex_id, const std::vector<double> &t,
+                   const std::vector<char> &use)
 {
     int result = 0;
     for (size_t i = 0; i < edges.size(); i++) {
@@ -97,8 +97,7 @@ int cut_curve_ends(gco_data *entries, const std::vector<int> &edges, int vertex_
         const edge *e = static_cast<const edge *>(entries[edges[i]].entity);
         const int curve = e->curvid;
         if (e->vertid[0] == vertex_id && e->vertid[1] == vertex_id) {
-            if (std::find(edges.begin(), edges.begin() + long(i), edges[i]) !=
-                edges.begin() + long(i))
+            if (std::find(edges.begin(), edges.begin() + long(i), edges[i]) != edges.begin() + long(i))
                 continue;
             double t0 = 0, t1 = 0;
             if (get_gco_curve_extents(entries, curve, &t0, &t1) != 0) {
@@ -146,8 +145,7 @@ bool edge_has_face(const edge *e, int f)
 }
 
 // The corner estimate of edges i and j at the vertex; false for none.
-bool pair_estimate(gco_data *entries, int vertex_id, int ei, int ej, double pi, double pj,
-                   double tol, double out[3])
+bool pair_estimate(gco_data *entries, int vertex_id, int ei, int ej, double pi, double pj, double tol, double out[3])
 {
     const edge *a = static_cast<const edge *>(entries[ei].entity);
     const edge *b = static_cast<const edge *>(entries[ej].entity);
@@ -157,9 +155,7 @@ bool pair_estimate(gco_data *entries, int vertex_id, int ei, int ej, double pi, 
         return false;
     const double la = da[3] * da[3] + da[4] * da[4] + da[5] * da[5];
     const double lb = db[3] * db[3] + db[4] * db[4] + db[5] * db[5];
-    const double c = la * lb > 1e-13
-                         ? (da[3] * db[3] + da[4] * db[4] + da[5] * db[5]) / std::sqrt(la * lb)
-                         : 1.0;
+    const double c = la * lb > 1e-13 ? (da[3] * db[3] + da[4] * db[4] + da[5] * db[5]) / std::sqrt(la * lb) : 1.0;
     double M[3];
     for (int k = 0; k < 3; k++)
         M[k] = 0.5 * (da[k] + db[k]);
@@ -167,10 +163,9 @@ bool pair_estimate(gco_data *entries, int vertex_id, int ei, int ej, double pi, 
     if (std::fabs(c) >= 0.999)
         return true;
     double X[3] = {M[0], M[1], M[2]}, t = 0;
-    if (intersect_gco_curve_and_curve(entries[a->curvid].entity,
-                                      entries[a->curvid].header->entity_type,
-                                      entries[b->curvid].entity,
-                                      entries[b->curvid].header->entity_type, X, tol, &t) != 0)
+    if (intersect_gco_curve_and_curve(entries[a->curvid].entity, entries[a->curvid].header->entity_type,
+                                      entries[b->curvid].entity, entries[b->curvid].header->entity_type, X, tol,
+                                      &t) != 0)
         return true;
     // A crossing at the far end of the curve is another corner.
     if (!same_half(entries, a->curvid, t, vertex_end_param(entries, a, vertex_id)))
@@ -238,12 +233,10 @@ int reposition_vertex_on_edges(gco_data *entries, int num_ents, int vertex_id, d
             if (f < 0 || (s == 1 && f == ei->faceid[0]))
                 continue;
             for (size_t j = i + 1; j < n; j++) {
-                if (edges[j] == edges[i] ||
-                    !edge_has_face(static_cast<const edge *>(entries[edges[j]].entity), f))
+                if (edges[j] == edges[i] || !edge_has_face(static_cast<const edge *>(entries[edges[j]].entity), f))
                     continue;
                 std::array<double, 3> est;
-                if (pair_estimate(entries, vertex_id, edges[i], edges[j], p[i], p[j], tol,
-                                  est.data()))
+                if (pair_estimate(entries, vertex_id, edges[i], edges[j], p[i], p[j], tol, est.data()))
                     estimates.push_back(est);
             }
         }

@@ -27,7 +27,6 @@ int build_face_boundary_polygons(const ogl_face *face, int face_index, const ogl
 // excepted) when a chord of one of them strays more than 1.5 tolerances off
 // the surface of revolution, and gives grids to the faces that need them.
 // 0, or -1 after the message.
-int check_srev_face_edges(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                          ogl_point_store *store);
+int check_srev_face_edges(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *store);
 
 #endif

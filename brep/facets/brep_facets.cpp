@@ -43,8 +43,7 @@ int create_ogl_brep_facets(gco_data *entries, int solid, ogl_fsurf *fsurf)
         // a face facetted in part keeps its part.
         if (create_ogl_face_facets(entries, f, &local) == -1 || local.nfacets == 0) {
             progress_info("Failure to create OGL facetted definition of face %d surface block %d\n", i,
-                          entry_type(&entries[f]) == FACE ? static_cast<const face *>(entries[f].entity)->surfid
-                                                          : -1);
+                          entry_type(&entries[f]) == FACE ? static_cast<const face *>(entries[f].entity)->surfid : -1);
         } else if (merge_ogl_fsurf(&local, fsurf) != 0) {
             progress_error("Error in addition of brep face facets to brep block\n");
         }

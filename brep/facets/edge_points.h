@@ -25,8 +25,7 @@ int make_solid_edge_points(gco_data *entries, int max_segs, int nedges, ogl_edge
 // store, the ends in tpt; t normalised to 0 .. 1, npts = nsegs + 1. The
 // end indexes are left to link_edge_end_vertices. pts and params hold
 // nsegs + 1 entries. 0 or -1.
-int calc_edge_points(gco_data *entries, int nsegs, double *pts, double *params, ogl_edge *edge,
-                     ogl_point_store *store);
+int calc_edge_points(gco_data *entries, int nsegs, double *pts, double *params, ogl_edge *edge, ogl_point_store *store);
 
 // Points and normalised parameters of a pcurve edge, its distribution
 // refined on the edge's faces at tol and rescaled to nsegs; other curves by

@@ -16,8 +16,7 @@ struct ogl_edge;
 // surf_facet_tol (which the caller has divided by ten); surf_facet_tol holds
 // it during the pass and is put back after. 0, or -1 after the message when
 // an edge gets no count.
-int calc_edge_segment_counts(gco_data *entries, int nedges, ogl_edge *edges, int *max_segs_out,
-                             int *total_segs_out);
+int calc_edge_segment_counts(gco_data *entries, int nedges, ogl_edge *edges, int *max_segs_out, int *total_segs_out);
 
 // Count of an edge whose curve is a pcurve, refined on its faces where it
 // is their edge; below 1 is a failure.
@@ -41,7 +40,7 @@ int calc_pcurve_segments(const pcurve *pc);
 // samples) in place where a chord longer than ten tolerances strays more
 // than tol from a face's surface. 0 when the walk completed; -1 when the
 // edge is not a face edge of the required kind or an evaluation failed.
-int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, double tol, int n,
-                                    const double *params, double *counts);
+int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, double tol, int n, const double *params,
+                                    double *counts);
 
 #endif

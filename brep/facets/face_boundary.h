@@ -33,7 +33,7 @@ struct fsurf_boundary {
     int npts;
     int nedges;
     int capacity;
-    double area;           // signed-area sum: above 0 when the loops run clockwise
+    double area;  // signed-area sum: above 0 when the loops run clockwise
 };
 
 void init_fsurf_boundary(fsurf_boundary *b);
@@ -85,7 +85,6 @@ void reverse_boundary_loops(fsurf_boundary *b, ogl_face *face);
 // Adds a point on every grid u line that a slanted segment crosses where
 // the segment's chord strays more than a quarter of tol from the surface;
 // ids come from *counter. 0, or -1 when the arrays cannot grow.
-int insert_boundary_grid_points(gco_data *entries, const ogl_face *face, int *counter, double tol,
-                                fsurf_boundary *b);
+int insert_boundary_grid_points(gco_data *entries, const ogl_face *face, int *counter, double tol, fsurf_boundary *b);
 
 #endif

@@ -115,7 +115,7 @@ int make_corner(extraction &x, extracted_edge &prev, int dp, extracted_edge &cur
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int extract_face_block(gco_data *src_entries, int face_id, int same_store, gco_block *target, int *new_solid)
 {
@@ -251,7 +251,7 @@ int extract_face_block(gco_data *src_entries, int face_id, int same_store, gco_b
 
     // Every corner's vertex: the corner before each real edge lies between
     // the real edge before it in the domain (wrapping) and that edge.
-    for (int d = 0, first = 0; d < nf->ndom; first += nf->nedges[d] > 0 ? nf->nedges[d] : 0, d++) {
+    for (int d = 0, first = 0; d<nf->ndom; first += nf->nedges[d]> 0 ? nf->nedges[d] : 0, d++) {
         const int last = first + nf->nedges[d] - 1;
         for (int p = first; p <= last; p++) {
             if (nf->edgeptr[p] <= 0)

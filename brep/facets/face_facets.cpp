@@ -89,7 +89,7 @@ void thin_to_coarse_grid(ogl_face *f)
     }
 }
 
-} // namespace
+}  // namespace
 
 face_facet_work::face_facet_work()
 {
@@ -158,8 +158,8 @@ int create_ogl_face_facets2(gco_data *entries, int face_id, ogl_fsurf *fine, ogl
     int failed = 0;
     for (int i = 0; i < w.nfaces; i++) {
         ogl_face &f = w.faces[i];
-        if (create_fsurf_grid(w.store.gco_data, i, w.faces, translator_options.surf_facet_tol) != 0 ||
-            f.nuvals < 2 || f.nvvals < 2) {
+        if (create_fsurf_grid(w.store.gco_data, i, w.faces, translator_options.surf_facet_tol) != 0 || f.nuvals < 2 ||
+            f.nvvals < 2) {
             progress_error("Error in creation of OGL facetted definition of face %d", face_id);
             progress_error(" surface block %d\n", f.surfid);
             failed++;

@@ -6,7 +6,8 @@
 #include "gco/store/store.h"
 
 // The record of a live entry of the given type, else null.
-template <typename T> T *facet_entry_record(gco_data *entries, int id, int type)
+template <typename T>
+T *facet_entry_record(gco_data *entries, int id, int type)
 {
     if (id < 0)
         return nullptr;

@@ -26,16 +26,14 @@ bool is_facet_point(const Gco_attribute &a)
 
 // The record of the solid, appended when it is new; null when the array
 // cannot grow.
-surf_check_solid *solid_record(gco_data *entries, int num_ents, int solid, int *nsolids,
-                               surf_check_solid **solids)
+surf_check_solid *solid_record(gco_data *entries, int num_ents, int solid, int *nsolids, surf_check_solid **solids)
 {
     if (solid < 0 || solid >= num_ents)
         solid = -1;
     for (int i = 0; i < *nsolids; i++)
         if ((*solids)[i].solid_id == solid)
             return &(*solids)[i];
-    auto *grown = static_cast<surf_check_solid *>(
-        realloc(*solids, sizeof(surf_check_solid) * (size_t)(*nsolids + 1)));
+    auto *grown = static_cast<surf_check_solid *>(realloc(*solids, sizeof(surf_check_solid) * (size_t)(*nsolids + 1)));
     if (!grown)
         return nullptr;
     *solids = grown;
@@ -118,8 +116,7 @@ int find_min_point_distance(int count, const double *points, double *min_dist, d
         for (int j = i + 1; j < count; j++) {
             const double *b = points + 3 * j;
             // Most pairs are already too far apart along one axis.
-            if (std::fabs(a[0] - b[0]) >= best || std::fabs(a[1] - b[1]) >= best ||
-                std::fabs(a[2] - b[2]) >= best)
+            if (std::fabs(a[0] - b[0]) >= best || std::fabs(a[1] - b[1]) >= best || std::fabs(a[2] - b[2]) >= best)
                 continue;
             double d[3];
             util_subtract_vectors(a, b, d);
@@ -140,12 +137,11 @@ int find_min_point_distance(int count, const double *points, double *min_dist, d
     return 0;
 }
 
-int list_surface_types(gco_data *entries, int num_ents, int face_id, int *nsolids,
-                       surf_check_solid **solids)
+int list_surface_types(gco_data *entries, int num_ents, int face_id, int *nsolids, surf_check_solid **solids)
 {
     const translator_option_state &o = translator_options;
-    if (!o.surf_check || o.surf_check_report < 1 || !entries || face_id < 0 ||
-        face_id >= num_ents || !nsolids || !solids)
+    if (!o.surf_check || o.surf_check_report < 1 || !entries || face_id < 0 || face_id >= num_ents || !nsolids ||
+        !solids)
         return -1;
     const gco_data &e = entries[face_id];
     if (!e.header || e.header->entity_type != FACE || !e.entity)
@@ -154,8 +150,8 @@ int list_surface_types(gco_data *entries, int num_ents, int face_id, int *nsolid
     surf_check_solid *body = solid_record(entries, num_ents, f->solid, nsolids, solids);
     if (!body)
         return -1;
-    auto *grown = static_cast<surf_check_face *>(
-        realloc(body->faces, sizeof(surf_check_face) * (size_t)(body->nfaces + 1)));
+    auto *grown =
+        static_cast<surf_check_face *>(realloc(body->faces, sizeof(surf_check_face) * (size_t)(body->nfaces + 1)));
     if (!grown)
         return -1;
     body->faces = grown;

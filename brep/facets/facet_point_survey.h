@@ -10,21 +10,21 @@
 struct gco_data;
 
 struct surf_check_face {
-    int32_t face_id;      // gco id
+    int32_t face_id;  // gco id
     int32_t face_he_id;
-    char kind[8];         // surface kind text ("PSURF ", "CYL   ", ...)
-    int32_t npts;         // FACET_POINTs found on the face
-    double p1[3];         // the closest pair, when measured
+    char kind[8];  // surface kind text ("PSURF ", "CYL   ", ...)
+    int32_t npts;  // FACET_POINTs found on the face
+    double p1[3];  // the closest pair, when measured
     double p2[3];
-    double min_dist;      // 1000000.0 until measured
+    double min_dist;  // 1000000.0 until measured
 };
 
 struct surf_check_solid {
-    int32_t solid_id;     // gco id
+    int32_t solid_id;  // gco id
     int32_t solid_he_id;
     int32_t nfaces;
-    double max_dist;      // set by the summary
-    int32_t max_face;     // -1 until the summary sets it
+    double max_dist;   // set by the summary
+    int32_t max_face;  // -1 until the summary sets it
     surf_check_face *faces;
 };
 
@@ -34,8 +34,7 @@ struct surf_check_solid {
 // the check or its diagnostics are off, or the entry is no face (nothing
 // added then). Ids the face names outside the num_ents entries name no
 // solid (-1) and no surface (an empty kind text).
-int list_surface_types(gco_data *entries, int num_ents, int face_id, int *nsolids,
-                       surf_check_solid **solids);
+int list_surface_types(gco_data *entries, int num_ents, int face_id, int *nsolids, surf_check_solid **solids);
 // Releases the records that list_surface_types gathered.
 void free_body_check_records(int nsolids, surf_check_solid *solids);
 

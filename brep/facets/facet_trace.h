@@ -19,19 +19,19 @@ struct node_state;
 
 // The triangle being traced and what every trace of it shares.
 struct trace_state {
-    int32_t corner;      // node code (i nv + j) 3 of the triangle's first corner
-    int32_t codes[4];    // its edge codes in walking order; the fourth 0
-    int32_t dirn;        // the face's dirn
+    int32_t corner;    // node code (i nv + j) 3 of the triangle's first corner
+    int32_t codes[4];  // its edge codes in walking order; the fourth 0
+    int32_t dirn;      // the face's dirn
     int32_t nuvals, nvvals;
-    int32_t ncross;      // crossing count
+    int32_t ncross;  // crossing count
     int32_t nsnapped;
-    int32_t npts;        // boundary point count
-    int32_t start_id;    // point id of the start of the piece being traced
-    int32_t sorted;      // 1: index below sorted by number
-    int32_t *index;      // crossings by ascending number
-    int32_t *along;      // crossings by boundary position (seg, seg_param)
-    int32_t *buffer;     // the point ids of the piece being traced: ncross + npts + 4
-    int32_t *loop_first; // per boundary point the first and last point of its loop (may be null)
+    int32_t npts;         // boundary point count
+    int32_t start_id;     // point id of the start of the piece being traced
+    int32_t sorted;       // 1: index below sorted by number
+    int32_t *index;       // crossings by ascending number
+    int32_t *along;       // crossings by boundary position (seg, seg_param)
+    int32_t *buffer;      // the point ids of the piece being traced: ncross + npts + 4
+    int32_t *loop_first;  // per boundary point the first and last point of its loop (may be null)
     int32_t *loop_last;
 };
 
@@ -47,9 +47,8 @@ int trace_grid_facets(const ogl_face *face, int npts, const int32_t *flags, cons
                       const grid_cell *cells, ogl_point_store *store);
 
 // One triangle (state filled for it). 0 or -1 after a tracing error.
-int trace_cell_facet(trace_state *state, const int32_t *flags, const int32_t *catids,
-                     const grid_crossing *crossings, const node_state *nodes, const grid_cell *cells,
-                     ogl_point_store *store);
+int trace_cell_facet(trace_state *state, const int32_t *flags, const int32_t *catids, const grid_crossing *crossings,
+                     const node_state *nodes, const grid_cell *cells, ogl_point_store *store);
 
 // Walking edge code from node c: the line piece walked (as a crossing
 // number), |code|, the walking sign, the node at the other end and the uv
@@ -60,8 +59,8 @@ void facet_edge_step(int c, int code, int nv, const grid_cell *cells, int *line,
 // The next crossing on a line piece walked from fraction `fraction`: its
 // index (or -1) and its fraction along the walk; a crossing on the end node
 // counts at fraction 1.
-void next_line_crossing(int line, int sign, double fraction, int end_node, const grid_crossing *crossings,
-                        int count, const int32_t *index, int *found, double *found_fraction);
+void next_line_crossing(int line, int sign, double fraction, int end_node, const grid_crossing *crossings, int count,
+                        const int32_t *index, int *found, double *found_fraction);
 
 // Whether a walk along d goes into the face at a crossing (from_prev p,
 // to_next n): +1 in, -1 out, 2 in past a reflex boundary corner.

@@ -168,9 +168,10 @@ int triangulate_fsol_facets(fsol *rd)
             continue;
         int n = fsol_facet_points(rd, f, loops);
         if (n < 0) {
-            progress_error("Error - facet %d of the facetted solid names a point outside its %d "
-                           "points - facet left out\n",
-                           i, rd->npts);
+            progress_error(
+                "Error - facet %d of the facetted solid names a point outside its %d "
+                "points - facet left out\n",
+                i, rd->npts);
             translator_options.write_status = 1;
             continue;
         }

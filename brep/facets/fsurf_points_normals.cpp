@@ -41,8 +41,7 @@ void set_facet_plane_normal(ogl_facet *f, const double *p0, const double *p1, co
 
 }  // namespace
 
-int util_triangle_normal(const double p0[3], const double p1[3], const double p2[3], double tol,
-                         double out[3])
+int util_triangle_normal(const double p0[3], const double p1[3], const double p2[3], double tol, double out[3])
 {
     const double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     const double b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
@@ -131,8 +130,7 @@ int eval_ogl_fsurf_points_normals(ogl_fsurf *fs, gco_data *entries, int sid)
                 }
             }
             if (n >= 3)
-                set_facet_plane_normal(f, fs->points + 3 * ids[0], fs->points + 3 * ids[1],
-                                       fs->points + 3 * ids[2]);
+                set_facet_plane_normal(f, fs->points + 3 * ids[0], fs->points + 3 * ids[1], fs->points + 3 * ids[2]);
             for (int k = 0; k < n; k++) {
                 const double *c = &cached[3 * size_t(ids[k])];
                 std::memcpy(normals + 3 * k, c[0] < 50.0 ? c : f->normal, 3 * sizeof(double));

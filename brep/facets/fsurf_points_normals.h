@@ -18,7 +18,6 @@ int eval_ogl_fsurf_points_normals(ogl_fsurf *fsurf, gco_data *entries, int surfa
 
 // Unit normal of the triangle p0 p1 p2: 0, or -1 when its sides are shorter
 // than tol or nearly parallel.
-int util_triangle_normal(const double p0[3], const double p1[3], const double p2[3], double tol,
-                         double out[3]);
+int util_triangle_normal(const double p0[3], const double p1[3], const double p2[3], double tol, double out[3]);
 
 #endif

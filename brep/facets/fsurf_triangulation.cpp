@@ -78,8 +78,8 @@ int triangulate_fsurf_facets(ogl_fsurf *fsurf)
         if (status != 0) {
             errors += made == 0 ? 5 : 1;
             failed++;
-            progress_error("Error in triangulation - facet %d could not be triangulated (%d triangles made)\n",
-                           i, made);
+            progress_error("Error in triangulation - facet %d could not be triangulated (%d triangles made)\n", i,
+                           made);
         }
     }
     size_t count = owner.size();

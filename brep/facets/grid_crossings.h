@@ -18,11 +18,11 @@
 struct ogl_face;
 
 struct grid_crossing {
-    int32_t num;          // crossing number (above)
-    int32_t seg;          // boundary segment: index of its start point
-    int32_t catid;        // point id in the facet points; -1 until assigned
-    double seg_param;     // 0 at the segment's start, 1 at its end
-    double line_param;    // along the grid line piece from its lower left node; 0 for a node
+    int32_t num;        // crossing number (above)
+    int32_t seg;        // boundary segment: index of its start point
+    int32_t catid;      // point id in the facet points; -1 until assigned
+    double seg_param;   // 0 at the segment's start, 1 at its end
+    double line_param;  // along the grid line piece from its lower left node; 0 for a node
     double u, v;
     double to_next[2];    // to the next crossing along the boundary (or the segment end)
     double from_prev[2];  // from the previous crossing (or the segment start)
@@ -45,15 +45,14 @@ int find_grid_crossings(const ogl_face *face, double *points, int npts, const in
 
 // The grid line index ranges a segment spans: the last u line below the
 // segment (0 if none) to the first above it (the last line if none).
-void segment_grid_range(const ogl_face *face, const double a[2], const double b[2], int *ulow, int *uhigh,
-                        int *vlow, int *vhigh);
+void segment_grid_range(const ogl_face *face, const double a[2], const double b[2], int *ulow, int *uhigh, int *vlow,
+                        int *vhigh);
 
 // Shrinks the snapping tolerances so that no two boundary points closer
 // than twice the tolerances in both directions, and no tip of a narrow
 // spike, can be snapped onto one line. Works from the points sorted into
 // cells of the current windows, not from every pair.
-void fit_snap_tolerances(const double *points, int npts, const int32_t *flags, double *snap_tol_u,
-                         double *snap_tol_v);
+void fit_snap_tolerances(const double *points, int npts, const int32_t *flags, double *snap_tol_u, double *snap_tol_v);
 
 // The fitted tolerances tu, tv shrunk alike: the direction that shrank
 // more from its first value tu0, tv0 sets the ratio for both.

@@ -28,7 +28,7 @@ struct grid_node {
 // One grid cell, cell (i, j) at i (nv - 1) + j; P00, P10, P11, P01 the points
 // of nodes (i,j), (i+1,j), (i+1,j+1), (i,j+1).
 struct grid_cell {
-    double u, du;          // u of node (i,j) and the column's width
+    double u, du;  // u of node (i,j) and the column's width
     double v, dv;
     double p00[3];
     double p10_p00[3];
@@ -58,8 +58,14 @@ inline int facet_number(int i, int j, int nv, int upper)
 // each boundary point's id, then its grid code (its facet number off the
 // grid, -|num| - 1 on it), then the single-facet flag (0 none, 1 the outer
 // loop lies in one triangle, 2 an inner loop does).
-inline int32_t *boundary_point_codes(int32_t *catids, int npts) { return catids + npts; }
-inline int32_t &single_facet_flag(int32_t *catids, int npts) { return catids[2 * npts]; }
+inline int32_t *boundary_point_codes(int32_t *catids, int npts)
+{
+    return catids + npts;
+}
+inline int32_t &single_facet_flag(int32_t *catids, int npts)
+{
+    return catids[2 * npts];
+}
 
 // Fills the status of every node (ids -1), finding the crossings of each
 // u line through an index made once. 0, or -1 after an inconsistency
@@ -70,8 +76,8 @@ int classify_grid_nodes(const ogl_face *face, const grid_crossing *crossings, in
 // The status of node code a (i nv + j) 3 from the crossings of its u line
 // (line[0 .. nline), sorted by row and v). *crossing is the crossing on the
 // node, when there is one.
-int grid_node_status(const grid_crossing *crossings, const int32_t *line, int nline, int first_on_node, int a,
-                     int nv, const double *points, const int32_t *flags, int npts, int *status);
+int grid_node_status(const grid_crossing *crossings, const int32_t *line, int nline, int first_on_node, int a, int nv,
+                     const double *points, const int32_t *flags, int npts, int *status);
 
 // The side (+1 inside, -1 outside, 0 undecided) of the face on the
 // crossing's constant-u line just below and just above the crossing.
@@ -94,8 +100,7 @@ void split_crossing_number(int num, int nv, int *i, int *j, int *lntype);
 // Ids and grid codes of the boundary points: a snapped one takes its
 // crossing's id, any other gets a point on its grid triangle. 0 or -1.
 int add_boundary_points(const ogl_face *face, const grid_crossing *crossings, int nsnapped, const double *points,
-                        int npts, const grid_cell *cells, int32_t *catids, ogl_point_store *store,
-                        ogl_fsurf *fsurf);
+                        int npts, const grid_cell *cells, int32_t *catids, ogl_point_store *store, ogl_fsurf *fsurf);
 
 // Sets the single-facet flag.
 void find_single_facet_loop(int32_t *catids, const int32_t *flags, int npts, int nv);

@@ -92,7 +92,8 @@ void number_item(block_numbering &n, int id, bool in_detail, bool count)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -307,7 +308,9 @@ void fill_ogl_fsurfs(gco_block *store, ogl_fsurf **records, int pairs)
         case PSURFACE:
         case TCYLINDER:
         case SREVOLUTION:
-        case RSURFACE: fill_surface_pair(entries, id, records[2 * p], records[2 * p + 1]); break;
+        case RSURFACE:
+            fill_surface_pair(entries, id, records[2 * p], records[2 * p + 1]);
+            break;
         case BREPSOL:
         case OPENSOL: {
             const brep *b = static_cast<const brep *>(entries[id].entity);
@@ -330,7 +333,8 @@ void fill_ogl_fsurfs(gco_block *store, ogl_fsurf **records, int pairs)
             translator_options.surf_facet_tol = tol;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -110,8 +110,7 @@ int tp_blocking_edge(tp_ring &r, int k)
                 if (o * o2 > 0)
                     continue;
                 bool clear = o * o >= 1e-10 && o2 * o2 >= 1e-10;
-                bool other_ids = r.id[a] != r.id[i] && r.id[a] != r.id[j] && r.id[b] != r.id[i] &&
-                                 r.id[b] != r.id[j];
+                bool other_ids = r.id[a] != r.id[i] && r.id[a] != r.id[j] && r.id[b] != r.id[i] && r.id[b] != r.id[j];
                 if (!clear && !other_ids)
                     continue;
                 double l = pu * wu + pv * wv, l2 = su * wu + sv * wv;
@@ -197,11 +196,10 @@ bool tp_acceptable(const tp_ring &r, int k)
     if (r.T[a] <= 0 && r.T[b] <= 0)
         return true;
     double uu = -r.w[2 * k], uv = -r.w[2 * k + 1];
-    bool next_ok = r.T[b] <= 0 || tp_cross(uu, uv, r.e[2 * b], r.e[2 * b + 1]) < -tp_turn_min ||
-                   r.id[r.nxt[b]] == r.id[a];
+    bool next_ok =
+        r.T[b] <= 0 || tp_cross(uu, uv, r.e[2 * b], r.e[2 * b + 1]) < -tp_turn_min || r.id[r.nxt[b]] == r.id[a];
     int pa = r.prv[a];
-    bool prev_ok = r.T[a] <= 0 || tp_cross(uu, uv, r.e[2 * pa], r.e[2 * pa + 1]) > tp_turn_min ||
-                   r.id[pa] == r.id[b];
+    bool prev_ok = r.T[a] <= 0 || tp_cross(uu, uv, r.e[2 * pa], r.e[2 * pa + 1]) > tp_turn_min || r.id[pa] == r.id[b];
     return next_ok && prev_ok;
 }
 
@@ -235,15 +233,14 @@ bool tp_write(int32_t *tri, int *ntri, int max_tri, int32_t a, int32_t b, int32_
 
 double tp_area2(const std::vector<double> &p, int a, int b, int c)
 {
-    return tp_cross(p[2 * b] - p[2 * a], p[2 * b + 1] - p[2 * a + 1], p[2 * c] - p[2 * a],
-                    p[2 * c + 1] - p[2 * a + 1]);
+    return tp_cross(p[2 * b] - p[2 * a], p[2 * b + 1] - p[2 * a + 1], p[2 * c] - p[2 * a], p[2 * c + 1] - p[2 * a + 1]);
 }
 
 // The quadrilateral q (positions into p) cut along the diagonal that ends
 // at the vertex with the straightest turn: 0, 1 when it folds over itself
 // (nothing written), -1 when the triangles do not fit.
-int split_quad(const std::vector<double> &p, const std::vector<int32_t> &id, const int q[4], int32_t *tri,
-                int *ntri, int max_tri)
+int split_quad(const std::vector<double> &p, const std::vector<int32_t> &id, const int q[4], int32_t *tri, int *ntri,
+               int max_tri)
 {
     double e[5][2];
     for (int i = 0; i < 4; i++) {
@@ -628,8 +625,9 @@ int bridge_facet_holes(int nloops, const int32_t *loops, double *uv, int32_t *id
         if (count[l] > 0)
             order.push_back({uv[2 * (start[l] + best)], l});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const std::pair<double, int> &x, const std::pair<double, int> &y) { return x.first < y.first; });
+    std::stable_sort(order.begin(), order.end(), [](const std::pair<double, int> &x, const std::pair<double, int> &y) {
+        return x.first < y.first;
+    });
     for (const auto &hole : order) {
         int l = hole.second, mi = start[l] + leftmost[l];
         double mu = uv[2 * mi], mv = uv[2 * mi + 1];

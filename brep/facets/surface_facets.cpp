@@ -32,8 +32,8 @@ void thin_values(double *values, int32_t *n, int d)
 
 // Evaluates one grid row (all u at v index j) into the record's points from
 // `at`: 0 or -1. Each vertex normal is dP/du x dP/dv, or flagged unusable.
-int eval_surface_row(gco_data *entries, const ogl_face *g, int j, ogl_fsurf *fs, int at,
-                     std::vector<double> &normals, std::vector<char> &has_normal)
+int eval_surface_row(gco_data *entries, const ogl_face *g, int j, ogl_fsurf *fs, int at, std::vector<double> &normals,
+                     std::vector<char> &has_normal)
 {
     const int nu = g->nuvals;
     std::vector<double> uv(size_t(2 * nu)), out(size_t(9 * nu));
@@ -178,11 +178,20 @@ int create_ogl_surface_facets(gco_data *entries, int surface_id, ogl_fsurf *fs)
     int status = -1;
     const double tol = translator_options.surf_facet_tol;
     switch (type) {
-    case PSURFACE: status = grid_psurface(entries, 0, &grid, tol); break;
-    case TCYLINDER: status = grid_tcylinder(entries, 0, &grid, tol); break;
-    case SREVOLUTION: status = grid_srevolution(entries, 0, &grid, tol); break;
-    case RSURFACE: status = grid_rsurface(entries, 0, &grid, tol); break;
-    default: break;
+    case PSURFACE:
+        status = grid_psurface(entries, 0, &grid, tol);
+        break;
+    case TCYLINDER:
+        status = grid_tcylinder(entries, 0, &grid, tol);
+        break;
+    case SREVOLUTION:
+        status = grid_srevolution(entries, 0, &grid, tol);
+        break;
+    case RSURFACE:
+        status = grid_rsurface(entries, 0, &grid, tol);
+        break;
+    default:
+        break;
     }
     int result = 0;
     if (status == 0) {

@@ -50,8 +50,8 @@ int get_curve_segment_distribution(const void *curve, int type, double **params,
 // Raises the station table (nstations + 1 stations s and counts D) to the
 // curve's distribution (m + 1 values), station by station; mode 1 runs the
 // curve forwards, any other value backwards.
-void merge_segment_distribution(const double *s, double *D, int nstations, const double *t, const double *c,
-                                int m, int mode);
+void merge_segment_distribution(const double *s, double *D, int nstations, const double *t, const double *c, int m,
+                                int mode);
 // N values from the table (nstations + 1 entries): the first and last
 // stations, and between them the parameters where the cumulative count
 // reaches 1, 2, ... N - 2.

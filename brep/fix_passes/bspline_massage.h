@@ -24,19 +24,19 @@ struct pcurve;
 // result goes on to massage_bspline_to_surfaces with surf1 and surf2 (-1
 // for none). mode 1 puts points on the surfaces' intersection (the
 // midpoint of the feet where that fails), mode 2 on the midpoint.
-int massage_bspline_to_curve(gco_data *entries, int curve, int surf1, int surf2, pcurve *pc, double tol,
-                             int npoles, int degree, const double *knots, const double *poles,
-                             const double *weights, int rational, int level, int mode);
+int massage_bspline_to_curve(gco_data *entries, int curve, int surf1, int surf2, pcurve *pc, double tol, int npoles,
+                             int degree, const double *knots, const double *poles, const double *weights, int rational,
+                             int level, int mode);
 
 // A refinement level fitting the curve only; it writes the record itself.
-int massage_bspline_to_curve_level(gco_data *entries, int curve, pcurve *pc, double tol, int npoles,
-                                   int degree, const double *knots, const double *poles,
-                                   const double *weights, int rational, int level);
+int massage_bspline_to_curve_level(gco_data *entries, int curve, pcurve *pc, double tol, int npoles, int degree,
+                                   const double *knots, const double *poles, const double *weights, int rational,
+                                   int level);
 
 // A level fitting surf1 (surf2 negative) or the two surfaces by mode.
-int massage_bspline_to_surfaces(gco_data *entries, int surf1, int surf2, pcurve *pc, double tol,
-                                int npoles, int degree, const double *knots, const double *poles,
-                                const double *weights, int rational, int level, int mode);
+int massage_bspline_to_surfaces(gco_data *entries, int surf1, int surf2, pcurve *pc, double tol, int npoles, int degree,
+                                const double *knots, const double *poles, const double *weights, int rational,
+                                int level, int mode);
 
 // Moves point to the midpoint of its feet on surfaces a and b (projected
 // within tol x 0.01, from uv_a and uv_b when use_start, wrapping closed
@@ -44,16 +44,14 @@ int massage_bspline_to_surfaces(gco_data *entries, int surf1, int surf2, pcurve 
 // -1 when a projection fails or a normal cannot be had (point unchanged
 // when a projection failed).
 int mean_point_on_two_surfaces(gco_data *entries, int surf_a, int surf_b, double tol, double point[3],
-                               double normal_a[3], double normal_b[3], double uv_a[2], double uv_b[2],
-                               int use_start);
+                               double normal_a[3], double normal_b[3], double uv_a[2], double uv_b[2], int use_start);
 
 // Each pole's parameter (mparam), where its basis function is largest
 // (largest) by sampling every knot span at its tenths, and the value 1 at
 // a knot of full multiplicity for the pole the B-spline passes through
 // there. knots: nknots stored values (npoles + degree - 1). 0, or -1 for a
 // knot vector the basis cannot be had from.
-int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
-                            double *largest);
+int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam, double *largest);
 
 // Solves the banded system A x = R in place of R (n rows of dim values)
 // without pivoting, as a collocation matrix of B-spline basis values at

@@ -146,8 +146,8 @@ int snap_pcurve_ends_to_vertices(gco_block *store, int curve, const edge_data *r
     // The curve's own range: the knots of a closed curve give its period.
     const int last = pc->npoints - 1;
     const double *p0 = pc->points, *pn = pc->points + GCO_POLE_SIZE * last;
-    const bool closed = std::fabs(p0[0] - pn[0]) < 0.001 && std::fabs(p0[1] - pn[1]) < 0.001 &&
-                        std::fabs(p0[2] - pn[2]) < 0.001;
+    const bool closed =
+        std::fabs(p0[0] - pn[0]) < 0.001 && std::fabs(p0[1] - pn[1]) < 0.001 && std::fabs(p0[2] - pn[2]) < 0.001;
     double k0 = 0.0, k1 = 0.0;
     if (pc->knots) {
         k0 = pc->knots[0];

@@ -108,26 +108,41 @@ int fix_one_edge(gco_block *store, double tol, const vertex_data *verts, const e
         return dep;
     int result = dep;
     switch (e.form) {
-    case 2: result += fix_edge_type2(store, tol, &e, verts); break;
-    case 3: result += fix_edge_type3(store, tol, &e, verts); break;
+    case 2:
+        result += fix_edge_type2(store, tol, &e, verts);
+        break;
+    case 3:
+        result += fix_edge_type3(store, tol, &e, verts);
+        break;
     case 5:
         if (vfix_debug())
             progress_debug("fix_edge_type5 edge gco_id %d surf %d form %d\n", e.id, e.surf1, e.bnd1);
         result += fix_edge_type5(store, tol, &e, verts);
         break;
     case 0:
-    case 1: result += fix_edge_type0(store, tol, &e, verts); break;
-    default: progress_error("fix edge type %d required\n", e.form); break;
+    case 1:
+        result += fix_edge_type0(store, tol, &e, verts);
+        break;
+    default:
+        progress_error("fix edge type %d required\n", e.form);
+        break;
     }
     // The curve's ends onto the vertices, by the curve's kind after the fix.
-    const int curve = efp_type(store, e.id) == EDGE ? static_cast<const edge *>(store->gco_data[e.id].entity)->curvid
-                                                     : -1;
+    const int curve =
+        efp_type(store, e.id) == EDGE ? static_cast<const edge *>(store->gco_data[e.id].entity)->curvid : -1;
     int after = -1;
     switch (efp_type(store, curve)) {
-    case CONIC: after = snap_conic_ends_to_vertices(store, curve, &e, verts); break;
-    case STRING: after = snap_string_ends_to_vertices(store, curve, &e, verts); break;
-    case PCURVE: after = snap_pcurve_ends_to_vertices(store, curve, &e, verts); break;
-    default: break;
+    case CONIC:
+        after = snap_conic_ends_to_vertices(store, curve, &e, verts);
+        break;
+    case STRING:
+        after = snap_string_ends_to_vertices(store, curve, &e, verts);
+        break;
+    case PCURVE:
+        after = snap_pcurve_ends_to_vertices(store, curve, &e, verts);
+        break;
+    default:
+        break;
     }
     return after != 0 ? -1 : result;
 }

@@ -59,9 +59,8 @@ int fix_psurf_type3_edge(gco_block *store, double tol, int S, int f, int O, int,
 {
     if (et3_type(store, O) == PLANE)
         return push_psurf_boundary_onto_plane(store, S, f, O, row);
-    const int curve = et3_type(store, row->id) == EDGE
-                          ? static_cast<const edge *>(store->gco_data[row->id].entity)->curvid
-                          : -1;
+    const int curve =
+        et3_type(store, row->id) == EDGE ? static_cast<const edge *>(store->gco_data[row->id].entity)->curvid : -1;
     auto replace_curve = [&]() {
         const int r = set_edge_curve_to_psurf_boundary(store, S, f, row);
         if (vfix_debug()) {

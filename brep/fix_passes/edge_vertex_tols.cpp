@@ -87,8 +87,8 @@ int calc_ps_edge_vertex_tols(gco_block *store, int solid_id, double *out_max_gap
     sum += link_vertex_edges(E, nverts, nedges, nfaces, verts.data(), edges.data());
     if (sum == 0 && check_vertex_data(store, nverts, verts.data(), edges.data()) != 0)
         progress_error("Error in processing vertex - surface/curve extents\n");
-    const double gap = write_ps_edge_vertex_tols(E, nedges, edges.data(), nverts, verts.data(),
-                                                 translator_options.ps_edges_report);
+    const double gap =
+        write_ps_edge_vertex_tols(E, nedges, edges.data(), nverts, verts.data(), translator_options.ps_edges_report);
     if (out_max_gap)
         *out_max_gap = gap;
     free_vertex_data_lists(verts.data(), nverts);

@@ -20,9 +20,9 @@
 
 namespace {
 
-const double kBand = 0.01;     // of the range: how far a range may be widened
-const double kStep = 2e-6;     // of the range: the least widening
-const double kOutside = 1e-11; // beyond an end by more: outside (vertex checks)
+const double kBand = 0.01;      // of the range: how far a range may be widened
+const double kStep = 2e-6;      // of the range: the least widening
+const double kOutside = 1e-11;  // beyond an end by more: outside (vertex checks)
 
 enum widen_result { WIDEN_INSIDE = 0, WIDEN_DONE = 1, WIDEN_BEYOND = 2 };
 
@@ -108,8 +108,8 @@ int check_vertex_surfaces(gco_block *store, int row, vertex_data &v, const doubl
             result = 1;
             v.ctype = 100;
             if (debug)
-                progress_debug("Vertex gco id %d id %d (ns %d) vs surface id %d - dist %.10f\n", v.id, row, v.nsurf,
-                               S, d);
+                progress_debug("Vertex gco id %d id %d (ns %d) vs surface id %d - dist %.10f\n", v.id, row, v.nsurf, S,
+                               d);
             continue;
         }
         if (surface_type(store, S) == PLANE)
@@ -135,8 +135,8 @@ int check_vertex_surfaces(gco_block *store, int row, vertex_data &v, const doubl
                 result = 1;
                 v.ctype = 100;
                 if (debug)
-                    progress_debug("Vertex gco id %d id %d vs surface id %d - %c %s extent %.8f vs %.8f\n", v.id,
-                                   row, S, dir == 0 ? 'u' : 'v', uv[dir] < box[dir] ? "min" : "max", uv[dir],
+                    progress_debug("Vertex gco id %d id %d vs surface id %d - %c %s extent %.8f vs %.8f\n", v.id, row,
+                                   S, dir == 0 ? 'u' : 'v', uv[dir] < box[dir] ? "min" : "max", uv[dir],
                                    uv[dir] < box[dir] ? box[dir] : box[dir + 2]);
             }
         }
@@ -234,8 +234,8 @@ int check_vertex_surface_dists(gco_block *store, double tol, int nverts, vertex_
                 result = 1;
                 v.ctype = 100;
                 if (debug)
-                    progress_debug("Vertex gco id %d id %d vs edge id %d curve id %d - dist %.10f\n", v.id, i, er.id,
-                                   C, d);
+                    progress_debug("Vertex gco id %d id %d vs edge id %d curve id %d - dist %.10f\n", v.id, i, er.id, C,
+                                   d);
             }
             if (get_gco_curve_extents(E, C, &t0, &t1) != 0)
                 continue;
@@ -255,8 +255,8 @@ int check_vertex_surface_dists(gco_block *store, double tol, int nverts, vertex_
                 continue;
             }
             if (set != 0 && debug)
-                progress_debug("Curve %d extents - vertex %d at %f outside %f %f - extrapolation failed\n", C, v.id,
-                               w, t0, t1);
+                progress_debug("Curve %d extents - vertex %d at %f outside %f %f - extrapolation failed\n", C, v.id, w,
+                               t0, t1);
         }
     }
     return result;
@@ -289,8 +289,8 @@ int check_vertex_data(gco_block *store, int nverts, vertex_data *verts, const ed
                 if (eval_gco_curve_deriv(E, C, 1, &w, 0, out) == 0) {
                     const double D2 = out[3] * out[3] + out[4] * out[4] + out[5] * out[5];
                     if (D2 > 1e-9)
-                        w += ((org[0] - out[0]) * out[3] + (org[1] - out[1]) * out[4] + (org[2] - out[2]) * out[5]) /
-                             D2;
+                        w +=
+                            ((org[0] - out[0]) * out[3] + (org[1] - out[1]) * out[4] + (org[2] - out[2]) * out[5]) / D2;
                 }
             }
             if (w > t0 - band && w < t0)

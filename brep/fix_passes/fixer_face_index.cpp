@@ -32,8 +32,8 @@ int find_key(const int *keys, const int *rows, int n, int key)
 
 }  // namespace
 
-int build_fixer_face_index(const gco_data *entries, int num_ents, int nfaces, const face_data *faces,
-                           int current, fixer_face_index *index)
+int build_fixer_face_index(const gco_data *entries, int num_ents, int nfaces, const face_data *faces, int current,
+                           fixer_face_index *index)
 {
     *index = fixer_face_index{};
     std::vector<std::pair<int, int>> by_surf, by_id;
@@ -48,11 +48,10 @@ int build_fixer_face_index(const gco_data *entries, int num_ents, int nfaces, co
     }
     // Stable on the rows, so that of one surface's faces the first row stays.
     std::sort(by_surf.begin(), by_surf.end());
-    by_surf.erase(std::unique(by_surf.begin(), by_surf.end(),
-                              [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
-                                  return a.first == b.first;
-                              }),
-                  by_surf.end());
+    by_surf.erase(
+        std::unique(by_surf.begin(), by_surf.end(),
+                    [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first == b.first; }),
+        by_surf.end());
     std::sort(by_id.begin(), by_id.end());
     std::vector<int> sk, sr, ik, ir;
     for (const auto &p : by_surf) {

@@ -13,12 +13,12 @@ struct gco_data;
 // order.
 struct fixer_face_index {
     int nfaces;
-    int *face_ids;     // owned; faces[i].id at the time of the build
+    int *face_ids;  // owned; faces[i].id at the time of the build
     int nsurfs;
-    int *surf_keys;    // owned; surface ids, ascending
-    int *surf_rows;    // owned; the first face row of each
-    int *id_keys;      // owned; nfaces FACE ids, ascending
-    int *id_rows;      // owned; their rows
+    int *surf_keys;  // owned; surface ids, ascending
+    int *surf_rows;  // owned; the first face row of each
+    int *id_keys;    // owned; nfaces FACE ids, ascending
+    int *id_rows;    // owned; their rows
 };
 
 // Builds the lookups of the face table (an entry that is no FACE has no
@@ -26,8 +26,8 @@ struct fixer_face_index {
 // fixer_face_index_for finds for this table, with 0 (a pass's own, for a
 // table built without them) they are only the caller's. 0, or -1 when
 // memory runs out (nothing kept).
-int build_fixer_face_index(const gco_data *entries, int num_ents, int nfaces, const face_data *faces,
-                           int current, fixer_face_index *index);
+int build_fixer_face_index(const gco_data *entries, int num_ents, int nfaces, const face_data *faces, int current,
+                           fixer_face_index *index);
 // Releases the lists; the index is no longer found.
 void free_fixer_face_index(fixer_face_index *index);
 

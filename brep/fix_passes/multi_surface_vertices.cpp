@@ -155,8 +155,7 @@ void reduce_multi_surface_vertex(gco_block *store, int a, const vertex_data *ver
         removed.push_back(c);
         std::vector<int> &list = t.rotate[f];
         const auto first_part = list.begin() + t.rotate_count[f];
-        if (std::find(list.begin(), first_part, a) == first_part &&
-            static_cast<int>(list.size()) < faces[f].nedges) {
+        if (std::find(list.begin(), first_part, a) == first_part && static_cast<int>(list.size()) < faces[f].nedges) {
             list.insert(first_part, a);
             t.rotate_count[f]++;
         }
@@ -189,8 +188,8 @@ void fix_through_kept(gco_block *store, const vertex_data &v, const std::vector<
         progress_debug("Vertex %d fixed thro surfaces %d, %d, %d\n", v.id, kept[0], kept[1], kept[2]);
 }
 
-void fix_reduced_vertices(gco_block *store, int nverts, const vertex_data *verts, int nfaces,
-                          const face_data *faces, multi_tables &t)
+void fix_reduced_vertices(gco_block *store, int nverts, const vertex_data *verts, int nfaces, const face_data *faces,
+                          multi_tables &t)
 {
     for (int f = 0; f < nfaces; f++) {
         if (t.rotate_count[f] <= 0)
@@ -210,8 +209,7 @@ void fix_reduced_vertices(gco_block *store, int nverts, const vertex_data *verts
                 }
             }
         }
-        rotate_psurface_through_vertices(store, faces, f, t.rotate_count[f], t.nextra[f], t.rotate[f].data(),
-                                         verts);
+        rotate_psurface_through_vertices(store, faces, f, t.rotate_count[f], t.nextra[f], t.rotate[f].data(), verts);
         if (vfix_debug()) {
             progress_debug("Surface %d rotate through vertex %d", face_surface(store, faces[f]),
                            verts[t.rotate[f][0]].id);
@@ -241,8 +239,8 @@ void fix_reduced_vertices(gco_block *store, int nverts, const vertex_data *verts
 
 }  // namespace
 
-int fix_multi_surface_vertices(gco_block *store, double fix_tol, double, int nverts, int nfaces,
-                               vertex_data *verts, const edge_data *edges, const face_data *faces)
+int fix_multi_surface_vertices(gco_block *store, double fix_tol, double, int nverts, int nfaces, vertex_data *verts,
+                               const edge_data *edges, const face_data *faces)
 {
     multi_tables t;
     t.kept.resize(nverts);

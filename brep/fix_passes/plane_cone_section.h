@@ -12,8 +12,8 @@ struct cone_section {
     double X[3], Y[3];  // unit x axis (major) and y axis of the section's frame
     double n[3];        // the plane's unit normal, turned towards the reference normal
     double major, minor;
-    double D;           // cos^2 t - (sin t tan b)^2; the section is an ellipse when positive
-    double o;           // the dot product of the section's y direction with the reference y axis
+    double D;  // cos^2 t - (sin t tan b)^2; the section is an ellipse when positive
+    double o;  // the dot product of the section's y direction with the reference y axis
 };
 
 // Plane through P0 with unit normal n; axis through C0 along the unit A;
@@ -25,9 +25,9 @@ struct cone_section {
 // axis, a parabola) and 2 when D < 0 (no ellipse), the frame, n, o and D
 // then filled but no radius or centre; -1 when a unit vector cannot be
 // formed, b is a right angle or a radius would not be a finite number.
-int plane_cone_section(const double P0[3], const double n[3], const double C0[3], const double A[3], double r,
-                       double b, const double Xr[3], const double Yr[3], const double Nr[3], const double vvec[3],
-                       double tol, cone_section *out);
+int plane_cone_section(const double P0[3], const double n[3], const double C0[3], const double A[3], double r, double b,
+                       const double Xr[3], const double Yr[3], const double Nr[3], const double vvec[3], double tol,
+                       cone_section *out);
 
 struct srevolution;
 

@@ -29,14 +29,14 @@ int fix_conic_plane_tcyl(gco_block *store, double tol, const edge_data *edge, co
 
 // fix_conic_plane_srev, then the plane's normal checked (-1 when it has
 // none).
-int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *edge, const vertex_data *verts, int plane,
-                                 int srev, int form, double tol);
+int fix_srev_boundary_plane_edge(gco_block *store, const edge_data *edge, const vertex_data *verts, int plane, int srev,
+                                 int form, double tol);
 
 // A plane along the tabulated cylinder's direction: the edge's straight
 // curve (forms 1, 2, 5) snapped onto its vertices; across it: the exact
 // conic, else the generator slid onto the plane. -1 when neither applies.
-int fix_tcyl_boundary_plane_edge(gco_block *store, const edge_data *edge, const vertex_data *verts, int plane,
-                                 int tcyl, int form, double tol);
+int fix_tcyl_boundary_plane_edge(gco_block *store, const edge_data *edge, const vertex_data *verts, int plane, int tcyl,
+                                 int form, double tol);
 
 // A copy of the tabulated cylinder's generator (string or pcurve) slid
 // along the cylinder's direction d into the plane (P - d ((P - P0) . n) /

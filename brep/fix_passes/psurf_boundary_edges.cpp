@@ -44,10 +44,14 @@ int psurf_boundary_iso(int form, int *dir, double *value)
 double *psurf_boundary_pole(psurface *s, int form, int line, int j)
 {
     switch (form) {
-    case 1: return s->rows[j] + GCO_POLE_SIZE * line;
-    case 2: return s->rows[j] + GCO_POLE_SIZE * (s->ncols - 1 - line);
-    case 3: return s->rows[line] + GCO_POLE_SIZE * j;
-    default: return s->rows[s->nrows - 1 - line] + GCO_POLE_SIZE * j;
+    case 1:
+        return s->rows[j] + GCO_POLE_SIZE * line;
+    case 2:
+        return s->rows[j] + GCO_POLE_SIZE * (s->ncols - 1 - line);
+    case 3:
+        return s->rows[line] + GCO_POLE_SIZE * j;
+    default:
+        return s->rows[s->nrows - 1 - line] + GCO_POLE_SIZE * j;
     }
 }
 
@@ -190,8 +194,7 @@ int push_psurf_boundary_onto_plane(gco_block *store, int psurf, int form, int pl
         }
         if (vfix_dist2(Bw, Nw) < 1e-24)
             return -1;
-        double D = pbe_clamp(((Bw[0] - pl->org[0]) * n[0] + (Bw[1] - pl->org[1]) * n[1] +
-                              (Bw[2] - pl->org[2]) * n[2]),
+        double D = pbe_clamp(((Bw[0] - pl->org[0]) * n[0] + (Bw[1] - pl->org[1]) * n[1] + (Bw[2] - pl->org[2]) * n[2]),
                              -2.0 * K, 2.0 * K);
         double f = 1.0;
         if (zone == END && j < J + p)

@@ -43,8 +43,7 @@ int push_psurf_boundary_onto_plane(gco_block *store, int psurf, int form, int pl
 // added, its weights, their count, and the knots the move added with their
 // count. C itself receives the moved poles. 0, or -1 (nothing allocated).
 int project_boundary_curve_to_surface(pcurve *C, double P[3], double Q[3], gco_block *store, int surface, double tol,
-                                      double **points, double **weights, int *count, double **added,
-                                      int *nadded);
+                                      double **points, double **weights, int *count, double **added, int *nadded);
 
 // How much of the boundary of psurf for the form the edge covers: the
 // distance between its two vertices' parameters on the boundary iso curve

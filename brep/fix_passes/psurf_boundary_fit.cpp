@@ -56,8 +56,8 @@ double pbf_extrapolate(const pbf_target &T, const double P[3], double far_lo, do
 }
 
 // The boundary curve at a parameter from its basis row.
-void pbf_curve_point(const double *points, const double *weights, int rational, const double *row, int first,
-                     int p, int n, double C[3])
+void pbf_curve_point(const double *points, const double *weights, int rational, const double *row, int first, int p,
+                     int n, double C[3])
 {
     double sum[3] = {0, 0, 0}, wsum = 0.0;
     for (int j = 0; j <= p; j++) {
@@ -75,8 +75,7 @@ void pbf_curve_point(const double *points, const double *weights, int rational, 
 
 // The foot of C on the target surface from uv (use_start) or afresh. 0 with
 // the foot and uv; -1 with the debug line.
-int pbf_surface_foot(const pbf_target &T, const double C[3], int use_start, double uv[2], double F[3],
-                     const char *line)
+int pbf_surface_foot(const pbf_target &T, const double C[3], int use_start, double uv[2], double F[3], const char *line)
 {
     double out9[9];
     if (project_point_to_gco_surface(C, T.store->gco_data, T.surf, T.tol * 0.01, use_start, use_start ? 0 : 1, out9,
@@ -90,17 +89,17 @@ int pbf_surface_foot(const pbf_target &T, const double C[3], int use_start, doub
 }
 
 int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, double tol, const double A[3],
-              const double B[3], int n, int p, const double *knots, double *points, const double *weights,
-              int rational, int level);
+              const double B[3], int n, int p, const double *knots, double *points, const double *weights, int rational,
+              int level);
 
 }  // namespace
 
 int fit_psurf_edge_to_pcurve(gco_block *store, psurface *s, int code, pcurve *pc, int sense, double tol,
-                             const double A[3], const double B[3], int n, int p, const double *knots,
-                             double *points, const double *weights, int rational, int level)
+                             const double A[3], const double B[3], int n, int p, const double *knots, double *points,
+                             const double *weights, int rational, int level)
 {
-    if (!store || !s || !pc || code < 1 || code > 4 || n < 2 || p < 1 || n < p + 1 || !knots || !points ||
-        !weights || level < 0)
+    if (!store || !s || !pc || code < 1 || code > 4 || n < 2 || p < 1 || n < p + 1 || !knots || !points || !weights ||
+        level < 0)
         return -1;
     return pbf_level(store, s, code, pc, sense, tol, A, B, n, p, knots, points, weights, rational, level);
 }
@@ -108,8 +107,8 @@ int fit_psurf_edge_to_pcurve(gco_block *store, psurface *s, int code, pcurve *pc
 namespace {
 
 int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, double tol, const double A[3],
-              const double B[3], int n, int p, const double *knots, double *points, const double *weights,
-              int rational, int level)
+              const double B[3], int n, int p, const double *knots, double *points, const double *weights, int rational,
+              int level)
 {
     pbf_target T{};
     T.pc = pc;
@@ -159,8 +158,8 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
         }
     // Per pole: its parameter on the pcurve, its u, v on the target surface
     // (and whether it has one), its distance and error vector.
-    std::vector<double> cpar((size_t)n, 0.0), uv(2 * (size_t)n, 0.0), dist((size_t)n, 0.0),
-        err(3 * (size_t)n, 0.0), fixsofar((size_t)n, 0.0);
+    std::vector<double> cpar((size_t)n, 0.0), uv(2 * (size_t)n, 0.0), dist((size_t)n, 0.0), err(3 * (size_t)n, 0.0),
+        fixsofar((size_t)n, 0.0);
     std::vector<char> have_uv((size_t)n, 0), have_par((size_t)n, 0);
     // 2. The poles the curve passes through go onto the target.
     for (int k = 0, at = 0; k < nd; at += mult[k], k++) {
@@ -351,8 +350,7 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
         return -1;
     // One level deeper on a refined copy.
     int m = n;
-    std::vector<double> p2(points, points + 3 * (size_t)n), w2((size_t)n + nf, weights[0]),
-        k2(knots, knots + nk);
+    std::vector<double> p2(points, points + 3 * (size_t)n), w2((size_t)n + nf, weights[0]), k2(knots, knots + nk);
     p2.resize(3 * ((size_t)n + nf));
     k2.resize((size_t)nk + nf);
     if (rational)
@@ -362,8 +360,7 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
         sum += insert_knot(p2.data(), &m, p, k2.data(), rational, w2.data(), 3, x, 1);
     if (sum != 0)
         return sum;
-    return pbf_level(store, s, code, pc, sense, tol, A, B, m, p, k2.data(), p2.data(), w2.data(), rational,
-                     level + 1);
+    return pbf_level(store, s, code, pc, sense, tol, A, B, m, p, k2.data(), p2.data(), w2.data(), rational, level + 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct psurface;
 // levels (s unchanged), a projection onto the target surface or an
 // evaluation fails; a failing knot insertion or write is passed on.
 int fit_psurf_edge_to_pcurve(gco_block *store, psurface *s, int code, pcurve *pc, int sense, double tol,
-                             const double A[3], const double B[3], int n, int p, const double *knots,
-                             double *points, const double *weights, int rational, int level);
+                             const double A[3], const double B[3], int n, int p, const double *knots, double *points,
+                             const double *weights, int rational, int level);
 
 #endif

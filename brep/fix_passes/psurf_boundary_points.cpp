@@ -225,8 +225,8 @@ int insert_psurface_net_knots(psurface *s, bool along_u, const double *values, c
     return pbp_store(s, along_u, net);
 }
 
-int fix_psurf_to_points(psurface *s, int code, const double *points, const double *weights, int n,
-                        const double *knots, int count)
+int fix_psurf_to_points(psurface *s, int code, const double *points, const double *weights, int n, const double *knots,
+                        int count)
 {
     if (vfix_debug())
         progress_info("Using fix_psurf_to_points\n");

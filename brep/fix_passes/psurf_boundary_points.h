@@ -19,8 +19,8 @@ struct psurface;
 // boundary's pole count (before the insertion: count + poles; after it:
 // poles) or an insertion fails. A refused call leaves the surface as it
 // was.
-int fix_psurf_to_points(psurface *s, int code, const double *points, const double *weights, int n,
-                        const double *knots, int count);
+int fix_psurf_to_points(psurface *s, int code, const double *points, const double *weights, int n, const double *knots,
+                        int count);
 
 // Inserts the values (each with its multiplicity) into the u knots
 // (along_u) or the v knots of a NURBS psurface, all into one copy of the

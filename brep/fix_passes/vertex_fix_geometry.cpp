@@ -48,8 +48,8 @@ int vfix_foot(gco_data *entries, int s, const double P[3], double tol, int use_s
     return std::isfinite(uv[0]) && std::isfinite(uv[1]) ? 0 : -1;
 }
 
-int vfix_foot_normal(gco_data *entries, int s, const double P[3], double tol, bool fresh, double F[3],
-                     double N[3], double uv[2])
+int vfix_foot_normal(gco_data *entries, int s, const double P[3], double tol, bool fresh, double F[3], double N[3],
+                     double uv[2])
 {
     double out[9];
     if (vfix_foot(entries, s, P, tol, fresh ? 0 : 1, fresh ? 1 : 0, out, uv) != 0)
@@ -61,8 +61,8 @@ int vfix_foot_normal(gco_data *entries, int s, const double P[3], double tol, bo
     return 0;
 }
 
-int vfix_curve_foot_tangent(gco_data *entries, int curve, const double P[3], double tol, double C[3],
-                            double D[3], double *t)
+int vfix_curve_foot_tangent(gco_data *entries, int curve, const double P[3], double tol, double C[3], double D[3],
+                            double *t)
 {
     double foot[3], dist = 0, out[6];
     if (project_point_to_gco_curve_tol(entries, curve, P, tol, foot, t, &dist) != 0 || !std::isfinite(*t))

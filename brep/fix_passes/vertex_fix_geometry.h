@@ -16,18 +16,18 @@ int vfix_entity_type(const gco_data *entries, int num_ents, int id);
 // two partials, tolerance 1e-9) and the foot's (u, v). fresh: a search from
 // scratch with periodic wrap-around; otherwise from uv, without it. 0, or
 // -1 when the projection or the normal fails or gives no finite value.
-int vfix_foot_normal(gco_data *entries, int s, const double P[3], double tol, bool fresh, double F[3],
-                     double N[3], double uv[2]);
+int vfix_foot_normal(gco_data *entries, int s, const double P[3], double tol, bool fresh, double F[3], double N[3],
+                     double uv[2]);
 
 // The same with the partials kept (nine doubles: foot, d/du, d/dv) and no
 // normal.
-int vfix_foot(gco_data *entries, int s, const double P[3], double tol, int use_start, int wrap,
-              double out9[9], double uv[2]);
+int vfix_foot(gco_data *entries, int s, const double P[3], double tol, int use_start, int wrap, double out9[9],
+              double uv[2]);
 
 // The curve entry's foot of P (project_point_to_gco_curve_tol) and its
 // point and first derivative there (absolute parameter). 0, or -1.
-int vfix_curve_foot_tangent(gco_data *entries, int curve, const double P[3], double tol, double C[3],
-                            double D[3], double *t);
+int vfix_curve_foot_tangent(gco_data *entries, int curve, const double P[3], double tol, double C[3], double D[3],
+                            double *t);
 
 // True when the three values are finite.
 bool vfix_finite3(const double v[3]);

@@ -23,8 +23,7 @@ struct gco_block;
 // when each distance is at most `accept`. 0 with the point moved; -1 with
 // the point unchanged (a projection or normal that fails, a step that is
 // not finite, a point not accepted).
-int intersect_three_surfaces(gco_block *store, const int s[3], double point[3], double dists[3],
-                             double accept);
+int intersect_three_surfaces(gco_block *store, const int s[3], double point[3], double dists[3], double accept);
 // With acceptance 1e-9 (whatever the model units); distances dropped.
 int intersect_three_surfaces_strict(gco_block *store, int s0, int s1, int s2, double point[3]);
 
@@ -39,8 +38,7 @@ int improve_vertex_org3(gco_block *store, const vertex_data *row, double fix_tol
 // surface but a psurface at a corner, psurfaces on a side as spares, then
 // the edges), then as improve_vertex_org3. -1 when three cannot be chosen,
 // else 0.
-int fix_vertex_org_ninter4(gco_block *store, const vertex_data *row, const edge_data *edges,
-                           double fix_tol);
+int fix_vertex_org_ninter4(gco_block *store, const vertex_data *row, const edge_data *edges, double fix_tol);
 // Vertex on four surfaces with three intersection edges: the three
 // surfaces of those edges, at most 50 steps as intersect_three_surfaces. 0
 // with the vertex moved; -1 (unchanged) when no third surface, a failed
@@ -56,7 +54,6 @@ int fix_vertex_org0(gco_block *store, const vertex_data *row, const edge_data *e
 // (reposition_vertex_on_edges, fix_tol), then onto the first surface of its
 // first edge (1e-8). 0; -1 when the row has not one surface, no edge, or
 // the projection fails.
-int fix_vertex_org_one_surface(gco_block *store, const vertex_data *row, const edge_data *edges,
-                               double fix_tol);
+int fix_vertex_org_one_surface(gco_block *store, const vertex_data *row, const edge_data *edges, double fix_tol);
 
 #endif

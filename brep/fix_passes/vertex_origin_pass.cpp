@@ -134,8 +134,7 @@ int fix_vertex_orgs(gco_block *store, double fix_tol, int nverts, int, vertex_da
         if (vfix_entity_type(store->gco_data, store->num_ents, v.id) != VERTEX)
             continue;
         const int ncurves = static_cast<const vertex *>(store->gco_data[v.id].entity)->ncurves;
-        run_vertex_org_fix(store, fix_tol, verts, i, edges, choose_vertex_org_fix(ns, ninter, k3, b, ncurves),
-                           ninter);
+        run_vertex_org_fix(store, fix_tol, verts, i, edges, choose_vertex_org_fix(ns, ninter, k3, b, ncurves), ninter);
     }
     return 0;
 }

@@ -22,20 +22,20 @@ int fix_vertex_orgs(gco_block *store, double fix_tol, int nverts, int nfaces, ve
 
 // The fixes the pass chooses between.
 enum vertex_org_fix {
-    VOF_NONE = 0,            // within tolerance: left as it is
-    VOF_IMPROVE3,            // improve_vertex_org3
-    VOF_NINTER4,             // fix_vertex_org_ninter4 (alone when within tolerance)
-    VOF_IMPROVE2,            // check_fix_vertex_org2, its result not looked at
-    VOF_CHECK2,              // check_fix_vertex_org2, a failure traced
-    VOF_CHAIN,               // vertex_org_s2
-    VOF_TYPE4,               // fix_vertex_org_type4
-    VOF_ORG3,                // fix_vertex_org3
-    VOF_ORG2A,               // fix_vertex_org2a
-    VOF_ORG0,                // fix_vertex_org0
-    VOF_ORG3A,               // fix_vertex_org3a
-    VOF_ORG5,                // fix_vertex_org5, with the "required" trace
-    VOF_ONE_SURFACE,         // fix_vertex_org_one_surface, then ctype 2
-    VOF_NINTER4_ELSE_ORG5    // fix_vertex_org_ninter4, fix_vertex_org5 when it fails
+    VOF_NONE = 0,          // within tolerance: left as it is
+    VOF_IMPROVE3,          // improve_vertex_org3
+    VOF_NINTER4,           // fix_vertex_org_ninter4 (alone when within tolerance)
+    VOF_IMPROVE2,          // check_fix_vertex_org2, its result not looked at
+    VOF_CHECK2,            // check_fix_vertex_org2, a failure traced
+    VOF_CHAIN,             // vertex_org_s2
+    VOF_TYPE4,             // fix_vertex_org_type4
+    VOF_ORG3,              // fix_vertex_org3
+    VOF_ORG2A,             // fix_vertex_org2a
+    VOF_ORG0,              // fix_vertex_org0
+    VOF_ORG3A,             // fix_vertex_org3a
+    VOF_ORG5,              // fix_vertex_org5, with the "required" trace
+    VOF_ONE_SURFACE,       // fix_vertex_org_one_surface, then ctype 2
+    VOF_NINTER4_ELSE_ORG5  // fix_vertex_org_ninter4, fix_vertex_org5 when it fails
 };
 
 // The fix for a vertex on ns surfaces with ninter intersection edges and

@@ -221,8 +221,9 @@ int fix_iso_edge_vertices(gco_block *store, int surface, int edge_row, int iso, 
             const int t1 = vfix_entity_type(E, n, v.ccurve1), t2 = vfix_entity_type(E, n, c);
             double t = 0;
             if (along) {
-                if (t1 < 0 || iterate_point_onto_surface_curve(E[v.ccurve1].entity, t1, E, surface, iso, uv[i], X,
-                                                               1e-10, &t) != 0 ||
+                if (t1 < 0 ||
+                    iterate_point_onto_surface_curve(E[v.ccurve1].entity, t1, E, surface, iso, uv[i], X, 1e-10, &t) !=
+                        0 ||
                     !vfix_finite3(X))
                     return -1;
             } else if (t1 < 0 || t2 < 0 ||

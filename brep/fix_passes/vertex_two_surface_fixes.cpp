@@ -69,8 +69,8 @@ double pair_score(gco_block *store, const double org[3], const slide_pair &p)
 // One slide step from P: the feet on S and T, C's tangent, and the point
 // where the line through the foot on T along the tangent meets S's tangent
 // plane. uv_s and uv_t carry the searches on.
-int slide_step(gco_block *store, const slide_pair &p, const double P[3], bool first, double uv_s[2],
-               double uv_t[2], double FS[3], double FT[3], double Q[3])
+int slide_step(gco_block *store, const slide_pair &p, const double P[3], bool first, double uv_s[2], double uv_t[2],
+               double FS[3], double FT[3], double Q[3])
 {
     gco_data *E = store->gco_data;
     double NS[3], NT[3], C[3], D[3], t = 0;
@@ -149,8 +149,8 @@ int fix_vertex_org_type4(gco_block *store, const vertex_data *row, double fix_to
     for (int x = 0; x < 3; x++)
         org[x] = P[x];
     if (vfix_debug() && (std::fabs(shift[0]) > 5e-9 || std::fabs(shift[1]) > 5e-9 || std::fabs(shift[2]) > 5e-9))
-        progress_info("vertex %d surfs %d %d type4 %s shift %-.8f  %-.8f  %-.8f\n", row->id, A, B, status,
-                      shift[0], shift[1], shift[2]);
+        progress_info("vertex %d surfs %d %d type4 %s shift %-.8f  %-.8f  %-.8f\n", row->id, A, B, status, shift[0],
+                      shift[1], shift[2]);
     return 0;
 }
 

@@ -217,8 +217,8 @@ int fix_plane_ptype3(gco_block *store, int row, constraint *table, int plane_id,
     return 0;
 }
 
-int fix_plane_ptype_v5(gco_block *store, int row, constraint *table, int plane_id, int index,
-                       const face_data *, const edge_data *, vertex_data *verts)
+int fix_plane_ptype_v5(gco_block *store, int row, constraint *table, int plane_id, int index, const face_data *,
+                       const edge_data *, vertex_data *verts)
 {
     plane *p = pfix_plane(store, plane_id);
     double *V = constraint_vertex(store, table[row], index);
@@ -345,8 +345,7 @@ int fix_plane_type3_points(gco_block *store, int row, constraint *table, int pla
     const bool debug = vfix_debug();
     if (from3 != none) {
         double a[3], b[3], N[3];
-        if (unit_between(c1, c2, a) != 0 || unit_between(c1, c3, b) != 0 ||
-            util_unit_cross_product(a, b, N, 1e-8) != 0)
+        if (unit_between(c1, c2, a) != 0 || unit_between(c1, c3, b) != 0 || util_unit_cross_product(a, b, N, 1e-8) != 0)
             return -1;
         if (dot(N, n) < 0)
             for (double &x : N)

@@ -39,8 +39,8 @@ int fix_plane_ptype3(gco_block *store, int row, constraint *table, int plane_id,
 // when the vertex cannot be placed (plane unchanged); -1 for wrong kinds, a
 // plane that is not the one to pass through the vertex, a failed
 // projection, or no defining surface near the plane's direction.
-int fix_plane_ptype_v5(gco_block *store, int row, constraint *table, int plane_id, int index,
-                       const face_data *faces, const edge_data *edges, vertex_data *verts);
+int fix_plane_ptype_v5(gco_block *store, int row, constraint *table, int plane_id, int index, const face_data *faces,
+                       const edge_data *edges, vertex_data *verts);
 
 // list[0] a dependency on a parallel plane (type 3), then up to five point
 // constraints: the plane through the edge shared with that plane and the

@@ -28,8 +28,8 @@ int fix_plane_type5(gco_block *store, int row, constraint *table, int plane_id, 
 int fix_plane_type6(gco_block *store, int row, constraint *table, int plane_id, int index, const face_data *faces,
                     const edge_data *edges, vertex_data *verts);
 // The refits of type 6 alone; the plane is not changed. 0, or -1.
-int fix_plane_echo_type6(gco_block *store, int row, constraint *table, int plane_id, int index,
-                         const face_data *faces, const edge_data *edges, vertex_data *verts);
+int fix_plane_echo_type6(gco_block *store, int row, constraint *table, int plane_id, int index, const face_data *faces,
+                         const edge_data *edges, vertex_data *verts);
 
 // Curve entry c laid on the line through X along unit L: a line's two
 // points, or a B-spline's poles (weights made 1 when `polynomial`). 0, or
@@ -45,13 +45,12 @@ int refit_edge_to_line(gco_block *store, int edge, const double X[3], const doub
 // the line (ctype 3), one fixed otherwise stays; a B-spline becomes
 // polynomial. 0, or -1 (a vertex that cannot reach the line, another curve
 // kind).
-int refit_plane_tcyl_edge(gco_block *store, int edge, const double X[3], const double L[3],
-                          const edge_data *edges, vertex_data *verts);
+int refit_plane_tcyl_edge(gco_block *store, int edge, const double X[3], const double L[3], const edge_data *edges,
+                          vertex_data *verts);
 // The edge's curve (a conic, or a B-spline within 0.001 of an arc) replaced
 // by the circle of surface srev at generator parameter u, turned the old
 // way, its angles from the vertices projected onto it (a closed edge one
 // whole turn). 0, or -1.
-int refit_plane_srev_edge(gco_block *store, int srev, int edge, double u, const edge_data *edges,
-                          vertex_data *verts);
+int refit_plane_srev_edge(gco_block *store, int srev, int edge, double u, const edge_data *edges, vertex_data *verts);
 
 #endif

@@ -35,8 +35,7 @@ int fix_psurf_edge_string(psurface *s, int code, string *line, int sense, double
 // A snapped end also turns the constraint curve into its pcurve. -1 for
 // another kind.
 int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, int *kind, int sense, double tol,
-                         const double A[3], const double B[3], int n, int p, const double *knots,
-                         const double *poles);
+                         const double A[3], const double B[3], int n, int p, const double *knots, const double *poles);
 
 // The pcurve's poles taken directly when it has the boundary's degree, pole
 // count and (scaled) knots and its ends on the corners; otherwise the
@@ -44,8 +43,7 @@ int fix_psurf_edge_conic(gco_block *store, psurface *s, int code, void **curve, 
 // 1012) is replaced, after a successful fit, by the surface's new boundary
 // curve.
 int fix_psurf_edge_pcurve(gco_block *store, psurface *s, int code, pcurve **pc, int sense, double tol,
-                          const double A[3], const double B[3], int n, int p, const double *knots,
-                          const double *poles);
+                          const double A[3], const double B[3], int n, int p, const double *knots, const double *poles);
 
 // A Bezier of degree p (p + 1 homogeneous poles of four doubles, its
 // stored knots p copies of the first target knot and p of the last) given

@@ -24,10 +24,10 @@ struct psurface;
 // -1 when the surface is no psurface or a projection or evaluation the fix
 // depends on fails (boundaries done before keep their changes). The face
 // table is not used.
-int fix_psurf_to_constraint_curves(gco_block *store, int row, constraint *table, face_data *faces,
-                                   edge_data *edges, vertex_data *verts, const int bnd_fixed[4],
-                                   const int bnd_edge[4], int bnd_kind[4], void *bnd_curve[4], const int bnd_surf[4],
-                                   const int bnd_dir[4], const double bnd_param[4], double tol);
+int fix_psurf_to_constraint_curves(gco_block *store, int row, constraint *table, face_data *faces, edge_data *edges,
+                                   vertex_data *verts, const int bnd_fixed[4], const int bnd_edge[4], int bnd_kind[4],
+                                   void *bnd_curve[4], const int bnd_surf[4], const int bnd_dir[4],
+                                   const double bnd_param[4], double tol);
 
 // The boundary fix by the curve's kind (2 conic, 3 string, 6 pcurve; -1
 // for another). It works on a copy of the surface and puts the copy into s
@@ -47,7 +47,6 @@ void deform_psurf_net_to_corners(psurface *s, const double corners[12], const in
 // brought up to date), running from the start vertex to the end vertex.
 // 0; -1 when a projection fails, a vertex lies farther than 0.01 / units
 // from the curve, the kind is not 2, 3 or 6, or the range cannot be set.
-int fix_psurf_edge_curve(gco_block *store, const edge_data *edge, vertex_data *verts, void *curve, int kind,
-                         int sense);
+int fix_psurf_edge_curve(gco_block *store, const edge_data *edge, vertex_data *verts, void *curve, int kind, int sense);
 
 #endif

@@ -30,10 +30,14 @@ int psurf_curve_point_deriv(void *curve, int kind, double t, double out[6])
     if (!curve)
         return -1;
     switch (kind) {
-    case CONIC: return eval_conic_deriv(static_cast<conic *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
-    case STRING: return eval_string_deriv(static_cast<string *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
-    case PCURVE: return eval_pcurve_deriv(static_cast<pcurve *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
-    default: return -1;
+    case CONIC:
+        return eval_conic_deriv(static_cast<conic *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
+    case STRING:
+        return eval_string_deriv(static_cast<string *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
+    case PCURVE:
+        return eval_pcurve_deriv(static_cast<pcurve *>(curve), 1, &t, 0, out) == 0 ? 0 : -1;
+    default:
+        return -1;
     }
 }
 
@@ -54,7 +58,8 @@ int check_param_near_curve_end(void *curve, int kind, double t)
     case STRING:
         a = 0.0, b = 1.0, margin = 0.001;
         break;
-    default: return -1;
+    default:
+        return -1;
     }
     margin = std::fabs(margin);
     return (std::fabs(t - a) < margin || std::fabs(t - b) < margin) ? 0 : -1;
@@ -82,7 +87,8 @@ int pcf_corner_foot(void *curve, int kind, const double P[3], double F[3], doubl
         const double w = (b - a) / 20.0;
         return (t >= a - w && t <= b + w) ? 0 : 1;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
@@ -181,9 +187,9 @@ namespace {
 struct pcf_slide {
     gco_block *store;
     int surf;
-    int c1;          // gco id of C1
-    void *c2;        // C2 record
-    int k2;          // its kind
+    int c1;    // gco id of C1
+    void *c2;  // C2 record
+    int k2;    // its kind
     double tol;
 };
 
@@ -320,8 +326,8 @@ int fix_psurf_edge_vertices(gco_block *store, const edge_data *edge, vertex_data
             return -1;
         const double P[3] = {org[0], org[1], org[2]};
         double out9[9], uv[2] = {0, 0};
-        const bool on = project_point_to_gco_surface(P, E, surf, tol, 0, 1, out9, uv) == 0 &&
-                        vfix_dist2(P, out9) < tol * tol;
+        const bool on =
+            project_point_to_gco_surface(P, E, surf, tol, 0, 1, out9, uv) == 0 && vfix_dist2(P, out9) < tol * tol;
         const int rc = on ? 0 : -1;
         double F[3], s = 0.0, dist = 0.0;
         if (vd.ctype == 0) {

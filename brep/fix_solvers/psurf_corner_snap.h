@@ -22,7 +22,7 @@ int fix_psurf_vertex_corners(gco_block *store, int surf, const edge_data *edges,
 // The pole (col, row) of psurf put on the edge's start vertex, else its end
 // vertex, when strictly closer than sqrt(tol2) (the weight stays). 1 when
 // moved, -1 otherwise.
-int snap_psurf_corner_pole(const edge_data *edge, const vertex_data *verts, gco_block *store, psurface *psurf,
-                           int col, int row, double tol2);
+int snap_psurf_corner_pole(const edge_data *edge, const vertex_data *verts, gco_block *store, psurface *psurf, int col,
+                           int row, double tol2);
 
 #endif

@@ -261,11 +261,11 @@ int psv_constraint_target(gco_block *store, int S, const constraint_entry &c, co
     case 7:
         if (set) {
             if (debug) {
-                const bool planes = vfix_entity_type(E, store->num_ents, b.surf[slot]) == PLANE &&
-                                    vfix_entity_type(E, store->num_ents, O) == PLANE &&
-                                    check_planes_coincident(static_cast<const plane *>(E[O].entity),
-                                                            static_cast<const plane *>(E[b.surf[slot]].entity),
-                                                            tol) > 0;
+                const bool planes =
+                    vfix_entity_type(E, store->num_ents, b.surf[slot]) == PLANE &&
+                    vfix_entity_type(E, store->num_ents, O) == PLANE &&
+                    check_planes_coincident(static_cast<const plane *>(E[O].entity),
+                                            static_cast<const plane *>(E[b.surf[slot]].entity), tol) > 0;
                 progress_debug(planes ? "psurf constraint - matching plane\n" : "psurf constraint - non match edge\n");
             }
             return 0;

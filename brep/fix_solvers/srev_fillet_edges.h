@@ -34,8 +34,7 @@ int refit_srev_type10s_edges(gco_block *store, const int edge_rows[2], int verte
 // An edge between a blend (srev of a conic) and a plane becomes the
 // blend's parallel circle through its fixed vertices; other edges are left
 // alone (0). 0, or -1.
-int refit_srev_type11v6_edge(gco_block *store, int edge, const edge_data *edges, vertex_data *verts,
-                             double fix_tol);
+int refit_srev_type11v6_edge(gco_block *store, int edge, const edge_data *edges, vertex_data *verts, double fix_tol);
 
 // ---- shared steps of the fillet-block fixes ----
 
@@ -65,8 +64,7 @@ void sfil_set_conic(conic *c, const double C[3], const double x[3], const double
 // generator's first point; *cone 1 when the two generator ends lie at
 // radii more than tol apart). 0; 1 when the surface gives no line; -1
 // when a direction cannot be had.
-int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius,
-                    int *cone);
+int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius, int *cone);
 
 // Foot of X on the line (P, unit d) and its parameter.
 void sfil_foot(const double P[3], const double d[3], const double X[3], double F[3], double *t);

@@ -63,9 +63,8 @@ void drop_cache(gco_data *E, int srev)
 
 }  // namespace
 
-int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, int srev, int count,
-                                 const int *indices, const face_data *faces, const edge_data *edges,
-                                 vertex_data *verts)
+int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, int srev, int count, const int *indices,
+                                 const face_data *faces, const edge_data *edges, vertex_data *verts)
 {
     gco_data *E = store->gco_data;
     if (count != 1 || !indices || table[row].constraints[indices[0]].type != 10 || !sfil_straight_srev(E, srev))
@@ -83,9 +82,8 @@ int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, i
     return -1;
 }
 
-int fix_srev_type10_single(gco_block *store, int row, int srev, int block, double R, const double a[3],
-                           double P[3], const face_data *faces, const edge_data *edges, vertex_data *verts,
-                           int *vertex)
+int fix_srev_type10_single(gco_block *store, int row, int srev, int block, double R, const double a[3], double P[3],
+                           const face_data *faces, const edge_data *edges, vertex_data *verts, int *vertex)
 {
     gco_data *E = store->gco_data;
     const face_data &f = faces[row];
@@ -404,15 +402,15 @@ std::vector<int> collect_block(gco_data *E, const constraint *table, int row, in
 }  // namespace
 
 int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int count, const int *indices,
-                    const face_data *faces, const edge_data *edges, vertex_data *verts, double fix_tol,
-                    double heal_tol)
+                    const face_data *faces, const edge_data *edges, vertex_data *verts, double fix_tol, double heal_tol)
 {
     gco_data *E = store->gco_data;
     const bool debug = vfix_debug();
     const std::vector<int> block = collect_block(E, table, row, count, indices);
     const int n = static_cast<int>(block.size());
     if (n < 1 || n > 3) {
-        if (count == 1 && convert_srev_type10_to_type4(store, row, table, srev, count, indices, faces, edges, verts) == 0)
+        if (count == 1 &&
+            convert_srev_type10_to_type4(store, row, table, srev, count, indices, faces, edges, verts) == 0)
             return 0;
         if (debug)
             progress_info("Error %d in fillet block set for type 10 constraint\n", n);
@@ -515,8 +513,8 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
                 const double shift[3] = {G[0] - A[i][0], G[1] - A[i][1], G[2] - A[i][2]};
                 if (dist(G, A[i]) > 1e-8) {
                     if (debug)
-                        progress_info("Srev type 10 axis string pt %d shift  %.9f %.9f %.9f\n", i, shift[0],
-                                      shift[1], shift[2]);
+                        progress_info("Srev type 10 axis string pt %d shift  %.9f %.9f %.9f\n", i, shift[0], shift[1],
+                                      shift[2]);
                     for (int k = 0; k < 3; k++)
                         A[i][k] = G[k];
                 }

@@ -24,18 +24,16 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
 // A single type 10 constraint of a straight-generator srev against an
 // arc-generator srev made type 4 in both rows and fixed as such: the
 // parallel-axis fix's result, or -1 when the pair is not of that kind.
-int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, int srev, int count,
-                                 const int *indices, const face_data *faces, const edge_data *edges,
-                                 vertex_data *verts);
+int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, int srev, int count, const int *indices,
+                                 const face_data *faces, const edge_data *edges, vertex_data *verts);
 
 // A three-sided blend face with one block surface: its corner vertex that
 // meets a fourth surface C is put where the blend of radius R about the
 // axis point P (slid along the unit direction a) touches C. 1 when it
 // moved P and the vertex (*vertex its row, bound to the blend and C), else
 // 0.
-int fix_srev_type10_single(gco_block *store, int row, int srev, int block, double R, const double a[3],
-                           double P[3], const face_data *faces, const edge_data *edges, vertex_data *verts,
-                           int *vertex);
+int fix_srev_type10_single(gco_block *store, int row, int srev, int block, double R, const double a[3], double P[3],
+                           const face_data *faces, const edge_data *edges, vertex_data *verts, int *vertex);
 
 // Two block surfaces on one axis: the arc's centre put at its radius from
 // both generator lines in the meridian plane, the axis onto theirs, the

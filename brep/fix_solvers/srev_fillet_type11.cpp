@@ -54,8 +54,7 @@ void add_once(std::vector<int> &list, int id)
 
 // The own axis points moved onto the line (F, unit dir), shifts written
 // with the label.
-void move_axis_onto(srevolution *own, const double A[2][3], const double F[3], const double dir[3],
-                    const char *label)
+void move_axis_onto(srevolution *own, const double A[2][3], const double F[3], const double dir[3], const char *label)
 {
     double B[2][3], t = 0;
     for (int i = 0; i < 2; i++) {

@@ -22,8 +22,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // The foot of P on the line through X along unit d.
 void s7f_foot(const double X[3], const double d[3], const double P[3], double F[3])
@@ -94,7 +93,7 @@ void s7f_write(srevolution *s, const double A[6], const double G[6])
     sfix_touched(s);
 }
 
-} // namespace
+}  // namespace
 
 void line_pair_feet(const double A[3], const double a[3], const double B[3], const double b[3], double Fa[3],
                     double Fb[3])

@@ -37,9 +37,9 @@ struct x4_side {
     bool circular;
     double centre[3], radius;
     double point[3], l[3], m[3];
-    double sigma;   // on which side the circle touches it
+    double sigma;  // on which side the circle touches it
     bool touched;
-    double W[3];    // the touching point
+    double W[3];  // the touching point
 };
 
 // P moved into the plane through C across d.
@@ -170,8 +170,7 @@ bool x4_circles(const double A[3], double ra, const double B[3], double rb, cons
 }
 
 // The crossings of the line (P, unit l) with the circle about A, nearest C.
-bool x4_line_circle(const double P[3], const double l[3], const double A[3], double ra, const double C[3],
-                    double K[3])
+bool x4_line_circle(const double P[3], const double l[3], const double A[3], double ra, const double C[3], double K[3])
 {
     const double w[3] = {A[0] - P[0], A[1] - P[1], A[2] - P[2]}, t0 = dot(w, l);
     double F[3];
@@ -204,9 +203,8 @@ void x4_move_centre(int surf, const double K[3], double heal_tol, double C[3])
 
 }  // namespace
 
-int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, const int *list,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts, double fix_tol,
-                     double heal_tol)
+int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, const int *list, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts, double fix_tol, double heal_tol)
 {
     tcylinder *t = tfix_tcylinder(store, surf);
     if (!t || !t->generator || t->generator->type != CONIC || !t->generator->curve) {

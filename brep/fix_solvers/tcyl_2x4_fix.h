@@ -16,8 +16,7 @@ struct gco_block;
 // first two are the type-4 constraints. fix_tol is the fixer's fine
 // tolerance (touching), heal_tol the healing tolerance (the largest centre
 // move). 0, or -1.
-int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, const int *list,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts, double fix_tol,
-                     double heal_tol);
+int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, const int *list, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts, double fix_tol, double heal_tol);
 
 #endif

@@ -56,8 +56,8 @@ int x6_plane_of(gco_block *store, int id, double n[3], double O[3])
 
 }  // namespace
 
-int fix_tcyl_2xtype6(gco_block *store, int row, constraint *table, int surf, const int *list,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts)
+int fix_tcyl_2xtype6(gco_block *store, int row, constraint *table, int surf, const int *list, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts)
 {
     tcylinder *t = tfix_tcylinder(store, surf);
     double d[3], a = 0, b = 0;

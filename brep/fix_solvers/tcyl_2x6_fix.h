@@ -15,7 +15,7 @@ struct gco_block;
 // `list` holds the row's dependencies as the tcyl solver lists them; its
 // first two are the type-6 constraints. 0, or -1 (nothing changed when a
 // check before the move fails).
-int fix_tcyl_2xtype6(gco_block *store, int row, constraint *table, int surf, const int *list,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts);
+int fix_tcyl_2xtype6(gco_block *store, int row, constraint *table, int surf, const int *list, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts);
 
 #endif

@@ -108,13 +108,12 @@ int tfix_store_circle(tcylinder *t, conic *g, double d[3], double a, double b, c
 void tfix_trace_conic(const char *label, const char *what, const double C[3], const double z[3])
 {
     if (vfix_debug())
-        progress_debug("tcyl %s %s conic %-.8f %-.8f %-.8f, %-.8f %-.8f %-8.f\n", label, what, C[0], C[1], C[2],
-                       z[0], z[1], z[2]);
+        progress_debug("tcyl %s %s conic %-.8f %-.8f %-.8f, %-.8f %-.8f %-8.f\n", label, what, C[0], C[1], C[2], z[0],
+                       z[1], z[2]);
 }
 
 int tfix_refit_shared(const face_data &face, const edge_data *edges, int surf, int other,
-                      const std::function<int(int)> &refit, const char *refix, const char *missing,
-                      bool refit_counts)
+                      const std::function<int(int)> &refit, const char *refix, const char *missing, bool refit_counts)
 {
     const std::vector<int> shared = pfix_shared_edges(face, edges, surf, other);
     int result = 0;

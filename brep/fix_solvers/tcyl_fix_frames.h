@@ -57,8 +57,7 @@ void tfix_trace_conic(const char *label, const char *what, const double C[3], co
 // error output. With no shared edge `missing` goes there and the result is
 // -1; otherwise 0, or -1 after a failed refit when `refit_counts`.
 int tfix_refit_shared(const face_data &face, const edge_data *edges, int surf, int other,
-                      const std::function<int(int)> &refit, const char *refix, const char *missing,
-                      bool refit_counts);
+                      const std::function<int(int)> &refit, const char *refix, const char *missing, bool refit_counts);
 
 // The debug line fmt with d and the tcylinder's bounds (five values), when
 // the fixer's debug switch is on.

@@ -143,8 +143,8 @@ int refit_tcyl_2x_edge(gco_block *store, int edge, const double P[3], const doub
     return lay_curve_on_line(store, c, P, D, false);
 }
 
-int refit_tcyl_2xtype6_edge(gco_block *store, int edge, const double P[3], const double D[3],
-                            const edge_data *edges, vertex_data *verts)
+int refit_tcyl_2xtype6_edge(gco_block *store, int edge, const double P[3], const double D[3], const edge_data *edges,
+                            vertex_data *verts)
 {
     return refit_tcyl_2x_edge(store, edge, P, D, edges, verts, "type6");
 }

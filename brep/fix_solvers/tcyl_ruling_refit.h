@@ -22,7 +22,7 @@ int refit_tcyl_type6_edge(gco_block *store, int edge, const double P[3], const d
 // label "type4" or "type6" goes into the trace lines.
 int refit_tcyl_2x_edge(gco_block *store, int edge, const double P[3], const double D[3], const edge_data *edges,
                        vertex_data *verts, const char *label);
-int refit_tcyl_2xtype6_edge(gco_block *store, int edge, const double P[3], const double D[3],
-                            const edge_data *edges, vertex_data *verts);
+int refit_tcyl_2xtype6_edge(gco_block *store, int edge, const double P[3], const double D[3], const edge_data *edges,
+                            vertex_data *verts);
 
 #endif

@@ -148,8 +148,7 @@ int solve_tcyl_constraints(gco_block *store, int row, constraint *table, face_da
             tsol_keep(&result, fix_tcyl_type8(store, row, table, surf, list[0]));
         } else {
             if (debug)
-                progress_debug("tcyl constraints - %d point constraint (%d others) required\n", npoint,
-                               ndep - npoint);
+                progress_debug("tcyl constraints - %d point constraint (%d others) required\n", npoint, ndep - npoint);
             tsol_keep(&result, -1);
         }
         return result;

@@ -27,8 +27,7 @@ int fix_tcyl_type7(gco_block *store, int row, constraint *table, int surf, int c
 // Edge row `edge` made the circle of surface of revolution srev at
 // generator parameter w through its vertices (moved onto it); a closed
 // edge one whole turn. 0, or -1.
-int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges,
-                          vertex_data *verts);
+int refit_tcyl_type5_edge(gco_block *store, int srev, int edge, double w, const edge_data *edges, vertex_data *verts);
 // Edge row `edge` put on surface of revolution srev: its vertices
 // projected onto it (a straight edge keeping the first vertex's angle, a
 // circle its generator parameter), a line through them, a circle the

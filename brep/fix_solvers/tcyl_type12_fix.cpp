@@ -218,8 +218,8 @@ int refit_tcyl_type12_edge(gco_block *store, int T, double x, int edge, const ed
     return 0;
 }
 
-int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, const char *label,
-                          const edge_data *edges, vertex_data *verts)
+int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, const char *label, const edge_data *edges,
+                          vertex_data *verts)
 {
     gco_data *E = store->gco_data;
     const edge_data &r = edges[edge];
@@ -310,8 +310,7 @@ int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, co
             const double err[3] = {P[0] - V[i][0], P[1] - V[i][1], P[2] - V[i][2]};
             if (debug) {
                 if (std::fabs(err[0]) > 1e-9 || std::fabs(err[1]) > 1e-9 || std::fabs(err[2]) > 1e-9)
-                    progress_debug("%s fixed vertex %d error %.10f %.10f %.10f\n", label, v.id, err[0], err[1],
-                                   err[2]);
+                    progress_debug("%s fixed vertex %d error %.10f %.10f %.10f\n", label, v.id, err[0], err[1], err[2]);
                 else
                     progress_debug("%s fixed vertex %d on curves %d, %d\n", label, v.id, v.ccurve1, c);
             }

@@ -20,8 +20,7 @@ int fix_tcyl_type12(gco_block *store, int row, constraint *table, int surf, int 
 
 // Edge row `edge` made the ruling of tcylinder T at generator parameter x,
 // between its vertices as fix_tcyl_iso_vertices leaves them. 0, or -1.
-int refit_tcyl_type12_edge(gco_block *store, int T, double x, int edge, const edge_data *edges,
-                           vertex_data *verts);
+int refit_tcyl_type12_edge(gco_block *store, int T, double x, int edge, const edge_data *edges, vertex_data *verts);
 
 // The two vertices of edge row `edge` moved onto the iso line of surface S
 // where parameter k (1 u, 2 v) is x: a free vertex onto the line (snapped
@@ -29,7 +28,7 @@ int refit_tcyl_type12_edge(gco_block *store, int T, double x, int edge, const ed
 // along that curve, one fixed left where it is (named on the error output
 // when it is off the line by more than 1e-7). `label` heads the trace
 // lines. 0, or -1 when a projection or evaluation fails.
-int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, const char *label,
-                          const edge_data *edges, vertex_data *verts);
+int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, const char *label, const edge_data *edges,
+                          vertex_data *verts);
 
 #endif

@@ -168,8 +168,8 @@ int fix_tcyl_type6_srev(gco_block *store, int row, constraint *table, int surf, 
     int type = 0;
     const int other = t6_neighbour(store, table, row, col, &type);
     tcylinder *t = tfix_tcylinder(store, surf);
-    const srevolution *R = type == SREVOLUTION ? static_cast<const srevolution *>(store->gco_data[other].entity)
-                                               : nullptr;
+    const srevolution *R =
+        type == SREVOLUTION ? static_cast<const srevolution *>(store->gco_data[other].entity) : nullptr;
     const constraint_entry &c = table[row].constraints[col];
     if (!t || !R || !R->generator || R->generator->type != STRING || c.iso_type != 2 || !t->generator ||
         t->generator->type != STRING || !R->axis || R->axis->nsections < 1 || R->axis->sections[0].npoints < 2)
@@ -202,8 +202,8 @@ int fix_tcyl_type6_srev(gco_block *store, int row, constraint *table, int surf, 
     const double s0[3] = {F0[0] - T[0], F0[1] - T[1], F0[2] - T[2]};
     const double s1[3] = {F1[0] - T[3], F1[1] - T[4], F1[2] - T[5]};
     if (vfix_debug()) {
-        progress_debug("tcyl type6 orig gen %-.8f %-.8f %-.8f, %-.8f %-.8f  %-.8f\n", L0[0], L0[1], L0[2], L1[0],
-                       L1[1], L1[2]);
+        progress_debug("tcyl type6 orig gen %-.8f %-.8f %-.8f, %-.8f %-.8f  %-.8f\n", L0[0], L0[1], L0[2], L1[0], L1[1],
+                       L1[2]);
         progress_debug("tcyl type6  gen offset %-.8f %-.8f %-.8f, %-.8f %-.8f %-.8f\n", s0[0], s0[1], s0[2], s1[0],
                        s1[1], s1[2]);
     }
@@ -254,8 +254,8 @@ int fix_tcyl_echo_type6(gco_block *store, int row, constraint *table, int surf, 
     const plane *p = pfix_plane(store, other);
     double d[3], a = 0, b = 0, n[3], Q[3];
     const double *P0 = tfix_directrix_start(t);
-    if (!t || !t->generator || !t->generator->curve || get_tcyl_line_dir(t, d, &a, &b) != 0 ||
-        pfix_normal(p, n) != 0 || !P0)
+    if (!t || !t->generator || !t->generator->curve || get_tcyl_line_dir(t, d, &a, &b) != 0 || pfix_normal(p, n) != 0 ||
+        !P0)
         return -1;
     switch (t->generator->type) {
     case CONIC: {

@@ -24,12 +24,9 @@ int fix_tcyl_type6(gco_block *store, int row, constraint *table, int surf, int c
 
 // The tcylinder changed for one kind of neighbour; P and D receive the
 // ruling (a point and a unit direction). 0, or -1.
-int fix_tcyl_type6_plane(gco_block *store, int row, constraint *table, int surf, int col, double P[3],
-                         double D[3]);
-int fix_tcyl_type6_tcyl(gco_block *store, int row, constraint *table, int surf, int col, double P[3],
-                        double D[3]);
-int fix_tcyl_type6_srev(gco_block *store, int row, constraint *table, int surf, int col, double P[3],
-                        double D[3]);
+int fix_tcyl_type6_plane(gco_block *store, int row, constraint *table, int surf, int col, double P[3], double D[3]);
+int fix_tcyl_type6_tcyl(gco_block *store, int row, constraint *table, int surf, int col, double P[3], double D[3]);
+int fix_tcyl_type6_srev(gco_block *store, int row, constraint *table, int surf, int col, double P[3], double D[3]);
 
 // Against a plane only (any other neighbour: 0, nothing done): the edges
 // shared with it laid on the line of the tcylinder's direction through the

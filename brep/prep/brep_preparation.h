@@ -32,7 +32,6 @@ struct gco_data;
 // gco_block {*new_entries, *count, *capacity}), else 0 and none. 0 on
 // success (also when nothing needed doing); -1 on failure, with nothing
 // handed back and nothing left allocated.
-int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new_entries, int *count,
-                 int *capacity);
+int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new_entries, int *count, int *capacity);
 
 #endif

@@ -16,8 +16,7 @@
 // Entity type of entry id; -1 for an entry without header or record.
 inline int cc_kind(const gco_data *entries, int id)
 {
-    return entries && id >= 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type
-                                                                            : -1;
+    return entries && id >= 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type : -1;
 }
 
 // The record of entry id when it is of the given type, else null.

@@ -36,27 +36,34 @@ cd_face_index &cd_index()
 // neighbour surface N.
 struct cd_edge {
     const edge_data *row;
-    int k;             // position of the edge in the face row
+    int k;  // position of the edge in the face row
     int own_code, nb_code;
     double own_value, nb_value;
     int own_class, nb_class;
     int nb_surface;
-    int found;         // the edge found in the neighbour face
-    int nb_position;   // its position there
-    double start[3];   // start vertex of the edge
-    int v0, v1;        // GCO ids of the edge's vertices
+    int found;        // the edge found in the neighbour face
+    int nb_position;  // its position there
+    double start[3];  // start vertex of the edge
+    int v0, v1;       // GCO ids of the edge's vertices
 };
 
 const char *cd_kind_name(int kind)
 {
     switch (kind) {
-    case PSURFACE: return "psurf";
-    case TCYLINDER: return "tcyl";
-    case SREVOLUTION: return "srev";
-    case PLANE: return "plane";
-    case CYLINDER: return "cylinder";
-    case CONE: return "cone";
-    default: return "default";
+    case PSURFACE:
+        return "psurf";
+    case TCYLINDER:
+        return "tcyl";
+    case SREVOLUTION:
+        return "srev";
+    case PLANE:
+        return "plane";
+    case CYLINDER:
+        return "cylinder";
+    case CONE:
+        return "cone";
+    default:
+        return "default";
     }
 }
 
@@ -300,8 +307,8 @@ void cd_fill_tcyl(gco_data *E, int S, const cd_edge &d, double tol, constraint_e
         e->type = 6;
         if (N == 1) {
             e->iso_type = 1, e->value1 = d.own_value;
-        } else if (N == 0 && match_tcyl_plane(t, cc_record<plane>(E, d.nb_surface, PLANE), tol, E, d.v0, d.v1,
-                                              &tp) == 1) {
+        } else if (N == 0 &&
+                   match_tcyl_plane(t, cc_record<plane>(E, d.nb_surface, PLANE), tol, E, d.v0, d.v1, &tp) == 1) {
             e->iso_type = 1, e->value1 = tp;
         } else {
             cd_debug("Error in tcyl-plane fpedge\n");
@@ -421,9 +428,8 @@ void cd_append_group(int *group, int *ngroup, int nfaces, int row)
     group[(*ngroup)++] = row;
 }
 
-int cd_detect(const cd_kind &kind, gco_data *E, int face_gco_id, double tol, constraint *record,
-              edge_data *edges, vertex_data *verts, face_data *faces, int nfaces, face_data *fe, int *group,
-              int *ngroup)
+int cd_detect(const cd_kind &kind, gco_data *E, int face_gco_id, double tol, constraint *record, edge_data *edges,
+              vertex_data *verts, face_data *faces, int nfaces, face_data *fe, int *group, int *ngroup)
 {
     const face *f = cc_record<face>(E, face_gco_id, FACE);
     record->nconstraint = record->fconstraint = record->pconstraint = 0;
@@ -472,8 +478,8 @@ int cd_detect(const cd_kind &kind, gco_data *E, int face_gco_id, double tol, con
         cd_append_group(group, ngroup, nfaces, e.face_id);
         kind.fill(E, S, d, tol, &e);
         if (cc_debug())
-            progress_debug("parallel int type %d of %s %d with %s %d form %d %d error %.10f\n", e.type, kind.name,
-                           S, cd_kind_name(nk), d.nb_surface, d.own_code, d.nb_code, row.gap2);
+            progress_debug("parallel int type %d of %s %d with %s %d form %d %d error %.10f\n", e.type, kind.name, S,
+                           cd_kind_name(nk), d.nb_surface, d.own_code, d.nb_code, row.gap2);
         add_constraint_entry(record, &e);
     }
     record->fconstraint = record->nconstraint;
@@ -492,36 +498,32 @@ const cd_kind kPsurf = {PSURFACE, "psurf", cd_fill_psurf};
 
 }  // namespace
 
-int detect_srev_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                            edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                            face_data *face_entry, int *group, int *ngroup)
+int detect_srev_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                            vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                            int *ngroup)
 {
-    return cd_detect(kSrev, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group,
-                     ngroup);
+    return cd_detect(kSrev, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group, ngroup);
 }
 
-int detect_tcyl_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                            edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                            face_data *face_entry, int *group, int *ngroup)
+int detect_tcyl_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                            vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                            int *ngroup)
 {
-    return cd_detect(kTcyl, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group,
-                     ngroup);
+    return cd_detect(kTcyl, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group, ngroup);
 }
 
-int detect_plane_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                             edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                             face_data *face_entry, int *group, int *ngroup)
+int detect_plane_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                             vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                             int *ngroup)
 {
-    return cd_detect(kPlane, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group,
-                     ngroup);
+    return cd_detect(kPlane, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group, ngroup);
 }
 
-int detect_psurf_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                             edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                             face_data *face_entry, int *group, int *ngroup)
+int detect_psurf_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                             vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                             int *ngroup)
 {
-    return cd_detect(kPsurf, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group,
-                     ngroup);
+    return cd_detect(kPsurf, entries, face_gco_id, tol, record, edges, verts, faces, nfaces, face_entry, group, ngroup);
 }
 
 int count_face_branch_vertices(gco_data *entries, int face_gco_id, int *count, int *sum)
@@ -615,8 +617,7 @@ int add_vertex_constraints(gco_data *entries, constraint *record, edge_data *edg
                     progress_debug("Add vertex face surface %d constraint to face list\n", surf);
             }
             if (cc_debug())
-                progress_debug("Add vertex %d constraint(%d) to face %d\n", vd.id, record->nconstraint,
-                               record->gco_id);
+                progress_debug("Add vertex %d constraint(%d) to face %d\n", vd.id, record->nconstraint, record->gco_id);
             constraint_entry e = cd_zero_entry();
             e.type = 9;
             e.gco_id = vd.id;

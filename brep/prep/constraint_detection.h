@@ -18,18 +18,18 @@
 
 struct gco_data;
 
-int detect_srev_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                            edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                            face_data *face_entry, int *group, int *ngroup);
-int detect_tcyl_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                            edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                            face_data *face_entry, int *group, int *ngroup);
-int detect_plane_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                             edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                             face_data *face_entry, int *group, int *ngroup);
-int detect_psurf_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                             edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                             face_data *face_entry, int *group, int *ngroup);
+int detect_srev_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                            vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                            int *ngroup);
+int detect_tcyl_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                            vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                            int *ngroup);
+int detect_plane_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                             vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                             int *ngroup);
+int detect_psurf_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                             vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                             int *ngroup);
 
 // The loop vertices of the face (per real edge its start vertex when used
 // forwards, else its end vertex) with more than three edges: their number,
@@ -40,8 +40,7 @@ int count_face_branch_vertices(gco_data *entries, int face_gco_id, int *count, i
 // looked up in its other face: that face's GCO id and the edge's position
 // over all entries of its loops. 0, or -1 when there is no such edge, the
 // edge has not two faces, the other face has no loops or lacks the edge.
-int find_edge_in_neighbour_face(gco_data *entries, int face_gco_id, int k, int *neighbour_face,
-                                int *position);
+int find_edge_in_neighbour_face(gco_data *entries, int face_gco_id, int k, int *neighbour_face, int *position);
 
 // Appends a vertex constraint (type 9) for each vertex of the face's edges
 // where more than three surfaces meet, more than three of them not psurfs,

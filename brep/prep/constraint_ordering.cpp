@@ -102,8 +102,8 @@ bool co_evaluate(gco_data *entries, constraint *rows, int nrows, int r, double h
 }
 
 // The evaluation passes; true when every member is done.
-bool co_evaluation_passes(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
-                          double heal_tol, std::vector<char> &done)
+bool co_evaluation_passes(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup, double heal_tol,
+                          std::vector<char> &done)
 {
     const long limit = 2L * ngroup * ngroup;
     int previous = 0, stall = 0;
@@ -169,8 +169,7 @@ bool co_covered(const constraint *rows, int nrows, int row, int D, int idq)
     return false;
 }
 
-void co_resolve_pair(gco_data *entries, constraint *rows, int nrows, int row, int kind, double heal_tol, int p0,
-                     int p1)
+void co_resolve_pair(gco_data *entries, constraint *rows, int nrows, int row, int kind, double heal_tol, int p0, int p1)
 {
     const constraint &c = rows[row];
     int a = p0, b = p1;
@@ -306,8 +305,7 @@ int resolve_face_order(gco_data *entries, constraint *rows, int nrows, int row, 
         if (covered == fc) {
             for (int q = 0; q < fc; q++) {
                 const int n = id(q);
-                if (co_in_before(c, n) || co_in_after(c, n) || is_ordered_before(rows, nrows, row, n) ||
-                    type(q) == 9)
+                if (co_in_before(c, n) || co_in_after(c, n) || is_ordered_before(rows, nrows, row, n) || type(q) == 9)
                     continue;
                 co_after(rows, nrows, row, n, "constraint 5 - %d is after %d\n");
             }
@@ -377,8 +375,8 @@ int can_place_face(const constraint *rows, int nrows, int row, const int *order,
     return 0;
 }
 
-int place_chained_neighbours(gco_data *entries, constraint *rows, int nrows, int row, const int *group,
-                             char *placed, int ngroup, int *order, int *nplaced)
+int place_chained_neighbours(gco_data *entries, constraint *rows, int nrows, int row, const int *group, char *placed,
+                             int ngroup, int *order, int *nplaced)
 {
     const int kind = cc_row_kind(entries, rows, row);
     if (kind != TCYLINDER && kind != SREVOLUTION && kind != PLANE)
@@ -447,15 +445,14 @@ int match_neighbour_pair(gco_data *entries, const constraint *rows, int row, int
         return R == 1 || R == 2 || R == 3 || R == 14;
     }
     if (kind == PLANE) {
-        const int R = check_planes_coincident(cc_record<plane>(entries, sa, PLANE), cc_record<plane>(entries, sb, PLANE),
-                                              heal_tol);
+        const int R = check_planes_coincident(cc_record<plane>(entries, sa, PLANE),
+                                              cc_record<plane>(entries, sb, PLANE), heal_tol);
         return R == 1 || R == 2;
     }
     return 0;
 }
 
-int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
-                       double heal_tol)
+int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup, double heal_tol)
 {
     int ordered = 0;
     for (int k = 0; k < ngroup; k++) {
@@ -491,9 +488,8 @@ int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int
     return ordered;
 }
 
-int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge_data *edges,
-                           vertex_data *verts, constraint *rows, int *group, int ngroup, double heal_tol,
-                           int *order)
+int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
+                           constraint *rows, int *group, int ngroup, double heal_tol, int *order)
 {
     if (!rows || !group || ngroup <= 0 || !order)
         return -1;
@@ -541,8 +537,7 @@ int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge
         return -1;
     }
     // Psurf faces last, each kind keeping its relative order.
-    std::stable_partition(order, order + ngroup,
-                          [&](int r) { return cc_row_kind(entries, rows, r) != PSURFACE; });
+    std::stable_partition(order, order + ngroup, [&](int r) { return cc_row_kind(entries, rows, r) != PSURFACE; });
     if (debug) {
         progress_info("Solution order -\n");
         for (int i = 0; i < ngroup; i++) {

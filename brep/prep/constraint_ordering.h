@@ -17,9 +17,8 @@ struct gco_data;
 // Orders the group (face rows in group order): 0 with all ngroup members
 // written to order, -1 when no complete order is found. A group given up
 // is listed with its open members and must be left unsolved.
-int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge_data *edges,
-                           vertex_data *verts, constraint *rows, int *group, int ngroup, double heal_tol,
-                           int *order);
+int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
+                           constraint *rows, int *group, int ngroup, double heal_tol, int *order);
 
 // A psurf face made the later of each of its neighbours (by the boundary
 // codes between two psurfs).
@@ -34,8 +33,7 @@ int order_psurf_neighbours(gco_data *entries, constraint *rows, int nrows, int r
 // plane walls under a surface of revolution, which its two-wall fit cannot
 // place, are left to the passes. Returns the number of fillets given
 // relations.
-int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
-                       double heal_tol);
+int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup, double heal_tol);
 
 // The relations one open face can decide from its own face constraints;
 // kind is the entity type of the face's surface.
@@ -53,8 +51,8 @@ int can_place_face(const constraint *rows, int nrows, int row, const int *order,
 // After placing row (a tcyl, srev or plane face): its neighbours through
 // entries of type 1 to 3 that are group members, unplaced and placeable,
 // placed at once.
-int place_chained_neighbours(gco_data *entries, constraint *rows, int nrows, int row, const int *group,
-                             char *placed, int ngroup, int *order, int *nplaced);
+int place_chained_neighbours(gco_data *entries, constraint *rows, int nrows, int row, const int *group, char *placed,
+                             int ngroup, int *order, int *nplaced);
 
 // Pair kinds of two pending face constraints (positions a and b) of one
 // face: 2 or 1 or 0 as the ordering reads them.

@@ -139,8 +139,7 @@ int snap_move_curve_end(gco_data *entries, int c, int at_end, const double S[3],
 }
 
 // The corner between loop entries p (predecessor) and k of face f.
-int snap_corner(gco_data *entries, int num_ents, const face *f, int p, int k, const surface_knot_lines &kl,
-                double tol)
+int snap_corner(gco_data *entries, int num_ents, const face *f, int p, int k, const surface_knot_lines &kl, double tol)
 {
     const pcurve *prev_uv = f->edgecurve[p], *next_uv = f->edgecurve[k];
     const int e = f->edgeptr[k];

@@ -179,8 +179,8 @@ int make_curve_on_surface(pcurve *uv_curve, gco_data *surface_entry, double tol,
     return cos_general(uv_curve, surface_entry, tol, out_curve);
 }
 
-int fit_cubic_through_points_tangents(const double *points, const double *tangents, const double *params,
-                                      int count, pcurve **out_pcurve)
+int fit_cubic_through_points_tangents(const double *points, const double *tangents, const double *params, int count,
+                                      pcurve **out_pcurve)
 {
     *out_pcurve = nullptr;
     if (count < 2 || !points || !tangents || !params)

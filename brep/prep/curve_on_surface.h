@@ -20,7 +20,7 @@ int make_curve_on_surface(pcurve *uv_curve, gco_data *surface_entry, double tol,
 // poles relative to Q[0], which becomes the origin, weights 1, knots 0 three
 // times, t[i] - t[0] for i = 1 .. count - 1, the last twice more. 0 with a
 // new record, -1 when memory runs out or fewer than two points are given.
-int fit_cubic_through_points_tangents(const double *points, const double *tangents, const double *params,
-                                      int count, pcurve **out_pcurve);
+int fit_cubic_through_points_tangents(const double *points, const double *tangents, const double *params, int count,
+                                      pcurve **out_pcurve);
 
 #endif

@@ -251,8 +251,8 @@ int collect_tcyl_directions(gco_data *entries, int surface, double t, face_direc
     // spanned by r and the end tangent.
     auto tangent_planes = [&](const double *pts) {
         for (int e = 0; e < 2; e++) {
-            const double T[3] = {pts[6 * e + 3], pts[6 * e + 4], pts[6 * e + 5]}, P[3] = {pts[6 * e], pts[6 * e + 1],
-                                                                                            pts[6 * e + 2]};
+            const double T[3] = {pts[6 * e + 3], pts[6 * e + 4], pts[6 * e + 5]},
+                         P[3] = {pts[6 * e], pts[6 * e + 1], pts[6 * e + 2]};
             double n[3];
             if (dh_unit_cross(T, r, n))
                 dh_add_plane(out, n, P);
@@ -317,10 +317,17 @@ int collect_face_directions(gco_data *entries, int face_gco_id, double t, face_d
         return -1;
     int status = 0;
     switch (cc_kind(entries, f->surfid)) {
-    case TCYLINDER: status = collect_tcyl_directions(entries, f->surfid, t, out, shape); break;
-    case SREVOLUTION: status = collect_srev_directions(entries, f->surfid, t, out, shape); break;
-    case PLANE: status = collect_plane_direction(entries, f->surfid, out); break;
-    default: break;
+    case TCYLINDER:
+        status = collect_tcyl_directions(entries, f->surfid, t, out, shape);
+        break;
+    case SREVOLUTION:
+        status = collect_srev_directions(entries, f->surfid, t, out, shape);
+        break;
+    case PLANE:
+        status = collect_plane_direction(entries, f->surfid, out);
+        break;
+    default:
+        break;
     }
     if (status != 0) {
         // A face that failed takes no part in the harmonisation.
@@ -605,7 +612,8 @@ int apply_tcyl_directions(gco_data *entries, int surface, double t, const face_d
     if (g->type == 6) {
         if ((shape == 1 || shape == 2) && plane) {
             dh_poles_onto_plane(static_cast<pcurve *>(g->curve), dirs->planes[0],
-                                "pcurve start point %-.8f, %-.8f, %-.8f\n", "       modded point %-.8f, %-.8f, %-.8f\n");
+                                "pcurve start point %-.8f, %-.8f, %-.8f\n",
+                                "       modded point %-.8f, %-.8f, %-.8f\n");
             if (shape == 2) {
                 dh_point_onto_plane(p0, dirs->planes[0]);
                 dh_point_onto_plane(p1, dirs->planes[0]);
@@ -652,10 +660,14 @@ int apply_tcyl_directions(gco_data *entries, int surface, double t, const face_d
 int apply_face_directions(gco_data *entries, int surface, double t, const face_directions *dirs, int shape)
 {
     switch (cc_kind(entries, surface)) {
-    case TCYLINDER: return apply_tcyl_directions(entries, surface, t, dirs, shape);
-    case SREVOLUTION: return apply_srev_directions(entries, surface, t, dirs, shape);
-    case PLANE: return apply_plane_direction(entries, surface, dirs);
-    default: return 0;
+    case TCYLINDER:
+        return apply_tcyl_directions(entries, surface, t, dirs, shape);
+    case SREVOLUTION:
+        return apply_srev_directions(entries, surface, t, dirs, shape);
+    case PLANE:
+        return apply_plane_direction(entries, surface, dirs);
+    default:
+        return 0;
     }
 }
 
@@ -693,8 +705,8 @@ void print_line_change(const string *line, int call, double tol, const char *lab
     const double *o = s.line;
     progress_info("original %s\n   %-.9f, %-.9f, %-.9f   %-.9f, %-.9f, %-.9f\n", label, o[0], o[1], o[2], o[3], o[4],
                   o[5]);
-    progress_info("modded %s\n   %-.9f, %-.9f, %-.9f   %-.9f, %-.9f, %-.9f\n", label, p0[0], p0[1], p0[2], p1[0],
-                  p1[1], p1[2]);
+    progress_info("modded %s\n   %-.9f, %-.9f, %-.9f   %-.9f, %-.9f, %-.9f\n", label, p0[0], p0[1], p0[2], p1[0], p1[1],
+                  p1[2]);
 }
 
 void print_conic_change(const conic *c, int call, double tol, const char *label)

@@ -70,7 +70,7 @@ int split_loop_corner(gco_block *block, int solid_slot, int g, int g_sense, int 
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int split_multi_edge_vertices(gco_block *block, int solid_slot)
 {
@@ -114,8 +114,7 @@ int split_multi_edge_vertices(gco_block *block, int solid_slot)
     return 0;
 }
 
-int add_failed_face_to_error_block(gco_block *error_block, int *layer_counter, gco_data *entries,
-                                   int face_id)
+int add_failed_face_to_error_block(gco_block *error_block, int *layer_counter, gco_data *entries, int face_id)
 {
     if (!error_block || !layer_counter || !entries || face_id < 0 || !entries[face_id].header ||
         entries[face_id].header->entity_type != FACE || !entries[face_id].entity)
@@ -158,8 +157,8 @@ int get_sewing_tolerance_attribute(gco_data *entries, int entity_id, double *val
     return 1;
 }
 
-void interpolate_2d_segment_points(const double start[2], const double end[2], int count,
-                                   const double *fractions, double *out)
+void interpolate_2d_segment_points(const double start[2], const double end[2], int count, const double *fractions,
+                                   double *out)
 {
     for (int i = 0; i < count; i++) {
         out[2 * i] = start[0] + (end[0] - start[0]) * fractions[i];

@@ -20,8 +20,7 @@ int split_multi_edge_vertices(gco_block *block, int solid_slot);
 // error block, each on the next layer of *layer_counter (advanced),
 // standalone and coloured: the surface green, the curves red. 0, or -1
 // when the entry is no face or the block cannot grow.
-int add_failed_face_to_error_block(gco_block *error_block, int *layer_counter, gco_data *entries,
-                                   int face_id);
+int add_failed_face_to_error_block(gco_block *error_block, int *layer_counter, gco_data *entries, int face_id);
 
 // The attribute code of an open solid's sewing tolerance (a double).
 const int SEWING_TOLERANCE_ATTRIBUTE = 70904;
@@ -31,7 +30,7 @@ int get_sewing_tolerance_attribute(gco_data *entries, int entity_id, double *val
 
 // out[2i], out[2i + 1] = start + (end - start) * fractions[i] in u and v,
 // for i below count.
-void interpolate_2d_segment_points(const double start[2], const double end[2], int count,
-                                   const double *fractions, double *out);
+void interpolate_2d_segment_points(const double start[2], const double end[2], int count, const double *fractions,
+                                   double *out);
 
 #endif

@@ -168,10 +168,13 @@ int merge_faces_bounded(gco_data *entries, int num_ents, int edge_id)
         }
         for (int j = 0; j < total_b; j++)
             if (j != pos_b)
-                if (B->edgecurve[j]) free_pcurve(&B->edgecurve[j]);
+                if (B->edgecurve[j])
+                    free_pcurve(&B->edgecurve[j]);
     }
-    if (A->edgecurve[pos_a]) free_pcurve(&A->edgecurve[pos_a]);
-    if (B->edgecurve[pos_b]) free_pcurve(&B->edgecurve[pos_b]);
+    if (A->edgecurve[pos_a])
+        free_pcurve(&A->edgecurve[pos_a]);
+    if (B->edgecurve[pos_b])
+        free_pcurve(&B->edgecurve[pos_b]);
     for (int j = 0; j < total_b; j++)
         B->edgecurve[j] = nullptr;
     free(A->nedges), free(A->edgeptr), free(A->direction), free(A->edgecurve);
@@ -211,12 +214,13 @@ int merge_faces_bounded(gco_data *entries, int num_ents, int edge_id)
         for (int d = 0; d < m->ndom; d++)
             count += m->nedges[d];
         for (int k = 0; k < count; k++)
-            if (m->edgecurve[k]) free_pcurve(&m->edgecurve[k]);
+            if (m->edgecurve[k])
+                free_pcurve(&m->edgecurve[k]);
     }
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int merge_faces_across_edge(gco_data *entries, int edge_id)
 {

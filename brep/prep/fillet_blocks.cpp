@@ -173,8 +173,9 @@ void fb_set_radius(fb_walk &w, int r)
     if (!a)
         return;
     if (std::fabs(a->hmajor - w.c) > 1e-5 * w.c && cc_debug())
-        progress_debug(w.srev(r) ? "Fillet corner srev radius %.9f to %.9f\n" : "Fillet blend tcyl radius %.9f to %.9f\n",
-                       a->hmajor, w.c);
+        progress_debug(
+            w.srev(r) ? "Fillet corner srev radius %.9f to %.9f\n" : "Fillet blend tcyl radius %.9f to %.9f\n",
+            a->hmajor, w.c);
     if (a->hmajor == w.c)
         return;
     a->hmajor = w.c;
@@ -303,10 +304,10 @@ bool fb_neighbour_of(const constraint *rows, int a, int b)
 
 struct fb_annulus {
     fb_walk &w;
-    fb_list faces;          // annulus faces
-    std::vector<int> count; // their annulus counts
-    fb_list equiv;          // equivalent faces
-    fb_list owner;          // owner (an annulus face) of each
+    fb_list faces;           // annulus faces
+    std::vector<int> count;  // their annulus counts
+    fb_list equiv;           // equivalent faces
+    fb_list owner;           // owner (an annulus face) of each
 
     int owned_set(int x) const
     {
@@ -461,8 +462,8 @@ void fb_annulus_relations(fb_annulus &a, int x)
         if (p < 0)
             continue;
         const int s = w.surf(g);
-        const bool fits = (w.tcyl(g) && cc_arc_generator(w.E, s)) ||
-                          (w.srev(g) && (cc_arc_generator(w.E, s) || w.line_gen(g)));
+        const bool fits =
+            (w.tcyl(g) && cc_arc_generator(w.E, s)) || (w.srev(g) && (cc_arc_generator(w.E, s) || w.line_gen(g)));
         if (!fits)
             continue;
         if (is_ordered_before(w.rows, w.nrows, x, g)) {
@@ -553,7 +554,8 @@ int order_annulus_faces(gco_data *entries, constraint *rows, int nrows, int row,
             const int e = a.equiv[k];
             // Linked to the first linked face it touches, whether or not the
             // relation was new.
-            const auto l = std::find_if(linked.begin(), linked.end(), [&](int x2) { return fb_neighbour_of(rows, e, x2); });
+            const auto l =
+                std::find_if(linked.begin(), linked.end(), [&](int x2) { return fb_neighbour_of(rows, e, x2); });
             if (l != linked.end())
                 fb_after(w, e, *l, "constraint 20e - %d is after %d\n");
             if (l != linked.end())
@@ -606,7 +608,8 @@ int order_parallel_line_faces(gco_data *entries, constraint *rows, int nrows, co
             fb_after(w, S, F, "constraint10m - %d is after %d\n");
         }
     }
-    order_perpendicular_line_faces(entries, rows, nrows, list, nlist, perpendicular.data(), int(perpendicular.size() / 2));
+    order_perpendicular_line_faces(entries, rows, nrows, list, nlist, perpendicular.data(),
+                                   int(perpendicular.size() / 2));
     return 0;
 }
 
@@ -673,8 +676,7 @@ int order_fillet_block(gco_data *entries, constraint *rows, int nrows, int row, 
     return 0;
 }
 
-int check_fillet_blocks(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
-                        double heal_tol)
+int check_fillet_blocks(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup, double heal_tol)
 {
     int status = 0;
     for (int k = 0; k < ngroup; k++) {

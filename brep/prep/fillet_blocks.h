@@ -14,8 +14,7 @@
 struct gco_data;
 
 // 0, or -1 when the block check failed for some face (reported).
-int check_fillet_blocks(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
-                        double heal_tol);
+int check_fillet_blocks(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup, double heal_tol);
 
 // -1 when row's surface is not an srev; else 0 (nothing done when its
 // generator is not an arc).

@@ -42,9 +42,8 @@ int get_psurface_corner_points(const psurface *s, double out[12])
     return 0;
 }
 
-int iterate_point_onto_surface_curve(void *curve, int type, gco_data *entries, int surf_id,
-                                     int fixed, double uv[2], double point[3], double tol,
-                                     double *t, int *iterations)
+int iterate_point_onto_surface_curve(void *curve, int type, gco_data *entries, int surf_id, int fixed, double uv[2],
+                                     double point[3], double tol, double *t, int *iterations)
 {
     if (iterations)
         *iterations = 0;
@@ -73,8 +72,7 @@ int iterate_point_onto_surface_curve(void *curve, int type, gco_data *entries, i
         double X[3] = {point[0], point[1], point[2]};
         if (intersect_line_and_gco_curve(curve, type, d9, D, X, tol, t))
             return -1;
-        const double moved = std::sqrt((X[0] - point[0]) * (X[0] - point[0]) +
-                                       (X[1] - point[1]) * (X[1] - point[1]) +
+        const double moved = std::sqrt((X[0] - point[0]) * (X[0] - point[0]) + (X[1] - point[1]) * (X[1] - point[1]) +
                                        (X[2] - point[2]) * (X[2] - point[2]));
         for (int i = 0; i < 3; i++)
             point[i] = X[i];

@@ -25,8 +25,7 @@ int get_psurface_corner_points(const psurface *s, double out[12]);
 // uv, point and *t (the curve parameter) hold the last pass. 0, or -1 when
 // a projection, evaluation or intersection fails. iterations (may be null)
 // receives the number of passes made.
-int iterate_point_onto_surface_curve(void *curve, int type, gco_data *entries, int surf_id,
-                                     int fixed, double uv[2], double point[3], double tol,
-                                     double *t, int *iterations = nullptr);
+int iterate_point_onto_surface_curve(void *curve, int type, gco_data *entries, int surf_id, int fixed, double uv[2],
+                                     double point[3], double tol, double *t, int *iterations = nullptr);
 
 #endif

@@ -112,8 +112,7 @@ int add_constraint_order(constraint *rows, int nrows, int first, int then)
     if (ft_in_list(t.beforelist, t.nbefore, first) || is_ordered_before(rows, nrows, then, first))
         return -1;
     // Both lists get their room first, so that a failure records nothing.
-    if (ft_grow(&t.beforelist, &t.before_room, t.nbefore + 1) ||
-        ft_grow(&f.afterlist, &f.after_room, f.nafter + 1))
+    if (ft_grow(&t.beforelist, &t.before_room, t.nbefore + 1) || ft_grow(&f.afterlist, &f.after_room, f.nafter + 1))
         return -1;
     t.beforelist[t.nbefore++] = first;
     f.afterlist[f.nafter++] = then;

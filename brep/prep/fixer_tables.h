@@ -38,30 +38,30 @@
 
 // One constraint of a face on a neighbour surface or on a vertex.
 struct constraint_entry {
-    int type;        // constraint type; 9 a vertex constraint
-    int gco_id;      // neighbour surface's GCO id (vertex constraint: the vertex's)
-    int face_id;     // neighbour's face row (vertex constraint: its vertex row)
-    int iso_type;    // iso information of the shared edge
-    double value1;   // as a rule this surface's iso parameter on the edge
-    double value2;   // as a rule the neighbour's iso parameter on the edge
-    double value3;   // psurf against psurf: the neighbour's iso code; else 0
-    double org[3];   // a point
-    double vec[3];   // a direction
+    int type;       // constraint type; 9 a vertex constraint
+    int gco_id;     // neighbour surface's GCO id (vertex constraint: the vertex's)
+    int face_id;    // neighbour's face row (vertex constraint: its vertex row)
+    int iso_type;   // iso information of the shared edge
+    double value1;  // as a rule this surface's iso parameter on the edge
+    double value2;  // as a rule the neighbour's iso parameter on the edge
+    double value3;  // psurf against psurf: the neighbour's iso code; else 0
+    double org[3];  // a point
+    double vec[3];  // a direction
 };
 
 // The constraints and order relations of one face row (same index as the
 // face row). The three lists grow as entries are added; their capacities
 // are kept beside them.
 struct constraint {
-    int gco_id;        // GCO id of the face's surface
-    int nconstraint;   // entries in constraints
-    int fconstraint;   // the first fconstraint entries are face constraints
-    int pconstraint;   // vertex constraints after them (nconstraint - fconstraint)
+    int gco_id;                     // GCO id of the face's surface
+    int nconstraint;                // entries in constraints
+    int fconstraint;                // the first fconstraint entries are face constraints
+    int pconstraint;                // vertex constraints after them (nconstraint - fconstraint)
     constraint_entry *constraints;  // owned
     int constraint_room;
     int nbefore, nafter;
-    int *beforelist;   // owned; face rows solved before this one
-    int *afterlist;    // owned; face rows solved after this one
+    int *beforelist;  // owned; face rows solved before this one
+    int *afterlist;   // owned; face rows solved after this one
     int before_room, after_room;
 };
 

@@ -29,8 +29,7 @@ inline int pair_straight_generator(const generator *g, double ends[6], double di
     if (!g || g->type != 3 || !g->curve)
         return 0;
     const string *s = static_cast<const string *>(g->curve);
-    return s->nsections == 1 && s->sections && s->sections[0].npoints == 2 &&
-           get_line_from_string(s, ends, dir) == 0;
+    return s->nsections == 1 && s->sections && s->sections[0].npoints == 2 && get_line_from_string(s, ends, dir) == 0;
 }
 
 // Centre, in-plane axes and normal of a conic in model space.

@@ -265,9 +265,10 @@ int split_face_at_pinch(gco_block *store, int solid, int face_id, const pinch_en
             new_loops.push_back(hole);
         } else {
             if (where < 0)
-                progress_info("#AMSG00 Face %d inner loop %d could not be placed in either part of the split - "
-                              "kept with the face\n",
-                              face_id, d);
+                progress_info(
+                    "#AMSG00 Face %d inner loop %d could not be placed in either part of the split - "
+                    "kept with the face\n",
+                    face_id, d);
             kept_loops.push_back(hole);
         }
     }

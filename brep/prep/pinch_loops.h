@@ -13,7 +13,7 @@ struct gco_block;
 struct gco_data;
 
 struct pinch_entries {
-    int c, e, g, s;  // edge ids
+    int c, e, g, s;      // edge ids
     int pc, pe, pg, ps;  // their positions among the face's entries
 };
 
@@ -30,8 +30,7 @@ int split_face_at_pinch(gco_block *store, int solid, int face_id, const pinch_en
 // Both pinch vertices on hole `domain`: the vertices merged and the lobe of
 // the face's sense made a face of its own, the other staying a hole. 0, or
 // -1.
-int split_inner_loop_at_pinch(gco_block *store, int solid, int face_id, int domain, const pinch_entries &p,
-                              double tol);
+int split_inner_loop_at_pinch(gco_block *store, int solid, int face_id, int domain, const pinch_entries &p, double tol);
 
 // The first pinch vertex on loop domain_a, the second on domain_b (a < b):
 // the two loops become one running through the merged vertex. 0, or -1

@@ -183,8 +183,7 @@ int split_edge_at_point(gco_block *store, int edge_id, const double point[3], do
         const face_split_place &p = places[i];
         // Loops without u,v curves get the new entry all the same.
         if (split_face_edge_curve(entries, store->num_ents, p.face_id, p.domain, p.index, p.u, k + 1) != 0)
-            progress_error("Error in splitting the loop of face %d at the split of edge %d\n", p.face_id,
-                           edge_id);
+            progress_error("Error in splitting the loop of face %d at the split of edge %d\n", p.face_id, edge_id);
     }
     return 0;
 }
@@ -202,8 +201,7 @@ int merge_corner_edges(gco_data *entries, int num_ents, int e1, int e2, int face
     int next = -1, prev = -1, i2 = -1;
     if (get_next_loop_edge(F, index, domain, first, first + count - 1, &next) == 0 && F->edgeptr[next] == e2) {
         i2 = next;
-    } else if (get_prev_loop_edge(F, index, domain, first, first + count - 1, &prev) == 0 &&
-               F->edgeptr[prev] == e2) {
+    } else if (get_prev_loop_edge(F, index, domain, first, first + count - 1, &prev) == 0 && F->edgeptr[prev] == e2) {
         const int swap = e1;
         e1 = e2;
         e2 = swap;
@@ -282,9 +280,18 @@ struct sliver_run {
     int changes;  // store edits made by this removal so far
 };
 
-gco_data *sr_entries(const sliver_run &r) { return r.store->gco_data; }
-int sr_count(const sliver_run &r) { return r.store->num_ents; }
-face *sr_face(const sliver_run &r) { return sf_face(r.store->gco_data, r.store->num_ents, r.face_id); }
+gco_data *sr_entries(const sliver_run &r)
+{
+    return r.store->gco_data;
+}
+int sr_count(const sliver_run &r)
+{
+    return r.store->num_ents;
+}
+face *sr_face(const sliver_run &r)
+{
+    return sf_face(r.store->gco_data, r.store->num_ents, r.face_id);
+}
 
 int sr_edge_count(const sliver_run &r)
 {
@@ -374,7 +381,8 @@ int sliver_step(sliver_run &r)
         return -1;
     int e1 = F->edgeptr[pos], e2 = F->edgeptr[prev];
     int C = -1, A = -1, B = -1;
-    if (sf_loop_ends(entries, sr_count(r), F, pos, &C, &A) != 0 || sf_loop_ends(entries, sr_count(r), F, prev, &B, nullptr) != 0)
+    if (sf_loop_ends(entries, sr_count(r), F, pos, &C, &A) != 0 ||
+        sf_loop_ends(entries, sr_count(r), F, prev, &B, nullptr) != 0)
         return -1;
     int X = -1;
     if (is_short_edge(entries, sr_count(r), e1, d) == 1)

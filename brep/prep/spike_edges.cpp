@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <cmath>
 
-int sample_loop_edge(gco_data *entries, int num_ents, int face_id, int position, double conic_rate,
-                     int conic_min, std::vector<double> *points)
+int sample_loop_edge(gco_data *entries, int num_ents, int face_id, int position, double conic_rate, int conic_min,
+                     std::vector<double> *points)
 {
     const face *F = sf_face(entries, num_ents, face_id);
     if (!F || position < 0 || position >= face_entry_count(F))
@@ -335,8 +335,8 @@ int fix_edge_spike(gco_data *entries, int num_ents, int face_id, int p, double t
     if (coincide)
         return collapse_spike_edges(entries, num_ents, face_id, p, N, pos_N, side);
     const int count = int(pts.size() / 3);
-    return fold_spike_partial(entries, num_ents, face_id, p, N, on_a ? -1 : 1, dom, pos_N, side,
-                              on_a ? count - 1 : 0, pts.data());
+    return fold_spike_partial(entries, num_ents, face_id, p, N, on_a ? -1 : 1, dom, pos_N, side, on_a ? count - 1 : 0,
+                              pts.data());
 }
 
 int fix_face_all_edge_edge_width(gco_data *entries, int num_ents, int face_id, int n, double *widths, double tol)

@@ -16,8 +16,7 @@ struct gco_data;
 // FACE_EDGE_EDGE_WIDTH from the last measure (removed when no position is
 // left narrower than tol; a position not narrow carries 2 tol). widths
 // holds n values, one per loop entry, and is rewritten. Always 0.
-int fix_face_all_edge_edge_width(gco_data *entries, int num_ents, int face_id, int n, double *widths,
-                                 double tol);
+int fix_face_all_edge_edge_width(gco_data *entries, int num_ents, int face_id, int n, double *widths, double tol);
 
 // The spike at loop entry `position` of the face: 0 when it was dealt with
 // or nothing needed doing, else the failing step's status.
@@ -41,7 +40,7 @@ int fold_spike_partial(gco_data *entries, int num_ents, int face_id, int pos_e, 
 // points (at least conic_min), a string 5, a pcurve npoints + 3, another
 // curve 10. 0, or -1 when the entry holds no edge or the curve cannot be
 // evaluated.
-int sample_loop_edge(gco_data *entries, int num_ents, int face_id, int position, double conic_rate,
-                     int conic_min, std::vector<double> *points);
+int sample_loop_edge(gco_data *entries, int num_ents, int face_id, int position, double conic_rate, int conic_min,
+                     std::vector<double> *points);
 
 #endif

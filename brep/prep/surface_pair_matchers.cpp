@@ -23,7 +23,6 @@
 
 namespace {
 
-
 double spm_dist_sq(const double a[3], const double b[3])
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -51,7 +50,6 @@ double spm_line_distance(const double X[3], const double P[3], const double u[3]
         foot[i] = P[i] + s * u[i];
     return std::sqrt(spm_dist_sq(X, foot));
 }
-
 
 // A generator's point at its own parameter.
 int spm_eval_generator(const generator *g, double t, double out[3])
@@ -159,8 +157,8 @@ int match_srev_plane(srevolution *s, const plane *p, double tol, double *srev_pa
     return 0;
 }
 
-int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries, int vertex1,
-                     int vertex2, double *tcyl_param)
+int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries, int vertex1, int vertex2,
+                     double *tcyl_param)
 {
     *tcyl_param = 0;
     double r[3], n[3], lo, hi;
@@ -172,10 +170,10 @@ int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries
     double uv[2][2];
     const int ids[2] = {vertex1, vertex2};
     for (int k = 0; k < 2; k++) {
-        const vertex *v = entries && ids[k] >= 0 && entries[ids[k]].header &&
-                                  entries[ids[k]].header->entity_type == VERTEX
-                              ? static_cast<const vertex *>(entries[ids[k]].entity)
-                              : nullptr;
+        const vertex *v =
+            entries && ids[k] >= 0 && entries[ids[k]].header && entries[ids[k]].header->entity_type == VERTEX
+                ? static_cast<const vertex *>(entries[ids[k]].entity)
+                : nullptr;
         double out9[9];
         if (!v || project_point_to_tcylinder(v->org, t, tol, 0, 0, out9, uv[k]))
             return 0;
@@ -193,8 +191,7 @@ int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries
     return 1;
 }
 
-int match_tcyl_tcyl_offset(const tcylinder *t1, const tcylinder *t2, double tol, double param1,
-                           double param2)
+int match_tcyl_tcyl_offset(const tcylinder *t1, const tcylinder *t2, double tol, double param1, double param2)
 {
     double r1[3], r2[3], lo, hi;
     if (!t1 || !t2 || get_tcyl_line_dir(t1, r1, &lo, &hi) || get_tcyl_line_dir(t2, r2, &lo, &hi))
@@ -202,16 +199,15 @@ int match_tcyl_tcyl_offset(const tcylinder *t1, const tcylinder *t2, double tol,
     if (std::fabs(std::fabs(dot(r1, r2)) - 1.0) > tol)
         return 0;
     double P1[3], P2[3], foot[3];
-    if (spm_eval_generator(t1->generator, param1, P1) ||
-        spm_eval_generator(t2->generator, param2, P2))
+    if (spm_eval_generator(t1->generator, param1, P1) || spm_eval_generator(t2->generator, param2, P2))
         return 0;
     return spm_line_distance(P1, P2, r2, foot) <= tol ? 5 : 0;
 }
 
 int psurface_same_definition(const psurface *q1, const psurface *q2, double tol)
 {
-    if (!q1 || !q2 || !q1->rows || !q2->rows || q1->ncols != q2->ncols ||
-        q1->nrows != q2->nrows || q1->degree_u != q2->degree_u || q1->degree_v != q2->degree_v)
+    if (!q1 || !q2 || !q1->rows || !q2->rows || q1->ncols != q2->ncols || q1->nrows != q2->nrows ||
+        q1->degree_u != q2->degree_u || q1->degree_v != q2->degree_v)
         return 0;
     if (!spm_knots_agree(q1->uknots, q2->uknots, q1->ncols + q1->degree_u - 1) ||
         !spm_knots_agree(q1->vknots, q2->vknots, q1->nrows + q1->degree_v - 1))
@@ -241,11 +237,9 @@ int match_psurf_psurf(const psurface *q1, const psurface *q2, int c1, int c2, do
         return 0;
     const double t2 = tol * tol;
     const int forward = spm_dist_sq(e1.start, e2.start) <= t2 && spm_dist_sq(e1.end, e2.end) <= t2;
-    const int reversed = !forward && spm_dist_sq(e1.start, e2.end) <= t2 &&
-                         spm_dist_sq(e1.end, e2.start) <= t2;
+    const int reversed = !forward && spm_dist_sq(e1.start, e2.end) <= t2 && spm_dist_sq(e1.end, e2.start) <= t2;
     if (!forward && !reversed) {
-        const int one = spm_dist_sq(e1.start, e2.start) <= t2 ||
-                        spm_dist_sq(e1.end, e2.end) <= t2 ||
+        const int one = spm_dist_sq(e1.start, e2.start) <= t2 || spm_dist_sq(e1.end, e2.end) <= t2 ||
                         spm_dist_sq(e1.start, e2.end) <= t2 || spm_dist_sq(e1.end, e2.start) <= t2;
         return one ? 3 : 4;
     }

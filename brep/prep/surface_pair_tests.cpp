@@ -20,11 +20,9 @@
 
 namespace {
 
-
 int spt_is_line(const string *s)
 {
-    return s && s->nsections == 1 && s->sections && s->sections[0].npoints == 2 &&
-           s->sections[0].points;
+    return s && s->nsections == 1 && s->sections && s->sections[0].npoints == 2 && s->sections[0].points;
 }
 
 // Centre and frame columns of a conic in model space.
@@ -38,8 +36,8 @@ double spt_along(const double P[3], const double start[3], const double dir[3])
 
 }  // namespace
 
-int project_point_on_axis(const double point[3], const string *axis, double foot[3],
-                          double *parameter, double *distance)
+int project_point_on_axis(const double point[3], const string *axis, double foot[3], double *parameter,
+                          double *distance)
 {
     if (!axis)
         return -1;
@@ -104,8 +102,7 @@ int compare_conics(const conic *c1, const conic *c2, double tol)
     for (int i = 0; i < 3; i++)
         if (std::fabs(xa[i] - xb[i]) > tol || std::fabs(ya[i] - yb[i]) > tol)
             axes_differ = 1;
-    if (1.0 - nn > tol || axes_differ ||
-        std::fabs(c1->start_angle - c2->start_angle) * c1->hmajor > tol)
+    if (1.0 - nn > tol || axes_differ || std::fabs(c1->start_angle - c2->start_angle) * c1->hmajor > tol)
         return m + 2;
     return std::fabs(c1->end_angle - c2->end_angle) * c1->hmajor <= tol ? m + 1 : m + 2;
 }
@@ -116,14 +113,12 @@ int compare_generators(const generator *g1, const generator *g2, double tol)
         return 0;
     switch (g1->type) {
     case 2:
-        return compare_conics(static_cast<const conic *>(g1->curve),
-                              static_cast<const conic *>(g2->curve), tol);
+        return compare_conics(static_cast<const conic *>(g1->curve), static_cast<const conic *>(g2->curve), tol);
     case 3:
-        return compare_string_records(static_cast<const string *>(g1->curve),
-                                      static_cast<const string *>(g2->curve), tol);
+        return compare_string_records(static_cast<const string *>(g1->curve), static_cast<const string *>(g2->curve),
+                                      tol);
     case 6:
-        return check_pcurves_equal(static_cast<const pcurve *>(g1->curve),
-                                   static_cast<const pcurve *>(g2->curve), tol);
+        return check_pcurves_equal(static_cast<const pcurve *>(g1->curve), static_cast<const pcurve *>(g2->curve), tol);
     default:
         return 0;
     }
@@ -148,19 +143,17 @@ int srev_cylinder_radius(const srevolution *s, double tol, double *radius)
     return 0;
 }
 
-int compare_srev_pcurve_generators(const pcurve *p1, const pcurve *p2, const string *axis,
-                                   double tol)
+int compare_srev_pcurve_generators(const pcurve *p1, const pcurve *p2, const string *axis, double tol)
 {
-    if (!p1 || !p2 || !axis || p1->degree != p2->degree || p1->npoints != p2->npoints ||
-        !p1->points || !p2->points || !p1->knots || !p2->knots)
+    if (!p1 || !p2 || !axis || p1->degree != p2->degree || p1->npoints != p2->npoints || !p1->points || !p2->points ||
+        !p1->knots || !p2->knots)
         return -1;
     for (int i = 0; i < p1->npoints; i++) {
         const double *a = p1->points + 4 * i, *b = p2->points + 4 * i;
         const double pa[3] = {a[0] + p1->origin[0], a[1] + p1->origin[1], a[2] + p1->origin[2]};
         const double pb[3] = {b[0] + p2->origin[0], b[1] + p2->origin[1], b[2] + p2->origin[2]};
         double fa[3], fb[3], ta, tb, da, db;
-        if (project_point_on_axis(pa, axis, fa, &ta, &da) ||
-            project_point_on_axis(pb, axis, fb, &tb, &db))
+        if (project_point_on_axis(pa, axis, fa, &ta, &da) || project_point_on_axis(pb, axis, fb, &tb, &db))
             return -1;
         if (std::fabs(ta - tb) > tol || std::fabs(da - db) > tol || std::fabs(a[3] - b[3]) > tol)
             return -1;
@@ -173,11 +166,9 @@ int compare_srev_pcurve_generators(const pcurve *p1, const pcurve *p2, const str
 
 int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
 {
-    if (!s1 || !s2 || !s1->generator || !s2->generator || !s1->generator->curve ||
-        !s2->generator->curve)
+    if (!s1 || !s2 || !s1->generator || !s2->generator || !s1->generator->curve || !s2->generator->curve)
         return -1;
-    if (compare_string_records(s1->axis, s2->axis, tol) == 0 ||
-        s1->generator->type != s2->generator->type)
+    if (compare_string_records(s1->axis, s2->axis, tol) == 0 || s1->generator->type != s2->generator->type)
         return -1;
     const int type = s1->generator->type;
     if (type == 2) {
@@ -188,8 +179,7 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
         double C1[3], C2[3], x[3], y[3], n[3], f1[3], f2[3], t1, t2, d1, d2;
         pair_conic_frame(c1, C1, x, y, n);
         pair_conic_frame(c2, C2, x, y, n);
-        if (project_point_on_axis(C1, s1->axis, f1, &t1, &d1) ||
-            project_point_on_axis(C2, s2->axis, f2, &t2, &d2))
+        if (project_point_on_axis(C1, s1->axis, f1, &t1, &d1) || project_point_on_axis(C2, s2->axis, f2, &t2, &d2))
             return -1;
         const double r1 = c1->hmajor, r2 = c2->hmajor, ff = dist(f1, f2);
         if (ff <= tol && std::fabs(d1 - d2) <= tol && std::fabs((r1 + d1) - (r2 + d2)) <= tol &&
@@ -201,16 +191,14 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
         const string *g1 = static_cast<const string *>(s1->generator->curve);
         const string *g2 = static_cast<const string *>(s2->generator->curve);
         double ae[6], ad[3];
-        if (!spt_is_line(g1) || !spt_is_line(g2) || !spt_is_line(s1->axis) ||
-            get_line_from_string(s1->axis, ae, ad))
+        if (!spt_is_line(g1) || !spt_is_line(g2) || !spt_is_line(s1->axis) || get_line_from_string(s1->axis, ae, ad))
             return -1;
         // Positions along the axis are signed distances from the foot of the
         // first line's start, so that the slope is in model units whatever
         // the axis string's length.
         const double *p = g1->sections[0].points, *q = g2->sections[0].points;
         double fa[3], fb[3], t, ra, rb;
-        if (project_point_on_axis(p, s1->axis, fa, &t, &ra) ||
-            project_point_on_axis(p + 3, s1->axis, fb, &t, &rb))
+        if (project_point_on_axis(p, s1->axis, fa, &t, &ra) || project_point_on_axis(p + 3, s1->axis, fb, &t, &rb))
             return -1;
         const double c = spt_along(fb, fa, ad);
         if (std::fabs(c) <= tol)
@@ -227,13 +215,11 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
     }
     if (type == 6)
         return compare_srev_pcurve_generators(static_cast<const pcurve *>(s1->generator->curve),
-                                              static_cast<const pcurve *>(s2->generator->curve),
-                                              s1->axis, tol);
+                                              static_cast<const pcurve *>(s2->generator->curve), s1->axis, tol);
     return -1;
 }
 
-int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double *param_a,
-                           double *param_b)
+int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double *param_a, double *param_b)
 {
     auto is_arc = [](const srevolution *s) {
         return s && s->generator && s->generator->type == 2 && s->generator->curve &&
@@ -254,9 +240,8 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
     const string *gen = static_cast<const string *>(L->generator->curve);
     const conic *arc = static_cast<const conic *>(A->generator->curve);
     double aE[6], aD[3], lE[6], lD[3], gE[6], gD[3];
-    if (!spt_is_line(A->axis) || !spt_is_line(L->axis) || !spt_is_line(gen) ||
-        get_line_from_string(A->axis, aE, aD) || get_line_from_string(L->axis, lE, lD) ||
-        get_line_from_string(gen, gE, gD))
+    if (!spt_is_line(A->axis) || !spt_is_line(L->axis) || !spt_is_line(gen) || get_line_from_string(A->axis, aE, aD) ||
+        get_line_from_string(L->axis, lE, lD) || get_line_from_string(gen, gE, gD))
         return 0;
     const double d = std::fabs(dot(aD, lD)), R = arc->hmajor;
     double C[3], x[3], y[3], n[3];
@@ -279,8 +264,7 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
         if (project_point_on_axis(fF, L->axis, fL, &tL, &dL) || std::fabs(dL - dC) > tol)
             return 0;
         double g0[3], g1[3], t0, t1, r0, r1;
-        if (project_point_on_axis(gE, L->axis, g0, &t0, &r0) ||
-            project_point_on_axis(gE + 3, L->axis, g1, &t1, &r1))
+        if (project_point_on_axis(gE, L->axis, g0, &t0, &r0) || project_point_on_axis(gE + 3, L->axis, g1, &t1, &r1))
             return 0;
         const double s0 = spt_along(g0, lE, lD), s1e = spt_along(g1, lE, lD);
         if (std::fabs(s1e - s0) < tol)
@@ -290,16 +274,15 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
             return 0;
         const double uv[2] = {t, mid_L};
         double P[3];
-        if (eval_srevolution(L, 1, uv, P) ||
-            project_point_to_srevolution(P, A, tol, 0, 0, out9, uvA))
+        if (eval_srevolution(L, 1, uv, P) || project_point_to_srevolution(P, A, tol, 0, 0, out9, uvA))
             return 0;
         *outL = t;
         *outA = uvA[1];
         return off ? 5 : 6;
     }
     double fCL[3], tCL, dCL, fG[3], tG, dG;
-    if (project_point_on_axis(C, L->axis, fCL, &tCL, &dCL) ||
-        project_point_to_string(gen, fCL, fG, &tG, &dG) || std::fabs(dG - R) > tol)
+    if (project_point_on_axis(C, L->axis, fCL, &tCL, &dCL) || project_point_to_string(gen, fCL, fG, &tG, &dG) ||
+        std::fabs(dG - R) > tol)
         return 0;
     *outL = tG;
     *outA = 0;
@@ -313,8 +296,7 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
     return 6;
 }
 
-int match_srev_srev(srevolution *s1, srevolution *s2, double tol, double *param_a,
-                    double *param_b)
+int match_srev_srev(srevolution *s1, srevolution *s2, double tol, double *param_a, double *param_b)
 {
     if (!s1 || !s2)
         return 0;

@@ -31,13 +31,11 @@ int compare_generators(const generator *g1, const generator *g2, double tol);
 // axes or same axis with other generators, 5 to 7 from
 // srev_arc_line_tangency, 14 same axis and the same surface by other
 // generators. param_a (s1) and param_b (s2) carry meaning with 5 to 7.
-int match_srev_srev(srevolution *s1, srevolution *s2, double tol, double *param_a,
-                    double *param_b);
+int match_srev_srev(srevolution *s1, srevolution *s2, double tol, double *param_a, double *param_b);
 
 // An arc srev against a line srev on different axes: 0, 5, 6 or 7; param_a
 // always belongs to s1.
-int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double *param_a,
-                           double *param_b);
+int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double *param_a, double *param_b);
 
 // 0 when the two srevs describe the same surface, else -1.
 int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol);
@@ -45,8 +43,7 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol);
 // 0 when the pcurves have the same degree and poles at equal parameters
 // and distances from the axis with equal weights, and equal knot spans;
 // else -1.
-int compare_srev_pcurve_generators(const pcurve *p1, const pcurve *p2, const string *axis,
-                                   double tol);
+int compare_srev_pcurve_generators(const pcurve *p1, const pcurve *p2, const string *axis, double tol);
 
 // 0 with the radius when the srev's generator is a line parallel to its
 // axis within tol; else -1.
@@ -58,7 +55,7 @@ int match_tcyl_tcyl(const tcylinder *t1, const tcylinder *t2, double tol);
 
 // The point projected onto the string's line(s): foot, parameter (section
 // index plus fraction), distance. 0 or -1.
-int project_point_on_axis(const double point[3], const string *axis, double foot[3],
-                          double *parameter, double *distance);
+int project_point_on_axis(const double point[3], const string *axis, double foot[3], double *parameter,
+                          double *distance);
 
 #endif

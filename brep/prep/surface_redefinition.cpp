@@ -73,7 +73,8 @@ bool sr_replace(gco_block *store, int S, void *record, int type, const std::vect
 {
     if (!record)
         return false;
-    return replace_surface(store->gco_data, store->num_ents, S, record, type, 1, sr_faces_on(store->gco_data, faces, S)) == 1;
+    return replace_surface(store->gco_data, store->num_ents, S, record, type, 1,
+                           sr_faces_on(store->gco_data, faces, S)) == 1;
 }
 
 double sr_clamp(double x)

@@ -16,9 +16,6 @@
 
 namespace {
 
-
-
-
 // A generator's point at its normalised end e (0 or 1) and its own
 // parameter there.
 int tgm_end(const generator *g, int e, double P[3], double *param)
@@ -56,8 +53,7 @@ int tgm_end(const generator *g, int e, double P[3], double *param)
 
 }  // namespace
 
-int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double *first,
-                               double *second)
+int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double *first, double *second)
 {
     *first = *second = 0;
     double r1[3], r2[3], lo, hi;
@@ -89,8 +85,7 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
                     return 0;
                 if (h > 0)
                     w[0] = -w[0], w[1] = -w[1], w[2] = -w[2];
-                const double P[3] = {C[0] + c->hmajor * w[0], C[1] + c->hmajor * w[1],
-                                     C[2] + c->hmajor * w[2]};
+                const double P[3] = {C[0] + c->hmajor * w[0], C[1] + c->hmajor * w[1], C[2] + c->hmajor * w[2]};
                 const double seg[3] = {le[3] - le[0], le[4] - le[1], le[5] - le[2]};
                 const double q[3] = {P[0] - le[0], P[1] - le[1], P[2] - le[2]};
                 *first = std::atan2(dot(w, y), dot(w, x));

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 int tsm_parallel(const double x[3], const double y[3], double tol)
 {
     return std::fabs(std::fabs(dot(x, y)) - 1.0) <= tol;
@@ -44,8 +43,6 @@ const conic *tsm_conic(const generator *g)
     return g && g->type == 2 && g->curve ? static_cast<const conic *>(g->curve) : nullptr;
 }
 
-
-
 // Distance of X from the line through P along the unit u.
 
 // The offset of P from C measured along the sum of the two in-plane axes.
@@ -57,16 +54,15 @@ double tsm_axes_offset(const double P[3], const double C[3], const double x[3], 
 }
 
 struct tsm_pair {
-    double r[3];      // tcyl direction
-    double A0[3];     // srev axis start
-    double a[3];      // srev axis unit direction
+    double r[3];   // tcyl direction
+    double A0[3];  // srev axis start
+    double a[3];   // srev axis unit direction
 };
 
 int tsm_read(const tcylinder *t, const srevolution *s, tsm_pair *p)
 {
     double lo, hi, ends[6];
-    if (!t || !s || !s->axis || get_tcyl_line_dir(t, p->r, &lo, &hi) ||
-        get_line_from_string(s->axis, ends, p->a))
+    if (!t || !s || !s->axis || get_tcyl_line_dir(t, p->r, &lo, &hi) || get_line_from_string(s->axis, ends, p->a))
         return -1;
     for (int i = 0; i < 3; i++)
         p->A0[i] = ends[i];
@@ -75,8 +71,7 @@ int tsm_read(const tcylinder *t, const srevolution *s, tsm_pair *p)
 
 }  // namespace
 
-int match_tcyl_srev(tcylinder *t, srevolution *s, double tol, double *tcyl_param,
-                    double *srev_param)
+int match_tcyl_srev(tcylinder *t, srevolution *s, double tol, double *tcyl_param, double *srev_param)
 {
     *tcyl_param = *srev_param = 0;
     tsm_pair p;
@@ -90,8 +85,7 @@ int match_tcyl_srev(tcylinder *t, srevolution *s, double tol, double *tcyl_param
             return 0;
         double C[3], x[3], y[3], f[3];
         pair_conic_frame(arc, C, x, y, f);
-        if (tsm_parallel(p.a, f, tol) && tsm_parallel(l, f, tol) &&
-            tsm_axes_offset(p.A0, C, x, y) <= tol)
+        if (tsm_parallel(p.a, f, tol) && tsm_parallel(l, f, tol) && tsm_axes_offset(p.A0, C, x, y) <= tol)
             return std::fabs(pair_line_distance(ge, p.A0, p.a) - arc->hmajor) < tol ? 1 : 0;
     } else if (arc) {
         if (s->generator && s->generator->type == 3)
@@ -101,8 +95,7 @@ int match_tcyl_srev(tcylinder *t, srevolution *s, double tol, double *tcyl_param
     return tcyl_srev_cylinder_tangency(t, s, tol, tcyl_param, srev_param);
 }
 
-int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_param,
-                        double *srev_param)
+int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_param, double *srev_param)
 {
     *tcyl_param = *srev_param = 0;
     tsm_pair p;
@@ -118,8 +111,7 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
             return 0;
         double D[3], sx[3], sy[3], sn[3], tt[3], t2[3];
         pair_conic_frame(sc, D, sx, sy, sn);
-        if (util_unit_cross_product(p.a, sx, tt, 1e-12) &&
-            util_unit_cross_product(p.a, sy, tt, 1e-12))
+        if (util_unit_cross_product(p.a, sx, tt, 1e-12) && util_unit_cross_product(p.a, sy, tt, 1e-12))
             return 0;
         if (util_unit_cross_product(p.a, tt, t2, 1e-12))
             return 0;
@@ -135,8 +127,7 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
             double t1, t2p, X[3];
             if (!util_intersect_lines_3d(C, p.r, p.A0, p.a, &t1, &t2p, X))
                 return 0;
-            const double Y[3] = {p.A0[0] + t2p * p.a[0], p.A0[1] + t2p * p.a[1],
-                                 p.A0[2] + t2p * p.a[2]};
+            const double Y[3] = {p.A0[0] + t2p * p.a[0], p.A0[1] + t2p * p.a[1], p.A0[2] + t2p * p.a[2]};
             const double e[3] = {X[0] - Y[0], X[1] - Y[1], X[2] - Y[2]};
             return std::fabs(norm(e) - I) <= tol ? 7 : 0;
         }
@@ -181,8 +172,7 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
     return 2;
 }
 
-int tcyl_srev_cylinder_tangency(tcylinder *t, srevolution *s, double tol, double *tcyl_param,
-                                double *srev_param)
+int tcyl_srev_cylinder_tangency(tcylinder *t, srevolution *s, double tol, double *tcyl_param, double *srev_param)
 {
     *tcyl_param = *srev_param = 0;
     tsm_pair p;
@@ -268,8 +258,7 @@ int tcyl_line_on_srev_conic(tcylinder *t, srevolution *s, double tol, double *sr
     return 0;
 }
 
-int tcyl_srev_cone_tangency(tcylinder *t, srevolution *s, double tol, double *tcyl_param,
-                            double *srev_param)
+int tcyl_srev_cone_tangency(tcylinder *t, srevolution *s, double tol, double *tcyl_param, double *srev_param)
 {
     *tcyl_param = *srev_param = 0;
     tsm_pair p;

@@ -79,9 +79,9 @@ struct vc_choice {
 // Selection of the three defining faces for tangent edge row er.
 // Returns 0 chosen, 1 no third face, -1 a failure (normal, surface
 // without member when strict).
-int vc_select(gco_data *E, const face_data *faces, int nfaces, const edge_data *edges, const vertex_data &vd,
-              int er, const constraint *rows, const int *group, int ngroup, double threshold, bool strict,
-              const double P[3], vc_choice *out)
+int vc_select(gco_data *E, const face_data *faces, int nfaces, const edge_data *edges, const vertex_data &vd, int er,
+              const constraint *rows, const int *group, int ngroup, double threshold, bool strict, const double P[3],
+              vc_choice *out)
 {
     double foot[3], T[3];
     if (vc_edge_tangent(E, edges[er].id, P, &out->curve, foot, T))
@@ -152,8 +152,8 @@ const double *vc_point(gco_data *E, const vertex_data &vd)
 
 }  // namespace
 
-int resolve_level1_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
-                          int v, constraint *rows, const int *group, int ngroup)
+int resolve_level1_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts, int v,
+                          constraint *rows, const int *group, int ngroup)
 {
     const vertex_data &vd = verts[v];
     const double *P = vc_point(entries, vd);
@@ -182,8 +182,8 @@ int resolve_level1_vertex(gco_data *entries, face_data *faces, int nfaces, edge_
     return 0;
 }
 
-int resolve_levelm_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
-                          int v, constraint *rows, const int *group, int ngroup)
+int resolve_levelm_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts, int v,
+                          constraint *rows, const int *group, int ngroup)
 {
     const vertex_data &vd = verts[v];
     const double *P = vc_point(entries, vd);
@@ -270,8 +270,8 @@ int vc_pick(std::vector<vc_face> &f, const std::vector<int> &cand, const std::ve
 
 }  // namespace
 
-int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vertex_data *verts, int v,
-                           constraint *rows, const int *group, int ngroup)
+int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vertex_data *verts, int v, constraint *rows,
+                           const int *group, int ngroup)
 {
     vertex_data &vd = verts[v];
     const double *P = vc_point(entries, vd);
@@ -360,8 +360,9 @@ int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vert
     vd.ctype = mode;
     vd.ccurve1 = d0, vd.ccurve2 = d1, vd.csurf3 = d2;
     if (cc_debug())
-        progress_debug(mode == -4 ? "3pt vertex %d to use faces %d %d %d\n" : "3pt type -5 vertex %d to use faces %d %d %d\n",
-                       vd.id, rows[d0].gco_id, rows[d1].gco_id, rows[d2].gco_id);
+        progress_debug(
+            mode == -4 ? "3pt vertex %d to use faces %d %d %d\n" : "3pt type -5 vertex %d to use faces %d %d %d\n",
+            vd.id, rows[d0].gco_id, rows[d1].gco_id, rows[d2].gco_id);
     auto follow = [&](const vc_face &x, const char *format) {
         constraint &c = rows[x.row];
         if (cc_debug())
@@ -403,8 +404,8 @@ int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vert
     return 0;
 }
 
-int check_vertex_constraints(gco_data *entries, face_data *faces, int nfaces, edge_data *edges,
-                             vertex_data *verts, constraint *rows, const int *group, int ngroup)
+int check_vertex_constraints(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
+                             constraint *rows, const int *group, int ngroup)
 {
     int status = 0;
     for (int k = 0; k < ngroup; k++) {

@@ -12,16 +12,16 @@ struct gco_data;
 
 // 0, or -1 when the evaluation of any vertex failed (reported; the walk
 // goes on).
-int check_vertex_constraints(gco_data *entries, face_data *faces, int nfaces, edge_data *edges,
-                             vertex_data *verts, constraint *rows, const int *group, int ngroup);
+int check_vertex_constraints(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
+                             constraint *rows, const int *group, int ngroup);
 
 // Vertex row v with one tangent edge; with several tangent edges and a
 // sharp one; with sharp edges only. 0 or -1.
-int resolve_level1_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
-                          int v, constraint *rows, const int *group, int ngroup);
-int resolve_levelm_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts,
-                          int v, constraint *rows, const int *group, int ngroup);
-int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vertex_data *verts, int v,
-                           constraint *rows, const int *group, int ngroup);
+int resolve_level1_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts, int v,
+                          constraint *rows, const int *group, int ngroup);
+int resolve_levelm_vertex(gco_data *entries, face_data *faces, int nfaces, edge_data *edges, vertex_data *verts, int v,
+                          constraint *rows, const int *group, int ngroup);
+int resolve_m_point_vertex(gco_data *entries, face_data *faces, int nfaces, vertex_data *verts, int v, constraint *rows,
+                           const int *group, int ngroup);
 
 #endif

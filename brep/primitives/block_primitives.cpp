@@ -31,8 +31,8 @@ int start_block(const entity_header *h, int n, gco_block *out)
         gco_data &e = out->gco_data[id];
         e.he_id = 0;
         e.tg_id = 0;
-        e.header = create_entity_header(HEADER_FIELDS, UNKNOWN, h->layer_number, h->realm,
-                                        h->status, h->visible, i == 0 ? 'n' : 'g');
+        e.header = create_entity_header(HEADER_FIELDS, UNKNOWN, h->layer_number, h->realm, h->status, h->visible,
+                                        i == 0 ? 'n' : 'g');
         if (!e.header)
             return -1;
         e.header->realm_id = h->realm_id;
@@ -47,21 +47,19 @@ void put(gco_block *b, int id, int type, void *record)
 }
 
 // The block's three steps.
-int create_block_faces(gco_block *b, const double P[8][3], const double axes[3][3],
-                       const double L[3], int dirn)
+int create_block_faces(gco_block *b, const double P[8][3], const double axes[3][3], const double L[3], int dirn)
 {
     struct face_row {
         int corner, first, second;
         int edges[4];
-    } rows[6] = {{0, 1, 0, {13, 14, 15, 16}}, {0, 2, 1, {17, 18, 19, 13}},
-                 {0, 0, 2, {16, 20, 21, 17}}, {3, 0, 1, {21, 22, 23, 18}},
-                 {1, 1, 2, {15, 24, 22, 20}}, {2, 2, 0, {19, 23, 24, 14}}};
+    } rows[6] = {{0, 1, 0, {13, 14, 15, 16}}, {0, 2, 1, {17, 18, 19, 13}}, {0, 0, 2, {16, 20, 21, 17}},
+                 {3, 0, 1, {21, 22, 23, 18}}, {1, 1, 2, {15, 24, 22, 20}}, {2, 2, 0, {19, 23, 24, 14}}};
     for (int k = 0; k < 6; k++) {
         const face_row &r = rows[k];
         plane *pl = nullptr;
         face *f = nullptr;
-        if (create_parallelogram_face(P[r.corner], axes[r.first], axes[r.second], L[r.first],
-                                      L[r.second], 0, 2 * k + 1, r.edges, dirn, &pl, &f) != 0)
+        if (create_parallelogram_face(P[r.corner], axes[r.first], axes[r.second], L[r.first], L[r.second], 0, 2 * k + 1,
+                                      r.edges, dirn, &pl, &f) != 0)
             return -1;
         put(b, 2 * k + 1, PLANE, pl);
         put(b, 2 * k + 2, FACE, f);
@@ -73,15 +71,13 @@ int create_block_edges(gco_block *b, const double P[8][3])
 {
     struct edge_row {
         int from, to, face0, face1;
-    } rows[12] = {{0, 2, 2, 4},  {2, 4, 2, 12}, {1, 4, 2, 10}, {0, 1, 2, 6},
-                  {0, 3, 4, 6},  {3, 5, 4, 8},  {2, 5, 4, 12}, {1, 6, 6, 10},
-                  {3, 6, 6, 8},  {6, 7, 8, 10}, {5, 7, 8, 12}, {4, 7, 10, 12}};
+    } rows[12] = {{0, 2, 2, 4},  {2, 4, 2, 12}, {1, 4, 2, 10}, {0, 1, 2, 6},  {0, 3, 4, 6},  {3, 5, 4, 8},
+                  {2, 5, 4, 12}, {1, 6, 6, 10}, {3, 6, 6, 8},  {6, 7, 8, 10}, {5, 7, 8, 12}, {4, 7, 10, 12}};
     for (int k = 0; k < 12; k++) {
         const edge_row &r = rows[k];
         const int32_t faces[2] = {r.face0, r.face1}, ends[2] = {37 + r.from, 37 + r.to};
         edge *e = create_edge(2200, 25 + k, 2, faces, ends);
-        const double ends_xyz[6] = {P[r.from][0], P[r.from][1], P[r.from][2],
-                                    P[r.to][0],   P[r.to][1],   P[r.to][2]};
+        const double ends_xyz[6] = {P[r.from][0], P[r.from][1], P[r.from][2], P[r.to][0], P[r.to][1], P[r.to][2]};
         string *s = create_string(303, ends_xyz, 304);
         put(b, 13 + k, EDGE, e);
         put(b, 25 + k, STRING, s);
@@ -124,8 +120,7 @@ int create_pyramid_faces(gco_block *b, const prmd *p, gco_data *entries, int n)
         const int edges[4] = {2 * n + 3 + i, 3 * n + 3 + (i + 1) % n, 0, 3 * n + 3 + i};
         psurface *s = nullptr;
         face *sf = nullptr;
-        if (make_pyramid_side_face(p, &entries[p->curve_ids[i]], 0, 2 * i + 3, edges, sign, &s,
-                                   &sf) != 0)
+        if (make_pyramid_side_face(p, &entries[p->curve_ids[i]], 0, 2 * i + 3, edges, sign, &s, &sf) != 0)
             return -1;
         sf->dirn = sign;
         put(b, 2 * i + 3, PSURFACE, s);
@@ -134,8 +129,8 @@ int create_pyramid_faces(gco_block *b, const prmd *p, gco_data *entries, int n)
     return 0;
 }
 
-int create_pyramid_edges(gco_block *b, const prmd *p, gco_data *entries, int n,
-                         const std::vector<double> &starts, const double apex[3])
+int create_pyramid_edges(gco_block *b, const prmd *p, gco_data *entries, int n, const std::vector<double> &starts,
+                         const double apex[3])
 {
     for (int i = 0; i < n; i++) {
         const int32_t base_faces[2] = {2, 2 * i + 4};
@@ -166,8 +161,7 @@ int create_pyramid_edges(gco_block *b, const prmd *p, gco_data *entries, int n,
     return 0;
 }
 
-int create_pyramid_vertices(gco_block *b, int n, const std::vector<double> &starts,
-                            const double apex[3])
+int create_pyramid_vertices(gco_block *b, int n, const std::vector<double> &starts, const double apex[3])
 {
     std::vector<int32_t> sides(n);
     for (int i = 0; i < n; i++)
@@ -219,8 +213,7 @@ int create_block_primitive_brep(const gco_data *primitive, gco_block *out, int *
         P[7][x] = C[x] + d1 + d2 + d3;
     }
     const double *a1 = axes[0], *a2 = axes[1], *a3 = axes[2];
-    const double triple = (a1[1] * a2[2] - a1[2] * a2[1]) * a3[0] +
-                          (a1[2] * a2[0] - a1[0] * a2[2]) * a3[1] +
+    const double triple = (a1[1] * a2[2] - a1[2] * a2[1]) * a3[0] + (a1[2] * a2[0] - a1[0] * a2[2]) * a3[1] +
                           (a1[0] * a2[1] - a1[1] * a2[0]) * a3[2];
     const int dirn = triple < 0.0 ? -1 : 1;
     gco_block b{};
@@ -231,8 +224,8 @@ int create_block_primitive_brep(const gco_data *primitive, gco_block *out, int *
         solid = create_bsolid(2400, 0, 1, nfaces, faceid);
         put(&b, 0, BREPSOL, solid);
     }
-    if (status != 0 || !solid || create_block_faces(&b, P, axes, L, dirn) != 0 ||
-        create_block_edges(&b, P) != 0 || create_block_vertices(&b, P) != 0) {
+    if (status != 0 || !solid || create_block_faces(&b, P, axes, L, dirn) != 0 || create_block_edges(&b, P) != 0 ||
+        create_block_vertices(&b, P) != 0) {
         free_gco_block(&b);
         return -1;
     }
@@ -241,8 +234,7 @@ int create_block_primitive_brep(const gco_data *primitive, gco_block *out, int *
     return 0;
 }
 
-int create_pyramid_primitive_brep(const gco_data *primitive, gco_data *entries, gco_block *out,
-                                  int *count)
+int create_pyramid_primitive_brep(const gco_data *primitive, gco_data *entries, gco_block *out, int *count)
 {
     const psol *ps = primitive_of(primitive, 9);
     if (!ps || !entries || !out || !count)
@@ -255,8 +247,8 @@ int create_pyramid_primitive_brep(const gco_data *primitive, gco_data *entries, 
     const double zero = 0.0;
     for (int i = 0; i < n; i++) {
         const int id = p->curve_ids[i];
-        if (id < 0 || !entries[id].header || (entries[id].header->entity_type != STRING &&
-                                              entries[id].header->entity_type != PCURVE))
+        if (id < 0 || !entries[id].header ||
+            (entries[id].header->entity_type != STRING && entries[id].header->entity_type != PCURVE))
             return -1;
         if (eval_gco_curve(entries, id, 1, &zero, 1, &starts[3 * i]) != 0)
             return -1;

@@ -23,7 +23,6 @@ int create_block_primitive_brep(const gco_data *primitive, gco_block *out, int *
 // n side EDGEs, their curves in the same order, the apex VERTEX and the n
 // base VERTEXes. 0 with *count; -1 (nothing handed out) when a face cannot
 // be made.
-int create_pyramid_primitive_brep(const gco_data *primitive, gco_data *entries, gco_block *out,
-                                  int *count);
+int create_pyramid_primitive_brep(const gco_data *primitive, gco_data *entries, gco_block *out, int *count);
 
 #endif

@@ -46,8 +46,8 @@ struct use_index {
         int face, position;
     };
     std::vector<std::vector<use>> uses;
-    std::vector<char> indexed;  // per entry: a face of the solid, indexed
-    std::vector<int> usage;     // per edge: its usage value, once found
+    std::vector<char> indexed;                   // per entry: a face of the solid, indexed
+    std::vector<int> usage;                      // per edge: its usage value, once found
     std::vector<std::vector<int>> vertex_edges;  // per vertex, its edge list sorted
 
     void build(const gco_block *t, const brep *b)
@@ -119,10 +119,7 @@ struct use_index {
         return result;
     }
 
-    bool indexed_face(int f) const
-    {
-        return f >= 0 && f < static_cast<int>(indexed.size()) && indexed[f];
-    }
+    bool indexed_face(int f) const { return f >= 0 && f < static_cast<int>(indexed.size()) && indexed[f]; }
 };
 
 }  // namespace
@@ -132,8 +129,8 @@ namespace {
 // check_brep_vertex_linkage, the vertex's edge list looked up in the index
 // when there is one (a vertex such as a pyramid's apex lists every edge
 // of the solid's side).
-int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid,
-                   double tolerance, int position, const use_index *index, double *distance)
+int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid, double tolerance, int position,
+                   const use_index *index, double *distance)
 {
     if (!is_type(table, vertex_id, VERTEX))
         return 1;
@@ -167,9 +164,8 @@ int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, in
         return 0;
     const double s = f->direction[position] > 0 ? end : 1 - end;
     double uvw[3], on_surface[3];
-    if (eval_pcurve(uv_curve, 1, &s, 1, uvw) != 0 || f->surfid < 0 ||
-        f->surfid >= table->num_ents || !E[f->surfid].entity ||
-        eval_gco_surface(E, f->surfid, 1, uvw, on_surface) != 0)
+    if (eval_pcurve(uv_curve, 1, &s, 1, uvw) != 0 || f->surfid < 0 || f->surfid >= table->num_ents ||
+        !E[f->surfid].entity || eval_gco_surface(E, f->surfid, 1, uvw, on_surface) != 0)
         return 0;
     const double off = squared_distance(on_surface, v->org);
     if (off <= tol2)
@@ -186,11 +182,10 @@ int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, in
 
 }  // namespace
 
-int check_brep_vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid,
-                              double tolerance, int position, double *distance)
+int check_brep_vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid, double tolerance,
+                              int position, double *distance)
 {
-    return vertex_linkage(table, vertex_id, edge_id, face_id, solid, tolerance, position, nullptr,
-                          distance);
+    return vertex_linkage(table, vertex_id, edge_id, face_id, solid, tolerance, position, nullptr, distance);
 }
 
 int check_brep_linkage(gco_block *table, int solid, double tolerance)
@@ -221,8 +216,7 @@ int check_brep_linkage(gco_block *table, int solid, double tolerance)
             if (e <= 0)
                 continue;
             if (!is_type(table, e, EDGE)) {
-                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) is not a edge\n",
-                               solid, fi, F, p, e);
+                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) is not a edge\n", solid, fi, F, p, e);
                 found = true;
                 continue;
             }
@@ -231,15 +225,15 @@ int check_brep_linkage(gco_block *table, int solid, double tolerance)
             for (int k = 0; k < er->nface && k < 2 && !links; k++)
                 links = er->faceid[k] == F;
             if (!links) {
-                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) does not link to "
-                               "face\n",
-                               solid, fi, F, p, e);
+                progress_error(
+                    "Error - solid %d face %d (id %d) edge %d (id %d) does not link to "
+                    "face\n",
+                    solid, fi, F, p, e);
                 found = true;
             }
             const int r = index.usage_of(table, e);
             if (r != 0) {
-                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) ", solid, fi, F, p,
-                               e);
+                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) ", solid, fi, F, p, e);
                 if (r == 1)
                     progress_error("- nfaces incorrect %d\n", er->nface);
                 else if (r == 2 || r == -2)
@@ -253,19 +247,18 @@ int check_brep_linkage(gco_block *table, int solid, double tolerance)
             for (int k = 0; k < 2; k++) {
                 const int v = er->vertid[k];
                 if (v <= 0) {
-                    progress_error("Error - solid %d face %d (id %d) edge %d (id %d) vertex %d (id "
-                                   "%d) invalid\n",
-                                   solid, fi, F, p, e, k, v);
+                    progress_error(
+                        "Error - solid %d face %d (id %d) edge %d (id %d) vertex %d (id "
+                        "%d) invalid\n",
+                        solid, fi, F, p, e, k, v);
                     found = true;
                     continue;
                 }
                 double distance = 0.0;
-                const int c =
-                    vertex_linkage(table, v, e, F, solid, tolerance, p, &index, &distance);
+                const int c = vertex_linkage(table, v, e, F, solid, tolerance, p, &index, &distance);
                 if (c == 0 || ((c >= 4 && c <= 6) && !(distance > tolerance)))
                     continue;
-                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) ", solid, fi, F, p,
-                               e);
+                progress_error("Error - solid %d face %d (id %d) edge %d (id %d) ", solid, fi, F, p, e);
                 found = true;
                 if (c == 1)
                     progress_error("vertex %d (id %d) is not a vertex\n", k, v);

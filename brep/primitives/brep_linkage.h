@@ -24,7 +24,7 @@ int check_brep_linkage_default(gco_block *table, int solid);
 // belongs to another solid; 4 off the edge's curve end, 5 off the uv curve's
 // end on the surface, 6 off the surface (farther than the tolerance;
 // *distance then set).
-int check_brep_vertex_linkage(gco_block *table, int vertex, int edge_id, int face_id, int solid,
-                              double tolerance, int position, double *distance);
+int check_brep_vertex_linkage(gco_block *table, int vertex, int edge_id, int face_id, int solid, double tolerance,
+                              int position, double *distance);
 
 #endif

@@ -23,8 +23,7 @@ int alloc_brep_table(prim_brep_context context, int32_t count, gco_block *table)
         gco_data &e = table->gco_data[id];
         e.he_id = 0;
         e.tg_id = 0;
-        e.header = create_entity_header(HEADER_FIELDS, UNKNOWN, h->layer_number, h->realm,
-                                        h->status, h->visible, 'g');
+        e.header = create_entity_header(HEADER_FIELDS, UNKNOWN, h->layer_number, h->realm, h->status, h->visible, 'g');
         if (!e.header)
             return -1;
         e.header->realm_id = 0;

@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <vector>
 
-int fit_points_to_plane(const double *points, int n, double tol, const double O[3],
-                        const double D[3], const double *t, int f, double E[3], double *s)
+int fit_points_to_plane(const double *points, int n, double tol, const double O[3], const double D[3], const double *t,
+                        int f, double E[3], double *s)
 {
     const double *pf = &points[3 * f];
     for (int x = 0; x < 3; x++)
@@ -30,8 +30,7 @@ int fit_points_to_plane(const double *points, int n, double tol, const double O[
     s[n - 1] = 0;
     double largest = 0;
     for (int i = 1; i < n - 1; i++) {
-        const double d[3] = {points[3 * i] - O[0], points[3 * i + 1] - O[1],
-                             points[3 * i + 2] - O[2]};
+        const double d[3] = {points[3 * i] - O[0], points[3 * i + 1] - O[1], points[3 * i + 2] - O[2]};
         s[i] = d[0] * E[0] + d[1] * E[1] + d[2] * E[2];
         largest = std::max(largest, std::fabs(d[0] * N[0] + d[1] * N[1] + d[2] * N[2]));
     }

@@ -11,7 +11,7 @@ struct psurface;
 enum {
     CLOSE_BOUNDARY_CURVED = 0,  // in a plane; its poles moved into it
     CLOSE_BOUNDARY_STRAIGHT = 1,
-    CLOSE_BOUNDARY_ZERO = 2     // first and last poles within 0.001; all moved onto the first
+    CLOSE_BOUNDARY_ZERO = 2  // first and last poles within 0.001; all moved onto the first
 };
 
 // Classifies the boundaries in the order 0, 2, 3, 1 (tolerance 0.001 model
@@ -27,7 +27,7 @@ int classify_close_boundaries(psurface *s, int codes[4], double planes[36]);
 // from the line, s[i] each point's coordinate along E (0 at both ends). 1
 // when every point lies within tol of the plane, 0 when not, -1 when point f
 // lies within tol of the line or no normal can be formed.
-int fit_points_to_plane(const double *points, int n, double tol, const double O[3],
-                        const double D[3], const double *t, int f, double E[3], double *s);
+int fit_points_to_plane(const double *points, int n, double tol, const double O[3], const double D[3], const double *t,
+                        int f, double E[3], double *s);
 
 #endif

@@ -111,8 +111,7 @@ void to_plane(pcurve *c, const double O[3], const double U[3], const double V[3]
 {
     for (int j = 0; j < c->npoints; j++) {
         double *p = &c->points[4 * j];
-        const double q[3] = {c->origin[0] + p[0] - O[0], c->origin[1] + p[1] - O[1],
-                             c->origin[2] + p[2] - O[2]};
+        const double q[3] = {c->origin[0] + p[0] - O[0], c->origin[1] + p[1] - O[1], c->origin[2] + p[2] - O[2]};
         p[0] = dot(q, U);
         p[1] = dot(q, V);
         p[2] = 0;
@@ -125,8 +124,7 @@ int put(gco_block *t, int id, int type, void *record)
     return set_brep_entry(t, id, type, record);
 }
 
-int make_faces(const psurface *h1, const psurface *h2, int k, const double caps[18],
-               gco_block *t)
+int make_faces(const psurface *h1, const psurface *h2, int k, const double caps[18], gco_block *t)
 {
     int s0 = 1, unused = 1;
     plane *pl = nullptr;
@@ -162,17 +160,15 @@ int make_edges(const psurface *h1, const psurface *h2, int k, gco_block *t)
         bool closed_direction;
         double at;
         int faces[2], ends[2];
-    } rows[6] = {{h1, true, 0, {2, 4}, {21, 23}},  {h1, true, 1, {2, 4}, {22, 24}},
-                 {h1, false, 0, {2, 6}, {21, 22}}, {h2, false, 0, {4, 6}, {22, 21}},
-                 {h1, false, 1, {2, 8}, {23, 24}}, {h2, false, 1, {4, 8}, {24, 23}}};
+    } rows[6] = {{h1, true, 0, {2, 4}, {21, 23}},  {h1, true, 1, {2, 4}, {22, 24}},  {h1, false, 0, {2, 6}, {21, 22}},
+                 {h2, false, 0, {4, 6}, {22, 21}}, {h1, false, 1, {2, 8}, {23, 24}}, {h2, false, 1, {4, 8}, {24, 23}}};
     for (int i = 0; i < 6; i++) {
         const row &r = rows[i];
         const int32_t faces[2] = {r.faces[0], r.faces[1]}, ends[2] = {r.ends[0], r.ends[1]};
         if (put(t, 9 + i, EDGE, create_edge(2200, 15 + i, 2, faces, ends)) != 0)
             return -1;
         pcurve *c = nullptr;
-        if (extract_nurbs_psurface_iso_curve(r.half, r.closed_direction ? k : 3 - k, r.at, 1, &c) !=
-            0) {
+        if (extract_nurbs_psurface_iso_curve(r.half, r.closed_direction ? k : 3 - k, r.at, 1, &c) != 0) {
             progress_error("Close surface - iso evaluation error at %f\n", r.at);
             return -1;
         }
@@ -242,9 +238,8 @@ int split_closed_surface(const psurface *s, int k, psurface **h1, psurface **h2)
     return 0;
 }
 
-int make_close_cap_face(const psurface *h1, const psurface *h2, double t, int k,
-                        const double cap[9], int solid, int plane_id, const int edges[2],
-                        int *sense, plane **plane_out, face **face_out)
+int make_close_cap_face(const psurface *h1, const psurface *h2, double t, int k, const double cap[9], int solid,
+                        int plane_id, const int edges[2], int *sense, plane **plane_out, face **face_out)
 {
     *plane_out = nullptr;
     *face_out = nullptr;
@@ -253,9 +248,7 @@ int make_close_cap_face(const psurface *h1, const psurface *h2, double t, int k,
     cross(U, V, n);
     // Along the open direction in the first pole line across the closed one.
     const int L = (k == 1 ? h1->nrows : h1->ncols) - 1;
-    auto open_pole = [&](int i) {
-        return k == 1 ? close_surface_pole(h1, i, 0) : close_surface_pole(h1, 0, i);
-    };
+    auto open_pole = [&](int i) { return k == 1 ? close_surface_pole(h1, i, 0) : close_surface_pole(h1, 0, i); };
     const int a = t < 0.1 ? 0 : (L < 2 ? L - 1 : L - 2), b = t < 0.1 ? (L < 2 ? 1 : 2) : L;
     double w[3];
     for (int x = 0; x < 3; x++)

@@ -33,8 +33,7 @@ int split_closed_surface(const psurface *s, int k, psurface **h1, psurface **h2)
 // The cap of the end loop at open-direction parameter t (0 or 1): the plane
 // (O, e1, e2) turned so that its loop of the two halves' iso curves runs
 // anticlockwise about its normal; *sense -1 when it had to be turned round.
-int make_close_cap_face(const psurface *h1, const psurface *h2, double t, int k,
-                        const double cap[9], int solid, int plane_id, const int edges[2],
-                        int *sense, plane **plane_out, face **face_out);
+int make_close_cap_face(const psurface *h1, const psurface *h2, double t, int k, const double cap[9], int solid,
+                        int plane_id, const int edges[2], int *sense, plane **plane_out, face **face_out);
 
 #endif

@@ -26,8 +26,7 @@ bool within(const double *a, const double *b, double tol)
 }
 
 // Moves poles pivot + sign * j (j = 1 .. count) by step * j along d.
-void spread(const psurface *s, int direction, int line, int pivot, int sign, int count,
-            const double d[3], double tol)
+void spread(const psurface *s, int direction, int line, int pivot, int sign, int count, const double d[3], double tol)
 {
     const double len = norm(d);
     const double step = len > (2 * count + 2) * tol ? 2 * tol : len / (count + 1);
@@ -45,8 +44,8 @@ namespace {
 // From pole `from`, stepping by `step` within the line, the first pole
 // farther than tol from pole `anchor`: 0 with d the way to it, the poles
 // passed on the way added to *count; -1 when the line ends first.
-int find_distinct_pole(const psurface *s, int direction, int line, int anchor, int from, int step,
-                       double tol, int *count, double d[3])
+int find_distinct_pole(const psurface *s, int direction, int line, int anchor, int from, int step, double tol,
+                       int *count, double d[3])
 {
     const int n = direction == 1 ? s->ncols : s->nrows;
     if (anchor < 0 || anchor >= n)

@@ -94,16 +94,15 @@ int base_frame(const double N[3], double X[3], double Y[3])
     return 0;
 }
 
-void plane_uv(const double *origin, const double *T, const double O[3], const double X[3],
-              const double Y[3], double *u, double *v)
+void plane_uv(const double *origin, const double *T, const double O[3], const double X[3], const double Y[3], double *u,
+              double *v)
 {
     const double q[3] = {origin[0] + T[0] - O[0], origin[1] + T[1] - O[1], origin[2] + T[2] - O[2]};
     *u = dot(q, X);
     *v = dot(q, Y);
 }
 
-int make_base_triangle(const psurface *s, const int g[5], int tri, int plane_id, int d,
-                       plane **pl, face **f)
+int make_base_triangle(const psurface *s, const int g[5], int tri, int plane_id, int d, plane **pl, face **f)
 {
     const double *T[3];
     int uses[3], dirs[3];
@@ -150,17 +149,14 @@ int make_base_triangle(const psurface *s, const int g[5], int tri, int plane_id,
     for (int j = 0; j < 3; j++) {
         (*f)->edgeptr[j] = uses[j];
         (*f)->direction[j] = dirs[j];
-        (*f)->edgecurve[j] =
-            make_uv_line_pcurve(uv[j][0], uv[j][1], uv[(j + 1) % 3][0], uv[(j + 1) % 3][1], 0);
+        (*f)->edgecurve[j] = make_uv_line_pcurve(uv[j][0], uv[j][1], uv[(j + 1) % 3][0], uv[(j + 1) % 3][1], 0);
     }
     return 0;
 }
 
-int make_base_face(const psurface *s, const int g[5], const int codes[4], int plane_id, int d,
-                   plane **pl, face **f)
+int make_base_face(const psurface *s, const int g[5], const int codes[4], int plane_id, int d, plane **pl, face **f)
 {
-    const double *C[4] = {corner_pole(s, 0), corner_pole(s, 1), corner_pole(s, 2),
-                          corner_pole(s, 3)};
+    const double *C[4] = {corner_pole(s, 0), corner_pole(s, 1), corner_pole(s, 2), corner_pole(s, 3)};
     const double *A = C[1], *B = C[2];
     if (codes[0] == CLOSE_BOUNDARY_ZERO)
         A = C[2], B = C[3];
@@ -199,8 +195,8 @@ int make_base_face(const psurface *s, const int g[5], const int codes[4], int pl
     return 0;
 }
 
-int make_side_face(const psurface *s, int i, const double planes[36], const int edges[2],
-                   int plane_id, int d, plane **pl, face **f)
+int make_side_face(const psurface *s, int i, const double planes[36], const int edges[2], int plane_id, int d,
+                   plane **pl, face **f)
 {
     const double *O = &planes[9 * i];
     const double U[3] = {planes[9 * i + 3], planes[9 * i + 4], planes[9 * i + 5]};
@@ -221,8 +217,8 @@ int make_side_face(const psurface *s, int i, const double planes[36], const int 
     }
     const double zero[3] = {0, 0, 0};
     const double range[2] = {knots[0], knots[count + degree - 2]};
-    pcurve *arc = create_pcurve(702, degree, count, poles.data(), knots, zero, 0, range, 0,
-                                s->rational > 0 ? 1 : 0, 0, 0, 0);
+    pcurve *arc =
+        create_pcurve(702, degree, count, poles.data(), knots, zero, 0, range, 0, s->rational > 0 ? 1 : 0, 0, 0, 0);
     const double *last = &poles[4 * (count - 1)];
     pcurve *back = make_uv_line_pcurve(last[0], last[1], poles[0], poles[1], 1);
     *pl = create_plane(2500, n[0], n[1], n[2], -dot(n, O), O, U, V);
@@ -278,8 +274,7 @@ int make_faces(const psurface *s, const open_layout &L, const double planes[36],
             continue;
         const int edges[2] = {L.boundary_edge[i], L.chord[i]};
         pl = nullptr, f = nullptr;
-        status = make_side_face(s, i, planes, edges, L.side_face[i] - 1, i <= 1 ? -sense : sense,
-                                &pl, &f);
+        status = make_side_face(s, i, planes, edges, L.side_face[i] - 1, i <= 1 ? -sense : sense, &pl, &f);
         put(t, L.side_face[i] - 1, PLANE, pl);
         put(t, L.side_face[i], FACE, f);
     }
@@ -326,13 +321,13 @@ int make_edges_and_vertices(const psurface *s, const open_layout &L, gco_block *
         const int32_t ends[2] = {L.corner_vertex[L.from(i)], L.corner_vertex[L.to(i)]};
         const double *a = corner[L.from(i)], *b = corner[L.to(i)];
         if (put(t, e, EDGE, create_edge(2200, e + L.ne, 2, faces, ends)) != 0 ||
-            put(t, e + L.ne, STRING, create_string(303, std::vector<double>{a[0], a[1], a[2], b[0], b[1], b[2]}.data(), 304)) != 0)
+            put(t, e + L.ne, STRING,
+                create_string(303, std::vector<double>{a[0], a[1], a[2], b[0], b[1], b[2]}.data(), 304)) != 0)
             return -1;
     }
     if (L.diagonal) {
         const int32_t faces[2] = {4, 6}, ends[2] = {L.corner_vertex[0], L.corner_vertex[2]};
-        const double six[6] = {corner[0][0], corner[0][1], corner[0][2],
-                               corner[2][0], corner[2][1], corner[2][2]};
+        const double six[6] = {corner[0][0], corner[0][1], corner[0][2], corner[2][0], corner[2][1], corner[2][2]};
         if (put(t, L.diagonal, EDGE, create_edge(2200, L.diagonal + L.ne, 2, faces, ends)) != 0 ||
             put(t, L.diagonal + L.ne, STRING, create_string(303, six, 304)) != 0)
             return -1;

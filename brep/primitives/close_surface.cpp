@@ -61,8 +61,8 @@ int close_surface_closure(psurface *s)
     return 0;
 }
 
-int make_close_surface_face(const psurface *s, const int e[4], int surface, int solid, int dirn,
-                            psurface **surface_out, face **face_out)
+int make_close_surface_face(const psurface *s, const int e[4], int surface, int solid, int dirn, psurface **surface_out,
+                            face **face_out)
 {
     *surface_out = nullptr;
     *face_out = nullptr;
@@ -84,8 +84,7 @@ int make_close_surface_face(const psurface *s, const int e[4], int surface, int 
     for (int k = 0; k < 4; k++) {
         f->edgeptr[k] = e[k];
         f->direction[k] = senses[k];
-        f->edgecurve[k] =
-            make_uv_line_pcurve(corner[k][0], corner[k][1], corner[k + 1][0], corner[k + 1][1], 0);
+        f->edgecurve[k] = make_uv_line_pcurve(corner[k][0], corner[k][1], corner[k + 1][0], corner[k + 1][1], 0);
         if (!f->edgecurve[k]) {
             free_psurface(&copy);
             free_face(&f);
@@ -110,19 +109,19 @@ int close_primitive_to_brep(prim_brep_context context, gco_data *entries, gco_bl
     psurface *store_surface = static_cast<psurface *>(target->entity);
     int status = -1;
     psurface *work = nullptr;
-    if (store_surface->form != 'n' || !store_surface->uknots || !store_surface->vknots ||
-        store_surface->ncols < 2 || store_surface->nrows < 2) {
+    if (store_surface->form != 'n' || !store_surface->uknots || !store_surface->vknots || store_surface->ncols < 2 ||
+        store_surface->nrows < 2) {
         // Uniform and Bezier forms carry no knots to span the faces with.
-        progress_error("Error - close primitive surface %d is not a NURBS surface of two rows and "
-                       "columns at least\n",
-                       id);
+        progress_error(
+            "Error - close primitive surface %d is not a NURBS surface of two rows and "
+            "columns at least\n",
+            id);
     } else {
         work = copy_psurface(&store_surface);
     }
     if (work) {
         const int k = close_surface_closure(work);
-        status = k == 0 ? close_open_surface(context, work, table)
-                        : close_closed_surface(context, work, k, table);
+        status = k == 0 ? close_open_surface(context, work, table) : close_closed_surface(context, work, k, table);
     }
     if (status == 0) {
         // Success: the store keeps the surface as the solid's faces see it.

@@ -31,8 +31,8 @@ int close_surface_closure(psurface *s);
 // (first to last knot each way): edges e[0..3] along boundaries 0 to 3 with
 // directions 1, 1, -1, -1 (an id 0 for a boundary of zero length), dirn as
 // given. 0, or -1 when a record cannot be made.
-int make_close_surface_face(const psurface *s, const int e[4], int surface, int solid, int dirn,
-                            psurface **surface_out, face **face_out);
+int make_close_surface_face(const psurface *s, const int e[4], int surface, int solid, int dirn, psurface **surface_out,
+                            face **face_out);
 
 // Pole (row, column) of the surface: x, y, z relative to its origin, weight.
 double *close_surface_pole(const psurface *s, int row, int column);

@@ -78,7 +78,7 @@ void remove_operation(csol *rd, int r)
 struct until_list {
     int has_face = 0;
     int nplanes = 0;
-    int plane_slot[2] = {-1, -1};       // positions in the list of the first two
+    int plane_slot[2] = {-1, -1};  // positions in the list of the first two
     const plane *planes[2] = {nullptr, nullptr};
 };
 
@@ -148,9 +148,8 @@ int make_hole_primitive(psol *ps, int side, int through)
     char diameter_text[32], depth_text[32];
     snprintf(diameter_text, sizeof diameter_text, "%g", 2.0 * cyl->radius2);
     snprintf(depth_text, sizeof depth_text, "%g", cyl->height);
-    phole *hole = create_phole(PSOL_FULL, info, 1, 2.0 * cyl->radius2, diameter_text, cyl->height,
-                               depth_text, 0.0, "0", through, 0.0, "0", 0.0, "0", 0.0, "0", 0.0,
-                               "0");
+    phole *hole = create_phole(PSOL_FULL, info, 1, 2.0 * cyl->radius2, diameter_text, cyl->height, depth_text, 0.0, "0",
+                               through, 0.0, "0", 0.0, "0", 0.0, "0", 0.0, "0");
     if (!hole)
         return -1;
     free_psol_body_common(&cyl);
@@ -185,9 +184,8 @@ int try_hole(csol *rd, int i, int c, int users, int w, psol *ps, until_list u, i
     }
     // Only Subtract(base, UNTIL) is a hole in the base; the UNTIL's result
     // must have no other use, since it no longer exists afterwards.
-    if (side[0] <= 0 || rd->operations[c][0] != CSG_OP_SUBTRACT ||
-        rd->operations[c][2] != result_ref(i) || rd->operations[c][1] == result_ref(i) ||
-        users != 1)
+    if (side[0] <= 0 || rd->operations[c][0] != CSG_OP_SUBTRACT || rd->operations[c][2] != result_ref(i) ||
+        rd->operations[c][1] == result_ref(i) || users != 1)
         return 0;
     if (make_hole_primitive(ps, side[0], side[1] > 0 ? 1 : 0) != 0)
         return 0;
@@ -267,13 +265,11 @@ int convert_csg_solid_untils(gco_block *block, int index, int diag)
             rd = static_cast<csol *>(block->gco_data[index].entity);
         }
         if (ps && ps->psol_type == PSOL_PRISM && u.has_face) {
-            const int other = rd->operations[c][1] == result_ref(i) ? rd->operations[c][2]
-                                                                     : rd->operations[c][1];
+            const int other = rd->operations[c][1] == result_ref(i) ? rd->operations[c][2] : rd->operations[c][1];
             if (diag == 1) {
                 progress_debug("<FEAT> : Until Prism found - changing \n");
                 progress_debug("<FEAT> : Until changed - operation %d removed\n", i + 1);
-                progress_debug("<FEAT> : Operation %d changed to boolean %d and %d\n", c + 1, other,
-                               w);
+                progress_debug("<FEAT> : Operation %d changed to boolean %d and %d\n", c + 1, other, w);
             }
             // The trimmed prism stands for the UNTIL's result wherever it
             // was used.

@@ -45,8 +45,8 @@ double refit_deviation(const double *poles, const double *weights, int p, const 
         double a[3], b[3];
         eval_rational_bezier_point(hom.data(), 3, p, t, a);
         eval_rational_bezier_point(poly.data(), 3, kRefitDegree, t, b);
-        const double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                                   (a[2] - b[2]) * (a[2] - b[2]));
+        const double d =
+            std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
         if (d > worst)
             worst = d;
     }
@@ -69,15 +69,15 @@ int refit_rational_span(const double *poles, const double *weights, int p, doubl
         const double dev = refit_deviation(poles, weights, p, fit);
         if (dev > tol) {
             if (depth >= kMaxRefitDepth) {
-                progress_error("Error - rational centre line span strays %g from its polynomial "
-                               "refit, above the pipe tolerance %g\n",
-                               dev, tol);
+                progress_error(
+                    "Error - rational centre line span strays %g from its polynomial "
+                    "refit, above the pipe tolerance %g\n",
+                    dev, tol);
                 return -1;
             }
             std::vector<double> left((size_t)(3 * (p + 1))), right((size_t)(3 * (p + 1)));
             std::vector<double> lw((size_t)(p + 1)), rw((size_t)(p + 1));
-            if (subdivide_bezier(poles, weights, p, 3, 1, 0.5, left.data(), right.data(), lw.data(),
-                                 rw.data()) != 0)
+            if (subdivide_bezier(poles, weights, p, 3, 1, 0.5, left.data(), right.data(), lw.data(), rw.data()) != 0)
                 return -1;
             if (refit_rational_span(left.data(), lw.data(), p, tol, depth + 1, out) != 0)
                 return -1;
@@ -101,9 +101,8 @@ int knots_clamped(const double *knots, int m, int p, double e)
 
 }  // namespace
 
-int split_bspline_to_bezier(const double *poles, int n, int p, const double *knots, int rational,
-                            const double *weights, double tol, double **poles_out, int *count,
-                            int *degree_out)
+int split_bspline_to_bezier(const double *poles, int n, int p, const double *knots, int rational, const double *weights,
+                            double tol, double **poles_out, int *count, int *degree_out)
 {
     *poles_out = nullptr;
     *count = 0;
@@ -219,8 +218,8 @@ int append_curve_segments(const pcurve *pc, double tol, std::vector<pcurve *> *m
         make_uniform_knots(p, n + p - 1, knots.data());
     double *seg = nullptr;
     int nseg = 0, c = 0;
-    if (split_bspline_to_bezier(xyz.data(), n, p, knots.data(), pc->rational > 0 ? 1 : 0, w.data(), tol, &seg,
-                                &nseg, &c) != 0)
+    if (split_bspline_to_bezier(xyz.data(), n, p, knots.data(), pc->rational > 0 ? 1 : 0, w.data(), tol, &seg, &nseg,
+                                &c) != 0)
         return -1;
     std::vector<double> bez((size_t)(2 * c)), pts4((size_t)(4 * (c + 1)));
     for (int k = 0; k < c; k++) {
@@ -268,8 +267,8 @@ int split_pipe_pcurve(const pcurve *pc, double tol, int *count, pcurve ***segmen
     return hand_out_segments(&made, append_curve_segments(pc, tol, &made), count, segments);
 }
 
-int split_pipe_centre_line(int curve_count, const int32_t *curve_ids, gco_data *entries, double tol,
-                           int *count, pcurve ***segments)
+int split_pipe_centre_line(int curve_count, const int32_t *curve_ids, gco_data *entries, double tol, int *count,
+                           pcurve ***segments)
 {
     *count = 0;
     *segments = nullptr;

@@ -19,9 +19,8 @@ struct pcurve;
 // span's halves, and so on, until each holds. 0; -1 after a message for a
 // curve whose knots are not clamped at both ends (periodic or open) or for
 // bad counts, nothing handed out.
-int split_bspline_to_bezier(const double *poles, int n, int p, const double *knots, int rational,
-                            const double *weights, double tol, double **poles_out, int *count,
-                            int *degree_out);
+int split_bspline_to_bezier(const double *poles, int n, int p, const double *knots, int rational, const double *weights,
+                            double tol, double **poles_out, int *count, int *degree_out);
 
 // The centre-line curves (gco ids into entries, pcurves only) as Bezier
 // segment pcurves of parameter 0 to 1, in order along the line: a trimmed
@@ -29,8 +28,8 @@ int split_bspline_to_bezier(const double *poles, int n, int p, const double *kno
 // tolerance, that of the refit of rational spans. *segments is a new array
 // of *count new records (free each with free_pcurve, then delete[] the
 // array). 0, or -1 after a message with nothing handed out.
-int split_pipe_centre_line(int curve_count, const int32_t *curve_ids, gco_data *entries, double tol,
-                           int *count, pcurve ***segments);
+int split_pipe_centre_line(int curve_count, const int32_t *curve_ids, gco_data *entries, double tol, int *count,
+                           pcurve ***segments);
 
 // The Bezier segments of one pcurve that is not in the store (a conic
 // converted for the purpose), as split_pipe_centre_line makes them.

@@ -35,13 +35,12 @@ int conic_pipe_line_frame(const double P0[3], const double t0[3], double r, doub
 
 // The plane at P0 with axes u, v and the two section half circles (arcs of
 // radius r about P0, angle 0 along u). 0, or -1 with nothing made.
-int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3],
-                             plane **start_plane, conic **half0, conic **half1);
+int conic_pipe_start_section(const double P0[3], double r, const double u[3], const double v[3], plane **start_plane,
+                             conic **half0, conic **half1);
 
 // The line L (its first two points) moved by r u and turned about L from
 // angle a to b. 0, or -1 with *out null.
-int make_pipe_cylinder_half(const string *L, const double u[3], double r, double a, double b,
-                            srevolution **out);
+int make_pipe_cylinder_half(const string *L, const double u[3], double r, double a, double b, srevolution **out);
 
 // The half circle H turned about the axis of the arc A through A's angle.
 // 0, or -1 with *out null.

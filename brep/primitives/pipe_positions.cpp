@@ -49,8 +49,7 @@ int pipe_step_table(const pcurve *pc, double tolerance, double *T, double *S, in
         double sigma[5];
         for (int k = 0; k <= 4; k++) {
             double out[9];
-            if (eval_bspline_curve_deriv(xyz.data(), n, p, knots.data(), rational, w.data(), 3, 2, a + k * h,
-                                         out) != 0)
+            if (eval_bspline_curve_deriv(xyz.data(), n, p, knots.data(), rational, w.data(), 3, 2, a + k * h, out) != 0)
                 return -1;
             const double *c1 = out + 3, *c2 = out + 6;
             const double s2 = c1[0] * c1[0] + c1[1] * c1[1] + c1[2] * c1[2];

@@ -19,27 +19,25 @@ struct psurface;
 // planes already there are freed and replaced. Every record is new; on
 // failure the arrays may hold part of them (the caller frees what is not
 // null). 0, or -1 after a message.
-int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve **segments,
-                               psurface **surfaces, pcurve **curves, double *vertex_points,
-                               plane **start_plane, plane **end_plane);
+int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve **segments, psurface **surfaces,
+                               pcurve **curves, double *vertex_points, plane **start_plane, plane **end_plane);
 
 // The frame (u, v: u x v along the tangent t, u chosen from the axis of the
 // smallest tangent component) at P, the plane of the section and its two
 // half circles of radius r. 0, or -1 (nothing made) when the tangent is too
 // short.
-int pipe_start_frame(const double P[3], const double t[3], double r, double u[3], double v[3],
-                     plane **section_plane, pcurve **half0, pcurve **half1);
+int pipe_start_frame(const double P[3], const double t[3], double r, double u[3], double v[3], plane **section_plane,
+                     pcurve **half0, pcurve **half1);
 
 // The frame (u, v) carried to P with tangent t by projection, and the plane
 // and half circles there. 0, or -1 (frame unchanged, nothing made).
-int pipe_next_frame(const double P[3], const double t[3], double r, double u[3], double v[3],
-                    plane **section_plane, pcurve **half0, pcurve **half1);
+int pipe_next_frame(const double P[3], const double t[3], double r, double u[3], double v[3], plane **section_plane,
+                    pcurve **half0, pcurve **half1);
 
 // The arc of radius r about C from angle a to b (angle 0 along U, pi/2 along
 // V) as a rational quadratic pcurve of spans of about 60 degrees (at least
 // one), parameter 0 to b - a, origin C. None when it cannot be made.
-pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const double U[3],
-                        const double V[3]);
+pcurve *make_arc_pcurve(double a, double b, double r, const double C[3], const double U[3], const double V[3]);
 
 // The cubic interpolation through n positions at parameters tau on the
 // stored knot vector knots (n + 2 values) of the given degree (3): the

@@ -58,8 +58,7 @@ struct spline_work {
 };
 
 // The spline route over the Bezier segments of the centre line.
-int spline_pipe_to_brep(const prim_brep_context &context, const ppipe *pipe, int N, pcurve **segments,
-                        gco_block *table)
+int spline_pipe_to_brep(const prim_brep_context &context, const ppipe *pipe, int N, pcurve **segments, gco_block *table)
 {
     double radii[2];
     const int R = pipe_radii(pipe, radii);
@@ -89,9 +88,8 @@ int spline_pipe_to_brep(const prim_brep_context &context, const ppipe *pipe, int
 
 const ppipe *pipe_of_context(const prim_brep_context &context)
 {
-    const psol *ps = context.header && context.header->entity_type == PRIMSOL
-                         ? static_cast<const psol *>(context.entity)
-                         : nullptr;
+    const psol *ps =
+        context.header && context.header->entity_type == PRIMSOL ? static_cast<const psol *>(context.entity) : nullptr;
     return ps && ps->psol_type == PSOL_PIPE ? static_cast<const ppipe *>(ps->prim) : nullptr;
 }
 

@@ -35,8 +35,8 @@ struct pipe_layout {
 // planes with one loop of the two station half circles per radius, and the
 // side faces on copies of the wall surfaces (surfaces[i][2j + h]). 0, or -1
 // when a record cannot be made.
-int make_pipe_faces(int N, const double *radii, int R, psurface *const *const *surfaces,
-                    const plane *start_plane, const plane *end_plane, int solid, gco_block *table);
+int make_pipe_faces(int N, const double *radii, int R, psurface *const *const *surfaces, const plane *start_plane,
+                    const plane *end_plane, int solid, gco_block *table);
 
 // One cap: a copy of pl at plane_id, the face at face_id with R loops of
 // edges[2i], edges[2i + 1] (directions +1 for loop 0, -1 for loop 1) and
@@ -47,12 +47,12 @@ int make_pipe_cap_face(const plane *pl, int dirn, const double *radii, int R, in
 // A side face at face_id over the box (umin, vmin, umax, vmax) of its
 // surface: one loop of the four edges, directions +1, +1, -1, -1, each
 // with its straight u, v line.
-int make_pipe_side_face(const double box[4], int solid, int surface_id, const int edges[4], int dirn,
-                        int face_id, gco_block *table);
+int make_pipe_side_face(const double box[4], int solid, int surface_id, const int edges[4], int dirn, int face_id,
+                        gco_block *table);
 
 // The two cap faces of make_pipe_faces alone.
-int make_pipe_cap_faces(int N, const double *radii, int R, const plane *start_plane, const plane *end_plane,
-                        int solid, gco_block *table);
+int make_pipe_cap_faces(int N, const double *radii, int R, const plane *start_plane, const plane *end_plane, int solid,
+                        gco_block *table);
 
 // The edge records of the layout (faces, vertices and curve ids), without
 // their curves.

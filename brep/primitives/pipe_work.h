@@ -3,7 +3,8 @@
 #ifndef QX_BREP_PRIMITIVES_PIPE_WORK_H
 #define QX_BREP_PRIMITIVES_PIPE_WORK_H
 
-template <class T> inline void free_pipe_work(T *&record, void (*release)(T **))
+template <class T>
+inline void free_pipe_work(T *&record, void (*release)(T **))
 {
     if (record)
         release(&record);

@@ -10,8 +10,7 @@
 
 namespace {
 
-void plane_coordinates(const double P[3], const double O[3], const double X[3],
-                       const double Y[3], double *u, double *v)
+void plane_coordinates(const double P[3], const double O[3], const double X[3], const double Y[3], double *u, double *v)
 {
     const double d[3] = {P[0] - O[0], P[1] - O[1], P[2] - O[2]};
     *u = d[0] * X[0] + d[1] * X[1] + d[2] * X[2];
@@ -20,12 +19,10 @@ void plane_coordinates(const double P[3], const double O[3], const double X[3],
 
 }  // namespace
 
-int string_to_plane_pcurve(const string *s, const double O[3], const double X[3],
-                           const double Y[3], pcurve **out)
+int string_to_plane_pcurve(const string *s, const double O[3], const double X[3], const double Y[3], pcurve **out)
 {
     *out = nullptr;
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 1 ||
-        !s->sections[0].points)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 1 || !s->sections[0].points)
         return -1;
     const int n = s->sections[0].npoints;
     std::vector<double> poles(GCO_POLE_SIZE * static_cast<size_t>(n)), knots(n);
@@ -41,8 +38,7 @@ int string_to_plane_pcurve(const string *s, const double O[3], const double X[3]
     return *out ? 0 : -1;
 }
 
-int pcurve_to_plane_pcurve(const pcurve *c, const double O[3], const double X[3],
-                           const double Y[3], pcurve **out)
+int pcurve_to_plane_pcurve(const pcurve *c, const double O[3], const double X[3], const double Y[3], pcurve **out)
 {
     *out = nullptr;
     if (!c || c->npoints < 1 || !c->points || !c->knots)
@@ -58,27 +54,23 @@ int pcurve_to_plane_pcurve(const pcurve *c, const double O[3], const double X[3]
         p[3] = q[3];
     }
     const double origin[3] = {0, 0, 0}, range[2] = {c->trim_start, c->trim_end};
-    *out = create_pcurve(702, int(c->degree), n, poles.data(), c->knots, origin, int(c->trim),
-                         range, int(c->uniform), int(c->rational), int(c->closed),
-                         int(c->iges_type), int(c->planar));
+    *out = create_pcurve(702, int(c->degree), n, poles.data(), c->knots, origin, int(c->trim), range, int(c->uniform),
+                         int(c->rational), int(c->closed), int(c->iges_type), int(c->planar));
     return *out ? 0 : -1;
 }
 
 pcurve *make_uv_line_pcurve(double u0, double v0, double u1, double v1, int iges_type)
 {
-    const double poles[8] = {u0, v0, 0, 1, u1, v1, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0},
-                 range[2] = {0, 1};
+    const double poles[8] = {u0, v0, 0, 1, u1, v1, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
     return create_pcurve(702, 1, 2, poles, knots, origin, 0, range, 0, 0, 0, iges_type, 0);
 }
 
-int make_plane_frame(const double X[3], const double Y[3], double U[3], double V[3],
-                     double N[3])
+int make_plane_frame(const double X[3], const double Y[3], double U[3], double V[3], double N[3])
 {
     if (!X || !Y)
         return -1;
     const double lx = std::sqrt(X[0] * X[0] + X[1] * X[1] + X[2] * X[2]);
-    const double n[3] = {X[1] * Y[2] - X[2] * Y[1], X[2] * Y[0] - X[0] * Y[2],
-                         X[0] * Y[1] - X[1] * Y[0]};
+    const double n[3] = {X[1] * Y[2] - X[2] * Y[1], X[2] * Y[0] - X[0] * Y[2], X[0] * Y[1] - X[1] * Y[0]};
     const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     const double ly = std::sqrt(Y[0] * Y[0] + Y[1] * Y[1] + Y[2] * Y[2]);
     // Parallel within the sine the plane record accepts.

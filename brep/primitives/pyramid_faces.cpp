@@ -14,14 +14,13 @@
 
 #include <vector>
 
-int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface,
-                           const int *base_edges, int *sign, plane **plane_out, face **face_out)
+int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface, const int *base_edges, int *sign,
+                           plane **plane_out, face **face_out)
 {
     *plane_out = nullptr;
     *face_out = nullptr;
     const double *O = p->base_plane, *X = p->base_plane + 3, *Y = p->base_plane + 6;
-    const double n[3] = {X[1] * Y[2] - X[2] * Y[1], X[2] * Y[0] - X[0] * Y[2],
-                         X[0] * Y[1] - X[1] * Y[0]};
+    const double n[3] = {X[1] * Y[2] - X[2] * Y[1], X[2] * Y[0] - X[0] * Y[2], X[0] * Y[1] - X[1] * Y[0]};
     const double *A = p->top_point;
     const double above = (A[0] - O[0]) * n[0] + (A[1] - O[1]) * n[1] + (A[2] - O[2]) * n[2];
     *sign = above < 0 ? -1 : 1;
@@ -50,16 +49,15 @@ int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surf
         if (type == STRING)
             string_to_plane_pcurve(static_cast<const string *>(c.entity), O, U, V, &f->edgecurve[i]);
         else if (type == PCURVE)
-            pcurve_to_plane_pcurve(static_cast<const pcurve *>(c.entity), O, U, V,
-                                   &f->edgecurve[i]);
+            pcurve_to_plane_pcurve(static_cast<const pcurve *>(c.entity), O, U, V, &f->edgecurve[i]);
     }
     *plane_out = pl;
     *face_out = f;
     return 0;
 }
 
-int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface,
-                           const int edges[4], int sign, psurface **surface_out, face **face_out)
+int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface, const int edges[4], int sign,
+                           psurface **surface_out, face **face_out)
 {
     *surface_out = nullptr;
     *face_out = nullptr;
@@ -68,16 +66,14 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
     std::vector<double> uknots;
     double O[3] = {0, 0, 0};
     int degree = 1, rational = 0;
-    if (type == STRING && base_curve->entity &&
-        static_cast<const string *>(base_curve->entity)->nsections > 0 &&
+    if (type == STRING && base_curve->entity && static_cast<const string *>(base_curve->entity)->nsections > 0 &&
         static_cast<const string *>(base_curve->entity)->sections[0].npoints >= 2) {
         const double *Q = static_cast<const string *>(base_curve->entity)->sections[0].points;
         for (int k = 0; k < 3; k++)
             O[k] = Q[k];
         row = {0, 0, 0, 1, Q[3] - O[0], Q[4] - O[1], Q[5] - O[2], 1};
         uknots = {0, 1};
-    } else if (type == PCURVE && base_curve->entity &&
-               static_cast<const pcurve *>(base_curve->entity)->knots) {
+    } else if (type == PCURVE && base_curve->entity && static_cast<const pcurve *>(base_curve->entity)->knots) {
         const pcurve *c = static_cast<const pcurve *>(base_curve->entity);
         degree = c->degree;
         rational = c->rational;
@@ -85,8 +81,8 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
             O[k] = c->points[k] + c->origin[k];
         for (int i = 0; i < c->npoints; i++) {
             const double *q = &c->points[GCO_POLE_SIZE * i];
-            row.insert(row.end(), {q[0] + c->origin[0] - O[0], q[1] + c->origin[1] - O[1],
-                                   q[2] + c->origin[2] - O[2], q[3]});
+            row.insert(row.end(),
+                       {q[0] + c->origin[0] - O[0], q[1] + c->origin[1] - O[1], q[2] + c->origin[2] - O[2], q[3]});
         }
         uknots.assign(c->knots, c->knots + c->npoints + c->degree - 1);
     } else {
@@ -99,8 +95,8 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
     for (int i = 0; i < ncols; i++)
         poles.insert(poles.end(), {A[0] - O[0], A[1] - O[1], A[2] - O[2], 1});
     const double vknots[2] = {0, 1};
-    psurface *s = create_psurface(802, degree, 1, ncols, 2, poles.data(), 0.0, uknots.data(), vknots,
-                                  O, 0, 0, rational, 0, 0, 0, 0);
+    psurface *s = create_psurface(802, degree, 1, ncols, 2, poles.data(), 0.0, uknots.data(), vknots, O, 0, 0, rational,
+                                  0, 0, 0, 0);
     face *f = create_face(2100, solid, surface, 1, 4, sign);
     if (!s || !f) {
         free_psurface(&s);
@@ -114,8 +110,7 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
     for (int k = 0; k < 4; k++) {
         f->edgeptr[k] = edges[k];
         f->direction[k] = senses[k];
-        f->edgecurve[k] =
-            make_uv_line_pcurve(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], 0);
+        f->edgecurve[k] = make_uv_line_pcurve(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], 0);
     }
     *surface_out = s;
     *face_out = f;

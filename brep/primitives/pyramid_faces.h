@@ -17,8 +17,8 @@ struct psurface;
 // curve (none for a curve neither string nor pcurve). *sign is -1 when the
 // apex lies below the plane (against X x Y), else +1; the face's dirn is
 // -*sign. 0, or -1 after its message when the placement has no normal.
-int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface,
-                           const int *base_edges, int *sign, plane **plane_out, face **face_out);
+int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface, const int *base_edges, int *sign,
+                           plane **plane_out, face **face_out);
 
 // The side surface of one base curve: row 0 the curve's poles (a string:
 // the line through its first two points), row 1 the apex as often, u knots
@@ -27,8 +27,7 @@ int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surf
 // end, 0 (the apex), side edge at the curve's start with directions 1, 1,
 // 1, -1 and uv curves round the parameter box. 0, or -1 after "Unsupported
 // curve type %d for pyramid" for another kind of curve.
-int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface,
-                           const int edges[4], int sign, psurface **surface_out,
-                           face **face_out);
+int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface, const int edges[4], int sign,
+                           psurface **surface_out, face **face_out);
 
 #endif

@@ -129,8 +129,8 @@ bool curve_lies_on(gco_data *entries, int n, int c, int o, double tol)
     int inside = 0;
     for (size_t i = 0; i < params.size(); i++) {
         double foot[3], t, dist;
-        if (project_point_to_curve_tol(entries[o].entity, entries[o].header->entity_type, &pts[3 * i], 1e-9, foot,
-                                       &t, &dist) != 0 ||
+        if (project_point_to_curve_tol(entries[o].entity, entries[o].header->entity_type, &pts[3 * i], 1e-9, foot, &t,
+                                       &dist) != 0 ||
             dist > tol * 1.01)
             return false;
         if (t > lo && t < hi)
@@ -277,7 +277,7 @@ int check_thin_faces(gco_data *entries, int n, int solid_id, double tol)
             if (!entries[solid_id].entity)
                 return sum;
             if (k < start + b->nfaces[s] && b->faceid[k] != f)
-                continue;   // the face left and the list moved up
+                continue;  // the face left and the list moved up
             k++;
         }
         start += b->nfaces[s];
@@ -317,7 +317,8 @@ int delete_short_edges_offset(gco_data *entries, int n, int solid_id, double tol
                 if (!is_short_edge_offset(entries, n, e, tol))
                     continue;
                 const int A = ed->vertid[0], B = ed->vertid[1];
-                const vertex *va = record_of<vertex>(entries, n, A, VERTEX), *vb = record_of<vertex>(entries, n, B, VERTEX);
+                const vertex *va = record_of<vertex>(entries, n, A, VERTEX),
+                             *vb = record_of<vertex>(entries, n, B, VERTEX);
                 double mid[3];
                 for (int c = 0; c < 3; c++)
                     mid[c] = 0.5 * (va->org[c] + vb->org[c]);

@@ -11,10 +11,10 @@
 
 namespace {
 
-template <class T> T *curve_record(gco_data *entries, int id, int type)
+template <class T>
+T *curve_record(gco_data *entries, int id, int type)
 {
-    if (!entries || id < 0 || !entries[id].header || !entries[id].entity ||
-        entries[id].header->entity_type != type)
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity || entries[id].header->entity_type != type)
         return nullptr;
     return static_cast<T *>(entries[id].entity);
 }
@@ -47,8 +47,8 @@ int split_conic_at_param(gco_data *entries, int curve_id, int new_id, double t)
 int split_string_at_param(gco_data *entries, int curve_id, int new_id, double t)
 {
     string *s = curve_record<string>(entries, curve_id, STRING);
-    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 ||
-        !s->sections[0].points || !strictly_inside(t, 0.0, 1.0))
+    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 || !s->sections[0].points ||
+        !strictly_inside(t, 0.0, 1.0))
         return -1;
     string *n = copy_string(&s);
     if (!n)

@@ -68,8 +68,8 @@ void surface_closure(gco_data *entries, int s, int *uc, int *vc, double box[4])
 
 // The degree-one uv polyline through the samples (knots 0 .. n - 1),
 // reversed for a direction below 1, with the use's 3D ends.
-int make_uv_polyline(const std::vector<double> &uv, const double *C, int stride, int direction,
-                     double *ends, pcurve **out)
+int make_uv_polyline(const std::vector<double> &uv, const double *C, int stride, int direction, double *ends,
+                     pcurve **out)
 {
     const int n = (int)uv.size() / 2;
     if (n < 2 || n > 32767)
@@ -99,12 +99,11 @@ int make_uv_polyline(const std::vector<double> &uv, const double *C, int stride,
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int fit_edge_curve_uv(gco_data *entries, int s, int k, int direction, double *ends, pcurve **out)
 {
-    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001),
-                                     0, 0};
+    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001), 0, 0};
     return fit_edge_uv_with(entries, s, k, direction < 1 ? -1 : 1, &setup, ends, out);
 }
 
@@ -113,13 +112,11 @@ int fit_pcurve_edge_uv(gco_data *entries, int s, int k, int direction, double *e
     *out = nullptr;
     if (entry_type(entries, k) != PCURVE)
         return -1;
-    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001),
-                                     0, 1};
+    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001), 0, 1};
     return fit_edge_uv_with(entries, s, k, direction < 1 ? -1 : 1, &setup, ends, out);
 }
 
-int fit_pcurve_edge_uv_tol(gco_data *entries, int s, int k, int direction, double tol,
-                           double *ends, pcurve **out)
+int fit_pcurve_edge_uv_tol(gco_data *entries, int s, int k, int direction, double tol, double *ends, pcurve **out)
 {
     *out = nullptr;
     if (entry_type(entries, k) != PCURVE || !(tol > 0.0))
@@ -216,11 +213,9 @@ int fix_polyline_pole_ends(double *uv, int n, double, int ucode, int vcode, cons
         const double *N = uv + 2 * (end ? n - 2 : 1);
         const double *M = n > 2 ? uv + 2 * (end ? n - 3 : 2) : N;
         int kind = 0;
-        if ((low(ucode) && std::fabs(E[0] - box[0]) < tu) ||
-            (high(ucode) && std::fabs(E[0] - box[2]) < tu))
+        if ((low(ucode) && std::fabs(E[0] - box[0]) < tu) || (high(ucode) && std::fabs(E[0] - box[2]) < tu))
             kind = 1;
-        else if ((low(vcode) && std::fabs(E[1] - box[1]) < tv) ||
-                 (high(vcode) && std::fabs(E[1] - box[3]) < tv))
+        else if ((low(vcode) && std::fabs(E[1] - box[1]) < tv) || (high(vcode) && std::fabs(E[1] - box[3]) < tv))
             kind = 2;
         if (kind == 0 && n > 2) {
             // An end put next to the pole with an arbitrary free coordinate:
@@ -259,8 +254,7 @@ int fix_polyline_pole_ends(double *uv, int n, double, int ucode, int vcode, cons
     return 0;
 }
 
-int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double *ends,
-                          pcurve **out)
+int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double *ends, pcurve **out)
 {
     *out = nullptr;
     const int type = entry_type(entries, k);
@@ -279,8 +273,7 @@ int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double
     const int n = 4 * (nb - 1) + 1;
     if (n > 32767)
         return -1;
-    std::vector<double> t(n), C(6 * (size_t)n), P(3 * (size_t)n), S9(9 * (size_t)n),
-        uv(2 * (size_t)n);
+    std::vector<double> t(n), C(6 * (size_t)n), P(3 * (size_t)n), S9(9 * (size_t)n), uv(2 * (size_t)n);
     for (int j = 0; j + 1 < nb; j++)
         for (int i = 0; i < 4; i++)
             t[4 * j + i] = b[j] + (b[j + 1] - b[j]) * i / 4.0;

@@ -18,8 +18,8 @@
 #include "geometry/kernels/curve_transforms.h"
 #include "geometry/kernels/surface_closure.h"
 
-int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap_tol,
-                         double fit_tol, void *data, pcurve **out)
+int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap_tol, double fit_tol, void *data,
+                         pcurve **out)
 {
     if (!entries || k < 0 || s < 0 || !entries[k].header || !entries[k].entity ||
         entries[k].header->entity_type != PCURVE || !entries[s].header || !entries[s].entity)
@@ -38,8 +38,7 @@ int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap
     }
     double E[6], S[6];
     const double corners[4] = {box[0], box[1], box[2], box[3]};
-    if (eval_gco_curve(entries, k, 2, range, found ? 0 : 1, E) != 0 ||
-        eval_gco_surface(entries, s, 2, corners, S) != 0)
+    if (eval_gco_curve(entries, k, 2, range, found ? 0 : 1, E) != 0 || eval_gco_surface(entries, s, 2, corners, S) != 0)
         return -1;
     int match[2][2] = {{0, 0}, {0, 0}}, any = 0;
     double gap[2][2];

@@ -10,7 +10,7 @@ struct pcurve;
 // collapsed corners first: the result of the u,v fit, or -1 when the
 // snapping does not apply or a step fails. The edge's own record is back
 // in its entry on every return.
-int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap_tol,
-                         double fit_tol, void *data, pcurve **out);
+int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap_tol, double fit_tol, void *data,
+                         pcurve **out);
 
 #endif

@@ -49,8 +49,8 @@ bool is_curve_type(int type)
 
 bool is_surface_type(int type)
 {
-    return type == PSURFACE || type == TCYLINDER || type == SREVOLUTION || type == RSURFACE ||
-           type == PLANE || type == CYLINDER || type == CONE || type == SPHERE || type == TORUS;
+    return type == PSURFACE || type == TCYLINDER || type == SREVOLUTION || type == RSURFACE || type == PLANE ||
+           type == CYLINDER || type == CONE || type == SPHERE || type == TORUS;
 }
 
 // The break points as a vector (see get_edge_breakpoints).
@@ -98,13 +98,11 @@ struct uv_fit_arena {
     }
     uv_fit_samples samples(int n)
     {
-        return uv_fit_samples{uv.data(), duv.data(), S.data(), C.data(), t.data(), n,
-                              kUvSamplesPerSegment};
+        return uv_fit_samples{uv.data(), duv.data(), S.data(), C.data(), t.data(), n, kUvSamplesPerSegment};
     }
     uv_fit_samples scratch()
     {
-        return uv_fit_samples{uv2.data(), duv2.data(), S2.data(), C2.data(), t2.data(), 0,
-                              kUvSamplesPerSegment};
+        return uv_fit_samples{uv2.data(), duv2.data(), S2.data(), C2.data(), t2.data(), 0, kUvSamplesPerSegment};
     }
 };
 
@@ -115,11 +113,7 @@ std::atomic<long> uv_fit_passes[13], uv_fit_failed{0};
 // Restores both forcing fields on every way out of a forced fit.
 struct force_guard {
     int force, pass;
-    force_guard()
-        : force(translator_options.make_face_force),
-          pass(translator_options.make_face_force_pass)
-    {
-    }
+    force_guard() : force(translator_options.make_face_force), pass(translator_options.make_face_force_pass) {}
     void set()
     {
         translator_options.make_face_force = 1;
@@ -133,7 +127,7 @@ struct force_guard {
     ~force_guard() { restore(); }
 };
 
-} // namespace
+}  // namespace
 
 int get_edge_breakpoints(gco_data *entries, int k, int per_radian, int *count, double **values)
 {
@@ -220,8 +214,7 @@ void clip_knots_to_trim(const double e[2], int *count, double *values)
     }
 }
 
-int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends,
-                          pcurve **out)
+int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends, pcurve **out)
 {
     *out = nullptr;
     if (!entries || k < 0 || !entries[k].header || !entries[k].entity || !(tol > 0.0))
@@ -232,13 +225,12 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
             tol = 0.1 * cn->hmajor;
     }
     const double uf = translator_options.units_factor;
-    const edge_uv_fit_setup setup = {0.05 * tol, 0.2 * tol, tol, uf > 0.0 ? 0.001 / uf : 0.001,
-                                     1, 0};
+    const edge_uv_fit_setup setup = {0.05 * tol, 0.2 * tol, tol, uf > 0.0 ? 0.001 / uf : 0.001, 1, 0};
     return fit_edge_uv_with(entries, s, k, sense, &setup, static_cast<double *>(ends), out);
 }
 
-int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol,
-                          int widen, int pass, pcurve **out, const int *status)
+int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol, int widen, int pass,
+                          pcurve **out, const int *status)
 {
     *out = nullptr;
     const int m = w->m, nseg = m > 0 ? w->n / m : 0;
@@ -256,8 +248,7 @@ int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples 
         for (int j = 1; j < m; j++) {
             const int i = g * m + j;
             double F[3], X[3], foot[3], tp = 0.0, gap = 0.0;
-            if (eval_pcurve(*out, 1, &w->t[i], 0, F) != 0 ||
-                eval_gco_surface(entries, s, 1, F, X) != 0 ||
+            if (eval_pcurve(*out, 1, &w->t[i], 0, F) != 0 || eval_gco_surface(entries, s, 1, F, X) != 0 ||
                 project_point_to_gco_curve_tol(entries, k, X, 0.01 * tol, foot, &tp, &gap) != 0) {
                 free_pcurve(out);
                 return -1;
@@ -265,8 +256,8 @@ int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples 
             const double h = dist(X, &w->S[9 * (size_t)i]);
             if ((gap > h && gap > 10.0 * tol) || gap > 0.0) {
                 progress_info("dist to curve %f to normpt %f\n", gap, h);
-                progress_info("      at %f %f %f, %f %f %f\n", X[0], X[1], X[2], w->S[9 * i],
-                              w->S[9 * i + 1], w->S[9 * i + 2]);
+                progress_info("      at %f %f %f, %f %f %f\n", X[0], X[1], X[2], w->S[9 * i], w->S[9 * i + 1],
+                              w->S[9 * i + 2]);
             }
         }
     }
@@ -275,14 +266,13 @@ int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples 
 
 namespace {
 
-int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
-                       double *ends, pcurve **out, int *passes_used)
+int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup, double *ends,
+                       pcurve **out, int *passes_used)
 {
     *out = nullptr;
     *passes_used = 0;
-    if (!entries || s < 0 || k < 0 || !entries[s].header || !entries[s].entity ||
-        !entries[k].header || !entries[k].entity ||
-        !is_surface_type(entries[s].header->entity_type) ||
+    if (!entries || s < 0 || k < 0 || !entries[s].header || !entries[s].entity || !entries[k].header ||
+        !entries[k].entity || !is_surface_type(entries[s].header->entity_type) ||
         !is_curve_type(entries[k].header->entity_type) || !(setup->fit_tol > 0.0))
         return -1;
     const double tol = setup->fit_tol, inv_tol = setup->inv_tol, snap_tol = setup->snap_tol;
@@ -343,13 +333,11 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
     for (int i = 0; i < n; i++)
         for (int c = 0; c < 3; c++)
             A.P[3 * i + c] = A.C[6 * i + c];
-    if (define_point_list_normals_mid(A.P.data(), n, entries, s, inv_tol, A.S.data(),
-                                      A.uv.data()) != 0)
+    if (define_point_list_normals_mid(A.P.data(), n, entries, s, inv_tol, A.S.data(), A.uv.data()) != 0)
         return -1;
     // An edge that leaves the surface cannot have a uv curve within tol
     // (unless any fit is to be accepted).
-    const bool forced_run = translator_options.make_face_force == 1 &&
-                            translator_options.make_face_force_pass == 1;
+    const bool forced_run = translator_options.make_face_force == 1 && translator_options.make_face_force_pass == 1;
     for (int i = 0; i < n && !forced_run; i++)
         if (dist(&A.S[9 * i], &A.C[6 * i]) > tol)
             return -1;
@@ -378,8 +366,8 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
                 unwrap_uv_points_periodic(A.uv.data(), n, 1, 0, kl.box);
             if (pass > 0 && !on_plane)
                 snap_uv_ends_to_domain(A.uv.data(), A.S.data(), n, snap_tol, box);
-            if (calc_uv_tangents(A.C.data(), A.S.data(), A.uv.data(), A.t.data(), n, ucode,
-                                 vcode, box, A.duv.data()) != 0)
+            if (calc_uv_tangents(A.C.data(), A.S.data(), A.uv.data(), A.t.data(), n, ucode, vcode, box, A.duv.data()) !=
+                0)
                 return -1;
             // The pole fix moves end samples: the refinement must start
             // from the inverted ones.
@@ -396,18 +384,16 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
                 force.set();
             uv_fit_samples w = A.samples(n);
             int *status = A.status.data();
-            const int fit =
-                pass <= 4 ? fit_uv_hermite_segments(&w, fit_tol, widen, pass, &pc, status)
-                          : fit_uv_hermite_segments_exact(entries, s, k, &w, fit_tol, widen,
-                                                          pass, &pc, status);
+            const int fit = pass <= 4
+                                ? fit_uv_hermite_segments(&w, fit_tol, widen, pass, &pc, status)
+                                : fit_uv_hermite_segments_exact(entries, s, k, &w, fit_tol, widen, pass, &pc, status);
             force.restore();
             if (fit == 0)
                 break;
             pc = nullptr;
             if (pass == 5 && degen) {
                 pole_tol *= 10.0;
-                if (fit_pole_iso_edge_uv(entries, s, k, ucode, vcode, pole_tol, 1, nullptr,
-                                         &pc) == 0)
+                if (fit_pole_iso_edge_uv(entries, s, k, ucode, vcode, pole_tol, 1, nullptr, &pc) == 0)
                     break;
                 pc = nullptr;
             }
@@ -418,22 +404,18 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
             if ((pass == 3 && degen) || pass == 5)
                 widen = 1;
             const int code = ucode > vcode ? ucode : vcode;
-            if (pass > 1 && nb > 10 && ((nf == 2 && (ucode == 3 || vcode == 3)) ||
-                                        (nf == 1 && code > 0))) {
-                if (check_failures_at_pole_ends(A.uv.data(), n, nf, status, nb, 0.001, ucode,
-                                                vcode, box) == 0) {
+            if (pass > 1 && nb > 10 && ((nf == 2 && (ucode == 3 || vcode == 3)) || (nf == 1 && code > 0))) {
+                if (check_failures_at_pole_ends(A.uv.data(), n, nf, status, nb, 0.001, ucode, vcode, box) == 0) {
                     std::vector<int> forced_status((size_t)nb);
                     force.set();
-                    const int forced = fit_uv_hermite_segments(&w, fit_tol, widen, pass, &pc,
-                                                               forced_status.data());
+                    const int forced = fit_uv_hermite_segments(&w, fit_tol, widen, pass, &pc, forced_status.data());
                     force.restore();
                     if (forced == 0)
                         break;
                     pc = nullptr;
                 }
             } else if (pass == 6 && degen &&
-                       check_failures_at_pole_ends(A.uv.data(), n, nf, status, nb, 0.001, ucode,
-                                                   vcode, box) == 0) {
+                       check_failures_at_pole_ends(A.uv.data(), n, nf, status, nb, 0.001, ucode, vcode, box) == 0) {
                 fit_tol *= 10.0;
             }
             if (pass < kUvFitLastPass && nb + nf < cap_segments) {
@@ -445,8 +427,8 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
                         A.uv[2 * (n - 5) + i] = saved[10 + i];
                     }
                 uv_fit_samples scratch = A.scratch();
-                if (refine_fit_samples(entries, s, k, pass, factor, &nb, status, A.breaks.data(),
-                                       &w, &kl, &scratch, A.breaks2.data(), capacity) != 0)
+                if (refine_fit_samples(entries, s, k, pass, factor, &nb, status, A.breaks.data(), &w, &kl, &scratch,
+                                       A.breaks2.data(), capacity) != 0)
                     return -1;
                 n = m * (nb - 1) + 1;
             } else {
@@ -454,8 +436,7 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
                     fit_uv_hermite_forced(entries, s, k, &w, fit_tol, widen, pass, &pc, status) == 0)
                     break;
                 pc = nullptr;
-                debug_print_curve_surface_points(entries, s, k, first_C.data(), first_S.data(),
-                                                 first_uv.data(), n0);
+                debug_print_curve_surface_points(entries, s, k, first_C.data(), first_S.data(), first_uv.data(), n0);
                 return -1;
             }
         }
@@ -476,10 +457,10 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
     return pc ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
-int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
-                     double *ends, pcurve **out)
+int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup, double *ends,
+                     pcurve **out)
 {
     int used = 0;
     const int r = fit_edge_uv_passes(entries, s, k, sense, setup, ends, out, &used);

@@ -20,8 +20,7 @@ struct uv_fit_samples;
 // passes. 0 made (the caller frees *out), -1 not made: a sample farther
 // than tol from the surface, an evaluation or allocation failure, or a fit
 // that does not converge.
-int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends,
-                          pcurve **out);
+int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends, pcurve **out);
 
 // The tolerances and ways of one builder of the family (see edge_fitters.h
 // for the others): inversion, snap (also the pole ends), fit and pole-line
@@ -40,16 +39,16 @@ struct edge_uv_fit_setup {
 
 // The builder: the plane shortcut, the pole line, then sampling, inversion
 // and at most twelve fitting passes; 0 made (the caller frees *out), -1 not.
-int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
-                     double *ends, pcurve **out);
+int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup, double *ends,
+                     pcurve **out);
 
 // The pcurve builders' last resort: the Hermite fit with any fit accepted
 // (both forcing fields set, then given back), and for every segment that
 // status marks as failing the distances of the forced curve from the edge
 // at its inner samples as trace lines. 0 made, -1 not (an evaluation or
 // projection failed).
-int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol,
-                          int widen, int pass, pcurve **out, const int *status);
+int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol, int widen, int pass,
+                          pcurve **out, const int *status);
 
 // How many builder calls made a curve after p fitting passes (passes[p],
 // p = 1 .. 12; passes[0] a shortcut: plane, pole line or iso line), and how

@@ -150,8 +150,8 @@ int iso_params_by_segments(iso_segments &g, int c, double iso, double tol, std::
         }
         if (k < g.nseg - 1 && std::fabs(cv(k, n) - iso) <= tol) {
             const double next1 = cv(k + 1, std::min(1, n)) - iso;
-            const bool other = (n >= 1 && (cv(k, n - 1) - iso) * next1 < 0) ||
-                               (n >= 3 && (cv(k, n - 3) - iso) * next1 < 0);
+            const bool other =
+                (n >= 1 && (cv(k, n - 1) - iso) * next1 < 0) || (n >= 3 && (cv(k, n - 3) - iso) * next1 < 0);
             if (other) {
                 out->push_back(b1);
                 cv(k, n) = iso;
@@ -168,8 +168,8 @@ int iso_params_by_segments(iso_segments &g, int c, double iso, double tol, std::
         if (count == 0 && (c0 - iso) * (cn - iso) < 0 && 0.05 * std::fabs(cn - c0) < tol) {
             std::free(ts);
             ts = nullptr;
-            if (find_bezier_iso_crossings(g.seg(k), nullptr, n, 0, iso, 0.05 * std::fabs(cn - c0), c + 1,
-                                          &count, &ts) != 0)
+            if (find_bezier_iso_crossings(g.seg(k), nullptr, n, 0, iso, 0.05 * std::fabs(cn - c0), c + 1, &count,
+                                          &ts) != 0)
                 return -1;
         }
         for (int i = 0; i < count; i++)
@@ -204,8 +204,7 @@ void iso_params_of_touching_curve(iso_segments &g, int c, double iso, double tol
     const int n = g.degree;
     auto cv = [&](int k, int i) { return g.seg(k)[3 * i + c]; };
     const double first = cv(0, 0), last = cv(g.nseg - 1, n);
-    if ((first - iso) * (last - iso) < 0 && std::fabs(first - iso) > tol && std::fabs(last - iso) > tol &&
-        g.nseg > 1) {
+    if ((first - iso) * (last - iso) < 0 && std::fabs(first - iso) > tol && std::fabs(last - iso) > tol && g.nseg > 1) {
         for (int j = 1; j < g.nseg; j++)
             if (std::fabs(cv(j, 0) - iso) <= 0.1 * tol) {
                 out->push_back(g.breaks[j]);
@@ -319,8 +318,8 @@ int iso_split_point(pcurve *pc, double t, int c, double iso, double uv[2])
 
 // One correction step along the surface's free direction when the split
 // point misses the edge's curve (a psurface only).
-void correct_split_point(gco_data *entries, int surf, int curve_id, int c, double uv[2], double P[3],
-                         double *t3, double *dist)
+void correct_split_point(gco_data *entries, int surf, int curve_id, int c, double uv[2], double P[3], double *t3,
+                         double *dist)
 {
     if (iso_entry_type(entries, surf) != PSURFACE)
         return;
@@ -382,14 +381,14 @@ double collapse_tolerance()
 // The cut itself. *position follows the edge when the seam's other use
 // lies before it in the same face; *pieces is the number of extra pieces
 // at the position.
-int cut_edge_at_params(gco_block *store, int face_id, int count, const double *params_in, int domain,
-                       int *position, int direction, double iso, int *pieces)
+int cut_edge_at_params(gco_block *store, int face_id, int count, const double *params_in, int domain, int *position,
+                       int direction, double iso, int *pieces)
 {
     *pieces = 0;
     face *f = iso_cut_face(store->gco_data, face_id);
     const int c = direction - 1;
-    if (!f || (direction != 1 && direction != 2) || count < 1 || !params_in || domain < 0 ||
-        domain >= f->ndom || face_loop_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
+    if (!f || (direction != 1 && direction != 2) || count < 1 || !params_in || domain < 0 || domain >= f->ndom ||
+        face_loop_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
         return -1;
     // A cut leaves the first piece with knots from 0: once the curve was
     // cut, the parameters still to come are measured from its start.
@@ -531,8 +530,7 @@ int cut_edge_at_params(gco_block *store, int face_id, int count, const double *p
 // The end of the uv curve at position moved onto the split point, with
 // the adjacent end of its neighbour in the loop (the previous curve at the
 // start, the next at the end).
-void mend_loop_at_end(gco_data *entries, face *f, int domain, int position, int end, double t_uv,
-                      const double uv[2])
+void mend_loop_at_end(gco_data *entries, face *f, int domain, int position, int end, double t_uv, const double uv[2])
 {
     pcurve *&pc = f->edgecurve[position];
     double t0 = 0.0, t1 = 0.0;
@@ -564,8 +562,8 @@ void mend_loop_at_end(gco_data *entries, face *f, int domain, int position, int 
     const int adj_end = end == 0 ? 1 : 0;
     const double adj = adj_end == 1 ? a1 : a0, far = adj_end == 1 ? a0 : a1;
     double foot[3], tq = 0.0, dq = 0.0;
-    if (invert_point_on_pcurve(q, P, 0.01 * 1e-6 * range, foot, &tq, &dq) == 0 &&
-        std::fabs(tq - adj) > 1e-6 * range && std::fabs(tq - adj) < 0.1 * std::fabs(tq - far)) {
+    if (invert_point_on_pcurve(q, P, 0.01 * 1e-6 * range, foot, &tq, &dq) == 0 && std::fabs(tq - adj) > 1e-6 * range &&
+        std::fabs(tq - adj) < 0.1 * std::fabs(tq - far)) {
         q->trim = 1;
         if (adj_end == 1)
             q->trim_end = tq;
@@ -580,16 +578,16 @@ void mend_loop_at_end(gco_data *entries, face *f, int domain, int position, int 
 
 }  // namespace
 
-int check_edge_split_param(gco_data *entries, int face_id, int domain, int position, double t_uv,
-                           int curve_id, double t3, double dist, const double uv[2])
+int check_edge_split_param(gco_data *entries, int face_id, int domain, int position, double t_uv, int curve_id,
+                           double t3, double dist, const double uv[2])
 {
     face *f = iso_cut_face(entries, face_id);
     if (!f || domain < 0 || domain >= f->ndom || position < 0 || position >= face_entry_count(f))
         return -1;
     const int dir = f->direction[position] == -1 ? -1 : 1;
-    int result = 1;       // 1 cut, 0 no cut
-    int near = 0;         // 1 the split lies near a 3D end
-    int end3 = 0;         // that 3D end: 0 start, 1 end
+    int result = 1;  // 1 cut, 0 no cut
+    int near = 0;    // 1 the split lies near a 3D end
+    int end3 = 0;    // that 3D end: 0 start, 1 end
     if (curve_id > 0) {
         double c0 = 0.0, c1 = 0.0;
         double d = 0.0;
@@ -646,8 +644,8 @@ int check_edge_split_param(gco_data *entries, int face_id, int domain, int posit
         double u0 = 0.0, u1 = 0.0;
         get_pcurve_extents(pc, &u0, &u1);
         const double to = uv_end == 0 ? u0 : u1;
-        const int deg = uv_span_is_degenerate(entries, f->surfid, pc, std::min(t_uv, to), std::max(t_uv, to),
-                                              collapse_tolerance());
+        const int deg =
+            uv_span_is_degenerate(entries, f->surfid, pc, std::min(t_uv, to), std::max(t_uv, to), collapse_tolerance());
         if (deg == 1)
             result = 1;
     }
@@ -656,8 +654,8 @@ int check_edge_split_param(gco_data *entries, int face_id, int domain, int posit
     return result;
 }
 
-int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int direction, double iso,
-                              double tol, int *count, double *params)
+int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int direction, double iso, double tol,
+                              int *count, double *params)
 {
     face *f = iso_cut_face(entries, face_id);
     if (!f || !count || !params || (direction != 1 && direction != 2) || position < 0 ||
@@ -718,8 +716,8 @@ int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int 
     return 0;
 }
 
-int split_face_edge_at_params(gco_block *store, int face_id, int count, const double *params, int domain,
-                              int position, int direction, double iso)
+int split_face_edge_at_params(gco_block *store, int face_id, int count, const double *params, int domain, int position,
+                              int direction, double iso)
 {
     if (!store)
         return -1;

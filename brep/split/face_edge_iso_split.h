@@ -35,22 +35,22 @@ int split_face_edges_iso(gco_block *store, int face_id, int direction, double is
 // position, the first of each pair between which the edge runs along the
 // line in 3D is removed (*count shrinks). Nothing for an edge without 3D
 // curve or fewer than two parameters. 0, or -1 when an evaluation fails.
-int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int direction, double iso,
-                              double tol, int *count, double *params);
+int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int direction, double iso, double tol,
+                              int *count, double *params);
 
 // The edge at position (in loop domain) cut at the ascending uv parameters
 // params[0 .. count - 1], the last first; its new edges, vertices and
 // curves appended at the store's end, three per cut. 0; -1 with a message
 // and the store as it was before the call.
-int split_face_edge_at_params(gco_block *store, int face_id, int count, const double *params, int domain,
-                              int position, int direction, double iso);
+int split_face_edge_at_params(gco_block *store, int face_id, int count, const double *params, int domain, int position,
+                              int direction, double iso);
 
 // Whether the edge at position is cut at uv parameter t_uv (3D curve
 // curve_id, or -1, at parameter t3 at distance dist from the split point,
 // uv the split point on the line): 1 cut; 0 no cut, the split lying at a
 // curve's end, which is moved with its neighbour's onto the split point
 // instead; -1 for a 3D parameter outside its curve or a failed evaluation.
-int check_edge_split_param(gco_data *entries, int face_id, int domain, int position, double t_uv,
-                           int curve_id, double t3, double dist, const double uv[2]);
+int check_edge_split_param(gco_data *entries, int face_id, int domain, int position, double t_uv, int curve_id,
+                           double t3, double dist, const double uv[2]);
 
 #endif

@@ -42,7 +42,7 @@ int seam_entry_type(const gco_data *entries, int id)
 face *seam_face(gco_data *entries, int id)
 {
     return seam_entry_type(entries, id) == FACE && entries[id].he_id >= 0 ? static_cast<face *>(entries[id].entity)
-                                                                            : nullptr;
+                                                                          : nullptr;
 }
 
 edge *seam_edge(gco_data *entries, int id)
@@ -156,8 +156,7 @@ int seam_split_params(face *f, int first, int n, int k, int c, double lo, double
         return -1;
     const int K0 = int((box[c] - lo) / P - 0.5001), K1 = int((box[c + 2] - lo) / P + 1.001);
     seam_segments g;
-    if (uv_curve_to_bezier_segments(pc, &g.poles, &g.breaks, &g.nseg, &g.degree) != 0 || g.nseg < 1 ||
-        g.degree < 1)
+    if (uv_curve_to_bezier_segments(pc, &g.poles, &g.breaks, &g.nseg, &g.degree) != 0 || g.nseg < 1 || g.degree < 1)
         return -1;
     std::vector<double> lines;
     for (int K = K0; K < K1; K++) {
@@ -178,8 +177,8 @@ int seam_split_params(face *f, int first, int n, int k, int c, double lo, double
         double t0 = 0.0, t1 = 0.0;
         get_pcurve_extents(f->edgecurve[pos], &t0, &t1);
         int np = int(at.size());
-        if (clean_iso_split_params(at.data(), &np, t0, t1, c + 1, line, &f->edgecurve[pos],
-                                   prev == pc ? nullptr : prev, next == pc ? nullptr : next) < 0)
+        if (clean_iso_split_params(at.data(), &np, t0, t1, c + 1, line, &f->edgecurve[pos], prev == pc ? nullptr : prev,
+                                   next == pc ? nullptr : next) < 0)
             return -1;
         pc = f->edgecurve[pos];
         if (np > 0)
@@ -201,8 +200,8 @@ void shift_into_box(pcurve *pc, int c, const double split_box[6], double tol)
 
 // The split point lies at an end of the edge: the uv curve's end near it,
 // and its loop neighbour's adjacent end, moved onto it.
-void mend_seam_loop_end(face *f, int domain, int pos, double t, const double uv[2], int c,
-                        const double split_box[6], double tol)
+void mend_seam_loop_end(face *f, int domain, int pos, double t, const double uv[2], int c, const double split_box[6],
+                        double tol)
 {
     pcurve *pc = f->edgecurve[pos];
     double t0 = 0.0, t1 = 0.0;
@@ -401,8 +400,8 @@ bool journal_edge_cut(split_journal *j, gco_data *entries, int face_id, int e)
     return saved;
 }
 
-int seam_cut(gco_block *store, int face_id, const double split_box[6], int *count, const double *params,
-             int domain, int *position, int direction, double tol, int *pieces)
+int seam_cut(gco_block *store, int face_id, const double split_box[6], int *count, const double *params, int domain,
+             int *position, int direction, double tol, int *pieces)
 {
     *pieces = 0;
     face *f = store ? seam_face(store->gco_data, face_id) : nullptr;
@@ -424,8 +423,7 @@ int seam_cut(gco_block *store, int face_id, const double split_box[6], int *coun
 
 }  // namespace
 
-void snap_rational_split_point_to_iso(pcurve *c, double *t, double point[6], int direction,
-                                      const double split_box[6])
+void snap_rational_split_point_to_iso(pcurve *c, double *t, double point[6], int direction, const double split_box[6])
 {
     if (!c || !t || !point || (direction != 1 && direction != 2))
         return;
@@ -448,8 +446,7 @@ void snap_rational_split_point_to_iso(pcurve *c, double *t, double point[6], int
             d[i] = point[i];
         bool closer = true;
         for (int step = 0; step < 5; step++) {
-            const double tn = closer && std::fabs(d[3 + k]) > 1e-5 ? tc + (line - d[k]) / d[3 + k]
-                                                                   : 0.5 * (tc + start);
+            const double tn = closer && std::fabs(d[3 + k]) > 1e-5 ? tc + (line - d[k]) / d[3 + k] : 0.5 * (tc + start);
             double dn[6];
             if (eval_nurbs_pcurve_deriv(c, 1, &tn, 0, dn) != 0)
                 return;

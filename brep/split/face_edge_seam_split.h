@@ -33,7 +33,6 @@ int split_seam_face_edge_at_params(gco_block *store, int face_id, const double s
 // the period, else reached by Newton steps on *t when within a tenth of
 // the period and the curve crosses steeply enough. Unchanged when the
 // steps do not come closer.
-void snap_rational_split_point_to_iso(pcurve *c, double *t, double point[6], int direction,
-                                      const double split_box[6]);
+void snap_rational_split_point_to_iso(pcurve *c, double *t, double point[6], int direction, const double split_box[6]);
 
 #endif

@@ -13,8 +13,7 @@ struct gco_data;
 // the new faces' count in *num_new and ids in a heap list *new_ids the
 // caller frees. 0, also when the line misses the face (nothing made); -1
 // with the store as it was before the call.
-int split_face_at_iso(gco_block *store, int face_id, int direction, double value, int *num_new,
-                      int **new_ids);
+int split_face_at_iso(gco_block *store, int face_id, int direction, double value, int *num_new, int **new_ids);
 
 // Entries a split of the face at the value may need, judged from its first
 // uv curve; 0 for a face without edges, -1 when the first curve is
@@ -26,12 +25,10 @@ int estimate_iso_split_entries(gco_data *entries, int face_id, int direction, do
 // on the face and each new face; new face ids appended to the caller's
 // growable list (*list of *capacity, *count used). 0, or the failing
 // status; -1 for a face not on a psurface.
-int split_psurf_face_v_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
+int split_psurf_face_v_knots(gco_block *store, int face_id, double tol, int *capacity, int *count, int **list);
 // The u pass, at the u knots along the v = min and v = max sides; after a
 // split the u pass runs again on the face and each new face, so that a
 // second collapsed stretch is split too.
-int split_psurf_face_u_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
+int split_psurf_face_u_knots(gco_block *store, int face_id, double tol, int *capacity, int *count, int **list);
 
 #endif

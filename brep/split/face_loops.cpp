@@ -22,8 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
-int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int domain, int index,
-                          double t, int new_edge)
+int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int domain, int index, double t, int new_edge)
 {
     if (topology_entry_type(entries, num_ents, face_id) != FACE)
         return -1;
@@ -37,8 +36,7 @@ int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int doma
         return -1;
 
     pcurve *head = nullptr, *tail = nullptr;
-    if (f->edgecurve && f->edgecurve[index] &&
-        split_pcurve_record(f->edgecurve[index], t, &head, &tail) != 0) {
+    if (f->edgecurve && f->edgecurve[index] && split_pcurve_record(f->edgecurve[index], t, &head, &tail) != 0) {
         progress_error("Error in evaluation of face edge split curve\n");
         return -1;
     }
@@ -144,8 +142,7 @@ double end_chord_step(double end, double inner, double frac, double h, double *q
 
 }  // namespace
 
-int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curve,
-                              const double point[3], double *param)
+int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curve, const double point[3], double *param)
 {
     if (!entries || !uv_curve || !uv_curve->knots || !point || !param)
         return -1;
@@ -268,8 +265,7 @@ int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curv
     if (project_point_to_gco_surface(point, entries, surface_id, 1e-7, 0, 1, out9, fuv) == 0) {
         const double target[3] = {fuv[0], fuv[1], 0.0};
         double foot[3], tp = 0, dist = 0;
-        if (project_point_to_pcurve(uv_curve, target, foot, &tp, &dist) == 0 && tp > k0 &&
-            tp < km) {
+        if (project_point_to_pcurve(uv_curve, target, foot, &tp, &dist) == 0 && tp > k0 && tp < km) {
             double Sp[3], d[3], e[3];
             const double fuv2[2] = {foot[0], foot[1]};
             if (eval_gco_surface(entries, surface_id, 1, fuv2, Sp) == 0) {

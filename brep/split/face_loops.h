@@ -18,15 +18,14 @@ struct pcurve;
 // face unchanged when the entry is no FACE, the loop or entry does not
 // exist, the arrays cannot grow, or the curve cannot be cut ("Error in
 // evaluation of face edge split curve\n").
-int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int domain, int index,
-                          double t, int new_edge);
+int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int domain, int index, double t, int new_edge);
 
 // The parameter of the u,v curve whose point on the surface entry lies
 // nearest to `point`: sampled at the knots, then refined along chords and
 // finally by projecting onto the surface and the curve. 0, or -1 with a
 // message when the curve or the surface cannot be evaluated or the chord
 // near the point has no length.
-int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curve,
-                              const double point[3], double *param);
+int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curve, const double point[3],
+                              double *param);
 
 #endif

@@ -17,14 +17,13 @@ struct pcurve;
 // of the line within tol; *on_line 1 when it lies wholly on the line (its
 // side then by the way it runs along it). 0, or -1 for a missing curve or
 // a polygon that reaches across the line.
-int classify_split_edge_side(const pcurve *pc, int direction, double iso, double tol, int *side,
-                             int *on_line);
+int classify_split_edge_side(const pcurve *pc, int direction, double iso, double tol, int *side, int *on_line);
 
 // The face split along the line into faces; the number made besides the
 // first in *extra_count and their ids in a heap list *extra_ids the caller
 // frees (null when none). 0 with the face unchanged when no loop crosses
 // the line; -1 with a message and the store as it was on any failure.
-int assemble_iso_split_faces(gco_block *store, int face_id, int direction, double iso, double tol,
-                             int *extra_count, int **extra_ids);
+int assemble_iso_split_faces(gco_block *store, int face_id, int direction, double iso, double tol, int *extra_count,
+                             int **extra_ids);
 
 #endif

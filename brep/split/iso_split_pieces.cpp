@@ -80,12 +80,11 @@ void shift_one_piece(pcurve *pc, int c, double lo, double hi)
 
 }  // namespace
 
-int clamp_split_pieces_to_iso(gco_data *entries, int face_id, int first, int extra, int direction,
-                              double iso, double tol)
+int clamp_split_pieces_to_iso(gco_data *entries, int face_id, int first, int extra, int direction, double iso,
+                              double tol)
 {
     face *f = iso_face_at(entries, face_id);
-    if (!f || (direction != 1 && direction != 2) || first < 0 || extra < 0 ||
-        first + extra >= iso_face_edge_count(f))
+    if (!f || (direction != 1 && direction != 2) || first < 0 || extra < 0 || first + extra >= iso_face_edge_count(f))
         return -1;
     for (int k = first; k <= first + extra; k++)
         if (f->edgecurve[k] && f->edgecurve[k]->points)
@@ -93,8 +92,7 @@ int clamp_split_pieces_to_iso(gco_data *entries, int face_id, int first, int ext
     return 0;
 }
 
-int uv_span_is_degenerate(gco_data *entries, int surface_id, const pcurve *pc, double t0, double t1,
-                          double tol)
+int uv_span_is_degenerate(gco_data *entries, int surface_id, const pcurve *pc, double t0, double t1, double tol)
 {
     if (!pc)
         return -1;

@@ -11,14 +11,13 @@ struct pcurve;
 // kept on the side of the line (direction 1 u = iso, 2 v = iso) where most
 // of it lies: poles more than tol beyond the line are set to 0.9 tol beyond
 // it. 0, or -1 for a missing face or a position outside it.
-int clamp_split_pieces_to_iso(gco_data *entries, int face_id, int first, int extra, int direction,
-                              double iso, double tol);
+int clamp_split_pieces_to_iso(gco_data *entries, int face_id, int first, int extra, int direction, double iso,
+                              double tol);
 
 // 1 when five points at equal steps of the uv curve from t0 to t1 map onto
 // the surface within tol of the first, 0 when not, -1 when an evaluation
 // fails.
-int uv_span_is_degenerate(gco_data *entries, int surface_id, const pcurve *pc, double t0, double t1,
-                          double tol);
+int uv_span_is_degenerate(gco_data *entries, int surface_id, const pcurve *pc, double t0, double t1, double tol);
 // uv_span_is_degenerate over the curve's whole range.
 int uv_curve_is_degenerate(gco_data *entries, int surface_id, const pcurve *pc, double tol);
 

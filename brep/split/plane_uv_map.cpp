@@ -17,8 +17,7 @@
 #include <cmath>
 #include <utility>
 
-int project_pcurve_to_plane_uv(const plane *pl, pcurve *pc, double tol, double *ends,
-                               pcurve **out)
+int project_pcurve_to_plane_uv(const plane *pl, pcurve *pc, double tol, double *ends, pcurve **out)
 {
     *out = nullptr;
     pcurve *src = pc;
@@ -79,8 +78,7 @@ int project_pcurve_to_plane_uv(const plane *pl, pcurve *pc, double tol, double *
     return 0;
 }
 
-int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, double tol,
-                               double *ends, pcurve **out)
+int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, double tol, double *ends, pcurve **out)
 {
     *out = nullptr;
     if (!entries || !entries[p].entity || !entries[k].header || !entries[k].entity)
@@ -88,8 +86,7 @@ int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, doubl
     const int type = entries[k].header->entity_type;
     pcurve *temp = nullptr, *pc = nullptr;
     if (type == CONIC) {
-        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(entries[k].entity),
-                                             &temp) != 0)
+        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(entries[k].entity), &temp) != 0)
             return -1;
         pc = temp;
     } else if (type == STRING) {
@@ -106,8 +103,7 @@ int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, doubl
     if (!pc) {
         return -1;
     }
-    const int r = project_pcurve_to_plane_uv(static_cast<const plane *>(entries[p].entity), pc, tol,
-                                             ends, out);
+    const int r = project_pcurve_to_plane_uv(static_cast<const plane *>(entries[p].entity), pc, tol, ends, out);
     if (temp)
         free_pcurve(&temp);
     if (r == 0 && sense < 0) {

@@ -13,8 +13,7 @@ struct plane;
 // be converted or does not lie on the plane within tol (the caller then
 // fits it); "Error in creation of edge curve " and the type line for an
 // unsupported curve type.
-int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, double tol,
-                               double *ends, pcurve **out);
+int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, double tol, double *ends, pcurve **out);
 
 // A trimmed copy of the pcurve with every pole mapped to the plane's (u, v)
 // by solving the Gram system of its axes (skewed or scaled axes map
@@ -22,7 +21,6 @@ int map_edge_curve_to_plane_uv(gco_data *entries, int p, int k, int sense, doubl
 // null) the 3D points of the first and last pole on the plane. -1 when the
 // trim fails, the axes are parallel or a pole lies farther than tol from
 // the plane.
-int project_pcurve_to_plane_uv(const plane *pl, pcurve *pc, double tol, double *ends,
-                               pcurve **out);
+int project_pcurve_to_plane_uv(const plane *pl, pcurve *pc, double tol, double *ends, pcurve **out);
 
 #endif

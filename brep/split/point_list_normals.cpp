@@ -24,8 +24,7 @@ std::atomic<long> plm_projections{0}, plm_retries{0};
 
 double plm_d2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 void plm_normal(const double *S9, double N[3])
@@ -36,8 +35,7 @@ void plm_normal(const double *S9, double N[3])
     N[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-int plm_project(const double *P, gco_data *entries, int s, double tol, int use_start, double *S9,
-                double *uv)
+int plm_project(const double *P, gco_data *entries, int s, double tol, int use_start, double *S9, double *uv)
 {
     plm_projections++;
     return project_point_to_gco_surface(P, entries, s, tol, use_start, 1, S9, uv);
@@ -56,8 +54,7 @@ void plm_fail(const char *what, int index, const double *P)
 // start; the nearer foot wins. d is the point's squared distance (maybe
 // raised as a penalty); true when the point was suspicious and nothing
 // nearer was found.
-bool plm_check(const double *P, gco_data *entries, int s, double tol, double d_ref, double *d,
-               double *S9, double *uv)
+bool plm_check(const double *P, gco_data *entries, int s, double tol, double d_ref, double *d, double *S9, double *uv)
 {
     const bool suspicious = (*d > 1e4 * d_ref && *d > 1e-6) || (*d > 100.0 * d_ref && *d > 0.01);
     if (!suspicious)
@@ -132,7 +129,7 @@ void plm_reverse(double *a, int n, int stride)
             std::swap(a[stride * i + c], a[stride * j + c]);
 }
 
-} // namespace
+}  // namespace
 
 point_list_counts get_point_list_counts()
 {
@@ -145,8 +142,8 @@ void reset_point_list_counts()
     plm_retries = 0;
 }
 
-int define_point_list_normals(const double *points, int n, gco_data *entries, int s, double tol,
-                              double *out9, double *uv)
+int define_point_list_normals(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                              double *uv)
 {
     if (!points || !out9 || !uv || n < 1)
         return -1;
@@ -180,8 +177,8 @@ int define_point_list_normals(const double *points, int n, gco_data *entries, in
     return plm_walk(points, n, entries, s, tol, box, nullptr, d_ref, N_ref, out9, uv);
 }
 
-int define_point_list_normals_from(const double *points, int n, gco_data *entries, int s,
-                                   double tol, const double Ng[3], double *out9, double *uv)
+int define_point_list_normals_from(const double *points, int n, gco_data *entries, int s, double tol,
+                                   const double Ng[3], double *out9, double *uv)
 {
     if (!points || !out9 || !uv || n < 1)
         return -1;
@@ -256,8 +253,8 @@ int define_point_list_normals_from(const double *points, int n, gco_data *entrie
     return plm_walk(points, n, entries, s, tol, box, wide, d_ref, N_ref, out9, uv);
 }
 
-int invert_point_list_psurface(const double *points, int n, gco_data *entries, int s,
-                               double tol, double *out9, double *uv)
+int invert_point_list_psurface(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                               double *uv)
 {
     if (n <= 1 || !entries || s < 0 || !entries[s].header || !entries[s].entity ||
         entries[s].header->entity_type != PSURFACE)
@@ -275,8 +272,7 @@ int invert_point_list_psurface(const double *points, int n, gco_data *entries, i
         return -1;
     const double c = 100.0 * tol;
     auto apart = [&](const double *a, const double *b) {
-        return std::fabs(a[0] - b[0]) > c || std::fabs(a[1] - b[1]) > c ||
-               std::fabs(a[2] - b[2]) > c;
+        return std::fabs(a[0] - b[0]) > c || std::fabs(a[1] - b[1]) > c || std::fabs(a[2] - b[2]) > c;
     };
     // The end point from the corners of the box, with the evaluator state
     // set up for this inversion only.
@@ -284,8 +280,7 @@ int invert_point_list_psurface(const double *points, int n, gco_data *entries, i
         psurface_eval_context ctx{};
         if (init_psurface_eval_context(&ctx, ps) != 0)
             return -1;
-        const int r = invert_point_on_psurface(P, ps, 10.0 * tol, ucode, vcode, uc, vc, 0, box,
-                                               S9, q, &ctx);
+        const int r = invert_point_on_psurface(P, ps, 10.0 * tol, ucode, vcode, uc, vc, 0, box, S9, q, &ctx);
         free_psurface_eval_context(&ctx);
         return r;
     };
@@ -294,8 +289,7 @@ int invert_point_list_psurface(const double *points, int n, gco_data *entries, i
         plm_normal(out9, N0);
         uv[2] = uv[0];
         uv[3] = uv[1];
-        return define_point_list_normals_from(points + 3, n - 1, entries, s, tol, N0, out9 + 9,
-                                              uv + 2);
+        return define_point_list_normals_from(points + 3, n - 1, entries, s, tol, N0, out9 + 9, uv + 2);
     }
     const double *last = points + 3 * (n - 1);
     if (apart(last, last - 3) && invert_end(last, out9, uv) == 0) {
@@ -305,8 +299,7 @@ int invert_point_list_psurface(const double *points, int n, gco_data *entries, i
         plm_normal(out9, N0);
         uv[2] = uv[0];
         uv[3] = uv[1];
-        const int r = define_point_list_normals_from(rev.data() + 3, n - 1, entries, s, tol, N0,
-                                                     out9 + 9, uv + 2);
+        const int r = define_point_list_normals_from(rev.data() + 3, n - 1, entries, s, tol, N0, out9 + 9, uv + 2);
         if (r == 0) {
             plm_reverse(out9, n, 9);
             plm_reverse(uv, n, 2);
@@ -316,8 +309,8 @@ int invert_point_list_psurface(const double *points, int n, gco_data *entries, i
     return -1;
 }
 
-int define_point_list_normals_mid(const double *points, int n, gco_data *entries, int s,
-                                  double tol, double *out9, double *uv)
+int define_point_list_normals_mid(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                                  double *uv)
 {
     if (!points || !out9 || !uv || n < 1)
         return -1;
@@ -326,8 +319,7 @@ int define_point_list_normals_mid(const double *points, int n, gco_data *entries
     if (invert_point_list_psurface(points, n, entries, s, tol, out9, uv) == 0)
         return 0;
     const int b = n / 2;
-    if (define_point_list_normals(points + 3 * b, n - b, entries, s, tol, out9 + 9 * b,
-                                  uv + 2 * b) != 0)
+    if (define_point_list_normals(points + 3 * b, n - b, entries, s, tol, out9 + 9 * b, uv + 2 * b) != 0)
         return -1;
     double box[4] = {0, 0, 0, 0};
     get_gco_surface_extents(entries, s, box);
@@ -356,8 +348,7 @@ int define_point_list_normals_mid(const double *points, int n, gco_data *entries
     std::vector<double> S9((size_t)9 * b), q((size_t)2 * b);
     q[0] = start[0];
     q[1] = start[1];
-    if (define_point_list_normals_from(rev.data(), b, entries, s, tol, Nb, S9.data(), q.data()) !=
-        0)
+    if (define_point_list_normals_from(rev.data(), b, entries, s, tol, Nb, S9.data(), q.data()) != 0)
         return -1;
     plm_reverse(S9.data(), b, 9);
     plm_reverse(q.data(), b, 2);

@@ -12,25 +12,25 @@ struct gco_data;
 
 // From the start of the list: the second point without a start, the first
 // from it, then in order. Failures write two lines to the progress file.
-int define_point_list_normals(const double *points, int n, gco_data *entries, int s, double tol,
-                              double *out9, double *uv);
+int define_point_list_normals(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                              double *uv);
 
 // From the start value in uv[0..1] with the reference normal Ng of the
 // sample before the list: a first point that lands far off or outside the
 // box (widened by 5 %) is projected again without a start.
-int define_point_list_normals_from(const double *points, int n, gco_data *entries, int s,
-                                   double tol, const double Ng[3], double *out9, double *uv);
+int define_point_list_normals_from(const double *points, int n, gco_data *entries, int s, double tol,
+                                   const double Ng[3], double *out9, double *uv);
 
 // The fast path of an unclosed NURBS psurface without a collapsed side:
 // an end point is inverted from the corners of the box, the rest from it.
 // -1 when it does not apply or fails (nothing to report).
-int invert_point_list_psurface(const double *points, int n, gco_data *entries, int s,
-                               double tol, double *out9, double *uv);
+int invert_point_list_psurface(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                               double *uv);
 
 // The entry of the edge fitters: the fast path, else from the middle of
 // the list outwards in both directions. n >= 2.
-int define_point_list_normals_mid(const double *points, int n, gco_data *entries, int s,
-                                  double tol, double *out9, double *uv);
+int define_point_list_normals_mid(const double *points, int n, gco_data *entries, int s, double tol, double *out9,
+                                  double *uv);
 
 // How many projections the list inversions made, and how many of them were
 // global retries, since the start of the process or the last reset.

@@ -13,8 +13,8 @@ const int kRationalSamples = 15;
 
 }  // namespace
 
-int sample_rational_bezier(const double *poles, const double *weights, int degree, int dim,
-                           double *samples, double *t0, double *t1)
+int sample_rational_bezier(const double *poles, const double *weights, int degree, int dim, double *samples, double *t0,
+                           double *t1)
 {
     if (degree < 1 || dim < 1 || dim > 4 || !poles || !weights)
         return -1;
@@ -26,8 +26,7 @@ int sample_rational_bezier(const double *poles, const double *weights, int degre
         hom[(size_t)(h * i + dim)] = weights[i];
     }
     for (int s = 0; s < kRationalSamples; s++)
-        eval_rational_bezier_point(hom.data(), dim, degree, (double)s / (kRationalSamples - 1),
-                                   samples + dim * s);
+        eval_rational_bezier_point(hom.data(), dim, degree, (double)s / (kRationalSamples - 1), samples + dim * s);
     const double p = degree;
     const double r0 = std::fabs(weights[0]) > 0.001 ? weights[1] / weights[0] : 1.0;
     const double r1 = std::fabs(weights[degree]) > 0.001 ? weights[degree - 1] / weights[degree] : 1.0;
@@ -38,8 +37,8 @@ int sample_rational_bezier(const double *poles, const double *weights, int degre
     return 0;
 }
 
-int fit_polynomial_bezier_to_rational(const double *poles, const double *weights, int degree, int dim,
-                                      int out_degree, double *out_poles)
+int fit_polynomial_bezier_to_rational(const double *poles, const double *weights, int degree, int dim, int out_degree,
+                                      double *out_poles)
 {
     if (out_degree < 3)
         return -1;
@@ -50,8 +49,7 @@ int fit_polynomial_bezier_to_rational(const double *poles, const double *weights
         return -1;
     for (int s = 0; s < kRationalSamples; s++)
         params[s] = (double)s / (kRationalSamples - 1);
-    return fit_bspline_with_end_tangents(samples, kRationalSamples, params, t0, t1, dim, out_degree + 1,
-                                         out_poles) == 0
+    return fit_bspline_with_end_tangents(samples, kRationalSamples, params, t0, t1, dim, out_degree + 1, out_poles) == 0
                ? 0
                : -1;
 }

@@ -274,7 +274,8 @@ int create_seam_split_surface(seam_split_work *w, int piece, int *new_surface, d
             return -1;
         }
         if (type == PSURFACE)
-            (k == 0 ? static_cast<psurface *>(E[id].entity)->uclosed : static_cast<psurface *>(E[id].entity)->vclosed) = 0;
+            (k == 0 ? static_cast<psurface *>(E[id].entity)->uclosed : static_cast<psurface *>(E[id].entity)->vclosed) =
+                0;
     }
     *new_surface = id;
     return 0;
@@ -365,8 +366,8 @@ int create_split_line_edge(seam_split_work *w, double a, double b, int line, int
     const double *box = w->split_box;
     int type = 0;
     void *curve = nullptr;
-    if (create_surface_iso_curve(w->store->gco_data, w->surface_id, is_u_line(line) ? 1 : 2, box[line - 1], 0,
-                                 &type, &curve) != 0) {
+    if (create_surface_iso_curve(w->store->gco_data, w->surface_id, is_u_line(line) ? 1 : 2, box[line - 1], 0, &type,
+                                 &curve) != 0) {
         progress_error("Error in generation of surface edge curve\n");
         return -1;
     }
@@ -414,8 +415,8 @@ int create_split_line_edge(seam_split_work *w, double a, double b, int line, int
     return 0;
 }
 
-int add_seam_boundary_segment(seam_split_work *w, double a, double b, int line, int from, int to,
-                              seam_face_uses *uses, int new_face)
+int add_seam_boundary_segment(seam_split_work *w, double a, double b, int line, int from, int to, seam_face_uses *uses,
+                              int new_face)
 {
     bool made = false;
     if (to < 0) {
@@ -473,8 +474,8 @@ int add_seam_boundary_segment(seam_split_work *w, double a, double b, int line, 
     return 0;
 }
 
-int add_seam_boundary_edges(seam_split_work *w, const double params[2], const int lines[2],
-                            const int vertices[2], int piece, seam_face_uses *uses, int new_face)
+int add_seam_boundary_edges(seam_split_work *w, const double params[2], const int lines[2], const int vertices[2],
+                            int piece, seam_face_uses *uses, int new_face)
 {
     const double *b = w->split_box;
     const double d = 1e-5 * std::max(b[4] - b[0], b[5] - b[1]);

@@ -39,21 +39,21 @@ struct seam_face_uses {
 // The work data of one seam split of face face_id.
 struct seam_split_work {
     gco_block *store;
-    split_journal *journal;   // saves every entry reused before it changes
+    split_journal *journal;  // saves every entry reused before it changes
     int face_id;
-    const face *input;        // the input face record, freed on success only
+    const face *input;  // the input face record, freed on success only
     int surface_id;
-    int closed;               // 1 u only, 2 v only, 3 both
+    int closed;  // 1 u only, 2 v only, 3 both
     double split_box[6];
-    int n;                    // uses of the input face
+    int n;  // uses of the input face
     std::vector<int> split_side;
     std::vector<int> curvends;
     std::vector<double> curveuv;
     std::vector<seam_boundary_row> rows;
-    int corners[4];           // vertex ids of C0 .. C3, -1 while unknown
-    int reuse_from;           // first entry that an allocation may reuse
+    int corners[4];  // vertex ids of C0 .. C3, -1 while unknown
+    int reuse_from;  // first entry that an allocation may reuse
     int layer_face, layer_surface;
-    std::vector<int> used;    // per use of the input face: taken into a loop
+    std::vector<int> used;  // per use of the input face: taken into a loop
     // The new faces, built aside: ids, pieces, records (installed at the
     // end) and parameter shifts (two per face).
     std::vector<int> face_ids;
@@ -128,15 +128,15 @@ int edge_use_end_vertex(const gco_block *store, const face *f, int k, int sense,
 // The gap from (param0 on line0 at vertex0) to (param1 on line1 at
 // vertex1) filled with boundary edge uses appended to uses for piece's new
 // face new_face. 0, or -1 with a message.
-int add_seam_boundary_edges(seam_split_work *w, const double params[2], const int lines[2],
-                            const int vertices[2], int piece, seam_face_uses *uses, int new_face);
+int add_seam_boundary_edges(seam_split_work *w, const double params[2], const int lines[2], const int vertices[2],
+                            int piece, seam_face_uses *uses, int new_face);
 
 // One segment from a to b along line from vertex `from` to vertex `to`, or
 // to corner -1 - to when to is negative (its vertex made when unknown): a
 // straight uv curve and an edge, taken from the row of the neighbouring
 // piece that made it or made new. 0, or -1 with a message.
-int add_seam_boundary_segment(seam_split_work *w, double a, double b, int line, int from, int to,
-                              seam_face_uses *uses, int new_face);
+int add_seam_boundary_segment(seam_split_work *w, double a, double b, int line, int from, int to, seam_face_uses *uses,
+                              int new_face);
 
 // The straight uv curve along line from parameter a to b, or null without
 // memory.

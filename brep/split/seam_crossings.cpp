@@ -53,8 +53,8 @@ void eval_bezier_point_deriv(const double *poles, int degree, double t, double o
     eval_bezier_deriv(poles, degree, 3, t, out);
 }
 
-int find_bezier_double_crossing(const double *poles, int degree, double iso, double tol, int direction,
-                                int *count, double *params)
+int find_bezier_double_crossing(const double *poles, int degree, double iso, double tol, int direction, int *count,
+                                double *params)
 {
     if (!poles || degree < 1 || (direction != 1 && direction != 2) || !count || !params || *count < 1)
         return -1;
@@ -93,7 +93,8 @@ int find_bezier_double_crossing(const double *poles, int degree, double iso, dou
         return 0;
     }
     const double first = crossing_from(poles, degree, c, iso, s, tol, m, -1, 0.05);
-    const double second = crossing_from(poles, degree, c, iso, s, tol, m, 1, 0.75 * (m - first) > 0 ? 0.75 * (m - first) : 0.05);
+    const double second =
+        crossing_from(poles, degree, c, iso, s, tol, m, 1, 0.75 * (m - first) > 0 ? 0.75 * (m - first) : 0.05);
     params[0] = first;
     params[1] = second;
     *count = 2;

@@ -18,8 +18,8 @@ void eval_bezier_point_deriv(const double *poles, int degree, double t, double o
 // the line; when it lies beyond the line the two crossings on either side
 // of it replace it (*count 2); when it stays short of the line by more
 // than tol there is no crossing (*count 0). 0, or -1 for bad arguments.
-int find_bezier_double_crossing(const double *poles, int degree, double iso, double tol, int direction,
-                                int *count, double *params);
+int find_bezier_double_crossing(const double *poles, int degree, double iso, double tol, int direction, int *count,
+                                double *params);
 
 // The split point's coordinate in the direction set onto the box's
 // minimum, middle or maximum (tested in that order) when within 1e-5 of

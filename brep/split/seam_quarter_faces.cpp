@@ -260,8 +260,7 @@ int trace_free_edge_chain(const seam_split_work *w, int seed, std::vector<int> *
     return 0;
 }
 
-int next_free_edge_corner(int left, int reached, int direction, int *next, int *next_direction, int *quarter,
-                          int *line)
+int next_free_edge_corner(int left, int reached, int direction, int *next, int *next_direction, int *quarter, int *line)
 {
     for (const free_corner_turn &t : kFreeCornerTurns)
         if (t.left == left && t.reached == reached && t.direction == direction) {

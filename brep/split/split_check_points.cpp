@@ -143,15 +143,14 @@ void assign_points(gco_data *entries, int face_id, double *pool, int *pool_count
 
 }  // namespace
 
-int assign_check_points_to_face(gco_data *entries, int face_id, double *pool, int *pool_count,
-                                const double *polygon, int npoints)
+int assign_check_points_to_face(gco_data *entries, int face_id, double *pool, int *pool_count, const double *polygon,
+                                int npoints)
 {
     assign_points(entries, face_id, pool, pool_count, nullptr, polygon, npoints);
     return 0;
 }
 
-int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp,
-                                 int surf_index)
+int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp, int surf_index)
 {
     if (!translator_options.surf_check || count < 2 || !entries || !faces || !temp)
         return 0;

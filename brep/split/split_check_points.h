@@ -12,8 +12,7 @@ struct pcurve;
 // faces[0 .. count - 1] by the copy of the unsplit surface at entry
 // surf_index of temp. A point that lies in no face stays with faces[0] and
 // is counted in the run log. 0, or -1 ("Memory allocation error\n").
-int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp,
-                                 int surf_index);
+int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp, int surf_index);
 
 // (u, v) pairs along the curves in order, sampled over each curve's trimmed
 // range at its knots and degree steps between them, in a heap array the
@@ -24,8 +23,8 @@ int face_uv_boundary_polygon(int count, pcurve *const *curves, int *npoints, dou
 // or on it added to the face as FACET_POINT; those strictly inside taken
 // out of the pool (*pool_count shrinks), those on the boundary left for
 // the next faces. 0.
-int assign_check_points_to_face(gco_data *entries, int face_id, double *pool, int *pool_count,
-                                const double *polygon, int npoints);
+int assign_check_points_to_face(gco_data *entries, int face_id, double *pool, int *pool_count, const double *polygon,
+                                int npoints);
 
 // 1 on the polygon's boundary, 0 inside (the polygon winds round the point
 // once or more, either way), -1 outside. The polygon is closed from its

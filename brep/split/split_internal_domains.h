@@ -14,8 +14,8 @@ struct gco_data;
 // *lost counted. 0, or -1 with a message when the loop meets a split line,
 // does not close or memory runs out.
 int assemble_internal_domain(gco_data *entries, const int *ids, const int *sides, face **faces, int count,
-                             const face *input, const int *split_side, int *used, int n, int start,
-                             const int *curvends, int *lost);
+                             const face *input, const int *split_side, int *used, int n, int start, const int *curvends,
+                             int *lost);
 
 // The winding angle of the closed polygon through the control points of
 // the outer loop (first domain) of f around (u, v): about 2 pi (or -2 pi

@@ -10,11 +10,11 @@ struct gco_data;
 
 struct split_journal {
     gco_block *store;
-    int num_ents;       // the entry count when the journal began
-    int count;          // entries saved
+    int num_ents;  // the entry count when the journal began
+    int count;     // entries saved
     int capacity;
-    int *ids;           // their ids
-    gco_data *saved;    // their deep copies, in the same order
+    int *ids;               // their ids
+    gco_data *saved;        // their deep copies, in the same order
     split_journal *parent;  // the journal open when this one began, or null
 };
 

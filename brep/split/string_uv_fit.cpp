@@ -73,16 +73,14 @@ int fit_piece(const double *uv, int a, string_piece *pc)
     std::free(knots);
     const int npoles = nk - 2;
     pc->poles.assign(2 * (size_t)npoles, 0.0);
-    return fit_bspline_least_squares(np, uv, par.data(), 3, 2, nk, pc->knots.data(), npoles,
-                                     pc->poles.data()) == 0
+    return fit_bspline_least_squares(np, uv, par.data(), 3, 2, nk, pc->knots.data(), npoles, pc->poles.data()) == 0
                ? 0
                : -1;
 }
 
-} // namespace
+}  // namespace
 
-int fix_string_uv_pole_ends(int n, double tol, double *uv, int ucode, int vcode,
-                            const double box[4])
+int fix_string_uv_pole_ends(int n, double tol, double *uv, int ucode, int vcode, const double box[4])
 {
     if (n < 2)
         return 0;

@@ -11,8 +11,7 @@ struct pcurve;
 // none, 1 low, 2 high, 3 both; box {umin, vmin, umax, vmax}) gets its free
 // coordinate extrapolated linearly from its two neighbours: v as a function
 // of u when the u code is set, else u of v. Always 0.
-int fix_string_uv_pole_ends(int n, double tol, double *uv, int ucode, int vcode,
-                            const double box[4]);
+int fix_string_uv_pole_ends(int n, double tol, double *uv, int ucode, int vcode, const double box[4]);
 
 // n = a p + 1 uv samples in p pieces of a intervals: the straight line when
 // they lie on one, else the joined cubic (knots once inside a piece, twice

@@ -19,8 +19,7 @@
 namespace {
 
 // The interior knots of full multiplicity of one direction into lines.
-void knot_lines_of(const double *knots, int npoints, int degree, char form, int *nlines,
-                   double **lines, double *tol)
+void knot_lines_of(const double *knots, int npoints, int degree, char form, int *nlines, double **lines, double *tol)
 {
     *nlines = 0;
     *lines = nullptr;
@@ -54,7 +53,7 @@ void knot_lines_of(const double *knots, int npoints, int degree, char form, int 
     std::free(mults);
 }
 
-} // namespace
+}  // namespace
 
 int build_surface_knot_lines(gco_data *entries, int s, surface_knot_lines *kl)
 {
@@ -69,18 +68,14 @@ int build_surface_knot_lines(gco_data *entries, int s, surface_knot_lines *kl)
     const int type = entries[s].header->entity_type;
     if (type == PSURFACE) {
         const psurface *ps = static_cast<const psurface *>(entries[s].entity);
-        knot_lines_of(ps->uknots, ps->ncols, ps->degree_u, ps->form, &kl->nu, &kl->u_lines,
-                      &kl->u_tol);
-        knot_lines_of(ps->vknots, ps->nrows, ps->degree_v, ps->form, &kl->nv, &kl->v_lines,
-                      &kl->v_tol);
+        knot_lines_of(ps->uknots, ps->ncols, ps->degree_u, ps->form, &kl->nu, &kl->u_lines, &kl->u_tol);
+        knot_lines_of(ps->vknots, ps->nrows, ps->degree_v, ps->form, &kl->nv, &kl->v_lines, &kl->v_tol);
     } else if (type == TCYLINDER || type == SREVOLUTION) {
-        const generator *g =
-            type == TCYLINDER ? static_cast<const tcylinder *>(entries[s].entity)->generator
-                              : static_cast<const srevolution *>(entries[s].entity)->generator;
+        const generator *g = type == TCYLINDER ? static_cast<const tcylinder *>(entries[s].entity)->generator
+                                               : static_cast<const srevolution *>(entries[s].entity)->generator;
         if (g && g->type == PCURVE && g->curve) {
             const pcurve *pc = static_cast<const pcurve *>(g->curve);
-            knot_lines_of(pc->knots, pc->npoints, pc->degree, pc->form, &kl->nu, &kl->u_lines,
-                          &kl->u_tol);
+            knot_lines_of(pc->knots, pc->npoints, pc->degree, pc->form, &kl->nu, &kl->u_lines, &kl->u_tol);
         }
     }
     return 0;
@@ -94,9 +89,8 @@ void free_surface_knot_lines(surface_knot_lines *kl)
     kl->nu = kl->nv = 0;
 }
 
-int find_knot_crossing_on_edge(gco_data *entries, int s, int k, const double uv0[2],
-                               const double uv1[2], double t0, double t1,
-                               const surface_knot_lines *kl, double *t, double uv[2])
+int find_knot_crossing_on_edge(gco_data *entries, int s, int k, const double uv0[2], const double uv1[2], double t0,
+                               double t1, const surface_knot_lines *kl, double *t, double uv[2])
 {
     for (int c = 0; c < 2; c++) {
         const int nl = c ? kl->nv : kl->nu;
@@ -119,8 +113,7 @@ int find_knot_crossing_on_edge(gco_data *entries, int s, int k, const double uv0
         // A bracketed secant (regula falsi) on u(t) - knot: the samples lie
         // either side, so the root stays between them.
         double ta = t0, tb = t1, fa = a - knot, fb = b - knot;
-        double cur[2] = {uv0[0] + (uv1[0] - uv0[0]) * (fa / (fa - fb)),
-                         uv0[1] + (uv1[1] - uv0[1]) * (fa / (fa - fb))};
+        double cur[2] = {uv0[0] + (uv1[0] - uv0[0]) * (fa / (fa - fb)), uv0[1] + (uv1[1] - uv0[1]) * (fa / (fa - fb))};
         double best = 1e300;
         for (int step = 0; step < 10; step++) {
             const double tm = ta + (tb - ta) * (fa / (fa - fb));

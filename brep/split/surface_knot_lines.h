@@ -8,14 +8,14 @@
 struct gco_data;
 
 struct surface_knot_lines {
-    int closed_u;      // 1 closed in u (check_gco_surface_closed), else 0
+    int closed_u;  // 1 closed in u (check_gco_surface_closed), else 0
     int closed_v;
-    double box[4];     // umin, vmin, umax, vmax
-    int nu;            // u intervals between knot lines; 0 without an interior line
+    double box[4];  // umin, vmin, umax, vmax
+    int nu;         // u intervals between knot lines; 0 without an interior line
     int nv;
-    double *u_lines;   // nu + 1 values: first knot, interior lines, last knot
+    double *u_lines;  // nu + 1 values: first knot, interior lines, last knot
     double *v_lines;
-    double u_tol;      // 2e-7 of the u knot range; 0 when nu is 0
+    double u_tol;  // 2e-7 of the u knot range; 0 when nu is 0
     double v_tol;
 };
 
@@ -30,8 +30,7 @@ void free_surface_knot_lines(surface_knot_lines *kl);
 // surface: the parameter t and its inverted uv. 1 found (within 5e-8 of the
 // surface's range, or ten times that after 10 steps), 0 no line between the
 // samples or no convergence, -1 an evaluation or inversion failure.
-int find_knot_crossing_on_edge(gco_data *entries, int s, int k, const double uv0[2],
-                               const double uv1[2], double t0, double t1,
-                               const surface_knot_lines *kl, double *t, double uv[2]);
+int find_knot_crossing_on_edge(gco_data *entries, int s, int k, const double uv0[2], const double uv1[2], double t0,
+                               double t1, const surface_knot_lines *kl, double *t, double uv[2]);
 
 #endif

@@ -23,7 +23,8 @@ int topology_entry_type(const gco_data *entries, int num_ents, int id)
 
 namespace {
 
-template <class T> T *record_at(gco_data *entries, int id)
+template <class T>
+T *record_at(gco_data *entries, int id)
 {
     return static_cast<T *>(entries[id].entity);
 }
@@ -247,8 +248,7 @@ int find_face_domain_edge(const face *f, int edge_id, int *domain, int *position
     return -1;
 }
 
-int find_adjacent_face_edge(gco_data *entries, int num_ents, int face_id, int edge_id,
-                            int vertex_id, int *edge_out)
+int find_adjacent_face_edge(gco_data *entries, int num_ents, int face_id, int edge_id, int vertex_id, int *edge_out)
 {
     if (edge_out)
         *edge_out = -1;

@@ -52,7 +52,6 @@ int find_face_domain_edge(const face *f, int edge_id, int *domain, int *position
 // before the edge where the loop reaches the vertex at the edge's start,
 // the one after it otherwise), stepping over one degenerate (0) entry. A
 // loop of the edge alone answers the edge. 0, or -1 with the answer -1.
-int find_adjacent_face_edge(gco_data *entries, int num_ents, int face_id, int edge_id,
-                            int vertex_id, int *edge_out);
+int find_adjacent_face_edge(gco_data *entries, int num_ents, int face_id, int edge_id, int vertex_id, int *edge_out);
 
 #endif

@@ -26,8 +26,8 @@ double *copy_to_heap(const std::vector<double> &v)
 
 }  // namespace
 
-int fit_bezier_to_rational_segment(const double *poles, const double *weights, int degree, double tol,
-                                   int max_degree, int dim, int *io_degree, double *out_poles)
+int fit_bezier_to_rational_segment(const double *poles, const double *weights, int degree, double tol, int max_degree,
+                                   int dim, int *io_degree, double *out_poles)
 {
     const int kSamples = 15;
     double samples[kSamples * 4];
@@ -51,8 +51,8 @@ int fit_bezier_to_rational_segment(const double *poles, const double *weights, i
 }
 
 int bspline_to_bezier_segments(const double *points, int n, int p, const double *knots, int rational,
-                               const double *weights, double tol, double **poles, double **breaks,
-                               int *nseg, int *out_degree)
+                               const double *weights, double tol, double **poles, double **breaks, int *nseg,
+                               int *out_degree)
 {
     *poles = nullptr;
     *breaks = nullptr;
@@ -96,8 +96,7 @@ int bspline_to_bezier_segments(const double *points, int n, int p, const double 
             if (std::fabs(kn[(size_t)i] - b[(size_t)k]) <= gap)
                 mult++;
         if (mult < p)
-            insert_knot(pts.data(), &count, p, kn.data(), rational ? 1 : 0, w.data(), 3, b[(size_t)k],
-                        p - mult);
+            insert_knot(pts.data(), &count, p, kn.data(), rational ? 1 : 0, w.data(), 3, b[(size_t)k], p - mult);
     }
     if (count != segs * p + 1)
         return -1;
@@ -120,15 +119,14 @@ int bspline_to_bezier_segments(const double *points, int n, int p, const double 
             return -1;
         for (int k = 0; k < segs; k++) {
             if (fit_bezier_to_rational_segment(&pts[(size_t)(k * p * 3)], &w[(size_t)(k * p)], p, tol,
-                                               kLargestFitDegree, 3, &degree,
-                                               &fitted[(size_t)(k * stride)]) != 0)
+                                               kLargestFitDegree, 3, &degree, &fitted[(size_t)(k * stride)]) != 0)
                 return -1;
             reached[(size_t)k] = degree;
         }
         for (int k = 0; k < segs; k++)
             if (reached[(size_t)k] < degree &&
-                fit_polynomial_bezier_to_rational(&pts[(size_t)(k * p * 3)], &w[(size_t)(k * p)], p, 3,
-                                                  degree, &fitted[(size_t)(k * stride)]) != 0)
+                fit_polynomial_bezier_to_rational(&pts[(size_t)(k * p * 3)], &w[(size_t)(k * p)], p, 3, degree,
+                                                  &fitted[(size_t)(k * stride)]) != 0)
                 return -1;
         out.resize((size_t)(segs * (degree + 1) * 3));
         for (int k = 0; k < segs; k++)
@@ -149,8 +147,7 @@ int bspline_to_bezier_segments(const double *points, int n, int p, const double 
     return 0;
 }
 
-int uv_curve_to_bezier_segments(const pcurve *pc, double **poles, double **breaks, int *nseg,
-                                int *degree)
+int uv_curve_to_bezier_segments(const pcurve *pc, double **poles, double **breaks, int *nseg, int *degree)
 {
     *poles = nullptr;
     *breaks = nullptr;
@@ -177,8 +174,8 @@ int uv_curve_to_bezier_segments(const pcurve *pc, double **poles, double **break
         w[(size_t)i] = pc->points[4 * i + 3];
     }
     const int rational = pc->rational > 0 ? 1 : 0;
-    if (bspline_to_bezier_segments(pts.data(), n, p, knots.data(), rational, w.data(), kDecompositionTol,
-                                   poles, breaks, nseg, degree) != 0)
+    if (bspline_to_bezier_segments(pts.data(), n, p, knots.data(), rational, w.data(), kDecompositionTol, poles, breaks,
+                                   nseg, degree) != 0)
         return -1;
     const int total = *nseg * (*degree + 1);
     for (int i = 0; i < total; i++)

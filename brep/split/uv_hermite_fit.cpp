@@ -45,12 +45,15 @@ double cos2(const double a[2], const double b[2])
     return (a[0] * b[0] + a[1] * b[1]) / (la * lb);
 }
 
-double abs_sum(const double *d) { return std::fabs(d[0]) + std::fabs(d[1]); }
+double abs_sum(const double *d)
+{
+    return std::fabs(d[0]) + std::fabs(d[1]);
+}
 
 // The parameter shift that brings the Bezier's point nearest the sample:
 // along B' when a tangent was replaced, else along the sample's tangent.
-double shift_of(const double delta[2], const double B[4], const double *d, double span,
-                bool replaced, double allowed2, bool guard)
+double shift_of(const double delta[2], const double B[4], const double *d, double span, bool replaced, double allowed2,
+                bool guard)
 {
     if (replaced) {
         const double bb = B[2] * B[2] + B[3] * B[3];
@@ -67,8 +70,8 @@ double shift_of(const double delta[2], const double B[4], const double *d, doubl
     return 0.02;
 }
 
-int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_samples *w, double tol,
-                int widen, int pass, pcurve **out, int *status)
+int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_samples *w, double tol, int widen, int pass,
+                pcurve **out, int *status)
 {
     *out = nullptr;
     const int n = w->n, m = w->m;
@@ -87,9 +90,7 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
     std::vector<double> poles, knots;
     poles.reserve(4 * (size_t)(3 * nseg + 1));
     knots.reserve(3 * (size_t)nseg + 3);
-    auto put = [&](double u, double v) {
-        poles.insert(poles.end(), {u, v, 0.0, 1.0});
-    };
+    auto put = [&](double u, double v) { poles.insert(poles.end(), {u, v, 0.0, 1.0}); };
     knots.insert(knots.end(), {t[0], t[0], t[0]});
     put(uv[0], uv[1]);
     bool failed = false;
@@ -111,8 +112,7 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
             // A first tangent that disagrees with the trend of the next two
             // is taken from them.
             const double s0 = duv[2 * a + c], s1 = duv[2 * (a + 1) + c], s2 = duv[2 * (a + 2) + c];
-            if (std::fabs(s1 - s0) > 2.0 * std::fabs(s2 - s1) &&
-                std::fabs(s1 - s0) > 0.1 * std::fabs(s0)) {
+            if (std::fabs(s1 - s0) > 2.0 * std::fabs(s2 - s1) && std::fabs(s1 - s0) > 0.1 * std::fabs(s0)) {
                 ts[c] = 2.0 * s1 - s2;
                 replaced = true;
                 const double ra = abs_sum(duv + 2 * a), rb = abs_sum(duv + 2 * (a + 2));
@@ -123,8 +123,7 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
                 }
             }
             const double e0 = duv[2 * b + c], e1 = duv[2 * (b - 1) + c], e2 = duv[2 * (b - 2) + c];
-            if (std::fabs(e1 - e0) > 2.0 * std::fabs(e2 - e1) &&
-                std::fabs(e1 - e0) > 0.1 * std::fabs(e0)) {
+            if (std::fabs(e1 - e0) > 2.0 * std::fabs(e2 - e1) && std::fabs(e1 - e0) > 0.1 * std::fabs(e0)) {
                 te[c] = 2.0 * e1 - e2;
                 replaced = true;
                 const double ra = abs_sum(duv + 2 * b), rb = abs_sum(duv + 2 * (b - 2));
@@ -142,10 +141,18 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
                 corner[seg + 1] = 1;
         }
         // Homogeneous poles (u, v, 1) of the segment's cubic.
-        double bz[12] = {uv[2 * a], uv[2 * a + 1], 1.0,
-                         uv[2 * a] + span / 3.0 * ts[0], uv[2 * a + 1] + span / 3.0 * ts[1], 1.0,
-                         uv[2 * b] - span / 3.0 * te[0], uv[2 * b + 1] - span / 3.0 * te[1], 1.0,
-                         uv[2 * b], uv[2 * b + 1], 1.0};
+        double bz[12] = {uv[2 * a],
+                         uv[2 * a + 1],
+                         1.0,
+                         uv[2 * a] + span / 3.0 * ts[0],
+                         uv[2 * a + 1] + span / 3.0 * ts[1],
+                         1.0,
+                         uv[2 * b] - span / 3.0 * te[0],
+                         uv[2 * b + 1] - span / 3.0 * te[1],
+                         1.0,
+                         uv[2 * b],
+                         uv[2 * b + 1],
+                         1.0};
         double allowed = tol;
         if (widen) {
             double inv = 0.0;
@@ -172,8 +179,7 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
                 const double buv[2] = {B[0], B[1]};
                 if (eval_gco_surface(entries, s, 1, buv, X) == 0 &&
                     project_point_to_gco_curve_tol(entries, k, X, ptol, foot, &tp, &dist) == 0 &&
-                    project_point_to_gco_surface(foot, entries, s, ptol, 1, 1, Y, yuv) == 0 &&
-                    hf_dist2(X, Y) < e2)
+                    project_point_to_gco_surface(foot, entries, s, ptol, 1, 1, Y, yuv) == 0 && hf_dist2(X, Y) < e2)
                     e2 = hf_dist2(X, Y);
                 if (!(e2 > allowed2))
                     continue;
@@ -215,8 +221,7 @@ int hermite_fit(gco_data *entries, int s, int k, bool exact, const uv_fit_sample
     knots.push_back(t[n - 1]);
     put(uv[2 * (n - 1)], uv[2 * (n - 1) + 1]);
     const double origin[3] = {0.0, 0.0, 0.0}, range[2] = {t[0], t[n - 1]};
-    *out = create_pcurve(702, 3, (int)(poles.size() / 4), poles.data(), knots.data(), origin, 0,
-                         range, 0, 0, 0, 0, 0);
+    *out = create_pcurve(702, 3, (int)(poles.size() / 4), poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -231,8 +236,7 @@ void copy_sample(const uv_fit_samples *w, int i, uv_fit_samples *d, int j)
 }
 
 // A new sample at t, inverted from the start uv0.
-int make_sample(gco_data *entries, int s, int k, double t, const double uv0[2], double ptol,
-                uv_fit_samples *d, int j)
+int make_sample(gco_data *entries, int s, int k, double t, const double uv0[2], double ptol, uv_fit_samples *d, int j)
 {
     double *C = d->C + 6 * (size_t)j, *uv = d->uv + 2 * (size_t)j;
     d->t[j] = t;
@@ -241,15 +245,13 @@ int make_sample(gco_data *entries, int s, int k, double t, const double uv0[2], 
     d->duv[2 * (size_t)j] = d->duv[2 * (size_t)j + 1] = 0.0;
     if (eval_gco_curve_deriv(entries, k, 1, &t, 0, C) != 0)
         return -1;
-    return project_point_to_gco_surface(C, entries, s, ptol, 1, 1, d->S + 9 * (size_t)j, uv) == 0
-               ? 0
-               : -1;
+    return project_point_to_gco_surface(C, entries, s, ptol, 1, 1, d->S + 9 * (size_t)j, uv) == 0 ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
-int util_max_chord_deviation(const double *points, int n, double tol, double first[3],
-                             double dir[3], double *params, int *index)
+int util_max_chord_deviation(const double *points, int n, double tol, double first[3], double dir[3], double *params,
+                             int *index)
 {
     *index = 0;
     if (n < 1)
@@ -315,21 +317,19 @@ int make_straight_uv_pcurve(const double *uv, int n, pcurve **out)
     return *out ? 0 : -1;
 }
 
-int fit_uv_hermite_segments(const uv_fit_samples *w, double tol, int widen, int pass,
-                            pcurve **out, int *status)
+int fit_uv_hermite_segments(const uv_fit_samples *w, double tol, int widen, int pass, pcurve **out, int *status)
 {
     return hermite_fit(nullptr, -1, -1, false, w, tol, widen, pass, out, status);
 }
 
-int fit_uv_hermite_segments_exact(gco_data *entries, int s, int k, const uv_fit_samples *w,
-                                  double tol, int widen, int pass, pcurve **out, int *status)
+int fit_uv_hermite_segments_exact(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol, int widen,
+                                  int pass, pcurve **out, int *status)
 {
     return hermite_fit(entries, s, k, true, w, tol, widen, pass, out, status);
 }
 
-int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *status,
-                                int nbreak, double tol, int ucode, int vcode,
-                                const double box[4])
+int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *status, int nbreak, double tol,
+                                int ucode, int vcode, const double box[4])
 {
     const int nseg = nbreak - 1;
     if (nfail > 2 || nfail < 1 || nseg < 1 || n < 1)
@@ -350,10 +350,9 @@ int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *s
     return count >= nfail ? 0 : -1;
 }
 
-int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, int *nbreak,
-                       int *status, double *breaks, uv_fit_samples *w,
-                       const surface_knot_lines *kl, uv_fit_samples *scratch,
-                       double *scratch_breaks, int capacity)
+int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, int *nbreak, int *status, double *breaks,
+                       uv_fit_samples *w, const surface_knot_lines *kl, uv_fit_samples *scratch, double *scratch_breaks,
+                       int capacity)
 {
     const int m = w->m, nseg = *nbreak - 1;
     if (m < 1 || nseg < 1 || w->n != nseg * m + 1)
@@ -390,8 +389,7 @@ int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, in
             if (quarter) {
                 for (int i = 1; i < m; i++) {
                     const double g_ = i / (double)m;
-                    const double st[2] = {u0[0] + g_ * (u1[0] - u0[0]),
-                                          u0[1] + g_ * (u1[1] - u0[1])};
+                    const double st[2] = {u0[0] + g_ * (u1[0] - u0[0]), u0[1] + g_ * (u1[1] - u0[1])};
                     if (make_sample(entries, s, k, t0 + g_ * (t1 - t0), st, ptol, d, j++) != 0)
                         return -1;
                     added();
@@ -400,8 +398,7 @@ int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, in
                 double tn = 0.5 * (t0 + t1);
                 double st[2] = {0.5 * (u0[0] + u1[0]), 0.5 * (u0[1] + u1[1])};
                 double tc = 0.0, uc[2];
-                if (kl && find_knot_crossing_on_edge(entries, s, k, u0, u1, t0, t1, kl, &tc, uc) ==
-                              1 &&
+                if (kl && find_knot_crossing_on_edge(entries, s, k, u0, u1, t0, t1, kl, &tc, uc) == 1 &&
                     tc > t0 + 0.01 * (t1 - t0) && tc < t1 - 0.01 * (t1 - t0)) {
                     tn = tc;
                     st[0] = uc[0];

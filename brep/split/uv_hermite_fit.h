@@ -19,8 +19,8 @@ struct uv_fit_samples {
     double *S;
     double *C;
     double *t;
-    int n;   // samples
-    int m;   // sample intervals per segment
+    int n;  // samples
+    int m;  // sample intervals per segment
 };
 
 // The degree-one uv line (knots 0, 1) from the first to the last sample
@@ -33,8 +33,8 @@ int make_straight_uv_pcurve(const double *uv, int n, pcurve **out);
 // farthest interior point (0 when none). -1 chord shorter than tol (or of
 // no length at all), 1 no point farther than tol from the chord's line,
 // else 0.
-int util_max_chord_deviation(const double *points, int n, double tol, double first[3],
-                             double dir[3], double *params, int *index);
+int util_max_chord_deviation(const double *points, int n, double tol, double first[3], double dir[3], double *params,
+                             int *index);
 
 // The Hermite fit with the first-order 3D measure (the sample's partials
 // times the uv deviation). widen 1 lets a segment's allowed error grow to a
@@ -42,19 +42,17 @@ int util_max_chord_deviation(const double *points, int n, double tol, double fir
 // 0 with *out made (or the straight shortcut), -1 with every failing
 // segment's status -1 and nothing made. With make_face_force and
 // make_face_force_pass both 1 any fit is accepted.
-int fit_uv_hermite_segments(const uv_fit_samples *w, double tol, int widen, int pass,
-                            pcurve **out, int *status);
+int fit_uv_hermite_segments(const uv_fit_samples *w, double tol, int widen, int pass, pcurve **out, int *status);
 // The same, with an exact 3D measure (surface point projected onto the
 // edge curve k and back onto surface s) for samples that fail the first.
-int fit_uv_hermite_segments_exact(gco_data *entries, int s, int k, const uv_fit_samples *w,
-                                  double tol, int widen, int pass, pcurve **out, int *status);
+int fit_uv_hermite_segments_exact(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol, int widen,
+                                  int pass, pcurve **out, int *status);
 
 // 0 when the nfail (at most 2) failing segments are end segments whose end
 // sample lies within tol of a collapsed side (codes and box as in
 // uv_tangents.h), else -1.
-int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *status,
-                                int nbreak, double tol, int ucode, int vcode,
-                                const double box[4]);
+int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *status, int nbreak, double tol,
+                                int ucode, int vcode, const double box[4]);
 
 // More samples in every failing segment: factor 4 before pass 3 splits it
 // into m segments (every sample interval quartered into m); otherwise it is
@@ -65,9 +63,8 @@ int check_failures_at_pole_ends(const double *uv, int n, int nfail, const int *s
 // is the most samples the arrays hold. 0, or -1 when a new sample cannot be
 // evaluated or inverted or the result would not fit in capacity (nothing
 // changed then).
-int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, int *nbreak,
-                       int *status, double *breaks, uv_fit_samples *w,
-                       const surface_knot_lines *kl, uv_fit_samples *scratch,
-                       double *scratch_breaks, int capacity);
+int refine_fit_samples(gco_data *entries, int s, int k, int pass, int factor, int *nbreak, int *status, double *breaks,
+                       uv_fit_samples *w, const surface_knot_lines *kl, uv_fit_samples *scratch, double *scratch_breaks,
+                       int capacity);
 
 #endif

@@ -44,8 +44,8 @@ bool half_runs_along(const double *h, int a, int c, double iso, double d, double
     return true;
 }
 
-int search_segment(const double *poles, const double *weights, int a, int rational, double iso, double d,
-                   int c, int depth, std::vector<double> *found)
+int search_segment(const double *poles, const double *weights, int a, int rational, double iso, double d, int c,
+                   int depth, std::vector<double> *found)
 {
     if (depth > kCrossingSearchDepth)
         return -1;
@@ -58,8 +58,7 @@ int search_segment(const double *poles, const double *weights, int a, int ration
             continue;
         const double tj = (iso - cj) / (cj1 - cj);
         const double lo = j == 0 ? 0.5 * d / (a * std::fabs(poles[3 + c] - poles[c])) : -1.0;
-        const double hi =
-            j == a - 1 ? 1.0 - 0.5 * d / (a * std::fabs(poles[3 * a + c] - poles[3 * (a - 1) + c])) : 2.0;
+        const double hi = j == a - 1 ? 1.0 - 0.5 * d / (a * std::fabs(poles[3 * a + c] - poles[3 * (a - 1) + c])) : 2.0;
         if (tj > lo && tj < hi) {
             leg = j;
             t = tj;
@@ -116,8 +115,7 @@ int search_segment(const double *poles, const double *weights, int a, int ration
 
 // The curve's start (end 0) or end (1) put onto the line, with the
 // neighbour's matching end.
-int move_end_onto_iso(pcurve **curve, int end, double param, double t0, double t1, int c, double iso,
-                      pcurve *neighbour)
+int move_end_onto_iso(pcurve **curve, int end, double param, double t0, double t1, int c, double iso, pcurve *neighbour)
 {
     pcurve *pc = *curve;
     const double edge_param = end == 0 ? t0 : t1;
@@ -168,20 +166,18 @@ int snap_uv_poles_to_iso(pcurve *pc, double iso, double tol, int direction)
         bool keep = off >= tol;
         if (!keep && i > 0) {
             const double prev_c = direction == 1 ? before : P[4 * (i - 1) + c];
-            keep = std::fabs(prev_c - x) < off &&
-                   std::fabs(ci - prev_c) > std::fabs(P[4 * i + o] - P[4 * (i - 1) + o]);
+            keep = std::fabs(prev_c - x) < off && std::fabs(ci - prev_c) > std::fabs(P[4 * i + o] - P[4 * (i - 1) + o]);
         }
         if (!keep && i + 1 < n) {
             const double next_c = P[4 * (i + 1) + c];
-            keep = std::fabs(next_c - x) < off &&
-                   std::fabs(next_c - ci) > std::fabs(P[4 * (i + 1) + o] - P[4 * i + o]);
+            keep = std::fabs(next_c - x) < off && std::fabs(next_c - ci) > std::fabs(P[4 * (i + 1) + o] - P[4 * i + o]);
         }
         if (!keep) {
             for (int k = i + 1; k < n; k++) {
                 const double ck = P[4 * k + c];
                 const bool between = (ck - x) * (ci - x) > 0.0 && std::fabs(ck - x) < off;
-                const bool leads_on = std::fabs(ck - x) < tol && k + 1 < n &&
-                                      std::fabs(P[4 * (k + 1) + c] - x) < std::fabs(ck - x);
+                const bool leads_on =
+                    std::fabs(ck - x) < tol && k + 1 < n && std::fabs(P[4 * (k + 1) + c] - x) < std::fabs(ck - x);
                 if (!between && !leads_on)
                     break;
                 P[4 * k + c] = x;
@@ -222,13 +218,12 @@ int uv_curve_crosses_iso(const pcurve *pc, double iso, int direction, int *cross
     return 0;
 }
 
-int find_bezier_iso_crossings(const double *poles, const double *weights, int degree, int rational,
-                              double iso, double tol, int direction, int *count, double **params)
+int find_bezier_iso_crossings(const double *poles, const double *weights, int degree, int rational, double iso,
+                              double tol, int direction, int *count, double **params)
 {
     *count = 0;
     *params = nullptr;
-    if ((direction != 1 && direction != 2) || degree < 1 || !poles || (rational && !weights) ||
-        !(tol >= 0.0))
+    if ((direction != 1 && direction != 2) || degree < 1 || !poles || (rational && !weights) || !(tol >= 0.0))
         return -1;
     std::vector<double> found;
     if (search_segment(poles, weights, degree, rational, iso, tol, direction - 1, 0, &found) != 0)
@@ -243,8 +238,8 @@ int find_bezier_iso_crossings(const double *poles, const double *weights, int de
     return 0;
 }
 
-int clean_iso_split_params(double *params, int *count, double t0, double t1, int direction, double iso,
-                           pcurve **curve, pcurve *prev, pcurve *next)
+int clean_iso_split_params(double *params, int *count, double t0, double t1, int direction, double iso, pcurve **curve,
+                           pcurve *prev, pcurve *next)
 {
     if ((direction != 1 && direction != 2) || !curve || !*curve)
         return -1;

@@ -26,8 +26,8 @@ int uv_curve_crosses_iso(const pcurve *pc, double iso, int direction, int *cross
 // crossings closer than their merge radius to one found are dropped.
 // 0, or -1 (nothing returned) for bad arguments or a search that does not
 // settle within its depth bound.
-int find_bezier_iso_crossings(const double *poles, const double *weights, int degree, int rational,
-                              double iso, double tol, int direction, int *count, double **params);
+int find_bezier_iso_crossings(const double *poles, const double *weights, int degree, int rational, double iso,
+                              double tol, int direction, int *count, double **params);
 
 // params (*count curve parameters in t0 .. t1) sorted and merged within
 // 5e-6 of the range; a parameter at the curve's start (end) is dropped and
@@ -35,7 +35,7 @@ int find_bezier_iso_crossings(const double *poles, const double *weights, int de
 // when the parameter lies inside it), together with the matching end of
 // prev (next) when given. *curve may be replaced by the trim. The new
 // count, also left in *count, or -1 when a trim or an end evaluation fails.
-int clean_iso_split_params(double *params, int *count, double t0, double t1, int direction, double iso,
-                           pcurve **curve, pcurve *prev, pcurve *next);
+int clean_iso_split_params(double *params, int *count, double t0, double t1, int direction, double iso, pcurve **curve,
+                           pcurve *prev, pcurve *next);
 
 #endif

@@ -18,8 +18,8 @@ const double kIsoSame = 1e-5;
 
 // The line along coordinate c held at its first value; skip_last leaves
 // the last sample out of the 3D check.
-int fit_const_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n,
-                   double tol, int c, bool allow_pole_end, pcurve **out)
+int fit_const_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol, int c,
+                   bool allow_pole_end, pcurve **out)
 {
     *out = nullptr;
     if (n < 2 || !(std::fabs(uv[c] - uv[2 * (n - 1) + c]) < kIsoSame))
@@ -49,30 +49,29 @@ int fit_const_line(gco_data *entries, int s, int k, const double *P, const doubl
         if (dist(&P[3 * i], &Q[3 * i]) <= tol)
             continue;
         double foot[3], param = 0.0, dist = 0.0;
-        if (project_point_to_gco_curve(entries, k, &Q[3 * i], foot, &param, &dist) != 0 ||
-            dist > tol)
+        if (project_point_to_gco_curve(entries, k, &Q[3 * i], foot, &param, &dist) != 0 || dist > tol)
             return -1;
     }
     create_uv_line_pcurve(line[0], line[1], line[2 * (n - 1)], line[2 * (n - 1) + 1], out);
     return *out ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
-int fit_uv_line_const_v(gco_data *entries, int s, int k, const double *P, const double *uv,
-                        int n, double tol, pcurve **out)
+int fit_uv_line_const_v(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol,
+                        pcurve **out)
 {
     return fit_const_line(entries, s, k, P, uv, n, tol, 1, true, out);
 }
 
-int fit_uv_line_const_u(gco_data *entries, int s, int k, const double *P, const double *uv,
-                        int n, double tol, pcurve **out)
+int fit_uv_line_const_u(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol,
+                        pcurve **out)
 {
     return fit_const_line(entries, s, k, P, uv, n, tol, 0, false, out);
 }
 
-int fit_uv_iso_line_at(gco_data *entries, int s, int, const double *P, const double *uv, int n,
-                       int mode, double value, double tol, pcurve **out, double *deviation)
+int fit_uv_iso_line_at(gco_data *entries, int s, int, const double *P, const double *uv, int n, int mode, double value,
+                       double tol, pcurve **out, double *deviation)
 {
     *out = nullptr;
     if (n < 2 || (mode != 1 && mode != 2))
@@ -106,14 +105,13 @@ int fit_uv_iso_line_at(gco_data *entries, int s, int, const double *P, const dou
     return *out ? 0 : -1;
 }
 
-int fit_uv_iso_line_at_noerr(gco_data *entries, int s, int k, const double *P, const double *uv,
-                             int n, int mode, double value, double tol, pcurve **out)
+int fit_uv_iso_line_at_noerr(gco_data *entries, int s, int k, const double *P, const double *uv, int n, int mode,
+                             double value, double tol, pcurve **out)
 {
     return fit_uv_iso_line_at(entries, s, k, P, uv, n, mode, value, tol, out, nullptr);
 }
 
-int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n,
-                    double tol, pcurve **out)
+int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol, pcurve **out)
 {
     *out = nullptr;
     if (n < 2)
@@ -128,8 +126,7 @@ int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const doub
             return -1;
         if (gap_u > gap_v) {
             pcurve *other = nullptr;
-            if (fit_uv_iso_line_at(entries, s, k, P, uv, n, 2, first[1], tol, &other, &dev_v) ==
-                0) {
+            if (fit_uv_iso_line_at(entries, s, k, P, uv, n, 2, first[1], tol, &other, &dev_v) == 0) {
                 if (dev_v < dev_u) {
                     free_pcurve(out);
                     *out = other;
@@ -163,7 +160,6 @@ int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const doub
     if (n > 2 && std::fabs(uv[1] - uv[3]) < kIsoSame)
         return fit_uv_iso_line_at_noerr(entries, s, k, P, uv, n, 2, uv[3], tol, out);
     if (n > 2 && std::fabs(uv[2 * (n - 2) + 1] - last[1]) < kIsoSame)
-        return fit_uv_iso_line_at_noerr(entries, s, k, P, uv, n, 2, uv[2 * (n - 2) + 1], tol,
-                                        out);
+        return fit_uv_iso_line_at_noerr(entries, s, k, P, uv, n, 2, uv[2 * (n - 2) + 1], tol, out);
     return -1;
 }

@@ -12,26 +12,26 @@ struct pcurve;
 
 // Tries the constant-u and constant-v lines through the end samples, and
 // lines at the u (v) of the second or last-but-one sample.
-int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n,
-                    double tol, pcurve **out);
+int fit_iso_uv_line(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol,
+                    pcurve **out);
 
 // The line v = v0 from (u0, v0) to (u_last, v0) when both ends share v
 // within 1e-5, every v within 0.01, and the surface along it stays within
 // tol of the samples or of the edge (a last sample on a collapsed u side
 // is not checked).
-int fit_uv_line_const_v(gco_data *entries, int s, int k, const double *P, const double *uv,
-                        int n, double tol, pcurve **out);
+int fit_uv_line_const_v(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol,
+                        pcurve **out);
 // The same with u and v exchanged; every sample after the first checked.
-int fit_uv_line_const_u(gco_data *entries, int s, int k, const double *P, const double *uv,
-                        int n, double tol, pcurve **out);
+int fit_uv_line_const_u(gco_data *entries, int s, int k, const double *P, const double *uv, int n, double tol,
+                        pcurve **out);
 
 // mode 1 every sample on u = value, mode 2 on v = value: inner samples
 // within 0.1 of the value, each surface point within tol of the line's
 // surface points or of the 3D chord between two of them. *deviation gets
 // the largest accepted distance once the 3D check is reached.
-int fit_uv_iso_line_at(gco_data *entries, int s, int k, const double *P, const double *uv, int n,
-                       int mode, double value, double tol, pcurve **out, double *deviation);
-int fit_uv_iso_line_at_noerr(gco_data *entries, int s, int k, const double *P, const double *uv,
-                             int n, int mode, double value, double tol, pcurve **out);
+int fit_uv_iso_line_at(gco_data *entries, int s, int k, const double *P, const double *uv, int n, int mode,
+                       double value, double tol, pcurve **out, double *deviation);
+int fit_uv_iso_line_at_noerr(gco_data *entries, int s, int k, const double *P, const double *uv, int n, int mode,
+                             double value, double tol, pcurve **out);
 
 #endif

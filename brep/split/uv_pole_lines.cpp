@@ -19,28 +19,30 @@ namespace {
 
 double pl_dist2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
-bool low_side(int code) { return code == 1 || code == 3; }
-bool high_side(int code) { return code == 2 || code == 3; }
+bool low_side(int code)
+{
+    return code == 1 || code == 3;
+}
+bool high_side(int code)
+{
+    return code == 2 || code == 3;
+}
 
 // The two pole points S(umin, vmin) and S(umax, vmax) with the box.
 int pole_points(gco_data *entries, int s, double box[4], double Smin[3], double Smax[3])
 {
     get_gco_surface_extents(entries, s, box);
     const double lo[2] = {box[0], box[1]}, hi[2] = {box[2], box[3]};
-    return eval_gco_surface(entries, s, 1, lo, Smin) == 0 &&
-                   eval_gco_surface(entries, s, 1, hi, Smax) == 0
-               ? 0
-               : -1;
+    return eval_gco_surface(entries, s, 1, lo, Smin) == 0 && eval_gco_surface(entries, s, 1, hi, Smax) == 0 ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
-int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vcode, double tol,
-                              int *found, double range[2])
+int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vcode, double tol, int *found,
+                              double range[2])
 {
     *found = 0;
     const double uf = translator_options.units_factor;
@@ -57,13 +59,11 @@ int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vc
     if (pole_points(entries, s, box, Smin, Smax) != 0)
         return -1;
     for (int side = 0; side < 2; side++) {
-        const bool applies = side == 0 ? (low_side(ucode) || low_side(vcode))
-                                       : (high_side(ucode) || high_side(vcode));
+        const bool applies = side == 0 ? (low_side(ucode) || low_side(vcode)) : (high_side(ucode) || high_side(vcode));
         if (!applies)
             continue;
         double foot[3], t = 0.0, d = 0.0;
-        if (project_point_to_gco_curve_tol(entries, k, side == 0 ? Smin : Smax, tol, foot, &t,
-                                           &d) != 0)
+        if (project_point_to_gco_curve_tol(entries, k, side == 0 ? Smin : Smax, tol, foot, &t, &d) != 0)
             continue;
         if (!(t > t0 && t < t1))
             continue;
@@ -86,8 +86,8 @@ int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vc
     return 0;
 }
 
-int fit_pole_iso_edge_uv(gco_data *entries, int s, int k, int ucode, int vcode, double tol,
-                         int sense, double *ends, pcurve **out)
+int fit_pole_iso_edge_uv(gco_data *entries, int s, int k, int ucode, int vcode, double tol, int sense, double *ends,
+                         pcurve **out)
 {
     *out = nullptr;
     if (!ucode && !vcode)
@@ -194,8 +194,7 @@ int fit_pole_iso_edge_uv(gco_data *entries, int s, int k, int ucode, int vcode, 
     bool falling = true;
     for (int i = 0; i <= 10; i++) {
         double foot[3], d = 0.0;
-        if (project_point_to_gco_curve(entries, k, X + 3 * i, foot, &params[i], &d) != 0 ||
-            d > tol)
+        if (project_point_to_gco_curve(entries, k, X + 3 * i, foot, &params[i], &d) != 0 || d > tol)
             return -1;
         if (i > 0 && !(params[i] < params[i - 1]))
             falling = false;

@@ -14,15 +14,15 @@ struct pcurve;
 // vmax) for a high one) in the first or last sixth of its range; found 0
 // and range unwritten otherwise. 0, or -1 when the curve or the surface
 // cannot be evaluated.
-int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vcode, double tol,
-                              int *found, double range[2]);
+int trim_curve_range_at_poles(gco_data *entries, int s, int k, int ucode, int vcode, double tol, int *found,
+                              double range[2]);
 
 // The two-pole uv line of an edge (curve entry k) that starts or ends at a
 // pole and runs along the iso line through its other end, checked within
 // tol at eleven points; reversed for sense below 1, with ends (6 doubles,
 // may be null) the use's 3D start and end. 0 made, -1 not such an edge or
 // a step failed.
-int fit_pole_iso_edge_uv(gco_data *entries, int s, int k, int ucode, int vcode, double tol,
-                         int sense, double *ends, pcurve **out);
+int fit_pole_iso_edge_uv(gco_data *entries, int s, int k, int ucode, int vcode, double tol, int sense, double *ends,
+                         pcurve **out);
 
 #endif

@@ -26,8 +26,14 @@ void tan_diff(const double *uv, const double *t, int n, int i, double *out)
     }
 }
 
-bool on_low(int code) { return code == 1 || code == 3; }
-bool on_high(int code) { return code == 2 || code == 3; }
+bool on_low(int code)
+{
+    return code == 1 || code == 3;
+}
+bool on_high(int code)
+{
+    return code == 2 || code == 3;
+}
 
 // An edge that runs along a side of the box has no speed across it: the
 // tangent component across the side is zeroed here and at the neighbour
@@ -40,15 +46,13 @@ void zero_along_box_side(const double *uv, int n, int i, const double box[4], do
     const double *a = uv + 2 * i, *b = uv + 2 * nb;
     for (int side = 0; side < 2; side++) {
         const double ub = box[side ? 2 : 0], vb = box[side ? 3 : 1];
-        if (std::fabs(a[0] - ub) < 1e-5 && std::fabs(b[0] - ub) < 1e-5 &&
-            std::fabs(a[1] - b[1]) > 0.001) {
+        if (std::fabs(a[0] - ub) < 1e-5 && std::fabs(b[0] - ub) < 1e-5 && std::fabs(a[1] - b[1]) > 0.001) {
             duv[2 * i] = 0.0;
             if (nb == i - 1)
                 duv[2 * nb] = 0.0;
             return;
         }
-        if (std::fabs(a[1] - vb) < 1e-5 && std::fabs(b[1] - vb) < 1e-5 &&
-            std::fabs(a[0] - b[0]) > 0.001) {
+        if (std::fabs(a[1] - vb) < 1e-5 && std::fabs(b[1] - vb) < 1e-5 && std::fabs(a[0] - b[0]) > 0.001) {
             duv[2 * i + 1] = 0.0;
             if (nb == i - 1)
                 duv[2 * nb + 1] = 0.0;
@@ -57,22 +61,19 @@ void zero_along_box_side(const double *uv, int n, int i, const double box[4], do
     }
 }
 
-} // namespace
+}  // namespace
 
-int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const double ev[3],
-                                 const double uv[2], const double uv_nb[2], double lu, double lv,
-                                 const double box[4], double duv[2])
+int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const double ev[3], const double uv[2],
+                                 const double uv_nb[2], double lu, double lv, const double box[4], double duv[2])
 {
     const double tol_u = 1e-5 * (box[2] - box[0]), tol_v = 1e-5 * (box[3] - box[1]);
     const double du = std::fabs(uv_nb[0] - uv[0]), dv = std::fabs(uv_nb[1] - uv[1]);
-    if ((std::fabs(uv[0] - box[0]) < tol_u || std::fabs(uv[0] - box[2]) < tol_u) &&
-        du > 10.0 * dv) {
+    if ((std::fabs(uv[0] - box[0]) < tol_u || std::fabs(uv[0] - box[2]) < tol_u) && du > 10.0 * dv) {
         duv[0] = dot(eu, Cd) / lu;
         duv[1] = 0.0;
         return 0;
     }
-    if ((std::fabs(uv[1] - box[1]) < tol_v || std::fabs(uv[1] - box[3]) < tol_v) &&
-        dv > 10.0 * du) {
+    if ((std::fabs(uv[1] - box[1]) < tol_v || std::fabs(uv[1] - box[3]) < tol_v) && dv > 10.0 * du) {
         duv[0] = 0.0;
         duv[1] = dot(ev, Cd) / lv;
         return 0;
@@ -80,8 +81,8 @@ int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const d
     return -1;
 }
 
-int calc_uv_tangents(const double *C, const double *S, const double *uv, const double *t, int n,
-                     int ucode, int vcode, const double box[4], double *duv)
+int calc_uv_tangents(const double *C, const double *S, const double *uv, const double *t, int n, int ucode, int vcode,
+                     const double box[4], double *duv)
 {
     if (n < 1)
         return -1;
@@ -128,8 +129,7 @@ int calc_uv_tangents(const double *C, const double *S, const double *uv, const d
         }
         const double eu[3] = {Su[0] / lu, Su[1] / lu, Su[2] / lu};
         const double ev[3] = {Sv[0] / lv, Sv[1] / lv, Sv[2] / lv};
-        double N[3] = {eu[1] * ev[2] - eu[2] * ev[1], eu[2] * ev[0] - eu[0] * ev[2],
-                       eu[0] * ev[1] - eu[1] * ev[0]};
+        double N[3] = {eu[1] * ev[2] - eu[2] * ev[1], eu[2] * ev[0] - eu[0] * ev[2], eu[0] * ev[1] - eu[1] * ev[0]};
         double w[3];
         if (util_unit_cross_product(N, eu, w, kTanZero) != 0) {
             if (!end || n < 2)
@@ -179,18 +179,17 @@ int set_uv_iso_ends(double *uv, double *duv, int n, int coordinate, int end)
     return 0;
 }
 
-int fix_uv_pole_ends(double *uv, double *duv, int n, double tol, int ucode, int vcode,
-                     const double box[4])
+int fix_uv_pole_ends(double *uv, double *duv, int n, double tol, int ucode, int vcode, const double box[4])
 {
     if (n < 3)
         return 0;
     for (int end = 0; end < 2; end++) {
         const int i0 = end ? n - 1 : 0, step = end ? -1 : 1;
         double *p = uv + 2 * i0;
-        const bool u_side = (on_low(ucode) && std::fabs(p[0] - box[0]) < tol) ||
-                            (on_high(ucode) && std::fabs(p[0] - box[2]) < tol);
-        const bool v_side = (on_low(vcode) && std::fabs(p[1] - box[1]) < tol) ||
-                            (on_high(vcode) && std::fabs(p[1] - box[3]) < tol);
+        const bool u_side =
+            (on_low(ucode) && std::fabs(p[0] - box[0]) < tol) || (on_high(ucode) && std::fabs(p[0] - box[2]) < tol);
+        const bool v_side =
+            (on_low(vcode) && std::fabs(p[1] - box[1]) < tol) || (on_high(vcode) && std::fabs(p[1] - box[3]) < tol);
         // On a collapsed v side u is free; on a collapsed u side v is.
         int fixed, free_c;
         if (v_side) {

@@ -12,22 +12,20 @@
 // collapsed side. 0, or -1 when a sample's tangent cannot be found (both
 // partials vanish, or one vanishes or they are parallel inside the list,
 // or an end that no rule resolves).
-int calc_uv_tangents(const double *C, const double *S, const double *uv, const double *t, int n,
-                     int ucode, int vcode, const double box[4], double *duv);
+int calc_uv_tangents(const double *C, const double *S, const double *uv, const double *t, int n, int ucode, int vcode,
+                     const double box[4], double *duv);
 
 // An end sample whose partials are parallel: along u when it lies on a u
 // side of the box and its neighbour lies in the u direction, else along v
 // likewise. 0 found, -1 not.
-int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const double ev[3],
-                                 const double uv[2], const double uv_nb[2], double lu, double lv,
-                                 const double box[4], double duv[2]);
+int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const double ev[3], const double uv[2],
+                                 const double uv_nb[2], double lu, double lv, const double box[4], double duv[2]);
 
 // End samples on a collapsed side within tol: the free coordinate set on
 // the iso line of the next samples, or extrapolated as 3 v1 - 3 v2 + v3
 // from the three next samples (kept inside the box when the neighbour is
 // inside), its tangent likewise. Always 0.
-int fix_uv_pole_ends(double *uv, double *duv, int n, double tol, int ucode, int vcode,
-                     const double box[4]);
+int fix_uv_pole_ends(double *uv, double *duv, int n, double tol, int ucode, int vcode, const double box[4]);
 
 // coordinate 2 for u, 1 for v; end 0 the start, 1 the end: when samples
 // 2, 3, 4 from that end agree in the coordinate within 0.001 of their mean,

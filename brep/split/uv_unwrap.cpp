@@ -52,8 +52,7 @@ int unwrap_uv_points_periodic(double *uv, int n, int closed_u, int closed_v, con
 
 double uv_param_tolerance(double tol, const double partial[3], double min_len, double range)
 {
-    const double l =
-        std::sqrt(partial[0] * partial[0] + partial[1] * partial[1] + partial[2] * partial[2]);
+    const double l = std::sqrt(partial[0] * partial[0] + partial[1] * partial[1] + partial[2] * partial[2]);
     return l < min_len ? range : tol / l;
 }
 
@@ -83,7 +82,7 @@ int step_runs_along_v(const double *uv, int i, const double t[2])
     return rv > ru ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int snap_uv_ends_to_domain(double *uv, const double *S, int n, double tol, const double box[4])
 {

@@ -11,8 +11,7 @@
 // periods, or only the one sample that lies on the wrong side; then, when
 // anything moved and the mean lies outside the box, the whole list moves
 // by one period. Always 0.
-int unwrap_uv_points_periodic(double *uv, int n, int closed_u, int closed_v,
-                              const double box[4]);
+int unwrap_uv_points_periodic(double *uv, int n, int closed_u, int closed_v, const double box[4]);
 
 // The 3D tolerance tol in parameter units along a partial derivative:
 // tol / |partial|, or range when |partial| is below min_len.

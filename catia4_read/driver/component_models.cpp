@@ -188,8 +188,8 @@ const search_path_list *component_search_list(void)
     return &g_components.search;
 }
 
-int read_component_model_catia(const char *code, const char *path, std::vector<int32_t> *members,
-                               gco_block *store, char *opened, int opened_size)
+int read_component_model_catia(const char *code, const char *path, std::vector<int32_t> *members, gco_block *store,
+                               char *opened, int opened_size)
 {
     translator_option_state *o = &translator_options;
     if (o->debug_level == 1)
@@ -399,8 +399,7 @@ int check_component_path(const char *path, const char *home)
     std::error_code ec;
     if (in_allowed_folders(fs::weakly_canonical(p, ec), home))
         return 0;
-    progress_error("Error: the name %s lies outside the folders of the input and the search paths - not read\n",
-                   path);
+    progress_error("Error: the name %s lies outside the folders of the input and the search paths - not read\n", path);
     translator_options.read_status = 1;
     return -1;
 }

@@ -624,14 +624,8 @@ const int PAGES_RELEASE_ROUNDS = 1024;
 // The plane sets of the element loop running now.
 cat_bpln_planes *g_loop_planes = nullptr;
 struct loop_planes_scope {
-    explicit loop_planes_scope(cat_bpln_planes *planes)
-    {
-        g_loop_planes = planes;
-    }
-    ~loop_planes_scope()
-    {
-        g_loop_planes = nullptr;
-    }
+    explicit loop_planes_scope(cat_bpln_planes *planes) { g_loop_planes = planes; }
+    ~loop_planes_scope() { g_loop_planes = nullptr; }
 };
 
 int element_loop(read_pass *p)

@@ -31,8 +31,8 @@ enum { MAX_ASSEMBLY_DEPTH = 64, ASSEMBLY_REFUSED = -4, PATH_SIZE = 4096 };
 struct assembly_walk {
     bool seeking = false;
     bool found = false;
-    std::string home;                // the top file's folder
-    std::set<std::string> active;    // files on the current path of the tree
+    std::string home;              // the top file's folder
+    std::set<std::string> active;  // files on the current path of the tree
     bool top_loaded = false;
 };
 assembly_walk g_walk;
@@ -92,8 +92,7 @@ std::vector<std::string> candidates_of(const char *location, const char *naming_
         if (join_component_path(list->items[i], base, joined, sizeof joined) == 0 &&
             confine_component_candidate(joined, home) == 0)
             out.push_back(joined);
-    if (!translator_options.only_search_path &&
-        join_component_path(here.c_str(), base, joined, sizeof joined) == 0 &&
+    if (!translator_options.only_search_path && join_component_path(here.c_str(), base, joined, sizeof joined) == 0 &&
         confine_component_candidate(joined, home) == 0)
         out.push_back(joined);
     return out;
@@ -207,11 +206,10 @@ int process_assembly_refs(const char *code, const char *path, std::vector<compon
             }
             if (d >= 0 && chosen) {
                 progress_read_ents("%s %d %d %s from file %s\n", ditto_mode ? "Add ditto" : "Explode detail",
-                                   store->num_ents, d, c->instance_name ? c->instance_name : "",
-                                   c->model_location);
+                                   store->num_ents, d, c->instance_name ? c->instance_name : "", c->model_location);
                 if (ditto_mode && keep_structure) {
-                    const int id = add_component_ditto(store, d, c->placement, code ? 'g' : 'n', he_id,
-                                                       c->instance_name);
+                    const int id =
+                        add_component_ditto(store, d, c->placement, code ? 'g' : 'n', he_id, c->instance_name);
                     if (id >= 0)
                         members.push_back(id);
                 } else if (place_entity_range(store->gco_data, first, store->num_ents, c->placement) != 0) {
@@ -226,8 +224,7 @@ int process_assembly_refs(const char *code, const char *path, std::vector<compon
         if (!g_walk.seeking && g_walk.found && is_component_name(c->ref_name))
             g_walk.found = false;
     }
-    const bool own_detail = code && ditto_mode &&
-                            (!selecting() || (g_walk.found && !is_component_name(this_ref_name)));
+    const bool own_detail = code && ditto_mode && (!selecting() || (g_walk.found && !is_component_name(this_ref_name)));
     if (!own_detail)
         return ditto_mode ? d : 0;
     const int index = add_component_detail(store, members, he_id, this_ref_name);
@@ -243,7 +240,11 @@ int process_assembly_refs(const char *code, const char *path, std::vector<compon
             char tag[256] = "";
             copy_tag_attribute(store->gco_data, m, tag, sizeof tag);
             progress_debug("     %-6d %s %s\n", m,
-                           t == DITTO ? "(Ditto )" : t == 26 ? "(Solid )" : t == 13 ? "(Design)" : "(     )", tag);
+                           t == DITTO ? "(Ditto )"
+                           : t == 26  ? "(Solid )"
+                           : t == 13  ? "(Design)"
+                                      : "(     )",
+                           tag);
         }
     progress_read_ents("\n");
     if (!model_file.empty()) {

@@ -40,17 +40,17 @@ enum {
 
 struct attr_def {
     int32_t number = 0;
-    int32_t value_count = 0;   // discrete
+    int32_t value_count = 0;  // discrete
     char added_by[9] = "";
     char ident[17] = "";
-    char text[81] = "";        // value text, or the comment of a numeric one
-    char unit[9] = "";         // numeric
-    char value1[71] = "";      // discrete
+    char text[81] = "";    // value text, or the comment of a numeric one
+    char unit[9] = "";     // numeric
+    char value1[71] = "";  // discrete
     char value2[71] = "";
 };
 
 struct attribute_table {
-    int state = 0;             // 0 not tried, 1 read, -1 failed
+    int state = 0;  // 0 not tried, 1 read, -1 failed
     std::vector<attr_def> defs[4];
 };
 
@@ -77,14 +77,13 @@ void copy_field(char *to, const unsigned char *from, int width, bool ebcdic)
 
 void table_cut(const char *what, int wanted, int64_t at, int64_t size)
 {
-    progress_error("Error: Attribute table cut short - %s (%d) at byte %lld of %lld\n", what,
-                   wanted, (long long)at, (long long)size);
+    progress_error("Error: Attribute table cut short - %s (%d) at byte %lld of %lld\n", what, wanted, (long long)at,
+                   (long long)size);
 }
 
 // The table held in data (size bytes) from byte start; false after an
 // error line when a count or a record runs past the data.
-bool parse_table(const unsigned char *data, int64_t size, int64_t start, bool ebcdic,
-                 attribute_table *t)
+bool parse_table(const unsigned char *data, int64_t size, int64_t start, bool ebcdic, attribute_table *t)
 {
     int64_t at = start;
     for (int kind = 0; kind < 4; ++kind) {
@@ -214,8 +213,8 @@ int element_data(int element)
 // One attribute entry of an element: its number and where its value lies.
 struct attr_entry {
     int32_t number;
-    int64_t at;     // entry start in the sub-record
-    int32_t text;   // alphanumeric: the text's length
+    int64_t at;    // entry start in the sub-record
+    int32_t text;  // alphanumeric: the text's length
 };
 
 // The entries of one kind (1 to 4) on the element, walked within their
@@ -243,9 +242,10 @@ int read_entries(int element, int kind, std::vector<attr_entry> &out, std::vecto
             // The text fills (n + 8) / 8 double words after the entry.
             int64_t dw = e.text > 0 ? (int64_t(e.text) + 8) / 8 : 0;
             if (e.text < 0 || at + width + dw * 8 > length) {
-                progress_error("Error: Alphanumeric attribute %d of element %d runs past its "
-                               "sub-record (%d bytes) - attributes of the element not read\n",
-                               e.number, element, length);
+                progress_error(
+                    "Error: Alphanumeric attribute %d of element %d runs past its "
+                    "sub-record (%d bytes) - attributes of the element not read\n",
+                    e.number, element, length);
                 translator_options.read_status = 1;
                 out.clear();
                 return CAT_ATTR_DAMAGED;
@@ -281,8 +281,7 @@ int add_user_attribute(gco_data *entry, const char *name, char type, const void 
             progress_info("INFO: Added Attibute %s %d\n", cut, *static_cast<const int *>(value));
         break;
     default:
-        add_double_attribute_k_u(entry, 0, USER_ATTRIBUTE, cut, *static_cast<const double *>(value),
-                                 'u');
+        add_double_attribute_k_u(entry, 0, USER_ATTRIBUTE, cut, *static_cast<const double *>(value), 'u');
         if (debug)
             progress_info("INFO: Added Attibute %s %g\n", cut, *static_cast<const double *>(value));
         break;
@@ -323,9 +322,10 @@ void read_cat_attribute_table(void)
     } else if (translator_options.read_props_file && translator_options.read_props_file[0]) {
         const char *site = translator_options.read_props_file;
         progress_info("Info: Attribute read failed to locate Proj Model True record\n");
-        progress_info("      Getting attribute map from defined project site .Attribute.project "
-                      "file\n%s\n",
-                      site);
+        progress_info(
+            "      Getting attribute map from defined project site .Attribute.project "
+            "file\n%s\n",
+            site);
         size_t size = 0;
         char *file = nullptr;
         if (!util_file_exists(site)) {
@@ -335,8 +335,7 @@ void read_cat_attribute_table(void)
         } else if (size < SITE_TABLE_START) {
             table_cut("site file header", int(size), SITE_TABLE_START, int64_t(size));
         } else {
-            parsed = parse_table(reinterpret_cast<unsigned char *>(file), int64_t(size),
-                                 SITE_TABLE_START, false, &t);
+            parsed = parse_table(reinterpret_cast<unsigned char *>(file), int64_t(size), SITE_TABLE_START, false, &t);
         }
         free(file);
         if (!parsed)

@@ -19,8 +19,8 @@
 namespace {
 struct cat_block {
     unsigned char *data;
-    int size;        // bytes in use, as the layer sees the block
-    int allocated;   // bytes behind data; grows geometrically
+    int size;             // bytes in use, as the layer sees the block
+    int allocated;        // bytes behind data; grows geometrically
     cat_section_map map;  // the file mapping behind data, when it is one
 };
 
@@ -202,12 +202,11 @@ int load_cat_block(int kind, int first, int count)
     }
     // A section that lies whole in the file is mapped rather than read.
     if (!cut && bytes > 0) {
-        unsigned char *mapped = map_cat_section(fileno(g_file), int64_t(first) * CAT_RECORD_SIZE,
-                                                static_cast<size_t>(bytes), &b->map);
+        unsigned char *mapped =
+            map_cat_section(fileno(g_file), int64_t(first) * CAT_RECORD_SIZE, static_cast<size_t>(bytes), &b->map);
         if (mapped) {
             if (debug_at(20))
-                progress_debug("Debug: %s block mapped %dK\n", block_name(kind),
-                               static_cast<int>(bytes / 1024));
+                progress_debug("Debug: %s block mapped %dK\n", block_name(kind), static_cast<int>(bytes / 1024));
             b->data = mapped;
             b->size = static_cast<int>(bytes);
             b->allocated = static_cast<int>(bytes);
@@ -251,8 +250,8 @@ int copy_cat_block(int kind, int unit, int index, int count, void *destination)
     int capacity = b->size / unit;
     if (index < 0 || count < 0 || int64_t(index) + count - 1 >= capacity) {
         if (debug_at(4) && (index < 0 || index >= capacity))
-            progress_error("%s: Invalid index for %s block %d size %d\n",
-                           index == capacity ? "Warning" : "Error", block_name(kind), index, count);
+            progress_error("%s: Invalid index for %s block %d size %d\n", index == capacity ? "Warning" : "Error",
+                           block_name(kind), index, count);
         return CAT_BLOCK_OUTSIDE;
     }
     if (count > 0)
@@ -285,8 +284,8 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
     int capacity = b->size / unit;
     if (index >= capacity && int64_t(index) + count <= int64_t(capacity) + 800 / unit) {
         if (debug_at(20))
-            progress_debug("Debug: %s block index %d or %d + %d are beyond bounds %d\n", block_name(kind),
-                           index, index, count, capacity);
+            progress_debug("Debug: %s block index %d or %d + %d are beyond bounds %d\n", block_name(kind), index, index,
+                           count, capacity);
         int64_t new_size = int64_t(capacity) * unit + 800;
         if (new_size > INT32_MAX) {
             progress_error("Error: Failed to reallocate %s block to %d\n", block_name(kind), INT32_MAX);
@@ -318,8 +317,7 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
     }
     if (index < 0 || count < 0 || int64_t(index) + count > capacity) {
         if (debug_at(4))
-            progress_error("Error: Invalid index for %s block %d %d %d\n", block_name(kind), index, count,
-                           capacity);
+            progress_error("Error: Invalid index for %s block %d %d %d\n", block_name(kind), index, count, capacity);
         return CAT_BLOCK_OUTSIDE;
     }
     if (debug_at(20))

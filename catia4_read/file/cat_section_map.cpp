@@ -31,11 +31,9 @@ void on_bus_error(int signal, siginfo_t *info, void *context)
         if (!m || at < static_cast<char *>(m->base) || at >= static_cast<char *>(m->base) + m->length)
             continue;
         // The file lost this part: zero pages from the fault to the end.
-        char *from = static_cast<char *>(m->base) +
-                     ((at - static_cast<char *>(m->base)) / page_size()) * page_size();
+        char *from = static_cast<char *>(m->base) + ((at - static_cast<char *>(m->base)) / page_size()) * page_size();
         size_t rest = static_cast<size_t>(static_cast<char *>(m->base) + m->length - from);
-        if (mmap(from, rest, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-                 0) != MAP_FAILED)
+        if (mmap(from, rest, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
             return;
         break;
     }

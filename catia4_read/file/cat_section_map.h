@@ -13,7 +13,7 @@
 #include <cstdint>
 
 struct cat_section_map {
-    void *base;       // the whole mapping, from a page boundary
+    void *base;  // the whole mapping, from a page boundary
     size_t length;
     int writable;
 };

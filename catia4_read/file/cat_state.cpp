@@ -49,9 +49,15 @@ void reset_cat_cells(void)
     set_cat_title(nullptr);
 }
 
-#define QX_CAT_CELL(name, field)                                  \
-    void get_cat_##name(int *value) { *value = g_cells.field; }   \
-    void set_cat_##name(const int *value) { g_cells.field = *value; }
+#define QX_CAT_CELL(name, field)          \
+    void get_cat_##name(int *value)       \
+    {                                     \
+        *value = g_cells.field;           \
+    }                                     \
+    void set_cat_##name(const int *value) \
+    {                                     \
+        g_cells.field = *value;           \
+    }
 QX_CAT_CELL(cur_model, cur_model)
 QX_CAT_CELL(reload_flag, reload_flag)
 QX_CAT_CELL(record_pos, record_pos)

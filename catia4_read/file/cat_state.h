@@ -14,17 +14,17 @@ enum { CAT_MODEL_MIN_SIZE = 1224 };
 
 // Status codes of the access layer (0 success).
 enum {
-    CAT_ST_NO_DATA_MEMORY = 203,       // "Model data too big"
-    CAT_ST_NO_INDEX_MEMORY = 204,      // "Model index too big"
+    CAT_ST_NO_DATA_MEMORY = 203,   // "Model data too big"
+    CAT_ST_NO_INDEX_MEMORY = 204,  // "Model index too big"
     CAT_ST_END_OF_MODELS = 217,
     CAT_ST_NEGATIVE_MODEL = 220,
     CAT_ST_PTR_NEGATIVE = 4001,
     CAT_ST_PTR_NOT_WORDS = 4002,
     CAT_ST_PTR_BAD_CHAR = 4003,
     CAT_ST_UNEXPECTED_EOF = 4004,
-    CAT_ST_MODEL_TOO_SHORT = 4005,     // MODEL section shorter than the words read from it
-    CAT_ST_BPLN_OUTSIDE = 4006,        // background plane entry outside the INDEX section
-    CAT_ST_BAD_UNIT = 4007,            // model unit zero, negative or not a number
+    CAT_ST_MODEL_TOO_SHORT = 4005,  // MODEL section shorter than the words read from it
+    CAT_ST_BPLN_OUTSIDE = 4006,     // background plane entry outside the INDEX section
+    CAT_ST_BAD_UNIT = 4007,         // model unit zero, negative or not a number
     CAT_ST_MODEL_CURRENT = 11994,
     CAT_ST_MODEL_NOT_CURRENT = 21994,
     CAT_ST_BAD_STEP = 31994,

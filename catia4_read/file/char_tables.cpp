@@ -21,9 +21,8 @@ const code_range k_standard[] = {{32, 38}, {40, 63}, {65, 126}, {130, 130}};
 const code_map k_standard_maps[] = {{39, 96}, {64, 132}};
 // DIN: the German letters on the bracket and brace bytes.
 const code_range k_din[] = {{32, 34}, {37, 41}, {43, 63}, {65, 90}, {95, 95}, {97, 122}, {130, 130}, {192, 255}};
-const code_map k_din_maps[] = {{35, 32},  {36, 32},  {42, 32},  {64, 132},  {91, 196},  {92, 214},
-                               {93, 197}, {94, 220}, {96, 201}, {123, 228}, {124, 246}, {125, 229},
-                               {126, 252}};
+const code_map k_din_maps[] = {{35, 32},  {36, 32},  {42, 32},   {64, 132},  {91, 196},  {92, 214}, {93, 197},
+                               {94, 220}, {96, 201}, {123, 228}, {124, 246}, {125, 229}, {126, 252}};
 // The DS fonts: ASCII but '^' and '~', and the accented letters of the
 // EBCDIC rows.
 const code_range k_ds[] = {{32, 93}, {95, 125}};
@@ -32,9 +31,12 @@ const code_map k_ds_maps[] = {{126, 142}, {164, 166}, {203, 124}, {213, 128}, {2
                               {248, 138}, {249, 140}, {252, 133}, {253, 136}, {254, 141}};
 
 // The upper codes the DS fonts share.
-#define QX_DS_UPPER                                                                                            \
+#define QX_DS_UPPER                                                                                             \
     {203, 124}, {213, 128}, {229, 126}, {235, 135}, {239, 130}, {240, 132}, {242, 137}, {243, 139}, {245, 131}, \
-        {247, 134}, {248, 138}, {249, 140}, {252, 133}, {253, 136}, {254, 141}
+        {247, 134}, {248, 138}, {249, 140}, {252, 133}, {253, 136},                                             \
+    {                                                                                                           \
+        254, 141                                                                                                \
+    }
 // DSUK: the DS row with the caret.
 const code_range k_dsuk[] = {{32, 125}};
 // DSFT: the Greek letters on the lower-case bytes, no brackets.
@@ -60,7 +62,11 @@ struct row {
     const code_map *maps;
     int nmaps;
 };
-#define QX_ROW(r, m) row{r, int(sizeof r / sizeof r[0]), m, int(sizeof m / sizeof m[0])}
+#define QX_ROW(r, m)                                                   \
+    row                                                                \
+    {                                                                  \
+        r, int(sizeof r / sizeof r[0]), m, int(sizeof m / sizeof m[0]) \
+    }
 const row k_plain_row = QX_ROW(k_plain, k_plain_maps);
 const row k_standard_row = QX_ROW(k_standard, k_standard_maps);
 const row k_din_row = QX_ROW(k_din, k_din_maps);
@@ -80,27 +86,20 @@ struct entry_spec {
 // (GREEK before KRW_GREEK). Fonts whose rows are not told apart here take
 // the plain row of their family.
 const entry_spec k_entries[] = {
-    {4, 1, "STANDARD", &k_standard_row}, {4, 2, "LEROY", &k_standard_row},
-    {4, 3, "STICK", &k_plain_row},       {4, 4, "MICROFILM", &k_plain_row},
-    {4, 5, "LIGHTGOTH", &k_plain_row},   {4, 6, "NEWSGOTHIC", &k_plain_row},
-    {4, 7, "CENTURY", &k_plain_row},     {4, 8, "CLEARFACE", &k_plain_row},
-    {4, 9, "FCS", &k_plain_row},         {4, 10, "GREEK", &k_plain_row},
-    {4, 10, "KRW_GREEK", &k_plain_row},  {4, 17, "DIN", &k_din_row},
-    {6, 0, "DSUS", &k_ds_row},           {6, 0, "DSIS", &k_ds_row},
-    {6, 0, "DSFT", &k_dsft_row},         {6, 0, "DSES", &k_dses_row},
-    {6, 0, "DSUK", &k_dsuk_row},           {6, 0, "DSSD", &k_ds_row},
-    {6, 0, "DSDT", &k_ds_row},           {6, 0, "DSFC", &k_ds_row},
-    {6, 0, "DSHB", &k_ds_row},           {6, 0, "DSIT", &k_ds_row},
-    {6, 0, "DSJP", &k_ds_row},           {6, 0, "I850", &k_ds_row},
-    {6, 0, "ISO1", &k_ds_row},           {6, 0, "ISO2", &k_ds_row},
-    {6, 0, "ISO5", &k_ds_row},           {6, 0, "S932", &k_ds_row},
-    {6, 0, "$$OLD", &k_ds_row},          {44, 1, "PDGS1", &k_plain_row},
-    {35, 0, "CS0B", &k_plain_row},       {35, 0, "CS01", &k_plain_row},
-    {35, 0, "CS02", &k_plain_row},       {35, 0, "CS03", &k_plain_row},
-    {35, 0, "CS04", &k_plain_row},       {35, 0, "CS05", &k_plain_row},
-    {35, 0, "CS06", &k_plain_row},       {35, 0, "CSV1", &k_plain_row},
-    {35, 0, "CSV2", &k_plain_row},       {35, 0, "CSR0", &k_plain_row},
-    {35, 0, "CSR1", &k_plain_row},       {35, 0, "CSR2", &k_plain_row},
+    {4, 1, "STANDARD", &k_standard_row}, {4, 2, "LEROY", &k_standard_row},   {4, 3, "STICK", &k_plain_row},
+    {4, 4, "MICROFILM", &k_plain_row},   {4, 5, "LIGHTGOTH", &k_plain_row},  {4, 6, "NEWSGOTHIC", &k_plain_row},
+    {4, 7, "CENTURY", &k_plain_row},     {4, 8, "CLEARFACE", &k_plain_row},  {4, 9, "FCS", &k_plain_row},
+    {4, 10, "GREEK", &k_plain_row},      {4, 10, "KRW_GREEK", &k_plain_row}, {4, 17, "DIN", &k_din_row},
+    {6, 0, "DSUS", &k_ds_row},           {6, 0, "DSIS", &k_ds_row},          {6, 0, "DSFT", &k_dsft_row},
+    {6, 0, "DSES", &k_dses_row},         {6, 0, "DSUK", &k_dsuk_row},        {6, 0, "DSSD", &k_ds_row},
+    {6, 0, "DSDT", &k_ds_row},           {6, 0, "DSFC", &k_ds_row},          {6, 0, "DSHB", &k_ds_row},
+    {6, 0, "DSIT", &k_ds_row},           {6, 0, "DSJP", &k_ds_row},          {6, 0, "I850", &k_ds_row},
+    {6, 0, "ISO1", &k_ds_row},           {6, 0, "ISO2", &k_ds_row},          {6, 0, "ISO5", &k_ds_row},
+    {6, 0, "S932", &k_ds_row},           {6, 0, "$$OLD", &k_ds_row},         {44, 1, "PDGS1", &k_plain_row},
+    {35, 0, "CS0B", &k_plain_row},       {35, 0, "CS01", &k_plain_row},      {35, 0, "CS02", &k_plain_row},
+    {35, 0, "CS03", &k_plain_row},       {35, 0, "CS04", &k_plain_row},      {35, 0, "CS05", &k_plain_row},
+    {35, 0, "CS06", &k_plain_row},       {35, 0, "CSV1", &k_plain_row},      {35, 0, "CSV2", &k_plain_row},
+    {35, 0, "CSR0", &k_plain_row},       {35, 0, "CSR1", &k_plain_row},      {35, 0, "CSR2", &k_plain_row},
     {35, 0, "CSR3", &k_plain_row},
 };
 

@@ -13,7 +13,7 @@ struct search_path_list;
 
 enum {
     ATTR_REFASSYNAME = 21101,
-    COMPONENT_SIGNAL = -9      // a fatal signal interrupted a model read
+    COMPONENT_SIGNAL = -9  // a fatal signal interrupted a model read
 };
 
 // One placement found in a session or assembly file.
@@ -57,8 +57,8 @@ const search_path_list *component_search_list(void);
 // 0 read (also when it held nothing), -1 not opened as a model, -9 a fatal
 // signal interrupted the read (the access layer is reset), or get_cat_gco's
 // failure.
-int read_component_model_catia(const char *code, const char *path, std::vector<int32_t> *members,
-                               gco_block *store, char *opened, int opened_size);
+int read_component_model_catia(const char *code, const char *path, std::vector<int32_t> *members, gco_block *store,
+                               char *opened, int opened_size);
 
 // The first DETAIL of the store whose TAG is name, in entry order; -1 when
 // there is none. Kept in a map that follows the store's growth.

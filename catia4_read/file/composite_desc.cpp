@@ -324,8 +324,8 @@ int cat_composite_desc(int element, unsigned char *d, int capacity)
         if (st != 0)
             return st;
         int64_t row = 8 * int64_t(i) + 2;
-        const uint32_t cells[6] = {uint32_t(kind), uint32_t(colour), uint32_t(size), uint32_t(m.element),
-                                   uint32_t(m.support), uint32_t(layer)};
+        const uint32_t cells[6] = {uint32_t(kind),      uint32_t(colour),    uint32_t(size),
+                                   uint32_t(m.element), uint32_t(m.support), uint32_t(layer)};
         for (int c = 0; c < 6; ++c)
             put_word(d, capacity, row + c, cells[c]);
         if ((row + 8) * 4 <= int64_t(capacity) * 8)

@@ -12,8 +12,8 @@
 
 // Statuses of this layer.
 enum {
-    CAT_EA_OUTSIDE = -2,       // read outside the block
-    CAT_EA_NO_BLOCK = -3,      // missing block, or a DATA offset below 16
+    CAT_EA_OUTSIDE = -2,   // read outside the block
+    CAT_EA_NO_BLOCK = -3,  // missing block, or a DATA offset below 16
     CAT_EA_BAD_OCCURRENCE = -4,
     CAT_EA_NOT_FOUND = -5,
     CAT_EA_TOO_FEW = -6,

@@ -8,13 +8,13 @@
 #define QX_CATIA4_READ_ELEMENT_DESC_H
 
 enum {
-    CAT_DESC_TOO_SMALL = -1,       // the caller's array is smaller than the description
-    CAT_DESC_NO_SUB = -2,          // sub-record missing
-    CAT_DESC_UNREADABLE = -3,      // sub-record unreadable or too short
-    CAT_DESC_NO_DESCRIPTION = 153, // reader type without description
+    CAT_DESC_TOO_SMALL = -1,        // the caller's array is smaller than the description
+    CAT_DESC_NO_SUB = -2,           // sub-record missing
+    CAT_DESC_UNREADABLE = -3,       // sub-record unreadable or too short
+    CAT_DESC_NO_DESCRIPTION = 153,  // reader type without description
     CAT_DESC_BAD_POLYHEDRON = 1889,
-    CAT_DESC_NO_KIND = 3032,       // primitive subtype without kind
-    CAT_POLY_NO_BODY = 4002,       // a polyhedral solid without the body asked for
+    CAT_DESC_NO_KIND = 3032,  // primitive subtype without kind
+    CAT_POLY_NO_BODY = 4002,  // a polyhedral solid without the body asked for
 };
 
 void cirsiz(int unused, int element, int *lmat_out, int *status);

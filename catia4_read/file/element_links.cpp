@@ -76,8 +76,8 @@ int edge_support(int edge, bool *self)
 }
 }  // namespace
 
-void get_cat_next_member(int, int element, int after, int *member_out, int *support_out, int *kind_out,
-                         int *end_out, int *status)
+void get_cat_next_member(int, int element, int after, int *member_out, int *support_out, int *kind_out, int *end_out,
+                         int *status)
 {
     *status = 0;
     *member_out = 0;

@@ -16,19 +16,17 @@ struct built_in_font {
 };
 
 const built_in_font k_built_in[FONT_MAP_BUILT_IN_COUNT] = {
-    {"CHR_DSUS", "DSUS"}, {"CHR_DSDT", "DSDT"}, {"CHR_DSFC", "DSFC"}, {"CHR_DSHB", "DSHB"},
-    {"CHR_DSIT", "DSIT"}, {"CHR_DSJP", "DSJP"}, {"CHR_DSSD", "DSSD"}, {"CHR_DSUK", "DSUK"},
-    {"CHR_DSFT", "DSFT"}, {"CHR_DSIS", "DSIS"}, {"CHR_KANJ", "KANJ"}, {"????????", "????"},
-    {"????????", "????"}, {"EUUS_VCF", "DSUS"}, {"EUDT_VCF", "DSDT"}, {"EUFC_VCF", "DSFC"},
-    {"EUHB_VCF", "DSHB"}, {"EUIT_VCF", "DSIT"}, {"EUJP_VCF", "DSJP"}, {"EUSD_VCF", "DSSD"},
-    {"EUUK_VCF", "DSUK"}, {"EUUS_SCF", "DSUS"}, {"EUDT_SCF", "DSDT"}, {"EUFC_SCF", "DSFC"},
-    {"EUHB_SCF", "DSHB"}, {"EUIT_SCF", "DSIT"}, {"EUJP_SCF", "DSJP"}, {"EUSD_SCF", "DSSD"},
-    {"EUUK_SCF", "DSUK"}, {"CPL_CHR ", "DSUS"}, {"CPL_USSM", "DSUS"}, {"CPL_USLG", "DSUS"},
-    {"CPL_FTSM", "DSFT"}, {"CPL_FTLG", "DSFT"}, {"CHR_DSES", "DSES"}, {"NLS_ISO1", "ISO1"},
-    {"NLS_I850", "I850"}, {"NLS_S932", "S932"}, {"EUUS_MCF", "DSUS"}, {"EUDT_MCF", "DSDT"},
-    {"EUFC_MCF", "DSFC"}, {"EUHB_MCF", "DSHB"}, {"EUIT_MCF", "DSIT"}, {"EUJP_MCF", "DSJP"},
-    {"EUSD_MCF", "DSSD"}, {"EUUK_MCF", "DSUK"}, {"NLS_ISO2", "ISO2"}, {"NLS_ISO5", "ISO5"},
-    {"UNKNOWN ", "MYST"}, {"UNKNOWN ", "MYST"}, {"KANJI   ", "KANJ"}, {"KANJI   ", "KANJ"},
+    {"CHR_DSUS", "DSUS"}, {"CHR_DSDT", "DSDT"}, {"CHR_DSFC", "DSFC"}, {"CHR_DSHB", "DSHB"}, {"CHR_DSIT", "DSIT"},
+    {"CHR_DSJP", "DSJP"}, {"CHR_DSSD", "DSSD"}, {"CHR_DSUK", "DSUK"}, {"CHR_DSFT", "DSFT"}, {"CHR_DSIS", "DSIS"},
+    {"CHR_KANJ", "KANJ"}, {"????????", "????"}, {"????????", "????"}, {"EUUS_VCF", "DSUS"}, {"EUDT_VCF", "DSDT"},
+    {"EUFC_VCF", "DSFC"}, {"EUHB_VCF", "DSHB"}, {"EUIT_VCF", "DSIT"}, {"EUJP_VCF", "DSJP"}, {"EUSD_VCF", "DSSD"},
+    {"EUUK_VCF", "DSUK"}, {"EUUS_SCF", "DSUS"}, {"EUDT_SCF", "DSDT"}, {"EUFC_SCF", "DSFC"}, {"EUHB_SCF", "DSHB"},
+    {"EUIT_SCF", "DSIT"}, {"EUJP_SCF", "DSJP"}, {"EUSD_SCF", "DSSD"}, {"EUUK_SCF", "DSUK"}, {"CPL_CHR ", "DSUS"},
+    {"CPL_USSM", "DSUS"}, {"CPL_USLG", "DSUS"}, {"CPL_FTSM", "DSFT"}, {"CPL_FTLG", "DSFT"}, {"CHR_DSES", "DSES"},
+    {"NLS_ISO1", "ISO1"}, {"NLS_I850", "I850"}, {"NLS_S932", "S932"}, {"EUUS_MCF", "DSUS"}, {"EUDT_MCF", "DSDT"},
+    {"EUFC_MCF", "DSFC"}, {"EUHB_MCF", "DSHB"}, {"EUIT_MCF", "DSIT"}, {"EUJP_MCF", "DSJP"}, {"EUSD_MCF", "DSSD"},
+    {"EUUK_MCF", "DSUK"}, {"NLS_ISO2", "ISO2"}, {"NLS_ISO5", "ISO5"}, {"UNKNOWN ", "MYST"}, {"UNKNOWN ", "MYST"},
+    {"KANJI   ", "KANJ"}, {"KANJI   ", "KANJ"},
 };
 
 font_entry g_built_in_entries[FONT_MAP_BUILT_IN_COUNT];
@@ -36,8 +34,8 @@ font_entry **g_table = nullptr;
 int g_size = 0;
 int g_loaded = 0;
 
-void fill_entry(font_entry *e, int number, const char *name, const char *code, int style,
-                float r1, float r2, float r3, int id, int built_in)
+void fill_entry(font_entry *e, int number, const char *name, const char *code, int style, float r1, float r2, float r3,
+                int id, int built_in)
 {
     memset(e, 0, sizeof *e);
     e->number = number;
@@ -91,8 +89,7 @@ void read_font_file(const char *path, int kov)
         code[4] = '\0';
         ++position;
         if (kov) {
-            progress_info("Info: font %d %d id %d %s %s %f %f %f ", position, number, id, name, code,
-                          r1, r2, r3);
+            progress_info("Info: font %d %d id %d %s %s %f %f %f ", position, number, id, name, code, r1, r2, r3);
             progress_info("Adding user font\n");
             int at = g_size;
             if (grow_table(at) != 0)
@@ -147,8 +144,8 @@ const font_entry *find_entry(int number)
 }
 }  // namespace
 
-int add_font_entry(int table_index, int number, const char *name, const char *code, int style,
-                   float ratio1, float ratio2, float ratio3, int id)
+int add_font_entry(int table_index, int number, const char *name, const char *code, int style, float ratio1,
+                   float ratio2, float ratio3, int id)
 {
     if (table_index < 0 || table_index >= g_size)
         return -2;
@@ -171,14 +168,13 @@ void load_font_map(void)
     int kov = getenv("QX_KOV_FONTS") != nullptr;
     if (!kov && grow_table(FONT_MAP_BUILT_IN_COUNT - 1) == 0) {
         for (int i = 0; i < FONT_MAP_BUILT_IN_COUNT; ++i) {
-            fill_entry(&g_built_in_entries[i], i + 1, k_built_in[i].name, k_built_in[i].code, 1, 1.0f,
-                       1.0f, 1.0f, 1, 1);
+            fill_entry(&g_built_in_entries[i], i + 1, k_built_in[i].name, k_built_in[i].code, 1, 1.0f, 1.0f, 1.0f, 1,
+                       1);
             g_table[i] = &g_built_in_entries[i];
         }
     }
-    const char *path = translator_options.font_file && *translator_options.font_file
-                           ? translator_options.font_file
-                           : getenv("QX_CATIA_FONTS");
+    const char *path = translator_options.font_file && *translator_options.font_file ? translator_options.font_file
+                                                                                     : getenv("QX_CATIA_FONTS");
     if (!path || !*path) {
         progress_info("Info: Using default font infomation\n");
         return;
@@ -197,8 +193,7 @@ void free_font_map(void)
     g_loaded = 0;
 }
 
-int get_font_map_entry(int number, int selector, char *text, int *style, float *ratio1,
-                       float *ratio2, float *ratio3)
+int get_font_map_entry(int number, int selector, char *text, int *style, float *ratio1, float *ratio2, float *ratio3)
 {
     load_font_map();
     font_entry *e = const_cast<font_entry *>(find_entry(number));
@@ -207,8 +202,8 @@ int get_font_map_entry(int number, int selector, char *text, int *style, float *
         if (number > FONT_MAP_BUILT_IN_COUNT)
             progress_info("Info: Requested user graphism %d %s %s\n", number, e->name, e->code);
         else
-            progress_info("Info: Requested %s graphism id %d %s %s id %d\n",
-                          e->built_in ? "default" : "user", number, e->name, e->code, e->id);
+            progress_info("Info: Requested %s graphism id %d %s %s id %d\n", e->built_in ? "default" : "user", number,
+                          e->name, e->code, e->id);
     } else if (!e) {
         progress_info("Info: Requested unknown graphism id %d\n", number);
         e = g_size > 0 ? g_table[0] : nullptr;

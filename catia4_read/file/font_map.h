@@ -22,11 +22,10 @@ enum { FONT_MAP_BUILT_IN_COUNT = 52, FONT_SELECT_NAME = 8 };
 // Fills text (at least 9 bytes) with the name (selector 8) or the code of
 // graphism number, and the style and ratios. Returns 0, or -1 when the table
 // holds no entry at all to answer with (text empty, style 1, ratios 1).
-int get_font_map_entry(int number, int selector, char *text, int *style, float *ratio1,
-                       float *ratio2, float *ratio3);
+int get_font_map_entry(int number, int selector, char *text, int *style, float *ratio1, float *ratio2, float *ratio3);
 void load_font_map(void);
-int add_font_entry(int table_index, int number, const char *name, const char *code, int style,
-                   float ratio1, float ratio2, float ratio3, int id);
+int add_font_entry(int table_index, int number, const char *name, const char *code, int style, float ratio1,
+                   float ratio2, float ratio3, int id);
 void free_font_map(void);
 
 // The table as loaded (tests and listings): size and the entry at a

@@ -17,8 +17,7 @@ std::vector<int> &used_fonts(void)
 }
 }  // namespace
 
-int get_graphism_font_ratios(const char *name, int font_id, int *type, double *ratio1, double *ratio2,
-                             double *ratio3)
+int get_graphism_font_ratios(const char *name, int font_id, int *type, double *ratio1, double *ratio2, double *ratio3)
 {
     std::vector<int> &used = used_fonts();
     if (std::find(used.begin(), used.end(), font_id) == used.end()) {

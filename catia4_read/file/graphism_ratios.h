@@ -8,8 +8,7 @@
 // stopping early at one whose id is also font_id, with its style as the type
 // and its ratios; 1 with type 1 and ratios 1.0 when no entry has the name.
 // Loads the font map on first use and records font_id among the fonts used.
-int get_graphism_font_ratios(const char *name, int font_id, int *type, double *ratio1, double *ratio2,
-                             double *ratio3);
+int get_graphism_font_ratios(const char *name, int font_id, int *type, double *ratio1, double *ratio2, double *ratio3);
 // The font ids recorded so far, in the order first used.
 int used_graphism_font_count(void);
 int used_graphism_font_at(int position);

@@ -5,12 +5,7 @@
 #define QX_CATIA4_READ_INPUT_KIND_H
 
 // What identify_input_kind finds in a file.
-enum {
-    INPUT_KIND_UNUSABLE = 0,
-    INPUT_KIND_ASSEMBLY = 1,
-    INPUT_KIND_SESSION = 2,
-    INPUT_KIND_MODEL = -1
-};
+enum { INPUT_KIND_UNUSABLE = 0, INPUT_KIND_ASSEMBLY = 1, INPUT_KIND_SESSION = 2, INPUT_KIND_MODEL = -1 };
 
 // Size of the model title buffer: 80 title characters and a terminator.
 enum { MODEL_TITLE_SIZE = 81 };

@@ -115,8 +115,7 @@ void dr_cat_filter(int model, int element_count, int *status)
             // Nothing to apply; say so, as the user asked for this filter.
             for (int i = LAYER_FILTER_NAME_SIZE - 1; i >= 0 && name[i] == ' '; i--)
                 name[i] = '\0';
-            progress_warning("Warning: layer filter %s not found in the model - layer selection unchanged\n",
-                             name);
+            progress_warning("Warning: layer filter %s not found in the model - layer selection unchanged\n", name);
         }
         return;
     }

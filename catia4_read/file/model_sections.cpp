@@ -98,8 +98,7 @@ void take_background_plane(int *status)
     const unsigned char *index = get_cat_block_data(CAT_BLOCK_INDEX, &size);
     int64_t at = int64_t(b) * 8 + 2;
     if (!index || b < 0 || at + 2 > size) {
-        progress_error("Error: background plane entry %d lies outside the INDEX section of %d bytes\n", b,
-                       size);
+        progress_error("Error: background plane entry %d lies outside the INDEX section of %d bytes\n", b, size);
         if (*status == 0)
             *status = CAT_ST_BPLN_OUTSIDE;
         return;
@@ -113,8 +112,8 @@ void take_background_plane(int *status)
 
 void read_cat_record(int n, unsigned char *buffer, int *status)
 {
-    int r = n >= 1 ? read_cat_file_bytes(int64_t(n - 1) * CAT_RECORD_SIZE, CAT_RECORD_SIZE, buffer)
-                   : CAT_BLOCK_READ_ERROR;
+    int r =
+        n >= 1 ? read_cat_file_bytes(int64_t(n - 1) * CAT_RECORD_SIZE, CAT_RECORD_SIZE, buffer) : CAT_BLOCK_READ_ERROR;
     *status = r == 0 ? 0 : r == CAT_BLOCK_EOF ? CAT_ST_UNEXPECTED_EOF : CAT_ST_RECORD_READ;
 }
 

@@ -17,10 +17,8 @@ void report_open_failure(char *title, const char *path, int code)
     screen_print("  Error opening the required CATIA model file\n   %s\n", path);
     progress_error("Error: opening the required CATIA model file\n    %s\n", path);
     if (code >= 4001 && code <= 4004) {
-        static const char *const why[] = {"Internal pointer not positive",
-                                          "Internal pointer not divisible by 4",
-                                          "Invalid character in pointer record",
-                                          "Unexpected end of file found"};
+        static const char *const why[] = {"Internal pointer not positive", "Internal pointer not divisible by 4",
+                                          "Invalid character in pointer record", "Unexpected end of file found"};
         screen_print("  The binary file is not a valid CATIA file\n");
         screen_print("  %s\n", why[code - 4001]);
         progress_error("Error: %s\n", why[code - 4001]);

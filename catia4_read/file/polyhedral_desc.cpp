@@ -27,8 +27,8 @@ int last_body(int element, cat_sub *s)
 
 struct packer {
     cat_sub sub;
-    int words;                 // words of the sub-record's data
-    std::vector<uint32_t> out; // description words, host values
+    int words;                  // words of the sub-record's data
+    std::vector<uint32_t> out;  // description words, host values
     bool ok = true;
 
     uint32_t word(int64_t k)

@@ -16,9 +16,9 @@
 
 namespace {
 const int k_kinds[30][2] = {
-    {0, 0},   {100, 0}, {99, 1},  {3, 9},    {5, 16},  {7, 17},   {9, 18},  {11, 19}, {12, 51}, {18, 53},
-    {24, 23}, {4, 24},  {6, 25},  {8, 32},   {10, 40}, {16, 48},  {102, 49}, {104, 50}, {14, 52}, {36, 31},
-    {20, 100}, {106, 3}, {26, 26}, {28, 27}, {30, 28}, {40, 33}, {32, 29}, {44, 35}, {46, 36}, {48, 44},
+    {0, 0},    {100, 0}, {99, 1},  {3, 9},   {5, 16},  {7, 17},  {9, 18},   {11, 19},  {12, 51}, {18, 53},
+    {24, 23},  {4, 24},  {6, 25},  {8, 32},  {10, 40}, {16, 48}, {102, 49}, {104, 50}, {14, 52}, {36, 31},
+    {20, 100}, {106, 3}, {26, 26}, {28, 27}, {30, 28}, {40, 33}, {32, 29},  {44, 35},  {46, 36}, {48, 44},
 };
 
 void put_model(unsigned char *out, double value)
@@ -37,8 +37,7 @@ void write_placement(const unsigned char *stored, unsigned char *out)
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 3; ++r)
                 m[r][c] = util_read_model_double(stored + 8 * (3 * c + r));
-    double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                 m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                  m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     double inv[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     if (have && det != 0.0 && std::isfinite(det)) {
@@ -164,8 +163,7 @@ void cat_plane_frame(const double plane[4], bool zero_origin, double o[3], doubl
     v[2] = n[0] * u[1] - n[1] * u[0];
 }
 
-void get_cat_prim_desc(int, int, int element, int *kind_out, int *colour_out, void *desc, void *placement,
-                       int *status)
+void get_cat_prim_desc(int, int, int element, int *kind_out, int *colour_out, void *desc, void *placement, int *status)
 {
     int entry = desc_entry(element);
     int kind = entry >= 0 ? cat_primitive_kind(get_cat_ent_subtype_at(entry)) : -1;
@@ -199,8 +197,7 @@ void get_cat_profile_def(int, int, int element, int *count_out, void *frame_out,
                          int *status)
 {
     int length = 0;
-    unsigned char *data =
-        read_cat_sub_record(cat_record_of(element), 14, 1, &length, status);
+    unsigned char *data = read_cat_sub_record(cat_record_of(element), 14, 1, &length, status);
     if (!data) {
         if (element <= 0)
             *status = CAT_EA_NO_BLOCK;

@@ -125,8 +125,7 @@ int get_cat_curve_kind(int word_index)
 void get_cat_nurbs_count(int, int element, int *count_out, int *status)
 {
     int length = 0;
-    unsigned char *data =
-        read_cat_sub_record(cat_record_of(element), 75, 1, &length, status);
+    unsigned char *data = read_cat_sub_record(cat_record_of(element), 75, 1, &length, status);
     if (!data) {
         if (element <= 0)
             *status = CAT_EA_NO_BLOCK;

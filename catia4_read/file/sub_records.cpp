@@ -131,8 +131,8 @@ int find_cat_sub_record(int data_offset, int number, int occurrence, int *offset
 namespace {
 // read_cat_sub_record, but a sub-record of at most `capacity` bytes is read
 // into `into` instead of memory of its own.
-unsigned char *read_sub_record_to(int data_offset, int number, int occurrence, unsigned char *into,
-                                  int capacity, int *length_out, int *status)
+unsigned char *read_sub_record_to(int data_offset, int number, int occurrence, unsigned char *into, int capacity,
+                                  int *length_out, int *status)
 {
     *length_out = 0;
     int kind = 0, size = 0, count = 0;
@@ -144,9 +144,8 @@ unsigned char *read_sub_record_to(int data_offset, int number, int occurrence, u
     *status = find_cat_sub_record(data_offset, number, occurrence, &offset, &length);
     if (*status != 0)
         return nullptr;
-    unsigned char *out = length <= capacity
-                             ? into
-                             : static_cast<unsigned char *>(malloc(size_t(length > 0 ? length : 1)));
+    unsigned char *out =
+        length <= capacity ? into : static_cast<unsigned char *>(malloc(size_t(length > 0 ? length : 1)));
     if (!out) {
         *status = CAT_EA_NO_MEMORY;
         return nullptr;

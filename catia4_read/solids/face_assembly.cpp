@@ -17,7 +17,10 @@
 
 namespace {
 
-int be16(const unsigned char *p) { return (p[0] << 8) | p[1]; }
+int be16(const unsigned char *p)
+{
+    return (p[0] << 8) | p[1];
+}
 
 bool failures_allowed(int solid_id)
 {
@@ -110,8 +113,7 @@ int create_face_edges(int count, face *f, int face_slot, gco_data *entries)
 }
 
 int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, int layer, int solid_id,
-                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity,
-                     int32_t *gco_ids)
+                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity, int32_t *gco_ids)
 {
     const bool allowed = failures_allowed(solid_id);
     if (!entries || !ngco)
@@ -134,8 +136,7 @@ int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, in
         if (count == 0)
             continue;
         if (taken + count > nedge_ids) {
-            progress_error("Error: face loop table names %d edges, %d were read\n", taken + count,
-                           nedge_ids);
+            progress_error("Error: face loop table names %d edges, %d were read\n", taken + count, nedge_ids);
             return refuse_edges(edge_ids, nedge_ids, entries, gco_ids);
         }
         std::vector<int> ids;
@@ -265,8 +266,8 @@ int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, in
             last->vertid[f->direction[geo.back()] > 0 ? 1 : 0] = loop_first;
         }
     }
-    entity_header *face_header = failed ? nullptr
-                                        : create_entity_header(HEADER_FIELDS, FACE, layer, 'm', 'y', 'y', 'g');
+    entity_header *face_header =
+        failed ? nullptr : create_entity_header(HEADER_FIELDS, FACE, layer, 'm', 'y', 'y', 'g');
     if (failed || !face_header) {
         for (vertex *v : made)
             free_vertex(&v);

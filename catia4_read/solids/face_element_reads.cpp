@@ -79,8 +79,7 @@ int read_desc(int model, int jent, int lmat, double **buffer, int *size, int *wo
 
 // Element jent decoded into the next entry of the store with usage 'g';
 // its id, or -1 (nothing kept).
-int decode_into_next(int model, int jent, double *buffer, int words, int ptype, int stype, int lay,
-                     gco_block *store)
+int decode_into_next(int model, int jent, double *buffer, int words, int ptype, int stype, int lay, gco_block *store)
 {
     const int id = reserve_cat_entry(store);
     if (id < 0)
@@ -143,15 +142,13 @@ int util_face_srf(int model, int *surface, int lay, int32_t *gco_ids, gco_block 
     }
     char text[81];
     add_face_tag(model, jent, store->gco_data, id, text);
-    progress_read_ents("  base %s %s catia id %d gco entid %d\n", ptype == 4 ? "plane" : "surface", text, jent,
-                       id);
+    progress_read_ents("  base %s %s catia id %d gco entid %d\n", ptype == 4 ? "plane" : "surface", text, jent, id);
     note_read(gco_ids, store->gco_data, id, jent);
     *surface = id;
     return 0;
 }
 
-int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids,
-                  gco_block *store)
+int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids, gco_block *store)
 {
     const int jent = *curve;
     const int known = mapped(gco_ids, jent);
@@ -246,8 +243,7 @@ int util_create_face_crv(int surface_id, int edge_id, double tol, gco_block *sto
         return rc;
     const int layer = entries[surface_id].header ? entries[surface_id].header->layer_number : 0;
     const int id = reserve_cat_entry(store);
-    entity_header *h =
-        id >= 0 ? create_entity_header(HEADER_FIELDS, PCURVE, layer, 'm', 'y', 'y', 'g') : nullptr;
+    entity_header *h = id >= 0 ? create_entity_header(HEADER_FIELDS, PCURVE, layer, 'm', 'y', 'y', 'g') : nullptr;
     if (!h) {
         free_pcurve(&made);
         return -1;

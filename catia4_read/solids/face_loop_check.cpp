@@ -16,7 +16,10 @@ namespace {
 
 const double UV_TOL = 0.01;
 
-bool tracing(void) { return translator_options.debug_level == 15; }
+bool tracing(void)
+{
+    return translator_options.debug_level == 15;
+}
 
 // At debug level 15 the u,v ends of each edge as the walk takes it.
 void trace_ends(int index, const double uv[6])
@@ -38,7 +41,10 @@ void trace_senses(const int32_t *direction, int n, const char *format)
 }
 
 // The u,v ends of the curve as it stands.
-int ends_of(pcurve *c, double ends[6]) { return get_pcurve_end_points(c, ends); }
+int ends_of(pcurve *c, double ends[6])
+{
+    return get_pcurve_end_points(c, ends);
+}
 
 void report_closure(const double a[6], const double b[6])
 {
@@ -96,8 +102,8 @@ int order_loop_edges(face_loop_lists *loop, int *flag, gco_data *entries)
             return -1;
         }
         int sl = 1, sf = 1;
-        bool known = match_edge_ends(EL, E0, UV_TOL, &sl, &sf) == 0 ||
-                     match_edge_ends_3d(n - 1, 0, 1, cv, entries, &sf) == 0;
+        bool known =
+            match_edge_ends(EL, E0, UV_TOL, &sl, &sf) == 0 || match_edge_ends_3d(n - 1, 0, 1, cv, entries, &sf) == 0;
         if (known)
             dir[0] = sf;
         if (bridge_loop_gap(loop, known ? 0 : -1, 1, E0, E1, A3, B3, entries) != 0) {
@@ -105,8 +111,7 @@ int order_loop_edges(face_loop_lists *loop, int *flag, gco_data *entries)
             return -1;
         }
         n = loop->nedges[0];
-        if (ends_of(cv[1], E1) != 0 ||
-            orient_uv_edge_curve(&cv[n > 2 ? 2 : 1], entries, E2) != 0) {
+        if (ends_of(cv[1], E1) != 0 || orient_uv_edge_curve(&cv[n > 2 ? 2 : 1], entries, E2) != 0) {
             progress_error("  Edge checking - post add edge 2 evaluation error\n");
             return -1;
         }
@@ -140,8 +145,7 @@ int order_loop_edges(face_loop_lists *loop, int *flag, gco_data *entries)
         const double *free_end = dir[prev] > 0 ? Eprev + 3 : Eprev;
         if (match_free_end(free_end, Ecur, UV_TOL, &s) != 0) {
             int before = dir[prev];
-            if (bridge_loop_gap(loop, prev, k, Eprev, Ecur, A3, B3, entries) != 0 ||
-                dir[prev] != before) {
+            if (bridge_loop_gap(loop, prev, k, Eprev, Ecur, A3, B3, entries) != 0 || dir[prev] != before) {
                 report_edge_mismatch(Eprev, Ecur, prev, k);
                 return -1;
             }
@@ -176,8 +180,8 @@ int order_loop_edges(face_loop_lists *loop, int *flag, gco_data *entries)
         join_uv_edge_ends(EL, E0, cv[n - 1], cv[0], dir[n - 1], dir[0]);
     } else {
         int last_sense = dir[n - 1], first_sense = dir[0];
-        if (bridge_loop_gap(loop, n - 1, 0, EL, E0, A3, B3, entries) != 0 ||
-            dir[n - 1] != last_sense || dir[0] != first_sense) {
+        if (bridge_loop_gap(loop, n - 1, 0, EL, E0, A3, B3, entries) != 0 || dir[n - 1] != last_sense ||
+            dir[0] != first_sense) {
             report_closure(EL, E0);
             return -1;
         }
@@ -214,13 +218,12 @@ int check_face_loops(face *f, gco_data *entries, int capacity)
     int first = 0;
     for (int d = 0; d < f->ndom; d++) {
         int n = f->nedges[d];
-        face_loop_lists loop = {f->nedges + d, f->ndom - d, f->edgecurve + first,
+        face_loop_lists loop = {f->nedges + d,      f->ndom - d,          f->edgecurve + first,
                                 f->edgeptr + first, f->direction + first, capacity - first};
         if (n == 1) {
             double area = 0.0;
             if (uv_curve_signed_area(loop.curves[0], &area) != 0) {
-                progress_error("  Face domain area evaluation - edge %d evaluation error\n",
-                               d == 0 ? 1 : first);
+                progress_error("  Face domain area evaluation - edge %d evaluation error\n", d == 0 ? 1 : first);
                 return -1;
             }
             bool against = d == 0 ? area > 0.0 : area < 0.0;

@@ -40,8 +40,8 @@ void map_uv_curve_to_knots(gco_data *entries, int surface_id, int edge_id)
     int nu = 0, nv = 0;
     double *U = nullptr, *V = nullptr;
     if (get_distinct_knots(s->uknots, gco_knot_count(s->ncols, s->degree_u), s->degree_u, &nu, &U) != 0 ||
-        get_distinct_knots(s->vknots, gco_knot_count(s->nrows, s->degree_v), s->degree_v, &nv, &V) != 0 ||
-        nu < 2 || nv < 2) {
+        get_distinct_knots(s->vknots, gco_knot_count(s->nrows, s->degree_v), s->degree_v, &nv, &V) != 0 || nu < 2 ||
+        nv < 2) {
         free(U);
         free(V);
         return;
@@ -64,9 +64,8 @@ int add_face_material_attribute(gco_data *entries, int id, int value, int second
     static const struct {
         const char *name;
         int code;
-    } kinds[6] = {{"AMBIENT_COLOUR", 99991001}, {"DIFFUSE_COLOUR", 99991002},
-                  {"SPECULAR_COLOUR", 99991003}, {"EMISSIVE_COLOUR", 99991004},
-                  {"SHININESS", 99991005},      {"OPACITY", 99991006}};
+    } kinds[6] = {{"AMBIENT_COLOUR", 99991001},  {"DIFFUSE_COLOUR", 99991002}, {"SPECULAR_COLOUR", 99991003},
+                  {"EMISSIVE_COLOUR", 99991004}, {"SHININESS", 99991005},      {"OPACITY", 99991006}};
     if (kind < FACE_MATERIAL_AMBIENT || kind > FACE_MATERIAL_OPACITY)
         return -1;
     const int code = kinds[kind - 1].code;
@@ -77,7 +76,6 @@ int add_face_material_attribute(gco_data *entries, int id, int value, int second
         const int ints[2] = {value, second_value};
         return append_attribute(&entries[id].attributes, code, 'u', name, 'i', 2, ints) == 0 ? 0 : -1;
     }
-    const double doubles[2] = {static_cast<double>(value),
-                               kind == FACE_MATERIAL_OPACITY ? second_value / 255.0 : 0.0};
+    const double doubles[2] = {static_cast<double>(value), kind == FACE_MATERIAL_OPACITY ? second_value / 255.0 : 0.0};
     return append_attribute(&entries[id].attributes, code, 'u', name, 'd', 2, doubles) == 0 ? 0 : -1;
 }

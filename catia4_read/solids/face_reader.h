@@ -56,8 +56,7 @@ int util_face_srf(int model, int *surface, int lay, int32_t *gco_ids, gco_block 
 // description buffer (8-byte words), grown when needed. 0; -11 no element
 // information or a composite curve, -12 description not read, -1 the
 // element reader failed.
-int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids,
-                  gco_block *store);
+int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids, gco_block *store);
 
 // Edge element jedge as an EDGE entry holding its u,v curve, linked to the
 // base surface and the 3D curve (0 none). 0; -9 no element information,

@@ -26,13 +26,18 @@ namespace {
 
 double dist2(const double *a, const double *b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 // Where an edge meets the one before it in the loop, and where it leaves.
-const double *leaving_end(const double ends[6], int sense) { return sense > 0 ? ends + 3 : ends; }
-const double *arriving_end(const double ends[6], int sense) { return sense > 0 ? ends : ends + 3; }
+const double *leaving_end(const double ends[6], int sense)
+{
+    return sense > 0 ? ends + 3 : ends;
+}
+const double *arriving_end(const double ends[6], int sense)
+{
+    return sense > 0 ? ends : ends + 3;
+}
 
 // The 3D start and end of the edge's curve.
 int curve_ends_3d(gco_data *entries, const pcurve *uvc, double ends[6])
@@ -164,14 +169,12 @@ int match_edge_ends(const double a[6], const double b[6], double tol, int *sense
     return 0;
 }
 
-int match_three_edge_ends(const double a[6], const double b[6], const double c[6], double tol,
-                          int *sense_a, int *sense_b)
+int match_three_edge_ends(const double a[6], const double b[6], const double c[6], double tol, int *sense_a,
+                          int *sense_b)
 {
     auto to_c = [c](const double *p) { return std::sqrt(std::min(dist2(p, c), dist2(p, c + 3))); };
-    const double d[4] = {std::sqrt(dist2(b, a + 3)) + to_c(b + 3),
-                         std::sqrt(dist2(b + 3, a + 3)) + to_c(b),
-                         std::sqrt(dist2(b, a)) + to_c(b + 3),
-                         std::sqrt(dist2(b + 3, a)) + to_c(b)};
+    const double d[4] = {std::sqrt(dist2(b, a + 3)) + to_c(b + 3), std::sqrt(dist2(b + 3, a + 3)) + to_c(b),
+                         std::sqrt(dist2(b, a)) + to_c(b + 3), std::sqrt(dist2(b + 3, a)) + to_c(b)};
     static const int sa[4] = {1, 1, -1, -1}, sb[4] = {1, -1, 1, -1};
     int best = 0;
     for (int i = 1; i < 4; i++)
@@ -194,8 +197,7 @@ int match_free_end(const double point[3], const double ends[6], double tol, int 
     return 0;
 }
 
-int match_edge_ends_3d(int last, int first, int second, pcurve **curves, gco_data *entries,
-                       int *sense_first)
+int match_edge_ends_3d(int last, int first, int second, pcurve **curves, gco_data *entries, int *sense_first)
 {
     double L[6], F[6], S[6];
     if (curve_ends_3d(entries, curves[last], L) != 0 || curve_ends_3d(entries, curves[first], F) != 0)
@@ -228,8 +230,7 @@ int match_edge_ends_3d(int last, int first, int second, pcurve **curves, gco_dat
     return 0;
 }
 
-void join_uv_edge_ends(const double ends_a[6], const double ends_b[6], pcurve *a, pcurve *b,
-                       int sense_a, int sense_b)
+void join_uv_edge_ends(const double ends_a[6], const double ends_b[6], pcurve *a, pcurve *b, int sense_a, int sense_b)
 {
     if (!a || !b || !a->points || !b->points)
         return;
@@ -239,14 +240,12 @@ void join_uv_edge_ends(const double ends_a[6], const double ends_b[6], pcurve *a
     double target[3] = {0.5 * (Pa[0] + Pb[0]), 0.5 * (Pa[1] + Pb[1]), 0.5 * (Pa[2] + Pb[2])};
 
     double ta = sense_a > 0 ? 1.0 : 0.0, tb = sense_b > 0 ? 0.0 : 1.0, Da[6], Db[6];
-    bool has_a = eval_pcurve_deriv(a, 1, &ta, 1, Da) == 0 &&
-                 Da[3] * Da[3] + Da[4] * Da[4] + Da[5] * Da[5] >= 0.001;
-    bool has_b = eval_pcurve_deriv(b, 1, &tb, 1, Db) == 0 &&
-                 Db[3] * Db[3] + Db[4] * Db[4] + Db[5] * Db[5] >= 0.001;
+    bool has_a = eval_pcurve_deriv(a, 1, &ta, 1, Da) == 0 && Da[3] * Da[3] + Da[4] * Da[4] + Da[5] * Da[5] >= 0.001;
+    bool has_b = eval_pcurve_deriv(b, 1, &tb, 1, Db) == 0 && Db[3] * Db[3] + Db[4] * Db[4] + Db[5] * Db[5] >= 0.001;
     if (has_a && has_b) {
         double t1 = 0.0, t2 = 0.0, X[3];
-        if (util_intersect_lines_3d(Pa, Da + 3, Pb, Db + 3, &t1, &t2, X) == 1 &&
-            dist2(X, Pa) <= 9.0 * gap2 && dist2(X, Pb) <= 9.0 * gap2)
+        if (util_intersect_lines_3d(Pa, Da + 3, Pb, Db + 3, &t1, &t2, X) == 1 && dist2(X, Pa) <= 9.0 * gap2 &&
+            dist2(X, Pb) <= 9.0 * gap2)
             std::memcpy(target, X, sizeof target);
     }
     int pole_a = sense_a > 0 ? a->npoints - 1 : 0;
@@ -292,8 +291,8 @@ int insert_degenerate_uv_edge(face_loop_lists *loop, int index, const double a[3
     return 0;
 }
 
-int bridge_loop_gap(face_loop_lists *loop, int a, int b, const double uv_a[6], const double uv_b[6],
-                    double ends3d_a[6], double ends3d_b[6], gco_data *entries)
+int bridge_loop_gap(face_loop_lists *loop, int a, int b, const double uv_a[6], const double uv_b[6], double ends3d_a[6],
+                    double ends3d_b[6], gco_data *entries)
 {
     int ia = a < 0 ? 0 : a;
     if (curve_ends_3d(entries, loop->curves[ia], ends3d_a) != 0) {

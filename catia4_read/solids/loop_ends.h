@@ -51,29 +51,26 @@ int orient_uv_edge_curve(pcurve **uvc, gco_data *entries, double ends[6]);
 int match_edge_ends(const double a[6], const double b[6], double tol, int *sense_a, int *sense_b);
 // The same, each pairing completed by the distance from B's other end to
 // the nearer end of C; the best must be within 2 tol.
-int match_three_edge_ends(const double a[6], const double b[6], const double c[6], double tol,
-                          int *sense_a, int *sense_b);
+int match_three_edge_ends(const double a[6], const double b[6], const double c[6], double tol, int *sense_a,
+                          int *sense_b);
 // The sense of an edge whose start (+1) or end (-1, also on a tie) lies at
 // point; -1 when neither is within tol.
 int match_free_end(const double point[3], const double ends[6], double tol, int *sense);
 // The first edge's sense from the 3D ends of the curves of the last, first
 // and second edges, within 0.1 mm.
-int match_edge_ends_3d(int last, int first, int second, pcurve **curves, gco_data *entries,
-                       int *sense_first);
+int match_edge_ends_3d(int last, int first, int second, pcurve **curves, gco_data *entries, int *sense_first);
 
 // Moves the meeting ends of a and b (a's end for sense +1, else its start;
 // b's start for sense +1, else its end) onto one point: onto a trimmed
 // curve's end, else onto the crossing of their end tangents when it lies
 // near, else onto their midpoint.
-void join_uv_edge_ends(const double ends_a[6], const double ends_b[6], pcurve *a, pcurve *b,
-                       int sense_a, int sense_b);
+void join_uv_edge_ends(const double ends_a[6], const double ends_b[6], pcurve *a, pcurve *b, int sense_a, int sense_b);
 
 // Inserts after entry `index` a degenerate edge: a straight u,v curve from
 // point a to point b with no 3D curve (edgeptr 0, sense +1). The entries of
 // all later loops move up one place. -1 when the lists are full or the
 // curve cannot be made.
-int insert_degenerate_uv_edge(face_loop_lists *loop, int index, const double a[3],
-                              const double b[3]);
+int insert_degenerate_uv_edge(face_loop_lists *loop, int index, const double a[3], const double b[3]);
 
 // Closes the gap between edge a (its sense known; a = -1 means the loop's
 // first edge with its sense still open) and edge b from their 3D curves:
@@ -82,8 +79,8 @@ int insert_degenerate_uv_edge(face_loop_lists *loop, int index, const double a[3
 // 3D ends of both curves come back in ends3d_a and ends3d_b. -1 when a
 // curve cannot be evaluated, the 3D ends do not meet, or the insertion
 // fails.
-int bridge_loop_gap(face_loop_lists *loop, int a, int b, const double uv_a[6], const double uv_b[6],
-                    double ends3d_a[6], double ends3d_b[6], gco_data *entries);
+int bridge_loop_gap(face_loop_lists *loop, int a, int b, const double uv_a[6], const double uv_b[6], double ends3d_a[6],
+                    double ends3d_b[6], gco_data *entries);
 
 // 0 when the curve of a single-edge loop closes within the gap tolerance
 // (with a warning above a fifth of it), -1 otherwise.

@@ -11,9 +11,9 @@ struct gco_block;
 
 // Results of the skin readers besides 0 and the failures.
 enum {
-    SKIN_OFFSET = 1234,        // a face offset beyond 1e-5: the skin is left out
-    SKD_NO_HISTORY = 4351,     // an SKD without references
-    SKD_ALL_HIDDEN = 4352,     // an SKD whose skins are all hidden
+    SKIN_OFFSET = 1234,     // a face offset beyond 1e-5: the skin is left out
+    SKD_NO_HISTORY = 4351,  // an SKD without references
+    SKD_ALL_HIDDEN = 4352,  // an SKD whose skins are all hidden
 };
 
 // The skins and SKDs of the current workspace not read yet. 0; -2 when
@@ -25,14 +25,13 @@ int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draf
 // x, y, z). 0 read or skipped with a warning; -1 lists unreadable or the
 // faces do not sew; -19 a member without element information; -20 a
 // member that is not a face (unless skipped); a face failure r as r - 100.
-int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type,
-                  int32_t *gco_ids, gco_block *store, double accum[5]);
+int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type, int32_t *gco_ids,
+                  gco_block *store, double accum[5]);
 
 // The shown skins of an SKD. 0 when a skin was read; SKD_NO_HISTORY or
 // SKD_ALL_HIDDEN with a warning; -19 a skin without element information;
 // else -1.
-int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids, gco_block *store,
-                 double accum[5]);
+int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids, gco_block *store, double accum[5]);
 
 // The skins (kind 3) an SKD refers to, shown ones only unless take_hidden:
 // *list (in: 0) becomes the number of a list of 4-byte element numbers.

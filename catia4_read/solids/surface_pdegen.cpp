@@ -16,23 +16,25 @@
 
 namespace {
 
-const double *pole(const psurface *s, int r, int c) { return s->rows[r] + GCO_POLE_SIZE * c; }
+const double *pole(const psurface *s, int r, int c)
+{
+    return s->rows[r] + GCO_POLE_SIZE * c;
+}
 
 bool within(const double *a, const double *b, double tol)
 {
-    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol &&
-           std::fabs(a[2] - b[2]) <= tol;
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
 // Rows first..first+step*(n-1) (or columns) taken as lines of poles: the
 // k-th pole of the tested line against the k-th of the boundary line.
 struct side_test {
-    bool rows;        // rows of poles (else columns)
-    int boundary;     // the boundary row (column)
-    int step;         // +1 inwards from the first, -1 from the last
-    int at;           // the pole position along the line that is compared
-    bool band;        // whether a whole collapsed band may be cut away
-    const char *line; // debug line
+    bool rows;         // rows of poles (else columns)
+    int boundary;      // the boundary row (column)
+    int step;          // +1 inwards from the first, -1 from the last
+    int at;            // the pole position along the line that is compared
+    bool band;         // whether a whole collapsed band may be cut away
+    const char *line;  // debug line
 };
 
 void report_partial(psurface *s, const char *line, int reached, int second)
@@ -63,8 +65,7 @@ void remove_psurface_partial_degeneracy(psurface *s, double x)
             {false, 0, 1, 0, true, "   Col %d : v0 = 1, n0 = 0\n"},
             {false, nc - 1, -1, 0, true, "   Col %d : v0 = 1, n0 = psurf->numU - 1\n"},
             {false, 0, 1, nr - 1, false, "   Col %d : v0 = psurf->numV - 1, n0 = 0\n"},
-            {false, nc - 1, -1, nr - 1, false,
-             "   Col %d : v0 = psurf->numV - 1, n0 = psurf->numU - 1 : Col %d\n"},
+            {false, nc - 1, -1, nr - 1, false, "   Col %d : v0 = psurf->numV - 1, n0 = psurf->numU - 1 : Col %d\n"},
         };
         bool restarted = false;
         for (const side_test &t : tests) {
@@ -95,8 +96,7 @@ void remove_psurface_partial_degeneracy(psurface *s, double x)
                     double a = t.step > 0 ? knots[degree] : knots[0];
                     double b = t.step > 0 ? knots[nk - 1] : knots[lines - 2];
                     if (b - a > 1e-4) {
-                        int status = t.rows ? trim_psurface_v_in_domain(s, a, b)
-                                            : trim_psurface_u_in_domain(s, a, b);
+                        int status = t.rows ? trim_psurface_v_in_domain(s, a, b) : trim_psurface_u_in_domain(s, a, b);
                         if (status == 0 && (t.rows ? s->nrows < nr : s->ncols < nc)) {
                             restarted = true;
                             break;

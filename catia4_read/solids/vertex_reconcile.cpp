@@ -54,8 +54,8 @@ bool foot_on_curve(gco_data *entries, int curve, const double P[3], double *t, d
 
 // Largest distance of the curves from P, with each curve's foot parameter
 // and point; curves whose projection fails are marked and left out.
-double project_all(gco_data *entries, const std::vector<int> &curves, const double P[3],
-                   std::vector<double> &t, std::vector<char> &ok, std::vector<double> *feet)
+double project_all(gco_data *entries, const std::vector<int> &curves, const double P[3], std::vector<double> &t,
+                   std::vector<char> &ok, std::vector<double> *feet)
 {
     double worst = 0.0;
     for (size_t i = 0; i < curves.size(); i++) {
@@ -99,9 +99,8 @@ void pair_estimate(gco_data *entries, int ci, int cm, double ti, double tm, doub
     if (std::fabs(c) >= 0.9)
         return;
     double X[3] = {out[0], out[1], out[2]}, t = 0.0;
-    if (intersect_gco_curve_and_curve(entries[ci].entity, entries[ci].header->entity_type,
-                                      entries[cm].entity, entries[cm].header->entity_type, X, x,
-                                      &t) != 0)
+    if (intersect_gco_curve_and_curve(entries[ci].entity, entries[ci].header->entity_type, entries[cm].entity,
+                                      entries[cm].header->entity_type, X, x, &t) != 0)
         return;
     double foot[3], tf = 0.0, d = 0.0;
     if (project_point_to_gco_curve(entries, cm, X, foot, &tf, &d) == 0) {
@@ -300,9 +299,10 @@ void reconcile_vertex(gco_data *entries, int vertex_id)
             G[k] = ends[3 * conic_at + k];
     } else {
         if (conics_disagree)
-            progress_warning("Warning: conic edge curves end apart at vertex %d - "
-                             "their ends are not moved\n",
-                             entries[vertex_id].he_id);
+            progress_warning(
+                "Warning: conic edge curves end apart at vertex %d - "
+                "their ends are not moved\n",
+                entries[vertex_id].he_id);
         for (size_t i = 0; i < curves.size(); i++)
             for (int k = 0; k < 3; k++)
                 G[k] += ends[3 * i + k] / curves.size();

@@ -15,10 +15,10 @@ struct gco_data;
 // reversed). Heap arrays, released by free_volume_shell_table.
 struct volume_shell_table {
     int nshells;
-    int nfaces;        // the sum of counts
-    int32_t *counts;   // [nshells]
-    int32_t *faces;    // [nfaces] face element numbers, 0 when not known
-    int32_t *senses;   // [nfaces]
+    int nfaces;       // the sum of counts
+    int32_t *counts;  // [nshells]
+    int32_t *faces;   // [nfaces] face element numbers, 0 when not known
+    int32_t *senses;  // [nfaces]
 };
 void free_volume_shell_table(volume_shell_table *table);
 

@@ -45,8 +45,7 @@ int position_of(const face *f, int edge_id)
     return -1;
 }
 
-int label_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco,
-                 std::unordered_map<int, int> &label)
+int label_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco, std::unordered_map<int, int> &label)
 {
     for (int i = 0; i < nfaces; i++)
         label[faces[i]] = 0;
@@ -74,8 +73,7 @@ int label_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco,
                     continue;
                 auto it = label.find(nb);
                 if (it == label.end()) {
-                    progress_error("Error: face %d across edge %d is not a face of the volume\n", nb,
-                                   f->edgeptr[k]);
+                    progress_error("Error: face %d across edge %d is not a face of the volume\n", nb, f->edgeptr[k]);
                     return -1;
                 }
                 if (it->second == 0) {
@@ -93,8 +91,7 @@ int label_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco,
 
 }  // namespace
 
-int split_volume_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int *nshells,
-                        int32_t **counts)
+int split_volume_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int *nshells, int32_t **counts)
 {
     *nshells = 0;
     *counts = nullptr;
@@ -185,8 +182,7 @@ int propagate_face_directions(int nfaces, int first_face, gco_data *entries, int
                     queue.push_back(nb);
                 } else if (g->dirn != d) {
                     if (translator_options.debug_level == 100) {
-                        progress_warning("Warning: Topology error in face sort - faces %d %d edge %d\n", id, nb,
-                                         eid);
+                        progress_warning("Warning: Topology error in face sort - faces %d %d edge %d\n", id, nb, eid);
                         progress_warning("dirn %d face dirn set %d\n", d, g->dirn);
                         continue;
                     }

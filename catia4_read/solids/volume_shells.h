@@ -14,8 +14,7 @@ struct gco_data;
 // already hold the shells one after the other; an interleaved list, a
 // neighbour outside the list or a failed propagation gives -1 (and no
 // counts). 0 on success.
-int split_volume_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int *nshells,
-                        int32_t **counts);
+int split_volume_shells(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int *nshells, int32_t **counts);
 
 // Walks the shell breadth-first from first_face, whose dirn stays, and sets
 // every other face's dirn so that each shared edge is used in opposite

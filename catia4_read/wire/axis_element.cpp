@@ -67,8 +67,7 @@ void invalid_axes(const double origin[3], const double x[3], const double y[3])
 bool left_handed(const double z[3], const double stored[3])
 {
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(z[i]) > 1e-5 && std::fabs(stored[i]) > 1e-5 &&
-            std::fabs(z[i] + stored[i]) < 1e-5)
+        if (std::fabs(z[i]) > 1e-5 && std::fabs(stored[i]) > 1e-5 && std::fabs(z[i] + stored[i]) < 1e-5)
             return true;
     return false;
 }
@@ -116,15 +115,15 @@ int dr_cat_axis(int model, int jent, double *data, int lmat, int lay, int usage,
             v = -v;
         // The coordinate-system writer refuses a left-handed system; say so
         // here, where the element is known.
-        progress_warning("Warning: axis system catia id %d %s is left-handed - its Z axis is "
-                         "kept as stored\n",
-                         jent, name);
+        progress_warning(
+            "Warning: axis system catia id %d %s is left-handed - its Z axis is "
+            "kept as stored\n",
+            jent, name);
     }
     const double scale[3] = {1.0, 1.0, 1.0};
     const double mapping[9] = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
     espace *rd = create_espace(1800, name, origin, scale, mapping);
-    entity_header *header =
-        create_entity_header(HEADER_FIELDS, int(ESPACE), lay, int('m'), int('y'), int('y'), usage);
+    entity_header *header = create_entity_header(HEADER_FIELDS, int(ESPACE), lay, int('m'), int('y'), int('y'), usage);
     if (!rd || !header) {
         if (rd)
             free_espace(&rd);

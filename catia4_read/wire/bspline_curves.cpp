@@ -30,8 +30,8 @@ int join_segments(int m, int p, const coeff_arrays &c, int first, int last, doub
 {
     if (translator_options.cont) {
         double cq = *q, cr = *r;
-        if (cat_curve_cont_polygon(m, p, c.x.data(), c.y.data(), c.z.data(), first, last,
-                                   translator_options.cont_tol, &cq, &cr, pg) == 0) {
+        if (cat_curve_cont_polygon(m, p, c.x.data(), c.y.data(), c.z.data(), first, last, translator_options.cont_tol,
+                                   &cq, &cr, pg) == 0) {
             *q = cq;
             *r = cr;
             return 0;
@@ -72,8 +72,7 @@ int use_block_knots(const cat_bspline_block &b, cat_polygon *pg)
         return 0;
     }
     std::vector<double> knots(size_t(b.npt) + size_t(b.ndeg));
-    if (util_nurbs_knots(b.ndeg, b.npt, b.vdeb, b.vfin, b.itype == 1 ? nullptr : b.knots.data(), knots.data()) !=
-        0) {
+    if (util_nurbs_knots(b.ndeg, b.npt, b.vdeb, b.vfin, b.itype == 1 ? nullptr : b.knots.data(), knots.data()) != 0) {
         progress_warning("Warning: Non standard knot sequence found for bspline curve\n");
         return 0;
     }
@@ -125,8 +124,8 @@ int dr_cat_curve(int model, int jent, const void *xmat, int lmat, pcurve **out)
     double q = 0, r = 1;
     int trim = get_cat_curve_trim(xmat, lmat, s, CAT_SEG_CURVE, &first, &last, &q, &r);
     if (trim && (first < -1 || last <= first + 1 || first + 1 >= s.count || last > 2 * s.count)) {
-        progress_error("Error: used range from segment %d to %d outside the curve of %d segments\n", first + 2,
-                       last, s.count);
+        progress_error("Error: used range from segment %d to %d outside the curve of %d segments\n", first + 2, last,
+                       s.count);
         return -1;
     }
     // A closed curve used through its start repeats its first segments.
@@ -195,8 +194,8 @@ int dr_cat_dcrv(const void *xmat, int lmat, pcurve **out)
         }
         // A range that still names no segment of the curve is damaged.
         if (first < 0 || last > n - 1 || last < first) {
-            progress_error("Error: used range from segment %d to %d outside the drafting curve of %d segments\n",
-                           h0, h1, n);
+            progress_error("Error: used range from segment %d to %d outside the drafting curve of %d segments\n", h0,
+                           h1, n);
             return -1;
         }
     }
@@ -228,8 +227,7 @@ int dr_cat_edge(const void *xmat, int lmat, pcurve **out)
     double q = 0, r = 1;
     const int trim = get_cat_curve_trim(xmat, lmat, s, CAT_SEG_EDGE, &first, &last, &q, &r);
     if (first < -1 || last <= first + 1 || last - first - 1 > n) {
-        progress_error("Error: used range from segment %d to %d outside the edge of %d segments\n", first + 2, last,
-                       n);
+        progress_error("Error: used range from segment %d to %d outside the edge of %d segments\n", first + 2, last, n);
         return -1;
     }
     // The segments used, numbers at or beyond n going on with segment 0.

@@ -9,19 +9,19 @@
 #include <vector>
 
 enum {
-    CAT_SEG_CURVE = 0,  // x, y and z coefficients behind a one-word header
-    CAT_SEG_DRAFT = 1,  // x and y behind a one-word header
-    CAT_SEG_EDGE = 2,   // u and v behind a two-word header with the patch numbers
-    CAT_MAX_ORDER = 32, // orders above this are refused
+    CAT_SEG_CURVE = 0,   // x, y and z coefficients behind a one-word header
+    CAT_SEG_DRAFT = 1,   // x and y behind a one-word header
+    CAT_SEG_EDGE = 2,    // u and v behind a two-word header with the patch numbers
+    CAT_MAX_ORDER = 32,  // orders above this are refused
 };
 
 // The segments of a description, walked from word 4 (segment count H[12]).
 struct cat_segments {
     int count = 0;
-    int order = 0;              // the largest order k; degree k - 1
-    std::vector<int> at;        // header word of each segment
+    int order = 0;        // the largest order k; degree k - 1
+    std::vector<int> at;  // header word of each segment
     std::vector<int> orders;
-    std::vector<int> patch_u;   // edges: the patch each segment lies in
+    std::vector<int> patch_u;  // edges: the patch each segment lies in
     std::vector<int> patch_v;
 };
 
@@ -32,8 +32,7 @@ int walk_cat_segments(const void *xmat, int lmat, int kind, cat_segments *s);
 // Coefficients of segments 0 .. m - 1 (segment i >= count repeats segment
 // i - count) into three arrays of m x order values, missing orders zero;
 // z zero for drafting curves; for edges u and v shifted to their patch.
-void get_cat_curve_coeffs(const void *xmat, const cat_segments &s, int kind, int m, double *cx, double *cy,
-                          double *cz);
+void get_cat_curve_coeffs(const void *xmat, const cat_segments &s, int kind, int m, double *cx, double *cy, double *cz);
 void get_cat_dcurve_coeffs(const void *xmat, const cat_segments &s, int m, double *cx, double *cy, double *cz);
 
 // The p + 1 Bezier points (x, y, z each) of the power-form segment of
@@ -45,8 +44,8 @@ void trim_bezier_segment(int p, double *points, double t0, double t1);
 
 // The used range: *first and *last bound the segments used (first + 1 to
 // last - 1, from 0), *q and *r the local start and end. 1 when trimmed.
-int get_cat_curve_trim(const void *xmat, int lmat, const cat_segments &s, int kind, int *first, int *last,
-                       double *q, double *r);
+int get_cat_curve_trim(const void *xmat, int lmat, const cat_segments &s, int kind, int *first, int *last, double *q,
+                       double *r);
 
 // A control polygon with its knots (store form: npoints + degree - 1).
 struct cat_polygon {
@@ -66,8 +65,8 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
 // Continuity mode: joints measured within tol, knot multiplicities lowered
 // where they join smoothly, the polygon fitted. -1 (the caller joins by
 // default) when the fit fails.
-int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first,
-                           int last, double tol, double *q, double *r, cat_polygon *out);
+int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first, int last,
+                           double tol, double *q, double *r, cat_polygon *out);
 struct pcurve;
 // The NURBS pcurve of the polygon (weights 1), trimmed to q .. r when trim
 // is 1; null after an error line when it cannot be made.
@@ -95,8 +94,8 @@ int get_cat_nurbs_block(int model, int jent, cat_bspline_block *u, cat_bspline_b
 // five header words each, the v index running fastest).
 struct cat_patches {
     int nu = 0, nv = 0;
-    int ku = 0, kv = 0;         // the largest orders
-    std::vector<int> at;        // header word of patch (iu, iv) at iu * nv + iv
+    int ku = 0, kv = 0;   // the largest orders
+    std::vector<int> at;  // header word of patch (iu, iv) at iu * nv + iv
 };
 // 0, or -1 after an error line when the counts, a length or an order do
 // not fit the description.
@@ -106,8 +105,8 @@ int walk_cat_patches(const void *xmat, int lmat, cat_patches *p);
 void get_cat_surface_coeffs(const void *xmat, const cat_patches &p, double *cx, double *cy, double *cz);
 // The (pv + 1) x (pu + 1) Bezier net (rows along v, x, y, z each) of one
 // power-form patch, less the origin.
-void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz,
-                           const double origin[3], double *net);
+void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz, const double origin[3],
+                           double *net);
 // Default joining: every patch's Bezier net placed in the global net
 // (pv nv + 1 rows of pu nu + 1 poles), knots pu zeros then pu copies of
 // 1 .. nu (and likewise in v).

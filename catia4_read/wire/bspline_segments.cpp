@@ -68,15 +68,16 @@ int walk_cat_segments(const void *xmat, int lmat, int kind, cat_segments *s)
     int at = FIRST_SEGMENT;
     for (int i = 0; i < n; ++i) {
         if (at + head > lmat) {
-            progress_error("Error: segment %d of %d starts at word %d, past the description of %d words\n", i + 1,
-                           n, at, lmat);
+            progress_error("Error: segment %d of %d starts at word %d, past the description of %d words\n", i + 1, n,
+                           at, lmat);
             return -1;
         }
         const int length = cat_desc_half(xmat, 4 * at), k = cat_desc_half(xmat, 4 * at + 1);
         if (k < 1 || k > CAT_MAX_ORDER || length < head + dims * k || at + length > lmat) {
-            progress_error("Error: segment %d of %d has length %d and order %d - it does not fit the "
-                           "description of %d words\n",
-                           i + 1, n, length, k, lmat);
+            progress_error(
+                "Error: segment %d of %d has length %d and order %d - it does not fit the "
+                "description of %d words\n",
+                i + 1, n, length, k, lmat);
             return -1;
         }
         s->at.push_back(at);
@@ -99,8 +100,7 @@ int walk_cat_segments(const void *xmat, int lmat, int kind, cat_segments *s)
     return 0;
 }
 
-void get_cat_curve_coeffs(const void *xmat, const cat_segments &s, int kind, int m, double *cx, double *cy,
-                          double *cz)
+void get_cat_curve_coeffs(const void *xmat, const cat_segments &s, int kind, int m, double *cx, double *cy, double *cz)
 {
     const int k = s.order;
     double *out[3] = {cx, cy, cz};
@@ -202,8 +202,7 @@ int get_cat_curve_trim(const void *xmat, int, const cat_segments &s, int kind, i
             *last = n;
             *r = 1.0;
         }
-        if (std::fabs(*r) < 0.001 && *last - 1 >= 0 &&
-            leftover(xmat, s, kind, *last - 1, std::fabs(*r)) < 0.001) {
+        if (std::fabs(*r) < 0.001 && *last - 1 >= 0 && leftover(xmat, s, kind, *last - 1, std::fabs(*r)) < 0.001) {
             *r = 1.0;
             --*last;
         }

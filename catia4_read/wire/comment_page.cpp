@@ -50,8 +50,7 @@ void get_cat_comment_count(const int *model, int *count, int *ier)
     free(page);
 }
 
-void get_cat_comment_line(const int *model, const int *i, int *length, char *text, char *key,
-                          int *ier)
+void get_cat_comment_line(const int *model, const int *i, int *length, char *text, char *key, int *ier)
 {
     (void)model;
     *length = 0;

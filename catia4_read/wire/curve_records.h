@@ -26,30 +26,29 @@ enum { CAT_KNOTS_SEPARATE = 0, CAT_KNOTS_EXPANDED = 1 };
 // One direction of a NURBS element. The caller gives mults (s values) and
 // knots (n + p + 1 values expanded, s separate) sized from the size reader.
 struct cat_nurbs_direction {
-    int n;          // control points
-    int p;          // degree
-    int s;          // separate knots
-    int uniform;    // always 0
+    int n;        // control points
+    int p;        // degree
+    int s;        // separate knots
+    int uniform;  // always 0
     int *mults;
     double *knots;
-    double initial; // parameter range
+    double initial;  // parameter range
     double final_;
 };
 
 // The size words of sub-record 2. The sub-record must hold everything they
 // announce, so that buffers sized from them are bounded by the file.
-void get_cat_nurbs_curve_size(int model, int jent, int *word0, int *n, int *rational, int *p, int *s,
-                              int *uniform, int *ier);
-void get_cat_nurbs_surf_size(int model, int jent, int *rational, int *word0, int *nu, int *pu, int *su,
-                             int *uniform_u, int *word1, int *nv, int *pv, int *sv, int *uniform_v, int *ier);
+void get_cat_nurbs_curve_size(int model, int jent, int *word0, int *n, int *rational, int *p, int *s, int *uniform,
+                              int *ier);
+void get_cat_nurbs_surf_size(int model, int jent, int *rational, int *word0, int *nu, int *pu, int *su, int *uniform_u,
+                             int *word1, int *nv, int *pv, int *sv, int *uniform_v, int *ier);
 // The whole data into the caller's buffers: poles (x, y, z each) and
 // weights (n, nU x nV), the directions. Every size and multiplicity is
 // checked before a buffer is written; *ier 0 or a status above.
 void get_cat_nurbs_curve_data(int model, int jent, int knot_form, double *poles, double *weights, int *rational,
                               cat_nurbs_direction *d, int *ier);
-void get_cat_nurbs_surf_data(int model, int jent, int knot_form_u, int knot_form_v, double *poles,
-                             double *weights, int *rational, cat_nurbs_direction *u, cat_nurbs_direction *v,
-                             int *ier);
+void get_cat_nurbs_surf_data(int model, int jent, int knot_form_u, int knot_form_v, double *poles, double *weights,
+                             int *rational, cat_nurbs_direction *u, cat_nurbs_direction *v, int *ier);
 
 // The knot vector in the store's form (n + p - 1 values, the outer knot at
 // each end left out) from the full vector src (n + p + 1 values, clamped
@@ -59,10 +58,8 @@ int util_nurbs_knots(int p, int n, double a, double b, const double *src, double
 
 // The builders: colour is the element's CATIA colour index; ids the
 // CATIA-id map. 0, or -1 (reported) with the entries made before kept.
-int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
-                       gco_block *store);
-int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
-                         gco_block *store);
+int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids, gco_block *store);
+int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, int *ids, gco_block *store);
 // The members of a composite curve (24) or contour (212), usage as given,
 // each named after the composite ("ID", "ID#1", ...).
 int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, gco_block *store);

@@ -66,9 +66,8 @@ int dr_cat_ellipse(const void *xmat, int lmat, conic **out)
     double vertex[3], orient[9], w[5];
     if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 5, w))
         return -1;
-    return cat_decoded(create_conic(204, vertex, cat_degrees(w[2]), w[0], w[1], cat_degrees(w[3]), cat_degrees(w[4]),
-                             orient),
-                out);
+    return cat_decoded(
+        create_conic(204, vertex, cat_degrees(w[2]), w[0], w[1], cat_degrees(w[3]), cat_degrees(w[4]), orient), out);
 }
 
 int dr_cat_parabola(const void *xmat, int lmat, conic **out)
@@ -91,8 +90,8 @@ int dr_cat_hyperbola(const void *xmat, int lmat, conic **out)
         return -1;
     double a = w[0];
     return cat_decoded(create_conic(206, vertex, cat_degrees(w[2]), a, a * std::tan(cat_degrees(w[1])),
-                             cat_hyperbolic_angle(w[3]), cat_hyperbolic_angle(w[4]), orient),
-                out);
+                                    cat_hyperbolic_angle(w[3]), cat_hyperbolic_angle(w[4]), orient),
+                       out);
 }
 
 int dr_cat_conic(const void *xmat, int lmat, conic **out)

@@ -81,6 +81,6 @@ int dr_cat_dhyperbola(const void *xmat, int lmat, conic **out)
         return -1;
     double vertex[3] = {w[1], w[2], 0.0};
     return cat_decoded(create_conic(206, vertex, w[4], a, std::sqrt(e * e - 1.0) * a, cat_hyperbolic_angle(w[5]),
-                             cat_hyperbolic_angle(w[6]), k_identity),
-                out);
+                                    cat_hyperbolic_angle(w[6]), k_identity),
+                       out);
 }

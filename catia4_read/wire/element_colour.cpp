@@ -22,24 +22,47 @@ const double L1 = 0.066667, L2 = 0.133333, L3 = 0.2, L4 = 0.266667, L5 = 0.33333
              L15 = 1.0;
 }  // namespace
 
-#define QX_RAMP(r, g, b)                                                                                   \
-    {r(L1), g(L1), b(L1)}, {r(L2), g(L2), b(L2)}, {r(L3), g(L3), b(L3)}, {r(L4), g(L4), b(L4)},             \
-        {r(L5), g(L5), b(L5)}, {r(L6), g(L6), b(L6)}, {r(L7), g(L7), b(L7)}, {r(L8), g(L8), b(L8)},         \
-        {r(L9), g(L9), b(L9)}, {r(L10), g(L10), b(L10)}, {r(L11), g(L11), b(L11)}, {r(L12), g(L12), b(L12)}, \
-        {r(L13), g(L13), b(L13)}, {r(L14), g(L14), b(L14)}, {r(L15), g(L15), b(L15)}
+#define QX_RAMP(r, g, b)                                                                                               \
+    {r(L1), g(L1), b(L1)}, {r(L2), g(L2), b(L2)}, {r(L3), g(L3), b(L3)}, {r(L4), g(L4), b(L4)}, {r(L5), g(L5), b(L5)}, \
+        {r(L6), g(L6), b(L6)}, {r(L7), g(L7), b(L7)}, {r(L8), g(L8), b(L8)}, {r(L9), g(L9), b(L9)},                    \
+        {r(L10), g(L10), b(L10)}, {r(L11), g(L11), b(L11)}, {r(L12), g(L12), b(L12)}, {r(L13), g(L13), b(L13)},        \
+        {r(L14), g(L14), b(L14)},                                                                                      \
+    {                                                                                                                  \
+        r(L15), g(L15), b(L15)                                                                                         \
+    }
 #define QX_L(x) x
 #define QX_0(x) 0.0
 #define QX_G(x) 0.466667
 
-const double default_cat_colours[CAT_COLOUR_COUNT][3] = {
-    {1, 1, 1}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0},
-    // Greys: the two darkest are not on the ramp.
-    {0.07, 0.07, 0.07}, {0.13, 0.13, 0.13}, {L3, L3, L3}, {L4, L4, L4}, {L5, L5, L5}, {L6, L6, L6},
-    {L7, L7, L7}, {L8, L8, L8}, {L9, L9, L9}, {L10, L10, L10}, {L11, L11, L11}, {L12, L12, L12},
-    {L13, L13, L13}, {L14, L14, L14}, {L15, L15, L15},
-    QX_RAMP(QX_L, QX_0, QX_0), QX_RAMP(QX_0, QX_L, QX_0), QX_RAMP(QX_0, QX_0, QX_L),
-    QX_RAMP(QX_L, QX_L, QX_0), QX_RAMP(QX_L, QX_0, QX_L), QX_RAMP(QX_0, QX_L, QX_L),
-    QX_RAMP(QX_0, QX_G, QX_L)};
+const double default_cat_colours[CAT_COLOUR_COUNT][3] = {{1, 1, 1},
+                                                         {1, 1, 1},
+                                                         {1, 0, 0},
+                                                         {0, 1, 0},
+                                                         {0, 0, 1},
+                                                         {1, 1, 0},
+                                                         // Greys: the two darkest are not on the ramp.
+                                                         {0.07, 0.07, 0.07},
+                                                         {0.13, 0.13, 0.13},
+                                                         {L3, L3, L3},
+                                                         {L4, L4, L4},
+                                                         {L5, L5, L5},
+                                                         {L6, L6, L6},
+                                                         {L7, L7, L7},
+                                                         {L8, L8, L8},
+                                                         {L9, L9, L9},
+                                                         {L10, L10, L10},
+                                                         {L11, L11, L11},
+                                                         {L12, L12, L12},
+                                                         {L13, L13, L13},
+                                                         {L14, L14, L14},
+                                                         {L15, L15, L15},
+                                                         QX_RAMP(QX_L, QX_0, QX_0),
+                                                         QX_RAMP(QX_0, QX_L, QX_0),
+                                                         QX_RAMP(QX_0, QX_0, QX_L),
+                                                         QX_RAMP(QX_L, QX_L, QX_0),
+                                                         QX_RAMP(QX_L, QX_0, QX_L),
+                                                         QX_RAMP(QX_0, QX_L, QX_L),
+                                                         QX_RAMP(QX_0, QX_G, QX_L)};
 
 #undef QX_RAMP
 #undef QX_L

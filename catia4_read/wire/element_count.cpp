@@ -243,7 +243,7 @@ int cnt_ents_dditto(int model, int *highest, int dditto, int return_wsp)
     get_cat_dditto_xform(model, dditto, &wsp, xform, &ier);
     if (ier != 0 || !begin_detail(wsp))
         return -1;
-    static const int k_types[] = {90, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 92, 93,
+    static const int k_types[] = {90,  80,  81,  82,  83,  84, 85, 86, 87,  88,  89,  92, 93,
                                   100, 101, 102, 104, 110, 91, 99, 98, 182, 186, 187, 188};
     const int ntyp = int(sizeof k_types / sizeof k_types[0]);
     int count = 1;

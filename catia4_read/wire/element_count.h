@@ -6,9 +6,9 @@
 #define QX_CATIA4_READ_ELEMENT_COUNT_H
 
 enum {
-    CAT_COUNT_ROUNDS = 50000,  // elements one counting walk visits at most
-    CAT_COUNT_DEPTH = 64,      // details nested in details at most
-    CAT_COUNT_NO_INDEX = 8001, // get_cat_index_ident: no INDEX address
+    CAT_COUNT_ROUNDS = 50000,   // elements one counting walk visits at most
+    CAT_COUNT_DEPTH = 64,       // details nested in details at most
+    CAT_COUNT_NO_INDEX = 8001,  // get_cat_index_ident: no INDEX address
 };
 
 // Entries the current workspace needs; *highest becomes the largest element

@@ -30,8 +30,7 @@ void dr_cat_data(int *model, int *jent, int *lmat, void *xmat, int *ier);
 // (layer, realm 'm', status and visible 'y', the usage character given)
 // and the element's user attributes. 0, or -1 with the entry left without
 // header (and a message for the kinds that have one).
-int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage,
-               gco_data *entry);
+int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage, gco_data *entry);
 
 // A surface that the partial-degeneracy check marked (code 5 or 6) keeps
 // the mark as the entry's integer attribute 200108 "PDEGEN", unless the

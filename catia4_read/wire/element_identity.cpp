@@ -47,8 +47,7 @@ void print_ent_progress_catia(int model, int jent, int layer, const char *kind, 
         if (id < 0)
             progress_read_ents("%s catia id %d layer %d processed \n", kind, jent, layer);
         else
-            progress_read_ents("%s catia id %d layer %d processed - gco id %d\n", kind, jent,
-                               layer, id);
+            progress_read_ents("%s catia id %d layer %d processed - gco id %d\n", kind, jent, layer, id);
         return;
     }
     // Trailing blanks go, but the first six characters stay.
@@ -56,9 +55,7 @@ void print_ent_progress_catia(int model, int jent, int layer, const char *kind, 
         --length;
     text[length] = '\0';
     if (id < 0)
-        progress_read_ents("%s catia id %d ident %s layer %d processed \n", kind, jent, text,
-                           layer);
+        progress_read_ents("%s catia id %d ident %s layer %d processed \n", kind, jent, text, layer);
     else
-        progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", kind,
-                           jent, text, layer, id);
+        progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", kind, jent, text, layer, id);
 }

@@ -242,8 +242,8 @@ int get_cat_scan_types(int draft_mode, int *types, int *work)
     static const int k_model[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 17, 20, 21, 22, 23, 24, 28, 46, 47, 14};
     // The point and line grids (85, 92) last: without them a draft's grids
     // were never met.
-    static const int k_draft[] = {80, 81, 82, 83, 86, 87, 88, 89, 93, 100, 102, 91, 99, 98, 90, 95, 182, 186, 187, 188,
-                                  85, 92};
+    static const int k_draft[] = {80, 81, 82, 83, 86, 87,  88,  89,  93,  100, 102,
+                                  91, 99, 98, 90, 95, 182, 186, 187, 188, 85,  92};
     static const int k_always[] = {103, 117, 163, 317, 13, 35, 164, 165, 18};
     memset(types, 0, sizeof(int) * CAT_SCAN_TYPES_SIZE);
     memset(work, 0, sizeof(int) * CAT_SCAN_TYPES_SIZE);

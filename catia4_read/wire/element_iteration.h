@@ -9,9 +9,9 @@
 #define QX_CATIA4_READ_ELEMENT_ITERATION_H
 
 enum {
-    CAT_SCAN_TYPES_SIZE = 59,       // room of the scan type list
-    CAT_SCAN_CALLER_TYPES_MAX = 52, // most types next_entity_type takes
-    CAT_DITTO_MATRIX_BYTES = 96,    // twelve doubles as the model holds them
+    CAT_SCAN_TYPES_SIZE = 59,        // room of the scan type list
+    CAT_SCAN_CALLER_TYPES_MAX = 52,  // most types next_entity_type takes
+    CAT_DITTO_MATRIX_BYTES = 96,     // twelve doubles as the model holds them
 };
 
 // Codes of the scan.
@@ -31,8 +31,8 @@ enum {
 extern int cat_scan_set;
 extern int cat_scan_set_pos;
 
-void gisetl(const int *model, const int *ntyp, const int *types, int *work, const int *jadp, int *jadf,
-            int *iend, int *ier);
+void gisetl(const int *model, const int *ntyp, const int *types, int *work, const int *jadp, int *jadf, int *iend,
+            int *ier);
 // Fills types (59 entries) with the reader types next_entity scans for,
 // zeroes the rest and all of work (59 entries); returns the count.
 int get_cat_scan_types(int draft_mode, int *types, int *work);
@@ -44,8 +44,8 @@ int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *la
 // As next_entity, over the elements of the given types only: a pass that
 // reads a few kinds skips the others at the cost of their INDEX entry,
 // without their sizes, layers and colours.
-int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat,
-                         int *lay, int *sho, int *col, int *col_adjusted);
+int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat, int *lay,
+                         int *sho, int *col, int *col_adjusted);
 int next_entity_type(int model, int *jadp, const int *types, int ntyp, int *ptype, int *lmat, int *lay, int *sho,
                      int *col);
 // Rounds a walk with next_entity over a whole workspace may take: one per

@@ -244,8 +244,8 @@ int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho,
         return -1;
     }
     // The flat pole list is read as nV rows of nU poles.
-    psurface *rd = create_psurface(802, u.p, v.p, u.n, v.n, rel.data(), 0.0, us.data(), vs.data(), origin, 0, 0, 1,
-                                   0, 0, 0, 0);
+    psurface *rd =
+        create_psurface(802, u.p, v.p, u.n, v.n, rel.data(), 0.0, us.data(), vs.data(), origin, 0, 0, 1, 0, 0, 0, 0);
     if (!rd)
         return -1;
     if (finish_entry(store, PSURFACE, rd, jent, lay, colour, sho, ids, "nurbs surface") != 0) {

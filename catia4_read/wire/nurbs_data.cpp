@@ -168,8 +168,7 @@ int surf_layout(const sub_record &sub, surface_layout *l)
 }
 }  // namespace
 
-void get_cat_nurbs_curve_size(int, int jent, int *word0, int *n, int *rational, int *p, int *s, int *uniform,
-                              int *ier)
+void get_cat_nurbs_curve_size(int, int jent, int *word0, int *n, int *rational, int *p, int *s, int *uniform, int *ier)
 {
     *word0 = *n = *rational = *p = *s = *uniform = 0;
     sub_record sub;

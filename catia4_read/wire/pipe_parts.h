@@ -12,14 +12,14 @@ struct gco_block;
 
 // One row of the segment table.
 struct cat_pipe_segment {
-    int kind;         // 1 line, 2 conic, 3 curve, 4 bend
+    int kind;  // 1 line, 2 conic, 3 curve, 4 bend
     int colour;
-    int length;       // of its centre-curve description, in double words
-    int element;      // the segment's element address
-    int group;        // the pipe group's element address, 0 none
+    int length;   // of its centre-curve description, in double words
+    int element;  // the segment's element address
+    int group;    // the pipe group's element address, 0 none
     int layer;
     double diameter;
-    int desc_at;      // double word of its centre-curve description
+    int desc_at;  // double word of its centre-curve description
 };
 
 // The table of a pipe description of lmat double words: 0, or -1 after an
@@ -52,7 +52,7 @@ int make_cat_pipe_solid(gco_block *store, const std::vector<int> &curves, double
 // the identity placement, both named by the identifier: the detail's id,
 // or -1. info is the information line's format ("Add pipeline detail id
 // %d %s\n" or "Add pipegroup detail id %d %s\n").
-int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent, const std::string &ident,
-                         bool pipeline);
+int make_cat_pipe_detail(gco_block *store, const std::vector<int> &solids, int layer, int jent,
+                         const std::string &ident, bool pipeline);
 
 #endif

@@ -15,8 +15,8 @@ struct gco_data;
 // 0, or -1 when a pass fails (read_status set for every failure).
 int read_cat_gco(int model, int *ids, gco_block *store, int count);
 
-int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents,
-                    int *draft_count, int **draft_ids);
+int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents, int *draft_count,
+                    int **draft_ids);
 int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
 // Whether a drafting element on background plane bpln is wanted: 1 for a
 // model element (plane 0), for the plane of the store's first DRAWING and

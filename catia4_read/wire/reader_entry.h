@@ -26,8 +26,7 @@ int add_cat_attributes(int model, int jent, int spare, gco_data *entry);
 void get_cat_comment_count(const int *model, int *count, int *ier);
 // Line i (from 1): key (10 bytes) and text (71 bytes), both terminated;
 // *length 70, or 0 when the page has fewer lines.
-void get_cat_comment_line(const int *model, const int *i, int *length, char *text, char *key,
-                          int *ier);
+void get_cat_comment_line(const int *model, const int *i, int *length, char *text, char *key, int *ier);
 
 // Parts of get_cat_gco that stand alone.
 // Prints the model dimension and the two tolerance lines (INFO level).

@@ -119,8 +119,8 @@ void refuse_profile(const char *kind, int jent, const char *why, int *ier)
 psol *prism(const cont_def *contour, const feature_info *info, const double d[3], double l, const char *l_text,
             const double start[9], const double end[9])
 {
-    plswp *sweep = create_plswp(PSOL_FULL, info, contour, d, 1, 0.0, "0.0", l, l_text, start, end, 0.0, "0.0",
-                                0.0, "0.0", 0.0, "0.0", 0);
+    plswp *sweep = create_plswp(PSOL_FULL, info, contour, d, 1, 0.0, "0.0", l, l_text, start, end, 0.0, "0.0", 0.0,
+                                "0.0", 0.0, "0.0", 0);
     psol *solid = sweep ? create_psol(PSOL_FULL, 8) : nullptr;
     if (!solid) {
         if (sweep)
@@ -154,8 +154,7 @@ void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_block
         d[k] = p1[k] - p0[k];
     }
     const double length = util_vector_norm(d);
-    if (util_normalise_vector(u) != 0 || util_normalise_vector(d) != 0 ||
-        util_unit_cross_product(d, u, v, 1e-9) != 0) {
+    if (util_normalise_vector(u) != 0 || util_normalise_vector(d) != 0 || util_unit_cross_product(d, u, v, 1e-9) != 0) {
         refuse_profile("structure element", jent, "its sweep and profile directions span no plane", ier);
         return;
     }
@@ -257,8 +256,8 @@ void dr_cat_gpr(double *data, int lmat, int jent, int lay, int colour, gco_block
             solid = prism(contour, info, n, value, text, plane, end);
         } else {
             const double angle = value * 3.1415926536 / 180.0;
-            prswp *sweep = create_prswp(PSOL_FULL, info, contour, p, v, 0.0, "0.0", angle, text, 0.0, "0.0", 0.0,
-                                        "0.0");
+            prswp *sweep =
+                create_prswp(PSOL_FULL, info, contour, p, v, 0.0, "0.0", angle, text, 0.0, "0.0", 0.0, "0.0");
             solid = sweep ? create_psol(PSOL_FULL, 6) : nullptr;
             if (solid)
                 solid->prim = sweep;

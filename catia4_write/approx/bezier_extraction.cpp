@@ -89,8 +89,8 @@ int count_bezier_spans(const double *U, int npoles, int p, double *breaks)
     return n;
 }
 
-void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U,
-                          double *bezier, double *work)
+void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U, double *bezier,
+                          double *work)
 {
     // Every span writes its states and ratios before it reads them, so the
     // arrays are kept from call to call: the face passes take the spans of

@@ -35,8 +35,8 @@ void empty_block(unsigned char **buffer, int *size)
 }
 
 // The buffer of nseg segments: fill_crv_buf or its x, y form.
-void encode_block(curve_family family, int first, int last, double local_start, double local_end, int nseg,
-                  int degree, const double *coeffs, unsigned char **buffer, int *size)
+void encode_block(curve_family family, int first, int last, double local_start, double local_end, int nseg, int degree,
+                  const double *coeffs, unsigned char **buffer, int *size)
 {
     int bytes = family == DRAW_CURVE ? cat_crv_buf_size_2d(nseg, degree) : cat_crv_buf_size(nseg, degree);
     *buffer = static_cast<unsigned char *>(calloc(1, size_t(bytes)));
@@ -89,8 +89,7 @@ int check_trim(curve_family family, pcurve *pc, double first, double last)
             progress_warning("Warning - trim draw curve start parameter < curve start\n");
             progress_warning("Value reset to %f\n", first);
         } else if (first - pc->trim_start > TRIM_REPORT_MARGIN) {
-            progress_warning("Warning - trim curve start parameter %.18f < curve start %.18f\n", pc->trim_start,
-                             first);
+            progress_warning("Warning - trim curve start parameter %.18f < curve start %.18f\n", pc->trim_start, first);
             progress_warning("Value reset to %f\n", first);
         }
         pc->trim_start = first;
@@ -212,8 +211,8 @@ int pcurve_power_segments(cat_write_state *ws, const pcurve *pc, power_segments 
     int status;
     if (rational && pc->form != 's' && ws->opts.surfopt) {
         tolerance = ws->opts.surfopt_tolerance;
-        status = approx_bspline_power_segments(poles.data(), pc->npoints, degree, k, 1, weights.data(), 3, tolerance,
-                                               segs);
+        status =
+            approx_bspline_power_segments(poles.data(), pc->npoints, degree, k, 1, weights.data(), 3, tolerance, segs);
         if (status != 0) {
             progress_error("Error in rational curve optimisation\n");
             return 1;

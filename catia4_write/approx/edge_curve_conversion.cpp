@@ -184,7 +184,8 @@ void conv_edge_curve_catia(cat_write_state *ws, pcurve *pc, int nu, int nv, int 
     for (int s = 0; s < segs.nseg; ++s)
         for (int m = 0; m < k; ++m)
             for (int x = 0; x < 2; ++x)
-                uv[size_t(2 * (s * k + m) + x)] = segs.coeffs[size_t(3 * (s * k + m) + x)] + (m == 0 ? pc->origin[x] : 0.0);
+                uv[size_t(2 * (s * k + m) + x)] =
+                    segs.coeffs[size_t(3 * (s * k + m) + x)] + (m == 0 ? pc->origin[x] : 0.0);
     int first = 1, last = segs.nseg;
     double ls = 0.0, le = 1.0;
     if (pc->trim >= 1) {

@@ -253,8 +253,7 @@ int size_cat_edge_curve(const void *description)
     return d;
 }
 
-void ccwedg(cat_write_state *ws, int *, void *description, const int jsrf[2], const int jcrv[2], int jedg[2],
-            int *ier)
+void ccwedg(cat_write_state *ws, int *, void *description, const int jsrf[2], const int jcrv[2], int jedg[2], int *ier)
 {
     unsigned char *b = static_cast<unsigned char *>(description);
     const int d = size_cat_edge_curve(b);
@@ -278,8 +277,8 @@ void ccwedg(cat_write_state *ws, int *, void *description, const int jsrf[2], co
 void print_cat_edge_curve(const void *description)
 {
     const unsigned char *b = static_cast<const unsigned char *>(description);
-    progress_info("%d %d %d %d\n%f\n%f\n%d %d %d %d\n", get16(b, 0), get16(b, 2), get16(b, 4), get16(b, 6),
-                  getd(b, 8), getd(b, 16), get16(b, 24), get16(b, 26), get16(b, 28), get16(b, 30));
+    progress_info("%d %d %d %d\n%f\n%f\n%d %d %d %d\n", get16(b, 0), get16(b, 2), get16(b, 4), get16(b, 6), getd(b, 8),
+                  getd(b, 16), get16(b, 24), get16(b, 26), get16(b, 28), get16(b, 30));
     int nseg = get16(b, 24), at = 32;
     for (int j = 0; j < nseg; ++j) {
         int n = get16(b, at + 2);
@@ -310,7 +309,7 @@ int edge_curve_pcurve(const gco_data *curve, pcurve **out)
         const conic *c = static_cast<const conic *>(curve->entity);
         const translator_option_state &o = translator_options;
         int r = o.surfopt && o.surfopt_tol > 0.0 ? convert_conic_to_pcurve(c, o.surfopt_tol, out)
-                                                  : convert_conic_to_pcurve_npts(c, 11, 0.0, out);
+                                                 : convert_conic_to_pcurve_npts(c, 11, 0.0, out);
         return r == 0 && *out ? 0 : -2;
     }
     case STRING:

@@ -437,7 +437,8 @@ int check_fillet_psurface(psurface *s, double x, int *kind, double *radius, int 
     if (b != 0)
         return uresult;
     int q = s->degree_v, limit = r == q + 1 ? r : r - 1;
-    int vresult = check_direction(s, 2, rb, x, v1, &seconds, std::max(1, limit * (q + 2) / 10), trace, &reached, &trend);
+    int vresult =
+        check_direction(s, 2, rb, x, v1, &seconds, std::max(1, limit * (q + 2) / 10), trace, &reached, &trend);
     if (vresult != 0)
         return *kind == 2 ? 0 : vresult;
     if (*kind == 0) {

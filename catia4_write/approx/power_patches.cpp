@@ -27,8 +27,7 @@ struct bezier_patches {
 int extract_patches(const double *poles, int ncols, int nrows, int du, int dv, const double *uknots,
                     const double *vknots, int rational, const double *weights, bezier_patches *out)
 {
-    if (!poles || !uknots || !vknots || (rational && !weights) || du < 1 || dv < 1 || ncols < du + 1 ||
-        nrows < dv + 1)
+    if (!poles || !uknots || !vknots || (rational && !weights) || du < 1 || dv < 1 || ncols < du + 1 || nrows < dv + 1)
         return -1;
     std::vector<double> U(size_t(ncols + du + 1)), V(size_t(nrows + dv + 1));
     if (make_bezier_knot_vector(uknots, ncols, du, U.data()) != 0 ||
@@ -182,8 +181,8 @@ int hand_over(const bezier_patches &bp, double *coeffs, double **coefficients, d
 
 // Every patch in power form at degrees m x n: polynomial patches as they
 // are, rational ones fitted; *worst = the largest measured deviation.
-int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n,
-                     double **block, double *worst)
+int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n, double **block,
+                     double *worst)
 {
     int np = bp.npu * bp.npv, size = (du + 1) * (dv + 1) * 4;
     if (rational && (du > 31 || dv > 31))
@@ -230,8 +229,7 @@ int convert_bezier_patch_to_power_basis(const double *net, int du, int dv, doubl
     if (du < 0 || dv < 0)
         return -1;
     int cu = du + 1, cv = dv + 1;
-    std::vector<double> stage(size_t(cu * cv * 3)), line(size_t(3 * (cu > cv ? cu : cv))),
-        power(line.size());
+    std::vector<double> stage(size_t(cu * cv * 3)), line(size_t(3 * (cu > cv ? cu : cv))), power(line.size());
     for (int l = 0; l < cv; ++l)
         convert_bezier_to_power_basis(net + size_t(l) * cu * 3, du, 3, &stage[size_t(l) * cu * 3]);
     for (int i = 0; i < cu; ++i) {
@@ -245,9 +243,9 @@ int convert_bezier_patch_to_power_basis(const double *net, int du, int dv, doubl
 }
 
 int convert_psurface_to_power_patches(const double *poles, int ncols, int nrows, int *degree_u, int *degree_v,
-                                      const double *uknots, const double *vknots, int rational,
-                                      const double *weights, double **coefficients, double **ubreaks,
-                                      double **vbreaks, int *npu, int *npv, double tolerance)
+                                      const double *uknots, const double *vknots, int rational, const double *weights,
+                                      double **coefficients, double **ubreaks, double **vbreaks, int *npu, int *npv,
+                                      double tolerance)
 {
     clear_outputs(coefficients, ubreaks, vbreaks, npu, npv);
     int du = *degree_u, dv = *degree_v;

@@ -71,7 +71,8 @@ int rational_samples(const double *hp, int p, int dim, double *samples, double *
 
 }  // namespace
 
-int fit_rational_bezier_poles(const double *hp, int p, int dim, int target, double *poles, double *samples, double *params)
+int fit_rational_bezier_poles(const double *hp, int p, int dim, int target, double *poles, double *samples,
+                              double *params)
 {
     double D0[3], D1[3];
     if (p < 1 || dim < 1 || dim > 3 || rational_samples(hp, p, dim, samples, params, D0, D1) != 0)
@@ -162,8 +163,8 @@ int hand_over(segment_sink *sink, power_segments *out)
 
 // Both conversions: search 0 fits rational spans at the fixed degree,
 // 1 at the lowest common degree meeting the tolerance.
-int to_power_segments(const double *poles, int npoles, int p, const double *knots, int rational,
-                      const double *weights, int dim, double tolerance, int search, power_segments *out)
+int to_power_segments(const double *poles, int npoles, int p, const double *knots, int rational, const double *weights,
+                      int dim, double tolerance, int search, power_segments *out)
 {
     memset(out, 0, sizeof(*out));
     std::vector<double> spans, ranges;
@@ -195,14 +196,14 @@ int to_power_segments(const double *poles, int npoles, int p, const double *knot
         std::vector<double> scratch(size_t(3 * (MAX_FIT_DEGREE + 1) + 3 * (c + 1)));
         double dev = 0.0;
         for (int s = 0; s < nspan; ++s)
-            if (approx_rational_bezier_poly(spans.data() + size_t(s) * span_size, p, dim, &c, tolerance,
-                                            scratch.data(), &dev) != 0)
+            if (approx_rational_bezier_poly(spans.data() + size_t(s) * span_size, p, dim, &c, tolerance, scratch.data(),
+                                            &dev) != 0)
                 return -1;
     }
     sink.degree = c;
     for (int s = 0; s < nspan; ++s)
-        if (emit_rational_span(spans.data() + size_t(s) * span_size, p, dim, ranges[size_t(s)],
-                               ranges[size_t(s + 1)], tolerance, 0, &sink) != 0)
+        if (emit_rational_span(spans.data() + size_t(s) * span_size, p, dim, ranges[size_t(s)], ranges[size_t(s + 1)],
+                               tolerance, 0, &sink) != 0)
             return -1;
     return hand_over(&sink, out);
 }
@@ -262,9 +263,8 @@ double measure_power_segment(const double *hpoles, int degree, int dim, const do
     return std::sqrt(worst);
 }
 
-int convert_bspline_to_power_segments(const double *poles, int npoles, int degree, const double *knots,
-                                      int rational, const double *weights, int dim, double tolerance,
-                                      power_segments *out)
+int convert_bspline_to_power_segments(const double *poles, int npoles, int degree, const double *knots, int rational,
+                                      const double *weights, int dim, double tolerance, power_segments *out)
 {
     return to_power_segments(poles, npoles, degree, knots, rational, weights, dim, tolerance, 0, out);
 }

@@ -11,8 +11,8 @@
 #define QX_CATIA4_WRITE_APPROX_POWER_SEGMENTS_H
 
 struct power_segments {
-    double *coeffs;    // heap; nseg (degree + 1) vectors of three doubles
-    double *breaks;    // heap; nseg + 1 breakpoints
+    double *coeffs;  // heap; nseg (degree + 1) vectors of three doubles
+    double *breaks;  // heap; nseg + 1 breakpoints
     int nseg;
     int degree;
     int split;         // rational segments split because their fit missed the tolerance
@@ -26,9 +26,8 @@ void free_power_segments(power_segments *s);
 // parameters against the tolerance (a segment that misses it is halved, at
 // most eight times). 0, or -1 (nothing held) for bad counts, a weight at an
 // end of a rational segment of 1e-4 or less, or a failed fit.
-int convert_bspline_to_power_segments(const double *poles, int npoles, int degree, const double *knots,
-                                      int rational, const double *weights, int dim, double tolerance,
-                                      power_segments *out);
+int convert_bspline_to_power_segments(const double *poles, int npoles, int degree, const double *knots, int rational,
+                                      const double *weights, int dim, double tolerance, power_segments *out);
 
 // The same, rational segments at the lowest common degree from
 // max(3, degree) up to 9 that meets the tolerance; a curve of degree above

@@ -21,8 +21,7 @@ const int CORRECTION_FROM_DEGREE = 9;
 
 // One parameter step towards the foot of each inner sample, kept strictly
 // between its neighbours so that the parameters never cross.
-void correct_inner_parameters(const double *poles, int order, const double *samples, int count, int dim,
-                              double *params)
+void correct_inner_parameters(const double *poles, int order, const double *samples, int count, int dim, double *params)
 {
     double out[6];
     for (int i = 1; i + 1 < count; ++i) {
@@ -68,8 +67,7 @@ int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double 
                 correct_inner_parameters(poles, n + 1, samples.data(), PATCH_SAMPLES, 3, params);
                 if (fit_bspline_with_end_tangents(samples.data(), PATCH_SAMPLES, params, T0, T1, 3, n + 1, poles) != 0)
                     return -1;
-                calc_fit_deviation_reproject(samples.data(), PATCH_SAMPLES, params, 3, n + 1, poles, tolerance,
-                                             &dev);
+                calc_fit_deviation_reproject(samples.data(), PATCH_SAMPLES, params, 3, n + 1, poles, tolerance, &dev);
             }
         }
         if (dev > *worst)
@@ -147,8 +145,8 @@ int fit_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int m, 
     return fit_u_pass(iso_poles.data(), n, m, 0, 0.0, poles, &worst);
 }
 
-int approx_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int max_degree, double tolerance,
-                                      int *m, int *n, double *poles, double *deviation)
+int approx_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int max_degree, double tolerance, int *m,
+                                      int *n, double *poles, double *deviation)
 {
     if (du < 1 || dv < 1 || *m < 1 || *n < 3 || *m > max_degree || *n > max_degree)
         return -1;

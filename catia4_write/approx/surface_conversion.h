@@ -25,9 +25,9 @@ int convert_bezier_patch_to_power_basis(const double *net, int degree_u, int deg
 // the caller frees. 0, or -1 (nothing handed out) for bad counts or knots
 // or a failed fit.
 int convert_psurface_to_power_patches(const double *poles, int ncols, int nrows, int *degree_u, int *degree_v,
-                                      const double *uknots, const double *vknots, int rational,
-                                      const double *weights, double **coefficients, double **ubreaks,
-                                      double **vbreaks, int *npu, int *npv, double tolerance);
+                                      const double *uknots, const double *vknots, int rational, const double *weights,
+                                      double **coefficients, double **ubreaks, double **vbreaks, int *npu, int *npv,
+                                      double tolerance);
 
 // The same with rational patches at the lowest common degrees from
 // max(degree, 3) up to max_degree that meet the tolerance; the degrees

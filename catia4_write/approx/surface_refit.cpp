@@ -251,7 +251,8 @@ int merge_narrow_patches(std::vector<double> curve[2], int a, std::vector<double
     while (i < np) {
         if (!narrow[size_t(i)]) {
             for (int b = 0; b < 2; ++b)
-                out[b].insert(out[b].end(), curve[b].begin() + 3 * (a * i + 1), curve[b].begin() + 3 * (a * (i + 1) + 1));
+                out[b].insert(out[b].end(), curve[b].begin() + 3 * (a * i + 1),
+                              curve[b].begin() + 3 * (a * (i + 1) + 1));
             out_breaks.push_back(breaks[size_t(i + 1)]);
             out_start.push_back(i);
             ++i;

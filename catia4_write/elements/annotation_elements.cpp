@@ -142,8 +142,8 @@ int build_cat_ann_sr166(const cat_write_state *ws, unsigned char **body, int *si
     return 0;
 }
 
-int build_cat_ann_bodies(const cat_write_state *ws, double angle, const double position[2], int n,
-                         const char *chars, cat_ann_bodies *out)
+int build_cat_ann_bodies(const cat_write_state *ws, double angle, const double position[2], int n, const char *chars,
+                         cat_ann_bodies *out)
 {
     *out = cat_ann_bodies{};
     int r = build_cat_ann_position(ws, angle, position, &out->body[CAT_ANN_POSITION], &out->size[CAT_ANN_POSITION]);
@@ -203,8 +203,8 @@ int build_cat_ann_index(cat_write_state *ws, unsigned char **entry, int data_siz
     return add_cat_chain_ptr(ws, 1, f.own_addr);
 }
 
-void cat_create_annotation(cat_write_state *ws, int *, const double *angle, const double position[2],
-                           const int *length, const char *chars, int *element, int *ier)
+void cat_create_annotation(cat_write_state *ws, int *, const double *angle, const double position[2], const int *length,
+                           const char *chars, int *element, int *ier)
 {
     *ier = 1994;
     const int n = *length;

@@ -12,7 +12,13 @@ enum { CAT_ANN_MAX_CHARS = 132 };
 
 // The six bodies in their order, each a heap block and its size in bytes.
 enum {
-    CAT_ANN_POSITION, CAT_ANN_FORMAT, CAT_ANN_FIXED1, CAT_ANN_FIXED2, CAT_ANN_TEXT, CAT_ANN_TRAILER, CAT_ANN_BODIES
+    CAT_ANN_POSITION,
+    CAT_ANN_FORMAT,
+    CAT_ANN_FIXED1,
+    CAT_ANN_FIXED2,
+    CAT_ANN_TEXT,
+    CAT_ANN_TRAILER,
+    CAT_ANN_BODIES
 };
 struct cat_ann_bodies {
     unsigned char *body[CAT_ANN_BODIES];
@@ -34,8 +40,8 @@ int build_cat_ann_text(const cat_write_state *ws, int n, const char *chars, int 
 int build_cat_ann_sr166(const cat_write_state *ws, unsigned char **body, int *size);
 // All six in order, with the current font kind and ratio; the first failure
 // ends the building (what was built is released): 0 or -1.
-int build_cat_ann_bodies(const cat_write_state *ws, double angle, const double position[2], int n,
-                         const char *chars, cat_ann_bodies *out);
+int build_cat_ann_bodies(const cat_write_state *ws, double angle, const double position[2], int n, const char *chars,
+                         cat_ann_bodies *out);
 void free_cat_ann_bodies(cat_ann_bodies *b);
 
 // The DATA record of the six bodies; rec_serial advances. 0 or -1.

@@ -14,12 +14,10 @@
 void cat_create_arc(cat_write_state *ws, int *model, double axes[9], const double centre[3], double *radius,
                     double *start_deg, double *end_deg, int element[2], int *ier);
 void cat_create_ellipse(cat_write_state *ws, int *model, double axes[9], const double centre[3], double *major,
-                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2],
-                        int *ier);
+                        double *minor, double *theta_deg, double *start_deg, double *end_deg, int element[2], int *ier);
 void cat_create_parabola(cat_write_state *ws, int *model, double axes[9], const double vertex[3], double *focal,
                          double *theta_deg, double *u1, double *u2, int element[2], int *ier);
-void cat_create_hyperbola(cat_write_state *ws, int *model, double axes[9], const double centre[3],
-                          double *semi_axis, double *asymptote_deg, double *theta_deg, double *u1, double *u2,
-                          int element[2], int *ier);
+void cat_create_hyperbola(cat_write_state *ws, int *model, double axes[9], const double centre[3], double *semi_axis,
+                          double *asymptote_deg, double *theta_deg, double *u1, double *u2, int element[2], int *ier);
 
 #endif

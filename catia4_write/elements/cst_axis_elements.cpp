@@ -148,6 +148,4 @@ void cat_create_axis(cat_write_state *ws, int *, const double origin[3], const d
     *ier = append_cat_element(ws, status, rec, entry);
 }
 
-void cat_noop3(void *, void *, void *)
-{
-}
+void cat_noop3(void *, void *, void *) {}

@@ -27,8 +27,8 @@ int cat_cst_block_dw(int n, const unsigned char *has_first, const unsigned char 
 // next multiple of 8, else "*AXI" and the axis counter. ier 0 with the
 // element id; 1 or 3 when a record or entry cannot be held; 4 when a write
 // fails.
-void cat_create_axis(cat_write_state *ws, int *model, const double origin[3], const double u[3],
-                     const double v[3], int *handedness, int *element, int *ier);
+void cat_create_axis(cat_write_state *ws, int *model, const double origin[3], const double u[3], const double v[3],
+                     int *handedness, int *element, int *ier);
 
 // Does nothing.
 void cat_noop3(void *, void *, void *);

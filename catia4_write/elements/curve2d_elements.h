@@ -24,8 +24,7 @@ void cat_create_2d_curve(cat_write_state *ws, int *model, unsigned char *buffer,
 // conic record (shape, centre x, y, size, rotation, start, end).
 int build_cat_2d_conic_rec(cat_write_state *ws, const double values[7], unsigned char **record, int *size);
 // S: the sum of the segment lengths in dw.
-int build_cat_2d_curve_rec(cat_write_state *ws, int S, const unsigned char *buffer, unsigned char **record,
-                           int *size);
+int build_cat_2d_curve_rec(cat_write_state *ws, int S, const unsigned char *buffer, unsigned char **record, int *size);
 // type 86 to 89.
 int build_cat_2d_curve_index(cat_write_state *ws, int type, int data_size, unsigned char **entry, int *element);
 
@@ -34,7 +33,6 @@ int build_cat_2d_curve_index(cat_write_state *ws, int type, int data_size, unsig
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *buffer);
 // Length and display point count of a segment from its sample points (x,
 // y pairs), taken three at a time.
-void estimate_crv_seg_length_2d(const double *points, int count, double tol, double step, double *length,
-                                int *display);
+void estimate_crv_seg_length_2d(const double *points, int count, double tol, double step, double *length, int *display);
 
 #endif

@@ -92,8 +92,8 @@ int cat_crv_buf_size_2d(int nseg, int degree)
     return HEADER + 8 * nseg * (2 * degree + 5);
 }
 
-void fill_crv_buf(int start_seg, int end_seg, double u_start, double u_end, int nseg, int degree,
-                  const double *coeffs, void *buffer)
+void fill_crv_buf(int start_seg, int end_seg, double u_start, double u_end, int nseg, int degree, const double *coeffs,
+                  void *buffer)
 {
     fill(start_seg, end_seg, u_start, u_end, nseg, degree, coeffs, static_cast<unsigned char *>(buffer), 3);
 }

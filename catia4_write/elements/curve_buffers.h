@@ -13,8 +13,8 @@ int cat_crv_buf_size_2d(int nseg, int degree);
 // Fills the header and the segments of a caller's buffer of
 // cat_crv_buf_size bytes. coeffs: nseg (degree + 1) points of three doubles,
 // segment j's coefficients c0 ... c(degree) in order.
-void fill_crv_buf(int start_seg, int end_seg, double u_start, double u_end, int nseg, int degree,
-                  const double *coeffs, void *buffer);
+void fill_crv_buf(int start_seg, int end_seg, double u_start, double u_end, int nseg, int degree, const double *coeffs,
+                  void *buffer);
 // The same with x and y only (segments of 2 degree + 5 dw).
 void fill_crv_buf_2d(int start_seg, int end_seg, double u_start, double u_end, int nseg, int degree,
                      const double *coeffs, void *buffer);
@@ -27,8 +27,7 @@ int cat_crv_buf_dw(const void *buffer, int size);
 // the characteristics (2n + 1 dw, host order) into chars.
 void calc_crv_characteristics(cat_write_state *ws, unsigned char *buffer, unsigned char *chars);
 // Length and display point count of a segment from 11 points.
-void estimate_crv_seg_length(const double *points, int count, double tol, double step, double *length,
-                             int *display);
+void estimate_crv_seg_length(const double *points, int count, double tol, double step, double *length, int *display);
 // Box (x min, x max, y min, y max, z min, z max) of points first to last - 1.
 void calc_range_box(int first, int last, const double *points, double box[6]);
 void calc_points_box(const double *points, int count, double box[6]);

@@ -77,7 +77,7 @@ int write_cat_curve_copy(cat_write_state *ws, int owner_type, bool solid_copy, b
         f.flags = g.flags;
         f.colour_byte = g.colour_byte;
         int32_t own = f.own_addr;
-        const int32_t pointers[6] = {0x7A000000 | owner, 0x7A000000 | owner, 0x7C000000 | own,
+        const int32_t pointers[6] = {0x7A000000 | owner, 0x7A000000 | owner,   0x7C000000 | own,
                                      0x7C000000 | own,   0x18000000 | g.plane, 0};
         f.pointer_count = g.plane ? 5 : 4;
         f.pointers = pointers;

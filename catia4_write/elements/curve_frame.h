@@ -11,12 +11,12 @@
 
 // The geometry element of one copy.
 struct cat_curve_geometry {
-    int type;                // 246, 247 or 248
+    int type;  // 246, 247 or 248
     int subtype;
-    int data_kind;           // bytes 8-9 of its DATA record
-    int flags;               // bytes 12 and 13 of its INDEX entry
+    int data_kind;  // bytes 8-9 of its DATA record
+    int flags;      // bytes 12 and 13 of its INDEX entry
     int colour_byte;
-    int32_t plane;           // INDEX address of the support plane (tag 0x18), 0 none
+    int32_t plane;  // INDEX address of the support plane (tag 0x18), 0 none
     // Adds the geometry's sub-records to its DATA record.
     void (*fill)(cat_write_state *ws, cat_rec *r, const void *context);
     const void *context;

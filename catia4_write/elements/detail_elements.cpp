@@ -13,8 +13,8 @@ namespace {
 const int k_view_halves[10] = {256, 0, 0, 0, 257, 263, 2561, 0, 0, 0};
 // The isometric view orientation, as the single floats it is stored as:
 // screen x axis, screen y axis, viewing direction.
-const uint32_t k_iso_bits[9] = {0xBF3504FF, 0x3F3504FF, 0, 0xBED105FE, 0xBED105FE, 0x3F5105EF,
-                                0x3F13CD37, 0x3F13CD37, 0x3F13CD37};
+const uint32_t k_iso_bits[9] = {0xBF3504FF, 0x3F3504FF, 0,          0xBED105FE, 0xBED105FE,
+                                0x3F5105EF, 0x3F13CD37, 0x3F13CD37, 0x3F13CD37};
 
 double float_of_bits(uint32_t bits)
 {

@@ -15,12 +15,11 @@ void cat_create_dim_point(cat_write_state *ws, int *model, const double point[2]
 // Only sets ier to 0 (mode 1 before, 0 after a symbol's construction points).
 void set_cat_dim_point_mode(const int *mode, int *ier);
 // A terminator symbol at construction point B pointing away from A.
-void cat_create_dim_symbol(cat_write_state *ws, int *model, const int *point_b, const int *point_a,
-                           const double *scale, const int *symbol, const int *unused1, const int *unused2,
-                           int *element, int *ier);
+void cat_create_dim_symbol(cat_write_state *ws, int *model, const int *point_b, const int *point_a, const double *scale,
+                           const int *symbol, const int *unused1, const int *unused2, int *element, int *ier);
 // Standard symbol sizes are not kept by this writer: ier -1.
-void get_cat_symbol_sizes(int *model, const int *symbol, const char *table, const int *name_length,
-                          const int *count, double *sizes, double *array, int *ier);
+void get_cat_symbol_sizes(int *model, const int *symbol, const char *table, const int *name_length, const int *count,
+                          double *sizes, double *array, int *ier);
 // A line from start to end; an end whose flag is not 1 runs to the model's
 // dimension.
 void cat_create_dim_line(cat_write_state *ws, int *model, const double start[2], const int *start_bounded,
@@ -49,11 +48,11 @@ int read_cat_dim_point(cat_write_state *ws, int element, double xy[2]);
 void calc_cat_dim_symbol(const double a[2], const double b[2], double scale, double values[5]);
 
 // Adding a line to a dimension text is not available here: ier -1.
-void cat_add_text_line(const void *, const void *, const void *, const void *, const void *, const void *,
-                       const void *, int *ier);
+void cat_add_text_line(const void *, const void *, const void *, const void *, const void *, const void *, const void *,
+                       int *ier);
 // Every output 0 or blank; ier 0.
-void cat_get_text_params(int *model, const void *, const void *, int ints[2], char *c1, const void *,
-                         int pair[2], int *i1, char *c2, int *i2, long long *wide, int *i3, int *ier);
+void cat_get_text_params(int *model, const void *, const void *, int ints[2], char *c1, const void *, int pair[2],
+                         int *i1, char *c2, int *i2, long long *wide, int *i3, int *ier);
 
 // The character height and width factors of a written annotation text from
 // the dimension text's v = (height, width, slant, spacing), with the ratios
@@ -72,7 +71,6 @@ int build_cat_dim_curve_rec(cat_write_state *ws, const double values[5], unsigne
 int build_cat_dim_symbol_rec(cat_write_state *ws, const double values[5], unsigned char **record, int *size);
 // type 80 point, 81 line, 82 arc, 86-89 2D conics and curves, 100 symbol
 // (subtype symbol number + 10).
-int build_cat_dim_index(cat_write_state *ws, int type, int subtype, int data_size, unsigned char **entry,
-                        int *element);
+int build_cat_dim_index(cat_write_state *ws, int type, int subtype, int data_size, unsigned char **entry, int *element);
 
 #endif

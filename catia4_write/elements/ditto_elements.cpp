@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-int build_cat_ditto_geom(cat_write_state *ws, const double transform[12], int *ident_length, char *ident,
-                         int *count, unsigned char block[128])
+int build_cat_ditto_geom(cat_write_state *ws, const double transform[12], int *ident_length, char *ident, int *count,
+                         unsigned char block[128])
 {
     int &counter = ws->ident_counters[CAT_ID_DIT];
     const size_t named = strnlen(ws->ditto_name, 80);
@@ -34,8 +34,8 @@ int build_cat_ditto_geom(cat_write_state *ws, const double transform[12], int *i
     return 0;
 }
 
-int build_cat_ditto_rec(cat_write_state *ws, int ident_length, const char *ident, int count,
-                        const unsigned char *block, unsigned char **record, int *size)
+int build_cat_ditto_rec(cat_write_state *ws, int ident_length, const char *ident, int count, const unsigned char *block,
+                        unsigned char **record, int *size)
 {
     cat_rec r;
     cat_rec_begin(&r, ws->opts.mvs_model, ws->next_index_addr, 1, ws->rec_serial);
@@ -47,8 +47,7 @@ int build_cat_ditto_rec(cat_write_state *ws, int ident_length, const char *ident
     return cat_rec_end(&r, record, size) == 0 ? 0 : 1;
 }
 
-int build_cat_ditto_index(cat_write_state *ws, unsigned char **entry, int data_size, int32_t detail_addr,
-                          int *element)
+int build_cat_ditto_index(cat_write_state *ws, unsigned char **entry, int data_size, int32_t detail_addr, int *element)
 {
     cat_index_fields f = cat_element_entry_fields(ws, 28, 0, data_size);
     f.layer = 255;

@@ -11,18 +11,17 @@
 // 1 or 3 when a record or entry cannot be held; 952 or 953 when the
 // detail's entry cannot be read or rewritten; 4 when a write fails or chain
 // row 1 cannot grow.
-void cat_create_ditto(cat_write_state *ws, int *model, const double transform[12], int32_t *detail_addr,
-                      int *element, int *ier);
+void cat_create_ditto(cat_write_state *ws, int *model, const double transform[12], int32_t *detail_addr, int *element,
+                      int *ier);
 
 // The identifier (room for 97 bytes) and the 128-byte transform block: 0.
-int build_cat_ditto_geom(cat_write_state *ws, const double transform[12], int *ident_length, char *ident,
-                         int *count, unsigned char block[128]);
+int build_cat_ditto_geom(cat_write_state *ws, const double transform[12], int *ident_length, char *ident, int *count,
+                         unsigned char block[128]);
 // 0, or 1.
-int build_cat_ditto_rec(cat_write_state *ws, int ident_length, const char *ident, int count,
-                        const unsigned char *block, unsigned char **record, int *size);
+int build_cat_ditto_rec(cat_write_state *ws, int ident_length, const char *ident, int count, const unsigned char *block,
+                        unsigned char **record, int *size);
 // 0, 3, 952, 953 or the chain row's code; the element id is given even when
 // the row refused the ditto.
-int build_cat_ditto_index(cat_write_state *ws, unsigned char **entry, int data_size, int32_t detail_addr,
-                          int *element);
+int build_cat_ditto_index(cat_write_state *ws, unsigned char **entry, int data_size, int32_t detail_addr, int *element);
 
 #endif

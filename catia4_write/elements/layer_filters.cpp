@@ -89,8 +89,7 @@ void create_cat_layer_filter(cat_write_state *ws, int *, const int *name_length,
     *ier = r == 0 ? 0 : 1994;
 }
 
-void set_cat_layer_filter(cat_write_state *ws, int *, const int *filter, const int *skip, const int *target,
-                          int *ier)
+void set_cat_layer_filter(cat_write_state *ws, int *, const int *filter, const int *skip, const int *target, int *ier)
 {
     *ier = 0;
     if (*skip)

@@ -48,8 +48,8 @@ int span_box(cat_write_state *ws, double u0, double u1, double v0, double v1, do
 }
 }  // namespace
 
-void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int *npolv, const double *poles,
-                              int *irat, const double *weights, int *ndegu, int *ndegv, const cat_nurbs_knots *u,
+void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int *npolv, const double *poles, int *irat,
+                              const double *weights, int *ndegu, int *ndegv, const cat_nurbs_knots *u,
                               const cat_nurbs_knots *v, int *element, int *reserved, int *ier)
 {
     *reserved = 0;

@@ -57,8 +57,7 @@ int build_plane_data_rec(cat_write_state *ws, int ident_length, const char *iden
     return end_cat_rec_with_vis(ws, &r, !face_support, record, size);
 }
 
-int build_plane_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element,
-                            int face_support)
+int build_plane_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element, int face_support)
 {
     cat_index_fields f{};
     f.type = 4;

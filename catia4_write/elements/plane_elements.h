@@ -18,7 +18,6 @@ void swap_cat_double_array(double *doubles, int n);
 int ibm_cat_double_array(double *doubles, int n);
 int build_plane_data_rec(cat_write_state *ws, int ident_length, const char *ident, int count, const double *doubles,
                          unsigned char **record, int *size, int face_support);
-int build_plane_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element,
-                            int face_support);
+int build_plane_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element, int face_support);
 
 #endif

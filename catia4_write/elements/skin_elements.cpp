@@ -48,8 +48,7 @@ void cat_create_skin(cat_write_state *ws, int *, const int *n, const int *face_i
     unsigned char *rec = nullptr, *entry = nullptr;
     int size = 0;
     *ier = build_cat_skin_data(ws, *n, orientations, &rec, &size);
-    if (*ier == 0)
-    {
+    if (*ier == 0) {
         std::vector<int32_t> pointers;
         *ier = list_cat_element_pointers(ws, face_ids, *n, &pointers);
         cat_index_fields f = cat_element_entry_fields(ws, 13, 0, size);

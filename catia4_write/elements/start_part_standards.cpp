@@ -114,7 +114,8 @@ int copy_sp_standards(cat_write_state *ws, int32_t named, const sp_address_map &
                 return r;
             if (at == named)
                 ws->cur_std_addr = now;
-            if ((r = repoint(ws, now, 0, previous)) != 0 || (r = repoint(ws, now, 1, ws->heads[CAT_HEAD_MASTER])) != 0 ||
+            if ((r = repoint(ws, now, 0, previous)) != 0 ||
+                (r = repoint(ws, now, 1, ws->heads[CAT_HEAD_MASTER])) != 0 ||
                 (r = repoint(ws, ws->heads[CAT_HEAD_MASTER], 0, now)) != 0 || (r = repoint(ws, previous, 1, now)) != 0)
                 return r;
             if ((r = copy_sp_standard_members(ws, at, at == named, set_pairs)) != 0)

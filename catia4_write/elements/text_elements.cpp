@@ -37,8 +37,8 @@ int cat_text_subrec_size(int nchars, int angle_mode)
     return 56 + 8 * ((nchars - 1) / 8) + (angle_mode ? 64 : 0);
 }
 
-int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor,
-                        int size_code, int, unsigned char **record, int *size)
+int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor, int size_code,
+                        int, unsigned char **record, int *size)
 {
     const int mvs = ws->opts.mvs_model, angle_mode = ws->opts.text_angle;
     const int q = (nchars - 1) / 8;
@@ -82,8 +82,8 @@ int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars
     return 0;
 }
 
-void cat_create_text(cat_write_state *ws, int *, int *element, int *nchars, const char *chars,
-                     const double *anchor, int *size_code, int *unused, int *ier)
+void cat_create_text(cat_write_state *ws, int *, int *element, int *nchars, const char *chars, const double *anchor,
+                     int *size_code, int *unused, int *ier)
 {
     if (*nchars < 1) {
         *ier = 1001;
@@ -110,6 +110,4 @@ void cat_next_graphism(cat_write_state *, int *, int *, int *next, int *end, int
     *ier = 0;
 }
 
-void cat_get_graphism_name(cat_write_state *, int *, int *, char *, int *)
-{
-}
+void cat_get_graphism_name(cat_write_state *, int *, int *, char *, int *) {}

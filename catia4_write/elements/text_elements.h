@@ -27,8 +27,8 @@ void cat_create_text(cat_write_state *ws, int *model, int *element, int *nchars,
                      const double *anchor, int *size_code, int *unused, int *ier);
 // Appends the text sub-record to a finished DATA record (reallocated; its
 // length word and sub-record count follow): 0, or 1 when it cannot grow.
-int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor,
-                        int size_code, int unused, unsigned char **record, int *size);
+int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor, int size_code,
+                        int unused, unsigned char **record, int *size);
 
 // The graphism walk: a written model holds no graphism element, so the
 // next one is 0 and the walk has ended.

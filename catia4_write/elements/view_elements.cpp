@@ -410,8 +410,8 @@ void set_cat_cur_view(cat_write_state *ws, int *, const int *view, int *ier)
     }
 }
 
-void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *scale, const void *,
-                     const double *, const double t[2], const double clip[4], const int *, int *ier)
+void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *scale, const void *, const double *,
+                     const double t[2], const double clip[4], const int *, int *ier)
 {
     *ier = 0;
     // CATIA keeps the default clip box of a view unless one of the values

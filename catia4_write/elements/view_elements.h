@@ -15,8 +15,8 @@ enum { CAT_VIEW_FAILED = 1994, CAT_VIEW_UNKNOWN = 5014 };
 // begins with takes "_00", "_01" ... at its 14th character at most) and its
 // first view, on the plane of the model's initial view and current. ier 0
 // or 1994.
-void create_cat_draft(cat_write_state *ws, int *model, const int *name_length, const char *name, int *draft,
-                      int *view, int *ier);
+void create_cat_draft(cat_write_state *ws, int *model, const int *name_length, const char *name, int *draft, int *view,
+                      int *ier);
 // A view of the latest draft through origin with the axes u and v, on a new
 // background plane (out), with its axis element; it becomes the current
 // view. show 1 shows it. ier 0 or 1994.
@@ -30,8 +30,7 @@ void set_cat_cur_view(cat_write_state *ws, int *model, const int *view, int *ier
 // differs from 0 by more than 1e-5) into the view's record. The caller's
 // values are not changed. ier 0 or 1994.
 void modify_cat_view(cat_write_state *ws, int *model, const int *view, const double *scale, const void *unused,
-                     const double *angle, const double translation[2], const double clip[4], const int *show,
-                     int *ier);
+                     const double *angle, const double translation[2], const double clip[4], const int *show, int *ier);
 // Every output 0, ier 0.
 void get_cat_view_parms(cat_write_state *ws, int *model, const int *view, double *scale, double *angle,
                         double translation[2], double clip[4], int *show, int *ier);
@@ -60,8 +59,7 @@ int build_cat_view_axis_index(cat_write_state *ws, int plane, unsigned char **en
 // m: the view matrix (u.u', u.v', v.u', v.v', u.o, v.o) of the unit axes
 // u', v'; placement: origin x, u' x, v' x, origin y, ... as the plane table
 // holds it.
-void calc_cat_view_axes(const double origin[3], const double u[3], const double v[3], double m[6],
-                        double placement[9]);
+void calc_cat_view_axes(const double origin[3], const double u[3], const double v[3], double m[6], double placement[9]);
 // Moves the current-view mark (byte 5 of the entries) from the old view to
 // the new one, whose INDEX address comes back: 0, -3 read, -4 write.
 int switch_cat_cur_view(cat_write_state *ws, int32_t old_view, int32_t new_view, int32_t *new_index);

@@ -26,11 +26,11 @@ struct visu_sub_option {
     int setting;  // integer or double setting
 };
 const visu_sub_option k_visu_sub_options[] = {
-    {"AUTOID  ", AREA_BYTE, 0},   {"BOUNDPK ", AREA_BYTE, 1},  {"BOUNDSHO", AREA_BYTE, 2},
-    {"BOUNDTYP", AREA_INT, 3},    {"CPT     ", AREA_BYTE, 4},  {"DISPMODE", AREA_BYTE, 5},
-    {"EDGEPK  ", AREA_BYTE, 6},   {"EDGESHO ", AREA_BYTE, 7},  {"EDGETYP ", AREA_INT, 8},
+    {"AUTOID  ", AREA_BYTE, 0},   {"BOUNDPK ", AREA_BYTE, 1},   {"BOUNDSHO", AREA_BYTE, 2},
+    {"BOUNDTYP", AREA_INT, 3},    {"CPT     ", AREA_BYTE, 4},   {"DISPMODE", AREA_BYTE, 5},
+    {"EDGEPK  ", AREA_BYTE, 6},   {"EDGESHO ", AREA_BYTE, 7},   {"EDGETYP ", AREA_INT, 8},
     {"HSAG    ", AREA_DOUBLE, 0}, {"HSTEP   ", AREA_DOUBLE, 1}, {"ISOPK   ", AREA_BYTE, 9},
-    {"ISOSHO  ", AREA_BYTE, 10},  {"ISOSW   ", AREA_BYTE, 11}, {"ISOTYP  ", AREA_INT, 12},
+    {"ISOSHO  ", AREA_BYTE, 10},  {"ISOSW   ", AREA_BYTE, 11},  {"ISOTYP  ", AREA_INT, 12},
     {"MASK    ", AREA_BYTE, 13},  {"SAG     ", AREA_DOUBLE, 2}, {"NSAG    ", AREA_DOUBLE, 2},
     {"STEP    ", AREA_DOUBLE, 3}, {"NSTEP   ", AREA_DOUBLE, 3},
 };
@@ -131,8 +131,9 @@ int read_cat_visu_options(cat_write_state *ws, const unsigned char *record, int 
     // record leaves the settings as they were.
     std::vector<visu_value> values;
     if (!read_visu_table(record, s, end, mvs, ws->opts.debug_level == 19, &values)) {
-        progress_warning("Warning: display options of the start part's standards refused: a count or an index "
-                         "lies outside their sub-record\n");
+        progress_warning(
+            "Warning: display options of the start part's standards refused: a count or an index "
+            "lies outside their sub-record\n");
         return -1;
     }
     for (int c : {1, 4, 7})

@@ -64,13 +64,13 @@ void reset_colour_mapping_catia(void)
 
 int map_kind0_colour_catia(int *colour)
 {
-    static const int table[] = {1, 15, 2, 65, 3, 95, 5, 110};   // codes 3 to 10
+    static const int table[] = {1, 15, 2, 65, 3, 95, 5, 110};  // codes 3 to 10
     return from_table(colour, table, 3, 8);
 }
 
 int map_nx_colour_catia(int *colour)
 {
-    static const int table[] = {65, 3, 110, 2, 95, 5, 1, 42, 28, 85, 80, 90, 30, 100, 15};   // 1 to 15
+    static const int table[] = {65, 3, 110, 2, 95, 5, 1, 42, 28, 85, 80, 90, 30, 100, 15};  // 1 to 15
     return from_table(colour, table, 1, 15);
 }
 

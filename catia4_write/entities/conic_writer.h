@@ -13,13 +13,13 @@ struct gco_data;
 
 // The arguments of the conic element routines, shared by both writers.
 struct cat_conic_args {
-    double axes[9];          // origin, X and Y by coordinate
-    double centre[3];        // centre (a parabola's vertex) in the model
-    double major, minor;     // radius, semi-axes, focal parameter
-    double theta_deg;        // axis angle
-    double start, end;       // degrees (arc, ellipse) or parameters u1, u2
-    double asymptote_deg;    // hyperbola
-    double turn_shift;       // radians taken off the arc or ellipse angles
+    double axes[9];        // origin, X and Y by coordinate
+    double centre[3];      // centre (a parabola's vertex) in the model
+    double major, minor;   // radius, semi-axes, focal parameter
+    double theta_deg;      // axis angle
+    double start, end;     // degrees (arc, ellipse) or parameters u1, u2
+    double asymptote_deg;  // hyperbola
+    double turn_shift;     // radians taken off the arc or ellipse angles
 };
 // The arguments of a conic: the angle reduction to one turn, the ellipse
 // whose minor half-axis is the larger one turned a quarter turn (major and

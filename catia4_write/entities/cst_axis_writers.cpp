@@ -55,9 +55,9 @@ int wr_cst_elem_catia(cat_write_state *ws, int *model, const cst *record, int *e
     }
     unsigned char inv = static_cast<unsigned char>(record->inv_dir & 0xFF);
     int count = n, ier = 0;
-    cat_create_cst(ws, model, x.data(), y.data(), z.data(), &count, fi.data(), fj.data(), fk.data(),
-                   has_first.data(), si.data(), sj.data(), sk.data(), has_second.data(), curv.data(),
-                   has_curv.data(), locks.data(), &inv, element, &ier);
+    cat_create_cst(ws, model, x.data(), y.data(), z.data(), &count, fi.data(), fj.data(), fk.data(), has_first.data(),
+                   si.data(), sj.data(), sk.data(), has_second.data(), curv.data(), has_curv.data(), locks.data(), &inv,
+                   element, &ier);
     return ier;
 }
 

@@ -68,8 +68,8 @@ int write_polynomial(cat_write_state *ws, int *model, pcurve *pc, int element[2]
     return status;
 }
 
-int write_nurbs(cat_write_state *ws, int *model, pcurve *pc, const std::vector<double> &vn, const std::vector<int> &mult,
-                int element[2])
+int write_nurbs(cat_write_state *ws, int *model, pcurve *pc, const std::vector<double> &vn,
+                const std::vector<int> &mult, int element[2])
 {
     int debug = ws->opts.debug_level == 25;
     if (debug)

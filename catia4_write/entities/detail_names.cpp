@@ -80,9 +80,14 @@ void calc_detail_view(const cat_write_state *ws, gco_data *entries, int count, i
                 continue;
             switch (member.header->entity_type) {
             case BREPSOL:
-            case OPENSOL: calc_brep_extents_in(entries, count, m, box); break;
-            case DITTO: calc_ditto_extents_skip(entries, count, m, 0, box); break;
-            default: break;
+            case OPENSOL:
+                calc_brep_extents_in(entries, count, m, box);
+                break;
+            case DITTO:
+                calc_ditto_extents_skip(entries, count, m, 0, box);
+                break;
+            default:
+                break;
             }
         }
     }

@@ -73,8 +73,8 @@ int add_detail_item(cat_write_state *ws, const cat_detail_item &item)
 }
 }  // namespace
 
-int wr_detail_catia(cat_write_state *ws, int *, char *name, int32_t *detail_addr, int32_t *axis_addr,
-                    int32_t *set_addr, int64_t *serial_word_pos)
+int wr_detail_catia(cat_write_state *ws, int *, char *name, int32_t *detail_addr, int32_t *axis_addr, int32_t *set_addr,
+                    int64_t *serial_word_pos)
 {
     unsigned char *rec = nullptr, *entry = nullptr;
     int size = 0, offset = 0;
@@ -130,8 +130,8 @@ int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, 
     cat_detail_item item{};
     item.gco_id = id;
     item.element = ws->next_data_addr;
-    int status = wr_detail_catia(ws, model, name, &item.detail_addr, &item.axis_addr, &item.set_addr,
-                                 &item.serial_word_pos);
+    int status =
+        wr_detail_catia(ws, model, name, &item.detail_addr, &item.axis_addr, &item.set_addr, &item.serial_word_pos);
     ws->view_scale = scale;
     memcpy(ws->view_centre, centre, sizeof centre);
     if (status != 0)

@@ -22,7 +22,7 @@ void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], in
 // The mean of the runs' origins goes to *cx, *cy (unchanged without a run)
 // and *radius is raised to cover each run. flags as for the drafting text
 // writer. The store record is read, never changed. Always 0.
-int wr_dim2_symbol_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int *flags, double scale,
-                              double *cx, double *cy, double *radius, nfig_buffer *buffer);
+int wr_dim2_symbol_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int *flags, double scale, double *cx,
+                              double *cy, double *radius, nfig_buffer *buffer);
 
 #endif

@@ -68,8 +68,7 @@ void start_run(dim2_text_run *run, int start)
 
 // Maps from the run's start in graphism k for as long as it shows the
 // characters: the number taken (0 when it does not show the first).
-int map_in_graphism(int32_t *chars, int nchars, const cat_graphism_list *g, int k, double advance,
-                    dim2_text_run *run)
+int map_in_graphism(int32_t *chars, int nchars, const cat_graphism_list *g, int k, double advance, dim2_text_run *run)
 {
     const char *name = g->names[k];
     int i = run->start;

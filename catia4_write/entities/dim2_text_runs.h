@@ -21,12 +21,12 @@ int get_cat_graphism_list(int system, cat_graphism_list *list);
 void free_cat_graphism_list(cat_graphism_list *list);
 
 struct dim2_text_run {
-    int start;                        // index of the run's first character
-    int next;                         // index after the last character taken
-    int length;                       // codes in chars, 1 to 132
+    int start;   // index of the run's first character
+    int next;    // index after the last character taken
+    int length;  // codes in chars, 1 to 132
     char chars[CAT_ANN_MAX_CHARS + 1];
-    char graphism[24];                // "CHR_DSUS", "NLS_ISO1", "CHR_KANJ" ...
-    double width;                     // the advance of its characters
+    char graphism[24];  // "CHR_DSUS", "NLS_ISO1", "CHR_KANJ" ...
+    double width;       // the advance of its characters
 };
 
 // The run's graphism name of a table name: "CHR_" before a name that

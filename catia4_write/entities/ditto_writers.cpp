@@ -74,8 +74,7 @@ int wr_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, i
     return hide_ditto(ws, model, entries[id], element, false);
 }
 
-int wr_group_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr,
-                         int *element)
+int wr_group_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr, int *element)
 {
     *element = 0;
     int status = create_identity_ditto_catia(ws, model, detail_addr, element);

@@ -12,10 +12,8 @@ struct gco_data;
 // Both take the detail's INDEX address; *element: the ditto's DATA address,
 // 0 when nothing was made. The ditto's status, else that of a failed
 // hiding (the ditto stays, shown).
-int wr_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr,
-                   int *element);
-int wr_group_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr,
-                         int *element);
+int wr_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr, int *element);
+int wr_group_ditto_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int32_t detail_addr, int *element);
 
 // A live DITTO (its detail) or GROUP (itself) of the model realm placed by
 // the detail written for it: -9 with nothing made when that detail was not

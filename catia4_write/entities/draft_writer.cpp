@@ -90,8 +90,7 @@ int filter_name(const view *v, char name[k_filter_name_max + 16])
 // The views of the drawing, from the store entries in their order: each
 // VIEW whose he_id the drawing lists appends one item per time it is
 // listed, up to view_count of them.
-void list_drawing_views(gco_data *entries, int count, const drawing *d, cat_draft_view_item *items, int *n,
-                        bool debug)
+void list_drawing_views(gco_data *entries, int count, const drawing *d, cat_draft_view_item *items, int *n, bool debug)
 {
     const int wanted = d->view_count > 0 && d->view_ids ? d->view_count : 0;
     int found = 0;
@@ -196,8 +195,8 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
     return 0;
 }
 
-int wr_draft_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, void *,
-                   int *n_items, cat_draft_view_item **items)
+int wr_draft_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, void *, int *n_items,
+                   cat_draft_view_item **items)
 {
     int ier = 0;
     char standard[17];

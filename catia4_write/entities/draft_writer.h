@@ -18,8 +18,8 @@ struct gco_data;
 struct cat_draft_view_item {
     int32_t gco_id;
     int32_t number;
-    int32_t plane;     // background plane number
-    int32_t view_id;   // element id of the CATIA view
+    int32_t plane;    // background plane number
+    int32_t view_id;  // element id of the CATIA view
 };
 
 struct cat_draft_views {

@@ -76,7 +76,8 @@ int item_of_view(const drafting_pass &p, int number)
 
 // Entry i written by write at the scale of view item k, made current for
 // it; the sheet view is current again afterwards.
-template <typename Write> int write_in_view(drafting_pass &p, int i, int k, const char *what, int status, Write write)
+template <typename Write>
+int write_in_view(drafting_pass &p, int i, int k, const char *what, int status, Write write)
 {
     if (make_current(p.ws, p.model, p.views->items[k].view_id) != 0)
         progress_error("Error in orientating %s %d\n", what, i);
@@ -267,9 +268,14 @@ int wr_drafting_catia(cat_write_state *ws, int *model, int drawing_id, gco_data 
                     make_current(ws, model, sheet);
                 }
                 continue;
-            case DIMENSION2: status = pass_dimension(p, i, status); break;
-            case X_HATCH: status = pass_xhatch(p, i, status); break;
-            default: break;
+            case DIMENSION2:
+                status = pass_dimension(p, i, status);
+                break;
+            case X_HATCH:
+                status = pass_xhatch(p, i, status);
+                break;
+            default:
+                break;
             }
         }
         if (status == 0)

@@ -303,8 +303,8 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
         ws->tag_ident_2d = false;
         if (n > 1 || element >= 0) {
             if (element == CAT_2D_NOT_WRITTEN) {
-                progress_debug("INFO : set gco_data[%d].he_id (%d) '%s', nbit = %d, jent = tg_id = %d\n", id,
-                               e.he_id, word, n, CAT_2D_NOT_WRITTEN);
+                progress_debug("INFO : set gco_data[%d].he_id (%d) '%s', nbit = %d, jent = tg_id = %d\n", id, e.he_id,
+                               word, n, CAT_2D_NOT_WRITTEN);
                 e.tg_id = CAT_2D_NOT_WRITTEN;
             } else {
                 e.tg_id = map_catia_tgid(id, element);

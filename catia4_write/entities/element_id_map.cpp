@@ -42,7 +42,10 @@ jele_node **value_index = nullptr;
 int value_count = 0;
 int cached_jele = -1, cached_position = -1;
 
-bool validating() { return translator_options.validate != 0; }
+bool validating()
+{
+    return translator_options.validate != 0;
+}
 
 tgid_slot *slot_of(int tg_id)
 {
@@ -59,7 +62,7 @@ tgid_slot *find_slot_node(int gco_id)
     if (it != by_gco_id.end() && it->first == gco_id)
         return it->second;
     if (gco_id < slots[0]->gco_id)
-        return it->second;   // a slot above exists: the first one made
+        return it->second;  // a slot above exists: the first one made
     return std::prev(it)->second;
 }
 
@@ -164,7 +167,7 @@ int list_by_flag(int flag, int32_t **jeles)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int map_catia_tgid(int gco_id, int jele)
 {
@@ -314,9 +317,15 @@ void jele_set_flag(int jele)
         value_index[at]->flag = 1;
 }
 
-int jele_list_flagged(int32_t **jeles) { return list_by_flag(1, jeles); }
+int jele_list_flagged(int32_t **jeles)
+{
+    return list_by_flag(1, jeles);
+}
 
-int jele_list_unflagged(int32_t **jeles) { return list_by_flag(0, jeles); }
+int jele_list_unflagged(int32_t **jeles)
+{
+    return list_by_flag(0, jeles);
+}
 
 int print_catia_tgid_map(void)
 {

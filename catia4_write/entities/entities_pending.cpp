@@ -13,7 +13,6 @@ void not_built(const char *what)
 }
 }  // namespace
 
-
 int catia_tgid_first(int tg_id)
 {
     if (translator_options.validate) {

@@ -38,8 +38,19 @@
 namespace {
 
 // Mask file switches of the entity kinds (the mask file's own numbering).
-enum { MASK_POINT = 1, MASK_LINE = 2, MASK_ARC = 3, MASK_CONIC = 4, MASK_CURVE = 5, MASK_SURFACE = 6,
-       MASK_FACE = 7, MASK_SOLID = 8, MASK_BREP = 11, MASK_DRAFTING = 20, MASK_FILE_READ = 33 };
+enum {
+    MASK_POINT = 1,
+    MASK_LINE = 2,
+    MASK_ARC = 3,
+    MASK_CONIC = 4,
+    MASK_CURVE = 5,
+    MASK_SURFACE = 6,
+    MASK_FACE = 7,
+    MASK_SOLID = 8,
+    MASK_BREP = 11,
+    MASK_DRAFTING = 20,
+    MASK_FILE_READ = 33
+};
 
 const int k_tag_ident_max = 80;
 const int k_view_vis_entry = 16;
@@ -86,8 +97,8 @@ int32_t detail_element_of(const cat_entity_pass *pass, int gco_id, bool *found)
 
 // The bookkeeping of one written element: its id in the map, its colour
 // and the count. Errors of the colour count on.
-void record_written(cat_write_state *ws, int *model, gco_data *entries, int id, int element, bool colour,
-                    int *written, int *errors)
+void record_written(cat_write_state *ws, int *model, gco_data *entries, int id, int element, bool colour, int *written,
+                    int *errors)
 {
     entries[id].tg_id = map_catia_tgid(id, element);
     if (colour && attach_cat_colour(ws, entries, id, model, &element) != 0)
@@ -105,25 +116,40 @@ int check_ent_mask_catia(const gco_data *entry)
     const entity_header *h = entry->header;
     int kind = 1;
     switch (h->entity_type) {
-    case POINT: kind = o.entity_mask[MASK_POINT]; break;
+    case POINT:
+        kind = o.entity_mask[MASK_POINT];
+        break;
     case CONIC: {
         const conic *c = static_cast<const conic *>(entry->entity);
         kind = o.entity_mask[c && c->type == 'a' ? MASK_ARC : MASK_CONIC];
         break;
     }
-    case STRING: kind = o.entity_mask[MASK_LINE]; break;
-    case PCURVE: kind = o.entity_mask[MASK_CURVE]; break;
+    case STRING:
+        kind = o.entity_mask[MASK_LINE];
+        break;
+    case PCURVE:
+        kind = o.entity_mask[MASK_CURVE];
+        break;
     case PSURFACE:
     case TCYLINDER:
     case SREVOLUTION:
-    case PLANE: kind = o.entity_mask[MASK_SURFACE]; break;
+    case PLANE:
+        kind = o.entity_mask[MASK_SURFACE];
+        break;
     case VERTEX:
     case EDGE:
     case FACE:
-    case OPENSOL: kind = o.entity_mask[MASK_FACE]; break;
-    case BREPSOL: kind = o.entity_mask[MASK_BREP]; break;
-    case FCETSOL: kind = o.entity_mask[MASK_SOLID]; break;
-    default: break;
+    case OPENSOL:
+        kind = o.entity_mask[MASK_FACE];
+        break;
+    case BREPSOL:
+        kind = o.entity_mask[MASK_BREP];
+        break;
+    case FCETSOL:
+        kind = o.entity_mask[MASK_SOLID];
+        break;
+    default:
+        break;
     }
     int layer = h->layer_number;
     int shown = layer >= 0 && layer < LAYER_MASK_SIZE ? o.layer_mask[layer] : 0;
@@ -217,8 +243,8 @@ void report_cat_write(cat_write_state *ws, int *model, int id, int he_id, int el
     }
 }
 
-int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat_entity_pass *pass,
-                    int *written, int *errors)
+int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat_entity_pass *pass, int *written,
+                    int *errors)
 {
     const translator_option_state &o = translator_options;
     gco_data *entries = store->gco_data;
@@ -402,8 +428,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 const dimension2 *dim = static_cast<const dimension2 *>(e.entity);
                 if (dim && dim->ntext == 1) {
                     if (with_views)
-                        build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings,
-                                            pass->draft_views);
+                        build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
                     status = put_text_catia(ws, model, entries, id, &element), word = "text";
                 }
             }

@@ -15,30 +15,30 @@ struct cat_draft_views;
 
 // What one pass of the dispatch writes and where.
 struct cat_entity_pass {
-    int mode;                // 1 master workspace, 2 detail
-    int usage_filter;        // 0 every entity, 1 usage 'n' only, 2 usage 'g' only
-    int detail_id;           // detail mode: the DETAIL or GROUP entry written
-    int32_t row1_head;       // detail mode: the chain heads of the detail
+    int mode;           // 1 master workspace, 2 detail
+    int usage_filter;   // 0 every entity, 1 usage 'n' only, 2 usage 'g' only
+    int detail_id;      // detail mode: the DETAIL or GROUP entry written
+    int32_t row1_head;  // detail mode: the chain heads of the detail
     int32_t row0_first;
     int32_t row0_second;
-    int details_written;     // dittos and groups are written only then
-    int n_details;           // the written details: their entries and elements
+    int details_written;  // dittos and groups are written only then
+    int n_details;        // the written details: their entries and elements
     const int *detail_gco_ids;
     const int32_t *detail_ids;
-    int n_drawings;          // the written drawings' view lists
+    int n_drawings;  // the written drawings' view lists
     cat_draft_views *const *draft_views;
 };
 
 enum {
     CAT_WORKSPACE_MASTER = 1,
     CAT_WORKSPACE_DETAIL = 2,
-    CAT_DISPATCH_NO_CHAINS = -101   // a detail's chains could not be started
+    CAT_DISPATCH_NO_CHAINS = -101  // a detail's chains could not be started
 };
 
 // Writes the pass's entities; written and errors get the counts. Returns
 // the status of the last entity (0 when it was written), or -101.
-int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat_entity_pass *pass,
-                    int *written, int *errors);
+int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat_entity_pass *pass, int *written,
+                    int *errors);
 
 // Non-zero when the entity passes the mask file (always without one).
 int check_ent_mask_catia(const gco_data *entry);

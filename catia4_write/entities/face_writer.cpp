@@ -220,8 +220,8 @@ void remake_plane_arc(cat_write_state *ws, pcurve **p)
 
 // The edge curve element of an edge use (from the cache, or written and
 // cached): 0, or the status after its report.
-int write_face_edge_curve(cat_write_state *ws, int *model, gco_block *store, int id, const face *f, int slot,
-                          int c, int jcrv[2])
+int write_face_edge_curve(cat_write_state *ws, int *model, gco_block *store, int id, const face *f, int slot, int c,
+                          int jcrv[2])
 {
     if (find_edge_curve_cache(ws, c, jcrv))
         return 0;
@@ -295,8 +295,7 @@ int write_face_edges(cat_write_state *ws, int *model, gco_block *store, int id, 
                 if (status != 0)
                     return status;
             } else {
-                if (c < 0 || c >= store->num_ents ||
-                    calc_edge_curve_record(ws, &entries[c], f->direction[slot]) != 0) {
+                if (c < 0 || c >= store->num_ents || calc_edge_curve_record(ws, &entries[c], f->direction[slot]) != 0) {
                     progress_error("  Face creation - edge curve calc error\n");
                     return 1;
                 }
@@ -382,8 +381,7 @@ int wr_face_catia(cat_write_state *ws, int *model, gco_block *store, int id, int
     int e = 0;
     for (int d = 0; d < f->ndom; ++d)
         e += f->nedges[d];
-    face_edge_out edges{std::vector<int>(size_t(2 * e), 0), std::vector<int>(size_t(f->ndom > 0 ? f->ndom : 1), 0),
-                        0};
+    face_edge_out edges{std::vector<int>(size_t(2 * e), 0), std::vector<int>(size_t(f->ndom > 0 ? f->ndom : 1), 0), 0};
     if (build_face_uv_boundary(ws, store, id, f->surfid) != 0) {
         face_line("Error building srec3 for face\n", store, id, f);
         return -1;

@@ -11,7 +11,6 @@
 struct gco_data;
 
 // The members of a CSG solid, each written and counted as an entity.
-int wr_csg_members_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *written,
-                         int *errors);
+int wr_csg_members_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *written, int *errors);
 
 #endif

@@ -10,8 +10,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
-int hide_entity_element_catia(cat_write_state *ws, int *model, const gco_data *entry, int *element,
-                              const char *warning)
+int hide_entity_element_catia(cat_write_state *ws, int *model, const gco_data *entry, int *element, const char *warning)
 {
     if (entry->header->visible != 'n')
         return 0;

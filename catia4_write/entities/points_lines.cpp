@@ -100,8 +100,8 @@ int make_line_geometry(const double p1[3], const double p2[3], double g[8])
     return from_p2 ? 1 : 0;
 }
 
-void cat_create_line(cat_write_state *ws, int *, const double p1[3], int *, const double p2[3], int *,
-                     int element[2], int *ier)
+void cat_create_line(cat_write_state *ws, int *, const double p1[3], int *, const double p2[3], int *, int element[2],
+                     int *ier)
 {
     char ident[97];
     int length = make_cat_family_ident(ws, CAT_ID_LN, ident);
@@ -145,8 +145,8 @@ int wr_str_catia(cat_write_state *ws, int *model, const string *s, int *element)
             continue;
         }
         const double *a = sec.points, *b = sec.points + 3;
-        double length = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                  (b[2] - a[2]) * (b[2] - a[2]));
+        double length =
+            std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
         if (ws->opts.debug_level == 4)
             progress_debug("DEBUG string data %f %f %f\n", a[0], a[1], a[2]);
         if (length < 1e-7 * ws->model_dim) {

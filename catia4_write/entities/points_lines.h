@@ -13,8 +13,8 @@ struct string;
 void cat_create_point(cat_write_state *ws, int *model, double *x, double *y, double *z, int *element, int *ier);
 // element[0] receives the line element of the normal copy, element[1] that
 // of the exact-solid copy, each only when made.
-void cat_create_line(cat_write_state *ws, int *model, const double p1[3], int *flag1, const double p2[3],
-                     int *flag2, int element[2], int *ier);
+void cat_create_line(cat_write_state *ws, int *model, const double p1[3], int *flag1, const double p2[3], int *flag2,
+                     int element[2], int *ier);
 // The line geometry of two end points: start and end parameter (0, L), the
 // unit direction and the origin (the end nearer the model origin, p1 on a
 // tie). Returns 1 when p2 is the origin.

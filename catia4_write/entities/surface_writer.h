@@ -33,8 +33,8 @@ int wr_plane_catia(cat_write_state *ws, int *model, const plane *pl, int element
 
 // The element routines of surfaces of revolution and tabulated cylinders:
 // CATIA V4 models written here hold no such elements; ier -1.
-void cat_create_srev(cat_write_state *ws, int *model, int *generator, const double origin[3],
-                     const double direction[3], double *start_deg, double *end_deg, int *element, int *ier);
+void cat_create_srev(cat_write_state *ws, int *model, int *generator, const double origin[3], const double direction[3],
+                     double *start_deg, double *end_deg, int *element, int *ier);
 void cat_create_tcyl(cat_write_state *ws, int *model, int *generator, const double direction[3], double *start,
                      double *end, int *element, int *ier);
 

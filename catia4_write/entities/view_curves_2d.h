@@ -38,8 +38,7 @@ int wr_pcurve_2d_catia(cat_write_state *ws, int *model, pcurve *pc, int *element
 
 // Line type and thickness of a written element from the first display
 // attribute with a font: the code of the thickness setting.
-int set_vis_attr_style_catia(cat_write_state *ws, int *model, int *element, gco_data *entries, int view_number,
-                             int id);
+int set_vis_attr_style_catia(cat_write_state *ws, int *model, int *element, gco_data *entries, int view_number, int id);
 // The thickness class of a line density code; *width gets the line width
 // for the codes 1 and 3 and the others but 0.
 int map_line_density_catia(int density, double *width);

@@ -84,8 +84,7 @@ int build_chain_header_rec(cat_write_state *ws, unsigned char **record, int *siz
     return 0;
 }
 
-int build_chain_header_index(cat_write_state *ws, int mode, int32_t b, int32_t c, unsigned char **entry,
-                             int data_size)
+int build_chain_header_index(cat_write_state *ws, int mode, int32_t b, int32_t c, unsigned char **entry, int data_size)
 {
     cat_index_fields f{};
     f.type = 0;

@@ -21,8 +21,7 @@ int wr_solide_chain_header(cat_write_state *ws, int mode, int32_t b, int32_t c);
 // 0, or 1.
 int build_chain_header_rec(cat_write_state *ws, unsigned char **record, int *size);
 // 0, 3, 952, 953, 903 or the row's code.
-int build_chain_header_index(cat_write_state *ws, int mode, int32_t b, int32_t c, unsigned char **entry,
-                             int data_size);
+int build_chain_header_index(cat_write_state *ws, int mode, int32_t b, int32_t c, unsigned char **entry, int data_size);
 
 // Closes a detail: the record serial into the serial word at the byte
 // position serial_word_pos of the DATA work file, the links of rows 0, 1

@@ -13,8 +13,7 @@ void cat_colour_table_ready(cat_write_state *ws, int *model, int *flag);
 void load_cat_colour_table(cat_write_state *ws);
 // The fractions of colour *index; an index outside 0-125 becomes 1 (white).
 // ier 1 for index 0; untouched when the table is not ready.
-void get_cat_write_colour_rgb(cat_write_state *ws, int *model, int *index, double *r, double *g, double *b,
-                              int *ier);
+void get_cat_write_colour_rgb(cat_write_state *ws, int *model, int *index, double *r, double *g, double *b, int *ier);
 // Sets colour index (6-125) from percentages: ier 466, 452, 459-461 or 0.
 void set_cat_colour_rgb(cat_write_state *ws, int *model, int *index, double *r, double *g, double *b, int *ier);
 // The word position of the kind-17 sub-record of a DATA record of size

@@ -36,8 +36,7 @@ struct header_rec {
     int count(int family) const { return ws->ident_counters[family] - 1; }
     bool copied(int n) const
     {
-        const unsigned char *sp =
-            has_start_part(ws->start_part) ? get_start_part_record(ws->start_part, n) : nullptr;
+        const unsigned char *sp = has_start_part(ws->start_part) ? get_start_part_record(ws->start_part, n) : nullptr;
         if (sp)
             memcpy(b, sp, REC);
         return sp != nullptr;
@@ -245,16 +244,14 @@ void report_created(const cat_write_state *ws)
     };
     auto n = [ws](int family) { return ws->ident_counters[family] - 1; };
     const kind kinds[] = {
-        {"Points   ", "\"Points\"  ", n(CAT_ID_PT)},     {"Lines    ", "\"Lines\"", n(CAT_ID_LN)},
-        {"Curves   ", "\"Curves\"  ", n(CAT_ID_CRV)},    {"Planes   ", "\"Planes\"  ", n(CAT_ID_PLN)},
-        {"Surfaces ", "\"Surfaces\"", n(CAT_ID_SUR)},    {"Faces    ", "\"Faces\"   ", n(CAT_ID_FAC)},
-        {"Edges    ", "\"Edges\"   ", ws->edge_counter - 1},
-        {"Skin     ", "\"Skin\"    ", n(CAT_ID_SKI)},    {"Volumes  ", "\"Volumes\" ", n(CAT_ID_VOL)},
-        {"Solids   ", "\"Solids\"  ", n(CAT_ID_SOL)},    {"Details  ", "\"Details\" ", n(CAT_ID_DET)},
-        {"Dittos   ", "\"Dittos\"  ", n(CAT_ID_DIT)},    {"Axis     ", "\"Axis\"    ", n(CAT_ID_AXS)},
-        {"Drafts   ", "\"Drafts\"  ", ws->draft_counter - 1},
-        {"Views    ", "\"Views\"   ", ws->view_counter - 1},
-        {"Sets     ", "\"Sets\"    ", n(CAT_ID_SET)},
+        {"Points   ", "\"Points\"  ", n(CAT_ID_PT)},         {"Lines    ", "\"Lines\"", n(CAT_ID_LN)},
+        {"Curves   ", "\"Curves\"  ", n(CAT_ID_CRV)},        {"Planes   ", "\"Planes\"  ", n(CAT_ID_PLN)},
+        {"Surfaces ", "\"Surfaces\"", n(CAT_ID_SUR)},        {"Faces    ", "\"Faces\"   ", n(CAT_ID_FAC)},
+        {"Edges    ", "\"Edges\"   ", ws->edge_counter - 1}, {"Skin     ", "\"Skin\"    ", n(CAT_ID_SKI)},
+        {"Volumes  ", "\"Volumes\" ", n(CAT_ID_VOL)},        {"Solids   ", "\"Solids\"  ", n(CAT_ID_SOL)},
+        {"Details  ", "\"Details\" ", n(CAT_ID_DET)},        {"Dittos   ", "\"Dittos\"  ", n(CAT_ID_DIT)},
+        {"Axis     ", "\"Axis\"    ", n(CAT_ID_AXS)},        {"Drafts   ", "\"Drafts\"  ", ws->draft_counter - 1},
+        {"Views    ", "\"Views\"   ", ws->view_counter - 1}, {"Sets     ", "\"Sets\"    ", n(CAT_ID_SET)},
     };
     FILE *f = g_run_log.progress_file;
     if (g_run_log.progress_xml) {

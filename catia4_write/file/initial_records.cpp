@@ -47,8 +47,8 @@ void display_bytes(cat_rec &r, const cat_display_defaults &d)
     cat_rec_byte(&r, d.line_type + 1);
     cat_rec_byte(&r, (d.face_boundary_pick ? 1 : 0) | (d.face_isoparm_pick ? 2 : 0));
     int flags = (d.point_ids ? 1 : 0) | (d.plane_ids ? 2 : 0) | (d.plane_boundary ? 4 : 0) | (d.face_ids ? 8 : 0) |
-                (d.surface_boundary ? 16 : 0) | (d.surface_boundary_pick ? 32 : 0) |
-                (d.surface_isoparm_pick ? 64 : 0) | (d.face_boundary ? 128 : 0);
+                (d.surface_boundary ? 16 : 0) | (d.surface_boundary_pick ? 32 : 0) | (d.surface_isoparm_pick ? 64 : 0) |
+                (d.face_boundary ? 128 : 0);
     cat_rec_byte(&r, flags);
     cat_rec_byte(&r, d.surface_boundary_type + 1);
     cat_rec_byte(&r, d.surface_isoparm_type + 1);
@@ -303,8 +303,8 @@ int new_cat_visu_data(cat_write_state *ws, unsigned char **rec, int *size)
     cat_rec_sub(&r, 107);
     for (int h : {256, 0, 0, 0, 257, 265, 2561, 0, 0, 0})
         cat_rec_half(&r, h);
-    for (double v : {1.22 * s, -0.7071075, 0.7071075, 0.0, -0.40824884, -0.40824884, 0.8164968, 0.5773501,
-                     0.5773501, 0.5773501})
+    for (double v :
+         {1.22 * s, -0.7071075, 0.7071075, 0.0, -0.40824884, -0.40824884, 0.8164968, 0.5773501, 0.5773501, 0.5773501})
         cat_rec_float(&r, v);
     for (double c : ws->view_centre)
         cat_rec_float(&r, c);

@@ -33,8 +33,8 @@ void abandon_cat_model(cat_write_state *ws);
 // renamed over path by close_cat_output.
 int open_cat_output_file(cat_output_file *out, const char *path);
 int close_cat_output(cat_write_state *ws);
-void allocate_cat_model_file(cat_write_state *ws, const char *logon, const char *path, const void *third,
-                             int *ok, int *code);
+void allocate_cat_model_file(cat_write_state *ws, const char *logon, const char *path, const void *third, int *ok,
+                             int *code);
 
 // ---- chain rows ------------------------------------------------------------
 int32_t *grow_cat_chain(cat_write_state *ws, int row);

@@ -21,8 +21,7 @@ void cat_wr_noop2(void *, void *) {}
 
 void init_cat_interface(void) {}
 
-void cat_logon_wr(cat_write_state *ws, const char *, const char *, const char *system_name, const char *,
-                  int *)
+void cat_logon_wr(cat_write_state *ws, const char *, const char *, const char *system_name, const char *, int *)
 {
     size_t n = system_name ? strnlen(system_name, 8) : 0;
     memset(ws->logon_name, ' ', 8);
@@ -49,8 +48,7 @@ int init_cat_model(cat_write_state *ws)
     return r;
 }
 
-void cat_create_model_wr(cat_write_state *ws, int *, double *model_dim, double *units, double *, double *,
-                         int *ier)
+void cat_create_model_wr(cat_write_state *ws, int *, double *model_dim, double *units, double *, double *, int *ier)
 {
     *ier = open_cat_work_files(ws, *units, *model_dim);
     if (*ier == 0)
@@ -63,8 +61,7 @@ void cat_create_model_wr(cat_write_state *ws, int *, double *model_dim, double *
     }
 }
 
-void cat_get_tolerance_wr(cat_write_state *, int *, double *curve_tol, double *, double *, double *, double *,
-                          int *ier)
+void cat_get_tolerance_wr(cat_write_state *, int *, double *curve_tol, double *, double *, double *, double *, int *ier)
 {
     *curve_tol = 0.0;
     *ier = 0;

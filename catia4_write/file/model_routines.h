@@ -29,15 +29,15 @@ void cat_create_model_wr(cat_write_state *ws, int *model, double *model_dim, dou
 int init_cat_model(cat_write_state *ws);
 void cat_get_tolerance_wr(cat_write_state *ws, int *model, double *curve_tol, double *point_tol,
                           double *intersection_tol, double *sag, double *distance, int *ier);
-void set_cat_tolerances(cat_write_state *ws, int *model, double *curve_tol, double *point_tol,
-                        double *intersection_tol, double *sag, double *distance, int *ier);
+void set_cat_tolerances(cat_write_state *ws, int *model, double *curve_tol, double *point_tol, double *intersection_tol,
+                        double *sag, double *distance, int *ier);
 void set_cat_cur_workspace(cat_write_state *ws, int *model, int *workspace, int *ier);
 void set_cat_graphics_standard(cat_write_state *ws, int *model, const int values[8], int *ier);
 // Puts the 80-character title into the header (EBCDIC), closes the sections,
 // writes the header records and assembles the model file; ier 0 or the
 // first failure, after which nothing of the model is left behind.
-void cat_close_model_wr(cat_write_state *ws, int *model, const char *name, const char *title, int *count,
-                        int *updated, int *ier);
+void cat_close_model_wr(cat_write_state *ws, int *model, const char *name, const char *title, int *count, int *updated,
+                        int *ier);
 // C = B followed by A (4x3 transforms, rows 0-2 the rotation, row 3 the
 // translation), the rotation rows of C normalised.
 void compose_cat_transform(const cat_write_state *ws, const double a[4][3], const double b[4][3], double c[4][3]);

@@ -29,8 +29,8 @@ struct cat_rec {
     unsigned char *bytes;
     int size;
     int capacity;
-    int subs;          // sub-records begun
-    int sub_start;     // byte offset of the open sub-record, -1 none
+    int subs;       // sub-records begun
+    int sub_start;  // byte offset of the open sub-record, -1 none
     int mvs;
     int failed;
 };
@@ -66,7 +66,7 @@ struct cat_index_fields {
     int32_t data_dw, data_addr, own_addr;
     int32_t previous_link, next_link;
     int pointer_count;
-    const int32_t *pointers;   // pointer_count tagged pointers, as words
+    const int32_t *pointers;  // pointer_count tagged pointers, as words
 };
 // new: the entry, 5 dw plus its pointers rounded up to whole dw; null when
 // memory runs out. Its length goes to *dw.

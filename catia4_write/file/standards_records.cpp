@@ -79,8 +79,8 @@ int build_2d_std_data(cat_write_state *ws, unsigned char **rec, int *size)
     cat_rec r;
     cat_rec_begin(&r, 0, ws->next_index_addr, 0x8001, ws->rec_serial++);
     cat_rec_sub(&r, 2);
-    words(r, {0x01010101, 0x01010001, 0x01010101, 0x01020101, 0x01000000, 0, 0x11000401, 0x01010106, 0x00010000,
-              1, 0x00010100, 0, 0});
+    words(r, {0x01010101, 0x01010001, 0x01010101, 0x01020101, 0x01000000, 0, 0x11000401, 0x01010106, 0x00010000, 1,
+              0x00010100, 0, 0});
     floats(r, {1.5, 0, 0, 2.0, 1.0, 0.174533});
     // The one value that follows the model's form.
     unsigned char w25[4];

@@ -251,8 +251,8 @@ namespace {
 bool start_part_reads_as_model(const char *path)
 {
     translator_option_state &o = translator_options;
-    const double units = o.units_factor, curve_tol = o.model_curve_tolerance,
-                 point_tol = o.model_point_tolerance, dimension = o.model_dimension;
+    const double units = o.units_factor, curve_tol = o.model_curve_tolerance, point_tol = o.model_point_tolerance,
+                 dimension = o.model_dimension;
     const int mvs = o.mvs, read_status = o.read_status, warning = o.read_warning_status;
     char title[CAT_TITLE_SIZE] = "";
     const int status = open_cat_model("MODEL   ", title, path, 1);

@@ -13,21 +13,21 @@
 #include <cstdio>
 
 struct cat_start_part {
-    FILE *file;                 // open for binary reading; none when closed
+    FILE *file;  // open for binary reading; none when closed
     int64_t file_size;
-    int kind;                   // 1 ASCII model, 3 EBCDIC model, 2 spool file,
-                                // 5 ASCII and 6 EBCDIC model behind other items
-    int header_count;           // header records held: 25, or 27 for a spool file
-    int64_t model_start;        // file offset of the model's record 1
+    int kind;             // 1 ASCII model, 3 EBCDIC model, 2 spool file,
+                          // 5 ASCII and 6 EBCDIC model behind other items
+    int header_count;     // header records held: 25, or 27 for a spool file
+    int64_t model_start;  // file offset of the model's record 1
     int64_t model_block_length;
     int64_t data_start, data_block_length;
     int64_t index_start, index_block_length;
-    unsigned char *headers;     // header_count x 80 bytes
-    int32_t heads[9];           // INDEX addresses of the nine chain heads
+    unsigned char *headers;  // header_count x 80 bytes
+    int32_t heads[9];        // INDEX addresses of the nine chain heads
     double units;
     double model_dim;
     int model_dim_from_start_part;
-    int units_code;             // 1 millimetres, 2 inches, else 0
+    int units_code;  // 1 millimetres, 2 inches, else 0
 };
 
 // The kind of file that record 2 (its first 8 bytes, and 8 bytes at its

@@ -161,8 +161,7 @@ void patch_view_fit(cat_write_state *ws, unsigned char *rec, int size)
     int at = find_cat_sub_record(rec, size, 107);
     if (at < 0 || at + 80 > size)
         return;
-    if (get_cat_half(rec + at + 16) != 257 || get_cat_half(rec + at + 18) != 265 ||
-        get_cat_half(rec + at + 20) != 2561)
+    if (get_cat_half(rec + at + 16) != 257 || get_cat_half(rec + at + 18) != 265 || get_cat_half(rec + at + 20) != 2561)
         return;
     int mvs = ws->opts.mvs_model;
     put_cat_float(rec + at + 28, ws->view_scale, mvs);
@@ -321,7 +320,7 @@ int copy_start_part_dim_std(cat_write_state *ws, unsigned char **rec, int *size)
 int copy_sp_model_elements(cat_write_state *ws, sp_address_map &)
 {
     cat_start_part *sp = ws->start_part;
-    static const int k_kinds[][2] = {{251, 0}, {251, 128}, {201, 1}, {201, 129}, {201, 2}, {201, 130},
+    static const int k_kinds[][2] = {{251, 0},  {251, 128}, {201, 1}, {201, 129}, {201, 2}, {201, 130},
                                      {201, 65}, {202, 1},   {202, 3}, {202, 4},   {202, 5}, {202, 2}};
     sp_copy how{2, false, true, 0, -1, nullptr, nullptr};
     for (int32_t at : sp_chain_members(sp, sp->heads[0] & 0xFFFFFF)) {
@@ -368,7 +367,7 @@ int copy_sp_draft(cat_write_state *ws, int32_t draft, sp_address_map &views)
         sp_entry_kind(sp, at, &vt, &vs);
         if (vt != 30 || !(vs == 0 || (vs == 128 && (at != head_view || ws->opts.draft))))
             continue;
-        sp_copy how{3, false, subtype == 161, ws->opts.draft ? 1 : 0, subtype == 161 && vs == 128 ? 0 : -1,
+        sp_copy how{3,           false, subtype == 161, ws->opts.draft ? 1 : 0, subtype == 161 && vs == 128 ? 0 : -1,
                     master_rule, ws};
         int32_t now = 0;
         int r = copy_sp_element(ws, at, how, &now);
@@ -492,9 +491,10 @@ void load_start_part_colours(cat_write_state *ws)
     // that its record does not hold) is not taken.
     int64_t body = (int64_t(get_cat_word(misc1 + at + 4)) - 1) * 8;
     if (body < 4 * CAT_COLOUR_SLOTS || at + 8 + 4 * CAT_COLOUR_SLOTS > size) {
-        progress_warning("Warning: the colour table of the start part holds %lld bytes, not %d: the default "
-                         "colour table is used\n",
-                         static_cast<long long>(body < 0 ? 0 : body), 4 * CAT_COLOUR_SLOTS);
+        progress_warning(
+            "Warning: the colour table of the start part holds %lld bytes, not %d: the default "
+            "colour table is used\n",
+            static_cast<long long>(body < 0 ? 0 : body), 4 * CAT_COLOUR_SLOTS);
         free(misc1);
         return;
     }

@@ -22,11 +22,11 @@ struct sp_address_map {
 typedef int32_t (*sp_pointer_rule)(const void *context, int32_t target, int32_t old_own, int32_t new_own);
 
 struct sp_copy {
-    int row;            // chain row
-    bool new_run;       // the address starts a run of the row (stored negated)
-    bool stamp;         // the record gets the next running-counter stamp
-    int view_increment; // added to the view number at bytes 6-7
-    int subtype;        // new subtype, -1 keeps it
+    int row;             // chain row
+    bool new_run;        // the address starts a run of the row (stored negated)
+    bool stamp;          // the record gets the next running-counter stamp
+    int view_increment;  // added to the view number at bytes 6-7
+    int subtype;         // new subtype, -1 keeps it
     sp_pointer_rule rule;
     const void *context;
 };

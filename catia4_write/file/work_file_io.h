@@ -18,14 +18,14 @@
 enum { CAT_TAIL_FLUSH_SIZE = 1 << 20, CAT_TAIL_KEEP_SIZE = 1 << 16 };
 
 struct cat_work_file {
-    FILE *file;              // open work file; none when closed
-    int fd;                  // descriptor of its exclusive creation until opened, else -1
-    char *path;              // heap path, kept until the writer is released
-    int reading;             // 1 when opened for the assembly's reads
-    unsigned char *tail;     // bytes from tail_start on, not yet on disk
+    FILE *file;           // open work file; none when closed
+    int fd;               // descriptor of its exclusive creation until opened, else -1
+    char *path;           // heap path, kept until the writer is released
+    int reading;          // 1 when opened for the assembly's reads
+    unsigned char *tail;  // bytes from tail_start on, not yet on disk
     size_t tail_len;
     size_t tail_cap;
-    int64_t tail_start;      // file offset of tail[0]
+    int64_t tail_start;  // file offset of tail[0]
 };
 
 // The file's size as written so far (disk and tail).

@@ -25,8 +25,7 @@
 
 namespace {
 // After the process's own stem (os_temp_stem).
-const char *const k_stems[CAT_WORK_FILES] = {"T1XXXXXX", "T2XXXXXX", "T3XXXXXX",
-                                             "T4XXXXXX", "T5XXXXXX", "T6XXXXXX"};
+const char *const k_stems[CAT_WORK_FILES] = {"T1XXXXXX", "T2XXXXXX", "T3XXXXXX", "T4XXXXXX", "T5XXXXXX", "T6XXXXXX"};
 const int k_chain_capacity[CAT_CHAIN_ROWS] = {100, 1000, 100, 100, 100, 10, 10, 10};
 enum { VIEW_TABLE_PAIRS = 256 };
 
@@ -79,8 +78,8 @@ void make_date_text(char out[15])
     memset(&local, 0, sizeof local);
     localtime_r(&now, &local);
     char text[64];
-    snprintf(text, sizeof text, "%02d.%03d%02d.%02d.%02d", local.tm_year % 100, local.tm_yday + 1,
-             local.tm_hour, local.tm_min, local.tm_sec);
+    snprintf(text, sizeof text, "%02d.%03d%02d.%02d.%02d", local.tm_year % 100, local.tm_yday + 1, local.tm_hour,
+             local.tm_min, local.tm_sec);
     memcpy(out, text, 14);
     out[14] = '\0';
 }
@@ -421,8 +420,7 @@ int close_cat_output(cat_write_state *ws)
         if (!failed)
             os_unlist_temp(out->temp_path);
         if (failed)
-            progress_error("Error: cannot put the model file under its name %s: %s\n", out->path,
-                           ec.message().c_str());
+            progress_error("Error: cannot put the model file under its name %s: %s\n", out->path, ec.message().c_str());
     }
     if (failed)
         remove_path(out->temp_path, nullptr);
@@ -435,8 +433,7 @@ int close_cat_output(cat_write_state *ws)
     return 0;
 }
 
-void allocate_cat_model_file(cat_write_state *ws, const char *, const char *path, const void *, int *ok,
-                             int *code)
+void allocate_cat_model_file(cat_write_state *ws, const char *, const char *path, const void *, int *ok, int *code)
 {
     abandon_cat_model(ws);
     *code = open_cat_output_file(&ws->output, path);

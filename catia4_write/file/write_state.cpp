@@ -76,15 +76,35 @@ void set_cat_visu_words(cat_write_state *ws)
     const cat_write_options &o = ws->opts;
     const double u = ws->units > 0.0 ? ws->units : 1.0;
     cat_visu_class *face = &ws->visu_settings[1], *skin = &ws->visu_settings[4], *vol = &ws->visu_settings[7];
-    set_visu_ints(face, {{0, o.face_ids}, {1, o.face_boundary_pick}, {2, o.face_boundary},
-                         {3, o.face_boundary_type}, {5, t.shade_faces}, {9, o.face_isoparm_pick}, {10, 1},
-                         {12, o.face_isoparm_type}, {13, t.mask_face_surfaces}, {14, o.face_iso_nu},
+    set_visu_ints(face, {{0, o.face_ids},
+                         {1, o.face_boundary_pick},
+                         {2, o.face_boundary},
+                         {3, o.face_boundary_type},
+                         {5, t.shade_faces},
+                         {9, o.face_isoparm_pick},
+                         {10, 1},
+                         {12, o.face_isoparm_type},
+                         {13, t.mask_face_surfaces},
+                         {14, o.face_iso_nu},
                          {15, o.face_iso_nv}});
-    set_visu_ints(skin, {{0, t.skin_ids}, {1, t.skin_boundary_pick}, {2, t.skin_boundary},
-                         {3, t.skin_boundary_type}, {5, t.shade_skin}, {6, t.skin_edge_pick}, {7, t.skin_edge},
-                         {8, t.skin_edge_type}, {9, t.skin_isoparm_pick}, {10, 0}, {12, t.skin_isoparm_type}});
-    set_visu_ints(vol, {{0, t.vol_ids}, {5, t.shade_vol}, {6, t.vol_edge_pick}, {7, t.vol_edge},
-                        {8, t.vol_edge_type}, {9, t.vol_isoparm_pick}, {10, t.vol_isoparms},
+    set_visu_ints(skin, {{0, t.skin_ids},
+                         {1, t.skin_boundary_pick},
+                         {2, t.skin_boundary},
+                         {3, t.skin_boundary_type},
+                         {5, t.shade_skin},
+                         {6, t.skin_edge_pick},
+                         {7, t.skin_edge},
+                         {8, t.skin_edge_type},
+                         {9, t.skin_isoparm_pick},
+                         {10, 0},
+                         {12, t.skin_isoparm_type}});
+    set_visu_ints(vol, {{0, t.vol_ids},
+                        {5, t.shade_vol},
+                        {6, t.vol_edge_pick},
+                        {7, t.vol_edge},
+                        {8, t.vol_edge_type},
+                        {9, t.vol_isoparm_pick},
+                        {10, t.vol_isoparms},
                         {12, t.vol_isoparm_type}});
     const double face_doubles[4] = {0.2 / u, 100000.0 / u, 0.0, 0.0};
     const double skin_doubles[4] = {0.2 / u, 100000.0 / u, 30.0 / u, 1000.0 / u};

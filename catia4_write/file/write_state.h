@@ -17,11 +17,11 @@ struct cat_start_part;
 // Options of the run that the writer reads; the per-part driver fills them
 // from its option state before the first model.
 struct cat_write_options {
-    int mvs_model;          // MVS form: IBM doubles and floats, EBCDIC text
-    int v3_model;           // a CATIA Version 3 model
-    char version[4];        // "version" option text (3 characters), empty when not given
-    int draft;              // drafts are written
-    int draw_symbols;       // dimension symbol mode: 0 none, 1 draw_symbols, 2 draw_symbol_texts
+    int mvs_model;     // MVS form: IBM doubles and floats, EBCDIC text
+    int v3_model;      // a CATIA Version 3 model
+    char version[4];   // "version" option text (3 characters), empty when not given
+    int draft;         // drafts are written
+    int draw_symbols;  // dimension symbol mode: 0 none, 1 draw_symbols, 2 draw_symbol_texts
     int draw_nfigs;
     int rux_options;
     int override_colour;
@@ -37,14 +37,14 @@ struct cat_write_options {
     int surfopt;            // surface optimisation of rational conversions
     double surfopt_tolerance;
     int debug_level;
-    int text_angle;         // texts carry their angle and axes (QX_CATIAV4_USE_TEXT_ANGLE, read once)
+    int text_angle;  // texts carry their angle and axes (QX_CATIAV4_USE_TEXT_ANGLE, read once)
     // Display defaults of new elements (option table words).
-    int point_type;         // 0 dot, 1 plus, 2 cross, 3 star
+    int point_type;  // 0 dot, 1 plus, 2 cross, 3 star
     int point_ids;
-    int thickness;          // thickness in tenths of a millimetre
-    int curve_type;         // line type code 0-4
+    int thickness;   // thickness in tenths of a millimetre
+    int curve_type;  // line type code 0-4
     int plane_ids;
-    int plane_boundary;     // plane boundary visible
+    int plane_boundary;  // plane boundary visible
     int plane_boundary_type;
     int surface_boundary;
     int surface_boundary_type;
@@ -86,9 +86,24 @@ struct cat_display_defaults {
 
 // Identifier families, each with its own counter.
 enum cat_ident_family {
-    CAT_ID_PT, CAT_ID_LN, CAT_ID_CRV, CAT_ID_PLN, CAT_ID_SUR, CAT_ID_FAC, CAT_ID_SKI, CAT_ID_CST,
-    CAT_ID_VOL, CAT_ID_SOL, CAT_ID_DET, CAT_ID_DIT, CAT_ID_SYM, CAT_ID_AXI, CAT_ID_VU, CAT_ID_AXS,
-    CAT_ID_SET, CAT_ID_COUNT
+    CAT_ID_PT,
+    CAT_ID_LN,
+    CAT_ID_CRV,
+    CAT_ID_PLN,
+    CAT_ID_SUR,
+    CAT_ID_FAC,
+    CAT_ID_SKI,
+    CAT_ID_CST,
+    CAT_ID_VOL,
+    CAT_ID_SOL,
+    CAT_ID_DET,
+    CAT_ID_DIT,
+    CAT_ID_SYM,
+    CAT_ID_AXI,
+    CAT_ID_VU,
+    CAT_ID_AXS,
+    CAT_ID_SET,
+    CAT_ID_COUNT
 };
 
 // Work files T1 to T6 by index 0 to 5.
@@ -96,18 +111,26 @@ enum { CAT_T1 = 0, CAT_T2, CAT_T3, CAT_T4, CAT_T5, CAT_T6, CAT_WORK_FILES };
 enum { CAT_CHAIN_ROWS = 8 };
 
 struct cat_chain_row {
-    int32_t *entries;       // INDEX addresses; a negative one starts a run
+    int32_t *entries;  // INDEX addresses; a negative one starts a run
     int capacity;
-    int last;               // index of the last entry in use (-1: none)
-    int link_cursor;        // first entry whose links are not written yet
-    int run_first;          // the run of the link cursor in a row of runs
-    int run_last;           // (entries), -1 when not known yet
+    int last;         // index of the last entry in use (-1: none)
+    int link_cursor;  // first entry whose links are not written yet
+    int run_first;    // the run of the link cursor in a row of runs
+    int run_last;     // (entries), -1 when not known yet
 };
 
 // MODEL addresses of the nine initial elements, kept for the header.
 enum {
-    CAT_HEAD_STD, CAT_HEAD_COLOUR, CAT_HEAD_MASTER, CAT_HEAD_DRAFT, CAT_HEAD_VIEW, CAT_HEAD_SET,
-    CAT_HEAD_AXIS, CAT_HEAD_AXIS2D, CAT_HEAD_VISU, CAT_HEADS
+    CAT_HEAD_STD,
+    CAT_HEAD_COLOUR,
+    CAT_HEAD_MASTER,
+    CAT_HEAD_DRAFT,
+    CAT_HEAD_VIEW,
+    CAT_HEAD_SET,
+    CAT_HEAD_AXIS,
+    CAT_HEAD_AXIS2D,
+    CAT_HEAD_VISU,
+    CAT_HEADS
 };
 
 // The model colour table: entries 0 to 125 (0 is no colour), its load
@@ -118,15 +141,15 @@ struct cat_colour_table {
     double rgb[CAT_COLOURS][3];
     int state;
     uint16_t kept[CAT_COLOUR_SLOTS];
-    uint32_t generation;    // raised whenever rgb changes, so lookups know when to forget
+    uint32_t generation;  // raised whenever rgb changes, so lookups know when to forget
 };
 
 // Where the output model goes: written under a temporary name beside the
 // final one and renamed over it only when the whole file was written.
 struct cat_output_file {
     FILE *file;
-    char *path;             // final path
-    char *temp_path;        // the name it is written under
+    char *path;       // final path
+    char *temp_path;  // the name it is written under
 };
 
 // A detail written into the model: its store entity, the INDEX addresses of
@@ -167,11 +190,11 @@ struct cat_edge_curve_cache {
 // B-rep solid: its box, the sense and colour of each face written, and
 // (in a solide mode) the shell table the volume was made with.
 struct cat_solid_ctx {
-    double sol_extents[6];        // xmin, ymin, zmin, xmax, ymax, zmax
-    int32_t *sol_face_sense;      // per face written: its dirn
-    int32_t *sol_face_colour;     // per face written: its colour index, 0 none
+    double sol_extents[6];     // xmin, ymin, zmin, xmax, ymax, zmax
+    int32_t *sol_face_sense;   // per face written: its dirn
+    int32_t *sol_face_colour;  // per face written: its colour index, 0 none
     int sol_shell_count;
-    int32_t *sol_shell_faces;     // faces per shell
+    int32_t *sol_shell_faces;  // faces per shell
     int sol_face_total;
 };
 
@@ -180,14 +203,14 @@ struct cat_write_state {
     // Per element class: 0 the model, 1 faces, 2 planes, 3 points and
     // curves, 4 skins, 5 solids, 6 surfaces, 7 volumes.
     cat_visu_class visu_settings[CAT_VISU_CLASSES];
-    cat_start_part *start_part;   // the run's start part when one is open; not owned
+    cat_start_part *start_part;  // the run's start part when one is open; not owned
     char logon_name[9];
 
     // Files.
     char *temp_dir;
     cat_work_file work[CAT_WORK_FILES];
     cat_output_file output;
-    int model_open;               // a model is created and not yet assembled
+    int model_open;  // a model is created and not yet assembled
 
     // Sizes and counters.
     int32_t next_data_addr;
@@ -197,10 +220,10 @@ struct cat_write_state {
     int32_t edge_counter;
     int32_t view_counter;
     int32_t draft_counter;
-    int32_t last_view_stamp;      // running counter of the last view created, 0 none
-    int32_t solidv_head;          // INDEX address kept for the solidv option, 0 none
-    int32_t skipped_geometry;     // pieces of entities left out as degenerate (reported each)
-    int32_t last_crv_npts;        // display points of the last polynomial curve
+    int32_t last_view_stamp;   // running counter of the last view created, 0 none
+    int32_t solidv_head;       // INDEX address kept for the solidv option, 0 none
+    int32_t skipped_geometry;  // pieces of entities left out as degenerate (reported each)
+    int32_t last_crv_npts;     // display points of the last polynomial curve
     // The face being written: its isoparametric display data (8-byte
     // items, taken and freed by the face routine), its reference point, its
     // box (solide modes) and whether it is shaded; and the sum of the
@@ -218,8 +241,8 @@ struct cat_write_state {
     // properties file and the face check points file (none when not asked).
     FILE *props_file;
     FILE *fcp_file;
-    struct pcurve *cur_src_pcurve;        // the curve being written as a NURBS element
-    struct psurface *cur_src_psurface;    // the surface being written as a NURBS element
+    struct pcurve *cur_src_pcurve;      // the curve being written as a NURBS element
+    struct psurface *cur_src_psurface;  // the surface being written as a NURBS element
 
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];
@@ -274,10 +297,10 @@ struct cat_write_state {
     int32_t *view_table;
     int view_count;
     int view_capacity;
-    int cur_view_number;          // background plane of the current view
-    int32_t cur_view_id;          // DATA address of the current view, 0 none
-    int32_t cur_view_index;       // its INDEX address
-    int32_t cur_draft_index;      // INDEX address of the current draft, 0 none
+    int cur_view_number;      // background plane of the current view
+    int32_t cur_view_id;      // DATA address of the current view, 0 none
+    int32_t cur_view_index;   // its INDEX address
+    int32_t cur_draft_index;  // INDEX address of the current draft, 0 none
     // Name that the next view created takes as its identifier, while
     // pending_view_named is 1 (an empty name gives an empty identifier);
     // with 0 the view is numbered.
@@ -285,7 +308,7 @@ struct cat_write_state {
     int pending_view_named;
 
     // What the initial records leave behind.
-    unsigned char *master_rec;    // "*MASTER " DATA record, written at close
+    unsigned char *master_rec;  // "*MASTER " DATA record, written at close
     int master_rec_size;
     int32_t heads[CAT_HEADS];
     int32_t cur_axis_addr;
@@ -293,16 +316,16 @@ struct cat_write_state {
     int32_t cur_std_addr;
 
     // Model values and the fixed texts of the header.
-    double units;                 // millimetres per model unit
+    double units;  // millimetres per model unit
     double model_dim;
     double one;
-    double view_scale;            // view fit of the model: scale and centre
+    double view_scale;  // view fit of the model: scale and centre
     double view_centre[3];
-    char title[80];               // EBCDIC title of record 1
+    char title[80];  // EBCDIC title of record 1
     unsigned char code_mark[4];
     unsigned char filler[2];
-    char date_text[15];           // EBCDIC date of record 3
-    char date_copy[15];           // the date for the model standards element
+    char date_text[15];  // EBCDIC date of record 3
+    char date_copy[15];  // the date for the model standards element
     unsigned char release_text[48];
 
     cat_colour_table colours;

@@ -48,8 +48,8 @@ edge_scratch &scratch()
 // Boundary k of a map: its old value and its patch number, boundaries 0 to
 // P. An interior boundary is the first map position, from the one found for
 // the boundary before, whose patch number lies within 1e-4 of k.
-void make_boundary_table(int n, const double *old_p, const double *new_p, int P,
-                         std::vector<double> *old_b, std::vector<double> *new_b)
+void make_boundary_table(int n, const double *old_p, const double *new_p, int P, std::vector<double> *old_b,
+                         std::vector<double> *new_b)
 {
     old_b->assign((size_t)P + 1, 0.0);
     new_b->assign((size_t)P + 1, 0.0);
@@ -158,8 +158,7 @@ void insert_work_knot(edge_work *w, double x, int count)
     w->poles.resize(2 * (size_t)(w->n + count));
     w->weights.resize((size_t)(w->n + count));
     w->knots.resize((size_t)(w->n + w->d - 1 + count));
-    insert_knot(w->poles.data(), &w->n, w->d, w->knots.data(), w->rational, w->weights.data(), 2, x,
-                count);
+    insert_knot(w->poles.data(), &w->n, w->d, w->knots.data(), w->rational, w->weights.data(), 2, x, count);
 }
 
 // Every interior knot raised to multiplicity d: a chain of Bezier segments.
@@ -197,9 +196,8 @@ void cut_at_patch_boundaries(edge_work *w, int P_u, int P_v, const std::vector<d
     std::vector<double> &crossings = scratch().crossings;
     crossings.clear();
     for (int j = 0; j + d < w->n; j += d)
-        find_segment_patch_crossings(&w->poles[2 * (size_t)j], &w->weights[(size_t)j], &w->knots[(size_t)j],
-                                     d, w->rational, P_u, P_v, bu.data(), bv.data(), L_u, L_v,
-                                     &crossings);
+        find_segment_patch_crossings(&w->poles[2 * (size_t)j], &w->weights[(size_t)j], &w->knots[(size_t)j], d,
+                                     w->rational, P_u, P_v, bu.data(), bv.data(), L_u, L_v, &crossings);
     for (double x : crossings)
         insert_work_knot(w, x, d);
     snap_poles_to_patch_bounds(w->poles.data(), w->n, d, P_u, P_v, bu.data(), bv.data(), L_u, L_v);
@@ -224,9 +222,8 @@ pcurve *make_patch_pcurve(pcurve *pc, const edge_work &w)
         pc->trim_end = w.knots[(size_t)(n + d - 2)];
     const double origin[3] = {0, 0, 0};
     const double range[2] = {pc->trim_start, pc->trim_end};
-    return create_pcurve(702, d, n, points.data(), w.knots.data(), origin, (int)pc->trim, range,
-                         (int)pc->uniform, (int)pc->rational, (int)pc->closed, (int)pc->iges_type,
-                         (int)pc->planar);
+    return create_pcurve(702, d, n, points.data(), w.knots.data(), origin, (int)pc->trim, range, (int)pc->uniform,
+                         (int)pc->rational, (int)pc->closed, (int)pc->iges_type, (int)pc->planar);
 }
 
 struct nsmooth_target {
@@ -235,17 +232,15 @@ struct nsmooth_target {
     int curve_id;
 };
 
-int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v,
-                    const double *old_v, const double *new_v, int check, gco_data *surface,
-                    double min_len, double L_u, double L_v, const nsmooth_target *nsmooth,
-                    pcurve **out)
+int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v, const double *old_v,
+                    const double *new_v, int check, gco_data *surface, double min_len, double L_u, double L_v,
+                    const nsmooth_target *nsmooth, pcurve **out)
 {
     *out = nullptr;
     try {
         edge_scratch &sc = scratch();
         edge_work &w = sc.w;
-        if (!map_is_usable(n_u, old_u, new_u) || !map_is_usable(n_v, old_v, new_v) ||
-            !read_edge_curve(pc, &w)) {
+        if (!map_is_usable(n_u, old_u, new_u) || !map_is_usable(n_v, old_v, new_v) || !read_edge_curve(pc, &w)) {
             progress_error("Error: Invalid edge curve for fix edge\n");
             return 1;
         }
@@ -260,8 +255,8 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
         if (nsmooth) {
             const int before = w.n;
             fix_edge_points_nsmooth_weighted(nsmooth->entries, nsmooth->surf_id, nsmooth->curve_id, w.poles.data(),
-                                             w.weights.data(), &w.n, w.d, P_u, P_v, bu_new.data(), bv_new.data(),
-                                             L_u, L_v);
+                                             w.weights.data(), &w.n, w.d, P_u, P_v, bu_new.data(), bv_new.data(), L_u,
+                                             L_v);
             // Junctions that left took their breakpoints with them; the
             // curve's parameter range is kept.
             if (w.n < before) {
@@ -276,8 +271,8 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
         }
         int result = 0;
         if (check)
-            result = remove_short_edge_segments(w.poles.data(), w.weights.data(), &w.n, w.knots.data(), w.d,
-                                                w.rational, surface, min_len);
+            result = remove_short_edge_segments(w.poles.data(), w.weights.data(), &w.n, w.knots.data(), w.d, w.rational,
+                                                surface, min_len);
         if (w.n > 1)
             *out = make_patch_pcurve(pc, w);
         return result;
@@ -289,9 +284,8 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
 
 }  // namespace
 
-void map_poles_to_patch_params(double *poles, int n, int n_u, const double *old_u,
-                               const double *new_u, int n_v, const double *old_v,
-                               const double *new_v)
+void map_poles_to_patch_params(double *poles, int n, int n_u, const double *old_u, const double *new_u, int n_v,
+                               const double *old_v, const double *new_v)
 {
     auto map_one = [](double x, int m, const double *o, const double *p) {
         int lo = 0, hi = m - 1;
@@ -312,22 +306,20 @@ void map_poles_to_patch_params(double *poles, int n, int n_u, const double *old_
     }
 }
 
-int fix_edge_catia(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v,
-                   const double *old_v, const double *new_v, int check, gco_data *surface,
-                   double min_len, double L_u, double L_v, pcurve **out)
+int fix_edge_catia(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v, const double *old_v,
+                   const double *new_v, int check, gco_data *surface, double min_len, double L_u, double L_v,
+                   pcurve **out)
 {
-    return fix_edge_common(pc, n_u, old_u, new_u, n_v, old_v, new_v, check, surface, min_len, L_u, L_v,
-                           nullptr, out);
+    return fix_edge_common(pc, n_u, old_u, new_u, n_v, old_v, new_v, check, surface, min_len, L_u, L_v, nullptr, out);
 }
 
-int fix_edge_nsmooth_catia(gco_data *entries, int surf_id, int curve_id, int edge_id, int face_id,
-                           pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v,
-                           const double *old_v, const double *new_v, int check, double min_len,
-                           double L_u, double L_v, pcurve **out)
+int fix_edge_nsmooth_catia(gco_data *entries, int surf_id, int curve_id, int edge_id, int face_id, pcurve *pc, int n_u,
+                           const double *old_u, const double *new_u, int n_v, const double *old_v, const double *new_v,
+                           int check, double min_len, double L_u, double L_v, pcurve **out)
 {
     (void)edge_id;
     (void)face_id;
     const nsmooth_target target = {entries, surf_id, curve_id};
-    return fix_edge_common(pc, n_u, old_u, new_u, n_v, old_v, new_v, check, &entries[surf_id], min_len,
-                           L_u, L_v, &target, out);
+    return fix_edge_common(pc, n_u, old_u, new_u, n_v, old_v, new_v, check, &entries[surf_id], min_len, L_u, L_v,
+                           &target, out);
 }

@@ -43,26 +43,24 @@ struct pcurve;
 //  -2  the curve is one segment shorter than min_len (a small edge).
 // surface is a copy of the surface's store entry, evaluated as a store of
 // one entry.
-int fix_edge_catia(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v,
-                   const double *old_v, const double *new_v, int check, gco_data *surface,
-                   double min_len, double L_u, double L_v, pcurve **out);
+int fix_edge_catia(pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v, const double *old_v,
+                   const double *new_v, int check, gco_data *surface, double min_len, double L_u, double L_v,
+                   pcurve **out);
 
 // The same, followed by fix_edge_points_nsmooth against the edge's 3D curve
 // (entry curve_id) on surface entry surf_id of the store: every junction
 // placed on the 3D edge, junctions on interior boundaries exactly on their
 // patch numbers. edge_id and face_id are not used for the result.
-int fix_edge_nsmooth_catia(gco_data *entries, int surf_id, int curve_id, int edge_id, int face_id,
-                           pcurve *pc, int n_u, const double *old_u, const double *new_u, int n_v,
-                           const double *old_v, const double *new_v, int check, double min_len,
-                           double L_u, double L_v, pcurve **out);
+int fix_edge_nsmooth_catia(gco_data *entries, int surf_id, int curve_id, int edge_id, int face_id, pcurve *pc, int n_u,
+                           const double *old_u, const double *new_u, int n_v, const double *old_v, const double *new_v,
+                           int check, double min_len, double L_u, double L_v, pcurve **out);
 
 // Carries the n poles over from old parameters to patch numbers, piecewise
 // linearly through the maps; values outside a map are extrapolated from its
 // first or last interval. A map of fewer than two values leaves that
 // coordinate alone.
-void map_poles_to_patch_params(double *poles, int n, int n_u, const double *old_u,
-                               const double *new_u, int n_v, const double *old_v,
-                               const double *new_v);
+void map_poles_to_patch_params(double *poles, int n, int n_u, const double *old_u, const double *new_u, int n_v,
+                               const double *old_v, const double *new_v);
 
 // ---- snapping and crossings (old parameters) -------------------------------
 
@@ -80,23 +78,22 @@ void cap_patch_tolerances(int P_u, double *tol_u, int P_v, double *tol_v);
 // bv: the old values of boundaries 0 .. P) exactly onto it, the lower
 // boundary first, and stretches the inner poles of the segment on the side
 // the junction came from (or puts a run along the boundary onto it).
-void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, const double *bu,
-                                const double *bv, double L_u, double L_v);
+void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, const double *bu, const double *bv,
+                                double L_u, double L_v);
 
 // Appends to values the knot values at which one Bezier segment (d + 1
 // poles and weights; knots[0] its start and knots[d] its end) crosses an
 // interior boundary in u (P_u > 1), then in v (P_v > 1). Returns 0.
-int find_segment_patch_crossings(const double *poles, const double *weights, const double *knots,
-                                 int d, int rational, int P_u, int P_v, const double *bu,
-                                 const double *bv, double L_u, double L_v,
+int find_segment_patch_crossings(const double *poles, const double *weights, const double *knots, int d, int rational,
+                                 int P_u, int P_v, const double *bu, const double *bv, double L_u, double L_v,
                                  std::vector<double> *values);
 
 // The segment parameters (0 .. 1) at which coordinate (1 u, 2 v) of the
 // Bezier segment takes the value b, within t, by splitting on the first
 // control-polygon leg that reaches b, at most 20 levels deep. values is
 // emptied first. 0, or -1 with nothing found when t < 1e-11 or depth > 20.
-int find_bezier_crossings(const double *poles, const double *weights, int d, int rational, double b,
-                          double t, int depth, int coordinate, std::vector<double> *values);
+int find_bezier_crossings(const double *poles, const double *weights, int d, int rational, double b, double t,
+                          int depth, int coordinate, std::vector<double> *values);
 
 // ---- short segments (patch numbers) ----------------------------------------
 
@@ -108,8 +105,8 @@ int find_bezier_crossings(const double *poles, const double *weights, int d, int
 // stays: "Edge curve segment too small %f but cannot be removed", or the
 // ends cannot be evaluated: "  Failure to evaluate edge curve segments end
 // points", nothing changed).
-int remove_short_edge_segments(double *poles, double *weights, int *n, double *knots, int d,
-                               int rational, gco_data *surface, double m);
+int remove_short_edge_segments(double *poles, double *weights, int *n, double *knots, int d, int rational,
+                               gco_data *surface, double m);
 
 // ---- nsmooth (patch numbers) -----------------------------------------------
 
@@ -129,9 +126,8 @@ int remove_short_edge_segments(double *poles, double *weights, int *n, double *k
 //   at the snapped u,v when no parameter could be found);
 // - a run-in junction that cannot be located on the edge falls back on the
 //   surface point and its nearest edge point, like the start junction.
-void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, double *poles, int *n,
-                             int d, int P_u, int P_v, const double *bu, const double *bv,
-                             double L_u, double L_v);
+void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, double *poles, int *n, int d, int P_u,
+                             int P_v, const double *bu, const double *bv, double L_u, double L_v);
 
 // ---- points on the 3D edge -------------------------------------------------
 
@@ -140,8 +136,8 @@ void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, doubl
 // along the edge when its foot lies farther than tol from the start. 0 with
 // the edge parameter, edge point and foot block (point, dP/du, dP/dv); -1
 // with uv unchanged.
-int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double uv[2], double tol,
-                            double *t, double point[3], double foot[9]);
+int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double uv[2], double tol, double *t,
+                            double point[3], double foot[9]);
 
 // The edge parameter at which the edge's surface foot has coordinate
 // (1 u, 2 v) equal to uv's on entry: the point is first brought onto the
@@ -149,7 +145,7 @@ int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double
 // passes. 0 (found, or the last pass), -1 when a geometry call fails.
 // The first bracket is ordered by parameter (lo below hi), each end
 // remembering on which side of the target its coordinate lies.
-int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int coordinate,
-                             double uv[2], double point[3], double tol, double *t);
+int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int coordinate, double uv[2],
+                             double point[3], double tol, double *t);
 
 #endif

@@ -22,8 +22,8 @@ double dist_sq(const double *a, const double *b)
 }
 
 // The edge point at t and the surface foot of it, projected from uv.
-int edge_point_foot(gco_data *entries, int surf_id, int curve_id, double t, double tol, double uv[2],
-                    double point[3], double foot[9])
+int edge_point_foot(gco_data *entries, int surf_id, int curve_id, double t, double tol, double uv[2], double point[3],
+                    double foot[9])
 {
     if (eval_gco_curve(entries, curve_id, 1, &t, 0, point) != 0)
         return -1;
@@ -32,19 +32,18 @@ int edge_point_foot(gco_data *entries, int surf_id, int curve_id, double t, doub
 
 }  // namespace
 
-int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double uv[2], double tol,
-                            double *t, double point[3], double foot[9])
+int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double uv[2], double tol, double *t,
+                            double point[3], double foot[9])
 {
     double S[3], n[3];
     if (!entries[curve_id].header || !entries[curve_id].entity)
         return -1;
-    if (eval_gco_surface(entries, surf_id, 1, uv, S) != 0 ||
-        eval_gco_surface_unit_normal(entries, surf_id, uv, n) != 0)
+    if (eval_gco_surface(entries, surf_id, 1, uv, S) != 0 || eval_gco_surface_unit_normal(entries, surf_id, uv, n) != 0)
         return -1;
     double X[3] = {S[0], S[1], S[2]};
     double t0 = 0;
-    if (intersect_line_and_gco_curve(entries[curve_id].entity, entries[curve_id].header->entity_type, S, n, X,
-                                     tol, &t0) != 0)
+    if (intersect_line_and_gco_curve(entries[curve_id].entity, entries[curve_id].header->entity_type, S, n, X, tol,
+                                     &t0) != 0)
         return -1;
     double c0[6], f0[9], uv0[2] = {uv[0], uv[1]};
     if (eval_gco_curve_deriv(entries, curve_id, 1, &t0, 0, c0) != 0 ||
@@ -74,16 +73,16 @@ int locate_uv_point_on_edge(gco_data *entries, int surf_id, int curve_id, double
     return 0;
 }
 
-int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int coordinate,
-                             double uv[2], double point[3], double tol, double *t)
+int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int coordinate, double uv[2],
+                             double point[3], double tol, double *t)
 {
     if (!entries[curve_id].header || !entries[curve_id].entity)
         return -1;
     const int k = coordinate == 2 ? 1 : 0;
     const double target = uv[k];
     double p = *t;
-    if (iterate_point_onto_surface_curve(entries[curve_id].entity, entries[curve_id].header->entity_type,
-                                         entries, surf_id, coordinate, uv, point, tol, &p) != 0)
+    if (iterate_point_onto_surface_curve(entries[curve_id].entity, entries[curve_id].header->entity_type, entries,
+                                         surf_id, coordinate, uv, point, tol, &p) != 0)
         return -1;
     double h = 0.05, t0 = 0, t1 = 0;
     if (get_gco_curve_extents(entries, curve_id, &t0, &t1) == 0 && std::fabs(t1 - t0) < 0.5)
@@ -128,8 +127,7 @@ int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int c
         }
         double xp[3], xm[3], wp[2] = {uv[0], uv[1]}, wm[2] = {uv[0], uv[1]};
         if (eval_gco_curve(entries, curve_id, 1, &pp, 0, xp) != 0 ||
-            eval_gco_curve(entries, curve_id, 1, &pm, 0, xm) != 0 || project(xp, wp) != 0 ||
-            project(xm, wm) != 0)
+            eval_gco_curve(entries, curve_id, 1, &pm, 0, xm) != 0 || project(xp, wp) != 0 || project(xm, wm) != 0)
             return -1;
         const double cp = wp[k], cm = wm[k];
         bool new_estimate = true;
@@ -150,18 +148,16 @@ int find_edge_crossing_point(gco_data *entries, int surf_id, int curve_id, int c
         if ((c - target) * (cp - target) < 0) {
             narrow(pp, cp);
             const double r = std::fmax((target - c) / (cp - c), 0.2);
-            const double e = std::fabs(c - cm) > 0.01 * std::fabs(target - c)
-                                 ? ((target - c) / (c - cm)) * (p - pm)
-                                 : 0.01 * h;
+            const double e =
+                std::fabs(c - cm) > 0.01 * std::fabs(target - c) ? ((target - c) / (c - cm)) * (p - pm) : 0.01 * h;
             estimate = p + e;
             p += r * (pp - p);
             h /= 4;
         } else if ((c - target) * (cm - target) < 0) {
             narrow(pm, cm);
             const double r = std::fmax((target - c) / (cm - c), 0.2);
-            const double e = std::fabs(c - cp) > 0.01 * std::fabs(target - c)
-                                 ? ((target - c) / (c - cp)) * (p - pp)
-                                 : -0.01 * h;
+            const double e =
+                std::fabs(c - cp) > 0.01 * std::fabs(target - c) ? ((target - c) / (c - cp)) * (p - pp) : -0.01 * h;
             estimate = p + e;
             p -= r * (p - pm);
             h /= 4;

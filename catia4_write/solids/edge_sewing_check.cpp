@@ -31,7 +31,8 @@ bool is_solid_entry(gco_data *entries, int num_ents, int id)
     return t == BREPSOL || t == OPENSOL;
 }
 
-template <class T> T *record_of(gco_data *entries, int num_ents, int id, int type)
+template <class T>
+T *record_of(gco_data *entries, int num_ents, int id, int type)
 {
     return topology_entry_type(entries, num_ents, id) == type ? static_cast<T *>(entries[id].entity) : nullptr;
 }
@@ -107,8 +108,8 @@ int check_edge_surfaces_meet(gco_data *entries, int num_ents, int curve, int sur
         return -1;
     for (int i = 0; i < n; i++) {
         const double *a = &sa[size_t(9 * i)], *b = &sb[size_t(9 * i)];
-        const double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                                   (a[2] - b[2]) * (a[2] - b[2]));
+        const double d =
+            std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
         // A distance compared with a distance: the squares would let surfaces
         // part by up to the square root of t unseen.
         if (d > t)

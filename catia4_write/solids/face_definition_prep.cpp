@@ -97,10 +97,10 @@ int insert_knot_nurbs(psurface **address, double knot, int m, bool along_u)
             poles[4 * (size_t)i + q] = xyz[3 * (size_t)i + q];
         poles[4 * (size_t)i + 3] = rational ? w[(size_t)i] : 1.0;
     }
-    psurface *fresh = create_psurface(802, (int)s->degree_u, (int)s->degree_v, nc, nr, poles.data(), s->extra,
-                                      uk.data(), vk.data(), s->origin, (int)s->uniform_u, (int)s->uniform_v,
-                                      (int)s->rational, (int)s->uclosed, (int)s->vclosed, (int)s->iges_type,
-                                      (int)s->planar);
+    psurface *fresh =
+        create_psurface(802, (int)s->degree_u, (int)s->degree_v, nc, nr, poles.data(), s->extra, uk.data(), vk.data(),
+                        s->origin, (int)s->uniform_u, (int)s->uniform_v, (int)s->rational, (int)s->uclosed,
+                        (int)s->vclosed, (int)s->iges_type, (int)s->planar);
     if (!fresh)
         return -1;
     free_psurface(address);

@@ -20,11 +20,20 @@ int edge_total(const ogl_face &f)
 }
 
 // Local edge index at a loop position of a face of one loop.
-int local_edge(const ogl_face &f, int pos) { return f.edges[edge_total(f) + pos]; }
+int local_edge(const ogl_face &f, int pos)
+{
+    return f.edges[edge_total(f) + pos];
+}
 
-int structured_count(const ogl_edge &e) { return e.npts_plan > 0 ? e.npts_plan : e.npts; }
+int structured_count(const ogl_edge &e)
+{
+    return e.npts_plan > 0 ? e.npts_plan : e.npts;
+}
 
-bool one_loop_of(const ogl_face &f, int lo, int hi) { return f.ndom == 1 && f.nedges[0] >= lo && f.nedges[0] <= hi; }
+bool one_loop_of(const ogl_face &f, int lo, int hi)
+{
+    return f.ndom == 1 && f.nedges[0] >= lo && f.nedges[0] <= hi;
+}
 
 void rotate3(int32_t *v, int first)
 {
@@ -34,7 +43,7 @@ void rotate3(int32_t *v, int first)
     v[2] = c;
 }
 
-} // namespace
+}  // namespace
 
 void rotate_three_edge_loop(int face, ogl_face *faces, const ogl_edge *edges)
 {
@@ -79,8 +88,7 @@ void get_opposite_edge_pairs(int face, const ogl_face *faces, int *count, int32_
     *count = 1;
 }
 
-int next_opposite_edge(int face, int edge, const ogl_edge *edges, const ogl_face *faces, int *next_face,
-                       int *opposite)
+int next_opposite_edge(int face, int edge, const ogl_edge *edges, const ogl_face *faces, int *next_face, int *opposite)
 {
     const ogl_edge &e = edges[edge];
     const int g = e.face_rec[0] == face ? e.face_rec[1] : e.face_rec[0];

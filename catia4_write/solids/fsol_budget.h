@@ -42,7 +42,6 @@ void match_edge_chain(int face, const int32_t pair[2], int nedges, ogl_edge *edg
 
 // From face across edge: the face on the other side and its edge opposite
 // the crossed one; 0, or -1 when the chain cannot go on.
-int next_opposite_edge(int face, int edge, const ogl_edge *edges, const ogl_face *faces, int *next_face,
-                       int *opposite);
+int next_opposite_edge(int face, int edge, const ogl_edge *edges, const ogl_face *faces, int *next_face, int *opposite);
 
 #endif

@@ -16,7 +16,10 @@
 
 namespace {
 
-const double *point_of(const ogl_point_store *build, int id) { return build->points + 3 * size_t(id); }
+const double *point_of(const ogl_point_store *build, int id)
+{
+    return build->points + 3 * size_t(id);
+}
 
 // A facet's plane axes: its first point, and two in-plane axes scaled so
 // that a point's coordinates come out in units of the reference chord.
@@ -106,7 +109,7 @@ int check_triangle(ogl_point_store *build, int i, int report)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 double fsol_planarity_tolerance(void)
 {

@@ -201,7 +201,7 @@ const brep *solid_of(gco_data *entries, int count, int id)
     return type == BREPSOL || type == OPENSOL ? static_cast<const brep *>(entries[id].entity) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int build_fsol_face_table(gco_data *entries, const int32_t *face_ids, int nfaces, ogl_id_map *map, int nedges,
                           ogl_edge *edges, ogl_face *faces)

@@ -34,7 +34,10 @@ int face_edge_total(const ogl_face &f)
     return n;
 }
 
-const double *build_point(const ogl_point_store *build, int id) { return build->points + 3 * size_t(id); }
+const double *build_point(const ogl_point_store *build, int id)
+{
+    return build->points + 3 * size_t(id);
+}
 
 // The polygon appended, or -1 when the array could not grow (the polygon
 // adder drops it after its message): a hole in the solid is a failure.
@@ -53,7 +56,7 @@ int edge_direction_in_face(const ogl_edge &e, int face_index)
     return e.tpt[2 * side + 1] > e.tpt[2 * side] ? 1 : -1;
 }
 
-} // namespace
+}  // namespace
 
 void catia_normal(const ogl_point_store *build, int a, int b, int c, int dirn, double normal[3])
 {
@@ -144,11 +147,10 @@ int add_quad_facet(ogl_point_store *build, int p0, int p1, int p2, int p3, int d
         }
     }
     if (dirn >= 1)
-        return add_triangle_facet(build, p0, p1, p3, dirn) != 0 || add_triangle_facet(build, p3, p1, p2, dirn) != 0
-                   ? -1
-                   : 0;
+        return add_triangle_facet(build, p0, p1, p3, dirn) != 0 || add_triangle_facet(build, p3, p1, p2, dirn) != 0 ? -1
+                                                                                                                    : 0;
     return add_triangle_facet(build, p1, p3, p0, dirn) != 0 || add_triangle_facet(build, p2, p3, p1, dirn) != 0 ? -1
-                                                                                                              : 0;
+                                                                                                                : 0;
 }
 
 int facet_planar_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build)

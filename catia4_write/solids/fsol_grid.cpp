@@ -103,7 +103,7 @@ int add_strip_facet(ogl_point_store *build, std::vector<int32_t> ids, int dirn)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int is_cell_planar(const double p00[3], const double p10[3], const double p11[3], const double p01[3])
 {
@@ -272,14 +272,12 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     const bool flat = check_grid_flat(&f, nodes.data()) == 1;
     ogl_face traced = f;
     traced.dirn = sign;
-    if (nu == 2 && nv == 2 && flat &&
-        facet_single_cell_face(&cells[0], b.ids, g, b.flags, &traced, build) == 0)
+    if (nu == 2 && nv == 2 && flat && facet_single_cell_face(&cells[0], b.ids, g, b.flags, &traced, build) == 0)
         return 0;
     double du = 0.01 * (f.uvals[nu - 1] - f.uvals[0]) / (nu - 1);
     double dv = 0.01 * (f.vvals[nv - 1] - f.vvals[0]) / (nv - 1);
     std::vector<double> inner(2 * size_t(g));
-    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges, b.ids, &du, &dv, inner.data()) !=
-        0) {
+    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges, b.ids, &du, &dv, inner.data()) != 0) {
         progress_error("Error on surface %s %d\n", source_id_label, f.surfid >= 0 ? entries[f.surfid].he_id : -1);
         return -1;
     }

@@ -34,7 +34,10 @@ std::vector<loop_range> loops_of(int g, const int32_t *vertices, int nvertices)
     return out;
 }
 
-const double *at(const double *p, int k) { return p + 2 * k; }
+const double *at(const double *p, int k)
+{
+    return p + 2 * k;
+}
 
 // Q pulled towards P: the offset keeps the fraction f of what it has.
 void pull(const double *P, double *Q, int k, double f, double *ratio)
@@ -77,7 +80,7 @@ std::vector<int> pole_scale_points(const double *P, const int32_t *ids, int g, c
     return from;
 }
 
-} // namespace
+}  // namespace
 
 void uv_box_2d(const double *points, int count, double *umin, double *umax, double *vmin, double *vmax)
 {
@@ -109,9 +112,11 @@ int calc_uv_ratio(gco_data *entries, int surfid, const double point[2], double u
             return -1;
         }
         *lu = std::sqrt((xyz[3] - xyz[0]) * (xyz[3] - xyz[0]) + (xyz[4] - xyz[1]) * (xyz[4] - xyz[1]) +
-                        (xyz[5] - xyz[2]) * (xyz[5] - xyz[2])) / hu;
+                        (xyz[5] - xyz[2]) * (xyz[5] - xyz[2])) /
+              hu;
         *lv = std::sqrt((xyz[6] - xyz[0]) * (xyz[6] - xyz[0]) + (xyz[7] - xyz[1]) * (xyz[7] - xyz[1]) +
-                        (xyz[8] - xyz[2]) * (xyz[8] - xyz[2])) / hv;
+                        (xyz[8] - xyz[2]) * (xyz[8] - xyz[2])) /
+              hv;
         return 0;
     };
     double u1 = 0.0, v1 = 0.0;
@@ -306,7 +311,8 @@ void separate_inner_loops(const double *P, double *Q, int g, const int32_t *vert
                         double best = reach;
                         for (int j = 0; j < B.count; j++) {
                             double t = 0.0;
-                            if (ray_meets_segment(at(P, k), at(Q, k), at(other, B.first + j), at(other, seg(B, j)), &t) &&
+                            if (ray_meets_segment(at(P, k), at(Q, k), at(other, B.first + j), at(other, seg(B, j)),
+                                                  &t) &&
                                 t >= 0.0 && t < best)
                                 best = t;
                         }
@@ -331,8 +337,8 @@ int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, 
         m = m < 0 ? -scale_from[size_t(-m)] : scale_from[size_t(m)];
     std::vector<double> su_v(static_cast<size_t>(nvertices)), sv_v(static_cast<size_t>(nvertices));
     double su_min, su_max, sv_min, sv_max;
-    if (calc_uv_ratio_range(entries, surfid, boundary, g, measured.data(), nvertices, su_v.data(), sv_v.data(),
-                            &su_min, &su_max, &sv_min, &sv_max) != 0)
+    if (calc_uv_ratio_range(entries, surfid, boundary, g, measured.data(), nvertices, su_v.data(), sv_v.data(), &su_min,
+                            &su_max, &sv_min, &sv_max) != 0)
         return -1;
     const double D = 10.0 * std::min(*du * su_min, *dv * sv_min);
     if (D < 4 * *du * su_max) {
@@ -411,7 +417,8 @@ int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, 
     for (const loop_range &L : loops)
         for (int i = 0; i < L.count; i++) {
             const int k = L.first + i, n = L.first + (i + 1) % L.count;
-            const double ddu = std::fabs(inner[2 * n] - inner[2 * k]), ddv = std::fabs(inner[2 * n + 1] - inner[2 * k + 1]);
+            const double ddu = std::fabs(inner[2 * n] - inner[2 * k]),
+                         ddv = std::fabs(inner[2 * n + 1] - inner[2 * k + 1]);
             if (ddu < *du && ddv < *dv && std::max(ddu, ddv) > 0.0) {
                 if (ddu > ddv)
                     *du = 0.4 * ddu;

@@ -79,7 +79,8 @@ int facet_strip(ogl_point_store *build, const std::vector<int32_t> &prev, const 
     if (add_triangle_facet(build, prev[0], prev[1], next[1], dirn) != 0)
         return -1;
     for (int k = 1; k <= n - 3; k++)
-        if (add_quad_facet(build, prev[size_t(k)], prev[size_t(k + 1)], next[size_t(k + 1)], next[size_t(k)], dirn) != 0)
+        if (add_quad_facet(build, prev[size_t(k)], prev[size_t(k + 1)], next[size_t(k + 1)], next[size_t(k)], dirn) !=
+            0)
             return -1;
     return add_triangle_facet(build, prev[size_t(n - 2)], prev[size_t(n - 1)], next[size_t(n - 2)], dirn);
 }
@@ -137,9 +138,8 @@ int two_edge_strip_count(gco_data *entries, int surfid, const loop_side s[2], in
                 return -1;
             for (int k = 0; k + 1 < n; k++)
                 for (int q = 0; q < 2; q++)
-                    mid_uv[2 * size_t(k) + q] =
-                        0.25 * ((2 - t0 - t1) * (s[0].uv(k)[q] + s[0].uv(k + 1)[q]) +
-                                (t0 + t1) * (s[1].uv(k)[q] + s[1].uv(k + 1)[q]));
+                    mid_uv[2 * size_t(k) + q] = 0.25 * ((2 - t0 - t1) * (s[0].uv(k)[q] + s[0].uv(k + 1)[q]) +
+                                                        (t0 + t1) * (s[1].uv(k)[q] + s[1].uv(k + 1)[q]));
             if (eval_gco_surface(entries, surfid, n - 1, mid_uv.data(), mid.data()) != 0)
                 return -1;
             for (int k = 0; k + 1 < n; k++) {
@@ -178,11 +178,10 @@ bool three_edge_sides_fit(gco_data *entries, int surfid, const loop_side loop[3]
     if (dist2_2d(R.uv(h), L.uv(h)) <= 1e-6)
         return true;
     return R.catid(h) == L.catid(h) &&
-           surface_collapses_between(entries, surfid, R.uv(h), L.uv(h), 0.01 * translator_options.surf_facet_tol) ==
-               1;
+           surface_collapses_between(entries, surfid, R.uv(h), L.uv(h), 0.01 * translator_options.surf_facet_tol) == 1;
 }
 
-} // namespace
+}  // namespace
 
 void chord_params_2d(const double *uv, int count, double *params)
 {
@@ -200,7 +199,10 @@ void chord_params_2d(const double *uv, int count, double *params)
         params[count - 1] = 1.0;
 }
 
-int check_new_facet(ogl_point_store *build, int facet) { return check_fsol_facet(build, facet, 0); }
+int check_new_facet(ogl_point_store *build, int facet)
+{
+    return check_fsol_facet(build, facet, 0);
+}
 
 int facet_two_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build)
 {
@@ -253,8 +255,7 @@ int facet_two_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_
     return facet_strip(build, prev, row1, dirn);
 }
 
-int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                          ogl_point_store *build)
+int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build)
 {
     loop_side loop[3], s[3];
     int dirn = 1;
@@ -302,10 +303,10 @@ int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, og
         if (diags)
             print_rows(prev, next);
         for (int q = 0; q <= i - 2; q++) {
-            const int st = k < h ? add_quad_facet(build, prev[size_t(q)], prev[size_t(q + 1)], next[size_t(q + 1)],
-                                                  next[size_t(q)], dirn)
-                                 : add_triangle_facet(build, prev[size_t(q)], prev[size_t(q + 1)], next[size_t(q)],
-                                                      dirn);
+            const int st = k < h
+                               ? add_quad_facet(build, prev[size_t(q)], prev[size_t(q + 1)], next[size_t(q + 1)],
+                                                next[size_t(q)], dirn)
+                               : add_triangle_facet(build, prev[size_t(q)], prev[size_t(q + 1)], next[size_t(q)], dirn);
             if (st != 0)
                 return -1;
         }
@@ -313,8 +314,7 @@ int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, og
     return 0;
 }
 
-int facet_four_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                         ogl_point_store *build)
+int facet_four_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build)
 {
     loop_side s[4];
     int dirn = 1;
@@ -332,10 +332,10 @@ int facet_four_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl
         (dist2_2d(Le.uv(fr - 1), To.uv(0)) > 1e-6 || dist2_2d(Bo.uv(n - 1), Ri.uv(0)) > 1e-6 ||
          dist2_2d(Bo.uv(0), Le.uv(0)) > 1e-6 || dist2_2d(Ri.uv(fr - 1), To.uv(n - 1)) > 1e-6))
         return facet_face_on_grid(entries, faces, face_index, edges, build);
-    if (grow_facet_array(build, (2 * fr - 2) * (n - 1)) != 0 ||
-        grow_facet_points_array(build, (n - 2) * (fr - 2)) != 0)
+    if (grow_facet_array(build, (2 * fr - 2) * (n - 1)) != 0 || grow_facet_points_array(build, (n - 2) * (fr - 2)) != 0)
         return -1;
-    std::vector<double> sB(static_cast<size_t>(n)), sT(static_cast<size_t>(n)), sR(static_cast<size_t>(fr)), sL(static_cast<size_t>(fr)), line(2 * size_t(std::max(n, fr)));
+    std::vector<double> sB(static_cast<size_t>(n)), sT(static_cast<size_t>(n)), sR(static_cast<size_t>(fr)),
+        sL(static_cast<size_t>(fr)), line(2 * size_t(std::max(n, fr)));
     auto params = [&](const loop_side &side, int count, std::vector<double> &out) {
         for (int k = 0; k < count; k++)
             for (int q = 0; q < 2; q++)

@@ -15,10 +15,8 @@ struct ogl_point_store;
 
 // 0 on success, -1 on failure (or the grid facetter's answer).
 int facet_two_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build);
-int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                          ogl_point_store *build);
-int facet_four_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
-                         ogl_point_store *build);
+int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build);
+int facet_four_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges, ogl_point_store *build);
 
 // The chord-length parameter of each u,v point along the polyline: 0 at
 // the first, 1 at the last.

@@ -120,8 +120,8 @@ int place_by_projection(nsmooth_work *w, int k)
 int place_junction(nsmooth_work *w, int k)
 {
     double foot[9], edge_point[3];
-    if (locate_uv_point_on_edge(w->entries, w->surf_id, w->curve_id, &w->poles[2 * k], w->tau,
-                                &w->param[(size_t)k], edge_point, foot) == 0) {
+    if (locate_uv_point_on_edge(w->entries, w->surf_id, w->curve_id, &w->poles[2 * k], w->tau, &w->param[(size_t)k],
+                                edge_point, foot) == 0) {
         std::memcpy(&w->point[3 * (size_t)k], foot, 3 * sizeof(double));
         return 0;
     }
@@ -130,14 +130,14 @@ int place_junction(nsmooth_work *w, int k)
 
 // A junction crossing boundary b of coordinate c: put exactly on it, its
 // edge parameter and point found where the edge crosses the boundary line.
-void place_crossing(nsmooth_work *w, int I, int c, double b, const double remembered[2],
-                    const double Q[2], const double R[2])
+void place_crossing(nsmooth_work *w, int I, int c, double b, const double remembered[2], const double Q[2],
+                    const double R[2])
 {
     const int o = 1 - c;
     double *P = w->poles;
-    const bool exact = std::fabs(P[2 * (I + 1) + o] - P[2 * (I - 1) + o]) <=
-                           20 * std::fabs(P[2 * (I + 1) + c] - P[2 * (I - 1) + c]) &&
-                       (P[2 * (I - 1) + c] - b) * (P[2 * (I + 1) + c] - b) <= 0;
+    const bool exact =
+        std::fabs(P[2 * (I + 1) + o] - P[2 * (I - 1) + o]) <= 20 * std::fabs(P[2 * (I + 1) + c] - P[2 * (I - 1) + c]) &&
+        (P[2 * (I - 1) + c] - b) * (P[2 * (I + 1) + c] - b) <= 0;
     double *J = &P[2 * I];
     if (exact) {
         double uv[2] = {J[0], J[1]}, X[3], p = w->param[(size_t)(I - w->d)];
@@ -183,8 +183,8 @@ void place_crossing(nsmooth_work *w, int I, int c, double b, const double rememb
 
 // The boundaries of coordinate c at interior junction I. Returns -1 when a
 // run-in junction could be placed neither way.
-int place_on_boundaries(nsmooth_work *w, int I, int c, const boundary_set &bs, int *mark,
-                        const double remembered[2], const double Q[2], const double R[2])
+int place_on_boundaries(nsmooth_work *w, int I, int c, const boundary_set &bs, int *mark, const double remembered[2],
+                        const double Q[2], const double R[2])
 {
     double *P = w->poles;
     const int d = w->d;
@@ -227,16 +227,15 @@ int place_on_boundaries(nsmooth_work *w, int I, int c, const boundary_set &bs, i
 
 }  // namespace
 
-void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, double *poles, int *n,
-                             int d, int P_u, int P_v, const double *bu, const double *bv,
-                             double L_u, double L_v)
+void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, double *poles, int *n, int d, int P_u,
+                             int P_v, const double *bu, const double *bv, double L_u, double L_v)
 {
     fix_edge_points_nsmooth_weighted(entries, surf_id, curve_id, poles, nullptr, n, d, P_u, P_v, bu, bv, L_u, L_v);
 }
 
-void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_id, double *poles,
-                                      double *weights, int *n, int d, int P_u, int P_v, const double *bu,
-                                      const double *bv, double L_u, double L_v)
+void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_id, double *poles, double *weights,
+                                      int *n, int d, int P_u, int P_v, const double *bu, const double *bv, double L_u,
+                                      double L_v)
 {
     if (d < 1 || *n < d + 1 || P_u < 1 || P_v < 1)
         return;

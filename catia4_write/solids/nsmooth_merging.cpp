@@ -106,12 +106,10 @@ void merge_short_segments(nsmooth_work *w)
             continue;
         int dir = merge_direction(w, r, I);
         if (!(l < h) && dir == -1 &&
-            dist_to_line(&w->point[3 * (size_t)r], &w->point[3 * (size_t)(r - d)], &w->point[3 * (size_t)I]) >
-                0.2 * h)
+            dist_to_line(&w->point[3 * (size_t)r], &w->point[3 * (size_t)(r - d)], &w->point[3 * (size_t)I]) > 0.2 * h)
             dir = 0;
         if (!(l < h) && dir == 1 &&
-            dist_to_line(&w->point[3 * (size_t)I], &w->point[3 * (size_t)r], &w->point[3 * (size_t)(I + d)]) >
-                0.2 * h)
+            dist_to_line(&w->point[3 * (size_t)I], &w->point[3 * (size_t)r], &w->point[3 * (size_t)(I + d)]) > 0.2 * h)
             dir = 0;
         if (dir == -1) {
             w->changed = 1;

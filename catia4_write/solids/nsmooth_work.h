@@ -20,7 +20,7 @@ struct nsmooth_work {
     double *weights;  // one a pole, moved with them; null for a polynomial curve
     int n;
     int d;
-    double tau;     // locate tolerance
+    double tau;  // locate tolerance
     std::vector<int> mark;
     std::vector<double> param;  // edge curve parameter of each junction
     std::vector<double> leg;    // (u, v) length of the leg ending at each pole
@@ -32,9 +32,9 @@ struct nsmooth_work {
 
 // fix_edge_points_nsmooth with the weights of a rational curve, which leave
 // with their poles (weights may be null).
-void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_id, double *poles,
-                                      double *weights, int *n, int d, int P_u, int P_v, const double *bu,
-                                      const double *bv, double L_u, double L_v);
+void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_id, double *poles, double *weights,
+                                      int *n, int d, int P_u, int P_v, const double *bu, const double *bv, double L_u,
+                                      double L_v);
 
 // Recomputes leg[k] from the poles (k from 1 to n - 1).
 void nsmooth_leg(nsmooth_work *w, int k);

@@ -45,8 +45,7 @@ namespace {
 
 // Snaps coordinate c of junction j onto the first boundary within its
 // tolerance and stretches the neighbouring segment's inner poles with it.
-void snap_junction(double *poles, int n, int d, int j, int c, int P, const double *b,
-                   const double *tol)
+void snap_junction(double *poles, int n, int d, int j, int c, int P, const double *b, const double *tol)
 {
     auto at = [&](int k) -> double & { return poles[2 * k + c]; };
     int k = 0;
@@ -90,8 +89,8 @@ void snap_junction(double *poles, int n, int d, int j, int c, int P, const doubl
 
 }  // namespace
 
-void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, const double *bu,
-                                const double *bv, double L_u, double L_v)
+void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, const double *bu, const double *bv,
+                                double L_u, double L_v)
 {
     if (P_u < 1 || P_v < 1 || d < 1)
         return;
@@ -115,8 +114,8 @@ void snap_poles_to_patch_bounds(double *poles, int n, int d, int P_u, int P_v, c
     }
 }
 
-int find_bezier_crossings(const double *poles, const double *weights, int d, int rational, double b,
-                          double t, int depth, int coordinate, std::vector<double> *values)
+int find_bezier_crossings(const double *poles, const double *weights, int d, int rational, double b, double t,
+                          int depth, int coordinate, std::vector<double> *values)
 {
     values->clear();
     if (t < 1e-11 || depth > 20)
@@ -135,8 +134,7 @@ int find_bezier_crossings(const double *poles, const double *weights, int d, int
         const double x = (j + s) / d;
         std::vector<double> left(2 * (size_t)(d + 1)), right(2 * (size_t)(d + 1));
         std::vector<double> lw((size_t)d + 1, 1.0), rw((size_t)d + 1, 1.0);
-        subdivide_bezier(poles, weights, d, 2, rational, x, left.data(), right.data(), lw.data(),
-                         rw.data());
+        subdivide_bezier(poles, weights, d, 2, rational, x, left.data(), right.data(), lw.data(), rw.data());
         const double r0 = right[c], r1 = right[2 + c];
         bool crossing = false;
         double r = x, q = 0;
@@ -175,9 +173,8 @@ namespace {
 
 // The crossings of one coordinate (0 u, 1 v) of the segment with the
 // interior boundaries b[1 .. P - 1], as knot values.
-void find_coordinate_crossings(const double *poles, const double *weights, const double *knots, int d,
-                               int rational, int c, int P, const double *b, double L,
-                               std::vector<double> *values)
+void find_coordinate_crossings(const double *poles, const double *weights, const double *knots, int d, int rational,
+                               int c, int P, const double *b, double L, std::vector<double> *values)
 {
     const double D = catia_prep_model_dim;
     const double g = L > 0 ? 1e-8 * D * (b[P - 1] - b[0]) / L : 1e-8 * D;
@@ -213,9 +210,8 @@ void find_coordinate_crossings(const double *poles, const double *weights, const
 
 }  // namespace
 
-int find_segment_patch_crossings(const double *poles, const double *weights, const double *knots,
-                                 int d, int rational, int P_u, int P_v, const double *bu,
-                                 const double *bv, double L_u, double L_v,
+int find_segment_patch_crossings(const double *poles, const double *weights, const double *knots, int d, int rational,
+                                 int P_u, int P_v, const double *bu, const double *bv, double L_u, double L_v,
                                  std::vector<double> *values)
 {
     if (P_u > 1)

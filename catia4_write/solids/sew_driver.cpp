@@ -32,7 +32,8 @@ int entry_type(const gco_block *store, int id)
     return topology_entry_type(store->gco_data, store->num_ents, id);
 }
 
-template <class T> T *rec(gco_block *store, int id)
+template <class T>
+T *rec(gco_block *store, int id)
 {
     return static_cast<T *>(store->gco_data[id].entity);
 }
@@ -79,8 +80,8 @@ int remove_small_faces(gco_block *store, int *bodies, int *count, double t, bool
             if (std::find(B->faceid, B->faceid + brep_face_total(B), f) == B->faceid + brep_face_total(B))
                 continue;
             double w = 0;
-            if (calc_face_sliver_width(store->gco_data, store->num_ents, f, -1, 1.05 * t, &w) != 0 ||
-                !(w < 1.05 * t) || remove_sliver_face(store, body, f, t) != 0)
+            if (calc_face_sliver_width(store->gco_data, store->num_ents, f, -1, 1.05 * t, &w) != 0 || !(w < 1.05 * t) ||
+                remove_sliver_face(store, body, f, t) != 0)
                 continue;
             B = rec<brep>(store, body);
             if (brep_face_total(B) < left) {
@@ -362,9 +363,8 @@ int sew_solid_bodies(gco_block *store, int *bodies, int *count, double t)
 {
     for (int b = 0; b < *count; b++) {
         const int id = bodies[b];
-        const int type = id >= 0 && id < store->num_ents && store->gco_data[id].header
-                             ? store->gco_data[id].header->entity_type
-                             : 0;
+        const int type =
+            id >= 0 && id < store->num_ents && store->gco_data[id].header ? store->gco_data[id].header->entity_type : 0;
         if (type != BREPSOL && type != OPENSOL)
             return 1001;
     }

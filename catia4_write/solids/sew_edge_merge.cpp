@@ -39,7 +39,8 @@ int type_of(gco_data *entries, int id)
     return entries[id].header && entries[id].entity ? entries[id].header->entity_type : 0;
 }
 
-template <class T> T *rec(gco_data *entries, int id)
+template <class T>
+T *rec(gco_data *entries, int id)
 {
     return static_cast<T *>(entries[id].entity);
 }
@@ -88,8 +89,7 @@ int curve_end_data(gco_data *entries, int edge_id, int sign, double out[12])
 double deviation_from(gco_data *entries, const std::vector<double> &samples, int edge_id, double t)
 {
     double dev = 0;
-    max_curve_deviation(samples.data(), int(samples.size() / 6), entries, rec<edge>(entries, edge_id)->curvid, t,
-                        &dev);
+    max_curve_deviation(samples.data(), int(samples.size() / 6), entries, rec<edge>(entries, edge_id)->curvid, t, &dev);
     return dev;
 }
 
@@ -480,14 +480,15 @@ int merge_edge_group(gco_block *store, const int *group, const int *signs, int n
         return 1005;
     const auto match = [&](int i, int j) {
         const double *ei = &ends[size_t(12 * i)], *ej = &ends[size_t(12 * j)];
-        const bool agree = signs[i] != signs[j] ? tangents_parallel(ei + 3, ej + 9) && tangents_parallel(ei + 9, ej + 3)
-                                                : tangents_parallel(ei + 9, ej + 9) && tangents_parallel(ei + 3, ej + 3);
+        const bool agree = signs[i] != signs[j]
+                               ? tangents_parallel(ei + 3, ej + 9) && tangents_parallel(ei + 9, ej + 3)
+                               : tangents_parallel(ei + 9, ej + 9) && tangents_parallel(ei + 3, ej + 3);
         return agree ? signs[j] : 0;
     };
     const auto handle = [&](const std::vector<int> &members, const std::vector<int> &member_signs, double dev) {
         if (members.size() > 2)
-            return scan_step{true, pair_coincident_edges(store, members.data(), member_signs.data(),
-                                                         int(members.size()), t, debug)};
+            return scan_step{
+                true, pair_coincident_edges(store, members.data(), member_signs.data(), int(members.size()), t, debug)};
         const int r = merge_edge_pair(store, members.data(), member_signs.data(), dev, t, debug);
         return scan_step{r != 0, r};
     };

@@ -41,7 +41,8 @@ void calc_curve_box(const gco_data *entry, double box[6])
 
 namespace {
 
-template <class T> T *rec(gco_block *store, int id)
+template <class T>
+T *rec(gco_block *store, int id)
 {
     return static_cast<T *>(store->gco_data[id].entity);
 }

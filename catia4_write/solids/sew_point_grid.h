@@ -41,10 +41,14 @@ struct sew_point_grid {
         return c < 0 ? 0 : c >= cells[a] ? cells[a] - 1 : int(c);
     }
     int64_t key(int cx, int cy, int cz) const { return (int64_t(cx) * cells[1] + cy) * cells[2] + cz; }
-    void insert(const double *p, int index) { lists[key(cell(0, p[0]), cell(1, p[1]), cell(2, p[2]))].push_back(index); }
+    void insert(const double *p, int index)
+    {
+        lists[key(cell(0, p[0]), cell(1, p[1]), cell(2, p[2]))].push_back(index);
+    }
     // Calls visit(list) for each non-empty cell that the box lo .. hi
     // touches, x outermost, z innermost; visit returns false to stop.
-    template <class F> void visit_box(const double lo[3], const double hi[3], F visit) const
+    template <class F>
+    void visit_box(const double lo[3], const double hi[3], F visit) const
     {
         for (int cx = cell(0, lo[0]); cx <= cell(0, hi[0]); cx++)
             for (int cy = cell(1, lo[1]); cy <= cell(1, hi[1]); cy++)

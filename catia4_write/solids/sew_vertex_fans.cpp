@@ -26,7 +26,8 @@
 
 namespace {
 
-template <class T> T *rec(gco_data *entries, int id)
+template <class T>
+T *rec(gco_data *entries, int id)
 {
     return static_cast<T *>(entries[id].entity);
 }

@@ -48,7 +48,8 @@ void write_grid(psurface *s, const pole_grid &g, bool along_u)
         s->rows[r] = block + 4 * (size_t)r * (size_t)nc;
         for (int c = 0; c < nc; c++)
             for (int q = 0; q < 4; q++)
-                s->rows[r][4 * c + q] = g.p[4 * ((size_t)(along_u ? r : c) * (size_t)g.count + (size_t)(along_u ? c : r)) + q];
+                s->rows[r][4 * c + q] =
+                    g.p[4 * ((size_t)(along_u ? r : c) * (size_t)g.count + (size_t)(along_u ? c : r)) + q];
     }
 }
 
@@ -208,8 +209,8 @@ int remove_small_patches(psurface *s, face *f, double tol)
     return 0;
 }
 
-int scale_patch_parameters(const psurface *s, face *f, int nu, double *ubreaks, int nv, double *vbreaks,
-                           double *u_len, double *v_len)
+int scale_patch_parameters(const psurface *s, face *f, int nu, double *ubreaks, int nv, double *vbreaks, double *u_len,
+                           double *v_len)
 {
     double gain[2] = {1, 1};
     int result = 0;

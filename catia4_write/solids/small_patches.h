@@ -23,7 +23,7 @@ int remove_small_patches(psurface *s, face *f, double tol);
 // likewise; the u,v curves of f (may be null) follow. 0, or -1 when a
 // breakpoint range is below 1e-6: nothing is scaled then, the lengths are
 // still set.
-int scale_patch_parameters(const psurface *s, face *f, int nu, double *ubreaks, int nv, double *vbreaks,
-                           double *u_len, double *v_len);
+int scale_patch_parameters(const psurface *s, face *f, int nu, double *ubreaks, int nv, double *vbreaks, double *u_len,
+                           double *v_len);
 
 #endif

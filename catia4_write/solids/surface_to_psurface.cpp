@@ -69,8 +69,7 @@ int convert_surface_to_psurface_catia(gco_data *entries, int id, int leave_other
         const translator_option_state &o = translator_options;
         const tcylinder *t = static_cast<const tcylinder *>(e.entity);
         if (t && o.surfopt)
-            rc = convert_tcylinder_to_psurface(t, o.surfopt_tol > 0.0 ? o.surfopt_tol : 0.001 / o.units_factor,
-                                               &ps);
+            rc = convert_tcylinder_to_psurface(t, o.surfopt_tol > 0.0 ? o.surfopt_tol : 0.001 / o.units_factor, &ps);
         else if (t)
             rc = convert_tcylinder_to_psurface_npts(t, &ps);
         break;

@@ -57,8 +57,7 @@ int write_confirm_file(const char *message)
     int why = 0;
     FILE *f = util_open_side_file(path.c_str(), 1, &why);
     if (!f) {
-        progress_error("Error: cannot write the confirm file %s - it %s\n", path.c_str(),
-                       util_open_refusal(why));
+        progress_error("Error: cannot write the confirm file %s - it %s\n", path.c_str(), util_open_refusal(why));
         // Whoever waits for it learns nothing: the run did not end well.
         translator_options.write_status = 1;
         return -1;

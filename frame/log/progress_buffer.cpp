@@ -30,8 +30,7 @@ const size_t NO_MARK = ~size_t(0);
 // Signals whose default action ends the process: with a held file open
 // they remove the run's temporary files and write out what is held first
 // (a file too large, SIGXFSZ, may refuse that last write).
-const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
-                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXFSZ};
+const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXFSZ};
 // Of those, the ones another process sends: they wait while the block moves.
 const int sent_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM};
 
@@ -42,7 +41,7 @@ struct held_file {
     // signal handler reads both, so they change only as whole values.
     volatile size_t written;
     volatile size_t used;
-    long long offset;      // where data[written] goes in the file
+    long long offset;  // where data[written] goes in the file
     long long last_write_ns;
     int lost;              // the file refused bytes
     unsigned quiet_calls;  // calls of levels that are off (sync_quiet_progress_file)
@@ -159,8 +158,7 @@ void install_ending_signal_handlers(void)
 {
     for (int s : ending_signals) {
         struct sigaction old;
-        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
-            (old.sa_flags & SA_SIGINFO))
+        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO))
             continue;
         struct sigaction action;
         memset(&action, 0, sizeof action);
@@ -461,4 +459,3 @@ int write_progress_lines(int fd, const char *data, size_t size, long long *offse
     }
     return 0;
 }
-

@@ -25,8 +25,7 @@ const char *const document_end = "</qx_progress>\n";
 
 bool name_character(char c)
 {
-    static const char allowed[] =
-        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_{}[]#()%;.+-^~!=,' ";
+    static const char allowed[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_{}[]#()%;.+-^~!=,' ";
     return c != '\0' && isprint(static_cast<unsigned char>(c)) && strchr(allowed, c) != nullptr;
 }
 

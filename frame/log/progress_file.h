@@ -27,9 +27,8 @@ int open_progress_file(void);
 
 // The banner box, the time and the input list, on standard output and at
 // the HEADER level (the header section in XML form). Returns 0.
-int print_banner(const char *input_name, const char *input_suffix, const char *output_name,
-                 const char *output_suffix, const char *version, int count,
-                 const char *const *labels, const char *const *values);
+int print_banner(const char *input_name, const char *input_suffix, const char *output_name, const char *output_suffix,
+                 const char *version, int count, const char *const *labels, const char *const *values);
 
 // Two INFO lines naming the system the translator runs on, written even
 // when INFO is off; on the screen without a progress file.
@@ -52,8 +51,8 @@ int close_progress_run(const char *route, int code);
 // The final status box of a writer (status codes: 0 incomplete, 1 created,
 // 2 no data, 3 write failure, 4 solids may be open, -1 updated, -2
 // incomplete update, -3 output with errors). Returns 0.
-int print_final_status(const char *output_type, const char *output_version, const char *name,
-                       int number_of_parts, int status);
+int print_final_status(const char *output_type, const char *output_version, const char *name, int number_of_parts,
+                       int status);
 
 // Appends the completion line to qx_confirm<n> in the TEMP directory; 0, or
 // -1 when the file cannot be opened; nothing while the confirm number is

@@ -94,27 +94,23 @@ void close_section(const char *tag, int section)
 }
 }  // namespace
 
-int print_banner(const char *input_name, const char *input_suffix, const char *output_name,
-                 const char *output_suffix, const char *version, int count,
-                 const char *const *labels, const char *const *values)
+int print_banner(const char *input_name, const char *input_suffix, const char *output_name, const char *output_suffix,
+                 const char *version, int count, const char *const *labels, const char *const *values)
 {
     auto text = [](const char *s) { return s ? s : ""; };
     const int viewer = translator_options.viewer;
     std::string translator;
     if (viewer && strcmp(text(input_name), "GCO") == 0)
-        translator = format_text("%s%s Write Version %s", text(output_name), text(output_suffix),
-                                 text(version));
+        translator = format_text("%s%s Write Version %s", text(output_name), text(output_suffix), text(version));
     else if (viewer)
-        translator = format_text("%s%s Read Version %s", text(input_name), text(input_suffix),
-                                 text(version));
+        translator = format_text("%s%s Read Version %s", text(input_name), text(input_suffix), text(version));
     else
-        translator = format_text("%s%s - %s%s Trannex Version %s", text(input_name),
-                                 text(input_suffix), text(output_name), text(output_suffix),
-                                 text(version));
+        translator = format_text("%s%s - %s%s Trannex Version %s", text(input_name), text(input_suffix),
+                                 text(output_name), text(output_suffix), text(version));
 
     star_box box({maker_notice, translator});
-    const std::string box_lines[] = {"\n", box.stars(), box.line(maker_notice),
-                                     box.line(translator), box.stars(), "\n"};
+    const std::string box_lines[] = {"\n",        box.stars(), box.line(maker_notice), box.line(translator),
+                                     box.stars(), "\n"};
     for (const auto &l : box_lines)
         screen_print("%s", l.c_str());
 
@@ -150,14 +146,12 @@ int print_banner(const char *input_name, const char *input_suffix, const char *o
         const char *label = text(labels[i]);
         if (viewer && strstr(label, "GCO"))
             continue;
-        both(progress_header, format_text("    %s%*c %s\n", label,
-                                          static_cast<int>(width - strlen(label) + 2), ':',
-                                          text(values[i])));
+        both(progress_header,
+             format_text("    %s%*c %s\n", label, static_cast<int>(width - strlen(label) + 2), ':', text(values[i])));
     }
     if (!viewer)
         both(progress_header,
-             format_text("    Progress File%*c: %s\n",
-                         static_cast<int>(width - strlen("Progress File") + 1), ' ',
+             format_text("    Progress File%*c: %s\n", static_cast<int>(width - strlen("Progress File") + 1), ' ',
                          text(g_run_log.progress_file_name)));
     both(progress_header, " \n");
     if (xml_form()) {
@@ -228,29 +222,41 @@ void end_progress_xml(void)
     sync_progress_file(1);
 }
 
-int print_final_status(const char *output_type, const char *output_version, const char *name,
-                       int number_of_parts, int status)
+int print_final_status(const char *output_type, const char *output_version, const char *name, int number_of_parts,
+                       int status)
 {
     const char *type = output_type ? output_type : "";
     const char *version = output_version ? output_version : "";
     const bool read_errors = translator_options.read_status != 0;
     const char *message_format;
     switch (status) {
-    case 0: message_format = "Incomplete %s%s file created"; break;
-    case 2: message_format = "No data written to %s%s file"; break;
-    case 3: message_format = "Failure to write file data to %s%s"; break;
-    case 4: message_format = "Complete %s%s file created but some solids may be open"; break;
-    case -1:
-        message_format = read_errors ? "%s%s file updated - read errors in translation"
-                                     : "%s%s file successfully updated";
+    case 0:
+        message_format = "Incomplete %s%s file created";
         break;
-    case -2: message_format = "Incomplete %s%s file updated"; break;
-    case -3: message_format = "%s%s file output with errors found"; break;
+    case 2:
+        message_format = "No data written to %s%s file";
+        break;
+    case 3:
+        message_format = "Failure to write file data to %s%s";
+        break;
+    case 4:
+        message_format = "Complete %s%s file created but some solids may be open";
+        break;
+    case -1:
+        message_format =
+            read_errors ? "%s%s file updated - read errors in translation" : "%s%s file successfully updated";
+        break;
+    case -2:
+        message_format = "Incomplete %s%s file updated";
+        break;
+    case -3:
+        message_format = "%s%s file output with errors found";
+        break;
     default: {
         bool dump_type = strcmp(type, "GCO") == 0 || strcmp(type, "ZYM") == 0;
         bool report_errors = read_errors && !(dump_type && !translator_options.viewer);
-        message_format = report_errors ? "%s%s file created - read errors in translation"
-                                       : "%s%s file successfully created";
+        message_format =
+            report_errors ? "%s%s file created - read errors in translation" : "%s%s file successfully created";
     }
     }
     const std::string message = format_text(message_format, type, version);

@@ -197,8 +197,7 @@ bool xml_utf8(const char *text)
                 return false;
             cp = (cp << 6) | (*p & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE ||
-            cp == 0xFFFF)
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
             return false;
     }
     return true;
@@ -229,11 +228,21 @@ std::string xml_escape(const char *text, bool high_as_blank)
     for (const char *p = text; *p; p++) {
         unsigned char c = static_cast<unsigned char>(*p);
         switch (*p) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         default:
             if (is_bad_control(c) || (high_as_blank && c > 127)) {
                 out += ' ';
@@ -273,19 +282,21 @@ struct level_desc {
     int urgent;               // written out at once (progress_buffer.h)
 };
 
-const char *const error_cuts[] = {"ERROR: ", "ERROR : ", "Error - ", "<INFO> - Error - ",
-                                  "<INFO> - ", "<DIM_INFO> - Error - ", "<ERROR> - ", nullptr};
+const char *const error_cuts[] = {"ERROR: ",           "ERROR : ",  "Error - ",
+                                  "<INFO> - Error - ", "<INFO> - ", "<DIM_INFO> - Error - ",
+                                  "<ERROR> - ",        nullptr};
 const char *const warning_cuts[] = {
-    "WARN : ", "WARN - ", "WARN: ", "WARN- ", "WARNING : ", "Warning - ", "WARNING: ", "WARNING- ",
-    "<WARNING> - ", "<WARNING> : ", "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ",
-    "<ATTR> - ", "<INFO> - Warning - ", nullptr};
-const char *const info_cuts[] = {"INFO : ", "INFO - ", "INFO: ", "INFO- ", "INFO  : ",
-                                 "Info  - ", "<INFO> - ", "<INFO> : ", "<DIM_INFO> - ",
-                                 "<DIM_INFO> : ", nullptr};
+    "WARN : ",      "WARN - ",           "WARN: ",          "WARN- ",       "WARNING : ",
+    "Warning - ",   "WARNING: ",         "WARNING- ",       "<WARNING> - ", "<WARNING> : ",
+    "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ", "<ATTR> - ",    "<INFO> - Warning - ",
+    nullptr};
+const char *const info_cuts[] = {"INFO : ",   "INFO - ",   "INFO: ",        "INFO- ",        "INFO  : ", "Info  - ",
+                                 "<INFO> - ", "<INFO> : ", "<DIM_INFO> - ", "<DIM_INFO> : ", nullptr};
 const char *const debug_cuts[] = {
-    "DEBUG: ", "INFO : ", "DEBUG ", "<CHCK>", "<DIM> - ", "<DIAGS> : ", "<INFO> - ", "<FEAT> : ",
-    "<FEAT> - ", "<FONT> - ", "<ATTR> - ", "SKETCH : ", "<DIM_INFO> - ", "<DIM_INFO> : ",
-    "<FONT_INFO> - ", "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - ", nullptr};
+    "DEBUG: ",       "INFO : ",       "DEBUG ",         "<CHCK>",         "<DIM> - ",        "<DIAGS> : ",
+    "<INFO> - ",     "<FEAT> : ",     "<FEAT> - ",      "<FONT> - ",      "<ATTR> - ",       "SKETCH : ",
+    "<DIM_INFO> - ", "<DIM_INFO> : ", "<FONT_INFO> - ", "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - ",
+    nullptr};
 const char *const read_cuts[] = {"INFO : ", "<FEAT> - ", nullptr};
 const char *const write_cuts[] = {"INFO : ", nullptr};
 
@@ -501,16 +512,16 @@ void progress_xml_escaped(const char *text)
 
 // A level that is off returns before its arguments are taken: the debug
 // level is called in inner loops.
-#define QX_STRIPPING_LEVEL(fn, level, field)                        \
-    int fn(const char *format, ...)                                 \
-    {                                                               \
-        if (!g_run_log.field)                                       \
-            return finish(0, level.urgent);                         \
-        va_list ap;                                                 \
-        va_start(ap, format);                                       \
+#define QX_STRIPPING_LEVEL(fn, level, field)                         \
+    int fn(const char *format, ...)                                  \
+    {                                                                \
+        if (!g_run_log.field)                                        \
+            return finish(0, level.urgent);                          \
+        va_list ap;                                                  \
+        va_start(ap, format);                                        \
         int r = stripping_level(level, g_run_log.field, format, ap); \
-        va_end(ap);                                                 \
-        return r;                                                   \
+        va_end(ap);                                                  \
+        return r;                                                    \
     }
 QX_STRIPPING_LEVEL(progress_error, error_level, progress_errors_enabled)
 QX_STRIPPING_LEVEL(progress_warning, warning_level, progress_warnings_enabled)
@@ -566,8 +577,7 @@ int progress_header(const char *format, ...)
     if (g_run_log.progress_classify)
         write_line(*format ? "HDR : " : nullptr, format, ap);
     else if (g_run_log.progress_xml)
-        xml_element(g_run_log.xml_section == XML_SECTION_HEADER ? "head" : "info",
-                    vformat(format, ap));
+        xml_element(g_run_log.xml_section == XML_SECTION_HEADER ? "head" : "info", vformat(format, ap));
     else
         progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);

@@ -27,9 +27,9 @@ enum {
 };
 
 struct run_log_state {
-    FILE *progress_file;          // none until the progress file is opened
-    char *progress_file_name;     // path of the progress file (heap text, set_progress_file_name)
-    int append_progress;          // open the named file for appending
+    FILE *progress_file;       // none until the progress file is opened
+    char *progress_file_name;  // path of the progress file (heap text, set_progress_file_name)
+    int append_progress;       // open the named file for appending
     int progress_errors_enabled;
     int progress_warnings_enabled;
     int progress_info_enabled;
@@ -43,11 +43,11 @@ struct run_log_state {
     int progress_classify;
     int progress_xml;
     int screen_print_enabled;
-    int xml_section;              // XML_SECTION_*
-    int last_level_enabled;       // flag of the most recent level call
-    int progress_bar_mode;        // 0 none, 1 read+write, 11 read only, 21 write only
-    char input_system_code;       // one-character codes of the deliverable's input and
-    char output_system_code;      // output systems, used in the default progress file name
+    int xml_section;          // XML_SECTION_*
+    int last_level_enabled;   // flag of the most recent level call
+    int progress_bar_mode;    // 0 none, 1 read+write, 11 read only, 21 write only
+    char input_system_code;   // one-character codes of the deliverable's input and
+    char output_system_code;  // output systems, used in the default progress file name
 };
 
 // The one process-wide run log state.
@@ -68,8 +68,8 @@ void set_progress_file_name(const char *name);
 void read_run_log_environment(void);
 
 // Level switches shared by the keywords and QX_PROGRESS.
-void run_log_set_all_levels(int on);   // noprogress (0); FULL (1, DEBUG kept)
-void run_log_set_summary_levels(void); // summary
+void run_log_set_all_levels(int on);    // noprogress (0); FULL (1, DEBUG kept)
+void run_log_set_summary_levels(void);  // summary
 
 int progress_error(const char *format, ...) QX_PRINTF(1, 2);
 int progress_warning(const char *format, ...) QX_PRINTF(1, 2);

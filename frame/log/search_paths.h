@@ -4,9 +4,9 @@
 #define QX_FRAME_SEARCH_PATHS_H
 
 struct search_path_list {
-    int count;      // entries in use
-    int capacity;   // entries allocated: 10, growing by 10
-    char **items;   // one heap text per directory
+    int count;     // entries in use
+    int capacity;  // entries allocated: 10, growing by 10
+    char **items;  // one heap text per directory
 };
 
 // Fills list from the first source that is set: the search_path option,

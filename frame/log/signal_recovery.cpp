@@ -92,8 +92,7 @@ void push_signal_recovery(void)
     if (!handlers_installed)
         install_signal_handlers();
     release_spent_points();
-    signal_recovery_point *p =
-        static_cast<signal_recovery_point *>(malloc(sizeof(signal_recovery_point)));
+    signal_recovery_point *p = static_cast<signal_recovery_point *>(malloc(sizeof(signal_recovery_point)));
     if (!p)
         return;
     if (recovery_top)

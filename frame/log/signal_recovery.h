@@ -23,8 +23,8 @@
 #include <csetjmp>
 
 struct signal_recovery_point {
-    sigjmp_buf context;                   // the marking function's saved context
-    signal_recovery_point *previous;      // the next older point
+    sigjmp_buf context;               // the marking function's saved context
+    signal_recovery_point *previous;  // the next older point
 };
 
 // The newest point (none at start).

@@ -15,16 +15,17 @@ void free_text(char **text)
 void free_option_texts(translator_option_state *o)
 {
     char **texts[] = {
-        &o->read_props_file, &o->surf_check_file, &o->font_file, &o->search_path,
-        &o->search_path_text, &o->gvp_report_file, &o->gvp_output_file,
-        &o->component_name, &o->as_command, &o->as_out_dir, &o->as_out_type,
-        &o->as_leaf_node_args, &o->as_top_level_args, &o->as_update_file,
-        &o->as_top_level_name, &o->assembly_info_file, &o->stroked_font_map,
-        &o->material_mapping_file, &o->attributes_file, &o->attr_file_include,
-        &o->visibility_state_view_name, &o->text_font_file, &o->cad_prop_map_file,
-        &o->timing_file, &o->cops_data_file, &o->alt_messages_dir, &o->single_ref_set,
-        &o->facet_ref_set, &o->force_ref_set, &o->noshow_ents, &o->session_dsname,
-        &o->export_header_file, &o->catia_version,
+        &o->read_props_file,     &o->surf_check_file,      &o->font_file,
+        &o->search_path,         &o->search_path_text,     &o->gvp_report_file,
+        &o->gvp_output_file,     &o->component_name,       &o->as_command,
+        &o->as_out_dir,          &o->as_out_type,          &o->as_leaf_node_args,
+        &o->as_top_level_args,   &o->as_update_file,       &o->as_top_level_name,
+        &o->assembly_info_file,  &o->stroked_font_map,     &o->material_mapping_file,
+        &o->attributes_file,     &o->attr_file_include,    &o->visibility_state_view_name,
+        &o->text_font_file,      &o->cad_prop_map_file,    &o->timing_file,
+        &o->cops_data_file,      &o->alt_messages_dir,     &o->single_ref_set,
+        &o->facet_ref_set,       &o->force_ref_set,        &o->noshow_ents,
+        &o->session_dsname,      &o->export_header_file,   &o->catia_version,
         &o->g_3dpdf_templateDir, &o->g_3dpdf_templateFile, &o->g_3dpdf_saveasArgs,
         &o->assy_script_file,
     };

@@ -74,19 +74,37 @@ void cl_default_run_log_levels(void)
     r->progress_bar_mode = 0;
 }
 
-const char *cl_word(const cl_pass *p) { return p->words[p->pos]; }
-int cl_has_next(const cl_pass *p) { return p->pos + 1 < p->count; }
-const char *cl_next(const cl_pass *p) { return p->words[p->pos + 1]; }
-const char *cl_take(cl_pass *p) { return p->words[++p->pos]; }
+const char *cl_word(const cl_pass *p)
+{
+    return p->words[p->pos];
+}
+int cl_has_next(const cl_pass *p)
+{
+    return p->pos + 1 < p->count;
+}
+const char *cl_next(const cl_pass *p)
+{
+    return p->words[p->pos + 1];
+}
+const char *cl_take(cl_pass *p)
+{
+    return p->words[++p->pos];
+}
 
 int kw(const char *word, const char *lower)
 {
     return matches_form(word, lower, 0) || matches_form(word, lower, 1);
 }
 
-int kw_exact(const char *word, const char *text) { return strcmp(word, text) == 0; }
+int kw_exact(const char *word, const char *text)
+{
+    return strcmp(word, text) == 0;
+}
 
-int kw_any(const char *word, const char *text) { return strcasecmp(word, text) == 0; }
+int kw_any(const char *word, const char *text)
+{
+    return strcasecmp(word, text) == 0;
+}
 
 int kw_begins(const char *word, const char *lower_stem)
 {
@@ -95,8 +113,7 @@ int kw_begins(const char *word, const char *lower_stem)
 
 int kw_contains(const char *word, const char *lower_stem)
 {
-    return strstr(word, lower_stem) != nullptr ||
-           strstr(word, upper_of(lower_stem).c_str()) != nullptr;
+    return strstr(word, lower_stem) != nullptr || strstr(word, upper_of(lower_stem).c_str()) != nullptr;
 }
 
 double cl_number(const char *word)
@@ -156,7 +173,10 @@ void cl_say(const char *format, ...)
     fflush(stdout);
 }
 
-void cl_keep(const char *text) { g_kept_messages += text; }
+void cl_keep(const char *text)
+{
+    g_kept_messages += text;
+}
 
 void write_command_line_messages(void)
 {

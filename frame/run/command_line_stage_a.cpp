@@ -11,7 +11,10 @@
 #include <strings.h>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
 void take_text(cl_pass *p, char **field)
 {
@@ -57,10 +60,9 @@ int cl_unit_factor(const char *word, double *factor)
         const char *name;
         double factor;
     } units[] = {
-        {"mm", 1.0},      {"MM", 1.0},      {"m", 1000.0},       {"M", 1000.0},
-        {"metre", 1000.0}, {"METRE", 1000.0}, {"metres", 1000.0}, {"METRES", 1000.0},
-        {"inches", 25.4}, {"INCHES", 25.4}, {"feet", 304.8},     {"FEET", 304.8},
-        {"yards", 914.4}, {"YARDS", 914.4},
+        {"mm", 1.0},       {"MM", 1.0},        {"m", 1000.0},      {"M", 1000.0},    {"metre", 1000.0},
+        {"METRE", 1000.0}, {"metres", 1000.0}, {"METRES", 1000.0}, {"inches", 25.4}, {"INCHES", 25.4},
+        {"feet", 304.8},   {"FEET", 304.8},    {"yards", 914.4},   {"YARDS", 914.4},
     };
     for (const auto &u : units) {
         if (strcmp(word, u.name) == 0) {
@@ -230,10 +232,10 @@ int stage_a_first(cl_pass *p, const char *w)
         }
     } else if (kw(w, "from")) {
         cl_take_range_id(p, &o->from_id, "Error - FROM option specified but no value supplied\n",
-                      "Error - FROM parameter invalid - %s\n");
+                         "Error - FROM parameter invalid - %s\n");
     } else if (kw(w, "to")) {
         cl_take_range_id(p, &o->to_id, "Error - TO option specified but no value supplied\n",
-                      "Error - TO parameter invalid - %s\n");
+                         "Error - TO parameter invalid - %s\n");
     } else if (kw(w, "progress_file")) {
         if (cl_has_next(p)) {
             set_progress_file_name(cl_take(p));
@@ -534,8 +536,7 @@ void stage_a_rest(cl_pass *p, const char *w)
         o->offditto = 0;
         o->remove_assy_structure = 1;
     } else if (strncasecmp(w, "tag_", 4) == 0) {
-        int holes = kw_any(w, "tag_holes") ? 1 : kw_any(w, "tag_holes_xml") ? 2
-                                              : kw_any(w, "tag_all_holes") ? 3 : 0;
+        int holes = kw_any(w, "tag_holes") ? 1 : kw_any(w, "tag_holes_xml") ? 2 : kw_any(w, "tag_all_holes") ? 3 : 0;
         if (holes) {
             o->tag_holes = holes;
             o->remove_features = 1;

@@ -15,7 +15,10 @@
 #include <sys/stat.h>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
 // A keyword pair that switches one flag: "word" sets on, "noword" sets off.
 struct flag_word {
@@ -26,19 +29,58 @@ struct flag_word {
     int off_value;
 };
 
-int *errors_flag() { return &g_run_log.progress_errors_enabled; }
-int *warnings_flag() { return &g_run_log.progress_warnings_enabled; }
-int *info_flag() { return &g_run_log.progress_info_enabled; }
-int *debug_flag() { return &g_run_log.progress_debug_enabled; }
-int *read_flag() { return &g_run_log.progress_read_ents_enabled; }
-int *write_flag() { return &g_run_log.progress_write_ents_enabled; }
-int *list_flag() { return &g_run_log.progress_list_ents_enabled; }
-int *header_flag() { return &g_run_log.progress_header_enabled; }
-int *footer_flag() { return &g_run_log.progress_footer_enabled; }
-int *options_flag() { return &g_run_log.progress_options_enabled; }
-int *classify_flag() { return &g_run_log.progress_classify; }
-int *xml_flag() { return &g_run_log.progress_xml; }
-int *screen_flag() { return &g_run_log.screen_print_enabled; }
+int *errors_flag()
+{
+    return &g_run_log.progress_errors_enabled;
+}
+int *warnings_flag()
+{
+    return &g_run_log.progress_warnings_enabled;
+}
+int *info_flag()
+{
+    return &g_run_log.progress_info_enabled;
+}
+int *debug_flag()
+{
+    return &g_run_log.progress_debug_enabled;
+}
+int *read_flag()
+{
+    return &g_run_log.progress_read_ents_enabled;
+}
+int *write_flag()
+{
+    return &g_run_log.progress_write_ents_enabled;
+}
+int *list_flag()
+{
+    return &g_run_log.progress_list_ents_enabled;
+}
+int *header_flag()
+{
+    return &g_run_log.progress_header_enabled;
+}
+int *footer_flag()
+{
+    return &g_run_log.progress_footer_enabled;
+}
+int *options_flag()
+{
+    return &g_run_log.progress_options_enabled;
+}
+int *classify_flag()
+{
+    return &g_run_log.progress_classify;
+}
+int *xml_flag()
+{
+    return &g_run_log.progress_xml;
+}
+int *screen_flag()
+{
+    return &g_run_log.screen_print_enabled;
+}
 
 // The run-log level keywords, in the order they are compared.
 const flag_word level_words[] = {

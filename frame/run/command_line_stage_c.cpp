@@ -8,7 +8,10 @@
 #include <cstring>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
 int any_of(const char *w, const char *const *words)
 {
@@ -37,8 +40,7 @@ void run_switch(cl_pass *p, const onoff_switch &s)
 }
 
 // A switch whose "on" words take a following positive number as tolerance.
-void run_switch_with_tol(cl_pass *p, const char *const *on, const char *const *off, int *field,
-                         double *tol)
+void run_switch_with_tol(cl_pass *p, const char *const *on, const char *const *off, int *field, double *tol)
 {
     const char *w = cl_word(p);
     if (any_of(w, on)) {
@@ -51,8 +53,7 @@ void run_switch_with_tol(cl_pass *p, const char *const *on, const char *const *o
 }
 
 // A fixed-buffer text whose absence is an error of the run.
-void run_text(cl_pass *p, const char *const *words, char *buffer, size_t size,
-              const char *missing, int *status)
+void run_text(cl_pass *p, const char *const *words, char *buffer, size_t size, const char *missing, int *status)
 {
     if (!any_of(cl_word(p), words))
         return;
@@ -132,11 +133,9 @@ void facet_tol(cl_pass *p, double *field, const char *missing, const char *inval
 void last_choice(cl_pass *p)
 {
     static const char *const force_on[] = {"force", "FORCE", "force_cont", "FORCE_CONT", nullptr};
-    static const char *const soltol[] = {"soltol", "SOLTOL", "sol_tol", "SOL_TOL",
-                                         "facet_tol", "FACET_TOL", nullptr};
-    static const char *const edgetol[] = {"edgetol", "EDGETOL", "edge_tol", "EDGE_TOL",
-                                          "curve_tol", "CURVE_TOL", "curvetol", "CURVETOL",
-                                          nullptr};
+    static const char *const soltol[] = {"soltol", "SOLTOL", "sol_tol", "SOL_TOL", "facet_tol", "FACET_TOL", nullptr};
+    static const char *const edgetol[] = {"edgetol",   "EDGETOL",  "edge_tol", "EDGE_TOL", "curve_tol",
+                                          "CURVE_TOL", "curvetol", "CURVETOL", nullptr};
     static const char *const soldiags[] = {"soldiags", "SOLDIAGS", "soldiag", "SOLDIAG", nullptr};
     translator_option_state *o = opt();
     const char *w = cl_word(p);
@@ -162,7 +161,10 @@ void last_choice(cl_pass *p)
         o->soldiags = 1;
 }
 
-#define WORDS(...) {__VA_ARGS__}
+#define WORDS(...)  \
+    {               \
+        __VA_ARGS__ \
+    }
 const onoff_switch early_switches[] = {
     {WORDS("poly_diags", "poly_diags_on"), WORDS(), &translator_option_state::poly_diags, 6297, 0},
     {WORDS("dim_diags", "dim_diags_on"), WORDS(), &translator_option_state::dim_diags, 16497, 0},
@@ -172,31 +174,31 @@ const onoff_switch early_switches[] = {
      &translator_option_state::assy_close, 1, 0},
 };
 
-const onoff_switch feat_diags = {WORDS("feat_diags", "feat_diags_on"), WORDS(),
-                                 &translator_option_state::feat_diags, 1, 0};
+const onoff_switch feat_diags = {WORDS("feat_diags", "feat_diags_on"), WORDS(), &translator_option_state::feat_diags, 1,
+                                 0};
 const onoff_switch convert_untils = {WORDS(), WORDS("no_convert_untils", "convert_untils_off"),
                                      &translator_option_state::convert_untils, 1, 0};
 
 const onoff_switch late_switches[] = {
-    {WORDS("keep_all_bodies", "keep_all_bodies_on"),
-     WORDS("no_keep_all_bodies", "keep_all_bodies_off"), &translator_option_state::keep_all_bodies, 1, 0},
+    {WORDS("keep_all_bodies", "keep_all_bodies_on"), WORDS("no_keep_all_bodies", "keep_all_bodies_off"),
+     &translator_option_state::keep_all_bodies, 1, 0},
     {WORDS("set_instance_colours", "set_instance_colours_on"),
-     WORDS("no_set_instance_colours", "set_instance_colours_off"),
-     &translator_option_state::set_instance_colours, 1, 0},
-    {WORDS("write_pmi", "write_pmi_on"), WORDS("no_write_pmi", "write_pmi_off"),
-     &translator_option_state::write_pmi, 1, 0},
+     WORDS("no_set_instance_colours", "set_instance_colours_off"), &translator_option_state::set_instance_colours, 1,
+     0},
+    {WORDS("write_pmi", "write_pmi_on"), WORDS("no_write_pmi", "write_pmi_off"), &translator_option_state::write_pmi, 1,
+     0},
     {WORDS("write_names", "write_names_on"), WORDS("no_write_names", "write_names_off"),
      &translator_option_state::write_names, 1, 0},
-    {WORDS("keep_detail_name", "keep_detail_name_on"),
-     WORDS("no_keep_detail_name", "keep_detail_name_off"), &translator_option_state::keep_detail_name, 1, 0},
+    {WORDS("keep_detail_name", "keep_detail_name_on"), WORDS("no_keep_detail_name", "keep_detail_name_off"),
+     &translator_option_state::keep_detail_name, 1, 0},
 };
 
 const onoff_switch final_switches[] = {
     {WORDS("create_empty_part"), WORDS(), &translator_option_state::create_empty_part, 1, 0},
     {WORDS("no_append_scale", "no_append_unit"), WORDS(), &translator_option_state::no_append_scale, 1, 0},
     {WORDS("nx_extra_save"), WORDS(), &translator_option_state::nx_extra_save, 1, 0},
-    {WORDS("print_solid_summary"), WORDS("print_solid_summary_off"),
-     &translator_option_state::print_solid_summary, 1, 0},
+    {WORDS("print_solid_summary"), WORDS("print_solid_summary_off"), &translator_option_state::print_solid_summary, 1,
+     0},
 };
 #undef WORDS
 
@@ -216,20 +218,27 @@ void write_attrs(cl_pass *p)
 
 void plane_create(cl_pass *p)
 {
-    static const char *const on[] = {"plane_create", "plane_create_on", "ug_plane_create",
-                                     "ug_plane_create_on", "nx_plane_create", "nx_plane_create_on",
+    static const char *const on[] = {"plane_create",
+                                     "plane_create_on",
+                                     "ug_plane_create",
+                                     "ug_plane_create_on",
+                                     "nx_plane_create",
+                                     "nx_plane_create_on",
                                      nullptr};
-    static const char *const off[] = {"no_plane_create", "no_ug_plane_create", "plane_create_off",
-                                      "ug_plane_create_off", "no_nx_plane_create",
-                                      "nx_plane_create_off", nullptr};
+    static const char *const off[] = {"no_plane_create",
+                                      "no_ug_plane_create",
+                                      "plane_create_off",
+                                      "ug_plane_create_off",
+                                      "no_nx_plane_create",
+                                      "nx_plane_create_off",
+                                      nullptr};
     run_switch_with_tol(p, on, off, &opt()->plane_create, &opt()->plane_create_tol);
 }
 
 void heal_nx(cl_pass *p)
 {
     static const char *const on[] = {"heal_ug", "heal_ug_on", "heal_nx", "heal_nx_on", nullptr};
-    static const char *const off[] = {"no_heal_ug", "heal_ug_off", "no_heal_nx", "heal_nx_off",
-                                      nullptr};
+    static const char *const off[] = {"no_heal_ug", "heal_ug_off", "no_heal_nx", "heal_nx_off", nullptr};
     run_switch_with_tol(p, on, off, &opt()->heal_nx, &opt()->heal_nx_tol);
 }
 
@@ -252,12 +261,10 @@ void command_line_stage_c(cl_pass *p)
     run_text(p, seed_assy, o->seed_assembly, sizeof o->seed_assembly,
              "Error - Seed assembly file option specified but no file supplied\n", &o->write_status);
     assy_ref_set(p);
-    static const char *const cmm_report[] = {"cmm_xml_reportbasename", "CMM_XML_REPORTBASENAME",
-                                             nullptr};
+    static const char *const cmm_report[] = {"cmm_xml_reportbasename", "CMM_XML_REPORTBASENAME", nullptr};
     if (kw(cl_word(p), "cmm_xml_reportbasename"))
         run_text(p, cmm_report, o->cmm_report_basename, sizeof o->cmm_report_basename,
-                 "Error - 'cmm_xml_reportbasename' option specified but no filename supplied\n",
-                 &o->read_status);
+                 "Error - 'cmm_xml_reportbasename' option specified but no filename supplied\n", &o->read_status);
     cmm_port_id(p);
     heal_nx(p);
     for (const auto &s : late_switches)

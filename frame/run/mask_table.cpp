@@ -13,8 +13,7 @@ namespace {
 void state_row(const char *label, int mask)
 {
     char format[128];
-    snprintf(format, sizeof format, "| %-13s | %%s                |                                  |\n",
-             label);
+    snprintf(format, sizeof format, "| %-13s | %%s                |                                  |\n", label);
     progress_options(format, mask ? "ON " : "OFF");
 }
 
@@ -38,13 +37,12 @@ void print_mask_rows(const int *kinds, const int *layers, int level)
     static const struct {
         const char *label;
         int entry;
-    } rest[] = {{"Face", 7},       {"Solid", 8},       {"Csg", 9},         {"Axis", 10},
-                {"Brep", 11},      {"Dpoint", 12},     {"Dline", 13},      {"Dcircle", 14},
-                {"Daxis", 15},     {"Dellipse", 16},   {"Dparabola", 17},  {"Dhyperbola", 18},
-                {"Pipe", 19},      {"Draw", 20},       {"View", 21},       {"Isol", 22},
-                {"Dcurve", 23},    {"Dimension", 24},  {"Dtext", 25},      {"Text", 26},
-                {"Skin", 27},      {"CST", 28},        {"GPR", 29},        {"STR", 30},
-                {"COMP_CRV", 31},  {"GROUP", 32}};
+    } rest[] = {{"Face", 7},       {"Solid", 8},       {"Csg", 9},        {"Axis", 10},  {"Brep", 11},
+                {"Dpoint", 12},    {"Dline", 13},      {"Dcircle", 14},   {"Daxis", 15}, {"Dellipse", 16},
+                {"Dparabola", 17}, {"Dhyperbola", 18}, {"Pipe", 19},      {"Draw", 20},  {"View", 21},
+                {"Isol", 22},      {"Dcurve", 23},     {"Dimension", 24}, {"Dtext", 25}, {"Text", 26},
+                {"Skin", 27},      {"CST", 28},        {"GPR", 29},       {"STR", 30},   {"COMP_CRV", 31},
+                {"GROUP", 32}};
 
     progress_options("+-Mask-Entity---+-Mask-State---------+----------------------------------+\n");
     state_row("Point", kinds[1]);

@@ -16,7 +16,10 @@
 #define OPTION_RULE "+---------------+--------------------+----------------------------------+\n"
 
 namespace {
-const char *on_off(int on) { return on ? "ON " : "OFF"; }
+const char *on_off(int on)
+{
+    return on ? "ON " : "OFF";
+}
 
 // Rows of a long text: on the row while it fits, else on a line of its own.
 void long_text_row(const char *text, size_t fits, const char *row, const char *own_line)
@@ -41,8 +44,7 @@ void option_table_opening(void)
         progress_options(OPTION_RULE);
     } else if (g_run_log.progress_options_enabled && g_run_log.progress_file) {
         g_run_log.xml_section = XML_SECTION_OPTIONS;
-        fputs("<qx_options Description=\"Print of Selected and Default Options\">\n",
-              g_run_log.progress_file);
+        fputs("<qx_options Description=\"Print of Selected and Default Options\">\n", g_run_log.progress_file);
         print_system_info();
     }
 }
@@ -60,8 +62,7 @@ void option_table_closing(void)
 }
 
 // Rows of the run, range, output and assembly options.
-void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds,
-                           const int *layers)
+void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds, const int *layers)
 {
     const translator_option_state *o = &translator_options;
     if (mask_file && mask_file[0])
@@ -147,7 +148,8 @@ void option_table_run_rows(const char *mask_file, const char *draft_name, const 
     if (o->analyse != 0) {
         progress_options("| analyse option| ON                 | Perform quality checks on solids |\n");
         if (o->analyse_tol > 0) {
-            progress_options("| analyse tol   | %-7g            | Upper limit for gaps             |\n", o->analyse_tol);
+            progress_options("| analyse tol   | %-7g            | Upper limit for gaps             |\n",
+                             o->analyse_tol);
             progress_options("|               |                    | Lower limit for entity magnitude |\n");
         }
     }
@@ -213,10 +215,12 @@ void option_table_output_rows(int axis_group_rows)
     else if (o->simplify_faces == 3)
         progress_options("| simplify_faces| ON                 | Simplify Psurf->Srev             |\n");
     if (o->simplify_faces != 0)
-        progress_options("| simp_faces_tol| %-7g            | Simplify Faces Tolerance         |\n", o->simplify_faces_tol);
+        progress_options("| simp_faces_tol| %-7g            | Simplify Faces Tolerance         |\n",
+                         o->simplify_faces_tol);
     if (o->simplify_edges != 0) {
         progress_options("| simplify_edges| ON                 | Simplify Pcurve->Arc & Lines     |\n");
-        progress_options("| simp_edges_tol| %-7g            | Simplify Edges Tolerance         |\n", o->simplify_edges_tol);
+        progress_options("| simp_edges_tol| %-7g            | Simplify Edges Tolerance         |\n",
+                         o->simplify_edges_tol);
     }
     if (o->simplify_diags != 0)
         progress_options("| simplify_diags| ON                 | Output simplify statistics       |\n");
@@ -280,7 +284,8 @@ void option_table_output_rows(int axis_group_rows)
         progress_options("|orient_open_solids| ON                 | Reorient open solids          |\n");
     if (o->create_quads != 0) {
         progress_options("| Create Quads  | ON                 | Create Quads                     |\n");
-        progress_options("| Feat. Ang     | %-7g            | Quads Feature Angle              |\n", o->quads_feature_angle);
+        progress_options("| Feat. Ang     | %-7g            | Quads Feature Angle              |\n",
+                         o->quads_feature_angle);
         progress_options("| Num. Threads  | %-6d             | Num. threads for tri. to. quads  |\n", o->n_threads);
         if (o->any_quads == 0)
             progress_options("| Any Quads     | OFF                | Any Quads                        |\n");

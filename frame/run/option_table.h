@@ -22,8 +22,7 @@ void print_mask_rows(const int *kinds, const int *layers, int level);
 // remove_axis_system_groups rows).
 void option_table_opening(void);
 void option_table_closing(void);
-void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds,
-                           const int *layers);
+void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds, const int *layers);
 void option_table_output_rows(int axis_group_rows);
 
 // A row whose text is its own format (so that the XML form finds its

@@ -56,7 +56,10 @@ bool output_is_input(const char *input, const char *output)
     return false;
 }
 
-int close_run(int code) { return close_progress_run("CATIA->UG", code); }
+int close_run(int code)
+{
+    return close_progress_run("CATIA->UG", code);
+}
 }  // namespace
 
 int v4read_main(int count, char **words)
@@ -96,8 +99,7 @@ int v4read_main(int count, char **words)
     if (output_is_input(words[1], nx_part)) {
         // Writing would destroy the model the run reads.
         screen_print("  Error - the NX part %s names the CATIA input file %s\n", nx_part, words[1]);
-        progress_error("Error - the NX part %s names the CATIA input file %s - nothing written\n",
-                       nx_part, words[1]);
+        progress_error("Error - the NX part %s names the CATIA input file %s - nothing written\n", nx_part, words[1]);
         o->read_status = 1;
         return close_run(COMPLETION_INPUT_UNUSABLE);
     }
@@ -120,7 +122,6 @@ int v4read_main(int count, char **words)
     begin_read_leg("CATIA V4", version);
     int read = run_leg_guarded([&] { return translate_cat_to_ug(path, nx_part, kind, version); }, 1, nx_part);
     // An element the read leg could not translate is a failure of the run too.
-    int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS
-                                                                           : COMPLETION_CLEAN;
+    int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
     return close_run(code);
 }

@@ -10,10 +10,10 @@
 
 // Completion codes of the program.
 enum {
-    COMPLETION_CLEAN = 0,         // went through, no error counted
-    COMPLETION_WITH_ERRORS = 1,   // went through with errors, or nothing could be read
-    COMPLETION_SETUP_FAILED = 3,  // command line or progress file
-    COMPLETION_INPUT_UNUSABLE = 5 // the input file is missing, unreadable or too short
+    COMPLETION_CLEAN = 0,          // went through, no error counted
+    COMPLETION_WITH_ERRORS = 1,    // went through with errors, or nothing could be read
+    COMPLETION_SETUP_FAILED = 3,   // command line or progress file
+    COMPLETION_INPUT_UNUSABLE = 5  // the input file is missing, unreadable or too short
 };
 
 // The whole run: returns the completion code.

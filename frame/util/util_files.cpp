@@ -66,8 +66,7 @@ FILE *util_open_side_file(const char *path, int append, int *why)
     if (!path || !*path)
         return nullptr;
     // Non-blocking, so that a FIFO in its place does not hold the run.
-    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
-                  0666);
+    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
     if (fd < 0) {
         if (errno == ELOOP || errno == ENXIO)
             *why = UTIL_OPEN_NOT_REGULAR;
@@ -98,10 +97,14 @@ FILE *util_open_side_file(const char *path, int append, int *why)
 const char *util_open_refusal(int why)
 {
     switch (why) {
-    case UTIL_OPEN_OK: return "";
-    case UTIL_OPEN_NOT_REGULAR: return "is not a regular file";
-    case UTIL_OPEN_TOO_LARGE: return "is too large";
-    default: return "cannot be opened";
+    case UTIL_OPEN_OK:
+        return "";
+    case UTIL_OPEN_NOT_REGULAR:
+        return "is not a regular file";
+    case UTIL_OPEN_TOO_LARGE:
+        return "is too large";
+    default:
+        return "cannot be opened";
     }
 }
 
@@ -285,8 +288,7 @@ int prepend(const char *path, const void *head, size_t length)
     std::string dir = target.substr(0, target.rfind('/'));
     std::string base = target.substr(target.rfind('/') + 1);
     char *tmp_path = nullptr;
-    int fd = os_create_unique(dir.empty() ? "/" : dir.c_str(), (base + "_qx_tmp_").c_str(),
-                              &tmp_path);
+    int fd = os_create_unique(dir.empty() ? "/" : dir.c_str(), (base + "_qx_tmp_").c_str(), &tmp_path);
     FILE *out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     bool ok = out != nullptr;
     if (!out && fd >= 0)
@@ -338,8 +340,7 @@ char *get_html_css_style(void)
     return style;
 }
 
-void print_html_list_row(FILE *stream, const char *type, int total, int standalone,
-                         int subordinate)
+void print_html_list_row(FILE *stream, const char *type, int total, int standalone, int subordinate)
 {
     if (!stream)
         return;

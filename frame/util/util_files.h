@@ -30,14 +30,14 @@ FILE *util_open_settings_file(const char *path);
 // keeps what the file holds, else it is emptied. The stream, or null with
 // *why UTIL_OPEN_* saying why.
 FILE *util_open_side_file(const char *path, int append, int *why);
-int util_file_exists(const char *path);          // 1 when it can be opened for reading
-int64_t util_file_size(const char *path);        // bytes; 0 when absent or not found
-int64_t util_file_size_kb(const char *path);     // size / 1000 above 1000 bytes, else 0
-int64_t util_file_time(const char *path);        // last modification, 0 when unreadable
-int64_t util_file_age(const char *path);         // seconds since then, -1 when unreadable
-int util_count_lines(const char *path);          // pieces of at most 1022 characters
-char *read_text_file(const char *path);          // new; none absent/missing/empty, "" unopenable
-char *util_read_file(const char *path);          // new; as read_text_file, any size
+int util_file_exists(const char *path);       // 1 when it can be opened for reading
+int64_t util_file_size(const char *path);     // bytes; 0 when absent or not found
+int64_t util_file_size_kb(const char *path);  // size / 1000 above 1000 bytes, else 0
+int64_t util_file_time(const char *path);     // last modification, 0 when unreadable
+int64_t util_file_age(const char *path);      // seconds since then, -1 when unreadable
+int util_count_lines(const char *path);       // pieces of at most 1022 characters
+char *read_text_file(const char *path);       // new; none absent/missing/empty, "" unopenable
+char *util_read_file(const char *path);       // new; as read_text_file, any size
 // new: the file's bytes (no terminator); *size receives the count when given.
 char *util_read_binary_file(const char *path, size_t *size = nullptr);
 int util_read_lines(const char *path, Generic_Char_Big_Buffer *buffer, int n);
@@ -51,12 +51,12 @@ int util_prepend_data(const char *path, const void *bytes, size_t length);
 
 // Directories.
 int util_is_directory(const char *path);
-int util_make_directory(const char *path);       // 0 when it exists already
-int util_remove_directory_tree(const char *path);// 0 not a directory; 1 when gone
+int util_make_directory(const char *path);         // 0 when it exists already
+int util_remove_directory_tree(const char *path);  // 0 not a directory; 1 when gone
 // Appends every entry's name, "." and ".." included; 1, or 0 with a message.
 int util_list_directory(const char *path, Generic_String_List *list);
 int64_t util_directory_size_kb(const char *path, const char *ending, int recursive);
-const char *util_file_dir(const char *path);     // slot
+const char *util_file_dir(const char *path);  // slot
 
 // Copying and moving: direct file operations, no command processor.
 int util_copy_tree(const char *source, const char *destination);  // 1; 0 for an absent argument
@@ -64,8 +64,7 @@ int util_copy_file(const char *source, const char *destination);  // destination
 int util_move_file(const char *source, const char *destination);  // destination exists after
 
 // HTML of the entity listing.
-char *get_html_css_style(void);                  // new; none when unset or unreadable
-void print_html_list_row(FILE *stream, const char *type, int total, int standalone,
-                         int subordinate);
+char *get_html_css_style(void);  // new; none when unset or unreadable
+void print_html_list_row(FILE *stream, const char *type, int total, int standalone, int subordinate);
 
 #endif

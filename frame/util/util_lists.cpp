@@ -194,8 +194,7 @@ void Generic_String_List::clear()
 namespace {
 enum join_kind { JOIN_PLAIN, JOIN_QUOTED, JOIN_COMMAND_LINE };
 
-const char *join_items(const Generic_String_List &list, const char *separator, join_kind kind,
-                       char **slot)
+const char *join_items(const Generic_String_List &list, const char *separator, join_kind kind, char **slot)
 {
     util_slot_replace(slot, nullptr);
     if (!list.head)
@@ -544,8 +543,7 @@ Generic_UInt_List::~Generic_UInt_List()
 int Generic_UInt_List::append(uint32_t value)
 {
     if (!last || last->used == BLOCK_SIZE) {
-        block *k = link_new_block(&first, last,
-                                  "ERROR : Generic_UInt_List::addTo - failed to malloc space\n");
+        block *k = link_new_block(&first, last, "ERROR : Generic_UInt_List::addTo - failed to malloc space\n");
         if (!k)
             return 0;
         last = k;

@@ -26,21 +26,21 @@ struct Generic_String_List {
     Generic_String_List &operator=(const Generic_String_List &) = delete;
 
     uint32_t getCount() const { return count; }
-    const char *getItem(uint32_t index) const;   // still owned by the list; none out of range
-    int indexOf(const char *text) const;          // first equal item, -1 when none
-    int addTo(const char *text);                  // appends a copy; 1, or 0 without memory
-    int addToFront(const char *text);             // puts a copy in front; 1 or 0
-    int setItem(uint32_t index, const char *text);// 1, or 0 out of range
-    int removeFirst();                            // 1, or 0 when empty
+    const char *getItem(uint32_t index) const;      // still owned by the list; none out of range
+    int indexOf(const char *text) const;            // first equal item, -1 when none
+    int addTo(const char *text);                    // appends a copy; 1, or 0 without memory
+    int addToFront(const char *text);               // puts a copy in front; 1 or 0
+    int setItem(uint32_t index, const char *text);  // 1, or 0 out of range
+    int removeFirst();                              // 1, or 0 when empty
     int removeLast();
     void clear();
     // The items with the separator between them; none for an empty list.
     // Slot results: each join keeps its result until it is called again.
     const char *join(const char *separator) const;
-    const char *joinQuoted(const char *separator) const;      // each item in double quotes
-    const char *joinCommandLine(const char *separator) const; // items holding a blank quoted
-    void sort(int ascending);        // by byte values; descending when 0
-    void sortByNumber(int descending);// by integer value; ascending when 0
+    const char *joinQuoted(const char *separator) const;       // each item in double quotes
+    const char *joinCommandLine(const char *separator) const;  // items holding a blank quoted
+    void sort(int ascending);                                  // by byte values; descending when 0
+    void sortByNumber(int descending);                         // by integer value; ascending when 0
     void print() const;
 };
 
@@ -62,8 +62,8 @@ struct Generic_Char_Big_Buffer {
 
     uint32_t getCount() const { return count; }
     const char *getItem(uint32_t index) const;
-    int addTo(const char *text);                   // 1, or 0 for an absent text or no memory
-    int setItem(uint32_t index, const char *text); // 1 or 0
+    int addTo(const char *text);                    // 1, or 0 for an absent text or no memory
+    int setItem(uint32_t index, const char *text);  // 1 or 0
     int removeLast();
     void clear();
     void sort(int ascending);
@@ -88,12 +88,12 @@ struct Generic_Char_List {
     Generic_Char_List(const Generic_Char_List &) = delete;
     Generic_Char_List &operator=(const Generic_Char_List &) = delete;
 
-    int addTo(const char *text);           // 0 for an absent text or one held already
+    int addTo(const char *text);  // 0 for an absent text or one held already
     int contains(const char *text) const;
-    const char *getItem(int n) const;      // n-th text held, empty slots not counted
-    int indexOf(const char *text) const;   // slot position (empty slots counted), -1
-    int remove(const char *text);          // 1, or 0 when not found
-    int clear();                           // 0 when already empty, else 1
+    const char *getItem(int n) const;     // n-th text held, empty slots not counted
+    int indexOf(const char *text) const;  // slot position (empty slots counted), -1
+    int remove(const char *text);         // 1, or 0 when not found
+    int clear();                          // 0 when already empty, else 1
     int getCount() const { return count; }
     void print() const;
 };
@@ -118,10 +118,10 @@ struct Generic_UInt_List {
     Generic_UInt_List(const Generic_UInt_List &) = delete;
     Generic_UInt_List &operator=(const Generic_UInt_List &) = delete;
 
-    int addTo(uint32_t value);            // 1, or 0 when held already or no memory
+    int addTo(uint32_t value);  // 1, or 0 when held already or no memory
     int contains(uint32_t value) const;
     uint32_t getItem(uint32_t index) const;  // 0 when index is not below count
-    int indexOf(uint32_t value) const;    // block * 1000 + slot, -1 when absent
+    int indexOf(uint32_t value) const;       // block * 1000 + slot, -1 when absent
     // Removing from a block that is not the last moves that block's other
     // values to the end of the list.
     int remove(uint32_t value);
@@ -130,7 +130,7 @@ struct Generic_UInt_List {
     uint32_t getMax() const { return max; }
     void print() const;
 
-  private:
+private:
     int append(uint32_t value);
 };
 
@@ -146,16 +146,16 @@ struct Generic_String {
     Generic_String &operator=(const Generic_String &) = delete;
 
     void assign(const Generic_String &other);
-    void assign(const char *text);                 // an absent text empties the string
+    void assign(const char *text);  // an absent text empties the string
     // printf-style; at most 255 characters are kept.
     void assignFormatted(const char *format, ...) QX_PRINTF(2, 3);
     void append(const char *text);
     void appendNumber(int number);
-    int compare(const Generic_String &other) const; // -1 either absent, 0 equal, 1 not
+    int compare(const Generic_String &other) const;  // -1 either absent, 0 equal, 1 not
     int length() const;
     int isEmpty() const;
     void toLower();
-    int truncate(int n);                           // keeps n characters; -1 when n >= size
+    int truncate(int n);  // keeps n characters; -1 when n >= size
     const char *text() const { return data; }
     // The working directory followed by '/'; 1, or 0 when it cannot be read.
     int assignCurrentDirectory();

@@ -6,10 +6,10 @@
 namespace {
 struct split_rule {
     bool clear_first;
-    bool keep_all_chars;   // else characters outside 32..126 are left out
-    bool empty_between;    // an empty item for a separator at the start or after another
-    bool empty_at_end;     // one more for a final separator or an empty text
-    bool quotes;           // a double-quoted stretch does not split (words)
+    bool keep_all_chars;  // else characters outside 32..126 are left out
+    bool empty_between;   // an empty item for a separator at the start or after another
+    bool empty_at_end;    // one more for a final separator or an empty text
+    bool quotes;          // a double-quoted stretch does not split (words)
 };
 
 bool is_sep(char c, char separator, bool path)
@@ -17,8 +17,7 @@ bool is_sep(char c, char separator, bool path)
     return path ? (c == '\\' || c == '/') : c == separator;
 }
 
-void split(const char *text, Generic_String_List *list, char separator, const split_rule &rule,
-           bool path = false)
+void split(const char *text, Generic_String_List *list, char separator, const split_rule &rule, bool path = false)
 {
     if (!list)
         return;

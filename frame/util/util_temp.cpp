@@ -149,12 +149,10 @@ char *util_process_temp_file_path(const char *name, const char *extension)
     const char *temp = util_temp_dir();
     if (!temp)
         return nullptr;
-    return create_process_file(with_extension(std::string(temp) + "/" + process_name(name),
-                                              extension));
+    return create_process_file(with_extension(std::string(temp) + "/" + process_name(name), extension));
 }
 
-char *util_process_temp_subdir_file_path(const char *subdir, const char *name,
-                                         const char *extension)
+char *util_process_temp_subdir_file_path(const char *subdir, const char *name, const char *extension)
 {
     std::string dir;
     if (!temp_subdir(subdir, &dir))

@@ -31,7 +31,6 @@ char *util_temp_subdir_file_path(const char *subdir, const char *name, const cha
 // they never follow a link or take over another user's file; none on failure.
 char *util_process_temp_dir(const char *name);
 char *util_process_temp_file_path(const char *name, const char *extension);
-char *util_process_temp_subdir_file_path(const char *subdir, const char *name,
-                                         const char *extension);
+char *util_process_temp_subdir_file_path(const char *subdir, const char *name, const char *extension);
 
 #endif

@@ -16,16 +16,16 @@
 char *util_slot_replace(char **slot, char *value);
 
 // Encoding.
-char *util_latin1_to_utf8(const char *text);   // new; bytes 128..255 as two bytes
-int util_is_valid_utf8(const char *text);      // 1 well-formed (or absent), 0 not
-char *util_to_utf8(const char *text);          // = util_latin1_to_utf8
-int util_check_utf8(const char *text);         // = util_is_valid_utf8
+char *util_latin1_to_utf8(const char *text);  // new; bytes 128..255 as two bytes
+int util_is_valid_utf8(const char *text);     // 1 well-formed (or absent), 0 not
+char *util_to_utf8(const char *text);         // = util_latin1_to_utf8
+int util_check_utf8(const char *text);        // = util_is_valid_utf8
 // new: a copy of the text, converted from Latin-1 when it is not valid UTF-8.
 char *util_utf8_copy(const char *text);
 
 // Environment.
-const char *util_getenv_percent(const char *name);  // slot; "%NAME%" forms accepted
-const char *util_expand_env_vars(const char *text); // slot; %NAME% replaced by its value
+const char *util_getenv_percent(const char *name);   // slot; "%NAME%" forms accepted
+const char *util_expand_env_vars(const char *text);  // slot; %NAME% replaced by its value
 
 // Texts.
 int util_append_text(char **text, const char *more);
@@ -56,8 +56,8 @@ void strip_double_quotes(char *text);
 // out receives at most out_size - 1 characters and a terminator.
 int util_split_at_last(char *text, char *out, size_t out_size, char c);
 // Paths: both '\' and '/' separate.
-const char *util_path_dir(const char *path);       // slot
-const char *util_path_file_name(const char *path); // position in path
+const char *util_path_dir(const char *path);        // slot
+const char *util_path_file_name(const char *path);  // position in path
 int util_is_drive(const char *text);
 
 #endif

@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
 // ------------------------------------------------------- kind and start part
 
@@ -116,15 +119,25 @@ void startpart_step(cl_pass *p, const char *)
         if (g_run_log.progress_file)
             progress_options("\nUsing start part %s\n", name);
         break;
-    case 1: start_part_failure("\nError STARTPART %s not defined\n", name, 1); break;
-    case 2: start_part_failure("\nError failed to open STARTPART %s\n", name, 1); break;
-    case 3: start_part_failure("\nError failed to read STARTPART %s\n", name, 1); break;
+    case 1:
+        start_part_failure("\nError STARTPART %s not defined\n", name, 1);
+        break;
+    case 2:
+        start_part_failure("\nError failed to open STARTPART %s\n", name, 1);
+        break;
+    case 3:
+        start_part_failure("\nError failed to read STARTPART %s\n", name, 1);
+        break;
     case 6:
         start_part_failure("\nError STARTPART not valid format\n", name, 0);
         close_start_part();
         break;
-    case 8: start_part_failure("\nError STARTPART not valid option\n", name, 0); break;
-    default: start_part_failure("\nError reading STARTPART %s\n", name, 0); break;
+    case 8:
+        start_part_failure("\nError STARTPART not valid option\n", name, 0);
+        break;
+    default:
+        start_part_failure("\nError reading STARTPART %s\n", name, 0);
+        break;
     }
 }
 
@@ -280,14 +293,20 @@ struct count_word {
     const char *missing;
 };
 const count_word count_words[] = {
-    {"surface_isoparms_nu", &translator_option_state::surf_isoparms_nu, "SURFACE ISOPARM NU option specified with no value\n"},
-    {"surface_isoparms_nv", &translator_option_state::surf_isoparms_nv, "SURFACE ISOPARM NV option specified with no value\n"},
-    {"face_isoparms_nu", &translator_option_state::face_isoparms_nu, "FACE ISOPARM NU option specified with no value\n"},
-    {"face_isoparms_nv", &translator_option_state::face_isoparms_nv, "FACE ISOPARM NV option specified with no value\n"},
+    {"surface_isoparms_nu", &translator_option_state::surf_isoparms_nu,
+     "SURFACE ISOPARM NU option specified with no value\n"},
+    {"surface_isoparms_nv", &translator_option_state::surf_isoparms_nv,
+     "SURFACE ISOPARM NV option specified with no value\n"},
+    {"face_isoparms_nu", &translator_option_state::face_isoparms_nu,
+     "FACE ISOPARM NU option specified with no value\n"},
+    {"face_isoparms_nv", &translator_option_state::face_isoparms_nv,
+     "FACE ISOPARM NV option specified with no value\n"},
     {"vol_isoparms_nu", &translator_option_state::vol_isoparms_nu, "VOL ISOPARM NU option specified with no value\n"},
     {"vol_isoparms_nv", &translator_option_state::vol_isoparms_nv, "VOL ISOPARM NV option specified with no value\n"},
-    {"skin_isoparms_nu", &translator_option_state::skin_isoparms_nu, "SKIN ISOPARM NU option specified with no value\n"},
-    {"skin_isoparms_nv", &translator_option_state::skin_isoparms_nv, "SKIN ISOPARM NV option specified with no value\n"},
+    {"skin_isoparms_nu", &translator_option_state::skin_isoparms_nu,
+     "SKIN ISOPARM NU option specified with no value\n"},
+    {"skin_isoparms_nv", &translator_option_state::skin_isoparms_nv,
+     "SKIN ISOPARM NV option specified with no value\n"},
 };
 
 void isoparm_count_step(cl_pass *p, const char *w)
@@ -297,11 +316,26 @@ void isoparm_count_step(cl_pass *p, const char *w)
             isoparm_count(p, &(opt()->*c.field), c.missing);
 }
 
-void toggle(int *field) { *field = *field == 0 ? 1 : 0; }
-void shade_surf_step(cl_pass *, const char *) { toggle(&opt()->shade_surf); }
-void shade_vol_step(cl_pass *, const char *) { toggle(&opt()->shade_vol); }
-void shade_skin_step(cl_pass *, const char *) { toggle(&opt()->shade_skin); }
-void skin_ids_step(cl_pass *, const char *) { toggle(&opt()->skin_ids); }
+void toggle(int *field)
+{
+    *field = *field == 0 ? 1 : 0;
+}
+void shade_surf_step(cl_pass *, const char *)
+{
+    toggle(&opt()->shade_surf);
+}
+void shade_vol_step(cl_pass *, const char *)
+{
+    toggle(&opt()->shade_vol);
+}
+void shade_skin_step(cl_pass *, const char *)
+{
+    toggle(&opt()->shade_skin);
+}
+void skin_ids_step(cl_pass *, const char *)
+{
+    toggle(&opt()->skin_ids);
+}
 
 // Tenths of a millimetre: the value times 10 when that is 1 to high, else 2.
 void thickness_value(cl_pass *p, int *field, int high)
@@ -311,8 +345,14 @@ void thickness_value(cl_pass *p, int *field, int high)
     double tenths = cl_number(cl_take(p)) * 10;
     *field = (tenths >= 1 && tenths < high + 1) ? (int)tenths : 2;
 }
-void thickness_step(cl_pass *p, const char *) { thickness_value(p, &opt()->thickness, 60); }
-void draw_thickness_step(cl_pass *p, const char *) { thickness_value(p, &opt()->draw_thickness, 32); }
+void thickness_step(cl_pass *p, const char *)
+{
+    thickness_value(p, &opt()->thickness, 60);
+}
+void draw_thickness_step(cl_pass *p, const char *)
+{
+    thickness_value(p, &opt()->draw_thickness, 32);
+}
 
 void catia_fonts_step(cl_pass *p, const char *)
 {
@@ -322,7 +362,10 @@ void catia_fonts_step(cl_pass *p, const char *)
         show("  No font file given\n");
 }
 
-void noshow_ents_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->noshow_ents, nullptr); }
+void noshow_ents_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->noshow_ents, nullptr);
+}
 
 // ------------------------------------------------------- drafting
 
@@ -340,8 +383,14 @@ void layer_value(cl_pass *p, int *field, int deflt, int high)
         cl_take(p);
     }
 }
-void draw_layer_step(cl_pass *p, const char *) { layer_value(p, &opt()->draw_layer, 9, 2147483647); }
-void conic_centers_step(cl_pass *p, const char *) { layer_value(p, &opt()->conic_center_layer, 254, 254); }
+void draw_layer_step(cl_pass *p, const char *)
+{
+    layer_value(p, &opt()->draw_layer, 9, 2147483647);
+}
+void conic_centers_step(cl_pass *p, const char *)
+{
+    layer_value(p, &opt()->conic_center_layer, 254, 254);
+}
 
 // ------------------------------------------------------- solids and surfaces
 
@@ -457,8 +506,7 @@ const option_word pass_5[] = {
     {WORD_FORMS, OW_FORMS("leaf_nodes"), OW_STEP(leaf_nodes_step)},
     {WORD_FORMS, OW_FORMS("version"), OW_STEP(version_step)},
     {WORD_FORMS, OW_FORMS("startpart", "start-part", "start_part"), OW_STEP(startpart_step)},
-    {WORD_FORMS, OW_FORMS("startpartprefix", "start-part-prefix", "start_part_prefix"),
-     OW_STEP(startpartprefix_step)},
+    {WORD_FORMS, OW_FORMS("startpartprefix", "start-part-prefix", "start_part_prefix"), OW_STEP(startpartprefix_step)},
     {WORD_FORMS, OW_FORMS("use_tag"), OW_SET(tag_names, 1)},
     {WORD_FORMS, OW_FORMS("no_use_tag"), OW_SET(tag_names, 0)},
     {WORD_FORMS, OW_FORMS("gvp"), OW_SET(gvp, 1)},
@@ -473,8 +521,8 @@ const option_word pass_5[] = {
     {WORD_FORMS, OW_FORMS("surface_isoparms"), OW_STEP(surface_isoparms_step)},
     {WORD_FORMS, OW_FORMS("surface_isoparms_nopick"), OW_SET(surf_isoparm_pick, 0)},
     {WORD_FORMS,
-     OW_FORMS("surface_isoparms_nu", "surface_isoparms_nv", "face_isoparms_nu", "face_isoparms_nv",
-              "vol_isoparms_nu", "vol_isoparms_nv", "skin_isoparms_nu", "skin_isoparms_nv"),
+     OW_FORMS("surface_isoparms_nu", "surface_isoparms_nv", "face_isoparms_nu", "face_isoparms_nv", "vol_isoparms_nu",
+              "vol_isoparms_nv", "skin_isoparms_nu", "skin_isoparms_nv"),
      OW_STEP(isoparm_count_step)},
     {WORD_FORMS, OW_FORMS("shade_surf", "shadesurf"), OW_STEP(shade_surf_step)},
     {WORD_FORMS, OW_FORMS("fac_ids", "face_ids"), OW_SET(face_ids, 1)},
@@ -563,6 +611,12 @@ void report_start_part_refusals(void)
     g_start_part_refusals.clear();
 }
 
-option_word_rows catia_output_rows(void) { return OW_ROWS(pass_5); }
+option_word_rows catia_output_rows(void)
+{
+    return OW_ROWS(pass_5);
+}
 
-int catia_output_pass_5(cl_pass *p) { return run_option_words(p, pass_5); }
+int catia_output_pass_5(cl_pass *p)
+{
+    return run_option_words(p, pass_5);
+}

@@ -26,11 +26,20 @@ void set_default_options_catia(void)
 }
 }  // namespace
 
-std::string *catia_mask_path(void) { return g_mask_path ? g_mask_path : &g_no_mask_path; }
+std::string *catia_mask_path(void)
+{
+    return g_mask_path ? g_mask_path : &g_no_mask_path;
+}
 
-void show(const char *text) { screen_print("%s", text); }
+void show(const char *text)
+{
+    screen_print("%s", text);
+}
 
-int mode_is_directory(unsigned int mode) { return (mode & 0x4000) ? 1 : 0; }
+int mode_is_directory(unsigned int mode)
+{
+    return (mode & 0x4000) ? 1 : 0;
+}
 
 int is_dir_or_parent_dir(const char *path)
 {

@@ -50,7 +50,10 @@ struct detail_run_release {
     }
 };
 
-bool is_type(const gco_data &e, int type) { return e.he_id >= 0 && e.header && e.header->entity_type == type; }
+bool is_type(const gco_data &e, int type)
+{
+    return e.he_id >= 0 && e.header && e.header->entity_type == type;
+}
 
 const detail *detail_record(gco_data *entries, int num_ents, int id)
 {
@@ -94,9 +97,9 @@ int write_nested_details(const detail_call &c, const detail *members)
             progress_write_ents("DITTO found GCO id %d , detail %d , scale %g\n", id, d->detail_id, d->scale);
         double nested[4][3] = {};
         util_multiply_matrix3(&c.placement[0][0], &d->matrix[0][0], &nested[0][0]);
-        int answer = wr_detail_model_catia(c.catia_file, c.title, c.model_dimension, c.elements, c.errors,
-                                           c.entries, c.num_ents, d->detail_id, nested, d->scale * c.scale,
-                                           c.report, c.models, c.details, c.updated);
+        int answer =
+            wr_detail_model_catia(c.catia_file, c.title, c.model_dimension, c.elements, c.errors, c.entries, c.num_ents,
+                                  d->detail_id, nested, d->scale * c.scale, c.report, c.models, c.details, c.updated);
         if (answer != 0) {
             progress_error("Error Creating Scaled Detail \n");
             return answer;
@@ -113,8 +116,8 @@ int write_nested_details(const detail_call &c, const detail *members)
 int write_detail(const detail_call &c, const detail *members, int mirror, detail_run *run)
 {
     const translator_option_state &o = translator_options;
-    int named = wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale,
-                                               run->file_name, c.details);
+    int named = wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale, run->file_name,
+                                               c.details);
     if (named == 0)
         return 0;
     if (named < 0) {
@@ -160,17 +163,23 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
     if (nested && (answer = write_nested_details(c, members)) != 0)
         return answer;
     int model_errors = 0;
-    answer = wr_steps.put_model(run->file_name, c.title, c.model_dimension, 1, 0, &run->sub, c.elements,
-                                &model_errors, c.updated);
+    answer = wr_steps.put_model(run->file_name, c.title, c.model_dimension, 1, 0, &run->sub, c.elements, &model_errors,
+                                c.updated);
     *c.errors += model_errors;
     (*c.models)++;
     return answer;
 }
 }  // namespace
 
-void arm_existing_sub_part_warning(void) { sub_part_warning_given = false; }
+void arm_existing_sub_part_warning(void)
+{
+    sub_part_warning_given = false;
+}
 
-bool existing_sub_parts_used(void) { return sub_part_warning_given; }
+bool existing_sub_parts_used(void)
+{
+    return sub_part_warning_given;
+}
 
 void free_detail_list(detail_file_record **list)
 {
@@ -181,10 +190,9 @@ void free_detail_list(detail_file_record **list)
     }
 }
 
-int wr_detail_model_catia(const char *catia_file, char *title, double model_dimension, int *elements,
-                          int *errors, gco_data *entries, int num_ents, int detail_id,
-                          const double placement[4][3], double scale, int report, int *models,
-                          detail_file_record **details, int *updated)
+int wr_detail_model_catia(const char *catia_file, char *title, double model_dimension, int *elements, int *errors,
+                          gco_data *entries, int num_ents, int detail_id, const double placement[4][3], double scale,
+                          int report, int *models, detail_file_record **details, int *updated)
 {
     const detail *members = detail_record(entries, num_ents, detail_id);
     if (!members) {
@@ -193,9 +201,10 @@ int wr_detail_model_catia(const char *catia_file, char *title, double model_dime
     }
     for (int id : detail_path)
         if (id == detail_id) {
-            progress_error("Error: detail %d places itself through its dittos - cyclic detail not written "
-                           "again\n",
-                           detail_id);
+            progress_error(
+                "Error: detail %d places itself through its dittos - cyclic detail not written "
+                "again\n",
+                detail_id);
             return -1;
         }
     detail_run *run = static_cast<detail_run *>(calloc(1, sizeof(detail_run)));
@@ -209,8 +218,8 @@ int wr_detail_model_catia(const char *catia_file, char *title, double model_dime
     detail_path.push_back(detail_id);
     detail_run_release release{run};
 
-    const detail_call call = {run->name_copy, title,    model_dimension, elements, errors,  entries, num_ents,
-                              detail_id,      placement, scale,          report,   models,  details, updated};
+    const detail_call call = {run->name_copy, title,     model_dimension, elements, errors, entries, num_ents,
+                              detail_id,      placement, scale,           report,   models, details, updated};
 
     volatile int trapped = 0;
     if (!translator_options.no_signal_trap) {

@@ -27,7 +27,10 @@ double model_dim = 0.0;
 namespace {
 enum { SESSION_DIRECTORY_LIMIT = 44, BASE_NAME_LIMIT = 80 };
 
-bool inch_units(double units) { return fabs(units - 25.4) <= 0.5; }
+bool inch_units(double units)
+{
+    return fabs(units - 25.4) <= 0.5;
+}
 
 // The last '.' after the index of the separator, or -1.
 int extension_dot(const char *path, int separator)
@@ -50,13 +53,15 @@ int check_catia_output_name(char *catia_file, int output_kind)
     int separator = last_dir_separator(catia_file);
     if (output_kind == CAT_OUT_SESSION && separator > SESSION_DIRECTORY_LIMIT) {
         catia_file[separator] = '\0';
-        screen_print("\nError: Unable to create session file because directory\n        %s\n       exceeds CATIA "
-                     "limit (44 chars)\n",
-                     catia_file);
+        screen_print(
+            "\nError: Unable to create session file because directory\n        %s\n       exceeds CATIA "
+            "limit (44 chars)\n",
+            catia_file);
         progress_error("\n");
-        progress_error("Error: Unable to create session file because directory\n        %s\n       exceeds "
-                       "CATIA limit (44 chars)\n",
-                       catia_file);
+        progress_error(
+            "Error: Unable to create session file because directory\n        %s\n       exceeds "
+            "CATIA limit (44 chars)\n",
+            catia_file);
         return WR_MODEL_NAME_LIMIT;
     }
     int dot = extension_dot(catia_file, separator);
@@ -108,12 +113,24 @@ void report_start_part_code(int code, const char *path)
         progress_options("\n");
         progress_continue("Using start part %s\n", path);
         return;
-    case 1: snprintf(message, sizeof message, "Error STARTPART %s not defined\n", path); break;
-    case 2: snprintf(message, sizeof message, "Error failed to open STARTPART %s\n", path); break;
-    case 3: snprintf(message, sizeof message, "Error failed to read STARTPART %s\n", path); break;
-    case 6: snprintf(message, sizeof message, "Error STARTPART not valid format\n"); break;
-    case 8: snprintf(message, sizeof message, "Error STARTPART not valid option\n"); break;
-    default: snprintf(message, sizeof message, "Error reading STARTPART %s\n", path); break;
+    case 1:
+        snprintf(message, sizeof message, "Error STARTPART %s not defined\n", path);
+        break;
+    case 2:
+        snprintf(message, sizeof message, "Error failed to open STARTPART %s\n", path);
+        break;
+    case 3:
+        snprintf(message, sizeof message, "Error failed to read STARTPART %s\n", path);
+        break;
+    case 6:
+        snprintf(message, sizeof message, "Error STARTPART not valid format\n");
+        break;
+    case 8:
+        snprintf(message, sizeof message, "Error STARTPART not valid option\n");
+        break;
+    default:
+        snprintf(message, sizeof message, "Error reading STARTPART %s\n", path);
+        break;
     }
     screen_print("\n%s", message);
     if (code == 1)
@@ -220,13 +237,21 @@ void scale_display_standards(void)
 const char *trapped_signal_text(int signal)
 {
     switch (signal) {
-    case 2: return "*** interrupt, generated from terminal special char \n";
-    case 4: return "*** (*) illegal instruction (not reset when caught)\n";
-    case 8: return "*** (*) floating point exception \n";
-    case 11: return "*** (*) segmentation violation \n";
-    case 15: return "*** software termination signal \n";
-    case 21: return "*** Ctrl-break sequence \n";
-    case 22: return "*** (*) abort process \n";
-    default: return "*** unknown signal error\n";
+    case 2:
+        return "*** interrupt, generated from terminal special char \n";
+    case 4:
+        return "*** (*) illegal instruction (not reset when caught)\n";
+    case 8:
+        return "*** (*) floating point exception \n";
+    case 11:
+        return "*** (*) segmentation violation \n";
+    case 15:
+        return "*** software termination signal \n";
+    case 21:
+        return "*** Ctrl-break sequence \n";
+    case 22:
+        return "*** (*) abort process \n";
+    default:
+        return "*** unknown signal error\n";
     }
 }

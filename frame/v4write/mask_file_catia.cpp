@@ -21,8 +21,8 @@ namespace {
 const size_t mask_line_max = 80;
 
 struct line_words {
-    std::string text;                 // the line without its line end
-    std::vector<size_t> start;        // where each word begins in text
+    std::string text;           // the line without its line end
+    std::vector<size_t> start;  // where each word begins in text
     std::vector<std::string> words;
 };
 
@@ -87,8 +87,7 @@ bool stem_is(const std::string &word, const char *stem)
 
 void mask_warning(const char *path, int line, const char *what, const std::string &word)
 {
-    progress_warning("Warning: mask file %s line %d: %s %s - line skipped\n", path, line, what,
-                     word.c_str());
+    progress_warning("Warning: mask file %s line %d: %s %s - line skipped\n", path, line, what, word.c_str());
 }
 
 // The mask-file words that set one entity kind.
@@ -97,8 +96,8 @@ struct kind_word {
     int entry;
 };
 const kind_word kind_words[] = {
-    {"POI", 1}, {"LIN", 2}, {"ARC", 3},  {"CON", 4},   {"CUR", 5},  {"SUR", 6},   {"FAC", 7},
-    {"SOL", 8}, {"AXI", 10}, {"BREP", 11}, {"DIM", 24}, {"TEXT", 26},
+    {"POI", 1}, {"LIN", 2}, {"ARC", 3},  {"CON", 4},   {"CUR", 5},  {"SUR", 6},
+    {"FAC", 7}, {"SOL", 8}, {"AXI", 10}, {"BREP", 11}, {"DIM", 24}, {"TEXT", 26},
 };
 
 // The highest number a layer list names, -1 for none; numbers as
@@ -220,8 +219,7 @@ int read_mask_file(const char *path)
     if (!f) {
         printf("    Mask file defined - cannot be opened => %s\n", path);
         fflush(stdout);
-        progress_warning("Warning: mask file %s %s - every entity and layer selected\n", path,
-                         util_open_refusal(why));
+        progress_warning("Warning: mask file %s %s - every entity and layer selected\n", path, util_open_refusal(why));
         return -1;
     }
     o->entity_mask[33] = 1;
@@ -262,30 +260,46 @@ struct noshow_word {
 };
 // Looked up in this order, so *CRV is found with CON.
 const noshow_word noshow_words[] = {
-    {"POI", "*PT", 1},   {"LIN", "*LN", 2},   {"CON", "*CRV", 3},  {"CUR", nullptr, 4},
-    {"SUR", "*SUR", 5},  {"PLN", "*PLN", 6},  {"FAC", "*FAC", 7},  {"SKI", "*SKI", 8},
-    {"SOL", "*SOL", 9},  {"DIT", "*DIT", 10}, {"DIM", "*DIM", 12}, {"AXI", "*AXS", 13},
-    {"DAX", "*AXD", 14}, {"CST", "*CST", 11},
+    {"POI", "*PT", 1},   {"LIN", "*LN", 2},   {"CON", "*CRV", 3},  {"CUR", nullptr, 4}, {"SUR", "*SUR", 5},
+    {"PLN", "*PLN", 6},  {"FAC", "*FAC", 7},  {"SKI", "*SKI", 8},  {"SOL", "*SOL", 9},  {"DIT", "*DIT", 10},
+    {"DIM", "*DIM", 12}, {"AXI", "*AXS", 13}, {"DAX", "*AXD", 14}, {"CST", "*CST", 11},
 };
 
 // The slot of a store entity type, 0 for a type the file cannot hide.
 int noshow_slot(int type)
 {
     switch (type) {
-    case POINT: return 1;
-    case STRING: return 2;
-    case CONIC: return 3;
-    case PCURVE: return 4;
-    case PSURFACE: case TCYLINDER: case SREVOLUTION: return 5;
-    case PLANE: return 6;
-    case FACE: return 7;
-    case OPENSOL: return 8;
-    case BREPSOL: case FCETSOL: return 9;
-    case DITTO: return 10;
-    case CST: return 11;
-    case DIMENSION2: return 12;
-    case ESPACE: return 13;
-    default: return 0;
+    case POINT:
+        return 1;
+    case STRING:
+        return 2;
+    case CONIC:
+        return 3;
+    case PCURVE:
+        return 4;
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+        return 5;
+    case PLANE:
+        return 6;
+    case FACE:
+        return 7;
+    case OPENSOL:
+        return 8;
+    case BREPSOL:
+    case FCETSOL:
+        return 9;
+    case DITTO:
+        return 10;
+    case CST:
+        return 11;
+    case DIMENSION2:
+        return 12;
+    case ESPACE:
+        return 13;
+    default:
+        return 0;
     }
 }
 
@@ -298,7 +312,10 @@ void noshow_info(const std::string &message)
 }
 }  // namespace
 
-const int *noshow_table(void) { return g_noshow_table; }
+const int *noshow_table(void)
+{
+    return g_noshow_table;
+}
 
 int read_noshow_ents_file(gco_block *store, const char *path)
 {
@@ -348,8 +365,7 @@ int read_noshow_ents_file(gco_block *store, const char *path)
             }
         }
         if (slot == 0) {
-            noshow_info(std::string("Info: Unknown noshow option ") + (state ? "On " : "Off ") +
-                        what + "\n");
+            noshow_info(std::string("Info: Unknown noshow option ") + (state ? "On " : "Off ") + what + "\n");
             continue;
         }
         g_noshow_table[slot] = state;

@@ -27,9 +27,15 @@ const int32_t k_rgb_max = 0xFFFFFF;
 const int32_t k_facet_flag = 0x1000000;
 const int32_t k_facet_interior = 0x2000000;
 
-bool live(const gco_data &e) { return e.he_id >= 0 && e.header; }
+bool live(const gco_data &e)
+{
+    return e.he_id >= 0 && e.header;
+}
 
-bool valid_id(int id, int count) { return id >= 0 && id < count; }
+bool valid_id(int id, int count)
+{
+    return id >= 0 && id < count;
+}
 
 // A colour field of a record, converted in place when it can be.
 void map_field(cat_write_state *ws, int kind, int32_t *field)
@@ -195,11 +201,16 @@ int map_colour_catia(cat_write_state *ws, int kind, int *colour)
         return 0;
     }
     switch (kind) {
-    case 0: return map_kind0_colour_catia(colour);
-    case 5: return map_nx_colour_catia(colour);
-    case 9: return map_rgb_primary_catia(colour);
-    case 100: return map_rgb_colour_catia(ws, colour);
-    default: return -1;
+    case 0:
+        return map_kind0_colour_catia(colour);
+    case 5:
+        return map_nx_colour_catia(colour);
+    case 9:
+        return map_rgb_primary_catia(colour);
+    case 100:
+        return map_rgb_colour_catia(ws, colour);
+    default:
+        return -1;
     }
 }
 

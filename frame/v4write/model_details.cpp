@@ -24,7 +24,10 @@ const int k_error_ceiling = 200;
 // The table of written details could not grow.
 const int k_detail_table_full = -101;
 
-bool stops_the_walk(int status) { return status == 7 || status == 4; }
+bool stops_the_walk(int status)
+{
+    return status == 7 || status == 4;
+}
 
 bool is_drawing(const gco_data &e)
 {
@@ -99,8 +102,8 @@ int fill_drafts_catia(cat_write_state *ws, int *model, gco_data *entries, int co
     return status;
 }
 
-int put_details_catia(cat_write_state *ws, int *model, int model_kind, int details, gco_block *store,
-                      int *elements, int *errors, const cat_draft_list *drafts)
+int put_details_catia(cat_write_state *ws, int *model, int model_kind, int details, gco_block *store, int *elements,
+                      int *errors, const cat_draft_list *drafts)
 {
     const translator_option_state &o = translator_options;
     gco_data *entries = store->gco_data;

@@ -26,8 +26,14 @@ namespace {
 enum { TITLE_FIELD = 80, MASK_DRAFTING = 20, CATIA_V3_ON = 3697, DEBUG_STEPS = 4, DEBUG_TOLERANCES = 21 };
 
 // Create codes that point at the file system.
-bool file_system_full(int code) { return code > 410 && code < 495; }
-bool access_refused(int code) { return code > 310 && code < 320; }
+bool file_system_full(int code)
+{
+    return code > 410 && code < 495;
+}
+bool access_refused(int code)
+{
+    return code > 310 && code < 320;
+}
 
 void tell_error(const char *format, int value)
 {

@@ -31,8 +31,8 @@ struct cat_draft_list {
 // element and error counts (both added to) and the write-error summary.
 // title: in/out, a buffer of at least 81 bytes; an empty one becomes the
 // file's base name.
-int put_model_catia(const char *path, char *title, double model_dim, int model_kind, int details,
-                    gco_block *store, int *elements, int *errors, int *updated);
+int put_model_catia(const char *path, char *title, double model_dim, int model_kind, int details, gco_block *store,
+                    int *elements, int *errors, int *updated);
 
 // Logs on, puts the file's base name (at most name_size - 1 characters)
 // into name and opens the output under a temporary name: 0 or the open
@@ -64,8 +64,8 @@ int fill_drafts_catia(cat_write_state *ws, int *model, gco_data *entries, int co
 // Details (when the model carries them) and then the master workspace:
 // 0; -101 when the detail table cannot grow; else the entity writer's
 // last status when no element was made or 200 errors were counted.
-int put_details_catia(cat_write_state *ws, int *model, int model_kind, int details, gco_block *store,
-                      int *elements, int *errors, const cat_draft_list *drafts);
+int put_details_catia(cat_write_state *ws, int *model, int model_kind, int details, gco_block *store, int *elements,
+                      int *errors, const cat_draft_list *drafts);
 int set_master_workspace_catia(cat_write_state *ws, int *model, int workspace);
 // Upper-cases the title into the header, writes the header records and
 // assembles the file: 0 or the close failure code.

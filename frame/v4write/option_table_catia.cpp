@@ -13,17 +13,16 @@
 namespace {
 const char *line_type_word(int code, int long_form)
 {
-    static const char *const words[] = {"Solid              ", "Dotted             ",
-                                        "Dashed             ", "Dot Dashed         ",
-                                        "Phantom            "};
+    static const char *const words[] = {"Solid              ", "Dotted             ", "Dashed             ",
+                                        "Dot Dashed         ", "Phantom            "};
     int highest = long_form ? 4 : 3;
     return (code >= 0 && code <= highest) ? words[code] : "Unknown            ";
 }
 
 const char *point_type_word(int code)
 {
-    static const char *const words[] = {". Dot              ", "+ Plus             ",
-                                        "x Cross            ", "* Star             "};
+    static const char *const words[] = {". Dot              ", "+ Plus             ", "x Cross            ",
+                                        "* Star             "};
     return (code >= 0 && code <= 3) ? words[code] : "Unknown            ";
 }
 
@@ -47,7 +46,8 @@ void file_rows(const translator_option_state *o)
     if (o->output_kind == 4 && o->export_header_file)
         progress_options("| export_header | %-53s |\n", o->export_header_file);
     if (o->catia_version)
-        progress_options("| version       | %3s                 | Produce a specific   CATIA model |\n", o->catia_version);
+        progress_options("| version       | %3s                 | Produce a specific   CATIA model |\n",
+                         o->catia_version);
     row(o->mvs == 0, "| mvs           | OFF                | Produce a UNIX (AIX) CATIA model |\n");
     row(o->mvs == 1, "| mvs           | ON                 | Produce a Mainframe (MVS) model  |\n");
     row(o->catia_v3 == 0, "| catiav3       | OFF                | Produce a CATIA V4 model         |\n");
@@ -58,18 +58,22 @@ void file_rows(const translator_option_state *o)
         progress_options("| maxtol        | %-7g            | Maximum Tolerance-Solid Facetting|\n", o->maxtol);
     if (o->mdim_given == 210797) {
         if (o->mdim_units == 1)
-            progress_options("| mdim          | %-7g mm         | Model Dimension Value            |\n", o->model_dimension);
+            progress_options("| mdim          | %-7g mm         | Model Dimension Value            |\n",
+                             o->model_dimension);
         else if (o->mdim_units == 2)
-            progress_options("| mdim          | %-7g inches     | Model Dimension Value            |\n", o->model_dimension);
+            progress_options("| mdim          | %-7g inches     | Model Dimension Value            |\n",
+                             o->model_dimension);
         else
-            progress_options("| mdim          | %-7g part units | Model Dimension Value            |\n", o->model_dimension);
+            progress_options("| mdim          | %-7g part units | Model Dimension Value            |\n",
+                             o->model_dimension);
     }
     if (!o->start_part_file.empty())
         progress_options("| startpart     | %-18s | Start Part File name             |\n", o->start_part_file.c_str());
     if (!o->start_part_prefix.empty())
         progress_options("| startpartprefix| %-17s | Start Part Prefix File name    |\n", o->start_part_prefix.c_str());
     if (o->talven_min == 1)
-        progress_options("| talven_opt    | MIN-PATCH %6.4f   | Refit with minimum patch width   |\n", o->min_patch_width);
+        progress_options("| talven_opt    | MIN-PATCH %6.4f   | Refit with minimum patch width   |\n",
+                         o->min_patch_width);
     row(o->solide != 0, "| solide        | ON                 | Create solide's                  |\n");
     row(o->solidm != 0, "| solidm        | ON                 | Create solidm's                  |\n");
     row(o->override_colour != 0, "| colour table  | Stored             | Stores RGB values                |\n");
@@ -88,23 +92,27 @@ void display_rows(translator_option_state *o)
     row(o->plane_ids == 1, "| Plane ids     | Displayed          | Display plane ids                |\n");
     row(o->plane_boundary == 0, "| Plane boundary| Invisible          | Display plane boundary           |\n");
     if (o->plane_boundary_type != 0)
-        progress_options("| Plane type    | %s| Solid plane boundary type    |\n", line_type_word(o->plane_boundary_type, 0));
+        progress_options("| Plane type    | %s| Solid plane boundary type    |\n",
+                         line_type_word(o->plane_boundary_type, 0));
     row(o->surf_boundary == 0, "| Surf boundary | Invisible          | Display surface boundary         |\n");
     row(o->surf_boundary_pick == 1, "| Surf b pick   | Pick               | No pick surface boundary         |\n");
     if (o->surf_boundary_type != 0)
-        progress_options("| Surf b type   | %s| Displayed surface boundary type  |\n", line_type_word(o->surf_boundary_type, 0));
+        progress_options("| Surf b type   | %s| Displayed surface boundary type  |\n",
+                         line_type_word(o->surf_boundary_type, 0));
     if (o->surf_isoparms_nu != 1)
         progress_options("| Surf nu parms | %-5d            | Surface isoparms along u      |\n", o->surf_isoparms_nu);
     if (o->surf_isoparms_nv != 1)
         progress_options("| Surf nv parms | %-5d            | Surface isoparms along v      |\n", o->surf_isoparms_nv);
     row(o->surf_isoparm_pick != 1, "| Surf i pick   | Pick off           | Pick surface isoparms            |\n");
     if (o->surf_isoparm_type != 2)
-        progress_options("| Surf i type   | %s| Displayed surface isoparm type   |\n", line_type_word(o->surf_isoparm_type, 0));
+        progress_options("| Surf i type   | %s| Displayed surface isoparm type   |\n",
+                         line_type_word(o->surf_isoparm_type, 0));
     row(o->face_ids == 1, "| Face ids      | Displayed          | Display face ids                 |\n");
     row(o->face_boundary == 0, "| Face boundary | Invisible          | Display face boundary         |\n");
     row(o->face_boundary_pick == 1, "| Face b pick   | Pick                 | No pick face boundary              |\n");
     if (o->face_boundary_type != 0)
-        progress_options("| Face b type   | %s| Displayed face boundary type     |\n", line_type_word(o->face_boundary_type, 0));
+        progress_options("| Face b type   | %s| Displayed face boundary type     |\n",
+                         line_type_word(o->face_boundary_type, 0));
     if (o->face_isoparms_nu != 1)
         progress_options("| Face nu parms | %-5d            | Face isoparms along u      |\n", o->face_isoparms_nu);
     if (o->face_isoparms_nv != 1)
@@ -112,34 +120,41 @@ void display_rows(translator_option_state *o)
     row(o->face_isoparm_pick != 1, "| Face i pick   | No Pick              | Pick face isoparms              |\n");
     row(o->mask_face_surfaces != 1, "| Face surface  | Mask Off             | Don't Mask face surfaces        |\n");
     if (o->face_isoparm_type != 1)
-        progress_options("| Face i type   | %s| Displayed face isoparm type      |\n", line_type_word(o->face_isoparm_type, 0));
+        progress_options("| Face i type   | %s| Displayed face isoparm type      |\n",
+                         line_type_word(o->face_isoparm_type, 0));
     row(o->point_ids == 1, "| Point ids     | Displayed          | Display point ids                |\n");
     if (o->point_type != 0)
         progress_options("| Point type    | %s| Displayed point type             |\n", point_type_word(o->point_type));
     if (o->line_type != 0)
         progress_options("| Line type     | %s| Displayed line type              |\n", line_type_word(o->line_type, 1));
     if (o->curve_type != 0)
-        progress_options("| Curve type    | %s| Displayed curve type             |\n", line_type_word(o->curve_type, 1));
+        progress_options("| Curve type    | %s| Displayed curve type             |\n",
+                         line_type_word(o->curve_type, 1));
     if (o->thickness != 2)
-        progress_options("| Thickness     | %-7g            | Thickness                        |\n", o->thickness / 10.0);
+        progress_options("| Thickness     | %-7g            | Thickness                        |\n",
+                         o->thickness / 10.0);
     // Codes the writers do not know are shown as Unknown and set back to 0.
     if (o->draw_point_type != 0) {
-        progress_options("| Draw Point type | %s| Displayed draw point type dot   |\n", point_type_word(o->draw_point_type));
+        progress_options("| Draw Point type | %s| Displayed draw point type dot   |\n",
+                         point_type_word(o->draw_point_type));
         if (o->draw_point_type < 1 || o->draw_point_type > 3)
             o->draw_point_type = 0;
     }
     if (o->draw_line_type != 0) {
-        progress_options("| Draw Line type | %s| Displayed draw line type solid   |\n", line_type_word(o->draw_line_type, 1));
+        progress_options("| Draw Line type | %s| Displayed draw line type solid   |\n",
+                         line_type_word(o->draw_line_type, 1));
         if (o->draw_line_type < 1 || o->draw_line_type > 4)
             o->draw_line_type = 0;
     }
     if (o->draw_curve_type != 0) {
-        progress_options("| Draw Curve type | %s| Displayed draw curve type solid  |\n", line_type_word(o->draw_curve_type, 1));
+        progress_options("| Draw Curve type | %s| Displayed draw curve type solid  |\n",
+                         line_type_word(o->draw_curve_type, 1));
         if (o->draw_curve_type < 1 || o->draw_curve_type > 4)
             o->draw_curve_type = 0;
     }
     if (o->draw_thickness != 2)
-        progress_options("| Draw Thickness | %-7g            | Draw Thickness 0.2mm                |\n", o->draw_thickness / 10.0);
+        progress_options("| Draw Thickness | %-7g            | Draw Thickness 0.2mm                |\n",
+                         o->draw_thickness / 10.0);
     row(o->face_colours == 1, "| Face colours  | Used               | Display face colours             |\n");
     row(o->default_colours == 1, "| Entity colour | Set to default     | Make entities use default colour |\n");
     if (o->font_file)
@@ -154,18 +169,22 @@ void display_rows(translator_option_state *o)
 void output_rows_catia(const translator_option_state *o)
 {
     if (std::fabs(o->pcurve_to_arc_tol - 0.0001) < 0.000001)
-        progress_options("| pcurve_to_arc | %-7g            | Tolerance - Pcurve to Arc conv   |\n", o->pcurve_to_arc_tol);
+        progress_options("| pcurve_to_arc | %-7g            | Tolerance - Pcurve to Arc conv   |\n",
+                         o->pcurve_to_arc_tol);
     if (o->ident_curve_tol > 0)
-        progress_options("| Ident crve tol| %-7g            | Tolerance - Identical Curves     |\n", o->ident_curve_tol);
+        progress_options("| Ident crve tol| %-7g            | Tolerance - Identical Curves     |\n",
+                         o->ident_curve_tol);
     if (o->catia_fillet == 1) {
         if (o->catia_fillet_tol > 0)
-            progress_options("| Catia fillet  | ON Tol %-7g     | Recognize and replace fillets    |\n", o->catia_fillet_tol);
+            progress_options("| Catia fillet  | ON Tol %-7g     | Recognize and replace fillets    |\n",
+                             o->catia_fillet_tol);
         else
             row(true, "| Catia fillet  | ON                 | Recognize and replace fillets    |\n");
     }
     row(o->trim_face_surfs_catia == 1, "| Surf trimming | ON                 | Trim surfs to face extents       |\n");
     if (o->sew_check == 1)
-        progress_options("| Sew Checking  | ON Tol %-11g | Check edge sewing to model dim   |\n", o->model_dimension * 0.00001);
+        progress_options("| Sew Checking  | ON Tol %-11g | Check edge sewing to model dim   |\n",
+                         o->model_dimension * 0.00001);
     else if (o->sew_check == 2)
         progress_options("| Sew Checking  | ON Tol %-7g     | Check edge sewing to tolerance   |\n", o->sew_check_tol);
     row(o->tag_names == 1, "| Tag names     | ON                 | Tag names will be written        |\n");

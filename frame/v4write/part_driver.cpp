@@ -60,7 +60,10 @@ const wr_model_steps built_in_steps = {put_model_catia,    make_detail_file_name
 
 wr_model_steps wr_steps = built_in_steps;
 
-void reset_wr_model_steps(void) { wr_steps = built_in_steps; }
+void reset_wr_model_steps(void)
+{
+    wr_steps = built_in_steps;
+}
 
 namespace {
 
@@ -70,18 +73,18 @@ enum { TITLE_SIZE = 81 };
 // wr_model_catia, and only memory that is not a local of that frame keeps
 // its value across the jump for certain.
 struct model_run {
-    int elements;    // CATIA elements created over all models
-    int errors;      // failed solids and write errors over all models
-    int models;      // models and sub-parts written or reused
+    int elements;  // CATIA elements created over all models
+    int errors;    // failed solids and write errors over all models
+    int models;    // models and sub-parts written or reused
     int updated;
-    int status;      // of the last per-model step
+    int status;  // of the last per-model step
     int result;
     char title[TITLE_SIZE];
     char *name_copy;
     detail_file_record *details;
     FILE *props;
     FILE *face_points;
-    signal_recovery_point *point;   // pushed by this run; null when none is left
+    signal_recovery_point *point;  // pushed by this run; null when none is left
 };
 
 // Releases what a run holds on every way out of wr_model_catia.
@@ -105,9 +108,15 @@ struct model_run_release {
     }
 };
 
-bool is_type(const gco_data &e, int type) { return e.he_id >= 0 && e.header && e.header->entity_type == type; }
+bool is_type(const gco_data &e, int type)
+{
+    return e.he_id >= 0 && e.header && e.header->entity_type == type;
+}
 
-bool is_b_rep_solid(const gco_data &e) { return is_type(e, BREPSOL) || is_type(e, OPENSOL); }
+bool is_b_rep_solid(const gco_data &e)
+{
+    return is_type(e, BREPSOL) || is_type(e, OPENSOL);
+}
 
 // The properties file and the face check points file beside the output.
 void open_side_files(model_run *run, const char *catia_file)
@@ -124,8 +133,7 @@ void open_side_files(model_run *run, const char *catia_file)
         if (name[0] && (run->props = util_open_side_file(name, 0, &why)) != nullptr)
             fprintf(run->props, "%g Units\n", o.units_factor);
         else if (name[0]) {
-            progress_error("Error: cannot create the properties file %s - it %s\n", name,
-                           util_open_refusal(why));
+            progress_error("Error: cannot create the properties file %s - it %s\n", name, util_open_refusal(why));
             translator_options.write_status = 1;
         }
     }
@@ -204,8 +212,8 @@ void write_sub_parts(gco_block *store, char *catia_file, const char *catia_title
             fflush(g_run_log.progress_file);
         run->title[0] = '\0';
         if (wr_detail_model_catia(catia_file, run->title, model_dim, &run->elements, &run->errors, store->gco_data,
-                                  store->num_ents, d->detail_id, d->matrix, d->scale, 1, &run->models,
-                                  &run->details, &run->updated) != 0) {
+                                  store->num_ents, d->detail_id, d->matrix, d->scale, 1, &run->models, &run->details,
+                                  &run->updated) != 0) {
             progress_error("Error creating scaled detail \n");
             break;
         }
@@ -218,11 +226,11 @@ void write_sub_parts(gco_block *store, char *catia_file, const char *catia_title
     // The top model is titled as the command line says, not after the last
     // sub-part written.
     snprintf(run->title, sizeof run->title, "%s", catia_title);
-    int top = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements,
-                                 &run->errors, &run->updated);
+    int top = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements, &run->errors,
+                                 &run->updated);
     run->models++;
-    int session = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details,
-                                             &run->elements, &run->errors, &run->updated);
+    int session = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details, &run->elements,
+                                             &run->errors, &run->updated);
     // A top model that failed is not hidden behind a session that did not.
     run->status = top != 0 ? top : session;
 }
@@ -301,7 +309,7 @@ void list_tgid_map(gco_block *store)
     const char *check = getenv("RUX_CHECK");
     if (!check || strncmp(check, "DEBUG", 5) != 0)
         return;
-    int only = 0;   // 0: every tg_id below 0; else that tg_id
+    int only = 0;  // 0: every tg_id below 0; else that tg_id
     if (check[5] == '_' && check[6] >= '1' && check[6] <= '5' && check[7] == '\0')
         only = -(check[6] - '0');
     for (int id = 0; id < store->num_ents; id++) {

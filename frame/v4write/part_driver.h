@@ -37,10 +37,9 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store);
 // One detail at one scale as a sub-part model, and for assembly output the
 // details its dittos place: 0 when written, reused, skipped or ended by a
 // trapped signal, else the failure.
-int wr_detail_model_catia(const char *catia_file, char *title, double model_dimension, int *elements,
-                          int *errors, gco_data *entries, int num_ents, int detail_id,
-                          const double placement[4][3], double scale, int report, int *models,
-                          detail_file_record **details, int *updated);
+int wr_detail_model_catia(const char *catia_file, char *title, double model_dimension, int *elements, int *errors,
+                          gco_data *entries, int num_ents, int detail_id, const double placement[4][3], double scale,
+                          int report, int *models, detail_file_record **details, int *updated);
 
 // Index of the last directory separator ('\' or '/') of the path; -1 when
 // there is none or the path is null.
@@ -85,10 +84,10 @@ bool existing_sub_parts_used(void);
 
 // The steps the driver hands work to; tests put their own in place.
 struct wr_model_steps {
-    int (*put_model)(const char *path, char *title, double model_dim, int model_kind, int details,
-                     gco_block *store, int *elements, int *errors, int *updated);
-    int (*make_detail_file_name)(const char *catia_file, gco_data *entries, int detail_id, int mirror,
-                                 double scale, char *name, detail_file_record **details);
+    int (*put_model)(const char *path, char *title, double model_dim, int model_kind, int details, gco_block *store,
+                     int *elements, int *errors, int *updated);
+    int (*make_detail_file_name)(const char *catia_file, gco_data *entries, int detail_id, int mirror, double scale,
+                                 char *name, detail_file_record **details);
     int (*copy_detail_block)(gco_data *entries, int detail_id, gco_block *out);
     int (*transform_entity_range)(gco_data *entries, int first, int last, const double matrix[4][3]);
     int (*write_iua_session)(const char *catia_file, char *title, int models, gco_block *store,

@@ -11,11 +11,16 @@
 #include <string>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
-#define ON_OFF(on_words, off_words, field)                               \
-    {WORD_ANY_CASE, OW_FORMS on_words, OW_SET(field, 1)},                 \
-    {WORD_ANY_CASE, OW_FORMS off_words, OW_SET(field, 0)}
+#define ON_OFF(on_words, off_words, field)                  \
+    {WORD_ANY_CASE, OW_FORMS on_words, OW_SET(field, 1)},   \
+    {                                                       \
+        WORD_ANY_CASE, OW_FORMS off_words, OW_SET(field, 0) \
+    }
 
 // ------------------------------------------------------------------ pass 2
 
@@ -81,8 +86,8 @@ const option_word pass_2[] = {
     {WORD_ANY_CASE, OW_FORMS("no_pmi_assoc_limit", "pmi_assoc_limit_off"), OW_SET(pmi_assoc_limit, 32760)},
     ON_OFF(("pmi_assoc_body_prefer", "pmi_assoc_body_prefer_on"),
            ("no_pmi_assoc_body_prefer", "pmi_assoc_body_prefer_off"), pmi_assoc_body_prefer),
-    ON_OFF(("trim_section_bodies", "trim_section_bodies_on"),
-           ("no_trim_section_bodies", "trim_section_bodies_off"), trim_section_bodies),
+    ON_OFF(("trim_section_bodies", "trim_section_bodies_on"), ("no_trim_section_bodies", "trim_section_bodies_off"),
+           trim_section_bodies),
     ON_OFF(("keep_trim_bodies", "keep_trim_bodies_on"), ("no_keep_trim_bodies", "keep_trim_bodies_off"),
            keep_trim_bodies),
     ON_OFF(("orient_pmi_in_view", "orient_pmi_in_view_on"), ("no_orient_pmi_in_view", "orient_pmi_in_view_off"),
@@ -94,8 +99,8 @@ const option_word pass_2[] = {
     ON_OFF(("read_views", "read_views_on"), ("no_read_views", "read_views_off"), read_views),
     ON_OFF(("fit_view", "fit_view_on"), ("no_fit_view", "fit_view_off"), view_fitting),
     {WORD_ANY_CASE, OW_FORMS("fit_view_as_saved", "fit_view_as_saved_on"), OW_SET(view_fitting, 2)},
-    ON_OFF(("read_exploded_views", "read_exploded_views_on"),
-           ("no_read_exploded_views", "read_exploded_views_off"), read_exploded_views),
+    ON_OFF(("read_exploded_views", "read_exploded_views_on"), ("no_read_exploded_views", "read_exploded_views_off"),
+           read_exploded_views),
     ON_OFF(("create_datum_plane_border", "create_datum_plane_border_on"),
            ("no_create_datum_plane_border", "create_datum_plane_border_off"), create_datum_plane_border),
     ON_OFF(("ignore_std_views", "ignore_std_views_on"), ("no_ignore_std_views", "ignore_std_views_off"),
@@ -103,16 +108,14 @@ const option_word pass_2[] = {
     ON_OFF(("read_name", "read_names", "read_name_on", "read_names_on"),
            ("no_read_name", "no_read_names", "read_name_off", "read_names_off"), read_names),
     ON_OFF(("read_groups", "read_groups_on"), ("no_read_groups", "read_groups_off"), read_groups),
-    ON_OFF(("read_datum_axis", "read_datum_axis_on"), ("no_read_datum_axis", "read_datum_axis_off"),
-           read_datum_axis),
+    ON_OFF(("read_datum_axis", "read_datum_axis_on"), ("no_read_datum_axis", "read_datum_axis_off"), read_datum_axis),
     ON_OFF(("read_blank", "read_blank_on"), ("no_read_blank", "read_blank_off"), read_blank),
     {WORD_ANY_CASE,
      OW_FORMS("use_instance_colour", "use_instance_color", "use_instance_color_on", "use_instance_colour_on"),
      OW_SET(instance_colour, 1)},
     {WORD_ANY_CASE,
-     OW_FORMS("use_body_colour", "use_body_color", "use_body_colour_on", "use_body_color_on",
-              "no_use_instance_colour", "no_use_instance_color", "use_instance_colour_off",
-              "use_instance_color_off"),
+     OW_FORMS("use_body_colour", "use_body_color", "use_body_colour_on", "use_body_color_on", "no_use_instance_colour",
+              "no_use_instance_color", "use_instance_colour_off", "use_instance_color_off"),
      OW_SET(instance_colour, 0)},
     {WORD_ANY_CASE,
      OW_FORMS("derive_instance_colour", "derive_instance_color", "derive_instance_color_on",
@@ -120,8 +123,7 @@ const option_word pass_2[] = {
      OW_SET(instance_colour, 2)},
     ON_OFF(("read_translucency", "read_translucency_on"), ("no_read_translucency", "read_translucency_off"),
            read_translucency),
-    ON_OFF(("read_attrs", "attr_on", "read_attrs_on"), ("no_read_attrs", "attr_off", "read_attrs_off"),
-           read_attrs),
+    ON_OFF(("read_attrs", "attr_on", "read_attrs_on"), ("no_read_attrs", "attr_off", "read_attrs_off"), read_attrs),
     {WORD_ANY_CASE, OW_FORMS("read_system_attrs", "attrs_system_on"), OW_STEP(system_attrs_step)},
     {WORD_ANY_CASE, OW_FORMS("read_null_value_attrs", "attrs_null_value_on"), OW_STEP(null_attrs_step)},
     ON_OFF(("read_expressions", "expressions_on", "read_expressions_on"),
@@ -219,8 +221,8 @@ const option_word pass_3[] = {
     ON_OFF(("use_assy_original_layer", "use_assy_original_layer_on"),
            ("no_use_assy_original_layer", "use_assy_original_layer_off"), use_assy_original_layer),
     {WORD_ANY_CASE,
-     OW_FORMS("part_layer", "part_layer_on", "part_layers", "part_layers_on", "vis_layer", "vis_layer_on",
-              "vis_layers", "vis_layers_on"),
+     OW_FORMS("part_layer", "part_layer_on", "part_layers", "part_layers_on", "vis_layer", "vis_layer_on", "vis_layers",
+              "vis_layers_on"),
      OW_SET(part_layer, 1)},
     {WORD_ANY_CASE, OW_FORMS("port_no"), OW_STEP(port_no_step)},
     ON_OFF(("ref_set", "ref_set_on"), ("no_ref_set", "ref_set_off"), ref_set),
@@ -352,8 +354,7 @@ void single_ref_set_step(cl_pass *p, const char *)
 
 void facet_ref_set_step(cl_pass *p, const char *)
 {
-    ref_set_name(p, &opt()->facet_ref_set,
-                 "Error - FACET replacement reference set name more than 30 characters\n",
+    ref_set_name(p, &opt()->facet_ref_set, "Error - FACET replacement reference set name more than 30 characters\n",
                  "Error - FACET replacement reference set option specified but no ref set supplied\n");
 }
 
@@ -378,8 +379,7 @@ const option_word pass_4[] = {
      OW_STEP(read_pmi_step)},
     {WORD_ANY_CASE, OW_FORMS("no_read_pmi", "read_pmi_off"), OW_SET(read_pmi, 0)},
     ON_OFF(("read_assy_pmi", "read_assy_pmi_on", "read_subassy_pmi", "read_subassy_pmi_on"),
-           ("no_read_assy_pmi", "read_assy_pmi_off", "no_read_subassy_pmi", "read_subassy_pmi_off"),
-           read_assy_pmi),
+           ("no_read_assy_pmi", "read_assy_pmi_off", "no_read_subassy_pmi", "read_subassy_pmi_off"), read_assy_pmi),
     {WORD_ANY_CASE, OW_FORMS("no_pmi_assoc", "pmi_assoc_off"), OW_SET(pmi_assoc, 0)},
     {WORD_ANY_CASE, OW_FORMS("pmi_assoc", "pmi_assoc_on"), OW_SET(pmi_assoc, 1)},
     {WORD_ANY_CASE, OW_FORMS("pmi_assoc_all", "pmi_assoc_all_on"), OW_SET(pmi_assoc, 2)},
@@ -413,8 +413,8 @@ const option_word pass_4[] = {
      OW_FORMS("publish_for_disclosure_views", "publish_for_disclosure_views_on", "pfd_views", "pfd_views_on"),
      OW_SET(pfd_views, 1)},
     {WORD_ANY_CASE,
-     OW_FORMS("publish_for_disclosure_views_filter", "publish_for_disclosure_views_filter_on",
-              "pfd_views_filter", "pfd_views_filter_on"),
+     OW_FORMS("publish_for_disclosure_views_filter", "publish_for_disclosure_views_filter_on", "pfd_views_filter",
+              "pfd_views_filter_on"),
      OW_STEP(pfd_filter_step)},
     ON_OFF(("ref_set_part_name", "ref_set_part_name_on"),
            ("noref_set_part_name", "no_ref_set_part_name", "ref_set_part_name_off"), ref_set_part_name),
@@ -427,10 +427,28 @@ const option_word pass_4[] = {
 #undef ON_OFF
 }  // namespace
 
-option_word_rows read_leg_pass_2_rows(void) { return OW_ROWS(pass_2); }
-option_word_rows read_leg_pass_3_rows(void) { return OW_ROWS(pass_3); }
-option_word_rows read_leg_pass_4_rows(void) { return OW_ROWS(pass_4); }
+option_word_rows read_leg_pass_2_rows(void)
+{
+    return OW_ROWS(pass_2);
+}
+option_word_rows read_leg_pass_3_rows(void)
+{
+    return OW_ROWS(pass_3);
+}
+option_word_rows read_leg_pass_4_rows(void)
+{
+    return OW_ROWS(pass_4);
+}
 
-int read_leg_pass_2(cl_pass *p) { return run_option_words(p, pass_2); }
-int read_leg_pass_3(cl_pass *p) { return run_option_words(p, pass_3); }
-int read_leg_pass_4(cl_pass *p) { return run_option_words(p, pass_4); }
+int read_leg_pass_2(cl_pass *p)
+{
+    return run_option_words(p, pass_2);
+}
+int read_leg_pass_3(cl_pass *p)
+{
+    return run_option_words(p, pass_3);
+}
+int read_leg_pass_4(cl_pass *p)
+{
+    return run_option_words(p, pass_4);
+}

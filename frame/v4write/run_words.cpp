@@ -11,7 +11,10 @@
 #include <strings.h>
 
 namespace {
-translator_option_state *opt() { return &translator_options; }
+translator_option_state *opt()
+{
+    return &translator_options;
+}
 
 // ------------------------------------------------------------ pass 1 steps
 
@@ -37,8 +40,7 @@ void to_step(cl_pass *p, const char *)
 
 void base_layer_step(cl_pass *p, const char *)
 {
-    cl_take_range_id(p, &opt()->base_layer,
-                     "Error - base_layer option specified but no value supplied\n",
+    cl_take_range_id(p, &opt()->base_layer, "Error - base_layer option specified but no value supplied\n",
                      "Error - base_layer invalid - %s\n");
 }
 
@@ -82,7 +84,10 @@ void scale_step(cl_pass *p, const char *)
     }
 }
 
-void entity_colour_step(cl_pass *p, const char *) { cl_entity_colour_keyword(p); }
+void entity_colour_step(cl_pass *p, const char *)
+{
+    cl_entity_colour_keyword(p);
+}
 
 void env_file_step(cl_pass *p, const char *)
 {
@@ -111,9 +116,7 @@ void append_progress_step(cl_pass *p, const char *)
 
 void progress_bar_step(cl_pass *, const char *w)
 {
-    g_run_log.progress_bar_mode = strcmp(w, "progress_bar_rd") == 0   ? 11
-                                  : strcmp(w, "progress_bar_wr") == 0 ? 21
-                                                                      : 1;
+    g_run_log.progress_bar_mode = strcmp(w, "progress_bar_rd") == 0 ? 11 : strcmp(w, "progress_bar_wr") == 0 ? 21 : 1;
 }
 
 void ent_messages_step(cl_pass *, const char *w)
@@ -126,8 +129,7 @@ void ent_messages_step(cl_pass *, const char *w)
 
 void alt_messages_dir_step(cl_pass *p, const char *)
 {
-    take_text_or_say(p, &opt()->alt_messages_dir,
-                     "ALT_MESSAGES_DIR argument specified with no name - ignored\n");
+    take_text_or_say(p, &opt()->alt_messages_dir, "ALT_MESSAGES_DIR argument specified with no name - ignored\n");
 }
 
 void confirm_step(cl_pass *p, const char *)
@@ -153,12 +155,27 @@ void surf_check_tol_step(cl_pass *p, const char *)
         opt()->surf_check_tol = cl_number(cl_next(p));
 }
 
-void simplify_step(cl_pass *p, const char *w) { cl_simplify_keyword(p, w); }
+void simplify_step(cl_pass *p, const char *w)
+{
+    cl_simplify_keyword(p, w);
+}
 
-void check_tol_step(cl_pass *p, const char *) { cl_take_real_inside(p, &opt()->check_tol, 0, 10); }
-void line_tol_step(cl_pass *p, const char *) { cl_take_real_inside(p, &opt()->line_tol, 0, 10); }
-void strip_val_step(cl_pass *p, const char *) { cl_take_real_inside(p, &opt()->strip_val, 0, 1e308); }
-void mprops_tol_step(cl_pass *p, const char *) { cl_take_real_inside(p, &opt()->mprops_tol, 0, 1e308); }
+void check_tol_step(cl_pass *p, const char *)
+{
+    cl_take_real_inside(p, &opt()->check_tol, 0, 10);
+}
+void line_tol_step(cl_pass *p, const char *)
+{
+    cl_take_real_inside(p, &opt()->line_tol, 0, 10);
+}
+void strip_val_step(cl_pass *p, const char *)
+{
+    cl_take_real_inside(p, &opt()->strip_val, 0, 1e308);
+}
+void mprops_tol_step(cl_pass *p, const char *)
+{
+    cl_take_real_inside(p, &opt()->mprops_tol, 0, 1e308);
+}
 
 void tag_holes_step(cl_pass *, const char *w)
 {
@@ -196,7 +213,10 @@ void any_quads_step(cl_pass *, const char *)
     opt()->beautiful_quads = 0;
 }
 
-void cops_data_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->cops_data_file, nullptr); }
+void cops_data_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->cops_data_file, nullptr);
+}
 
 void analyse_step(cl_pass *p, const char *)
 {
@@ -205,8 +225,14 @@ void analyse_step(cl_pass *p, const char *)
     cl_take_real_inside(p, &opt()->analyse_tol, 0, 1e308);
 }
 
-void surf_check_diags_step(cl_pass *, const char *) { opt()->surf_check_report += 1; }
-void surf_check_diags_all_step(cl_pass *, const char *) { opt()->surf_check_report += 2; }
+void surf_check_diags_step(cl_pass *, const char *)
+{
+    opt()->surf_check_report += 1;
+}
+void surf_check_diags_all_step(cl_pass *, const char *)
+{
+    opt()->surf_check_report += 2;
+}
 
 void map_font_stroked_step(cl_pass *p, const char *)
 {
@@ -227,10 +253,22 @@ void stroke_all_pmi_step(cl_pass *, const char *)
     opt()->stroke_all_pmi = 1;
 }
 
-void attributes_file_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->attributes_file, nullptr); }
-void attr_file_include_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->attr_file_include, nullptr); }
-void material_file_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->material_mapping_file, nullptr); }
-void assy_info_file_step(cl_pass *p, const char *) { take_text_or_say(p, &opt()->assembly_info_file, nullptr); }
+void attributes_file_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->attributes_file, nullptr);
+}
+void attr_file_include_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->attr_file_include, nullptr);
+}
+void material_file_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->material_mapping_file, nullptr);
+}
+void assy_info_file_step(cl_pass *p, const char *)
+{
+    take_text_or_say(p, &opt()->assembly_info_file, nullptr);
+}
 
 void named_view_step(cl_pass *p, const char *)
 {
@@ -266,7 +304,10 @@ void component_step(cl_pass *p, const char *w)
     }
 }
 
-void as_text_step(cl_pass *p, const char *w) { cl_as_text_keyword(p, w); }
+void as_text_step(cl_pass *p, const char *w)
+{
+    cl_as_text_keyword(p, w);
+}
 
 // ------------------------------------------------------------ pass 1 gates
 
@@ -320,8 +361,8 @@ const option_word map_font_words[] = {
 };
 const option_word as_words[] = {
     {WORD_FORMS,
-     OW_FORMS("as_command", "as_out_dir", "as_out_type", "as_leaf_node_args", "as_top_level_args",
-              "as_update_file", "as_top_level_name"),
+     OW_FORMS("as_command", "as_out_dir", "as_out_type", "as_leaf_node_args", "as_top_level_args", "as_update_file",
+              "as_top_level_name"),
      OW_STEP(as_text_step)},
 };
 const option_word strip_words[] = {
@@ -374,8 +415,7 @@ const option_word pass_1[] = {
     {WORD_FORMS, OW_FORMS("viewer"), OW_SET(viewer, 1)},
     {WORD_FORMS, OW_FORMS("max_nerr"), OW_STEP(max_nerr_step)},
     {WORD_GATE_BEGINS, OW_FORMS("print_mask", "PRINT_MASK"), OW_SUB(print_mask_words)},
-    {WORD_GATE_CONTAINS, OW_FORMS("concat_assy", "CONCAT_ASSY", "contained", "CONTAINED"),
-     OW_SUB(concat_assy_words)},
+    {WORD_GATE_CONTAINS, OW_FORMS("concat_assy", "CONCAT_ASSY", "contained", "CONTAINED"), OW_SUB(concat_assy_words)},
     {WORD_GATE_CONTAINS, OW_FORMS("_parts", "_PARTS", "overwrite", "OVERWRITE"), OW_SUB(parts_words)},
     {WORD_FORMS, OW_FORMS("search_path"), OW_STEP(search_path_step)},
     {WORD_GATE_BEGINS, OW_FORMS("alt_messages", "ALT_MESSAGES"), OW_SUB(alt_messages_words)},
@@ -391,8 +431,7 @@ const option_word pass_1[] = {
     {WORD_FORMS, OW_FORMS("surf_check", "surf_chck"), OW_SET(surf_check, 1)},
     {WORD_FORMS, OW_FORMS("surf_check_diags", "surf_chck_diags"), OW_STEP(surf_check_diags_step)},
     {WORD_FORMS, OW_FORMS("surf_check_diags_all", "surf_chck_diags_all"), OW_STEP(surf_check_diags_all_step)},
-    {WORD_FORMS, OW_FORMS("plot_surf_check_error_pts", "plot_surf_chck_error_pts"),
-     OW_SET(plot_surf_check_errors, 1)},
+    {WORD_FORMS, OW_FORMS("plot_surf_check_error_pts", "plot_surf_chck_error_pts"), OW_SET(plot_surf_check_errors, 1)},
     {WORD_FORMS, OW_FORMS("surf_check_tol", "surf_chck_tol"), OW_STEP(surf_check_tol_step)},
     {WORD_FORMS, OW_FORMS("face_feat_attr"), OW_SET(face_feat_attr, 1)},
     {WORD_FORMS, OW_FORMS("groups_on"), OW_SET(groups, 1)},
@@ -445,8 +484,14 @@ const option_word pass_1[] = {
 
 // ------------------------------------------------------------ pass 2 and 4
 
-void noprogress_step(cl_pass *, const char *) { run_log_set_all_levels(0); }
-void summary_step(cl_pass *, const char *) { run_log_set_summary_levels(); }
+void noprogress_step(cl_pass *, const char *)
+{
+    run_log_set_all_levels(0);
+}
+void summary_step(cl_pass *, const char *)
+{
+    run_log_set_summary_levels();
+}
 
 const option_word progress_words[] = {
     {WORD_FORMS, OW_FORMS("noprogress"), OW_STEP(noprogress_step)},
@@ -569,19 +614,40 @@ const option_word catia_model_words[] = {
 };
 }  // namespace
 
-option_word_rows catia_pass_1_rows(void) { return OW_ROWS(pass_1); }
-option_word_rows catia_progress_rows(void) { return OW_ROWS(progress_words); }
-option_word_rows catia_model_rows(void) { return OW_ROWS(catia_model_words); }
+option_word_rows catia_pass_1_rows(void)
+{
+    return OW_ROWS(pass_1);
+}
+option_word_rows catia_progress_rows(void)
+{
+    return OW_ROWS(progress_words);
+}
+option_word_rows catia_model_rows(void)
+{
+    return OW_ROWS(catia_model_words);
+}
 
-int catia_pass_1(cl_pass *p) { return run_option_words(p, pass_1); }
+int catia_pass_1(cl_pass *p)
+{
+    return run_option_words(p, pass_1);
+}
 
 int catia_pass_2(cl_pass *p)
 {
     return run_option_words(p, progress_words) || cl_level_keyword(cl_word(p)) || read_leg_pass_2(p);
 }
 
-int catia_pass_3(cl_pass *p) { return read_leg_pass_3(p); }
+int catia_pass_3(cl_pass *p)
+{
+    return read_leg_pass_3(p);
+}
 
-int catia_pass_4(cl_pass *p) { return run_option_words(p, catia_model_words) || read_leg_pass_4(p); }
+int catia_pass_4(cl_pass *p)
+{
+    return run_option_words(p, catia_model_words) || read_leg_pass_4(p);
+}
 
-int catia_pass_5(cl_pass *p) { return catia_output_pass_5(p); }
+int catia_pass_5(cl_pass *p)
+{
+    return catia_output_pass_5(p);
+}

@@ -45,8 +45,7 @@ void print_program_banner(char **words, const char *version)
     print_banner("Siemens NX", source_release, "CATIA", "", version, 3, labels, values);
 }
 
-int translate_nx_to_catia(const char *nx_part, const char *catia_file, const char *catia_title,
-                          const char *version)
+int translate_nx_to_catia(const char *nx_part, const char *catia_file, const char *catia_title, const char *version)
 {
     translator_option_state *o = &translator_options;
     gco_block store;
@@ -92,7 +91,10 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
 }
 
 namespace {
-int close_run(int code) { return close_progress_run("UG->CATIA", code); }
+int close_run(int code)
+{
+    return close_progress_run("UG->CATIA", code);
+}
 
 // True when the CATIA file the run would write is the NX part it reads,
 // under any spelling or through a link.
@@ -140,8 +142,7 @@ int v4write_main(int count, char **words)
     if (output_is_input(words[1], words[2])) {
         // Writing would destroy the part the run reads.
         screen_print("  Error - the CATIA file %s names the NX input part %s\n", words[2], words[1]);
-        progress_error("Error - the CATIA file %s names the NX input part %s - nothing written\n",
-                       words[2], words[1]);
+        progress_error("Error - the CATIA file %s names the NX input part %s - nothing written\n", words[2], words[1]);
         o->write_status = 1;
         if (o->confirm > 0)
             write_confirm_file(words[2]);
@@ -152,11 +153,10 @@ int v4write_main(int count, char **words)
     read_mask_file(mask_file.c_str());
     print_option_table_catia(mask_file.c_str());
     begin_read_leg("UG", version);
-    int items = run_leg_guarded([&] { return translate_nx_to_catia(words[1], words[2], words[3], version); }, -1,
-                                words[2]);
+    int items =
+        run_leg_guarded([&] { return translate_nx_to_catia(words[1], words[2], words[3], version); }, -1, words[2]);
     // The exit status says what the confirm file and the final box say: a
     // read leg with errors is not a clean run either.
-    int code = (o->write_status != 0 || o->read_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS
-                                                                          : COMPLETION_CLEAN;
+    int code = (o->write_status != 0 || o->read_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
     return close_run(code);
 }

@@ -21,7 +21,6 @@ void print_program_banner(char **words, const char *version);
 // when it holds entries, writes the confirm line and frees the store.
 // Returns what the NX reader returned: the number of items, or -1 when the
 // part could not be read.
-int translate_nx_to_catia(const char *nx_part, const char *catia_file, const char *catia_title,
-                          const char *version);
+int translate_nx_to_catia(const char *nx_part, const char *catia_file, const char *catia_title, const char *version);
 
 #endif

@@ -29,8 +29,7 @@ int write_status_box_code(int elements, int write_status, int outcome, int error
     return updated == 1 ? -2 : 0;
 }
 
-int report_write_errors_catia(const char *name, int elements, int write_status, int outcome, int errors,
-                              int updated)
+int report_write_errors_catia(const char *name, int elements, int write_status, int outcome, int errors, int updated)
 {
     const int max_nerr = translator_options.max_nerr;
     if (errors > 0)

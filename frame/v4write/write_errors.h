@@ -11,8 +11,7 @@ enum { CAT_WRITE_DISK_ERROR = 4, CAT_WRITE_PART_FULL = 7 };
 // elements created, the write status of the writing step (0 or its
 // failure), the outcome (0 normal, nonzero cut short), write errors
 // counted, and 1 when an existing model was updated. Returns 0.
-int report_write_errors_catia(const char *name, int elements, int write_status, int outcome, int errors,
-                              int updated);
+int report_write_errors_catia(const char *name, int elements, int write_status, int outcome, int errors, int updated);
 // The code of the final status box for those inputs (1, -1, 0, -2, 2 or 3).
 int write_status_box_code(int elements, int write_status, int outcome, int errors, int updated);
 

@@ -47,7 +47,8 @@ int gco_dump_record_present(gco_file_writer *w, const void *record, const char *
 // `made`, or null with the reader failed when it could not be made (or the
 // reader had already failed, in which case `made` is released by the
 // caller's gco_read_done).
-template <typename T> T *gco_read_made(gco_file_reader *r, T *made)
+template <typename T>
+T *gco_read_made(gco_file_reader *r, T *made)
 {
     if (!made)
         gco_read_fail(r, "no memory for a record");
@@ -56,7 +57,8 @@ template <typename T> T *gco_read_made(gco_file_reader *r, T *made)
 
 // The record when its body was read whole; otherwise it is released and
 // null is answered, so nothing half read reaches the store.
-template <typename T> T *gco_read_done(gco_file_reader *r, T *record, void (*release)(T **))
+template <typename T>
+T *gco_read_done(gco_file_reader *r, T *record, void (*release)(T **))
 {
     if (record && r->status != 0)
         release(&record);
@@ -156,8 +158,7 @@ void put_dimension2(gco_file_writer *w, const dimension2 *rd);
 void *get_dimension2(gco_file_reader *r);
 void put_dim2_graphics(gco_file_writer *w, const dim2_graphics *g);
 dim2_graphics *get_dim2_graphics(gco_file_reader *r);
-void put_dim2_graphics_list(gco_file_writer *w, int32_t count, dim2_graphics *const *graphics,
-                            const char *what);
+void put_dim2_graphics_list(gco_file_writer *w, int32_t count, dim2_graphics *const *graphics, const char *what);
 dim2_graphics **get_dim2_graphics_list(gco_file_reader *r, int32_t *count, const char *what);
 
 #endif

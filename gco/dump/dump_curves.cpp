@@ -234,8 +234,7 @@ void *get_comp_crv(gco_file_reader *r)
         }
         return c;
     }
-    return create_comp_crv(3700, int(n), lists.data(), lists.data() + n, lists.data() + 2 * n, int(closed),
-                           tolerance);
+    return create_comp_crv(3700, int(n), lists.data(), lists.data() + n, lists.data() + 2 * n, int(closed), tolerance);
 }
 
 void put_text_body(gco_file_writer *w, const text *rd)
@@ -299,8 +298,7 @@ void *get_text_body(gco_file_reader *r)
         for (int32_t i = 0; t->string && i < nlines; ++i) {
             const std::vector<int32_t> &line = lines[size_t(i)];
             t->string[i].nchars = int32_t(line.size());
-            t->string[i].gco_chars =
-                static_cast<int32_t *>(malloc((line.empty() ? 1 : line.size()) * sizeof(int32_t)));
+            t->string[i].gco_chars = static_cast<int32_t *>(malloc((line.empty() ? 1 : line.size()) * sizeof(int32_t)));
             if (!t->string[i].gco_chars) {
                 free_text(&t);
                 break;

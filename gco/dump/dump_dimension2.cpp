@@ -14,7 +14,8 @@
 namespace {
 
 // The 0/1 mark before an optional sub-record; 1 when its body follows.
-template <typename T> int put_mark(gco_file_writer *w, const T *sub)
+template <typename T>
+int put_mark(gco_file_writer *w, const T *sub)
 {
     gco_put_int(w, sub ? 1 : 0);
     return sub && w->status == 0;
@@ -32,7 +33,8 @@ bool get_mark(gco_file_reader *r)
     return r->status == 0 && mark == 1;
 }
 
-template <typename T> T *new_zeroed(gco_file_reader *r)
+template <typename T>
+T *new_zeroed(gco_file_reader *r)
 {
     if (r->status != 0)
         return nullptr;
@@ -63,8 +65,7 @@ void get_fixed_text(gco_file_reader *r, char *field, size_t size)
 // A counted list of new pieces, each read by `get_one`; the list and its
 // count are set before the pieces are read, so a release frees them all.
 template <typename T>
-void get_piece_list(gco_file_reader *r, T ***list, int32_t *count, T *(*get_one)(gco_file_reader *),
-                    const char *what)
+void get_piece_list(gco_file_reader *r, T ***list, int32_t *count, T *(*get_one)(gco_file_reader *), const char *what)
 {
     const int32_t n = gco_get_count(r, 4, what);
     if (n < 1)
@@ -426,7 +427,10 @@ dim2_datum *get_datum(gco_file_reader *r)
 }
 
 // One element of a per-value array; a missing array gives 0.
-double element(const double *values, int32_t i) { return values ? values[i] : 0.0; }
+double element(const double *values, int32_t i)
+{
+    return values ? values[i] : 0.0;
+}
 
 }  // namespace
 
@@ -452,10 +456,17 @@ void put_dim2_graphics(gco_file_writer *w, const dim2_graphics *g)
         gco_put_double(w, d.dim_arc.start_angle);
         gco_put_double(w, d.dim_arc.end_angle);
         break;
-    case DIM2_CONIC: gco_put_int(w, d.dim_conic); break;
-    case DIM2_PCURVE: gco_put_int(w, d.dim_pcurve); break;
-    case DIM2_FSOL: gco_put_int(w, d.dim_fsol); break;
-    default: break;
+    case DIM2_CONIC:
+        gco_put_int(w, d.dim_conic);
+        break;
+    case DIM2_PCURVE:
+        gco_put_int(w, d.dim_pcurve);
+        break;
+    case DIM2_FSOL:
+        gco_put_int(w, d.dim_fsol);
+        break;
+    default:
+        break;
     }
     gco_put_char(w, g->visible);
     gco_put_int(w, g->colour);
@@ -491,10 +502,17 @@ dim2_graphics *get_dim2_graphics(gco_file_reader *r)
         d.dim_arc.start_angle = gco_get_double(r);
         d.dim_arc.end_angle = gco_get_double(r);
         break;
-    case DIM2_CONIC: d.dim_conic = gco_get_int(r); break;
-    case DIM2_PCURVE: d.dim_pcurve = gco_get_int(r); break;
-    case DIM2_FSOL: d.dim_fsol = gco_get_int(r); break;
-    default: break;
+    case DIM2_CONIC:
+        d.dim_conic = gco_get_int(r);
+        break;
+    case DIM2_PCURVE:
+        d.dim_pcurve = gco_get_int(r);
+        break;
+    case DIM2_FSOL:
+        d.dim_fsol = gco_get_int(r);
+        break;
+    default:
+        break;
     }
     g->visible = gco_get_char(r);
     g->colour = gco_get_int(r);
@@ -505,8 +523,7 @@ dim2_graphics *get_dim2_graphics(gco_file_reader *r)
     return g;
 }
 
-void put_dim2_graphics_list(gco_file_writer *w, int32_t count, dim2_graphics *const *graphics,
-                            const char *what)
+void put_dim2_graphics_list(gco_file_writer *w, int32_t count, dim2_graphics *const *graphics, const char *what)
 {
     if (!gco_dump_count_ok(w, count, graphics, what))
         return;

@@ -405,7 +405,8 @@ void *get_xhatch(gco_file_reader *r)
     x->tolerance = gco_get_double(r);
     const int32_t n = gco_get_count(r, 32, "a hatch line count beyond the file");
     if (n > 0) {
-        x->lines = static_cast<dim2_line **>(gco_get_new_block(r, n, sizeof(dim2_line *), 32, "a hatch line count beyond the file"));
+        x->lines = static_cast<dim2_line **>(
+            gco_get_new_block(r, n, sizeof(dim2_line *), 32, "a hatch line count beyond the file"));
         if (x->lines)
             x->nlines = n;
         for (int32_t i = 0; x->lines && i < n && r->status == 0; ++i) {

@@ -49,8 +49,8 @@ entity_header *get_header_block(gco_file_reader *r)
     const char usage = gco_get_char(r);
     if (r->status != 0)
         return nullptr;
-    entity_header *h = create_entity_header(HEADER_FIELDS, int(type), layer, int(realm), int(status),
-                                            int(visible), int(usage));
+    entity_header *h =
+        create_entity_header(HEADER_FIELDS, int(type), layer, int(realm), int(status), int(visible), int(usage));
     if (!h) {
         gco_read_fail(r, "no memory for a header");
         return nullptr;
@@ -108,8 +108,7 @@ void put_attribute_values(gco_file_writer *w, const Gco_attribute *a)
         int32_t n = (v && a->count > 0) ? v[0].i : 0;
         gco_put_int(w, n);
         int bytes = n >= 0 ? (n + 8) / 8 : 0;
-        const signed char *mask =
-            (v && a->count > 1) ? static_cast<const signed char *>(v[1].p) : nullptr;
+        const signed char *mask = (v && a->count > 1) ? static_cast<const signed char *>(v[1].p) : nullptr;
         for (int k = 0; k < bytes && w->status == 0; k++)
             gco_put_int(w, mask ? mask[k] : 0);
         return;
@@ -130,13 +129,26 @@ void put_attribute_values(gco_file_writer *w, const Gco_attribute *a)
         return;
     for (int k = 0; k < a->count && w->status == 0; k++) {
         switch (a->type) {
-        case 'c': gco_put_char(w, v[k].c); break;
-        case 'd': gco_put_double(w, v[k].d); break;
-        case 'f': gco_put_double(w, (double)v[k].f); break;
-        case 'i': gco_put_int(w, v[k].i); break;
-        case 's': gco_put_short(w, v[k].s); break;
-        case 't': gco_put_string(w, v[k].t); break;
-        default: return;
+        case 'c':
+            gco_put_char(w, v[k].c);
+            break;
+        case 'd':
+            gco_put_double(w, v[k].d);
+            break;
+        case 'f':
+            gco_put_double(w, (double)v[k].f);
+            break;
+        case 'i':
+            gco_put_int(w, v[k].i);
+            break;
+        case 's':
+            gco_put_short(w, v[k].s);
+            break;
+        case 't':
+            gco_put_string(w, v[k].t);
+            break;
+        default:
+            return;
         }
     }
 }

@@ -56,16 +56,18 @@ void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)
     int32_t low = 0, top = -1;
     facet_index_range(s, &low, &top);
     if (top > INT16_MAX) {
-        progress_error("Error - facetted surface of %d points has point indexes above 32767 - "
-                       "facet block not written\n",
-                       s->npts);
+        progress_error(
+            "Error - facetted surface of %d points has point indexes above 32767 - "
+            "facet block not written\n",
+            s->npts);
         w->status = -1;
         return;
     }
     if (low < 0 || top >= s->npts) {
-        progress_error("Error - facetted surface of %d points has point index %d outside its points - "
-                       "facet block not written\n",
-                       s->npts, low < 0 ? low : top);
+        progress_error(
+            "Error - facetted surface of %d points has point index %d outside its points - "
+            "facet block not written\n",
+            s->npts, low < 0 ? low : top);
         w->status = -1;
         return;
     }
@@ -145,8 +147,10 @@ ogl_fsurf *get_surface_as(gco_file_reader *r, bool with_normals, bool *plausible
         gco_read_fail(r, "no memory for a facetted surface");
         return nullptr;
     }
-    s->points = static_cast<double *>(gco_get_new_block(r, 3 * int64_t(npts), sizeof(double), 8, "a facet point count beyond the file"));
-    s->uvpts = static_cast<double *>(gco_get_new_block(r, 2 * int64_t(npts), sizeof(double), 8, "a facet point count beyond the file"));
+    s->points = static_cast<double *>(
+        gco_get_new_block(r, 3 * int64_t(npts), sizeof(double), 8, "a facet point count beyond the file"));
+    s->uvpts = static_cast<double *>(
+        gco_get_new_block(r, 2 * int64_t(npts), sizeof(double), 8, "a facet point count beyond the file"));
     if (s->points && s->uvpts)
         s->npts = s->max_pts = npts;
     for (int32_t i = 0; i < s->npts && r->status == 0; ++i)
@@ -154,7 +158,8 @@ ogl_fsurf *get_surface_as(gco_file_reader *r, bool with_normals, bool *plausible
     for (int32_t i = 0; i < s->npts && r->status == 0; ++i)
         gco_get_double_array(r, s->uvpts + 2 * size_t(i), 2);
     if (r->status == 0) {
-        s->facets = static_cast<ogl_facet *>(gco_get_new_block(r, nfacets, sizeof(ogl_facet), 32, "a facet count beyond the file"));
+        s->facets = static_cast<ogl_facet *>(
+            gco_get_new_block(r, nfacets, sizeof(ogl_facet), 32, "a facet count beyond the file"));
         if (s->facets)
             s->nfacets = s->max_facets = nfacets;
     }
@@ -233,7 +238,8 @@ ogl_fsurf *get_facet_surface(gco_file_reader *r, bool last)
     ogl_fsurf *s = get_surface_as(r, false, &plausible);
     if (s) {
         free_surface(&s);
-        gco_read_fail(r, last ? "data after the facet block" : "a facetted surface that does not end where the next begins");
+        gco_read_fail(
+            r, last ? "data after the facet block" : "a facetted surface that does not end where the next begins");
     }
     return nullptr;
 }

@@ -14,19 +14,19 @@ struct gco_file_writer;
 
 // One facet: a planar loop of points of its facetted surface.
 struct ogl_facet {
-    double normal[3];    // unit normal of the facet's plane
-    int32_t nloops;      // loops; one in every facet the system makes
-    int32_t *loops;      // per loop: its point count n, then n point indexes
-    int32_t face_id;     // gco id of the face (or surface) it was made from
-    double *normals;     // unit surface normal per loop point, or null
+    double normal[3];  // unit normal of the facet's plane
+    int32_t nloops;    // loops; one in every facet the system makes
+    int32_t *loops;    // per loop: its point count n, then n point indexes
+    int32_t face_id;   // gco id of the face (or surface) it was made from
+    double *normals;   // unit surface normal per loop point, or null
 };
 
 // All facets of one face, surface, facetted solid or pipe.
 struct ogl_fsurf {
     int32_t npts;
     int32_t nfacets;
-    double *points;      // npts x (x, y, z)
-    double *uvpts;       // npts x (u, v)
+    double *points;  // npts x (x, y, z)
+    double *uvpts;   // npts x (u, v)
     ogl_facet *facets;
     int32_t max_pts;
     int32_t max_facets;

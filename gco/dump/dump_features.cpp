@@ -146,9 +146,7 @@ void *get_ppad(gco_file_reader *r)
     return gco_get_primitive(r, create_ppad, free_ppad, ppad_fields);
 }
 
-const auto puser_fields = [](auto *p, const auto &f) {
-    f.i32(p->surface_id);
-};
+const auto puser_fields = [](auto *p, const auto &f) { f.i32(p->surface_id); };
 
 void put_puser(gco_file_writer *w, const puser *rd)
 {
@@ -160,9 +158,7 @@ void *get_puser(gco_file_reader *r)
     return gco_get_primitive(r, create_puser, free_puser, puser_fields);
 }
 
-const auto pfill_fields = [](auto *p, const auto &f) {
-    f.pair(p->radius, p->radius_exp);
-};
+const auto pfill_fields = [](auto *p, const auto &f) { f.pair(p->radius, p->radius_exp); };
 
 void put_pfill(gco_file_writer *w, const pfill *rd)
 {
@@ -174,9 +170,7 @@ void *get_pfill(gco_file_reader *r)
     return gco_get_primitive(r, create_pfill, free_pfill, pfill_fields);
 }
 
-const auto pdrft_fields = [](auto *p, const auto &f) {
-    f.pair(p->angle, p->angle_exp);
-};
+const auto pdrft_fields = [](auto *p, const auto &f) { f.pair(p->angle, p->angle_exp); };
 
 void put_pdrft(gco_file_writer *w, const pdrft *rd)
 {
@@ -210,7 +204,8 @@ void *get_pthck(gco_file_reader *r)
     if (n > 0 && r->status == 0) {
         p->thicknesses = gco_get_new_doubles(r, n, "a thickness count beyond the file");
         if (r->status == 0) {
-            p->thickness_exps = static_cast<char **>(gco_get_new_block(r, n, sizeof(char *), 4, "a thickness count beyond the file"));
+            p->thickness_exps =
+                static_cast<char **>(gco_get_new_block(r, n, sizeof(char *), 4, "a thickness count beyond the file"));
             for (int32_t i = 0; p->thickness_exps && i < n && r->status == 0; ++i)
                 p->thickness_exps[i] = gco_get_string(r);
         }
@@ -238,7 +233,8 @@ void *get_pshll(gco_file_reader *r)
         gco_get_pair(r, &p->offset2, &p->offset2_exp);
         const int32_t n = gco_get_count(r, 40, "a face thickness count beyond the file");
         if (n > 0) {
-            p->face_thicks = static_cast<pthck **>(gco_get_new_block(r, n, sizeof(pthck *), 40, "a face thickness count beyond the file"));
+            p->face_thicks = static_cast<pthck **>(
+                gco_get_new_block(r, n, sizeof(pthck *), 40, "a face thickness count beyond the file"));
             if (p->face_thicks)
                 p->num_face_thicks = n;
             for (int32_t i = 0; i < p->num_face_thicks && r->status == 0; ++i)
@@ -384,9 +380,10 @@ void put_pvfll(gco_file_writer *w, const pvfll *rd)
     int failed = 0;
     for (int32_t i = 0; i < rd->num_fillet_edges && w->status == 0; i++) {
         if (put_fillet_edge(w, rd->fillet_edges[i]) != 0) {
-            progress_error("Error - gco dump: PRIMSOL variable fillet edge %d missing or "
-                           "without its points\n",
-                           (int)i);
+            progress_error(
+                "Error - gco dump: PRIMSOL variable fillet edge %d missing or "
+                "without its points\n",
+                (int)i);
             failed = 1;
         }
     }

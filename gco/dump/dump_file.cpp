@@ -105,10 +105,17 @@ void report_gco_file_result(const char *name, int failed, int passed, int omitte
 int put_gco_file(const char *path, int form, gco_data *entries, int count)
 {
     switch (translator_options.part_units_code) {
-    case 1: translator_options.units_factor = 1.0; break;
-    case 2: translator_options.units_factor = 25.4; break;
-    case 3: translator_options.units_factor = 1000.0; break;
-    default: break;
+    case 1:
+        translator_options.units_factor = 1.0;
+        break;
+    case 2:
+        translator_options.units_factor = 25.4;
+        break;
+    case 3:
+        translator_options.units_factor = 1000.0;
+        break;
+    default:
+        break;
     }
     read_dump_debug_level();
 
@@ -138,12 +145,10 @@ int put_gco_file(const char *path, int form, gco_data *entries, int count)
                     w.status = -1;
                     break;
                 }
-            } else if (e->header->entity_type != 0 &&
-                       !gco_entity_supported((signed char)e->header->entity_type)) {
+            } else if (e->header->entity_type != 0 && !gco_entity_supported((signed char)e->header->entity_type)) {
                 char word[32];
                 progress_error("Unsupported entity id %d - %s\n", i,
-                               unsupported_word((signed char)e->header->entity_type, word,
-                                                sizeof word));
+                               unsupported_word((signed char)e->header->entity_type, word, sizeof word));
                 e->header->entity_type = 0;
                 omitted++;
             }
@@ -172,8 +177,7 @@ int put_gco_file(const char *path, int form, gco_data *entries, int count)
     return failed ? -1 : 0;
 }
 
-char *put_gco_diagnostic_file(const char *name, const char *extension, int form,
-                              gco_data *entries, int count)
+char *put_gco_diagnostic_file(const char *name, const char *extension, int form, gco_data *entries, int count)
 {
     char *path = util_process_temp_file_path(name, extension);
     if (!path) {
@@ -308,7 +312,8 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
         *units = file_units;
     // Every entry takes at least k_min_envelope_bytes in the binary form and
     // as many characters in the text form.
-    if (r->status == 0 && (count <= 0 || count > (r->size - r->pos) / (r->form == GCO_DUMP_TEXT ? 30 : k_min_envelope_bytes))) {
+    if (r->status == 0 &&
+        (count <= 0 || count > (r->size - r->pos) / (r->form == GCO_DUMP_TEXT ? 30 : k_min_envelope_bytes))) {
         r->pos = count_at;
         gco_read_fail(r, "an entity count beyond the file");
     }

@@ -37,13 +37,13 @@ enum {
 // writer does nothing once `status` is non-zero, and sets it on a failed
 // write, so the first failure ends the file's content.
 struct gco_file_writer {
-    int32_t form;                  // GCO_DUMP_TEXT or GCO_DUMP_BINARY
+    int32_t form;  // GCO_DUMP_TEXT or GCO_DUMP_BINARY
     FILE *stream;
     unsigned char record[GCO_DUMP_BINARY_RECORD];
-    int32_t record_size;           // 80 text, 800 binary
-    int32_t fill;                  // bytes in `record` now
-    char id_marker;                // '#'
-    int32_t status;                // 0 while every write succeeded
+    int32_t record_size;  // 80 text, 800 binary
+    int32_t fill;         // bytes in `record` now
+    char id_marker;       // '#'
+    int32_t status;       // 0 while every write succeeded
 };
 
 // The reader's state over the whole file held in memory. Every item reader
@@ -54,12 +54,12 @@ struct gco_file_reader {
     int32_t form;               // GCO_DUMP_TEXT or GCO_DUMP_BINARY
     const unsigned char *data;  // the file's bytes
     int64_t size;
-    int64_t pos;                // next byte to read
-    int32_t status;             // 0 while every item was read
-    int64_t error_at;           // byte offset of the first bad item
-    char message[160];          // what was wrong there
-    int32_t absent_record;      // set by a body reader that read the written
-                                // form of an absent record (no record made)
+    int64_t pos;            // next byte to read
+    int32_t status;         // 0 while every item was read
+    int64_t error_at;       // byte offset of the first bad item
+    char message[160];      // what was wrong there
+    int32_t absent_record;  // set by a body reader that read the written
+                            // form of an absent record (no record made)
 };
 
 // Writes `count` entries of `entries` to `path` in the text form (form 1) or
@@ -93,8 +93,7 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
 // directory named after `name`, the process id and `extension` (".zym"),
 // created exclusively so it never follows a link another user planted.
 // Returns the new path (free it), or null when nothing could be written.
-char *put_gco_diagnostic_file(const char *name, const char *extension, int form,
-                              gco_data *entries, int count);
+char *put_gco_diagnostic_file(const char *name, const char *extension, int form, gco_data *entries, int count);
 
 // 1 when the dump writes a body for this entity type code.
 int gco_entity_supported(int type);
@@ -127,7 +126,7 @@ int gco_count_fits(gco_file_reader *r, int64_t count, int item_bytes, const char
 // Items, each encoder beside its reader.
 void gco_put_int(gco_file_writer *w, int32_t value);
 int32_t gco_get_int(gco_file_reader *r);
-void gco_put_short(gco_file_writer *w, int16_t value);    // a 16-bit signed field
+void gco_put_short(gco_file_writer *w, int16_t value);  // a 16-bit signed field
 int16_t gco_get_short(gco_file_reader *r);
 void gco_put_ushort(gco_file_writer *w, uint16_t value);  // a 16-bit mask word
 uint16_t gco_get_ushort(gco_file_reader *r);

@@ -198,8 +198,8 @@ void gco_end_record(gco_file_writer *w)
         return;
     bool ok;
     if (text_form(w)) {
-        ok = fwrite(w->record, 1, (size_t)w->fill, w->stream) == (size_t)w->fill &&
-             fputc('\n', w->stream) != EOF && fflush(w->stream) == 0;
+        ok = fwrite(w->record, 1, (size_t)w->fill, w->stream) == (size_t)w->fill && fputc('\n', w->stream) != EOF &&
+             fflush(w->stream) == 0;
     } else {
         ok = fwrite(w->record, 1, (size_t)w->fill, w->stream) == (size_t)w->fill;
     }
@@ -459,8 +459,8 @@ void gco_put_id(gco_file_writer *w, int32_t id)
         put_text_item(w, text, n);
         return;
     }
-    unsigned char b[4] = {(unsigned char)((uint32_t)id >> 24), (unsigned char)(id >> 16),
-                          (unsigned char)(id >> 8), (unsigned char)id};
+    unsigned char b[4] = {(unsigned char)((uint32_t)id >> 24), (unsigned char)(id >> 16), (unsigned char)(id >> 8),
+                          (unsigned char)id};
     // Ids below 2^24 carry the marker in their (zero) first byte, so a reader
     // can tell an id from a plain integer.
     if (id >= 0 && id < 16777216)
@@ -566,8 +566,8 @@ void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item
 namespace {
 
 // `count` items of `width` bytes in the file, each read by `get`.
-template <typename T> T *get_new_items(gco_file_reader *r, int32_t count, int width, T (*get)(gco_file_reader *),
-                                       const char *what)
+template <typename T>
+T *get_new_items(gco_file_reader *r, int32_t count, int width, T (*get)(gco_file_reader *), const char *what)
 {
     if (r->status != 0 || count < 1) {
         if (count < 0)

@@ -26,13 +26,26 @@ void put_material_parameter(gco_file_writer *w, const material_parameter *p)
     for (int i = 0; i < p->numitems && w->status == 0; i++) {
         const material_item &item = p->item[i];
         switch (p->format) {
-        case 'c': gco_put_char(w, item.char_value); break;
-        case 'd': gco_put_double(w, item.double_value); break;
-        case 'f': gco_put_double(w, (double)item.float_value); break;
-        case 'i': gco_put_int(w, item.int_value); break;
-        case 's': gco_put_short(w, item.short_value); break;
-        case 't': gco_put_string(w, item.text_value); break;
-        default: return;  // a format without values in the file
+        case 'c':
+            gco_put_char(w, item.char_value);
+            break;
+        case 'd':
+            gco_put_double(w, item.double_value);
+            break;
+        case 'f':
+            gco_put_double(w, (double)item.float_value);
+            break;
+        case 'i':
+            gco_put_int(w, item.int_value);
+            break;
+        case 's':
+            gco_put_short(w, item.short_value);
+            break;
+        case 't':
+            gco_put_string(w, item.text_value);
+            break;
+        default:
+            return;  // a format without values in the file
         }
     }
 }
@@ -70,12 +83,24 @@ material_parameter *get_material_parameter(gco_file_reader *r)
         for (int i = 0; written && p->item && i < n && r->status == 0; ++i) {
             material_item &item = p->item[i];
             switch (p->format) {
-            case 'c': item.char_value = gco_get_char(r); break;
-            case 'd': item.double_value = gco_get_double(r); break;
-            case 'f': item.float_value = float(gco_get_double(r)); break;
-            case 'i': item.int_value = gco_get_int(r); break;
-            case 's': item.short_value = gco_get_short(r); break;
-            default: item.text_value = gco_get_string(r); break;
+            case 'c':
+                item.char_value = gco_get_char(r);
+                break;
+            case 'd':
+                item.double_value = gco_get_double(r);
+                break;
+            case 'f':
+                item.float_value = float(gco_get_double(r));
+                break;
+            case 'i':
+                item.int_value = gco_get_int(r);
+                break;
+            case 's':
+                item.short_value = gco_get_short(r);
+                break;
+            default:
+                item.text_value = gco_get_string(r);
+                break;
             }
         }
     }
@@ -84,8 +109,7 @@ material_parameter *get_material_parameter(gco_file_reader *r)
 
 namespace {
 
-void put_parameter_list(gco_file_writer *w, int32_t count, material_parameter *const *list,
-                        const char *what)
+void put_parameter_list(gco_file_writer *w, int32_t count, material_parameter *const *list, const char *what)
 {
     if (!gco_dump_count_ok(w, count, list, what))
         return;

@@ -24,8 +24,7 @@ void gco_get_pair(gco_file_reader *r, double *value, char **text)
     *text = gco_get_string(r);
 }
 
-int gco_put_primitive_start(gco_file_writer *w, const void *record, const feature_info *info,
-                            const char *kind)
+int gco_put_primitive_start(gco_file_writer *w, const void *record, const feature_info *info, const char *kind)
 {
     if (!gco_dump_record_present(w, record, kind))
         return 0;
@@ -92,7 +91,8 @@ cont_def *get_cont_def(gco_file_reader *r)
         return nullptr;
     const int32_t n = gco_get_count(r, 8, "a contour region count beyond the file");
     if (n > 0) {
-        d->sols = static_cast<cont_sol **>(gco_get_new_block(r, n, sizeof(cont_sol *), 8, "a contour region count beyond the file"));
+        d->sols = static_cast<cont_sol **>(
+            gco_get_new_block(r, n, sizeof(cont_sol *), 8, "a contour region count beyond the file"));
         if (d->sols)
             d->num_sols = n;
         for (int32_t i = 0; i < d->num_sols && r->status == 0; ++i)
@@ -120,7 +120,8 @@ cont_sol *get_cont_sol(gco_file_reader *r)
         return nullptr;
     const int32_t n = gco_get_count(r, 8, "a contour loop count beyond the file");
     if (n > 0) {
-        s->doms = static_cast<cont_dom **>(gco_get_new_block(r, n, sizeof(cont_dom *), 8, "a contour loop count beyond the file"));
+        s->doms = static_cast<cont_dom **>(
+            gco_get_new_block(r, n, sizeof(cont_dom *), 8, "a contour loop count beyond the file"));
         if (s->doms)
             s->num_doms = n;
         for (int32_t i = 0; i < s->num_doms && r->status == 0; ++i)
@@ -290,9 +291,7 @@ void *get_prmd(gco_file_reader *r)
     return gco_get_primitive(r, create_prmd, free_prmd, prmd_fields);
 }
 
-const auto pclos_fields = [](auto *p, const auto &f) {
-    f.i32(p->surface_id);
-};
+const auto pclos_fields = [](auto *p, const auto &f) { f.i32(p->surface_id); };
 
 void put_pclos(gco_file_writer *w, const pclos *rd)
 {

@@ -95,15 +95,16 @@ fillet_point *get_fillet_point(gco_file_reader *r);
 
 // The start of a primitive record's body: 1 when the record is there and
 // its feature info was written.
-int gco_put_primitive_start(gco_file_writer *w, const void *record, const feature_info *info,
-                            const char *kind);
-template <typename R> int gco_put_primitive_start(gco_file_writer *w, const R *rd, const char *kind)
+int gco_put_primitive_start(gco_file_writer *w, const void *record, const feature_info *info, const char *kind);
+template <typename R>
+int gco_put_primitive_start(gco_file_writer *w, const R *rd, const char *kind)
 {
     return gco_put_primitive_start(w, rd, rd ? rd->info : nullptr, kind);
 }
 // A primitive record of its kind's defaults with its feature info read
 // (the start every primitive body shares); null once the reader failed.
-template <typename T> T *gco_read_primitive_start(gco_file_reader *r, T *(*create)(int, ...))
+template <typename T>
+T *gco_read_primitive_start(gco_file_reader *r, T *(*create)(int, ...))
 {
     if (r->status != 0)
         return nullptr;

@@ -26,8 +26,7 @@ void put_facet_loops(gco_file_writer *w, const int32_t *loops, int32_t nloops, c
     if (nloops <= 0 || w->status != 0)
         return;
     if (!loops) {
-        progress_error("Error - gco dump: %s facet of %d loops without its loops\n", what,
-                       (int)nloops);
+        progress_error("Error - gco dump: %s facet of %d loops without its loops\n", what, (int)nloops);
         w->status = -1;
         return;
     }
@@ -128,14 +127,16 @@ void *get_fsol(gco_file_reader *r)
     if (!s)
         return nullptr;
     if (npts > 0) {
-        s->points = static_cast<double(*)[3]>(gco_get_new_block(r, npts, sizeof *s->points, 24, "a point count beyond the file"));
+        s->points = static_cast<double(*)[3]>(
+            gco_get_new_block(r, npts, sizeof *s->points, 24, "a point count beyond the file"));
         if (s->points)
             s->npts = npts;
         for (int32_t i = 0; i < s->npts && r->status == 0; ++i)
             gco_get_point(r, s->points[i]);
     }
     if (nfac > 0 && r->status == 0) {
-        s->facets = static_cast<Facet *>(gco_get_new_block(r, nfac, sizeof(Facet), 32, "a facet count beyond the file"));
+        s->facets =
+            static_cast<Facet *>(gco_get_new_block(r, nfac, sizeof(Facet), 32, "a facet count beyond the file"));
         if (s->facets)
             s->nfac = nfac;
         for (int32_t i = 0; i < s->nfac && r->status == 0; ++i) {
@@ -205,7 +206,8 @@ void *get_fsol2(gco_file_reader *r)
     if (!s)
         return nullptr;
     if (npts > 0) {
-        s->points = static_cast<Avector *>(gco_get_new_block(r, npts, sizeof(Avector), 48, "a point count beyond the file"));
+        s->points =
+            static_cast<Avector *>(gco_get_new_block(r, npts, sizeof(Avector), 48, "a point count beyond the file"));
         s->normals = s->points ? static_cast<Avector *>(calloc(size_t(npts), sizeof(Avector))) : nullptr;
         if (s->points && !s->normals)
             gco_read_fail(r, "no memory for a record");
@@ -217,7 +219,8 @@ void *get_fsol2(gco_file_reader *r)
             get_avector(r, &s->normals[i]);
     }
     if (nfac > 0 && r->status == 0) {
-        s->facets = static_cast<Facet2 *>(gco_get_new_block(r, nfac, sizeof(Facet2), 24, "a facet count beyond the file"));
+        s->facets =
+            static_cast<Facet2 *>(gco_get_new_block(r, nfac, sizeof(Facet2), 24, "a facet count beyond the file"));
         if (s->facets)
             s->nfac = nfac;
         for (int32_t i = 0; i < s->nfac && r->status == 0; ++i) {
@@ -232,7 +235,8 @@ void *get_fsol2(gco_file_reader *r)
     }
     const int32_t nfaces = gco_get_count(r, 8, "a face count beyond the file");
     if (nfaces > 0 && r->status == 0) {
-        s->ffac = static_cast<Face_facets **>(gco_get_new_block(r, nfaces, sizeof(Face_facets *), 8, "a face count beyond the file"));
+        s->ffac = static_cast<Face_facets **>(
+            gco_get_new_block(r, nfaces, sizeof(Face_facets *), 8, "a face count beyond the file"));
         if (s->ffac)
             s->nfaces = nfaces;
         for (int32_t i = 0; i < s->nfaces && r->status == 0; ++i) {
@@ -352,7 +356,8 @@ void *get_cst(gco_file_reader *r)
                 break;
             const int vectors = cst_vector_count(b.constraints);
             if (vectors > 0) {
-                b.cst_vec = static_cast<cst_vector *>(gco_get_new_block(r, vectors, sizeof(cst_vector), 24, "a vector beyond the file"));
+                b.cst_vec = static_cast<cst_vector *>(
+                    gco_get_new_block(r, vectors, sizeof(cst_vector), 24, "a vector beyond the file"));
                 for (int v = 0; b.cst_vec && v < vectors; ++v) {
                     b.cst_vec[v].i = gco_get_double(r);
                     b.cst_vec[v].j = gco_get_double(r);
@@ -360,7 +365,8 @@ void *get_cst(gco_file_reader *r)
                 }
             }
             if (cst_curvature_count(b.constraints) > 0 && r->status == 0) {
-                b.cst_crv = static_cast<double *>(gco_get_new_block(r, 1, sizeof(double), 8, "a curvature beyond the file"));
+                b.cst_crv =
+                    static_cast<double *>(gco_get_new_block(r, 1, sizeof(double), 8, "a curvature beyond the file"));
                 if (b.cst_crv)
                     *b.cst_crv = gco_get_double(r);
             }

@@ -7,8 +7,7 @@
 
 namespace {
 
-void put_placement(gco_file_writer *w, const double *centre, const double *reference,
-                   const double *axis)
+void put_placement(gco_file_writer *w, const double *centre, const double *reference, const double *axis)
 {
     gco_put_point(w, centre);
     gco_put_point(w, reference);
@@ -19,7 +18,8 @@ void put_placement(gco_file_writer *w, const double *centre, const double *refer
 // `values`), then its centre, reference axis and axis. The record is made
 // once every item was read, with its placement set; the caller sets its
 // own values.
-template <typename Q> Q *get_quadric(gco_file_reader *r, Q *(*create)(int, ...), double *values, int n)
+template <typename Q>
+Q *get_quadric(gco_file_reader *r, Q *(*create)(int, ...), double *values, int n)
 {
     if (!gco_get_version(r, 1))
         return nullptr;

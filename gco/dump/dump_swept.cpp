@@ -85,9 +85,9 @@ void *get_psurface(gco_file_reader *r)
             gco_read_fail(r, "a NURBS surface without poles");
             return nullptr;
         }
-        q = create_psurface(802, int(degree_u), int(degree_v), int(ncols), int(nrows), net.data(), extra,
-                            uknots.data(), vknots.data(), origin, int(flags[0]), int(flags[1]), int(flags[2]),
-                            int(flags[3]), int(flags[4]), int(flags[5]), int(flags[6]));
+        q = create_psurface(802, int(degree_u), int(degree_v), int(ncols), int(nrows), net.data(), extra, uknots.data(),
+                            vknots.data(), origin, int(flags[0]), int(flags[1]), int(flags[2]), int(flags[3]),
+                            int(flags[4]), int(flags[5]), int(flags[6]));
     } else if (sized) {
         q = create_psurface(form == 'z' ? 801 : 800, int(degree_u), int(degree_v), int(ncols), int(nrows), net.data(),
                             extra);
@@ -114,14 +114,23 @@ void put_generator(gco_file_writer *w, const generator *rd)
     if (w->status != 0)
         return;
     switch (rd->type) {
-    case POINT: put_point(w, static_cast<const point *>(rd->curve)); break;
-    case CONIC: put_conic(w, static_cast<const conic *>(rd->curve)); break;
-    case STRING: put_string(w, static_cast<const string *>(rd->curve)); break;
-    case PCURVE: put_pcurve(w, static_cast<const pcurve *>(rd->curve)); break;
-    case PSURFACE: put_psurface(w, static_cast<const psurface *>(rd->curve)); break;
+    case POINT:
+        put_point(w, static_cast<const point *>(rd->curve));
+        break;
+    case CONIC:
+        put_conic(w, static_cast<const conic *>(rd->curve));
+        break;
+    case STRING:
+        put_string(w, static_cast<const string *>(rd->curve));
+        break;
+    case PCURVE:
+        put_pcurve(w, static_cast<const pcurve *>(rd->curve));
+        break;
+    case PSURFACE:
+        put_psurface(w, static_cast<const psurface *>(rd->curve));
+        break;
     default:
-        progress_error("Error - gco dump: generator curve of type %d cannot be written\n",
-                       (signed char)rd->type);
+        progress_error("Error - gco dump: generator curve of type %d cannot be written\n", (signed char)rd->type);
         w->status = GCO_DUMP_BAD_GENERATOR;
         break;
     }
@@ -137,12 +146,23 @@ generator *get_generator(gco_file_reader *r)
         return nullptr;
     gco_body_reader body = nullptr;
     switch (type) {
-    case POINT: body = get_point; break;
-    case CONIC: body = get_conic; break;
-    case STRING: body = get_string; break;
-    case PCURVE: body = get_pcurve; break;
-    case PSURFACE: body = get_psurface; break;
-    default: break;
+    case POINT:
+        body = get_point;
+        break;
+    case CONIC:
+        body = get_conic;
+        break;
+    case STRING:
+        body = get_string;
+        break;
+    case PCURVE:
+        body = get_pcurve;
+        break;
+    case PSURFACE:
+        body = get_psurface;
+        break;
+    default:
+        break;
     }
     if (!body) {
         r->pos = type_at;

@@ -102,8 +102,7 @@ int merge_ogl_fsurf(ogl_fsurf *source, ogl_fsurf *target)
     if (source->npts > 0) {
         memcpy(target->points + size_t(target->npts) * 3, source->points, size_t(source->npts) * 3 * sizeof(double));
         if (source->uvpts)
-            memcpy(target->uvpts + size_t(target->npts) * 2, source->uvpts,
-                   size_t(source->npts) * 2 * sizeof(double));
+            memcpy(target->uvpts + size_t(target->npts) * 2, source->uvpts, size_t(source->npts) * 2 * sizeof(double));
         else
             memset(target->uvpts + size_t(target->npts) * 2, 0, size_t(source->npts) * 2 * sizeof(double));
     }

@@ -30,8 +30,7 @@ namespace {
 
 enum { PARAM_KEY = 44448, PARAM_VALUE = 44449, LARGE_VALUE = 32000 };
 
-const char *const separator =
-    "\n--------------------------------------------------------------------\n";
+const char *const separator = "\n--------------------------------------------------------------------\n";
 
 // The names of the include list; none: every attribute is listed.
 Generic_Char_List *g_include = nullptr;
@@ -133,12 +132,23 @@ int format_attribute_values(gco_data *entries, int id, int row, char *buffer, in
             char one[64];
             const gco_attr_cell &v = a.values[k];
             switch (a.type) {
-            case 'c': snprintf(one, sizeof one, "%c", v.c); break;
-            case 'd': snprintf(one, sizeof one, "%.16g", v.d); break;
-            case 'f': snprintf(one, sizeof one, "%.6g", (double)v.f); break;
-            case 'i': snprintf(one, sizeof one, "%d", v.i); break;
-            case 's': snprintf(one, sizeof one, "%d", (int)v.s); break;
-            default: return 0;
+            case 'c':
+                snprintf(one, sizeof one, "%c", v.c);
+                break;
+            case 'd':
+                snprintf(one, sizeof one, "%.16g", v.d);
+                break;
+            case 'f':
+                snprintf(one, sizeof one, "%.6g", (double)v.f);
+                break;
+            case 'i':
+                snprintf(one, sizeof one, "%d", v.i);
+                break;
+            case 's':
+                snprintf(one, sizeof one, "%d", (int)v.s);
+                break;
+            default:
+                return 0;
             }
             if (k > 0)
                 text += ' ';
@@ -160,9 +170,7 @@ void read_attribute_include_list(const char *path, Generic_Char_List *list)
         return;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        line.erase(std::remove_if(line.begin(), line.end(),
-                                  [](char c) { return c == '\r' || c == '\n'; }),
-                   line.end());
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
         list->addTo(line.c_str());
     }
 }
@@ -190,8 +198,8 @@ void collect_entity_attribute_pairs(gco_block *store, int id, Generic_Char_Big_B
         if (a.code == ATTR_MPROPS) {
             double mprops[5];
             if (get_solid_mprops_attribute(entries, id, mprops) == 0) {
-                static const char *const names[5] = {"Volume mm3", "Area   mm2", "CofG x mm ",
-                                                     "CofG y mm ", "CofG z mm "};
+                static const char *const names[5] = {"Volume mm3", "Area   mm2", "CofG x mm ", "CofG y mm ",
+                                                     "CofG z mm "};
                 for (int k = 0; k < 5; ++k) {
                     char value[64];
                     snprintf(value, sizeof value, "%.3f", mprops[k]);
@@ -206,9 +214,7 @@ void collect_entity_attribute_pairs(gco_block *store, int id, Generic_Char_Big_B
             (a.code == PARAM_KEY ? param_keys : param_values).addTo(t);
             continue;
         }
-        size_t room = a.type == 't' ? (a.count > 0 && a.values && a.values[0].t
-                                           ? strlen(a.values[0].t) + 1
-                                           : 1)
+        size_t room = a.type == 't' ? (a.count > 0 && a.values && a.values[0].t ? strlen(a.values[0].t) + 1 : 1)
                                     : 64 * (size_t)(a.count > 0 ? a.count : 0);
         if (room < 256)
             room = 256;

@@ -11,10 +11,9 @@
 namespace {
 
 const char *const k_material_titles[15] = {
-    "AMBIENT_COLOUR",  "DIFFUSE_COLOUR", "SPECULAR_COLOUR",     "EMISSIVE_COLOUR",
-    "SHININESS",       "OPACITY",        "AMBIENT_COEFF",       "DIFFUSE_COEFF",
-    "SPECULAR_COEFF",  "TRANSPARENCY_COLOUR", "BUMP_INTENSITY", "BUMP_SOFTNESS",
-    "REFLECTION",      "REFRACTION_VALUE",    "EMISSIVE_COEFF",
+    "AMBIENT_COLOUR", "DIFFUSE_COLOUR", "SPECULAR_COLOUR", "EMISSIVE_COLOUR",  "SHININESS",
+    "OPACITY",        "AMBIENT_COEFF",  "DIFFUSE_COEFF",   "SPECULAR_COEFF",   "TRANSPARENCY_COLOUR",
+    "BUMP_INTENSITY", "BUMP_SOFTNESS",  "REFLECTION",      "REFRACTION_VALUE", "EMISSIVE_COEFF",
 };
 
 // The long form of a material code, or 0 for a code outside both ranges.
@@ -59,8 +58,7 @@ const char *material_attribute_title(int code)
     return code ? k_material_titles[code - ATTR_MATERIAL_FIRST] : nullptr;
 }
 
-int add_material_attribute(gco_data *entries, int id, int32_t a, double value, int code,
-                           char flag)
+int add_material_attribute(gco_data *entries, int id, int32_t a, double value, int code, char flag)
 {
     code = material_code(code);
     if (!code)
@@ -156,8 +154,7 @@ void set_solid_colour(gco_data *entries, int id, int32_t colour, int32_t second)
             n += fc->nedges[d] > 0 ? fc->nedges[d] : 0;
         for (int k = 0; fc->edgeptr && k < n; k++) {
             int e = fc->edgeptr[k];
-            const edge *ed = e > 0 ? static_cast<const edge *>(record_of_type(entries, e, EDGE))
-                                   : nullptr;
+            const edge *ed = e > 0 ? static_cast<const edge *>(record_of_type(entries, e, EDGE)) : nullptr;
             if (!ed)
                 continue;
             set_colour_attribute(entries, e, colour, second);
@@ -166,8 +163,7 @@ void set_solid_colour(gco_data *entries, int id, int32_t colour, int32_t second)
     }
 }
 
-int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store,
-                             int target_id)
+int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store, int target_id)
 {
     static const int k_order[9] = {99991005, 99991006, 99991007, 99991008, 99991009,
                                    99991001, 99991002, 99991003, 99991004};
@@ -189,11 +185,9 @@ int copy_material_attributes(gco_data *source_store, int source_id, gco_data *ta
     const attributes *list = source_store[source_id].attributes;
     for (int i = 0; list && list->items && i < list->count; i++) {
         const Gco_attribute *item = &list->items[i];
-        if (strcmp(item->name, "MATERIAL_NAME") != 0 || item->type != 't' || item->count < 1 ||
-            !item->values)
+        if (strcmp(item->name, "MATERIAL_NAME") != 0 || item->type != 't' || item->count < 1 || !item->values)
             continue;
-        add_text_attribute_k_u(target_store, target_id, item->code, "MATERIAL_NAME",
-                               item->values[0].t, ATTR_UNKNOWN);
+        add_text_attribute_k_u(target_store, target_id, item->code, "MATERIAL_NAME", item->values[0].t, ATTR_UNKNOWN);
         break;
     }
     return result;

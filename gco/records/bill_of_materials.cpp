@@ -84,9 +84,10 @@ void collect_ditto_occurrences(gco_block *store, int id, int *depth, occurrence_
     walk->path.push_back(id);
     int d = detail_of(store, id);
     if (d >= 0 && walk->on_path[(size_t)d]) {
-        progress_error("Error: detail %d places itself through ditto %d - bill of materials "
-                       "stops there\n",
-                       d, id);
+        progress_error(
+            "Error: detail %d places itself through ditto %d - bill of materials "
+            "stops there\n",
+            d, id);
     } else if (d >= 0) {
         walk->on_path[(size_t)d] = 1;
         const detail *m = members_of(store, d);
@@ -173,15 +174,13 @@ int print_ditto_bom(gco_block *store)
         for (size_t k = 0; k < details.size(); ++k) {
             char text[512];
             snprintf(text, sizeof text, "BOM: %s: %s: Quantity %d",
-                     detail_has_dittos(store, details[k]) ? "Assy" : "Part",
-                     tag_of(store, details[k]).c_str(), counts[k]);
+                     detail_has_dittos(store, details[k]) ? "Assy" : "Part", tag_of(store, details[k]).c_str(),
+                     counts[k]);
             add_bom_line(store, text);
         }
     }
-    const design *top_design = is_type(store, 0, DESIGN) ? (const design *)store->gco_data[0].entity
-                                                          : nullptr;
+    const design *top_design = is_type(store, 0, DESIGN) ? (const design *)store->gco_data[0].entity : nullptr;
     char text[512];
-    snprintf(text, sizeof text, "BOM: Input: %s: Quantity 1",
-             top_design && top_design->name ? top_design->name : "");
+    snprintf(text, sizeof text, "BOM: Input: %s: Quantity 1", top_design && top_design->name ? top_design->name : "");
     return add_bom_line(store, text);
 }

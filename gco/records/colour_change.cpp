@@ -121,13 +121,11 @@ int apply_colour_change(gco_data *entries, int id)
         g_announced = true;
         if (rgb[0] < 0 || rgb[1] < 0 || rgb[2] < 0) {
             progress_info("INFO : NO colour change applied to entities\n");
-            progress_info("     :    Invalid RGB values supplied [%d %d %d]\n", rgb[0], rgb[1],
-                          rgb[2]);
+            progress_info("     :    Invalid RGB values supplied [%d %d %d]\n", rgb[0], rgb[1], rgb[2]);
             rgb[0] = -1;
             return 0;
         }
-        progress_info("INFO : colour change [%d %d %d] applied to entities\n", rgb[0], rgb[1],
-                      rgb[2]);
+        progress_info("INFO : colour change [%d %d %d] applied to entities\n", rgb[0], rgb[1], rgb[2]);
     }
     if (!entries || id < 0 || entries[id].he_id < 0 || rgb[0] < 0)
         return 0;
@@ -135,11 +133,20 @@ int apply_colour_change(gco_data *entries, int id)
     gco_data &e = entries[id];
     if (e.header && e.entity) {
         switch (e.header->entity_type) {
-        case DIMENSION2: set_dimension2_colour(static_cast<dimension2 *>(e.entity), packed); break;
-        case FCETSOL: set_fsol_colour(static_cast<fsol *>(e.entity), packed); break;
-        case FSOL2: set_fsol2_colour(static_cast<fsol2 *>(e.entity), packed); break;
-        case VIEW: set_view_colour(static_cast<view *>(e.entity), packed); break;
-        default: break;
+        case DIMENSION2:
+            set_dimension2_colour(static_cast<dimension2 *>(e.entity), packed);
+            break;
+        case FCETSOL:
+            set_fsol_colour(static_cast<fsol *>(e.entity), packed);
+            break;
+        case FSOL2:
+            set_fsol2_colour(static_cast<fsol2 *>(e.entity), packed);
+            break;
+        case VIEW:
+            set_view_colour(static_cast<view *>(e.entity), packed);
+            break;
+        default:
+            break;
         }
     }
     // An entry without a header is no object of its own to colour.

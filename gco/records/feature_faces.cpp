@@ -39,8 +39,7 @@ int clamped_int(const char *digits)
 
 bool is_entry_of(const gco_data *entries, int count, int id, int type)
 {
-    return id >= 0 && id < count && entries[id].header &&
-           entries[id].header->entity_type == type && entries[id].entity;
+    return id >= 0 && id < count && entries[id].header && entries[id].header->entity_type == type && entries[id].entity;
 }
 
 // The TAG text of a feature ("" without one, or for an id outside the walk).
@@ -64,14 +63,12 @@ bool read_face_features(gco_data *entries, int face_id, std::vector<int32_t> *fe
     const int32_t solid = static_cast<const face *>(entries[face_id].entity)->solid;
     int n = 0;
     if (get_attribute_value_count(entries, face_id, row, &n) != 0 || n < 0) {
-        progress_error("<ERROR> : Face id %d Solid %d : Feature Attributes Size Error\n", face_id,
-                       solid);
+        progress_error("<ERROR> : Face id %d Solid %d : Feature Attributes Size Error\n", face_id, solid);
         return false;
     }
     features->assign((size_t)n, 0);
     if (get_int_arr_attribute(entries, face_id, row, &n, features->data()) != 0) {
-        progress_error("<ERROR> : Face id %d Solid %d : Feature Attribute Array Error\n",
-                       face_id, solid);
+        progress_error("<ERROR> : Face id %d Solid %d : Feature Attribute Array Error\n", face_id, solid);
         return false;
     }
     return true;
@@ -79,12 +76,12 @@ bool read_face_features(gco_data *entries, int face_id, std::vector<int32_t> *fe
 
 void print_groups(int solid, const std::vector<feature_group> &groups, const char *when)
 {
-    progress_debug("<FEAT> : Solid %d : Feature attribute information (%s): %d primitives "
-                   "stored \n",
-                   solid, when, (int)groups.size());
+    progress_debug(
+        "<FEAT> : Solid %d : Feature attribute information (%s): %d primitives "
+        "stored \n",
+        solid, when, (int)groups.size());
     for (const feature_group &g : groups) {
-        std::string line = "<FEAT> : Primitive gco id : " + std::to_string(g.feature) + " (" +
-                           g.tag + ") : Faces :";
+        std::string line = "<FEAT> : Primitive gco id : " + std::to_string(g.feature) + " (" + g.tag + ") : Faces :";
         for (int32_t f : g.faces)
             line += " " + std::to_string(f);
         progress_debug("%s\n", line.c_str());
@@ -121,12 +118,12 @@ void report_solid(gco_data *entries, int count, int solid_id, int report)
         const int n = solid->nfaces[s] > 0 ? solid->nfaces[s] : 0;
         for (int k = 0; k < n; k++, at++) {
             const int32_t face_id = solid->faceid[at];
-            if (!is_entry_of(entries, count, face_id, FACE) ||
-                !read_face_features(entries, face_id, &features) || !report)
+            if (!is_entry_of(entries, count, face_id, FACE) || !read_face_features(entries, face_id, &features) ||
+                !report)
                 continue;
             const face *f = static_cast<const face *>(entries[face_id].entity);
-            std::string line = "<FEAT> : Face id " + std::to_string(face_id) + " Solid " +
-                               std::to_string(f->solid) + " Feature(s) :";
+            std::string line =
+                "<FEAT> : Face id " + std::to_string(face_id) + " Solid " + std::to_string(f->solid) + " Feature(s) :";
             for (int32_t feature : features) {
                 auto found = group_of.find(feature);
                 if (found == group_of.end()) {

@@ -14,10 +14,14 @@ const int32_t gdt_dim_type = 10;
 int compartment_of(int code)
 {
     switch (code) {
-    case GDT_COMPARTMENT_2: return 2;
-    case GDT_COMPARTMENT_3: return 3;
-    case GDT_COMPARTMENT_4: return 4;
-    default: return 1;
+    case GDT_COMPARTMENT_2:
+        return 2;
+    case GDT_COMPARTMENT_3:
+        return 3;
+    case GDT_COMPARTMENT_4:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -41,10 +45,17 @@ int get_gdt_modifier(gco_data *entries, int id, int text_index, int compartment_
     int modifier = GDT_MODIFIER_NONE;
     for (int i = 0; s && s->gco_chars && i < s->nchars; i++) {
         switch (s->gco_chars[i]) {
-        case 167: modifier = GDT_MODIFIER_167; break;
-        case 168: modifier = GDT_MODIFIER_168; break;
-        case 169: modifier = GDT_MODIFIER_169; break;
-        default: break;
+        case 167:
+            modifier = GDT_MODIFIER_167;
+            break;
+        case 168:
+            modifier = GDT_MODIFIER_168;
+            break;
+        case 169:
+            modifier = GDT_MODIFIER_169;
+            break;
+        default:
+            break;
         }
     }
     return modifier;

@@ -7,8 +7,8 @@ namespace {
 
 int ls_step(const face *f, int slot, int domain, int first, int last, int step, int *out)
 {
-    if (!f || !f->edgeptr || !f->nedges || domain < 0 || domain >= f->ndom || first < 0 ||
-        last < first || slot < first || slot > last)
+    if (!f || !f->edgeptr || !f->nedges || domain < 0 || domain >= f->ndom || first < 0 || last < first ||
+        slot < first || slot > last)
         return -1;
     int total = 0;
     for (int d = 0; d < f->ndom; d++)

@@ -38,8 +38,7 @@ int put_pmi_polyline_unicode_attr(gco_data *entries, int id, const char *text)
     if (!entries || id < 0)
         return -1;
     if (char *old = get_text_attribute_by_code(entries, id, ATTR_PMI_POLYLINE_UNICODE)) {
-        progress_info("INFO : Replacing unicode attr str '%s' with '%s'\n", old,
-                      text ? text : "");
+        progress_info("INFO : Replacing unicode attr str '%s' with '%s'\n", old, text ? text : "");
         free(old);
         delete_attributes_by_code(entries, id, ATTR_PMI_POLYLINE_UNICODE);
     }
@@ -59,8 +58,7 @@ int append_pmi_polyline_unicode_attr(gco_data *entries, int id, const char *text
     progress_debug("INFO : adding '%s' to unicode atr str\n", text);
     joined += text;
     delete_attributes_by_code(entries, id, ATTR_PMI_POLYLINE_UNICODE);
-    return add_text_attribute(entries, id, ATTR_PMI_POLYLINE_UNICODE, unicode_title,
-                              joined.c_str());
+    return add_text_attribute(entries, id, ATTR_PMI_POLYLINE_UNICODE, unicode_title, joined.c_str());
 }
 
 int get_pmi_polyline_unicode_attr(gco_data *entries, int id, char **text)

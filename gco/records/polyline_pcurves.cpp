@@ -10,8 +10,7 @@
 int string_to_pcurve(const string *rd, pcurve **out)
 {
     *out = nullptr;
-    if (!rd || rd->nsections < 1 || !rd->sections || rd->sections[0].npoints < 2 ||
-        !rd->sections[0].points)
+    if (!rd || rd->nsections < 1 || !rd->sections || rd->sections[0].npoints < 2 || !rd->sections[0].points)
         return -1;
     const section &s = rd->sections[0];
     const int n = s.npoints;

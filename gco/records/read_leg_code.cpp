@@ -59,12 +59,10 @@ int set_gco_read_leg_code(gco_block *store, int32_t code)
         if (id < 0)
             return -1;
     }
-    Gco_attribute *item =
-        find_attribute_item(store->gco_data, id, ATTR_READ_LEG_CODE, 'i', 1);
+    Gco_attribute *item = find_attribute_item(store->gco_data, id, ATTR_READ_LEG_CODE, 'i', 1);
     if (item) {
         item->values[0].i = code;
         return 0;
     }
-    return add_int_attribute_k_u(store->gco_data, id, ATTR_READ_LEG_CODE,
-                                 "QX_ATTR_READ_LEG_CODE", code, ATTR_KNOWN);
+    return add_int_attribute_k_u(store->gco_data, id, ATTR_READ_LEG_CODE, "QX_ATTR_READ_LEG_CODE", code, ATTR_KNOWN);
 }

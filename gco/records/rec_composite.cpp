@@ -66,8 +66,8 @@ comp_crv *copy_comp_crv(comp_crv **address)
         return nullptr;
     }
     const comp_crv *s = *address;
-    return create_comp_crv(3700, (int)s->ncurves, s->curve_ids, s->directions, s->continuity,
-                           (int)s->closed, s->tolerance);
+    return create_comp_crv(3700, (int)s->ncurves, s->curve_ids, s->directions, s->continuity, (int)s->closed,
+                           s->tolerance);
 }
 
 void free_comp_crv(comp_crv **address)
@@ -87,9 +87,7 @@ void print_comp_crv(const comp_crv *rd)
     const struct {
         const char *name;
         const int32_t *values;
-    } lists[] = {{"curve_ids", rd->curve_ids},
-                 {"directions", rd->directions},
-                 {"continuity", rd->continuity}};
+    } lists[] = {{"curve_ids", rd->curve_ids}, {"directions", rd->directions}, {"continuity", rd->continuity}};
     for (const auto &list : lists)
         for (int i = 0; list.values && i < rd->ncurves; i++)
             progress_info("<int>    comp_crv->%s[%d] = %d\n", list.name, i, (int)list.values[i]);

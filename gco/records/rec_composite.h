@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct comp_crv {
-    int32_t ent_type;     // 44
+    int32_t ent_type;  // 44
     int32_t ncurves;
     int32_t *curve_ids;   // owned; member curves in order along the composite
     int32_t *directions;  // owned; direction of each member as used

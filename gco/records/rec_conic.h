@@ -16,7 +16,7 @@ struct conic {
     double hminor;       // half minor axis; 0 for an arc and a parabola
     double start_angle;  // start parameter (radians; t for a parabola)
     double end_angle;
-    double orient[3][3]; // columns: the local x, y and z axes (model = orient . local)
+    double orient[3][3];  // columns: the local x, y and z axes (model = orient . local)
 };
 
 // Modes, further arguments in this order:

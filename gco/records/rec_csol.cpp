@@ -72,8 +72,7 @@ csol *copy_csol(csol **address)
     const csol *s = *address;
     csol *rd = s->num_operations <= 0
                    ? create_csol(0)
-                   : create_csol(CSOL_FULL, (int)s->num_operations,
-                                 s->operations ? &s->operations[0][0] : nullptr,
+                   : create_csol(CSOL_FULL, (int)s->num_operations, s->operations ? &s->operations[0][0] : nullptr,
                                  s->op_status, (int)s->num_breps, s->brep_ids);
     if (!rd)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_csol");

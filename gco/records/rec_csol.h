@@ -9,10 +9,10 @@
 enum { CSOL_FULL = 2800, CST_FULL = 2900 };
 
 struct csol {
-    int32_t ent_type;        // 30
+    int32_t ent_type;  // 30
     int32_t num_operations;
     int32_t (*operations)[3];  // op_type, operand1, operand2; room for one more
-    int32_t *op_status;      // 0 built, -1 primitive unread, -2 unsupported
+    int32_t *op_status;        // 0 built, -1 primitive unread, -2 unsupported
     int32_t num_breps;
     int32_t *brep_ids;
 };
@@ -22,15 +22,15 @@ struct cst_vector {
 };
 
 struct cst_point_block {
-    int16_t constraints;   // 100 first vector, 10 second vector, 1 curvature
+    int16_t constraints;  // 100 first vector, 10 second vector, 1 curvature
     int16_t pt_lock_con;
     double cst_pt[3];
-    cst_vector *cst_vec;   // null when there is none
-    double *cst_crv;       // null when there is none
+    cst_vector *cst_vec;  // null when there is none
+    double *cst_crv;      // null when there is none
 };
 
 struct cst {
-    int32_t ent_type;      // 39
+    int32_t ent_type;  // 39
     int16_t num_points;
     int16_t inv_dir;
     cst_point_block *cst_pt_blk;

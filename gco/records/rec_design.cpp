@@ -134,8 +134,7 @@ espace *copy_espace(espace **address)
         return nullptr;
     }
     const espace *s = *address;
-    espace *rd = s->name ? create_espace(1800, s->name, s->offset, s->scale, &s->mapping[0][0])
-                         : create_espace(0);
+    espace *rd = s->name ? create_espace(1800, s->name, s->offset, s->scale, &s->mapping[0][0]) : create_espace(0);
     if (check_gco_record(ESPACE, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_espace");
     return rd;

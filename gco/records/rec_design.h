@@ -6,20 +6,20 @@
 #include <cstdint>
 
 struct design {
-    int32_t ent_type;               // 13
-    char *name;                     // model name (owned)
-    char source_system;             // 6 CATIA V4, 5 NX
-    int32_t creation_date;          // seconds since 1970
+    int32_t ent_type;       // 13
+    char *name;             // model name (owned)
+    char source_system;     // 6 CATIA V4, 5 NX
+    int32_t creation_date;  // seconds since 1970
     int32_t last_modification_date;
-    double units;                   // units factor of the model
+    double units;  // units factor of the model
 };
 
 struct espace {
-    int32_t ent_type;               // 16
-    char *name;                     // owned
-    double offset[3];               // origin offset
-    double scale[3];                // scale per axis
-    double mapping[3][3];           // axis directions, by rows
+    int32_t ent_type;      // 16
+    char *name;            // owned
+    double offset[3];      // origin offset
+    double scale[3];       // scale per axis
+    double mapping[3][3];  // axis directions, by rows
 };
 
 // Modes: -1 defaults ("GCODESIGN", dates now, units 1), 0 zeroed,
@@ -39,7 +39,8 @@ void print_espace(const espace *rd);
 
 // Content test of the named records (design, drawing, view, espace, 3D view,
 // material): a record without a name is empty.
-template <typename T> int gco_record_without_name(const void *record)
+template <typename T>
+int gco_record_without_name(const void *record)
 {
     return !record || !static_cast<const T *>(record)->name;
 }

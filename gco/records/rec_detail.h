@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct detail {
-    int32_t ent_type;   // 35 detail, 45 group
+    int32_t ent_type;  // 35 detail, 45 group
     int32_t num_ents;
-    int32_t *ents;      // gco ids of the members
+    int32_t *ents;  // gco ids of the members
 };
 
 // Modes: -1, 0 an empty detail; -2, 2 an empty group; 2700 a detail and

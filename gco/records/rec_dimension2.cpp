@@ -25,7 +25,11 @@ void *d2_alloc(size_t count, size_t size)
 const char kCreate[] = "create_dimension2";
 const char kCopy[] = "copy_dimension2";
 
-template <typename T> T *alloc_one() { return static_cast<T *>(d2_alloc(1, sizeof(T))); }
+template <typename T>
+T *alloc_one()
+{
+    return static_cast<T *>(d2_alloc(1, sizeof(T)));
+}
 
 // A copy of `n` int32 values; null for n < 1 (and *failed set on failure).
 int32_t *copy_ints(const int32_t *source, int32_t n, bool *failed)
@@ -109,7 +113,8 @@ T **copy_list(T *const *source, int32_t n, Copy copy_one, Free free_one, bool *f
     return copy;
 }
 
-template <typename T, typename Free> void free_list(T ***list, int32_t n, Free free_one)
+template <typename T, typename Free>
+void free_list(T ***list, int32_t n, Free free_one)
 {
     if (!*list)
         return;
@@ -135,7 +140,10 @@ dim2_datum *copy_datum(const dim2_datum *source)
 
 }  // namespace
 
-void dim2_fail_allocation_after(int n) { g_fail_countdown = n < 0 ? -1 : n; }
+void dim2_fail_allocation_after(int n)
+{
+    g_fail_countdown = n < 0 ? -1 : n;
+}
 
 dimension2 *create_dimension2(int mode)
 {
@@ -302,8 +310,7 @@ dim2_subtext *copy_dim2_subtext(const dim2_subtext *source)
         if (!copy->string) {
             failed = true;
         } else {
-            copy->string->gco_chars =
-                copy_ints(source->string->gco_chars, source->string->nchars, &failed);
+            copy->string->gco_chars = copy_ints(source->string->gco_chars, source->string->nchars, &failed);
             copy->string->nchars = copy->string->gco_chars ? source->string->nchars : 0;
         }
     }
@@ -429,8 +436,8 @@ dimension2 *copy_dimension2(dimension2 **address)
         rd->ngraphics = rd->graphics ? src->ngraphics : 0;
     }
     if (!failed) {
-        rd->term_symbols = copy_list(src->term_symbols, src->nsymbols, copy_dim2_term_symbol,
-                                     free_term_symbol, &failed);
+        rd->term_symbols =
+            copy_list(src->term_symbols, src->nsymbols, copy_dim2_term_symbol, free_term_symbol, &failed);
         rd->nsymbols = rd->term_symbols ? src->nsymbols : 0;
     }
     if (!failed) {

@@ -12,13 +12,13 @@ struct dim2_value_format {
     int32_t linear_precision;
     int32_t toler_precision;
     int32_t fraction_denominator;
-    char angular_precision;        // 'd' decimal, 'l' linear, 'm' minutes, 's' seconds
+    char angular_precision;  // 'd' decimal, 'l' linear, 'm' minutes, 's' seconds
     char decimal_separator;
     char suppress_trailing_zeros;  // 'n' don't suppress
     char tolerance_show;           // 'n' don't show
     int32_t tolerance_type;
     int32_t tolerance_site;
-    char units[8];                 // NUL-terminated
+    char units[8];  // NUL-terminated
 };
 
 struct dim2_appearance {
@@ -29,7 +29,7 @@ struct dim2_appearance {
     dim2_value_format *dual_value;   // may be absent; switches the dual tolerances on
     int32_t presentation_type;
     int32_t folded;
-    int32_t text_pos;                // 0 "AB", 1 "CD"
+    int32_t text_pos;  // 0 "AB", 1 "CD"
     double break_pos;
 };
 
@@ -76,7 +76,7 @@ struct dim2_subtext_params {
     double line_spacing;
     double inter_char_spacing;
     int32_t colour;
-    int32_t font_id;               // -2 marks UTF-8 text
+    int32_t font_id;  // -2 marks UTF-8 text
     char font_name[16];
     int32_t text_density;
     double text_width;
@@ -84,13 +84,13 @@ struct dim2_subtext_params {
 
 struct dim2_subtext {
     int32_t nline;
-    dim2_string *string;           // may be absent
+    dim2_string *string;  // may be absent
     int32_t origin_in_use;
     dim2_point2 origin;
     double radius;
     dim2_subtext_params params;
-    dim2_frame *frame;             // may be absent
-    dim2_score *score;             // may be absent
+    dim2_frame *frame;  // may be absent
+    dim2_score *score;  // may be absent
 };
 
 struct dim2_text_params {
@@ -115,8 +115,8 @@ struct Gco_char_block2 {
     int32_t orientation_relative_to;
     int32_t text_orientation;
     double text_to_dim_line_dist;
-    dim2_frame *frame;             // may be absent
-    dim2_score *score;             // may be absent
+    dim2_frame *frame;  // may be absent
+    dim2_score *score;  // may be absent
 };
 
 struct dim2_line {
@@ -147,7 +147,7 @@ struct dim2_graphics {
     int32_t type;
     int32_t sub_type;
     dim2_graphics_geometry dim_graphics;
-    char visible;                  // 'n' invisible
+    char visible;  // 'n' invisible
     int32_t colour;
     int32_t line_font;
     int32_t line_density;
@@ -160,12 +160,12 @@ struct dim2_term_symbol {
     int32_t type;
     int32_t sub_type;
     int32_t assoc_graphics;
-    int32_t location;              // 0 undefined, 1 start, 2 end
+    int32_t location;  // 0 undefined, 1 start, 2 end
     char visible;
     double length;
     double diam;
     double angle;
-    int32_t symbol_in;             // 0 in, 1 out
+    int32_t symbol_in;  // 0 in, 1 out
     int32_t colour;
     int32_t int_colour;
     int32_t line_font;
@@ -184,10 +184,10 @@ struct dim2_datum {
 };
 
 struct dimension2 {
-    int32_t type;                  // always 37
+    int32_t type;  // always 37
     int32_t dim_type;
     int32_t sub_type;
-    dim2_appearance *appearance;   // may be absent
+    dim2_appearance *appearance;  // may be absent
     int32_t picture_number;
     int32_t nvals;
     double value_factor;

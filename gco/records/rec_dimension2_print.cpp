@@ -10,12 +10,13 @@
 namespace {
 
 struct word_table {
-    int first;               // the value of words[0]
+    int first;  // the value of words[0]
     int count;
     const char *const *words;
 };
 
-template <size_t N> constexpr word_table table(int first, const char *const (&words)[N])
+template <size_t N>
+constexpr word_table table(int first, const char *const (&words)[N])
 {
     return word_table{first, static_cast<int>(N), words};
 }
@@ -27,31 +28,60 @@ const char *word(const word_table &t, int value)
     return t.words[value - t.first];
 }
 
-const char *const kDimType[] = {
-    "undefined", "linear", "radius / diameter", "angular", "arc length", "folded", "slope",
-    "chamfer", "thickness", "ordinate", "text", "gdt", "datum feature", "datum target", "balloon",
-    "roughness", "weld", "assorted parts", "pattern", "centre line", "bolt circle", "point",
-    "arrow", "section line", "rendered text/sym", "rendered dim", "splice", "weld line", "noa",
-    "locator_designator", "symbol", "CuttingPlaneSymbol", "restricted area"};
+const char *const kDimType[] = {"undefined",
+                                "linear",
+                                "radius / diameter",
+                                "angular",
+                                "arc length",
+                                "folded",
+                                "slope",
+                                "chamfer",
+                                "thickness",
+                                "ordinate",
+                                "text",
+                                "gdt",
+                                "datum feature",
+                                "datum target",
+                                "balloon",
+                                "roughness",
+                                "weld",
+                                "assorted parts",
+                                "pattern",
+                                "centre line",
+                                "bolt circle",
+                                "point",
+                                "arrow",
+                                "section line",
+                                "rendered text/sym",
+                                "rendered dim",
+                                "splice",
+                                "weld line",
+                                "noa",
+                                "locator_designator",
+                                "symbol",
+                                "CuttingPlaneSymbol",
+                                "restricted area"};
 
-const char *const kSubLinear[] = {"horizontal", "vertical", "pnt to pnt", "variable axis",
-                                  "parallel / length (1 datum)", "perpendicular / distance (2 datums)"};
-const char *const kSubRadius[] = {
-    "Radial outer", "Diameter outer", "Radial inner", "Diameter inner", "Diameter Hole",
-    "Diameter Concentric circles", "Diameter Cylinder", "Diameter Tangential", "Diameter Cone",
-    "Diameter Edge", "Radius Hole", "Radius Concentric circles", "Radius Cylinder",
-    "Radius Tangential", "Radius Edge"};
+const char *const kSubLinear[] = {"horizontal",
+                                  "vertical",
+                                  "pnt to pnt",
+                                  "variable axis",
+                                  "parallel / length (1 datum)",
+                                  "perpendicular / distance (2 datums)"};
+const char *const kSubRadius[] = {"Radial outer",      "Diameter outer",      "Radial inner",
+                                  "Diameter inner",    "Diameter Hole",       "Diameter Concentric circles",
+                                  "Diameter Cylinder", "Diameter Tangential", "Diameter Cone",
+                                  "Diameter Edge",     "Radius Hole",         "Radius Concentric circles",
+                                  "Radius Cylinder",   "Radius Tangential",   "Radius Edge"};
 const char *const kSubSlope[] = {"slope", "conical"};
 const char *const kSubChamfer[] = {"C1 type (distance)", "2 X 4 type (distance / distance)",
                                    "2 X 45* type (distance / angle)", "45* X 2 type (angle / distance)"};
 const char *const kSubOrdinate[] = {"horizontal", "vertical", "origin"};
 const char *const kSubDatumFeature[] = {"iso", "ansi"};
 const char *const kSubPattern[] = {"cross hatching", "area fill", "solid fill"};
-const char *const kSubCentreLine[] = {"centre line", "linear", "full circle", "part circle",
-                                      "cylinder", "symmetrical"};
+const char *const kSubCentreLine[] = {"centre line", "linear", "full circle", "part circle", "cylinder", "symmetrical"};
 const char *const kSubBoltCircle[] = {"full circle", "part circle"};
-const char *const kSubPoint[] = {"intersection point", "target point", "offset centre point",
-                                 "draft point"};
+const char *const kSubPoint[] = {"intersection point", "target point", "offset centre point", "draft point"};
 
 const char *sub_type_word(int dim_type, int sub_type)
 {
@@ -60,86 +90,147 @@ const char *sub_type_word(int dim_type, int sub_type)
     if (sub_type == 99)
         return "Rendered";
     switch (dim_type) {
-    case 0: return word(table(0, kSubLinear), sub_type);
-    case 1: return word(table(0, kSubRadius), sub_type);
-    case 5: return word(table(0, kSubSlope), sub_type);
-    case 6: return word(table(0, kSubChamfer), sub_type);
-    case 8: return word(table(0, kSubOrdinate), sub_type);
-    case 11: return word(table(0, kSubDatumFeature), sub_type);
-    case 17: return word(table(0, kSubPattern), sub_type);
-    case 18: return word(table(0, kSubCentreLine), sub_type);
-    case 19: return word(table(0, kSubBoltCircle), sub_type);
-    case 20: return word(table(1, kSubPoint), sub_type);
-    default: return "unknown";
+    case 0:
+        return word(table(0, kSubLinear), sub_type);
+    case 1:
+        return word(table(0, kSubRadius), sub_type);
+    case 5:
+        return word(table(0, kSubSlope), sub_type);
+    case 6:
+        return word(table(0, kSubChamfer), sub_type);
+    case 8:
+        return word(table(0, kSubOrdinate), sub_type);
+    case 11:
+        return word(table(0, kSubDatumFeature), sub_type);
+    case 17:
+        return word(table(0, kSubPattern), sub_type);
+    case 18:
+        return word(table(0, kSubCentreLine), sub_type);
+    case 19:
+        return word(table(0, kSubBoltCircle), sub_type);
+    case 20:
+        return word(table(1, kSubPoint), sub_type);
+    default:
+        return "unknown";
     }
 }
 
-const char *const kStandard[] = {"ISO  (International Standard)", "JIS  (Japanese Standard)",
-                                 "ANSI (American Standard)", "     (Structural Standard)", "DIN",
+const char *const kStandard[] = {"ISO  (International Standard)",
+                                 "JIS  (Japanese Standard)",
+                                 "ANSI (American Standard)",
+                                 "     (Structural Standard)",
+                                 "DIN",
                                  "ASME"};
 const char *const kDualDisplay[] = {"Do not display", "Display dual dimensions", "Bracket secondary",
                                     "Primary / secondary"};
 const char *const kDualPosition[] = {"Do not display", "Below", "Above", "After", "Before"};
 const char *const kValueShow[] = {"empty", "Decimal", "2/3 fraction", "3/4 fraction", "fraction"};
-const char *const kDualValueShow[] = {" Decimal", " Displayed 2/3 size", " Displayed 3/4 size",
-                                      " Displayed full size"};
-const char *const kTolType[] = {"Unknown", "(-LIM +LIM)", "(+LIM -LIM)", "(+LIM / -LIM)",
-                                "(-LIM / +LIM)", "(+-TOL)", "(+TOL / -TOL)", "(+TOL / -.000)",
-                                "(+.000 / -TOL)", "Basic", "Ref"};
+const char *const kDualValueShow[] = {" Decimal", " Displayed 2/3 size", " Displayed 3/4 size", " Displayed full size"};
+const char *const kTolType[] = {"Unknown", "(-LIM +LIM)",   "(+LIM -LIM)",    "(+LIM / -LIM)",  "(-LIM / +LIM)",
+                                "(+-TOL)", "(+TOL / -TOL)", "(+TOL / -.000)", "(+.000 / -TOL)", "Basic",
+                                "Ref"};
 const char *const kTolSite[] = {"empty", "Below", "After", "Above"};
 const char *const kPresentation[] = {"single value", "chained", "stacked", "cumulative"};
 const char *const kFolded[] = {"none", "Parallel", "Converging"};
 const char *const kTextPos[] = {"AB", "CD"};
-const char *const kGraphicsType[] = {"unknown", "dimension", "extension", "leader", "symbol",
-                                     "frame", "score", "separator", "dual bracket", "basic tol",
-                                     "iso", "added", "render", "render txt"};
+const char *const kGraphicsType[] = {"unknown", "dimension", "extension", "leader",       "symbol",
+                                     "frame",   "score",     "separator", "dual bracket", "basic tol",
+                                     "iso",     "added",     "render",    "render txt"};
 const char *const kGraphicsSubType[] = {"line", "arc", "conic", "pcurve", "fsol"};
-const char *const kLineFont[] = {"undefined", "solid", "dashed", "phantom", "centre line",
-                                 "dotted", "long dashed", "dotted dashed", "break"};
+const char *const kLineFont[] = {"undefined", "solid",       "dashed",        "phantom", "centre line",
+                                 "dotted",    "long dashed", "dotted dashed", "break"};
 const char *const kLineDensity[] = {"Specified", "Normal", "Heavy", "Thin"};
-const char *const kSymbolType[] = {"Undefined", "None", "Arrow", "Cross", "Dot", "Circle",
-                                   "Triangle", "X", "/"};
-const char *const kSymbolSubType[] = {"None", "Open", "Closed / Empty", "Filled", "Clipped",
-                                      "Cross in circle"};
-const char *const kWeldType[] = {
-    "None", "Groove - V", "Groove - Bevel", "Groove - U", "Groove - J",
-    "Groove - Flare V (Edge)", "Groove - Flare Bevel (Corner)", "Groove - V (Broad Root Face)",
-    "Groove - Bevel (Broad Root Face)", "Groove - Square", "Other  - Fillet",
-    "Other  - Plug or Slot", "Other  - Spot", "Other  - Seam", "Other  - Backing (Sealing)",
-    "Other  - Melt-Through", "Other  - Flange (Edge)", "Other  - Flange (Corner)",
-    "Other  - Surfacing", "On Line - Spot", "On Line - Seam ", "On Line - Stud", "Other  - Scarf",
-    "Other  - Stud", "Combination - V + Fillet", "Combination - Bevel + Fillet"};
+const char *const kSymbolType[] = {"Undefined", "None", "Arrow", "Cross", "Dot", "Circle", "Triangle", "X", "/"};
+const char *const kSymbolSubType[] = {"None", "Open", "Closed / Empty", "Filled", "Clipped", "Cross in circle"};
+const char *const kWeldType[] = {"None",
+                                 "Groove - V",
+                                 "Groove - Bevel",
+                                 "Groove - U",
+                                 "Groove - J",
+                                 "Groove - Flare V (Edge)",
+                                 "Groove - Flare Bevel (Corner)",
+                                 "Groove - V (Broad Root Face)",
+                                 "Groove - Bevel (Broad Root Face)",
+                                 "Groove - Square",
+                                 "Other  - Fillet",
+                                 "Other  - Plug or Slot",
+                                 "Other  - Spot",
+                                 "Other  - Seam",
+                                 "Other  - Backing (Sealing)",
+                                 "Other  - Melt-Through",
+                                 "Other  - Flange (Edge)",
+                                 "Other  - Flange (Corner)",
+                                 "Other  - Surfacing",
+                                 "On Line - Spot",
+                                 "On Line - Seam ",
+                                 "On Line - Stud",
+                                 "Other  - Scarf",
+                                 "Other  - Stud",
+                                 "Combination - V + Fillet",
+                                 "Combination - Bevel + Fillet"};
 const char *const kWeldSide[] = {"empty", "above", "below"};
 const char *const kLocation[] = {"Undefined", "Start", "End"};
 const char *const kSymbolIn[] = {"in", "out"};
-const char *const kDatumType[] = {"empty", "tangent point", "point", "line", "empty", "arc",
-                                  "conic", "spline", "edge", "face"};
+const char *const kDatumType[] = {"empty", "tangent point", "point",  "line", "empty",
+                                  "arc",   "conic",         "spline", "edge", "face"};
 const char *const kDimPoint[] = {"All vertices", "End 1", "End 2"};
-const char *const kTextType[] = {
-    "Simple", "Dimension value", "Upper tolerance", "Lower tolerance", "Prefix", "Suffix",
-    "Before", "After", "Insert", "Above", "Below", "Fake", "Dual Dimension value",
-    "Dual Upper tolerance", "Dual Lower tolerance", "Dual Suffix", "Dual Before", "Dual After",
-    "Dual Insert", "Dual Above", "Dual Below", "Dual Fake", "Upper Limit", "Lower Limit",
-    "Dual Upper Limit", "Dual Lower Limit", "Dual Prefix"};
+const char *const kTextType[] = {"Simple",
+                                 "Dimension value",
+                                 "Upper tolerance",
+                                 "Lower tolerance",
+                                 "Prefix",
+                                 "Suffix",
+                                 "Before",
+                                 "After",
+                                 "Insert",
+                                 "Above",
+                                 "Below",
+                                 "Fake",
+                                 "Dual Dimension value",
+                                 "Dual Upper tolerance",
+                                 "Dual Lower tolerance",
+                                 "Dual Suffix",
+                                 "Dual Before",
+                                 "Dual After",
+                                 "Dual Insert",
+                                 "Dual Above",
+                                 "Dual Below",
+                                 "Dual Fake",
+                                 "Upper Limit",
+                                 "Lower Limit",
+                                 "Dual Upper Limit",
+                                 "Dual Lower Limit",
+                                 "Dual Prefix"};
 const char *const kOrientRelative[] = {"empty", "View", "Screen", "Dim line"};
-const char *const kTextOrientation[] = {"empty", "Horizontal / Aligned", "Vertical / Perpendicular",
-                                        "By angle"};
+const char *const kTextOrientation[] = {"empty", "Horizontal / Aligned", "Vertical / Perpendicular", "By angle"};
 const char *const kOriginInUse[] = {"relative", "absolute", "upper", "lower"};
-const char *const kFrameType[] = {
-    "Use graphics", "Rectangular", "Pointed front", "Pointed both", "Pointed back", "Round front",
-    "Round both", "Round back", "Circle", "Triangle up", "Triangle down", "Triangle left",
-    "Triangle right", "Square", "Rhombus", "Hexagon", "Split Circle", "Split Square",
-    "Split Hexagon", "Qtr circle", "Qtr square", "Rectangular Composite", "Ellipse"};
+const char *const kFrameType[] = {"Use graphics",   "Rectangular",
+                                  "Pointed front",  "Pointed both",
+                                  "Pointed back",   "Round front",
+                                  "Round both",     "Round back",
+                                  "Circle",         "Triangle up",
+                                  "Triangle down",  "Triangle left",
+                                  "Triangle right", "Square",
+                                  "Rhombus",        "Hexagon",
+                                  "Split Circle",   "Split Square",
+                                  "Split Hexagon",  "Qtr circle",
+                                  "Qtr square",     "Rectangular Composite",
+                                  "Ellipse"};
 const char *const kScoreType[] = {"Undefined", "Under", "Through", "Over"};
 
 const char *angular_word(char c)
 {
     switch (c) {
-    case 'd': return "decimal";
-    case 'l': return "linear";
-    case 'm': return "minutes";
-    case 's': return "seconds";
-    default: return nullptr;
+    case 'd':
+        return "decimal";
+    case 'l':
+        return "linear";
+    case 'm':
+        return "minutes";
+    case 's':
+        return "seconds";
+    default:
+        return nullptr;
     }
 }
 
@@ -178,18 +269,15 @@ void print_value_format(const dim2_value_format *v, bool dual)
     const char *p = dual ? "rd->appearance->dual_value" : "rd->appearance->first_value";
     if (dual)
         progress_info("<int>    %s->value_show = %d %s\n", p, v->value_show,
-                      v->value_show >= 1 && v->value_show <= 4 ? kDualValueShow[v->value_show - 1]
-                                                               : " Unknown");
+                      v->value_show >= 1 && v->value_show <= 4 ? kDualValueShow[v->value_show - 1] : " Unknown");
     else
-        progress_info("<int>    %s->value_show = %d %s\n", p, v->value_show,
-                      word(table(0, kValueShow), v->value_show));
+        progress_info("<int>    %s->value_show = %d %s\n", p, v->value_show, word(table(0, kValueShow), v->value_show));
     progress_info("<int>    %s->linear_precision = %d\n", p, v->linear_precision);
     progress_info("<int>    %s->toler_precision = %d\n", p, v->toler_precision);
     progress_info("<int>    %s->fraction_denominator = %d\n", p, v->fraction_denominator);
     const char *angular = angular_word(v->angular_precision);
     if (dual) {
-        progress_info("<char>   %s->angular_precision = '%c' %s\n", p, v->angular_precision,
-                      angular ? angular : "");
+        progress_info("<char>   %s->angular_precision = '%c' %s\n", p, v->angular_precision, angular ? angular : "");
     } else {
         progress_info("<char>   %s->angular_precision = '%c'\n", p, v->angular_precision);
         progress_info("%s\n", angular ? angular : "Unknown");
@@ -328,12 +416,21 @@ void print_datum(const dim2_datum *d, int i)
         progress_info("<int>    rd->datum[%d]->dim_point = %d (= vertex id)\n", i, d->dim_point);
 }
 
-void print_colons(void) { progress_info("\n    :      :       :       :  \n"); }
+void print_colons(void)
+{
+    progress_info("\n    :      :       :       :  \n");
+}
 
 }  // namespace
 
-const char *dim2_line_font_word(int value) { return word(table(0, kLineFont), value); }
-const char *dim2_line_density_word(int value) { return word(table(0, kLineDensity), value); }
+const char *dim2_line_font_word(int value)
+{
+    return word(table(0, kLineFont), value);
+}
+const char *dim2_line_density_word(int value)
+{
+    return word(table(0, kLineDensity), value);
+}
 
 void print_dim2_graphics(const dim2_graphics *g, int i, int with_symbols)
 {

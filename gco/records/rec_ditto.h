@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct ditto {
-    int32_t ent_type;      // 36
-    int32_t detail_id;     // gco id of the detail placed
+    int32_t ent_type;   // 36
+    int32_t detail_id;  // gco id of the detail placed
     double scale;
-    double matrix[4][3];   // three rotation rows, then the translation
+    double matrix[4][3];  // three rotation rows, then the translation
 };
 
 // Modes: -1 and 0 the default (detail 0, scale 0, identity rotation, no

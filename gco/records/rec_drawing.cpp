@@ -148,9 +148,9 @@ drawing *copy_drawing(drawing **address)
     drawing *rd;
     if (s->name)
         rd = create_drawing(1000, s->name, s->number, s->units, s->extents.min_extent.x, s->extents.min_extent.y,
-                            s->extents.max_extent.x, s->extents.max_extent.y, s->scale, s->view_count,
-                            s->view_ids, s->layer_mask_count, s->layer_mask, s->entity_mask_count,
-                            s->entity_mask, s->creation_date, s->last_modification_date);
+                            s->extents.max_extent.x, s->extents.max_extent.y, s->scale, s->view_count, s->view_ids,
+                            s->layer_mask_count, s->layer_mask, s->entity_mask_count, s->entity_mask, s->creation_date,
+                            s->last_modification_date);
     else
         rd = create_drawing(0);
     if (check_gco_record(DRAWING, &rd) != 0)

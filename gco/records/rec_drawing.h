@@ -16,18 +16,18 @@ struct sheet_extents {
 };
 
 struct drawing {
-    int32_t ent_type;               // 14
-    char *name;                     // owned
+    int32_t ent_type;  // 14
+    char *name;        // owned
     int32_t number;
     double units;
     sheet_extents extents;
     double scale;
     int32_t view_count;
-    int32_t *view_ids;              // gco ids of the drawing's views
-    int32_t layer_mask_count;       // bits of layer_mask
-    uint16_t *layer_mask;           // gco_mask_words(layer_mask_count) words
-    int32_t entity_mask_count;      // bits of entity_mask
-    uint16_t *entity_mask;          // gco_mask_words(entity_mask_count) words
+    int32_t *view_ids;          // gco ids of the drawing's views
+    int32_t layer_mask_count;   // bits of layer_mask
+    uint16_t *layer_mask;       // gco_mask_words(layer_mask_count) words
+    int32_t entity_mask_count;  // bits of entity_mask
+    uint16_t *entity_mask;      // gco_mask_words(entity_mask_count) words
     int32_t creation_date;
     int32_t last_modification_date;
 };

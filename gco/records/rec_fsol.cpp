@@ -12,7 +12,8 @@
 
 namespace {
 
-template <typename T> T *alloc_array(int32_t n)
+template <typename T>
+T *alloc_array(int32_t n)
 {
     return n > 0 ? static_cast<T *>(calloc((size_t)n, sizeof(T))) : nullptr;
 }
@@ -69,8 +70,7 @@ fsol *create_fsol(int mode, ...)
     int npts = va_arg(ap, int);
     int nfac = va_arg(ap, int);
     va_end(ap);
-    rd->points = npts > 0 ? static_cast<double(*)[3]>(calloc((size_t)npts, sizeof *rd->points))
-                          : nullptr;
+    rd->points = npts > 0 ? static_cast<double(*)[3]>(calloc((size_t)npts, sizeof *rd->points)) : nullptr;
     rd->facets = alloc_array<Facet>(nfac);
     if ((npts > 0 && !rd->points) || (nfac > 0 && !rd->facets)) {
         free_fsol(&rd);
@@ -289,8 +289,8 @@ int get_fsol_data_format(const gco_data *entry)
             continue;
         if (item.code == 46239 && strcmp(item.name, "TEXTURE_UV") == 0)
             return 2;
-        if (item.code == 46238 && strcmp(item.name, "CGR_FLAG") == 0 && item.count >= 1 &&
-            item.values && item.values[0].t && strcmp(item.values[0].t, "CGR") == 0)
+        if (item.code == 46238 && strcmp(item.name, "CGR_FLAG") == 0 && item.count >= 1 && item.values &&
+            item.values[0].t && strcmp(item.values[0].t, "CGR") == 0)
             format = 1;
     }
     return format;

@@ -13,13 +13,13 @@ enum { FSOL_FULL = 2851, FSOL2_FULL = 2861, FACET_COLOUR_DEFAULT = 16777216 };
 // loops: per loop its vertex count n, then n point indexes.
 struct Facet {
     double normal[3];
-    int32_t nloops;     // -2 marks one loop of more than three vertices
+    int32_t nloops;  // -2 marks one loop of more than three vertices
     int32_t *loops;
-    int32_t colour;     // top byte a flag
+    int32_t colour;  // top byte a flag
 };
 
 struct fsol {
-    int32_t ent_type;   // 28
+    int32_t ent_type;  // 28
     int32_t npts;
     int32_t nfac;
     double (*points)[3];
@@ -46,7 +46,7 @@ struct Face_facets {
 };
 
 struct fsol2 {
-    int32_t ent_type;   // 47
+    int32_t ent_type;  // 47
     int32_t npts;
     int32_t nfac;
     Avector *points;

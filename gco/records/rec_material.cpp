@@ -22,25 +22,36 @@ bool fill_items(material_parameter *p, const void *values)
     for (int i = 0; values && i < p->numitems; i++) {
         material_item &it = p->item[i];
         switch (p->format) {
-        case 'c': it.char_value = static_cast<const char *>(values)[i]; break;
-        case 'd': it.double_value = static_cast<const double *>(values)[i]; break;
-        case 'f': it.float_value = static_cast<const float *>(values)[i]; break;
-        case 'i': it.int_value = static_cast<const int32_t *>(values)[i]; break;
-        case 's': it.short_value = static_cast<const int16_t *>(values)[i]; break;
+        case 'c':
+            it.char_value = static_cast<const char *>(values)[i];
+            break;
+        case 'd':
+            it.double_value = static_cast<const double *>(values)[i];
+            break;
+        case 'f':
+            it.float_value = static_cast<const float *>(values)[i];
+            break;
+        case 'i':
+            it.int_value = static_cast<const int32_t *>(values)[i];
+            break;
+        case 's':
+            it.short_value = static_cast<const int16_t *>(values)[i];
+            break;
         case 't':
             it.text_value = dup_text(static_cast<const char *const *>(values)[i]);
             if (!it.text_value)
                 return false;
             break;
-        default: break;  // another format: the items stay unset
+        default:
+            break;  // another format: the items stay unset
         }
     }
     return true;
 }
 
 // The parameter's fields and a copy of its values; false on failure.
-bool set_parameter(material_parameter *p, char unknown, int32_t type, const char *ctype,
-                   char format, int16_t numitems, const void *values, bool values_are_items)
+bool set_parameter(material_parameter *p, char unknown, int32_t type, const char *ctype, char format, int16_t numitems,
+                   const void *values, bool values_are_items)
 {
     p->unknown = unknown;
     p->type = type;
@@ -71,8 +82,7 @@ bool set_parameter(material_parameter *p, char unknown, int32_t type, const char
 }
 
 // A list of n parameters: copies of the sources, or the sources themselves.
-material_parameter **parameter_list(int n, material_parameter *const *sources, bool take,
-                                    bool *ok)
+material_parameter **parameter_list(int n, material_parameter *const *sources, bool take, bool *ok)
 {
     if (n <= 0 || !sources)
         return nullptr;
@@ -116,28 +126,24 @@ void print_parameters(const char *which, int n, material_parameter *const *list)
             const material_item &it = p->item[k];
             switch (p->format) {
             case 'c':
-                progress_info("<char>         rd->%s[%d]->item[%d].char_value = %c\n", which, i, k,
-                              it.char_value);
+                progress_info("<char>         rd->%s[%d]->item[%d].char_value = %c\n", which, i, k, it.char_value);
                 break;
             case 'd':
-                progress_info("<double>       rd->%s[%d]->item[%d].double_value = %g\n", which, i,
-                              k, it.double_value);
+                progress_info("<double>       rd->%s[%d]->item[%d].double_value = %g\n", which, i, k, it.double_value);
                 break;
             case 'f':
-                progress_info("<float>        rd->%s[%d]->item[%d].float_value = %g\n", which, i,
-                              k, (double)it.float_value);
+                progress_info("<float>        rd->%s[%d]->item[%d].float_value = %g\n", which, i, k,
+                              (double)it.float_value);
                 break;
             case 'i':
-                progress_info("<int>          rd->%s[%d]->item[%d].int_value = %d\n", which, i, k,
-                              it.int_value);
+                progress_info("<int>          rd->%s[%d]->item[%d].int_value = %d\n", which, i, k, it.int_value);
                 break;
             case 's':
-                progress_info("<short>        rd->%s[%d]->item[%d].short_value = %d\n", which, i,
-                              k, it.short_value);
+                progress_info("<short>        rd->%s[%d]->item[%d].short_value = %d\n", which, i, k, it.short_value);
                 break;
             case 't':
-                progress_info("<char*>        rd->%s[%d]->item[%d].text_value = %s\n", which, i,
-                              k, it.text_value ? it.text_value : "");
+                progress_info("<char*>        rd->%s[%d]->item[%d].text_value = %s\n", which, i, k,
+                              it.text_value ? it.text_value : "");
                 break;
             default:
                 break;
@@ -173,8 +179,7 @@ material_parameter *create_material_parameter(int mode, ...)
     } else if (m == MATERIAL_PARAM_COPY) {
         const material_parameter *s = va_arg(ap, const material_parameter *);
         if (s)
-            ok = set_parameter(p, s->unknown, s->type, s->ctype, s->format, s->numitems, s->item,
-                               true);
+            ok = set_parameter(p, s->unknown, s->type, s->ctype, s->format, s->numitems, s->item, true);
     } else if (m != -1 && m != 0) {
         gco_error(GCO_BAD_CREATE_ARG, "create_material_parameter");
     }
@@ -248,10 +253,10 @@ material *copy_material(material **address)
         return nullptr;
     }
     const material *s = *address;
-    material *rd = s->name ? create_material(MATERIAL_COPY, s->name, s->family, (int)s->type,
-                                             (int)s->num_analysis_parameters, s->analysis,
-                                             (int)s->num_render_parameters, s->render)
-                           : create_material(0);
+    material *rd =
+        s->name ? create_material(MATERIAL_COPY, s->name, s->family, (int)s->type, (int)s->num_analysis_parameters,
+                                  s->analysis, (int)s->num_render_parameters, s->render)
+                : create_material(0);
     if (check_gco_record(MATERIAL, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_material");
     return rd;

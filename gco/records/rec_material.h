@@ -26,8 +26,8 @@ union material_item {
 struct material_parameter {
     char unknown;
     int32_t type;
-    char *ctype;     // owned
-    char format;     // 'c', 'd', 'f', 'i', 's' or 't'
+    char *ctype;  // owned
+    char format;  // 'c', 'd', 'f', 'i', 's' or 't'
     int16_t numitems;
     material_item *item;
 };

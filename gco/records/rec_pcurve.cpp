@@ -25,8 +25,7 @@ static void release_pcurve(pcurve *rd)
 // The default curve: a degree-2 Bezier of four unit-weight poles.
 static int fill_default(pcurve *rd)
 {
-    static const double poles[4 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 1, 0, 1,
-                                                    1, 0, 0, 1, 1, -1, 0, 1};
+    static const double poles[4 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
     rd->form = 'z';
     rd->degree = 2;
     rd->npoints = 4;
@@ -150,9 +149,8 @@ pcurve *copy_pcurve(pcurve **address)
     const double range[2] = {s->trim_start, s->trim_end};
     switch (s->form) {
     case 'n':
-        rd = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, s->origin,
-                           (int)s->trim, range, (int)s->uniform, (int)s->rational,
-                           (int)s->closed, (int)s->iges_type, (int)s->planar);
+        rd = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, s->origin, (int)s->trim, range,
+                           (int)s->uniform, (int)s->rational, (int)s->closed, (int)s->iges_type, (int)s->planar);
         if (rd && s->trim != 1) {
             // The record's own range wins over the one the knots imply.
             rd->trim_start = s->trim_start;

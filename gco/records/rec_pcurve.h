@@ -9,20 +9,20 @@
 struct pcurve_cache;
 
 struct pcurve {
-    int32_t ent_type;     // 6
-    char form;            // 's' uniform B-spline, 'z' Bezier, 'n' NURBS; 0 empty
+    int32_t ent_type;  // 6
+    char form;         // 's' uniform B-spline, 'z' Bezier, 'n' NURBS; 0 empty
     int16_t degree;
     int16_t npoints;
-    double *points;       // owned; npoints x (x, y, z relative to origin, weight)
-    double *knots;        // owned; npoints + degree - 1 values, or null
-    double origin[3];     // the curve lies at points + origin
-    int16_t trim;         // 1 when trimmed to [trim_start, trim_end]
-    double trim_start;    // parameter range ("extents")
+    double *points;     // owned; npoints x (x, y, z relative to origin, weight)
+    double *knots;      // owned; npoints + degree - 1 values, or null
+    double origin[3];   // the curve lies at points + origin
+    int16_t trim;       // 1 when trimmed to [trim_start, trim_end]
+    double trim_start;  // parameter range ("extents")
     double trim_end;
     int16_t uniform;
-    int16_t rational;     // > 0 when the weights matter
+    int16_t rational;  // > 0 when the weights matter
     int16_t closed;
-    int16_t iges_type;    // IGES 126 form: 0 undetermined, 1 line, 2 arc, ...
+    int16_t iges_type;  // IGES 126 form: 0 undetermined, 1 line, 2 arc, ...
     int16_t planar;
     // The u,v curve of an edge read from a CATIA V4 face names the gco ids
     // of its base surface and of its 3D curve (0: none) until the face is

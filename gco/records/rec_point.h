@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct point {
-    int32_t ent_type;   // 1
+    int32_t ent_type;  // 1
     double x, y, z;
 };
 

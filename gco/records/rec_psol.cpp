@@ -21,7 +21,10 @@ struct psol_kind {
     void (*release)(void **record);
 };
 
-#define KIND(T, listing, history) {listing, history, gco_copy_as<T, copy_##T>, gco_release_as<T, free_##T>}
+#define KIND(T, listing, history)                                               \
+    {                                                                           \
+        listing, history, gco_copy_as<T, copy_##T>, gco_release_as<T, free_##T> \
+    }
 
 // Kind 10's plane record is released and copied by the store's PLANE line.
 const psol_kind k_kinds[KIND_LIMIT] = {
@@ -126,8 +129,7 @@ psol *copy_psol(psol **address)
         return nullptr;
     }
     const psol *source = *address;
-    psol *rd = source->psol_type ? create_psol(PSOL_FULL, (int)source->psol_type)
-                                 : create_psol(0);
+    psol *rd = source->psol_type ? create_psol(PSOL_FULL, (int)source->psol_type) : create_psol(0);
     if (!rd) {
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_psol");
         return nullptr;

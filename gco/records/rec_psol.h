@@ -20,10 +20,10 @@ enum { PSOL_FULL = 2600 };
 struct feature_info {
     int32_t info_id;
     int32_t num_edges;
-    int32_t *edge_ids;       // edges the feature acts on
+    int32_t *edge_ids;  // edges the feature acts on
     int32_t num_faces;
-    int32_t *face_ids;       // parent faces; -1 where not found
-    int32_t *face_flags;     // 1 read as a B-rep face, 0 not
+    int32_t *face_ids;    // parent faces; -1 where not found
+    int32_t *face_flags;  // 1 read as a B-rep face, 0 not
     double location[3];
     double x_direction[3];
     double y_direction[3];
@@ -403,15 +403,15 @@ void free_cont_sol(cont_sol **address);
 void free_cont_def(cont_def **address);
 // One region with one loop per entry of counts, taking the next ids of
 // curve_ids for each; every curve value 0.0 with the text "0.0".
-cont_def *build_cont_def(int num_loops, const int32_t *counts, const int32_t *curve_ids,
-                         int32_t sol_flag, const double plane[9]);
+cont_def *build_cont_def(int num_loops, const int32_t *counts, const int32_t *curve_ids, int32_t sol_flag,
+                         const double plane[9]);
 
 // Releases a sphere, cylinder, cone or torus record.
 void free_psol_body_common(prot **address);
 
-#define QX_PSOL_FAMILY(T)                                                                  \
-    T *create_##T(int mode, ...);                                                          \
-    T *copy_##T(T **address);                                                              \
+#define QX_PSOL_FAMILY(T)         \
+    T *create_##T(int mode, ...); \
+    T *copy_##T(T **address);     \
     void free_##T(T **address);
 QX_PSOL_FAMILY(prot)
 QX_PSOL_FAMILY(ppipd)

@@ -33,8 +33,8 @@ const psol_field k_dom_fields[] = {
     PF_ARRAY(PF_TEXTS, cont_dom, curve_value_exps, num_curves),
 };
 
-const psol_desc k_dom_desc = {"create_cont_dom", "copy_cont_dom", sizeof(cont_dom),
-                              k_dom_fields, PF_COUNT_OF(k_dom_fields), -1, nullptr};
+const psol_desc k_dom_desc = {
+    "create_cont_dom", "copy_cont_dom", sizeof(cont_dom), k_dom_fields, PF_COUNT_OF(k_dom_fields), -1, nullptr};
 
 const psol_field k_sol_fields[] = {
     PF(PF_COUNT, cont_sol, num_doms),
@@ -42,8 +42,8 @@ const psol_field k_sol_fields[] = {
     PF(PF_INT, cont_sol, sol_flag),
 };
 
-const psol_desc k_sol_desc = {"create_cont_sol", "copy_cont_sol", sizeof(cont_sol),
-                              k_sol_fields, PF_COUNT_OF(k_sol_fields), -1, nullptr};
+const psol_desc k_sol_desc = {
+    "create_cont_sol", "copy_cont_sol", sizeof(cont_sol), k_sol_fields, PF_COUNT_OF(k_sol_fields), -1, nullptr};
 
 const psol_field k_def_fields[] = {
     PF(PF_COUNT, cont_def, num_sols),
@@ -53,10 +53,15 @@ const psol_field k_def_fields[] = {
 
 }  // namespace
 
-const psol_desc k_feature_info_desc = {"create_feature_info", "create_feature_info",
-                                       sizeof(feature_info), k_info_fields, PF_COUNT_OF(k_info_fields), -1, nullptr};
-const psol_desc k_cont_def_desc = {"create_cont_def", "copy_cont_def", sizeof(cont_def),
-                                   k_def_fields, PF_COUNT_OF(k_def_fields), 1, nullptr};
+const psol_desc k_feature_info_desc = {"create_feature_info",
+                                       "create_feature_info",
+                                       sizeof(feature_info),
+                                       k_info_fields,
+                                       PF_COUNT_OF(k_info_fields),
+                                       -1,
+                                       nullptr};
+const psol_desc k_cont_def_desc = {
+    "create_cont_def", "copy_cont_def", sizeof(cont_def), k_def_fields, PF_COUNT_OF(k_def_fields), 1, nullptr};
 
 feature_info *create_feature_info(int mode, ...)
 {
@@ -125,8 +130,8 @@ void free_cont_def(cont_def **address)
     psol_release_as(&k_cont_def_desc, address);
 }
 
-cont_def *build_cont_def(int num_loops, const int32_t *counts, const int32_t *curve_ids,
-                         int32_t sol_flag, const double plane[9])
+cont_def *build_cont_def(int num_loops, const int32_t *counts, const int32_t *curve_ids, int32_t sol_flag,
+                         const double plane[9])
 {
     if (num_loops < 0 || (num_loops > 0 && (!counts || !curve_ids)) || !plane) {
         gco_error(GCO_NULL_POINTER, "build_cont_def");
@@ -134,8 +139,7 @@ cont_def *build_cont_def(int num_loops, const int32_t *counts, const int32_t *cu
     }
     cont_def *def = create_cont_def(0);
     cont_sol *sol = create_cont_sol(0);
-    cont_dom **doms =
-        num_loops > 0 ? static_cast<cont_dom **>(calloc((size_t)num_loops, sizeof *doms)) : nullptr;
+    cont_dom **doms = num_loops > 0 ? static_cast<cont_dom **>(calloc((size_t)num_loops, sizeof *doms)) : nullptr;
     bool ok = def && sol && (num_loops == 0 || doms);
     if (ok) {
         def->sols = static_cast<cont_sol **>(calloc(1, sizeof *def->sols));

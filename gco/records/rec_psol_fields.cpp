@@ -11,12 +11,14 @@
 
 namespace {
 
-template <typename T> T &at(void *record, size_t off)
+template <typename T>
+T &at(void *record, size_t off)
 {
     return *reinterpret_cast<T *>(static_cast<char *>(record) + off);
 }
 
-template <typename T> const T &at(const void *record, size_t off)
+template <typename T>
+const T &at(const void *record, size_t off)
 {
     return *reinterpret_cast<const T *>(static_cast<const char *>(record) + off);
 }
@@ -134,13 +136,11 @@ void copy_doubles(double *to, const double *from, int n, int *err)
 
 // Stores one field from the source value `from` (an argument or the source
 // record's field); *err is set on failure.
-void fill_field(void *record, const psol_field &f, const void *from_record, va_list *ap,
-                int *err)
+void fill_field(void *record, const psol_field &f, const void *from_record, va_list *ap, int *err)
 {
     switch (f.kind) {
     case PF_INFO: {
-        const feature_info *info = ap ? va_arg(*ap, const feature_info *)
-                                      : at<feature_info *>(from_record, f.off);
+        const feature_info *info = ap ? va_arg(*ap, const feature_info *) : at<feature_info *>(from_record, f.off);
         if (!info) {
             *err = GCO_NULL_POINTER;
             return;
@@ -158,8 +158,7 @@ void fill_field(void *record, const psol_field &f, const void *from_record, va_l
         at<double>(record, f.off) = ap ? va_arg(*ap, double) : at<double>(from_record, f.off);
         return;
     case PF_TEXT:
-        at<char *>(record, f.off) =
-            copy_text(ap ? va_arg(*ap, const char *) : at<char *>(from_record, f.off), err);
+        at<char *>(record, f.off) = copy_text(ap ? va_arg(*ap, const char *) : at<char *>(from_record, f.off), err);
         return;
     case PF_VEC3:
     case PF_PLANE:
@@ -173,8 +172,7 @@ void fill_field(void *record, const psol_field &f, const void *from_record, va_l
     }
     case PF_INTS5:
         for (int i = 0; i < 5; i++)
-            (&at<int32_t>(record, f.off))[i] =
-                ap ? va_arg(*ap, int) : (&at<int32_t>(from_record, f.off))[i];
+            (&at<int32_t>(record, f.off))[i] = ap ? va_arg(*ap, int) : (&at<int32_t>(from_record, f.off))[i];
         return;
     case PF_CONTOUR: {
         cont_def *from = ap ? va_arg(*ap, cont_def *) : at<cont_def *>(from_record, f.off);

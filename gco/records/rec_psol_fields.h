@@ -9,20 +9,20 @@
 #include <cstdint>
 
 enum psol_field_kind {
-    PF_INFO,      // feature_info * (required), copied
-    PF_INT,       // int32
-    PF_DOUBLE,    // double
-    PF_TEXT,      // owned text; null stays null
-    PF_VEC3,      // double[3] from a pointer (required)
-    PF_PLANE,     // double[9] from a pointer (required)
-    PF_MATRIX,    // double[12] from a pointer (required)
-    PF_INTS5,     // int32[5] as five int arguments
-    PF_CONTOUR,   // cont_def *, copied; null stays null
-    PF_COUNT,     // int32 count of the arrays that follow
-    PF_IDS,       // int32 array of the count at count_off
-    PF_DOUBLES,   // double array of the count at count_off
-    PF_TEXTS,     // array of owned texts of the count at count_off
-    PF_RECORDS    // array of owned sub-records of the count at count_off
+    PF_INFO,     // feature_info * (required), copied
+    PF_INT,      // int32
+    PF_DOUBLE,   // double
+    PF_TEXT,     // owned text; null stays null
+    PF_VEC3,     // double[3] from a pointer (required)
+    PF_PLANE,    // double[9] from a pointer (required)
+    PF_MATRIX,   // double[12] from a pointer (required)
+    PF_INTS5,    // int32[5] as five int arguments
+    PF_CONTOUR,  // cont_def *, copied; null stays null
+    PF_COUNT,    // int32 count of the arrays that follow
+    PF_IDS,      // int32 array of the count at count_off
+    PF_DOUBLES,  // double array of the count at count_off
+    PF_TEXTS,    // array of owned texts of the count at count_off
+    PF_RECORDS   // array of owned sub-records of the count at count_off
 };
 
 enum {
@@ -36,8 +36,8 @@ struct psol_desc;
 struct psol_field {
     uint8_t kind;
     uint8_t flags;
-    uint16_t off;        // offset of the field in the record
-    uint16_t count_off;  // offset of its int32 count (arrays)
+    uint16_t off;          // offset of the field in the record
+    uint16_t count_off;    // offset of its int32 count (arrays)
     const psol_desc *sub;  // element kind of PF_RECORDS
 };
 
@@ -47,8 +47,8 @@ struct psol_desc {
     size_t size;
     const psol_field *fields;
     int nfields;
-    int key;                     // field whose absence makes a copy the default; -1 none
-    void (*defaults)(void *);    // default values beyond zero, or null
+    int key;                   // field whose absence makes a copy the default; -1 none
+    void (*defaults)(void *);  // default values beyond zero, or null
     // A kind described elsewhere brings its own copy and release.
     void *(*copy_fn)(const void *record) = nullptr;
     void (*release_fn)(void **record) = nullptr;
@@ -63,25 +63,39 @@ void *psol_copy(const psol_desc *desc, void *const *address);
 // Releases the record with everything it owns and clears the pointer.
 void psol_release(const psol_desc *desc, void **address);
 // The same for records reached through a pointer of their own type.
-template <typename T> T *psol_copy_as(const psol_desc *d, T **a)
+template <typename T>
+T *psol_copy_as(const psol_desc *d, T **a)
 {
     return static_cast<T *>(psol_copy(d, reinterpret_cast<void *const *>(a)));
 }
-template <typename T> void psol_release_as(const psol_desc *d, T **a)
+template <typename T>
+void psol_release_as(const psol_desc *d, T **a)
 {
     psol_release(d, reinterpret_cast<void **>(a));
 }
 
 // Field list entries.
-#define PF(kind, rec, field) {kind, 0, (uint16_t)offsetof(rec, field), 0, nullptr}
-#define PF_FLAG(kind, flags, rec, field) {kind, flags, (uint16_t)offsetof(rec, field), 0, nullptr}
+#define PF(kind, rec, field)                                \
+    {                                                       \
+        kind, 0, (uint16_t)offsetof(rec, field), 0, nullptr \
+    }
+#define PF_FLAG(kind, flags, rec, field)                        \
+    {                                                           \
+        kind, flags, (uint16_t)offsetof(rec, field), 0, nullptr \
+    }
 #define PF_PAIR(rec, field) PF(PF_DOUBLE, rec, field), PF(PF_TEXT, rec, field##_exp)
-#define PF_ARRAY(kind, rec, field, count)                                                  \
-    {kind, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr}
-#define PF_ARRAY_FLAG(kind, flags, rec, field, count)                                      \
-    {kind, flags, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr}
+#define PF_ARRAY(kind, rec, field, count)                                                \
+    {                                                                                    \
+        kind, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr \
+    }
+#define PF_ARRAY_FLAG(kind, flags, rec, field, count)                                        \
+    {                                                                                        \
+        kind, flags, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr \
+    }
 #define PF_SUBS(rec, field, count, sub)                                                    \
-    {PF_RECORDS, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), sub}
+    {                                                                                      \
+        PF_RECORDS, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), sub \
+    }
 
 #define PF_COUNT_OF(fields) ((int)(sizeof fields / sizeof fields[0]))
 
@@ -91,16 +105,22 @@ extern const psol_desc k_cont_def_desc;
 extern const psol_desc k_pthck_desc;
 
 // The create, copy and free functions of a record kind with a description.
-#define PSOL_FUNCTIONS(T, DESC)                                                            \
-    T *create_##T(int mode, ...)                                                           \
-    {                                                                                      \
-        va_list ap;                                                                        \
-        va_start(ap, mode);                                                                \
-        void *r = psol_create(&DESC, mode, &ap);                                           \
-        va_end(ap);                                                                        \
-        return static_cast<T *>(r);                                                        \
-    }                                                                                      \
-    T *copy_##T(T **address) { return psol_copy_as(&DESC, address); }                      \
-    void free_##T(T **address) { psol_release_as(&DESC, address); }
+#define PSOL_FUNCTIONS(T, DESC)                  \
+    T *create_##T(int mode, ...)                 \
+    {                                            \
+        va_list ap;                              \
+        va_start(ap, mode);                      \
+        void *r = psol_create(&DESC, mode, &ap); \
+        va_end(ap);                              \
+        return static_cast<T *>(r);              \
+    }                                            \
+    T *copy_##T(T **address)                     \
+    {                                            \
+        return psol_copy_as(&DESC, address);     \
+    }                                            \
+    void free_##T(T **address)                   \
+    {                                            \
+        psol_release_as(&DESC, address);         \
+    }
 
 #endif

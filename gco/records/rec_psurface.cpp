@@ -164,8 +164,8 @@ psurface *create_psurface(int mode, ...)
     }
     // A grid needs at least one pole each way and a knot vector that is not
     // empty; anything else would size arrays from nonsense.
-    if (ncols < 1 || nrows < 1 || ncols > INT16_MAX || nrows > INT16_MAX || degree_u < 0 ||
-        degree_v < 0 || degree_u > INT16_MAX || degree_v > INT16_MAX ||
+    if (ncols < 1 || nrows < 1 || ncols > INT16_MAX || nrows > INT16_MAX || degree_u < 0 || degree_v < 0 ||
+        degree_u > INT16_MAX || degree_v > INT16_MAX ||
         (m == 802 && (gco_knot_count(ncols, degree_u) < 1 || gco_knot_count(nrows, degree_v) < 1))) {
         free(s);
         gco_error(GCO_BAD_CREATE_ARG, "create_psurface");
@@ -205,12 +205,11 @@ psurface *copy_psurface(psurface **address)
     }
     psurface *c;
     if (s->form == 'n')
-        c = create_psurface(802, s->degree_u, s->degree_v, s->ncols, s->nrows, poles, s->extra,
-                            s->uknots, s->vknots, s->origin, s->uniform_u, s->uniform_v, s->rational,
-                            s->uclosed, s->vclosed, s->iges_type, s->planar);
+        c = create_psurface(802, s->degree_u, s->degree_v, s->ncols, s->nrows, poles, s->extra, s->uknots, s->vknots,
+                            s->origin, s->uniform_u, s->uniform_v, s->rational, s->uclosed, s->vclosed, s->iges_type,
+                            s->planar);
     else
-        c = create_psurface(s->form == 's' ? 800 : 801, s->degree_u, s->degree_v, s->ncols,
-                            s->nrows, poles, s->extra);
+        c = create_psurface(s->form == 's' ? 800 : 801, s->degree_u, s->degree_v, s->ncols, s->nrows, poles, s->extra);
     free(poles);
     if (!c)
         return nullptr;

@@ -8,28 +8,28 @@
 #include <cstdint>
 
 struct psurface {
-    int32_t ent_type;    // 7
-    char form;           // 's' uniform B-spline, 'z' Bezier, 'n' NURBS; 0 empty
-    int16_t degree_u;    // along a row
-    int16_t degree_v;    // across the rows
-    int16_t ncols;       // poles per row
-    int16_t nrows;       // rows
-    double extra;        // carried, copied and dumped unchanged
-    double **rows;       // owned; rows[r] points at pole r * ncols of one owned
-                         // block of nrows * ncols poles (x, y, z relative to
-                         // origin, then the weight)
-    double *uknots;      // owned; form 'n' only
-    double *vknots;      // owned; form 'n' only
-    double origin[3];    // offset added to every pole
+    int32_t ent_type;  // 7
+    char form;         // 's' uniform B-spline, 'z' Bezier, 'n' NURBS; 0 empty
+    int16_t degree_u;  // along a row
+    int16_t degree_v;  // across the rows
+    int16_t ncols;     // poles per row
+    int16_t nrows;     // rows
+    double extra;      // carried, copied and dumped unchanged
+    double **rows;     // owned; rows[r] points at pole r * ncols of one owned
+                       // block of nrows * ncols poles (x, y, z relative to
+                       // origin, then the weight)
+    double *uknots;    // owned; form 'n' only
+    double *vknots;    // owned; form 'n' only
+    double origin[3];  // offset added to every pole
     int16_t uniform_u, uniform_v;
-    int16_t rational;    // > 0 when the weights matter
+    int16_t rational;  // > 0 when the weights matter
     int16_t uclosed, vclosed;
-    int16_t iges_type;   // IGES 128 form number
+    int16_t iges_type;  // IGES 128 form number
     int16_t planar;
-    int16_t degen_code;  // 0 not yet known, else 4 * v code + u code + 1
-    int16_t reserved;    // carried and copied unchanged
-    int16_t pdegen_code; // partial-degeneracy code of the geometry code
-    void *cache;         // evaluation cache (psurface_cache); never copied
+    int16_t degen_code;   // 0 not yet known, else 4 * v code + u code + 1
+    int16_t reserved;     // carried and copied unchanged
+    int16_t pdegen_code;  // partial-degeneracy code of the geometry code
+    void *cache;          // evaluation cache (psurface_cache); never copied
 };
 
 // Modes:
@@ -51,7 +51,6 @@ psurface *create_psurface(int mode, ...);
 // form); the cache is not copied. None (error 1) for a missing record,
 // none (error 4) for an unknown form.
 psurface *copy_psurface(psurface **address);
-
 
 // Releases poles, knots, rows, cache and record; clears the pointer.
 void free_psurface(psurface **address);

@@ -10,46 +10,46 @@
 struct gco_data;
 
 struct plane {
-    int32_t ent_type;  // 22
-    double a, b, c, d; // coefficients; (a, b, c) is the normal
-    double org[3];     // origin of the plane's own axes
-    double uvec[3];    // unit u axis in the plane
-    double vvec[3];    // unit v axis in the plane
+    int32_t ent_type;   // 22
+    double a, b, c, d;  // coefficients; (a, b, c) is the normal
+    double org[3];      // origin of the plane's own axes
+    double uvec[3];     // unit u axis in the plane
+    double vvec[3];     // unit v axis in the plane
 };
 
 // Point at (u, v): C + r cos v R + r sin v W + u A, with C the centre point,
 // A the centre vector, R the reference axis and W = unit(A x R).
 struct cylinder {
-    int32_t ent_type;         // 31
+    int32_t ent_type;  // 31
     double radius;
-    double centre_point[3];   // point on the axis
-    double reference_axis[3]; // unit, perpendicular to the axis
-    double centre_vector[3];  // unit axis direction
+    double centre_point[3];    // point on the axis
+    double reference_axis[3];  // unit, perpendicular to the axis
+    double centre_vector[3];   // unit axis direction
 };
 
 // rho = radius + u sin(cone_angle): radius is the radius at u = 0.
 struct cone {
-    int32_t ent_type; // 32
+    int32_t ent_type;  // 32
     double radius;
-    double cone_angle; // radians
+    double cone_angle;  // radians
     double centre_point[3];
     double reference_axis[3];
     double centre_vector[3];
 };
 
 struct sphere {
-    int32_t ent_type; // 33
+    int32_t ent_type;  // 33
     double radius;
-    double centre_point[3]; // centre
+    double centre_point[3];  // centre
     double reference_axis[3];
     double centre_vector[3];
 };
 
 struct torus {
-    int32_t ent_type; // 34
+    int32_t ent_type;  // 34
     double major_radius;
     double minor_radius;
-    double centre_point[3]; // centre
+    double centre_point[3];  // centre
     double reference_axis[3];
     double centre_vector[3];
 };

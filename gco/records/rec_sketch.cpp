@@ -13,20 +13,37 @@ namespace {
 const double kDefaultPlane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 
 const char *const k_constraint_names[] = {
-    "CONS_NONE",          "CONS_FIXED",           "CONS_HORIZONTAL",      "CONS_VERTICAL",
-    "CONS_PARALLEL",      "CONS_PERPENDICULAR",   "CONS_COLLINEAR",       "CONS_EQUAL_LENGTH",
-    "CONS_EQUAL_RADIUS",  "CONS_CONSTANT_LENGTH", "CONS_CONSTANT_ANGLE",  "CONS_COINCIDENT",
-    "CONS_CONCENTRIC",    "CONS_MIRROR",          "CONS_POINT_ON_CURVE",  "CONS_MIDPOINT",
-    "CONS_TANGENT",       "CONS_POINT_ON_STRING", "CONS_SLOPE",           "CONS_UNIFORM_SCALED",
-    "CONS_NON_UNIFORM_SCALED", "CONS_ASSOC_TRIM", "CONS_ASSOC_OFFSET",
+    "CONS_NONE",
+    "CONS_FIXED",
+    "CONS_HORIZONTAL",
+    "CONS_VERTICAL",
+    "CONS_PARALLEL",
+    "CONS_PERPENDICULAR",
+    "CONS_COLLINEAR",
+    "CONS_EQUAL_LENGTH",
+    "CONS_EQUAL_RADIUS",
+    "CONS_CONSTANT_LENGTH",
+    "CONS_CONSTANT_ANGLE",
+    "CONS_COINCIDENT",
+    "CONS_CONCENTRIC",
+    "CONS_MIRROR",
+    "CONS_POINT_ON_CURVE",
+    "CONS_MIDPOINT",
+    "CONS_TANGENT",
+    "CONS_POINT_ON_STRING",
+    "CONS_SLOPE",
+    "CONS_UNIFORM_SCALED",
+    "CONS_NON_UNIFORM_SCALED",
+    "CONS_ASSOC_TRIM",
+    "CONS_ASSOC_OFFSET",
 };
-const char *const k_vertex_names[] = {"VERTEX_NONE",   "VERTEX_START_",
-                                      "VERTEX_END",    "VERTEX_CENTRE",
-                                      "VERTEX_SPLINE_DEF_POINT", "VERTEX_ANCHOR"};
+const char *const k_vertex_names[] = {"VERTEX_NONE",   "VERTEX_START_",           "VERTEX_END",
+                                      "VERTEX_CENTRE", "VERTEX_SPLINE_DEF_POINT", "VERTEX_ANCHOR"};
 const char *const k_help_names[] = {"No help data", "Help point", "Help parameter"};
 
 // A table's name for a stored number; numbers outside it have none.
-template <size_t N> const char *name_of(const char *const (&table)[N], int value)
+template <size_t N>
+const char *name_of(const char *const (&table)[N], int value)
 {
     return value >= 0 && (size_t)value < N ? table[value] : "";
 }
@@ -73,7 +90,11 @@ sketch *create_sketch(int mode, ...)
     int err = cpln ? 0 : GCO_NULL_POINTER;
     if (cpln)
         memcpy(rd->cpln, cpln, sizeof rd->cpln);
-    struct List { int32_t *count; int32_t **ids; bool with_count; };
+    struct List {
+        int32_t *count;
+        int32_t **ids;
+        bool with_count;
+    };
     const List lists[] = {{&rd->no_of_prims, &rd->prim_ids, true},
                           {&rd->no_of_geoms, &rd->geom_ids, true},
                           {&rd->no_of_dim2s, &rd->dim2_ids, true},
@@ -101,9 +122,8 @@ sketch *copy_sketch(sketch **address)
         return nullptr;
     }
     const sketch *s = *address;
-    return create_sketch(SKETCH_FULL, s->cpln, (int)s->no_of_prims, s->prim_ids,
-                         (int)s->no_of_geoms, s->geom_ids, (int)s->no_of_dim2s, s->dim2_ids,
-                         s->exp_ids, (int)s->no_of_cons, s->con_ids);
+    return create_sketch(SKETCH_FULL, s->cpln, (int)s->no_of_prims, s->prim_ids, (int)s->no_of_geoms, s->geom_ids,
+                         (int)s->no_of_dim2s, s->dim2_ids, s->exp_ids, (int)s->no_of_cons, s->con_ids);
 }
 
 void free_sketch(sketch **address)
@@ -145,8 +165,7 @@ void print_sketch(const sketch *rd)
 
 Constraint_geometry *create_constraint_geometry(int mode, ...)
 {
-    Constraint_geometry *rd =
-        static_cast<Constraint_geometry *>(calloc(1, sizeof(Constraint_geometry)));
+    Constraint_geometry *rd = static_cast<Constraint_geometry *>(calloc(1, sizeof(Constraint_geometry)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_constraint_geometry");
         return nullptr;
@@ -200,8 +219,7 @@ gco_constraint *create_gco_constraint(int mode, ...)
     int err = 0;
     if (!geoms)
         err = GCO_NULL_POINTER;
-    else if (!(rd->con_geoms =
-                   static_cast<Constraint_geometry **>(calloc((size_t)n, sizeof *rd->con_geoms))))
+    else if (!(rd->con_geoms = static_cast<Constraint_geometry **>(calloc((size_t)n, sizeof *rd->con_geoms))))
         err = GCO_ALLOC_FAILED;
     else
         rd->no_of_geoms = n;
@@ -211,10 +229,9 @@ gco_constraint *create_gco_constraint(int mode, ...)
             err = GCO_NULL_POINTER;
             break;
         }
-        rd->con_geoms[i] = create_constraint_geometry(CONSTRAINT_FULL, (int)g->geom_id,
-                                                      (int)g->vertex_type, (int)g->vertex_index,
-                                                      (int)g->use_help, g->help_point,
-                                                      g->help_parm);
+        rd->con_geoms[i] =
+            create_constraint_geometry(CONSTRAINT_FULL, (int)g->geom_id, (int)g->vertex_type, (int)g->vertex_index,
+                                       (int)g->use_help, g->help_point, g->help_parm);
         if (!rd->con_geoms[i])
             err = GCO_ALLOC_FAILED;
     }
@@ -232,8 +249,7 @@ gco_constraint *copy_constraint(gco_constraint **address)
         return nullptr;
     }
     const gco_constraint *s = *address;
-    return create_gco_constraint(CONSTRAINT_FULL, (int)s->type, (int)s->no_of_geoms,
-                                 s->con_geoms);
+    return create_gco_constraint(CONSTRAINT_FULL, (int)s->type, (int)s->no_of_geoms, s->con_geoms);
 }
 
 void free_gco_constraint(gco_constraint **address)
@@ -268,8 +284,7 @@ void print_constraint(const gco_constraint *rd)
         progress_info("<int>    rd->con_geoms[%d]->use_help = %d %s \n", i, g->use_help,
                       name_of(k_help_names, g->use_help));
         for (int k = 0; k < 3; k++)
-            progress_info("<double> rd->con_geoms[%d]->help_point[%d] = %f\n", i, k,
-                          g->help_point[k]);
+            progress_info("<double> rd->con_geoms[%d]->help_point[%d] = %f\n", i, k, g->help_point[k]);
         progress_info("<double> rd->con_geoms[%d]->help_parm = %f\n", i, g->help_parm);
     }
 }
@@ -319,8 +334,7 @@ expression *copy_expression(expression **address)
     const expression *s = *address;
     if (!s->expression)  // a default record has no text to require
         return create_expression(0);
-    return create_expression(EXPRESSION_FULL, (int)s->type, s->expression, s->value,
-                             s->lower_limit, s->upper_limit);
+    return create_expression(EXPRESSION_FULL, (int)s->type, s->expression, s->value, s->lower_limit, s->upper_limit);
 }
 
 void free_expression(expression **address)

@@ -27,7 +27,7 @@ struct Constraint_geometry {
     int32_t geom_id;
     int32_t vertex_type;
     int32_t vertex_index;
-    int32_t use_help;     // 0 none, 1 help point, 2 help parameter
+    int32_t use_help;  // 0 none, 1 help point, 2 help parameter
     double help_point[3];
     double help_parm;
 };

@@ -30,8 +30,7 @@ static int append_section(string *rd, int n, const double *points, const char *n
     }
     // Sections and points come from the store's pool: a line is a string of
     // one section of two points.
-    double *copy = n > 0 ? static_cast<double *>(gco_pool_alloc_record((size_t)n * 3 * sizeof(double)))
-                         : nullptr;
+    double *copy = n > 0 ? static_cast<double *>(gco_pool_alloc_record((size_t)n * 3 * sizeof(double))) : nullptr;
     if (n > 0 && !copy) {
         gco_error(GCO_ALLOC_FAILED, name);
         return GCO_ALLOC_FAILED;
@@ -202,8 +201,8 @@ void print_string(const string *rd)
         if (rd->nsections > 1)
             progress_info("Segment %d\n", i + 1);
         for (int j = 0; sec.points && j < sec.npoints; j++)
-            progress_info("      %d   %.8f %.8f %.8f\n", j + 1, sec.points[3 * j],
-                          sec.points[3 * j + 1], sec.points[3 * j + 2]);
+            progress_info("      %d   %.8f %.8f %.8f\n", j + 1, sec.points[3 * j], sec.points[3 * j + 1],
+                          sec.points[3 * j + 2]);
         progress_info(" \n");
     }
     progress_info("---------------------- END ---------------------------\n");

@@ -8,11 +8,11 @@
 
 struct section {
     int16_t npoints;
-    double *points;   // owned; npoints x (x, y, z)
+    double *points;  // owned; npoints x (x, y, z)
 };
 
 struct string {
-    int32_t ent_type;   // 3
+    int32_t ent_type;  // 3
     int16_t nsections;
     section *sections;  // owned; nsections entries
 };

@@ -12,38 +12,38 @@
 struct string;
 
 struct generator {
-    int32_t ent_type; // 20
-    char type;        // held record: 1 point, 2 conic, 3 string, 6 pcurve, 7 psurface; 0 none
-    void *curve;      // the held record, owned
+    int32_t ent_type;  // 20
+    char type;         // held record: 1 point, 2 conic, 3 string, 6 pcurve, 7 psurface; 0 none
+    void *curve;       // the held record, owned
 };
 
 // Point at (u, v): G(u) + D0 + l (D1 - D0), l = (v - low_bound) /
 // (high_bound - low_bound), with D0, D1 the directrix's two points.
 struct tcylinder {
-    int32_t ent_type; // 8
+    int32_t ent_type;  // 8
     double low_bound, high_bound;
-    struct generator *directrix; // owned
-    struct generator *generator; // owned; the swept curve
-    void *cache;                 // tcylinder_cache; never copied
+    struct generator *directrix;  // owned
+    struct generator *generator;  // owned; the swept curve
+    void *cache;                  // tcylinder_cache; never copied
 };
 
 // G(u) turned by v radians about the axis string's first point towards its
 // second.
 struct srevolution {
-    int32_t ent_type; // 9
-    struct string *axis; // owned two-point string
+    int32_t ent_type;     // 9
+    struct string *axis;  // owned two-point string
     double start_angle, end_angle;
-    struct generator *generator; // owned; the revolved curve
-    void *cache;                 // srevolution_cache; never copied
+    struct generator *generator;  // owned; the revolved curve
+    void *cache;                  // srevolution_cache; never copied
 };
 
 struct rsurface {
-    int32_t ent_type; // 10
-    int32_t jdir;     // 0 start joined to start, 1 start of curve 1 to end of curve 2
-    int32_t pform;    // 0 equal relative parameters, 1 equal relative distances
+    int32_t ent_type;  // 10
+    int32_t jdir;      // 0 start joined to start, 1 start of curve 1 to end of curve 2
+    int32_t pform;     // 0 equal relative parameters, 1 equal relative distances
     double vstart, vend;
-    struct string *corners;      // owned; carried, copied and dumped only
-    struct generator **curves;   // owned; generator 1 and generator 2
+    struct string *corners;     // owned; carried, copied and dumped only
+    struct generator **curves;  // owned; generator 1 and generator 2
 };
 
 // Modes: -1 a generator holding the point (0, 0, 0); 0 an empty generator;

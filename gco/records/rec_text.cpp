@@ -75,10 +75,9 @@ text *copy_text(text **address)
     }
     const text *s = *address;
     const text_params &p = s->params;
-    text *rd = create_text(500, (int)s->nlines, s->origin.x, s->origin.y, s->origin.z,
-                           (int)p.justification, (int)p.vjustification, (int)p.proportional,
-                           (int)p.mirror, p.height, p.thickness, p.slant, p.width, p.base_angle,
-                           p.line_spacing, p.inter_char_spacing, (int)s->font_id, s->font_name);
+    text *rd = create_text(500, (int)s->nlines, s->origin.x, s->origin.y, s->origin.z, (int)p.justification,
+                           (int)p.vjustification, (int)p.proportional, (int)p.mirror, p.height, p.thickness, p.slant,
+                           p.width, p.base_angle, p.line_spacing, p.inter_char_spacing, (int)s->font_id, s->font_name);
     if (!rd)
         return nullptr;
     // Lines the producer has not attached yet stay unattached in the copy.
@@ -126,8 +125,7 @@ void print_text(const text *rd)
         for (int j = 0; line.gco_chars && j < line.nchars; j++) {
             int code = line.gco_chars[j];
             if (code >= 32 && code <= 126)
-                progress_info("<int>         rd->string[%d].gco_chars[%d] = %d '%c'\n", i, j, code,
-                              code);
+                progress_info("<int>         rd->string[%d].gco_chars[%d] = %d '%c'\n", i, j, code, code);
             else
                 progress_info("<int>         rd->string[%d].gco_chars[%d] = %d\n", i, j, code);
         }

@@ -10,14 +10,14 @@
 // One line of a text block.
 struct text_line {
     int32_t nchars;
-    int32_t *gco_chars;   // owned; nchars character codes
+    int32_t *gco_chars;  // owned; nchars character codes
 };
 
 struct text_params {
-    char justification;    // horizontal; 'l' by default
-    char vjustification;   // vertical; 'b' by default
-    char proportional;     // proportional-spacing mark
-    char mirror;           // 'n' by default
+    char justification;   // horizontal; 'l' by default
+    char vjustification;  // vertical; 'b' by default
+    char proportional;    // proportional-spacing mark
+    char mirror;          // 'n' by default
     double height;
     double thickness;
     double slant;
@@ -28,14 +28,14 @@ struct text_params {
 };
 
 struct text {
-    int32_t ent_type;     // 4
+    int32_t ent_type;  // 4
     int32_t nlines;
-    text_line *string;    // owned; nlines lines, null until the producer attaches them
+    text_line *string;  // owned; nlines lines, null until the producer attaches them
     gco_xyz origin;
     text_params params;
     double orient[3][3];  // orientation of the block, row by row
     int32_t font_id;
-    char font_name[20];   // terminated; at most 19 characters
+    char font_name[20];  // terminated; at most 19 characters
 };
 
 // Modes:

@@ -13,7 +13,8 @@
 
 namespace {
 
-template <typename R> R *alloc_record(const char *name)
+template <typename R>
+R *alloc_record(const char *name)
 {
     R *r = static_cast<R *>(calloc(1, sizeof(R)));
     if (!r)
@@ -337,7 +338,8 @@ fillet_edge *create_fillet_edge(int mode, ...)
     fe->text1 = copy_text(text1, &failed);
     fe->text2 = copy_text(text2, &failed);
     if (!failed && num_points > 0) {
-        fe->fillet_points = static_cast<fillet_point **>(calloc(static_cast<size_t>(num_points), sizeof(fillet_point *)));
+        fe->fillet_points =
+            static_cast<fillet_point **>(calloc(static_cast<size_t>(num_points), sizeof(fillet_point *)));
         failed = !fe->fillet_points;
     }
     if (!failed && fe->fillet_points) {
@@ -346,8 +348,8 @@ fillet_edge *create_fillet_edge(int mode, ...)
             const fillet_point *s = points[i];
             if (!s)
                 continue;  // an absent point stays absent
-            fe->fillet_points[i] = create_fillet_point(2600, s->radius, s->radius_exp, s->parameter,
-                                                      s->point_flag, s->point_value);
+            fe->fillet_points[i] =
+                create_fillet_point(2600, s->radius, s->radius_exp, s->parameter, s->point_flag, s->point_value);
             failed = !fe->fillet_points[i];
         }
     }

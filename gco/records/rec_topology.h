@@ -10,11 +10,11 @@
 struct pcurve;
 
 struct vertex {
-    int32_t ent_type;  // 23
-    double org[3];     // position
-    int32_t solid;     // GCO id of the solid the vertex belongs to
-    int32_t ncurves;   // edges meeting at the vertex
-    int32_t *edgelist; // owned; GCO ids of those edges (null when ncurves is 0)
+    int32_t ent_type;   // 23
+    double org[3];      // position
+    int32_t solid;      // GCO id of the solid the vertex belongs to
+    int32_t ncurves;    // edges meeting at the vertex
+    int32_t *edgelist;  // owned; GCO ids of those edges (null when ncurves is 0)
 };
 
 struct edge {
@@ -46,26 +46,26 @@ struct brep {
     int32_t ent_type;  // 26 for both codes
     int32_t complet;   // completeness flag set by the producer
     int32_t nshells;
-    int32_t *nfaces;   // owned; [nshells] faces per shell
-    int32_t *faceid;   // owned; GCO ids of the faces, shell after shell
+    int32_t *nfaces;  // owned; [nshells] faces per shell
+    int32_t *faceid;  // owned; GCO ids of the faces, shell after shell
 };
 
 struct fillet_point {
     double radius;
-    char *radius_exp;   // owned expression text of the radius, or null
-    double parameter;   // position along the edge
+    char *radius_exp;  // owned expression text of the radius, or null
+    double parameter;  // position along the edge
     int32_t point_flag;
     double point_value;
 };
 
 struct fillet_edge {
-    int32_t edge_int1, edge_int2, edge_int3; // carried unchanged
+    int32_t edge_int1, edge_int2, edge_int3;  // carried unchanged
     double value1;
-    char *text1;        // owned expression text of value1, or null
+    char *text1;  // owned expression text of value1, or null
     double value2;
-    char *text2;        // owned expression text of value2, or null
+    char *text2;  // owned expression text of value2, or null
     int32_t num_points;
-    fillet_point **fillet_points; // owned; [num_points]
+    fillet_point **fillet_points;  // owned; [num_points]
 };
 
 // Constructors: modes -1 and 0 give the empty record, any other undefined

@@ -39,12 +39,15 @@ const char *const kSmooth[] = {"remove smooth edges", "display smooth edges", "u
 const char *const kSilhouettes[] = {"remove silhouettes", "display silhouettes", "undefined"};
 const char *const kBackground[] = {"remove background", "display background", "undefined"};
 const char *const kXhatch[] = {"remove cross_hatch", "display cross_hatch"};
-const char *const kFont[] = {"undefined", "solid", "dashed", "phantom", "centre line",
-                             "dotted", "long dashed", "dotted dashed", "break"};
+const char *const kFont[] = {"undefined", "solid",       "dashed",        "phantom", "centre line",
+                             "dotted",    "long dashed", "dotted dashed", "break"};
 const char *const kDensity[] = {"Specified", "Normal", "Heavy", "Thin", "undefined"};
 const char *const kViewType[] = {"normal", "section", "detail"};
 
-const char *font_word(int value) { return value < 1 ? "unknown style" : pick(kFont, 9, value, "unknown style"); }
+const char *font_word(int value)
+{
+    return value < 1 ? "unknown style" : pick(kFont, 9, value, "unknown style");
+}
 const char *density_word(int value)
 {
     return value < 1 ? "unknown density" : pick(kDensity, 5, value, "unknown density");
@@ -52,7 +55,10 @@ const char *density_word(int value)
 
 }  // namespace
 
-int32_t view_layer_mask_words(int32_t count) { return gco_mask_words(magnitude(count)); }
+int32_t view_layer_mask_words(int32_t count)
+{
+    return gco_mask_words(magnitude(count));
+}
 
 view *create_view(int mode, ...)
 {
@@ -178,10 +184,10 @@ view *copy_view(view **address)
         rd = create_view(0);
     } else if (!s->parms) {
         rd = create_view(1601, s->name, s->number, s->drawing_id, s->extents.min_extent.x, s->extents.min_extent.y,
-                         s->extents.max_extent.x, s->extents.max_extent.y, s->zmin, s->zmax, s->scale.x,
-                         s->scale.y, s->model_origin.x, s->model_origin.y, &s->model_to_draw[0][0],
-                         s->layer_mask_count, s->layer_mask, s->entity_mask_count, s->entity_mask,
-                         s->draw_data, s->draw_angle, s->draw_tr[0], s->draw_tr[1]);
+                         s->extents.max_extent.x, s->extents.max_extent.y, s->zmin, s->zmax, s->scale.x, s->scale.y,
+                         s->model_origin.x, s->model_origin.y, &s->model_to_draw[0][0], s->layer_mask_count,
+                         s->layer_mask, s->entity_mask_count, s->entity_mask, s->draw_data, s->draw_angle,
+                         s->draw_tr[0], s->draw_tr[1]);
         // The parameters of a view that had none stay absent.
         if (rd) {
             free(rd->parms);
@@ -193,14 +199,13 @@ view *copy_view(view **address)
     } else {
         const view_parameters &p = *s->parms;
         rd = create_view(1602, s->name, s->number, s->drawing_id, s->extents.min_extent.x, s->extents.min_extent.y,
-                         s->extents.max_extent.x, s->extents.max_extent.y, s->zmin, s->zmax, s->scale.x,
-                         s->scale.y, s->model_origin.x, s->model_origin.y, &s->model_to_draw[0][0],
-                         s->layer_mask_count, s->layer_mask, s->entity_mask_count, s->entity_mask,
-                         s->draw_data, s->draw_angle, s->draw_tr[0], s->draw_tr[1], p.hidden_line,
-                         p.hidden_line_colour, p.hidden_line_font, p.hidden_line_density, p.hidden_line_width,
-                         p.smooth_edges, p.smooth_edge_colour, p.smooth_edge_font, p.smooth_edge_density,
-                         p.smooth_edge_width, p.silhouettes, p.section_background, p.section_xhatch,
-                         s->view_type, s->parent_view, s->section_line);
+                         s->extents.max_extent.x, s->extents.max_extent.y, s->zmin, s->zmax, s->scale.x, s->scale.y,
+                         s->model_origin.x, s->model_origin.y, &s->model_to_draw[0][0], s->layer_mask_count,
+                         s->layer_mask, s->entity_mask_count, s->entity_mask, s->draw_data, s->draw_angle,
+                         s->draw_tr[0], s->draw_tr[1], p.hidden_line, p.hidden_line_colour, p.hidden_line_font,
+                         p.hidden_line_density, p.hidden_line_width, p.smooth_edges, p.smooth_edge_colour,
+                         p.smooth_edge_font, p.smooth_edge_density, p.smooth_edge_width, p.silhouettes,
+                         p.section_background, p.section_xhatch, s->view_type, s->parent_view, s->section_line);
     }
     if (check_gco_record(VIEW, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_view");
@@ -251,15 +256,19 @@ void print_view(const view *rd)
     progress_info("<double>\t rd->draw_tr[0] = %f\n", rd->draw_tr[0]);
     progress_info("<double>\t rd->draw_tr[1] = %f\n", rd->draw_tr[1]);
     if (const view_parameters *p = rd->parms) {
-        progress_info("<int>\t\t rd->parms->hidden_line = %d %s\n", p->hidden_line, pick(kHidden, 3, p->hidden_line, "unknown"));
+        progress_info("<int>\t\t rd->parms->hidden_line = %d %s\n", p->hidden_line,
+                      pick(kHidden, 3, p->hidden_line, "unknown"));
         progress_info("<int>\t\t rd->parms->hidden_line_colour = %d\n", p->hidden_line_colour);
-        progress_info("<int>\t\t rd->parms->hidden_line_font = %d %s\n", p->hidden_line_font, font_word(p->hidden_line_font));
+        progress_info("<int>\t\t rd->parms->hidden_line_font = %d %s\n", p->hidden_line_font,
+                      font_word(p->hidden_line_font));
         progress_info("<int>\t\t rd->parms->hidden_line_density = %d %s\n", p->hidden_line_density,
                       density_word(p->hidden_line_density));
         progress_info("<double>\t rd->parms->hidden_line_width = %f\n", p->hidden_line_width);
-        progress_info("<int>\t\t rd->parms->smooth_edges = %d %s\n", p->smooth_edges, pick(kSmooth, 3, p->smooth_edges, "unknown"));
+        progress_info("<int>\t\t rd->parms->smooth_edges = %d %s\n", p->smooth_edges,
+                      pick(kSmooth, 3, p->smooth_edges, "unknown"));
         progress_info("<int>\t\t rd->parms->smooth_edge_colour = %d\n", p->smooth_edge_colour);
-        progress_info("<int>\t\t rd->parms->smooth_edge_font = %d %s\n", p->smooth_edge_font, font_word(p->smooth_edge_font));
+        progress_info("<int>\t\t rd->parms->smooth_edge_font = %d %s\n", p->smooth_edge_font,
+                      font_word(p->smooth_edge_font));
         progress_info("<int>\t\t rd->parms->smooth_edge_density = %d %s\n", p->smooth_edge_density,
                       density_word(p->smooth_edge_density));
         progress_info("<double>\t rd->parms->smooth_edge_width = %f\n", p->smooth_edge_width);

@@ -8,12 +8,12 @@
 #include <cstdint>
 
 struct view_parameters {
-    int32_t hidden_line;            // 0 display, 1 remove, 2 undefined
+    int32_t hidden_line;  // 0 display, 1 remove, 2 undefined
     int32_t hidden_line_colour;
     int32_t hidden_line_font;
     int32_t hidden_line_density;
     double hidden_line_width;
-    int32_t smooth_edges;           // 0 remove, 1 display, 2 undefined
+    int32_t smooth_edges;  // 0 remove, 1 display, 2 undefined
     int32_t smooth_edge_colour;
     int32_t smooth_edge_font;
     int32_t smooth_edge_density;
@@ -24,8 +24,8 @@ struct view_parameters {
 };
 
 struct view {
-    int32_t ent_type;               // 15
-    char *name;                     // owned
+    int32_t ent_type;  // 15
+    char *name;        // owned
     int32_t number;
     int32_t drawing_id;
     sheet_extents extents;
@@ -34,17 +34,17 @@ struct view {
     sheet_point scale;
     sheet_point model_origin;
     double model_to_draw[3][3];
-    int32_t layer_mask_count;       // may be negative: its magnitude counts
-    uint16_t *layer_mask;           // view_layer_mask_words(layer_mask_count) words
+    int32_t layer_mask_count;  // may be negative: its magnitude counts
+    uint16_t *layer_mask;      // view_layer_mask_words(layer_mask_count) words
     int32_t entity_mask_count;
-    uint16_t *entity_mask;          // gco_mask_words(entity_mask_count) words
-    int32_t draw_data;              // the drawing placement below is given
+    uint16_t *entity_mask;  // gco_mask_words(entity_mask_count) words
+    int32_t draw_data;      // the drawing placement below is given
     double draw_angle;
     double draw_tr[2];
-    view_parameters *parms;         // owned; null when not given
-    int32_t view_type;              // 0 normal, 1 section, 2 detail
-    int32_t parent_view;            // -1 none
-    int32_t section_line;           // -1 none
+    view_parameters *parms;  // owned; null when not given
+    int32_t view_type;       // 0 normal, 1 section, 2 detail
+    int32_t parent_view;     // -1 none
+    int32_t section_line;    // -1 none
 };
 
 // Words of a view's layer mask: the count's magnitude, by the mask rule.

@@ -80,10 +80,10 @@ view_3d *copy_view_3d(view_3d **address)
         return nullptr;
     }
     const view_3d *s = *address;
-    view_3d *rd = s->name ? create_view_3d(3403, s->name, s->origin, s->xvec, s->yvec, s->autofit, s->scale, s->zclip,
-                                           s->zmin, s->zmax, s->perspective, s->pdist, s->xmin, s->xmax, s->ymin,
-                                           s->ymax)
-                          : create_view_3d(0);
+    view_3d *rd = s->name
+                      ? create_view_3d(3403, s->name, s->origin, s->xvec, s->yvec, s->autofit, s->scale, s->zclip,
+                                       s->zmin, s->zmax, s->perspective, s->pdist, s->xmin, s->xmax, s->ymin, s->ymax)
+                      : create_view_3d(0);
     if (check_gco_record(VIEW_3D, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_view_3d");
     return rd;
@@ -104,7 +104,8 @@ void print_view_3d(const view_3d *rd)
         return;
     progress_info("----------- GCO VIEW 3D OBJECT STRUCTURE -----------\n");
     progress_info("<char*>     rd->name        = %s\n", rd->name ? rd->name : "");
-    progress_info("<double>    rd->origin[]    = %15.8g, %15.8g, %15.8g\n", rd->origin[0], rd->origin[1], rd->origin[2]);
+    progress_info("<double>    rd->origin[]    = %15.8g, %15.8g, %15.8g\n", rd->origin[0], rd->origin[1],
+                  rd->origin[2]);
     progress_info("<double>    rd->xvec[]      = %15.8g, %15.8g, %15.8g\n", rd->xvec[0], rd->xvec[1], rd->xvec[2]);
     progress_info("<double>    rd->yvec []     = %15.8g, %15.8g, %15.8g\n", rd->yvec[0], rd->yvec[1], rd->yvec[2]);
     progress_info("<int>       rd->autofit     = %d\n", rd->autofit);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct view_3d {
-    int32_t ent_type;     // 46
-    char *name;           // owned; empty text by default
+    int32_t ent_type;  // 46
+    char *name;        // owned; empty text by default
     double origin[3];
     double xvec[3];
     double yvec[3];

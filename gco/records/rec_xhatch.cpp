@@ -10,12 +10,29 @@
 
 namespace {
 
-const char *const kHatchType[] = {
-    "Unknown", "Iron/General Use", "Steel", "Copper/Brass", "Rubber/Plastic", "Titanm/Refractory",
-    "Marble/Slate/Glass", "Lead", "Al/Magnesium", "Electrical Windings", "Thermal Insulation",
-    "Aluminium 2", "Brick", "Herringbone", "Hexagon", "Ply", "Soil", "Dashed", "Solid", "Dot"};
+const char *const kHatchType[] = {"Unknown",
+                                  "Iron/General Use",
+                                  "Steel",
+                                  "Copper/Brass",
+                                  "Rubber/Plastic",
+                                  "Titanm/Refractory",
+                                  "Marble/Slate/Glass",
+                                  "Lead",
+                                  "Al/Magnesium",
+                                  "Electrical Windings",
+                                  "Thermal Insulation",
+                                  "Aluminium 2",
+                                  "Brick",
+                                  "Herringbone",
+                                  "Hexagon",
+                                  "Ply",
+                                  "Soil",
+                                  "Dashed",
+                                  "Solid",
+                                  "Dot"};
 
-template <typename T> bool copy_array(T **to, const T *from, int32_t n)
+template <typename T>
+bool copy_array(T **to, const T *from, int32_t n)
 {
     *to = nullptr;
     if (n < 1 || !from)
@@ -56,12 +73,13 @@ xhatch *copy_xhatch(xhatch **address)
     rd->angle = s->angle;
     rd->offset = s->offset;
     rd->tolerance = s->tolerance;
-    bool ok = copy_array(&rd->nbnd_graphics, s->nbnd_graphics, s->nbnds) &&
-              copy_array(&rd->ent_list, s->ent_list, s->nents);
+    bool ok =
+        copy_array(&rd->nbnd_graphics, s->nbnd_graphics, s->nbnds) && copy_array(&rd->ent_list, s->ent_list, s->nents);
     rd->nbnds = rd->nbnd_graphics ? s->nbnds : 0;
     rd->nents = rd->ent_list ? s->nents : 0;
     if (ok && s->ngraphics > 0 && s->graphics) {
-        rd->graphics = static_cast<dim2_graphics **>(calloc(static_cast<size_t>(s->ngraphics), sizeof(dim2_graphics *)));
+        rd->graphics =
+            static_cast<dim2_graphics **>(calloc(static_cast<size_t>(s->ngraphics), sizeof(dim2_graphics *)));
         ok = rd->graphics != nullptr;
         if (ok)
             rd->ngraphics = s->ngraphics;

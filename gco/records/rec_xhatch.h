@@ -8,19 +8,19 @@
 #include <cstdint>
 
 struct xhatch {
-    int32_t ent_type;          // 38
+    int32_t ent_type;  // 38
     int32_t hatch_type;
     int32_t nbnds;
-    int32_t *nbnd_graphics;    // graphics (and members) of each boundary
+    int32_t *nbnd_graphics;  // graphics (and members) of each boundary
     int32_t ngraphics;
     dim2_graphics **graphics;  // boundary graphics, boundary after boundary
     int32_t nents;
-    int32_t *ent_list;         // gco ids of the boundary entities
+    int32_t *ent_list;  // gco ids of the boundary entities
     double angle;
     double offset;
     double tolerance;
     int32_t nlines;
-    dim2_line **lines;         // the hatch lines
+    dim2_line **lines;  // the hatch lines
 };
 
 // Modes: -1 hatch type 1, 0 hatch type -1; both empty, for the caller to fill.

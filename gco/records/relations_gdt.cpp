@@ -23,8 +23,8 @@ dimension2 *new_gdt_record(int n_texts)
         return rd;
     size_t n = (size_t)n_texts;
     rd->text = (Gco_char_block2 **)calloc(n, sizeof *rd->text);
-    double **arrays[5] = {&rd->value, &rd->lower_tol_value, &rd->upper_tol_value,
-                          &rd->dual_lower_tol_value, &rd->dual_upper_tol_value};
+    double **arrays[5] = {&rd->value, &rd->lower_tol_value, &rd->upper_tol_value, &rd->dual_lower_tol_value,
+                          &rd->dual_upper_tol_value};
     bool ok = rd->text != nullptr;
     for (double **a : arrays) {
         *a = (double *)calloc(n, sizeof **a);
@@ -49,8 +49,7 @@ dimension2 *new_gdt_record(int n_texts)
 
 relations *gdt_relations(const int32_t *ids, int n_ids, int with_marker)
 {
-    relations *list = with_marker ? create_relations(RELATIONS_ARGS, 1, (int)REL_GDT_MARKER,
-                                                     (int)'k', 1)
+    relations *list = with_marker ? create_relations(RELATIONS_ARGS, 1, (int)REL_GDT_MARKER, (int)'k', 1)
                                   : create_relations(RELATIONS_EMPTY);
     if (!list)
         return nullptr;
@@ -69,11 +68,10 @@ relations *gdt_relations(const int32_t *ids, int n_ids, int with_marker)
 
 }  // namespace
 
-int add_gdt_dimension2(gco_block *store, int32_t *next_id, const int32_t *ids, int n_ids,
-                       int n_texts, int with_marker)
+int add_gdt_dimension2(gco_block *store, int32_t *next_id, const int32_t *ids, int n_ids, int n_texts, int with_marker)
 {
-    if (!store || !next_id || *next_id < 0 || *next_id > store->num_ents || n_ids < 0 ||
-        (n_ids > 0 && !ids) || n_texts < 0)
+    if (!store || !next_id || *next_id < 0 || *next_id > store->num_ents || n_ids < 0 || (n_ids > 0 && !ids) ||
+        n_texts < 0)
         return -1;
     int32_t id = *next_id;
     if (id < store->num_ents) {
@@ -84,9 +82,7 @@ int add_gdt_dimension2(gco_block *store, int32_t *next_id, const int32_t *ids, i
         return -1;
     }
     dimension2 *rd = new_gdt_record(n_texts);
-    entity_header *header = rd ? create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y',
-                                                      'y', 'n')
-                               : nullptr;
+    entity_header *header = rd ? create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n') : nullptr;
     relations *list = header ? gdt_relations(ids, n_ids, with_marker) : nullptr;
     if (!list) {
         if (header)

@@ -24,20 +24,20 @@ struct psurface_answers {
 };
 
 struct psurface_cache {
-    int32_t nu_distinct;        // distinct u knots
+    int32_t nu_distinct;  // distinct u knots
     double *u_distinct_knots;
     int32_t *u_multiplicities;
-    int32_t nv_distinct;        // distinct v knots
+    int32_t nv_distinct;  // distinct v knots
     double *v_distinct_knots;
     int32_t *v_multiplicities;
-    int32_t nu_iso;             // u iso parameters and curve slots: nu_distinct,
-                                // or 2 nu_distinct - 1 with midpoints
+    int32_t nu_iso;  // u iso parameters and curve slots: nu_distinct,
+                     // or 2 nu_distinct - 1 with midpoints
     double *u_iso_params;
-    pcurve **u_iso_curves;      // nu_iso slots, null where not built
-    int32_t nv_iso;             // likewise in v
+    pcurve **u_iso_curves;  // nu_iso slots, null where not built
+    int32_t nv_iso;         // likewise in v
     double *v_iso_params;
     pcurve **v_iso_curves;
-    psurface_answers answers;   // closure and collapse answers
+    psurface_answers answers;  // closure and collapse answers
 };
 
 // The psurface's cache, made (empty: no iso curves, no answers) when it has
@@ -47,14 +47,14 @@ psurface_cache *psurface_cache_of(void **cache);
 
 struct srevolution_cache {
     int32_t ncircles;
-    double *circle_params;      // generator parameters of the circles
-    conic **circles;            // iso circles at those parameters, owned
+    double *circle_params;  // generator parameters of the circles
+    conic **circles;        // iso circles at those parameters, owned
 };
 
 struct tcylinder_cache {
     int32_t npoints;
-    double *sample_params;      // generator parameters
-    double *sample_points;      // npoints x 3
+    double *sample_params;  // generator parameters
+    double *sample_points;  // npoints x 3
 };
 
 // Each releases the cache held at *cache with everything it owns and clears
@@ -68,7 +68,6 @@ void free_tcylinder_cache(void **cache);
 // more than 1% of the range away from the last distinct knot while entry
 // 2 n - 2 is within 1% of it), else n. The release goes by the counts the
 // cache stores, never by this.
-int32_t psurface_cache_iso_slots(int32_t ndistinct, const double *distinct_knots,
-                                 const double *iso_params);
+int32_t psurface_cache_iso_slots(int32_t ndistinct, const double *distinct_knots, const double *iso_params);
 
 #endif

@@ -50,26 +50,18 @@ int add_capture_attributes(gco_data *entries, int g, const char *name)
 {
     const double target[3] = {0.0, 0.0, 0.0};
     int failed = 0;
-    failed += add_text_attribute_k_u(entries, g, ATTR_CAPTURE_VIEW_TYPE, "CAPTURE_VIEW_TYPE",
-                                     "3DUnknownCamera", ATTR_KNOWN) != 0;
-    failed += add_text_attribute_k_u(entries, g, ATTR_VIEW_TYPE, "VIEW_TYPE", "Capture",
+    failed += add_text_attribute_k_u(entries, g, ATTR_CAPTURE_VIEW_TYPE, "CAPTURE_VIEW_TYPE", "3DUnknownCamera",
                                      ATTR_KNOWN) != 0;
-    failed += add_double_attribute_k_u(entries, g, ATTR_CAPTURE_ZOOM, "CAPTURE_ZOOM", 1.0,
-                                       ATTR_KNOWN) != 0;
-    failed += add_double_attribute_k_u(entries, g, ATTR_CAPTURE_ANGLE, "CAPTURE_ANGLE", 0.0,
-                                       ATTR_KNOWN) != 0;
-    failed += add_double_arr_attribute_k_u(entries, g, ATTR_DIM_EXTENTS, "CAMERA_TARGET", 3,
-                                           target, ATTR_KNOWN) != 0;
+    failed += add_text_attribute_k_u(entries, g, ATTR_VIEW_TYPE, "VIEW_TYPE", "Capture", ATTR_KNOWN) != 0;
+    failed += add_double_attribute_k_u(entries, g, ATTR_CAPTURE_ZOOM, "CAPTURE_ZOOM", 1.0, ATTR_KNOWN) != 0;
+    failed += add_double_attribute_k_u(entries, g, ATTR_CAPTURE_ANGLE, "CAPTURE_ANGLE", 0.0, ATTR_KNOWN) != 0;
+    failed += add_double_arr_attribute_k_u(entries, g, ATTR_DIM_EXTENTS, "CAMERA_TARGET", 3, target, ATTR_KNOWN) != 0;
     if (entries[0].header && entries[0].header->entity_type == DESIGN) {
-        failed += add_text_attribute_k_u(entries, 0, ATTR_DEF_VIEW_NAME, "DEF_VIEW_NAME", name,
-                                         ATTR_KNOWN) != 0;
-        failed += add_int_attribute_k_u(entries, 0, ATTR_DEF_VIEW_HEID, "DEF_VIEW_HEID", g,
-                                        ATTR_KNOWN) != 0;
+        failed += add_text_attribute_k_u(entries, 0, ATTR_DEF_VIEW_NAME, "DEF_VIEW_NAME", name, ATTR_KNOWN) != 0;
+        failed += add_int_attribute_k_u(entries, 0, ATTR_DEF_VIEW_HEID, "DEF_VIEW_HEID", g, ATTR_KNOWN) != 0;
     }
-    failed += add_text_attribute_k_u(entries, g, ATTR_DEF_VIEW_NAME, "CURRENT CAPTURE", name,
-                                     ATTR_KNOWN) != 0;
-    failed += add_int_attribute_k_u(entries, g, ATTR_DEF_VIEW_HEID, "CURRENT CAPTURE HEID", g,
-                                    ATTR_KNOWN) != 0;
+    failed += add_text_attribute_k_u(entries, g, ATTR_DEF_VIEW_NAME, "CURRENT CAPTURE", name, ATTR_KNOWN) != 0;
+    failed += add_int_attribute_k_u(entries, g, ATTR_DEF_VIEW_HEID, "CURRENT CAPTURE HEID", g, ATTR_KNOWN) != 0;
     return failed;
 }
 
@@ -89,10 +81,8 @@ int add_visibility_mask(gco_data *entries, int g)
         mask[i / 8] |= (unsigned char)(0x80u >> (i % 8));
         if (h->entity_type != DIMENSION2)
             continue;
-        failed += add_int_attribute_k_u(entries, g, ATTR_VIEW_VISIBLE_PMI, "view_visible_pmi", i,
-                                        ATTR_KNOWN) != 0;
-        failed += add_int_attribute_k_u(entries, i, ATTR_VIEW_VISIBLE_PMI, "view_visible_pmi", g,
-                                        ATTR_KNOWN) != 0;
+        failed += add_int_attribute_k_u(entries, g, ATTR_VIEW_VISIBLE_PMI, "view_visible_pmi", i, ATTR_KNOWN) != 0;
+        failed += add_int_attribute_k_u(entries, i, ATTR_VIEW_VISIBLE_PMI, "view_visible_pmi", g, ATTR_KNOWN) != 0;
     }
     if (add_view_mask_attribute(entries, g, g, mask) != 0) {
         free(mask);
@@ -122,8 +112,7 @@ int put_exploded_attr(gco_data *entries, int id, const double values[12], const 
         snprintf(numbers[i], sizeof numbers[i], "%f", values[i]);
         texts[1 + i] = numbers[i];
     }
-    if (append_attribute(&entries[id].attributes, ATTR_EXPLODED, ATTR_KNOWN, "QX_ATTR_EXPLODED",
-                         't', 13, texts) != 0) {
+    if (append_attribute(&entries[id].attributes, ATTR_EXPLODED, ATTR_KNOWN, "QX_ATTR_EXPLODED", 't', 13, texts) != 0) {
         progress_error("Error: in malloc/realloc for QX_ATTR_EXPLODED attr\n");
         return -1;
     }
@@ -135,9 +124,8 @@ int add_view_capture_attributes(gco_block *store)
     const translator_option_state &o = translator_options;
     if (!store || !o.visibility_state_view)
         return 0;
-    const char *name = o.visibility_state_view_name && o.visibility_state_view_name[0]
-                           ? o.visibility_state_view_name
-                           : default_view_name;
+    const char *name = o.visibility_state_view_name && o.visibility_state_view_name[0] ? o.visibility_state_view_name
+                                                                                       : default_view_name;
     if (has_capture_view(store, name))
         return 0;
     // The capture goes behind the last entry: room for it first, so that a
@@ -147,8 +135,7 @@ int add_view_capture_attributes(gco_block *store)
         return -1;
     }
     view_3d *view = new_capture_view(name);
-    entity_header *header =
-        view ? create_entity_header(HEADER_FIELDS, VIEW_3D, 0, 'm', 'y', 'y', 'n') : nullptr;
+    entity_header *header = view ? create_entity_header(HEADER_FIELDS, VIEW_3D, 0, 'm', 'y', 'y', 'n') : nullptr;
     if (!header) {
         if (view)
             free_view_3d(&view);
@@ -170,8 +157,7 @@ int add_view_capture_attributes(gco_block *store)
     int failed = add_capture_attributes(entries, g, name);
     failed += add_visibility_mask(entries, g);
     if (failed) {
-        progress_error("add_view_capture_attributes - %d attributes of view '%s' not added\n",
-                       failed, name);
+        progress_error("add_view_capture_attributes - %d attributes of view '%s' not added\n", failed, name);
         return -1;
     }
     return 0;

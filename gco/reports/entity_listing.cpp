@@ -27,23 +27,61 @@ namespace {
 
 // Rows in print order.
 enum row_id {
-    R_POINTS, R_ARCS, R_CONICS, R_LINES, R_STRINGS, R_CURVES, R_SURFACES, R_CONES,
-    R_CYLINDERS, R_SPHERES, R_TORUS, R_SREVS, R_TCYLS, R_RSURFS, R_PLANES, R_CST,
-    R_FACES, R_EDGES, R_VERTICES, R_BSOLIDS, R_FSOLIDS, R_FSOLIDS2, R_PRIMITIVES,
-    R_CSG, R_OPEN, R_AXES, R_DETAILS, R_DITTOS, R_DRAWINGS, R_VIEWS, R_DIMENSIONS,
-    R_TEXTS, R_SYMBOLS, R_GDT, R_ROUGHNESS, R_DATUM, R_XHATCH, R_ANALYSES,
-    R_SKETCHES, R_CONSTRAINTS, R_EXPRESSIONS, R_COMP_CRVS, R_GROUPS, R_VIEWS3D,
-    R_MATERIALS, R_COUNT
+    R_POINTS,
+    R_ARCS,
+    R_CONICS,
+    R_LINES,
+    R_STRINGS,
+    R_CURVES,
+    R_SURFACES,
+    R_CONES,
+    R_CYLINDERS,
+    R_SPHERES,
+    R_TORUS,
+    R_SREVS,
+    R_TCYLS,
+    R_RSURFS,
+    R_PLANES,
+    R_CST,
+    R_FACES,
+    R_EDGES,
+    R_VERTICES,
+    R_BSOLIDS,
+    R_FSOLIDS,
+    R_FSOLIDS2,
+    R_PRIMITIVES,
+    R_CSG,
+    R_OPEN,
+    R_AXES,
+    R_DETAILS,
+    R_DITTOS,
+    R_DRAWINGS,
+    R_VIEWS,
+    R_DIMENSIONS,
+    R_TEXTS,
+    R_SYMBOLS,
+    R_GDT,
+    R_ROUGHNESS,
+    R_DATUM,
+    R_XHATCH,
+    R_ANALYSES,
+    R_SKETCHES,
+    R_CONSTRAINTS,
+    R_EXPRESSIONS,
+    R_COMP_CRVS,
+    R_GROUPS,
+    R_VIEWS3D,
+    R_MATERIALS,
+    R_COUNT
 };
 
 const char *const row_labels[R_COUNT] = {
-    "Points", "Arcs", "Conics", "Lines", "Strings", "Curves", "Surfaces", "Cones",
-    "Cylinders", "Spheres", "Torus", "Srevs", "Tcyls", "Rsurfs", "Planes", "CST",
-    "Faces", "Edges", "Vertices", "Bsolids", "Fsolids", "Fsolids2", "Primitives",
-    "CSG Solids", "Open solids", "Axis systems", "Details", "Dittos", "Drawings",
-    "Views", "Dimensions", "Texts", "Symbols", "GDT", "Roughness", "Datum",
-    "Cross Hatch", "Analyses", "Sketches", "Constraints", "Expressions", "Comp_crvs",
-    "Groups", "3D Views", "Materials"};
+    "Points",      "Arcs",         "Conics",    "Lines",    "Strings",     "Curves",   "Surfaces",   "Cones",
+    "Cylinders",   "Spheres",      "Torus",     "Srevs",    "Tcyls",       "Rsurfs",   "Planes",     "CST",
+    "Faces",       "Edges",        "Vertices",  "Bsolids",  "Fsolids",     "Fsolids2", "Primitives", "CSG Solids",
+    "Open solids", "Axis systems", "Details",   "Dittos",   "Drawings",    "Views",    "Dimensions", "Texts",
+    "Symbols",     "GDT",          "Roughness", "Datum",    "Cross Hatch", "Analyses", "Sketches",   "Constraints",
+    "Expressions", "Comp_crvs",    "Groups",    "3D Views", "Materials"};
 
 const char *const rule_line = "  -----------  -------  ----------  -----------\n";
 
@@ -92,7 +130,8 @@ int row_of_entry(const gco_data &e, bool *sub_counted)
 {
     *sub_counted = true;
     switch (e.header->entity_type) {
-    case POINT: return R_POINTS;
+    case POINT:
+        return R_POINTS;
     case CONIC: {
         const conic *c = static_cast<const conic *>(e.entity);
         return c && c->type == 'a' ? R_ARCS : R_CONICS;
@@ -102,54 +141,98 @@ int row_of_entry(const gco_data &e, bool *sub_counted)
         bool line = s && s->nsections == 1 && s->sections && s->sections[0].npoints == 2;
         return line ? R_LINES : R_STRINGS;
     }
-    case TEXT: *sub_counted = false; return R_TEXTS;
-    case PCURVE: return R_CURVES;
-    case PSURFACE: return R_SURFACES;
-    case TCYLINDER: return R_TCYLS;
-    case SREVOLUTION: return R_SREVS;
-    case RSURFACE: return R_RSURFS;
-    case DIMENSION: *sub_counted = false; return R_DIMENSIONS;
-    case DRAWING: *sub_counted = false; return R_DRAWINGS;
-    case VIEW: *sub_counted = false; return R_VIEWS;
-    case ESPACE: return R_AXES;
-    case PLANE: return R_PLANES;
-    case VERTEX: return R_VERTICES;
-    case EDGE: return R_EDGES;
-    case FACE: return R_FACES;
-    case BREPSOL: return R_BSOLIDS;
-    case OPENSOL: return R_OPEN;
-    case FCETSOL: return hidden_facetted_solid(e) ? -1 : R_FSOLIDS;
-    case PRIMSOL: return R_PRIMITIVES;
-    case CSGSOL: return R_CSG;
-    case CYLINDER: return R_CYLINDERS;
-    case CONE: return R_CONES;
-    case SPHERE: return R_SPHERES;
-    case TORUS: return R_TORUS;
-    case DETAIL: *sub_counted = false; return R_DETAILS;
-    case DITTO: return R_DITTOS;
+    case TEXT:
+        *sub_counted = false;
+        return R_TEXTS;
+    case PCURVE:
+        return R_CURVES;
+    case PSURFACE:
+        return R_SURFACES;
+    case TCYLINDER:
+        return R_TCYLS;
+    case SREVOLUTION:
+        return R_SREVS;
+    case RSURFACE:
+        return R_RSURFS;
+    case DIMENSION:
+        *sub_counted = false;
+        return R_DIMENSIONS;
+    case DRAWING:
+        *sub_counted = false;
+        return R_DRAWINGS;
+    case VIEW:
+        *sub_counted = false;
+        return R_VIEWS;
+    case ESPACE:
+        return R_AXES;
+    case PLANE:
+        return R_PLANES;
+    case VERTEX:
+        return R_VERTICES;
+    case EDGE:
+        return R_EDGES;
+    case FACE:
+        return R_FACES;
+    case BREPSOL:
+        return R_BSOLIDS;
+    case OPENSOL:
+        return R_OPEN;
+    case FCETSOL:
+        return hidden_facetted_solid(e) ? -1 : R_FSOLIDS;
+    case PRIMSOL:
+        return R_PRIMITIVES;
+    case CSGSOL:
+        return R_CSG;
+    case CYLINDER:
+        return R_CYLINDERS;
+    case CONE:
+        return R_CONES;
+    case SPHERE:
+        return R_SPHERES;
+    case TORUS:
+        return R_TORUS;
+    case DETAIL:
+        *sub_counted = false;
+        return R_DETAILS;
+    case DITTO:
+        return R_DITTOS;
     case DIMENSION2: {
         const dimension2 *d = static_cast<const dimension2 *>(e.entity);
         return d ? row_of_dim_type(d->dim_type) : R_SYMBOLS;
     }
-    case X_HATCH: *sub_counted = false; return R_XHATCH;
-    case CST: *sub_counted = false; return R_CST;
-    case CONSTRAINT: return R_CONSTRAINTS;
-    case SKETCH: return R_SKETCHES;
-    case EXPRESSION: return R_EXPRESSIONS;
-    case 43: *sub_counted = false; return R_ANALYSES;
-    case COMP_CRV: return R_COMP_CRVS;
-    case GROUP: return R_GROUPS;
-    case VIEW_3D: return R_VIEWS3D;
-    case FSOL2: return R_FSOLIDS2;
-    case MATERIAL: return R_MATERIALS;
-    default: return -1;
+    case X_HATCH:
+        *sub_counted = false;
+        return R_XHATCH;
+    case CST:
+        *sub_counted = false;
+        return R_CST;
+    case CONSTRAINT:
+        return R_CONSTRAINTS;
+    case SKETCH:
+        return R_SKETCHES;
+    case EXPRESSION:
+        return R_EXPRESSIONS;
+    case 43:
+        *sub_counted = false;
+        return R_ANALYSES;
+    case COMP_CRV:
+        return R_COMP_CRVS;
+    case GROUP:
+        return R_GROUPS;
+    case VIEW_3D:
+        return R_VIEWS3D;
+    case FSOL2:
+        return R_FSOLIDS2;
+    case MATERIAL:
+        return R_MATERIALS;
+    default:
+        return -1;
     }
 }
 
 bool surface_or_solid(int type)
 {
-    return (type >= PSURFACE && type <= RSURFACE) || (type >= BREPSOL && type <= TORUS) ||
-           type == FSOL2;
+    return (type >= PSURFACE && type <= RSURFACE) || (type >= BREPSOL && type <= TORUS) || type == FSOL2;
 }
 
 bool solid_list_kind(int type)
@@ -251,11 +334,21 @@ void print_detail_block(gco_data *entries, int num_ents, int row, int level, con
     int n = static_cast<int>(list.size());
     switch (kind) {
     case BREPSOL:
-    case OPENSOL: list_solid_details(entries, num_ents, list.data(), n, kind, level); break;
-    case FCETSOL: list_fsol_details(entries, num_ents, list.data(), n, level); break;
-    case FSOL2: list_fsol2_details(entries, num_ents, list.data(), n, level); break;
-    case PRIMSOL: list_primitive_details(entries, num_ents, list.data(), n, level); break;
-    default: list_csg_details(entries, num_ents, list.data(), n, level); break;
+    case OPENSOL:
+        list_solid_details(entries, num_ents, list.data(), n, kind, level);
+        break;
+    case FCETSOL:
+        list_fsol_details(entries, num_ents, list.data(), n, level);
+        break;
+    case FSOL2:
+        list_fsol2_details(entries, num_ents, list.data(), n, level);
+        break;
+    case PRIMSOL:
+        list_primitive_details(entries, num_ents, list.data(), n, level);
+        break;
+    default:
+        list_csg_details(entries, num_ents, list.data(), n, level);
+        break;
     }
 }
 

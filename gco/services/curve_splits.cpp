@@ -66,8 +66,7 @@ int split_conic(gco_data *entries, int id, int new_id)
 int split_string(gco_data *entries, int id, int new_id)
 {
     string *s = static_cast<string *>(entries[id].entity);
-    if (s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
-        !s->sections[0].points)
+    if (s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 || !s->sections[0].points)
         return -1;
     section &first = s->sections[0];
     const int n = first.npoints;
@@ -144,9 +143,7 @@ int split_pcurve(gco_data *entries, int id, int new_id)
     }
     int count = 0;
     double *d = nullptr;
-    if (get_distinct_knots(a->knots, gco_knot_count(a->npoints, a->degree), a->degree, &count,
-                           &d) != 0 ||
-        count < 2) {
+    if (get_distinct_knots(a->knots, gco_knot_count(a->npoints, a->degree), a->degree, &count, &d) != 0 || count < 2) {
         free(d);
         free_pcurve(&a);
         return -1;
@@ -240,12 +237,11 @@ int split_gco_curve(gco_data *entries, int id, int new_id)
     }
 }
 
-int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3],
-                   int new_edge_id, int new_vertex_id)
+int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3], int new_edge_id,
+                   int new_vertex_id)
 {
-    if (entry_type(entries, edge_id) != EDGE || new_edge_id < 0 || new_vertex_id < 0 ||
-        new_edge_id == new_vertex_id || !free_entry(entries, new_edge_id) ||
-        !free_entry(entries, new_vertex_id))
+    if (entry_type(entries, edge_id) != EDGE || new_edge_id < 0 || new_vertex_id < 0 || new_edge_id == new_vertex_id ||
+        !free_entry(entries, new_edge_id) || !free_entry(entries, new_vertex_id))
         return -1;
     edge *E = static_cast<edge *>(entries[edge_id].entity);
     const int A = E->vertid[0], B = E->vertid[1];

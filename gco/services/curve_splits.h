@@ -23,8 +23,8 @@ int split_gco_curve(gco_data *entries, int id, int new_id);
 // list names N where it named E. The faces' loops are left to the caller.
 // 0, or -1 with nothing changed when E is no edge, a vertex is missing, a
 // new entry is not free or a record cannot be made.
-int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3],
-                   int new_edge_id, int new_vertex_id);
+int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3], int new_edge_id,
+                   int new_vertex_id);
 
 // The new entry `to` of a split takes `record` with copies of the header,
 // relations, attributes and he_id of `from`; -1 (nothing kept, the record

@@ -74,8 +74,7 @@ int ecf_samples_per_span(const pcurve *uvc, const gco_data *surface)
 // One span's Bezier: control point counts from 4 up to q, the sample
 // parameters corrected towards their feet as it goes. 0 with the poles and
 // their count, -1 (and the message) when no count fits.
-int ecf_span_bezier(const double *pts, int np, double *par, int q, double t,
-                    std::vector<double> *bez, int *count)
+int ecf_span_bezier(const double *pts, int np, double *par, int q, double t, std::vector<double> *bez, int *count)
 {
     bez->assign((size_t)3 * q, 0.0);
     int last_good = 0, last_failed = 0, c = 4;
@@ -145,8 +144,7 @@ int ecf_fit_span(const double *pts, int np, int q, double t, ecf_span *out)
     std::free(knots);
     const int npoles = nk - 2;
     out->poles.assign((size_t)3 * npoles, 0.0);
-    if (fit_bspline_least_squares(np, pts, par.data(), 3, 3, nk, out->knots.data(), npoles,
-                                  out->poles.data()) != 0) {
+    if (fit_bspline_least_squares(np, pts, par.data(), 3, 3, nk, out->knots.data(), npoles, out->poles.data()) != 0) {
         progress_error("Error in calculation of edge curve base data\n");
         return -1;
     }
@@ -205,9 +203,9 @@ void ecf_append(ecf_curve *c, const ecf_span &s, double t)
 struct ecf_source {
     const pcurve *uvc;  // with knots
     gco_data *surface;
-    double origin[3];   // subtracted from every surface point
-    int p;              // samples per span
-    int q;              // most Bezier control points per span
+    double origin[3];  // subtracted from every surface point
+    int p;             // samples per span
+    int q;             // most Bezier control points per span
     double t;
 };
 
@@ -263,8 +261,7 @@ double ecf_midpoint_deviation(const ecf_source &src, const double *params, const
         const double lo = std::max(0.0, span.par[i]), hi = std::min(1.0, span.par[i + 1]);
         double g = 0.5 * (lo + hi), C[6] = {0, 0, 0, 0, 0, 0};
         for (int it = 0; it < 6; it++) {
-            if (eval_bspline_curve_deriv(span.poles.data(), npoles, 3, span.knots.data(), 0,
-                                         nullptr, 3, 1, g, C) != 0)
+            if (eval_bspline_curve_deriv(span.poles.data(), npoles, 3, span.knots.data(), 0, nullptr, 3, 1, g, C) != 0)
                 return -1.0;
             double rd = 0.0, dd = 0.0;
             for (int k = 0; k < 3; k++) {
@@ -275,8 +272,7 @@ double ecf_midpoint_deviation(const ecf_source &src, const double *params, const
                 break;
             g = std::min(hi, std::max(lo, g + rd / dd));
         }
-        if (eval_bspline_curve_deriv(span.poles.data(), npoles, 3, span.knots.data(), 0, nullptr,
-                                     3, 0, g, C) != 0)
+        if (eval_bspline_curve_deriv(span.poles.data(), npoles, 3, span.knots.data(), 0, nullptr, 3, 0, g, C) != 0)
             return -1.0;
         worst = std::max(worst, dist(&M[3 * i], C));
     }
@@ -289,8 +285,8 @@ double ecf_midpoint_deviation(const ecf_source &src, const double *params, const
 // half sampled and fitted again, at most kMostHalvings deep. A span that
 // stays at one point (along a collapsed side) has no chord to fit on and is
 // left out, which moves the curve by less than t.
-int ecf_fit_range(const ecf_source &src, double k0, double k1, const double *params,
-                  const double *pts, int depth, ecf_curve *curve)
+int ecf_fit_range(const ecf_source &src, double k0, double k1, const double *params, const double *pts, int depth,
+                  ecf_curve *curve)
 {
     const int p = src.p;
     if (ecf_collapsed(pts, (size_t)p + 1, src.t))
@@ -310,8 +306,7 @@ int ecf_fit_range(const ecf_source &src, double k0, double k1, const double *par
                 hp[0] = ends[h];
                 ecf_span_params(ends[h], ends[h + 1], p, &hp[1]);
                 if (ecf_points(src, (size_t)p + 1, hp.data(), hpts.data()) != 0 ||
-                    ecf_fit_range(src, ends[h], ends[h + 1], hp.data(), hpts.data(), depth + 1,
-                                  curve) != 0)
+                    ecf_fit_range(src, ends[h], ends[h + 1], hp.data(), hpts.data(), depth + 1, curve) != 0)
                     return -1;
             }
             return 0;
@@ -357,8 +352,8 @@ int get_uv_curve_breaks(const pcurve *uvc, const double *knots, std::vector<doub
 int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurve **out)
 {
     *out = nullptr;
-    if (!uvc || uvc->degree < 1 || uvc->npoints < uvc->degree + 1 || !uvc->points ||
-        !surface || !surface->header || !surface->entity || !(tol > 0.0) || !std::isfinite(tol)) {
+    if (!uvc || uvc->degree < 1 || uvc->npoints < uvc->degree + 1 || !uvc->points || !surface || !surface->header ||
+        !surface->entity || !(tol > 0.0) || !std::isfinite(tol)) {
         progress_error("Error in calculation of edge curve u,v data\n");
         return -1;
     }
@@ -409,8 +404,8 @@ int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurv
     // 7. Span by span.
     ecf_curve curve;
     for (int s = 0; s < m; s++)
-        if (ecf_fit_range(src, breaks[s], breaks[s + 1], &params[(size_t)s * p],
-                          &pts[(size_t)3 * s * p], 0, &curve) != 0)
+        if (ecf_fit_range(src, breaks[s], breaks[s + 1], &params[(size_t)s * p], &pts[(size_t)3 * s * p], 0, &curve) !=
+            0)
             return -1;
     if (curve.poles.size() < 6) {
         progress_error("Error in calculation of edge curve base data\n");
@@ -425,8 +420,7 @@ int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurv
         P4[(size_t)4 * j + 3] = 1.0;
     }
     const double range[2] = {0.0, curve.knots.back()};
-    *out = create_pcurve(702, 3, npoles, P4.data(), curve.knots.data(), origin, 0, range, 0, 0, 0,
-                         0, 0);
+    *out = create_pcurve(702, 3, npoles, P4.data(), curve.knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
     if (!*out) {
         progress_error("Error in calculation of edge curve base data\n");
         return -1;

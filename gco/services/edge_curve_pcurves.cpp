@@ -55,8 +55,7 @@ int uv_plane_curve_to_pcurve(const pcurve *uvc, const plane *pl, pcurve **out)
     const double ou = uvc->origin[0], ov = uvc->origin[1];
     double O[3];
     for (int k = 0; k < 3; k++)
-        O[k] = pl->org[k] + (uvc->points[0] + ou) * pl->uvec[k] +
-               (uvc->points[1] + ov) * pl->vvec[k];
+        O[k] = pl->org[k] + (uvc->points[0] + ou) * pl->uvec[k] + (uvc->points[1] + ov) * pl->vvec[k];
     for (int i = 0; i < pc->npoints; i++) {
         double *p = pc->points + 4 * i;
         const double u = p[0] + ou, v = p[1] + ov;

@@ -57,8 +57,8 @@ int refine_negative_weight_pcurve(pcurve *pc)
     for (int j = 0; j + 1 < nd; j++) {
         const int count = std::min(mults[j], mults[j + 1]);
         if (count > 0)
-            insert_knot(poles.data(), &n, p, knots.data(), 1, weights.data(), 3,
-                        0.5 * (values[j] + values[j + 1]), count);
+            insert_knot(poles.data(), &n, p, knots.data(), 1, weights.data(), 3, 0.5 * (values[j] + values[j + 1]),
+                        count);
     }
     free(values);
     free(mults);

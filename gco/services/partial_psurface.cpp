@@ -14,8 +14,8 @@ namespace {
 // Counts the knots at the start of a direction's knot vector that lie wholly
 // before `low` (leading spans to drop) and at its end that lie wholly after
 // `high`, within the index limits that keep the degree's end groups.
-void count_outer_spans(const double *knots, int npoles, int degree, double low, double high,
-                       int *leading, int *trailing)
+void count_outer_spans(const double *knots, int npoles, int degree, double low, double high, int *leading,
+                       int *trailing)
 {
     int g = 0;
     for (int i = degree + 1; i < npoles - 2 && knots[i] < low; i++)
@@ -28,8 +28,7 @@ void count_outer_spans(const double *knots, int npoles, int degree, double low, 
 }
 }  // namespace
 
-psurface *copy_partial_psurface(const psurface *surface, double umin, double umax, double vmin,
-                                double vmax)
+psurface *copy_partial_psurface(const psurface *surface, double umin, double umax, double vmin, double vmax)
 {
     psurface *src = const_cast<psurface *>(surface);
     if (check_gco_record(PSURFACE, &src) != 0) {
@@ -55,10 +54,9 @@ psurface *copy_partial_psurface(const psurface *surface, double umin, double uma
     for (int r = 0; r < nrows; r++)
         memcpy(poles + r * per_row, src->rows[m + r] + static_cast<size_t>(g) * GCO_POLE_SIZE,
                per_row * sizeof(double));
-    psurface *c = create_psurface(802, src->degree_u, src->degree_v, ncols, nrows, poles, src->extra,
-                                  src->uknots + g, src->vknots + m, src->origin, src->uniform_u,
-                                  src->uniform_v, src->rational, src->uclosed, src->vclosed,
-                                  src->iges_type, src->planar);
+    psurface *c = create_psurface(802, src->degree_u, src->degree_v, ncols, nrows, poles, src->extra, src->uknots + g,
+                                  src->vknots + m, src->origin, src->uniform_u, src->uniform_v, src->rational,
+                                  src->uclosed, src->vclosed, src->iges_type, src->planar);
     free(poles);
     if (!c)
         return copy_psurface(&src);

@@ -7,7 +7,6 @@ struct psurface;
 
 // A new surface covering at least [umin, umax] x [vmin, vmax] of a NURBS
 // surface (other forms are copied whole); none (error 1) for a missing record.
-psurface *copy_partial_psurface(const psurface *surface, double umin, double umax, double vmin,
-                                double vmax);
+psurface *copy_partial_psurface(const psurface *surface, double umin, double umax, double vmin, double vmax);
 
 #endif

@@ -49,8 +49,7 @@ int extrapolate_pcurve_span(pcurve *pc, double t, int dir)
         if (std::fabs(K[i] - inner) <= 1e-7 * R)
             mult++;
     const int extra = mult < p ? p - mult : 0;
-    std::vector<double> poles(3 * size_t(n0 + extra)), w(size_t(n0 + extra)),
-        knots(size_t(nk0 + extra));
+    std::vector<double> poles(3 * size_t(n0 + extra)), w(size_t(n0 + extra)), knots(size_t(nk0 + extra));
     for (int i = 0; i < n0; i++) {
         for (int k = 0; k < 3; k++)
             poles[3 * i + k] = pc->points[4 * i + k];
@@ -116,8 +115,8 @@ int extrapolate_pcurve_span(pcurve *pc, double t, int dir)
 
 // Up to three tries on copies: the end moved out by half a step, then by
 // growing steps (dir +1 the end, -1 the start).
-int extend_by_tries(gco_data &entry, const double P[3], double s, double e, double o, int dir,
-                    double *param, double *dist)
+int extend_by_tries(gco_data &entry, const double P[3], double s, double e, double o, int dir, double *param,
+                    double *dist)
 {
     pcurve *pc = static_cast<pcurve *>(entry.entity);
     for (int attempt = 0; attempt < 3; attempt++) {
@@ -128,13 +127,11 @@ int extend_by_tries(gco_data &entry, const double P[3], double s, double e, doub
         // then cuts within it.
         const double target = dir > 0 ? e + 0.5 * o : s - 0.5 * o;
         const int nk = gco_knot_count(copy->npoints, copy->degree);
-        const bool beyond = copy->knots && (dir > 0 ? target > copy->knots[nk - 1]
-                                                    : target < copy->knots[0]);
+        const bool beyond = copy->knots && (dir > 0 ? target > copy->knots[nk - 1] : target < copy->knots[0]);
         copy->trim = 1;
         copy->trim_start = dir > 0 ? s : target;
         copy->trim_end = dir > 0 ? target : e;
-        if ((beyond && extrapolate_pcurve_span(copy, target, dir) != 0) ||
-            apply_pcurve_trim(&copy) != 0) {
+        if ((beyond && extrapolate_pcurve_span(copy, target, dir) != 0) || apply_pcurve_trim(&copy) != 0) {
             free_pcurve(&copy);
             return -1;
         }
@@ -158,8 +155,7 @@ int extend_by_tries(gco_data &entry, const double P[3], double s, double e, doub
 
 }  // namespace
 
-int extend_pcurve_to_point(gco_data *entries, int index, const double point[3], double *param,
-                           double *dist)
+int extend_pcurve_to_point(gco_data *entries, int index, const double point[3], double *param, double *dist)
 {
     if (!entries || index < 0 || !entries[index].header || !entries[index].entity ||
         entries[index].header->entity_type != PCURVE)

@@ -10,7 +10,6 @@ struct gco_data;
 // extended one and the projection's parameter and distance are passed
 // back. -1 with the entry unchanged for another type, a point not beyond
 // one end, a point more than three spans beyond it, or three failed tries.
-int extend_pcurve_to_point(gco_data *entries, int index, const double point[3], double *param,
-                           double *dist);
+int extend_pcurve_to_point(gco_data *entries, int index, const double point[3], double *param, double *dist);
 
 #endif

@@ -11,8 +11,7 @@ namespace {
 
 // Sets the first n values of the first 'd' item of the code that holds n,
 // or adds an unknown item with them.
-int set_or_add_doubles(gco_data *entries, int id, int code, const char *name, int n,
-                       const double *values)
+int set_or_add_doubles(gco_data *entries, int id, int code, const char *name, int n, const double *values)
 {
     Gco_attribute *item = find_attribute_item(entries, id, code, 'd', n);
     if (!item)
@@ -26,8 +25,8 @@ int set_or_add_doubles(gco_data *entries, int id, int code, const char *name, in
 
 int put_pmi_polyline_attrs(gco_data *entries, int id)
 {
-    if (!entries || id < 0 || !entries[id].header ||
-        entries[id].header->entity_type != DIMENSION2 || !entries[id].entity)
+    if (!entries || id < 0 || !entries[id].header || entries[id].header->entity_type != DIMENSION2 ||
+        !entries[id].entity)
         return -1;
     const dimension2 *d = static_cast<const dimension2 *>(entries[id].entity);
     if (d->ntext < 1 || !d->text)
@@ -37,8 +36,7 @@ int put_pmi_polyline_attrs(gco_data *entries, int id)
         length = 0.0;
         cog[0] = cog[1] = cog[2] = 0.0;
     }
-    if (set_or_add_doubles(entries, id, ATTR_PMI_POLYLINE_LEN, "PMI_POLYLINE_LEN", 1, &length) !=
-        0)
+    if (set_or_add_doubles(entries, id, ATTR_PMI_POLYLINE_LEN, "PMI_POLYLINE_LEN", 1, &length) != 0)
         return -1;
     return set_or_add_doubles(entries, id, ATTR_PMI_POLYLINE_COG, "PMI_POLYLINE_COG", 3, cog);
 }

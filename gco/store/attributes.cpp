@@ -40,8 +40,7 @@ int attribute_cell_room(int count)
 
 gco_attr_cell *new_attribute_cells(int count)
 {
-    return (gco_attr_cell *)gco_pool_alloc((size_t)attribute_cell_room(count) *
-                                           sizeof(gco_attr_cell));
+    return (gco_attr_cell *)gco_pool_alloc((size_t)attribute_cell_room(count) * sizeof(gco_attr_cell));
 }
 
 void free_attribute_cells(gco_attr_cell *cells, int count)
@@ -75,8 +74,7 @@ static size_t view_mask_bytes(const Gco_attribute *item)
 }
 
 // Sets the item's scalar fields and gives it `count` zeroed cells.
-static int start_item(Gco_attribute *item, int code, int flag, const char *name, int type,
-                      int count)
+static int start_item(Gco_attribute *item, int code, int flag, const char *name, int type, int count)
 {
     memset(item, 0, sizeof *item);
     item->code = code;
@@ -233,17 +231,28 @@ static int fill_values_from_array(Gco_attribute *item, const void *array, int fi
         gco_attr_cell *cell = &item->values[k];
         const int i = k - first;
         switch (item->type) {
-        case 'c': cell->c = ((const char *)array)[i]; break;
-        case 'd': cell->d = ((const double *)array)[i]; break;
-        case 'f': cell->f = ((const float *)array)[i]; break;
-        case 'i': cell->i = ((const int32_t *)array)[i]; break;
-        case 's': cell->s = ((const int16_t *)array)[i]; break;
+        case 'c':
+            cell->c = ((const char *)array)[i];
+            break;
+        case 'd':
+            cell->d = ((const double *)array)[i];
+            break;
+        case 'f':
+            cell->f = ((const float *)array)[i];
+            break;
+        case 'i':
+            cell->i = ((const int32_t *)array)[i];
+            break;
+        case 's':
+            cell->s = ((const int16_t *)array)[i];
+            break;
         case 't':
             cell->t = gco_pool_text(((const char *const *)array)[i]);
             if (!cell->t)
                 return -1;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return 0;
@@ -281,8 +290,8 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
     return list;
 }
 
-int append_attribute(attributes **address, int code, int flag, const char *name, int type,
-                     int count, const void *values)
+int append_attribute(attributes **address, int code, int flag, const char *name, int type, int count,
+                     const void *values)
 {
     if (!address || count < 0)
         return -1;
@@ -296,8 +305,7 @@ int append_attribute(attributes **address, int code, int flag, const char *name,
     bool filled = false;
     if (list && make_room(list, 1) == 0) {
         // start_item clears the item first, so a half-filled one frees cleanly.
-        filled = start_item(&item, code, flag, name, type, count) == 0 &&
-                 fill_values_from_array(&item, values) == 0;
+        filled = start_item(&item, code, flag, name, type, count) == 0 && fill_values_from_array(&item, values) == 0;
         if (!filled)
             free_attribute(&item);
     }
@@ -349,8 +357,8 @@ int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask)
     if (!entries || id < 0 || n < 0 || !mask)
         return -1;
     const int32_t cells[2] = {n, 0};
-    if (append_attribute(&entries[id].attributes, ATTR_VIEW_VIS_BITMASK, ATTR_KNOWN,
-                         "VIEW ENT VIS BITMASK", 'i', 2, cells) != 0)
+    if (append_attribute(&entries[id].attributes, ATTR_VIEW_VIS_BITMASK, ATTR_KNOWN, "VIEW ENT VIS BITMASK", 'i', 2,
+                         cells) != 0)
         return -1;
     attributes *list = entries[id].attributes;
     list->items[list->count - 1].values[1].p = mask;

@@ -25,8 +25,8 @@ union gco_attr_cell {
     float f;
     int32_t i;
     int16_t s;
-    char *t;     // owned by the item
-    void *p;     // the mask of code 1
+    char *t;  // owned by the item
+    void *p;  // the mask of code 1
 };
 
 // Names are cut to GCO_ATTR_NAME_SIZE - 1 characters.
@@ -34,13 +34,13 @@ enum { GCO_ATTR_NAME_SIZE = 80 };
 
 // An item is small: a store has one or two per entity (its TAG and COLOUR).
 struct Gco_attribute {
-    char flag;                      // 'k' or 'u'
-    char type;                      // 'c', 'd', 'f', 'i', 's' or 't'
+    char flag;  // 'k' or 'u'
+    char type;  // 'c', 'd', 'f', 'i', 's' or 't'
     int16_t count;
     int32_t code;
-    const char *name;               // at most 79 characters, shared by every item of
-                                    // that name (gco_shared_name); never null
-    gco_attr_cell *values;          // count cells, owned by the item
+    const char *name;       // at most 79 characters, shared by every item of
+                            // that name (gco_shared_name); never null
+    gco_attr_cell *values;  // count cells, owned by the item
 };
 
 struct attributes {
@@ -71,8 +71,8 @@ attributes *create_attributes(int mode, ...);
 // through create_attributes and add_attributes_to_entity would take are
 // not made. 0, or -1 (reported as create_attributes reports it) with the
 // list as it was.
-int append_attribute(attributes **address, int code, int flag, const char *name, int type,
-                     int count, const void *values);
+int append_attribute(attributes **address, int code, int flag, const char *name, int type, int count,
+                     const void *values);
 attributes *modify_attributes(attributes **address, int op, ...);
 attributes *copy_attributes(attributes **address);
 void free_attributes(attributes **address);
@@ -97,8 +97,7 @@ int get_attribute_value_count(gco_data *entries, int id, int row, int *n);
 
 // The first item of `code` whose type is `type` (any type for 0) and that
 // holds at least min_count values, or null.
-Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type,
-                                   int min_count);
+Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type, int min_count);
 
 // Values by row: n is the caller's capacity on entry, the row's count on
 // success; -1 when the row does not fit (then exactly n were copied).
@@ -115,29 +114,21 @@ char *get_text_attribute_by_code(gco_data *entries, int id, int code);
 int add_text_attribute(gco_data *entries, int id, int code, const char *name, const char *text);
 int add_int_attribute(gco_data *entries, int id, int code, const char *name, int32_t value);
 int add_double_attribute(gco_data *entries, int id, int code, const char *name, double value);
-int add_int_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
-                          const int32_t *ints);
-int add_double_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
-                             const double *doubles);
-int add_text_attribute_k_u(gco_data *entries, int id, int code, const char *name,
-                           const char *text, char flag);
-int add_int_attribute_k_u(gco_data *entries, int id, int code, const char *name, int32_t value,
-                          char flag);
-int add_double_attribute_k_u(gco_data *entries, int id, int code, const char *name,
-                             double value, char flag);
-int add_int_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
-                              const int32_t *ints, char flag);
-int add_double_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
-                                 const double *doubles, char flag);
-void add_int_attribute_if_new(gco_data *entries, int id, int code, const char *name,
-                              int32_t value);
+int add_int_arr_attribute(gco_data *entries, int id, int code, const char *name, int n, const int32_t *ints);
+int add_double_arr_attribute(gco_data *entries, int id, int code, const char *name, int n, const double *doubles);
+int add_text_attribute_k_u(gco_data *entries, int id, int code, const char *name, const char *text, char flag);
+int add_int_attribute_k_u(gco_data *entries, int id, int code, const char *name, int32_t value, char flag);
+int add_double_attribute_k_u(gco_data *entries, int id, int code, const char *name, double value, char flag);
+int add_int_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n, const int32_t *ints,
+                              char flag);
+int add_double_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n, const double *doubles,
+                                 char flag);
+void add_int_attribute_if_new(gco_data *entries, int id, int code, const char *name, int32_t value);
 
 // Rewriting the values of a row.
 int resize_attribute_values(gco_data *entries, int id, int row, int n, char type);
-int set_attribute_double_values(gco_data *entries, int id, int row, int n,
-                                const double *doubles);
-int set_attribute_text_values(gco_data *entries, int id, int row, int n,
-                              const char *const *texts);
+int set_attribute_double_values(gco_data *entries, int id, int row, int n, const double *doubles);
+int set_attribute_text_values(gco_data *entries, int id, int row, int n, const char *const *texts);
 // Appends n values of the row's type, from an array of the type's natural
 // width, to the end of the row; the cell array grows geometrically. -1, with
 // the row unchanged, for a missing row, a text row, the view mask (code 1),

@@ -9,8 +9,8 @@
 #include "gco/store/store_pool.h"
 
 // Appends one item to the entry's list (made when it has none).
-static int add_one_item(gco_data *entries, int id, int code, char flag, const char *name,
-                        char type, int n, const void *values)
+static int add_one_item(gco_data *entries, int id, int code, char flag, const char *name, char type, int n,
+                        const void *values)
 {
     if (!entries || id < 0 || n < 0)
         return -1;
@@ -43,60 +43,54 @@ int add_double_attribute(gco_data *entries, int id, int code, const char *name, 
     return add_one_item(entries, id, code, ATTR_UNKNOWN, name, 'd', 1, &value);
 }
 
-int add_int_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
-                          const int32_t *ints)
+int add_int_arr_attribute(gco_data *entries, int id, int code, const char *name, int n, const int32_t *ints)
 {
     return add_one_item(entries, id, code, ATTR_UNKNOWN, name, 'i', n, ints);
 }
 
-int add_double_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
-                             const double *doubles)
+int add_double_arr_attribute(gco_data *entries, int id, int code, const char *name, int n, const double *doubles)
 {
     return add_one_item(entries, id, code, ATTR_UNKNOWN, name, 'd', n, doubles);
 }
 
-int add_text_attribute_k_u(gco_data *entries, int id, int code, const char *name,
-                           const char *text, char flag)
+int add_text_attribute_k_u(gco_data *entries, int id, int code, const char *name, const char *text, char flag)
 {
     if (!flag_is_valid(flag, "     :  (in add_text_attribute_k_u'\n"))
         return -1;
     return add_one_item(entries, id, code, flag, name, 't', 1, &text);
 }
 
-int add_int_attribute_k_u(gco_data *entries, int id, int code, const char *name, int32_t value,
-                          char flag)
+int add_int_attribute_k_u(gco_data *entries, int id, int code, const char *name, int32_t value, char flag)
 {
     if (!flag_is_valid(flag, "     :  (in add_int_attribute_k_u)\n"))
         return -1;
     return add_one_item(entries, id, code, flag, name, 'i', 1, &value);
 }
 
-int add_double_attribute_k_u(gco_data *entries, int id, int code, const char *name,
-                             double value, char flag)
+int add_double_attribute_k_u(gco_data *entries, int id, int code, const char *name, double value, char flag)
 {
     if (!flag_is_valid(flag, "     :  (in add_double_attribute_k_u)\n"))
         return -1;
     return add_one_item(entries, id, code, flag, name, 'd', 1, &value);
 }
 
-int add_int_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
-                              const int32_t *ints, char flag)
+int add_int_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n, const int32_t *ints,
+                              char flag)
 {
     if (!flag_is_valid(flag, "     :  (in add_int_arr_attribute_k_u)\n"))
         return -1;
     return add_one_item(entries, id, code, flag, name, 'i', n, ints);
 }
 
-int add_double_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
-                                 const double *doubles, char flag)
+int add_double_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n, const double *doubles,
+                                 char flag)
 {
     if (!flag_is_valid(flag, "     :  (in add_double_arr_attribute_k_u)\n"))
         return -1;
     return add_one_item(entries, id, code, flag, name, 'd', n, doubles);
 }
 
-void add_int_attribute_if_new(gco_data *entries, int id, int code, const char *name,
-                              int32_t value)
+void add_int_attribute_if_new(gco_data *entries, int id, int code, const char *name, int32_t value)
 {
     if (check_attribute_code(entries, id, code) == 0)
         add_int_attribute(entries, id, code, name, value);
@@ -135,8 +129,7 @@ int resize_attribute_values(gco_data *entries, int id, int row, int n, char type
     return 0;
 }
 
-int set_attribute_double_values(gco_data *entries, int id, int row, int n,
-                                const double *doubles)
+int set_attribute_double_values(gco_data *entries, int id, int row, int n, const double *doubles)
 {
     if (resize_attribute_values(entries, id, row, n, 'd') != 0)
         return -1;
@@ -147,8 +140,7 @@ int set_attribute_double_values(gco_data *entries, int id, int row, int n,
     return 0;
 }
 
-int set_attribute_text_values(gco_data *entries, int id, int row, int n,
-                              const char *const *texts)
+int set_attribute_text_values(gco_data *entries, int id, int row, int n, const char *const *texts)
 {
     if (resize_attribute_values(entries, id, row, n, 't') != 0)
         return -1;

@@ -43,8 +43,7 @@ int delete_attribute(gco_data *entries, int id, int row)
         return -1;
     attributes *list = entries[id].attributes;
     free_attribute(item);
-    memmove(&list->items[row], &list->items[row + 1],
-            (size_t)(list->count - row - 1) * sizeof *list->items);
+    memmove(&list->items[row], &list->items[row + 1], (size_t)(list->count - row - 1) * sizeof *list->items);
     list->count--;
     if (list->count == 0) {
         gco_pool_free(list->items, (size_t)list->room * sizeof *list->items);
@@ -118,8 +117,7 @@ int get_attribute_value_count(gco_data *entries, int id, int row, int *n)
 
 // The item at `row` when it has type `type`; on success *copy is how many
 // values fit the caller's capacity *n.
-static Gco_attribute *row_to_read(gco_data *entries, int id, int row, const int *n, char type,
-                                  int *copy)
+static Gco_attribute *row_to_read(gco_data *entries, int id, int row, const int *n, char type, int *copy)
 {
     Gco_attribute *item = entry_item(entries, id, row);
     if (!item || item->type != type || !n)
@@ -179,14 +177,12 @@ int get_attribute_text_array(gco_data *entries, int id, int row, int *n, char **
     return get_attribute_text_values(entries, id, row, n, *texts);
 }
 
-Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type,
-                                   int min_count)
+Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type, int min_count)
 {
     int pos = -1;
     while (find_entity_attribute(entries, id, code, &pos) == 0) {
         Gco_attribute *item = &entries[id].attributes->items[pos];
-        if ((type == 0 || item->type == type) && item->count >= min_count &&
-            (min_count == 0 || item->values))
+        if ((type == 0 || item->type == type) && item->count >= min_count && (min_count == 0 || item->values))
             return item;
     }
     return nullptr;

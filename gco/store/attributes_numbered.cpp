@@ -56,8 +56,7 @@ char flag_k_or_u(char flag)
 
 bool is_solid_type(int type)
 {
-    return type == BREPSOL || type == OPENSOL || type == FCETSOL || type == CSGSOL ||
-           type == FSOL2;
+    return type == BREPSOL || type == OPENSOL || type == FCETSOL || type == CSGSOL || type == FSOL2;
 }
 
 }  // namespace
@@ -112,8 +111,7 @@ int add_colour_attribute(gco_data *entries, int id, int32_t colour, int32_t seco
     return add_int_arr_attribute(entries, id, ATTR_COLOUR, "COLOUR", 2, values);
 }
 
-int add_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second,
-                             char flag)
+int add_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second, char flag)
 {
     flag = flag_k_or_u(flag);
     int row;
@@ -135,8 +133,7 @@ int set_colour_attribute(gco_data *entries, int id, int32_t colour, int32_t seco
     return 0;
 }
 
-int set_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second,
-                             char flag)
+int set_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second, char flag)
 {
     flag = flag_k_or_u(flag);
     Gco_attribute *item = find_attribute_item(entries, id, ATTR_COLOUR, 'i', 2);
@@ -180,8 +177,7 @@ int set_num_alloc_attribute(gco_data *entries, int id, int32_t value)
 
 int get_solid_mprops_attribute(gco_data *entries, int id, double values[5])
 {
-    if (!entries || id < 0 || !values || !entries[id].header ||
-        !is_solid_type(entries[id].header->entity_type))
+    if (!entries || id < 0 || !values || !entries[id].header || !is_solid_type(entries[id].header->entity_type))
         return -1;
     Gco_attribute *item = find_attribute_item(entries, id, ATTR_MPROPS, 'd', 5);
     if (!item || item->count > 20)
@@ -253,8 +249,7 @@ int add_file_info_attributes(const char *path, gco_data *entries, int id)
 
 void compose_placement_transform(const double outer[12], Gco_attribute *placement)
 {
-    if (!outer || !placement || placement->type != 'd' || placement->count < 13 ||
-        !placement->values)
+    if (!outer || !placement || placement->type != 'd' || placement->count < 13 || !placement->values)
         return;
     double rp[3][3], tp[3];
     for (int i = 0; i < 3; i++) {

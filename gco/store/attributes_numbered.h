@@ -65,11 +65,9 @@ char *get_csys_type_attribute(gco_data *entries, int id);
 
 // COLOUR.
 int add_colour_attribute(gco_data *entries, int id, int32_t colour, int32_t second);
-int add_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second,
-                             char flag);
+int add_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second, char flag);
 int set_colour_attribute(gco_data *entries, int id, int32_t colour, int32_t second);
-int set_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second,
-                             char flag);
+int set_colour_attribute_k_u(gco_data *entries, int id, int32_t colour, int32_t second, char flag);
 int get_colour_attribute(gco_data *entries, int id, int32_t *colour, int32_t *second);
 void unpack_rgb(int32_t packed, int rgb[3]);
 
@@ -85,12 +83,10 @@ int add_mtime_attribute(gco_data *entries, int id, const char *text);
 int add_file_info_attributes(const char *path, gco_data *entries, int id);
 
 // Material values; codes 99991001 to 99991015, or 1 to 15 for short.
-int add_material_attribute(gco_data *entries, int id, int32_t a, double value, int code,
-                           char flag);
+int add_material_attribute(gco_data *entries, int id, int32_t a, double value, int code, char flag);
 int get_material_attribute_value(gco_data *entries, int id, double *value, int code);
 int set_material_attribute_value(gco_data *entries, int id, int32_t a, double value, int code);
-int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store,
-                             int target_id);
+int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store, int target_id);
 // Sets or adds COLOUR on every face of a B-rep or open solid, each face's
 // surface, every edge the faces name and each edge's curve.
 void set_solid_colour(gco_data *entries, int id, int32_t colour, int32_t second);

@@ -24,7 +24,7 @@ struct cad_mapping {
 };
 
 struct cad_property_table {
-    int count = 0;     // 0 nothing loaded, -1 created by this run, else the mappings
+    int count = 0;  // 0 nothing loaded, -1 created by this run, else the mappings
     std::string path;
     std::vector<cad_mapping> mappings;
 };
@@ -183,8 +183,7 @@ void load_map(const char *path)
         size_t length = raw.find_first_of("\r\n");
         if (length == std::string::npos)
             length = raw.size();
-        if (line.empty() || line[0] == '#' || length > CAD_PROPERTY_LINE_MAX ||
-            !split_mapping(line, fields)) {
+        if (line.empty() || line[0] == '#' || length > CAD_PROPERTY_LINE_MAX || !split_mapping(line, fields)) {
             ignore_line(line);
             continue;
         }
@@ -200,8 +199,8 @@ void load_map(const char *path)
     g_map.count = (int)g_map.mappings.size();
     progress_info("\nCAD Property Mapping file \"%s\" contains %d mappings\n", path, g_map.count);
     for (const cad_mapping &m : g_map.mappings)
-        progress_debug("CAD Property Mapping %s, %s, %d, %s, %s,\n", m.source.c_str(),
-                       m.target.c_str(), m.derive, m.default_value.c_str(), m.value_type.c_str());
+        progress_debug("CAD Property Mapping %s, %s, %d, %s, %s,\n", m.source.c_str(), m.target.c_str(), m.derive,
+                       m.default_value.c_str(), m.value_type.c_str());
     progress_debug("\n");
 }
 
@@ -230,15 +229,20 @@ void report_found(cad_mapping &m)
     m.reported = 0;
     const char *s = m.source.c_str(), *t = m.target.c_str();
     switch (m.derive) {
-    case 0: progress_debug("CAD Property %s : Suppressed by CAD Property Mapping\n", s); break;
-    case 1: progress_debug("CAD Property %s : Mapped to %s by CAD Property Mapping\n", s, t); break;
+    case 0:
+        progress_debug("CAD Property %s : Suppressed by CAD Property Mapping\n", s);
+        break;
+    case 1:
+        progress_debug("CAD Property %s : Mapped to %s by CAD Property Mapping\n", s, t);
+        break;
     case 6:
         progress_debug("CAD Property %s : Mapped to %s and HIDDEN by CAD Property Mapping\n", s, t);
         break;
     default:
-        progress_debug("CAD Property %s : Suppressed by invalid \"derive from\" setting in CAD "
-                       "Property Mapping\n",
-                       s);
+        progress_debug(
+            "CAD Property %s : Suppressed by invalid \"derive from\" setting in CAD "
+            "Property Mapping\n",
+            s);
         break;
     }
 }
@@ -260,8 +264,7 @@ int cad_property_map_count(const char *path)
 }
 
 int lookup_cad_property(const char *path, const char *name, const char **target, int *derive,
-                        const char **default_value, const char **value_type,
-                        const char **default_units)
+                        const char **default_value, const char **value_type, const char **default_units)
 {
     if (!path || !name)
         return 0;
@@ -299,8 +302,7 @@ int lookup_cad_property(const char *path, const char *name, const char **target,
 }
 
 int get_cad_property_mapping(int index, const char **source, const char **target, int *derive,
-                             const char **default_value, const char **value_type,
-                             const char **default_units)
+                             const char **default_value, const char **value_type, const char **default_units)
 {
     if (g_map.count <= 0 || index < 0 || index >= (int)g_map.mappings.size())
         return 0;

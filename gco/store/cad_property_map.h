@@ -18,8 +18,7 @@ enum { CAD_PROPERTY_LINE_MAX = 1023 };
 // 1 when name is mapped (the outputs set, texts owned by the table), 0
 // when not (a null path too); the caller then keeps the name as it is.
 int lookup_cad_property(const char *path, const char *name, const char **target, int *derive,
-                        const char **default_value, const char **value_type,
-                        const char **default_units);
+                        const char **default_value, const char **value_type, const char **default_units);
 // Loads the table (or creates the file with its header only) and returns
 // its state: the number of mappings, -1 when this run created the file, 0
 // when nothing is loaded (a null path, a file of comments only, an
@@ -27,8 +26,7 @@ int lookup_cad_property(const char *path, const char *name, const char **target,
 int cad_property_map_count(const char *path);
 // 1 and the fields of mapping `index`, or 0 when there is none.
 int get_cad_property_mapping(int index, const char **source, const char **target, int *derive,
-                             const char **default_value, const char **value_type,
-                             const char **default_units);
+                             const char **default_value, const char **value_type, const char **default_units);
 void free_cad_property_map(void);
 
 #endif

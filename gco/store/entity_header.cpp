@@ -9,15 +9,12 @@
 #include "gco/store/store_pool.h"
 
 const char *const gco_type_names[43] = {
-    "UNKNOWN",     "POINT",       "CONIC",         "STRING",     "TEXT",
-    "DESIGN_INSTANCE", "PCURVE",  "PSURFACE",      "TCYLINDER",  "SREVOLUTION",
-    "RSURFACE",    "DIMENSION",   "COMPLEX",       "DESIGN",     "DRAWING",
-    "VIEW",        "ESPACE",      "ENTITY_HEADER", "RELATIONS",  "ATTRIBUTES",
-    "GENERATOR",   "HENTITY",     "PLANE",         "VERTEX",     "EDGE",
-    "FACE",        "BREPSOL",     "OPENSOL",       "FCETSOL",    "PRIMSOL",
-    "CSGSOL",      "CYLINDER",    "CONE",          "SPHERE",     "TORUS",
-    "DETAIL",      "DITTO",       "DIMENSION2",    "X_HATCH",    "CST",
-    "CONSTRAINT",  "SKETCH",      "EXPRESSION",
+    "UNKNOWN",    "POINT",         "CONIC",      "STRING",     "TEXT",      "DESIGN_INSTANCE", "PCURVE",  "PSURFACE",
+    "TCYLINDER",  "SREVOLUTION",   "RSURFACE",   "DIMENSION",  "COMPLEX",   "DESIGN",          "DRAWING", "VIEW",
+    "ESPACE",     "ENTITY_HEADER", "RELATIONS",  "ATTRIBUTES", "GENERATOR", "HENTITY",         "PLANE",   "VERTEX",
+    "EDGE",       "FACE",          "BREPSOL",    "OPENSOL",    "FCETSOL",   "PRIMSOL",         "CSGSOL",  "CYLINDER",
+    "CONE",       "SPHERE",        "TORUS",      "DETAIL",     "DITTO",     "DIMENSION2",      "X_HATCH", "CST",
+    "CONSTRAINT", "SKETCH",        "EXPRESSION",
 };
 
 static const char *const k_late_type_names[] = {
@@ -88,9 +85,8 @@ entity_header *copy_entity_header(entity_header **address)
     const entity_header *src = *address;
     entity_header *hd;
     if (src->entity_type != 0)
-        hd = create_entity_header(HEADER_FIELDS, (int)src->entity_type, (int)src->layer_number,
-                                  (int)src->realm, (int)src->status, (int)src->visible,
-                                  (int)src->usage);
+        hd = create_entity_header(HEADER_FIELDS, (int)src->entity_type, (int)src->layer_number, (int)src->realm,
+                                  (int)src->status, (int)src->visible, (int)src->usage);
     else
         hd = create_entity_header(HEADER_ZERO);
     if (!hd) {

@@ -57,7 +57,7 @@ enum gco_entity_type {
     VIEW_3D = 46,
     FSOL2 = 47,
     MATERIAL = 48,
-    GCO_TYPE_LIMIT = 49   // codes from here on are not entity types
+    GCO_TYPE_LIMIT = 49  // codes from here on are not entity types
 };
 
 // Names of the codes 0 to 42, indexed by the code.
@@ -73,18 +73,18 @@ struct entity_header {
     int32_t layer_number;
     int32_t realm_id;  // drawing or view id for realm 'd' and 'v', else 0
     uint8_t entity_type;
-    char realm;        // 'm' model, 'd' drawing, 'v' view-dependent
-    char status;       // 'y' or 'n'
-    char visible;      // 'y' shown, 'n' blanked
-    char usage;        // 'n' standalone, 'g' used by another entity
+    char realm;    // 'm' model, 'd' drawing, 'v' view-dependent
+    char status;   // 'y' or 'n'
+    char visible;  // 'y' shown, 'n' blanked
+    char usage;    // 'n' standalone, 'g' used by another entity
 };
 
 // Header constructor modes.
 enum {
-    HEADER_DEFAULT = -1,   // POINT on layer 0, realm 'm', 'y', 'y', 'n'
-    HEADER_ZERO = 0,       // every field zero
-    HEADER_FIELDS = 600,   // (600, type, layer, realm, status, visible, usage)
-    HEADER_TYPE = 601      // (601, type), the rest at the defaults
+    HEADER_DEFAULT = -1,  // POINT on layer 0, realm 'm', 'y', 'y', 'n'
+    HEADER_ZERO = 0,      // every field zero
+    HEADER_FIELDS = 600,  // (600, type, layer, realm, status, visible, usage)
+    HEADER_TYPE = 601     // (601, type), the rest at the defaults
 };
 
 // A new header, or null when it cannot be allocated. The mode is taken as a

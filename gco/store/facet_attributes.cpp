@@ -42,8 +42,7 @@ bool association_names(int type, int other_type, const char **self, const char *
 
 }  // namespace
 
-int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, int other_type,
-                                    int32_t tag)
+int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, int other_type, int32_t tag)
 {
     if (!entries || id < 0)
         return -1;
@@ -51,17 +50,17 @@ int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, 
     if (entries[id].header) {
         int type = type_of(entries, id);
         if (!association_names(type, other_type, &self, &other)) {
-            progress_error("ERROR: invalid type (%d) for 'put_body_facet_association_attr'\n",
-                           type);
+            progress_error("ERROR: invalid type (%d) for 'put_body_facet_association_attr'\n", type);
             return -1;
         }
     } else {
         progress_debug("INFO : calling 'put_body_facet_association_attr', but no header\n");
         bool known = entity_type == BREPSOL || entity_type == FCETSOL || entity_type == FSOL2;
         if (!known || !association_names(entity_type, other_type, &self, &other)) {
-            progress_error("ERROR: invalid input ent_type (%d) for "
-                           "'put_body_facet_association_attr'\n",
-                           entity_type);
+            progress_error(
+                "ERROR: invalid input ent_type (%d) for "
+                "'put_body_facet_association_attr'\n",
+                entity_type);
             progress_error("     : ent_type should be BREPSOL or FCETSOL or FCETSOL2\n");
             return -1;
         }
@@ -72,15 +71,17 @@ int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, 
             progress_info("INFO : QX_BODY_FACET_ASSOCIATION already exists\n");
             return 1;
         }
-        progress_error("ERROR: QX_BODY_FACET_ASSOCIATION already exists (%d), but is "
-                       "different (%d)\n",
-                       old, tag);
+        progress_error(
+            "ERROR: QX_BODY_FACET_ASSOCIATION already exists (%d), but is "
+            "different (%d)\n",
+            old, tag);
     }
-    progress_debug("INFO : Adding attr (QX_BODY_FACET_ASSOCIATION) ent type %s (tag %d) to gco "
-                   "entity type %s (gco id %d)\n",
-                   other, tag, self, id);
-    if (append_attribute(&entries[id].attributes, ATTR_BODY_FACET_ASSOCIATION, ATTR_KNOWN,
-                         "QX_BODY_FACET_ASSOCIATION", 'i', 1, &tag) != 0) {
+    progress_debug(
+        "INFO : Adding attr (QX_BODY_FACET_ASSOCIATION) ent type %s (tag %d) to gco "
+        "entity type %s (gco id %d)\n",
+        other, tag, self, id);
+    if (append_attribute(&entries[id].attributes, ATTR_BODY_FACET_ASSOCIATION, ATTR_KNOWN, "QX_BODY_FACET_ASSOCIATION",
+                         'i', 1, &tag) != 0) {
         progress_error("Error: in malloc/realloc for QX_BODY_FACET_ASSOCIATION attr\n");
         return -1;
     }
@@ -105,8 +106,7 @@ int put_facet_point_attr(gco_data *entries, int id, const double point[3], const
     if (!entries || id < 0 || !point || !uv)
         return -1;
     const double values[5] = {point[0], point[1], point[2], uv[0], uv[1]};
-    return append_attribute(&entries[id].attributes, ATTR_FACET_POINT, ATTR_KNOWN, "FACET_POINT",
-                            'd', 5, values);
+    return append_attribute(&entries[id].attributes, ATTR_FACET_POINT, ATTR_KNOWN, "FACET_POINT", 'd', 5, values);
 }
 
 int scale_facet_point_attributes(gco_block *store, double factor)
@@ -120,8 +120,7 @@ int scale_facet_point_attributes(gco_block *store, double factor)
         for (int row = 0; row < e.attributes->count; row++) {
             Gco_attribute &item = e.attributes->items[row];
             // A short item has no point to scale.
-            if (item.code != ATTR_FACET_POINT || item.type != 'd' || item.count < 3 ||
-                !item.values)
+            if (item.code != ATTR_FACET_POINT || item.type != 'd' || item.count < 3 || !item.values)
                 continue;
             for (int k = 0; k < 3; k++)
                 item.values[k].d *= factor;
@@ -145,8 +144,7 @@ int add_face_split_tag(gco_data *entries, int id, int32_t tag)
         if (e.attributes->items[pos].type == 'i')
             row = pos;
     if (row < 0) {
-        if (append_attribute(&e.attributes, ATTR_FACE_SPLIT_LIST, ATTR_KNOWN, "FACE_SPLIT_LIST",
-                             'i', 1, &tag) != 0) {
+        if (append_attribute(&e.attributes, ATTR_FACE_SPLIT_LIST, ATTR_KNOWN, "FACE_SPLIT_LIST", 'i', 1, &tag) != 0) {
             progress_error("Error: in malloc/realloc for face_tag_list attr\n");
             return -1;
         }
@@ -158,8 +156,8 @@ int add_face_split_tag(gco_data *entries, int id, int32_t tag)
         return -1;
     }
     if (getenv("QXL_DEBUG"))
-        progress_error("<ATTR> - Face tag (%d) added as attr to gco face %d (he_id %d, tg_id %d)\n",
-                       tag, id, e.he_id, e.tg_id);
+        progress_error("<ATTR> - Face tag (%d) added as attr to gco face %d (he_id %d, tg_id %d)\n", tag, id, e.he_id,
+                       e.tg_id);
     return 0;
 }
 
@@ -175,8 +173,8 @@ int set_sewing_tolerance_attr(gco_data *entries, int id, double tolerance)
         item->values[0].d = tolerance;
         return 0;
     }
-    return append_attribute(&entries[id].attributes, ATTR_SEWING_TOLERANCE, ATTR_KNOWN,
-                            "SEWING_TOLERANCE", 'd', 1, &tolerance);
+    return append_attribute(&entries[id].attributes, ATTR_SEWING_TOLERANCE, ATTR_KNOWN, "SEWING_TOLERANCE", 'd', 1,
+                            &tolerance);
 }
 
 int add_single_face_skin_attr(gco_data *entries, int id)
@@ -186,6 +184,6 @@ int add_single_face_skin_attr(gco_data *entries, int id)
     if (check_attribute_code(entries, id, ATTR_SINGLE_FACE_SKIN) == -2)
         return 0;
     const int32_t value = 0;
-    return append_attribute(&entries[id].attributes, ATTR_SINGLE_FACE_SKIN, ATTR_KNOWN,
-                            "SINGLE_FACE_SKIN", 'i', 1, &value);
+    return append_attribute(&entries[id].attributes, ATTR_SINGLE_FACE_SKIN, ATTR_KNOWN, "SINGLE_FACE_SKIN", 'i', 1,
+                            &value);
 }

@@ -15,8 +15,7 @@ struct gco_block;
 // entity type comes from `entity_type`; `other_type` 47 names an FSOL2 twin
 // of a B-rep. 0 added, 1 the same tag was there already, -1 for another
 // type or a failed allocation. A different tag is reported and added too.
-int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, int other_type,
-                                    int32_t tag);
+int put_body_facet_association_attr(gco_data *entries, int id, int entity_type, int other_type, int32_t tag);
 // 1 and the tag of the first association, or 0 with *tag -1.
 int get_body_facet_association_attr(gco_data *entries, int id, int32_t *tag);
 

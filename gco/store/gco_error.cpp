@@ -24,8 +24,7 @@ const char *gco_error_text(int code)
 
 void gco_error(int code, const char *name)
 {
-    printf("\n%%GCO_ERR%% %d in Function [%s]\n [%s]\n", code, name ? name : "",
-           gco_error_text(code));
+    printf("\n%%GCO_ERR%% %d in Function [%s]\n [%s]\n", code, name ? name : "", gco_error_text(code));
     fflush(stdout);
 }
 

@@ -16,8 +16,7 @@ static int append_relations(relations *list, int n, const Gco_relation *items)
     int total = list->count + n;
     if (total > INT16_MAX)
         return -1;
-    Gco_relation *grown =
-        (Gco_relation *)realloc(list->items, (size_t)total * sizeof *grown);
+    Gco_relation *grown = (Gco_relation *)realloc(list->items, (size_t)total * sizeof *grown);
     if (!grown)
         return -1;
     memcpy(grown + list->count, items, (size_t)n * sizeof *grown);

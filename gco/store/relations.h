@@ -9,15 +9,15 @@ struct gco_data;
 
 // Relation codes.
 enum {
-    REL_APPLIES_TO = 1022,     // the geometry an annotation applies to
-    REL_DROP_IF_LAST = 1024,   // dropped by the NX GD&T writer when last
-    REL_GDT_MARKER = 1025,     // marker, value 1, first in a GD&T list
-    REL_SIZE_DIMENSION = 1026, // a size dimension of the toleranced feature
-    REL_DATUM_TARGET = 1027    // a datum target of a datum feature
+    REL_APPLIES_TO = 1022,      // the geometry an annotation applies to
+    REL_DROP_IF_LAST = 1024,    // dropped by the NX GD&T writer when last
+    REL_GDT_MARKER = 1025,      // marker, value 1, first in a GD&T list
+    REL_SIZE_DIMENSION = 1026,  // a size dimension of the toleranced feature
+    REL_DATUM_TARGET = 1027     // a datum target of a datum feature
 };
 
 struct Gco_relation {
-    char flag;      // 'k' known, 'u' unknown
+    char flag;  // 'k' known, 'u' unknown
     int32_t code;
     int32_t value;  // the related entity's GCO id
 };
@@ -30,12 +30,12 @@ struct relations {
 // Constructor modes and modify operations.
 enum {
     RELATIONS_EMPTY = 0,
-    RELATIONS_ARGS = 1700,   // (1700, n, code, flag, value, ...)
-    RELATIONS_COPY = 1701,   // (1701, n, const Gco_relation *items)
-    RELATIONS_VALUES = 1703, // (1703, n, code, flag, const int32_t *values)
-    RELATIONS_REPLACE = '=', // argument: relations ** of the source
-    RELATIONS_APPEND = 999,  // argument: relations ** of the source
-    RELATIONS_ADD = 1001     // argument: const Gco_relation *
+    RELATIONS_ARGS = 1700,    // (1700, n, code, flag, value, ...)
+    RELATIONS_COPY = 1701,    // (1701, n, const Gco_relation *items)
+    RELATIONS_VALUES = 1703,  // (1703, n, code, flag, const int32_t *values)
+    RELATIONS_REPLACE = '=',  // argument: relations ** of the source
+    RELATIONS_APPEND = 999,   // argument: relations ** of the source
+    RELATIONS_ADD = 1001      // argument: const Gco_relation *
 };
 
 relations *create_relations(int mode, ...);
@@ -50,8 +50,8 @@ void free_relations(relations **address);
 // n_texts simple one-line text blocks for the caller to fill. Returns the id
 // and increments *next_id; -1, with the store unchanged, when the entry is
 // taken or the record cannot be made. The caller sets he_id and tg_id.
-int add_gdt_dimension2(struct gco_block *store, int32_t *next_id, const int32_t *ids, int n_ids,
-                       int n_texts, int with_marker);
+int add_gdt_dimension2(struct gco_block *store, int32_t *next_id, const int32_t *ids, int n_ids, int n_texts,
+                       int with_marker);
 
 // Appends n relations of code 1026 (flag 'k', value ids[i]) to the entry's
 // list, creating it when the entry has none. Returns 0.

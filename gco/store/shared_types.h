@@ -41,15 +41,7 @@ inline gco_plane gco_default_plane()
 }
 
 // A bounding box is six doubles in this order.
-enum {
-    GCO_BOX_XMIN,
-    GCO_BOX_YMIN,
-    GCO_BOX_ZMIN,
-    GCO_BOX_XMAX,
-    GCO_BOX_YMAX,
-    GCO_BOX_ZMAX,
-    GCO_BOX_SIZE
-};
+enum { GCO_BOX_XMIN, GCO_BOX_YMIN, GCO_BOX_ZMIN, GCO_BOX_XMAX, GCO_BOX_YMAX, GCO_BOX_ZMAX, GCO_BOX_SIZE };
 
 // A char field as the record printers show it between quotes: the character
 // itself, or nothing for 0, so that a progress file never holds a NUL byte.
@@ -61,7 +53,8 @@ struct gco_char_text {
 // A new heap copy (malloc) of n values, released with free; null when src is
 // null, n is 0 or the allocation fails. Callers that need to tell these apart
 // test src and n themselves.
-template <typename T> T *gco_dup_array(const T *src, size_t n)
+template <typename T>
+T *gco_dup_array(const T *src, size_t n)
 {
     if (!src || n == 0)
         return nullptr;

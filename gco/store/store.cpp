@@ -57,9 +57,8 @@ int expand_gco_block(gco_block *store, int32_t request)
     // The capacity is raised only once the array has been had, so a failed
     // growth leaves the store exactly as it was.
     size_t bytes = (size_t)wanted * sizeof(gco_data);
-    gco_data *grown = (c > 0 && store->gco_data)
-                          ? (gco_data *)realloc(store->gco_data, bytes)
-                          : (gco_data *)malloc(bytes);
+    gco_data *grown =
+        (c > 0 && store->gco_data) ? (gco_data *)realloc(store->gco_data, bytes) : (gco_data *)malloc(bytes);
     if (!grown)
         return -1;
     for (int64_t i = c; i < wanted; i++)
@@ -141,8 +140,7 @@ void shrink_gco_block(gco_block *store)
         return;
     for (int64_t i = target; i < store->capacity; i++)
         release_entry(store->gco_data, (int)i);
-    gco_data *smaller =
-        (gco_data *)realloc(store->gco_data, (size_t)target * sizeof(gco_data));
+    gco_data *smaller = (gco_data *)realloc(store->gco_data, (size_t)target * sizeof(gco_data));
     // Should the system refuse to give back memory, the old array still
     // serves: only the spare entries have gone.
     if (smaller)
@@ -195,10 +193,25 @@ int clear_gco_entity(gco_data *entries, int id)
 static bool is_list_copyable(int type)
 {
     switch (type) {
-    case POINT: case CONIC: case STRING: case TEXT: case PCURVE: case PSURFACE:
-    case TCYLINDER: case SREVOLUTION: case RSURFACE: case PLANE: case FCETSOL:
-    case CYLINDER: case CONE: case SPHERE: case TORUS: case COMP_CRV: case VIEW_3D:
-    case FSOL2: case MATERIAL:
+    case POINT:
+    case CONIC:
+    case STRING:
+    case TEXT:
+    case PCURVE:
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+    case RSURFACE:
+    case PLANE:
+    case FCETSOL:
+    case CYLINDER:
+    case CONE:
+    case SPHERE:
+    case TORUS:
+    case COMP_CRV:
+    case VIEW_3D:
+    case FSOL2:
+    case MATERIAL:
         return true;
     default:
         return false;
@@ -211,8 +224,7 @@ int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_b
         return -1;
     // Copying within one store: the growth may move the array the ids name.
     const bool same_store = entries == target->gco_data;
-    if ((int64_t)target->num_ents + count > target->capacity &&
-        expand_gco_block(target, count) != 0) {
+    if ((int64_t)target->num_ents + count > target->capacity && expand_gco_block(target, count) != 0) {
         progress_error("Error - Out of Memory for gco block processing\n");
         return -1;
     }
@@ -225,8 +237,7 @@ int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_b
         int type = src->header ? (int)src->header->entity_type : (int)UNKNOWN;
         const gco_kind_ops *ops = gco_kind(type);
         if (!src->header || !is_list_copyable(type) || !ops || !ops->copy) {
-            progress_error("Error in copy entity list - unsupported type %d for this option\n",
-                           type);
+            progress_error("Error in copy entity list - unsupported type %d for this option\n", type);
             continue;
         }
         gco_data *dst = &target->gco_data[target->num_ents];
@@ -332,8 +343,7 @@ int map_entity_layers(gco_data *entries, int count, int first, int last)
         int32_t layer = e->header->layer_number;
         if (translator_options.cycle_layer) {
             int64_t offset = (int64_t)layer - first;
-            e->header->layer_number =
-                offset >= 0 ? (int32_t)(first + offset % ((int64_t)last - first + 1)) : fallback;
+            e->header->layer_number = offset >= 0 ? (int32_t)(first + offset % ((int64_t)last - first + 1)) : fallback;
         } else if (layer < first || layer > last) {
             e->header->layer_number = fallback;
         }

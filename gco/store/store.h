@@ -14,18 +14,15 @@ struct relations;
 struct attributes;
 
 // Entry states: he_id >= 0 live; -1 free, erased or cleared; -999 deleted.
-enum {
-    GCO_ID_FREE = -1,
-    GCO_ID_DELETED = -999
-};
+enum { GCO_ID_FREE = -1, GCO_ID_DELETED = -999 };
 
 struct gco_data {
-    int32_t he_id;                 // source entity's identity; -1 free/erased, -999 deleted
-    int32_t tg_id;                 // identity of the object made in the target system
-    entity_header *header;         // never null in a live entry
-    struct relations *relations;   // null when the entity has none
-    struct attributes *attributes; // null when the entity has none
-    void *entity;                  // the record of kind header->entity_type
+    int32_t he_id;                  // source entity's identity; -1 free/erased, -999 deleted
+    int32_t tg_id;                  // identity of the object made in the target system
+    entity_header *header;          // never null in a live entry
+    struct relations *relations;    // null when the entity has none
+    struct attributes *attributes;  // null when the entity has none
+    void *entity;                   // the record of kind header->entity_type
 };
 
 struct gco_block {

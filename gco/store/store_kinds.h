@@ -8,10 +8,10 @@
 #define QX_GCO_STORE_KINDS_H
 
 struct gco_kind_ops {
-    void (*release)(void **record);        // releases *record and sets it to null
-    void *(*copy)(void **record);          // a deep copy (copy_gco_entity_list)
-    void (*print)(void *record);           // debug print (print_gco_data)
-    int (*is_empty)(const void *record);   // 1 when the record holds no content
+    void (*release)(void **record);       // releases *record and sets it to null
+    void *(*copy)(void **record);         // a deep copy (copy_gco_entity_list)
+    void (*print)(void *record);          // debug print (print_gco_data)
+    int (*is_empty)(const void *record);  // 1 when the record holds no content
 };
 
 // The table line of a type code; null for codes outside 0..48 and for codes

@@ -18,8 +18,8 @@
 namespace {
 
 const size_t GRAIN = 8;
-const size_t LARGEST = 256;            // larger blocks come from malloc
-const size_t CHUNK = 256 * 1024;       // chunks are aligned to their size
+const size_t LARGEST = 256;       // larger blocks come from malloc
+const size_t CHUNK = 256 * 1024;  // chunks are aligned to their size
 const size_t SIZES = LARGEST / GRAIN;
 
 struct released_block {
@@ -28,19 +28,19 @@ struct released_block {
 
 // The head of a chunk, at its start; blocks follow it.
 struct chunk_head {
-    chunk_head *prev, *next;    // in its size's list of chunks with room
-    released_block *released;   // blocks of this chunk given back
-    char *at;                   // the part never handed out
+    chunk_head *prev, *next;   // in its size's list of chunks with room
+    released_block *released;  // blocks of this chunk given back
+    char *at;                  // the part never handed out
     size_t left;
-    size_t live;                // blocks out
-    struct size_class *owner;   // the size (and kind of block) it serves
-    bool open;                  // in its size's list
+    size_t live;               // blocks out
+    struct size_class *owner;  // the size (and kind of block) it serves
+    bool open;                 // in its size's list
 };
 
 const size_t HEAD = (sizeof(chunk_head) + 15) & ~size_t(15);
 
 struct size_class {
-    chunk_head *open = nullptr;   // chunks with room, most recent first
+    chunk_head *open = nullptr;  // chunks with room, most recent first
     size_t chunks = 0;
 };
 
@@ -48,7 +48,7 @@ struct size_class {
 // back the records of what it has written then empties whole chunks, which
 // blocks that live on (headers, attributes) would otherwise hold.
 struct pool_state {
-    std::vector<uintptr_t> chunks;     // chunk addresses, sorted
+    std::vector<uintptr_t> chunks;  // chunk addresses, sorted
     size_class sizes[SIZES];
     size_class record_sizes[SIZES];
 };
@@ -66,8 +66,7 @@ size_t size_index(size_t bytes)
 
 chunk_head *chunk_of(const void *block)
 {
-    return reinterpret_cast<chunk_head *>(reinterpret_cast<uintptr_t>(block) &
-                                          ~(uintptr_t)(CHUNK - 1));
+    return reinterpret_cast<chunk_head *>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t)(CHUNK - 1));
 }
 
 bool in_pool(const pool_state &p, const void *block)

@@ -40,7 +40,6 @@ void clean_vertex_edges(vertex *v, int count)
     v->ncurves = kept;
 }
 
-
 int block_transfer(gco_block *source, gco_block *destination, bool move)
 {
     const char *operation = move ? "move block" : "copy block";
@@ -59,8 +58,7 @@ int block_transfer(gco_block *source, gco_block *destination, bool move)
         map[i] = 1;
         int type = type_of(e);
         if (type == BREPSOL || type == OPENSOL)
-            failures += walk_brep_topology(source->gco_data, n, i, operation,
-                                           [&map](int id) { map[id] = 1; });
+            failures += walk_brep_topology(source->gco_data, n, i, operation, [&map](int id) { map[id] = 1; });
     }
     // Every type is checked before anything is copied or handed over, so a
     // refused one leaves both stores as they were.
@@ -129,8 +127,7 @@ int block_transfer(gco_block *source, gco_block *destination, bool move)
                 clean_vertex_edges(static_cast<vertex *>(s->entity), n);
             d->entity = copy_block_record(s);
             if (s->entity && !d->entity) {
-                progress_error("Error in %s - gco id %d of type %d could not be copied\n",
-                               operation, i, type);
+                progress_error("Error in %s - gco id %d of type %d could not be copied\n", operation, i, type);
                 failures++;
             }
         }
@@ -176,9 +173,10 @@ void copy_move_block_gco_block(gco_block *block)
                 d->ents[kept++] = d->ents[k];
         if (d->ents && kept < d->num_ents) {
             d->num_ents = kept;
-            progress_info("copy_move_block_gco_block : Removed Invalid Detail Entities for "
-                          "Detail %d\n",
-                          i);
+            progress_info(
+                "copy_move_block_gco_block : Removed Invalid Detail Entities for "
+                "Detail %d\n",
+                i);
         }
     }
 }
@@ -206,8 +204,7 @@ void get_num_alloc_attribute(gco_data *entries, int id, int *value)
         *value = a.values[0].i;
 }
 
-int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination,
-                         int destination_id)
+int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination, int destination_id)
 {
     if (!source || !destination || source_id < 0 || destination_id < 0)
         return -1;
@@ -215,8 +212,8 @@ int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination,
         return 0;
     gco_data *s = &source[source_id];
     int type = type_of(s);
-    bool refused = !block_copy_type(type) || type == DRAWING || type == VIEW || type == BREPSOL ||
-                   type == OPENSOL || type == CSGSOL;
+    bool refused = !block_copy_type(type) || type == DRAWING || type == VIEW || type == BREPSOL || type == OPENSOL ||
+                   type == CSGSOL;
     if (refused) {
         progress_error("Error in copy gco_data entity - unsupported type %d\n", type);
         return -1;
@@ -232,8 +229,7 @@ int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination,
     if (s->attributes)
         d->attributes = copy_attributes(&s->attributes);
     if (type == GROUP && s->entity)
-        return copy_group_entity(destination, destination_id,
-                                 reinterpret_cast<detail **>(&s->entity));
+        return copy_group_entity(destination, destination_id, reinterpret_cast<detail **>(&s->entity));
     d->entity = copy_block_record(s);
     return (s->entity && !d->entity) ? -1 : 0;
 }

@@ -32,8 +32,7 @@ void copy_move_block_gco_block(gco_block *block);
 // old contents released first); no reference is translated. 0; -1 (with
 // its message) for the types a single entry cannot be copied as
 // (drawings, views, solids, CSG solids and the kinds no store copies).
-int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination,
-                         int destination_id);
+int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination, int destination_id);
 
 // A GROUP record made from the source group's members in the entry, its
 // NUM_ALLOC the member count. 0, or -1 when the record cannot be made.

@@ -30,8 +30,7 @@ const brep *solid_record(gco_data *entries, int id)
     if (id < 0 || !entries[id].header || !entries[id].entity)
         return nullptr;
     int type = entries[id].header->entity_type;
-    return (type == BREPSOL || type == OPENSOL) ? static_cast<const brep *>(entries[id].entity)
-                                                : nullptr;
+    return (type == BREPSOL || type == OPENSOL) ? static_cast<const brep *>(entries[id].entity) : nullptr;
 }
 
 // The face's own ids widened into the range: a negative surface, curve or
@@ -46,8 +45,7 @@ void widen_face(gco_data *entries, const face *f, int fid, int *lo, int *hi)
         if (e == 0)
             continue;
         widen_id_range(e < 0 ? -e : e, lo, hi);
-        if (e < 0 || !entries[e].header || entries[e].header->entity_type != EDGE ||
-            !entries[e].entity)
+        if (e < 0 || !entries[e].header || entries[e].header->entity_type != EDGE || !entries[e].entity)
             continue;
         const edge *ed = static_cast<const edge *>(entries[e].entity);
         widen_id_range(ed->curvid, lo, hi);
@@ -88,7 +86,6 @@ void copy_entry_lists(gco_data *s, gco_data *d)
     if (s->attributes)
         d->attributes = copy_attributes(&s->attributes);
 }
-
 
 }  // namespace
 

@@ -17,8 +17,7 @@ struct face;
 // parameters of the u,v curves follow: u and v on a plane, u on a cylinder
 // or cone (and on a swept surface whose curve is a parabola). 0, or -1 for
 // a missing face record.
-int transform_face(gco_data *entries, int index, const double matrix[12], const double R[12],
-                   double s, double det);
+int transform_face(gco_data *entries, int index, const double matrix[12], const double R[12], double s, double det);
 
 // u of every u,v edge curve (origin and poles) times a, v times b; the
 // curves' point caches dropped. 0.
@@ -49,7 +48,7 @@ int transform_brep_solid(gco_data *entries, int bound, const double matrix[12], 
 // The walker of the full transformer: the solid's geometry, then its
 // faces, through transform_gco_entity. The sum of the results; -1 for a
 // wrong type or an empty solid.
-int transform_brep_solid_entities(gco_data *entries, int solid, const double matrix[12],
-                                  const double R[12], double s, double det);
+int transform_brep_solid_entities(gco_data *entries, int solid, const double matrix[12], const double R[12], double s,
+                                  double det);
 
 #endif

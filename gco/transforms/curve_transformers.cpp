@@ -91,8 +91,7 @@ int transform_conic(const double m[12], conic **address)
     return xf_move_framed((*address)->orient, &(*address)->vertex.x, m);
 }
 
-int transform_conic_scaled(conic **address, const double m[12], const double R[12], double s,
-                           double det)
+int transform_conic_scaled(conic **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address || (*address)->ent_type != CONIC)
         return -1;
@@ -165,8 +164,7 @@ int transform_plane(const double m[12], plane **address)
     return xf_rotate_then_translate(rotate_plane, translate_plane, m, address);
 }
 
-int transform_plane_scaled(plane **address, const double m[12], const double R[12], double s,
-                           double det)
+int transform_plane_scaled(plane **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address)
         return -1;

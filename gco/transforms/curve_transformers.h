@@ -46,8 +46,7 @@ int transform_conic(const double matrix[12], conic **address);
 // plane and points unchanged); the vertex is scaled by s and translated;
 // the semi-axes (and a parabola's start and end lengths) times s. -1 for a
 // missing record or one whose type word is not CONIC.
-int transform_conic_scaled(conic **address, const double matrix[12], const double R[12],
-                           double s, double det);
+int transform_conic_scaled(conic **address, const double matrix[12], const double R[12], double s, double det);
 
 // Planes: normal, org, uvec and vvec times the 3x3 part (d kept); then org
 // plus the vector and d = -(normal . org).
@@ -57,8 +56,7 @@ int transform_plane(const double matrix[12], plane **address);
 // The plane of the dispatch: transform_plane(R), the normal and d negated
 // under a mirror (so that the normal is uvec x vvec again), then org.s + T
 // and d recomputed.
-int transform_plane_scaled(plane **address, const double matrix[12], const double R[12],
-                           double s, double det);
+int transform_plane_scaled(plane **address, const double matrix[12], const double R[12], double s, double det);
 // The same points with the opposite normal: a, b, c, d and vvec negated.
 void reverse_plane(plane *pl);
 

@@ -38,15 +38,12 @@ struct Collection {
     std::vector<int> ids;
     std::vector<int> range_only;
     std::vector<int> groups_walked;
-    int negative;          // solids whose topology names a negative id
-    int beyond;            // references beyond the store, reported
+    int negative;  // solids whose topology names a negative id
+    int beyond;    // references beyond the store, reported
 
     bool readable(int id) const { return id >= 0 && id < limit; }
 
-    int type_at(int id) const
-    {
-        return readable(id) && entries[id].header ? entries[id].header->entity_type : 0;
-    }
+    int type_at(int id) const { return readable(id) && entries[id].header ? entries[id].header->entity_type : 0; }
 
     void *record_at(int id) const { return readable(id) ? entries[id].entity : nullptr; }
 
@@ -55,8 +52,8 @@ struct Collection {
         if (id < 0)
             return;
         if (id >= limit) {
-            progress_error("Error in %s - detail gco id %d reaches gco id %d beyond the store\n",
-                           k_operation, root, id);
+            progress_error("Error in %s - detail gco id %d reaches gco id %d beyond the store\n", k_operation, root,
+                           id);
             beyond++;
             return;
         }
@@ -105,9 +102,7 @@ struct Collection {
         for (int i = 0; c && i < c->num_sols && c->sols; i++) {
             const cont_sol *sol = c->sols[i];
             for (int j = 0; sol && j < sol->num_doms && sol->doms; j++)
-                for (int k = 0; sol->doms[j] && sol->doms[j]->curve_ids &&
-                                k < sol->doms[j]->num_curves;
-                     k++)
+                for (int k = 0; sol->doms[j] && sol->doms[j]->curve_ids && k < sol->doms[j]->num_curves; k++)
                     add(sol->doms[j]->curve_ids[k]);
         }
     }
@@ -220,16 +215,14 @@ struct Collection {
             const dimension2 *d = static_cast<const dimension2 *>(rd);
             for (int i = 0; d && d->graphics && i < d->ngraphics; i++) {
                 const dim2_graphics *g = d->graphics[i];
-                if (g && (g->sub_type == DIM2_CONIC || g->sub_type == DIM2_PCURVE ||
-                          g->sub_type == DIM2_FSOL))
+                if (g && (g->sub_type == DIM2_CONIC || g->sub_type == DIM2_PCURVE || g->sub_type == DIM2_FSOL))
                     add(g->dim_graphics.dim_conic);
             }
             int32_t v = 0;
             if (first_int(m, ATTR_SEMANTIC_PMI, &v) == 0)
                 add(v);
             for (int row = -1; find_entity_attribute(entries, m, ATTR_VIEW_VISIBLE_PMI, &row) == 0;)
-                if (entries[m].attributes->items[row].type == 'i' &&
-                    entries[m].attributes->items[row].count > 0)
+                if (entries[m].attributes->items[row].type == 'i' && entries[m].attributes->items[row].count > 0)
                     range_only.push_back(entries[m].attributes->items[row].values[0].i);
             break;
         }

@@ -79,8 +79,7 @@ int transform_entry_range(gco_data *entries, int first, int last, const double m
 // against the store's entry count.
 int transform_members_in(gco_data *entries, int count, int detail_id, const double matrix[12])
 {
-    if (!entries || detail_id < 0 || detail_id >= count ||
-        !has_record(&entries[detail_id], DETAIL))
+    if (!entries || detail_id < 0 || detail_id >= count || !has_record(&entries[detail_id], DETAIL))
         return -1;
     double R[12], s, det;
     if (derive_transform_values(matrix, R, &s, &det) != 0)
@@ -91,9 +90,10 @@ int transform_members_in(gco_data *entries, int count, int detail_id, const doub
     for (int k = 0; k < d->num_ents && d->ents; k++) {
         int m = d->ents[k];
         if (m >= count) {
-            progress_error("Error: detail gco id %d lists member %d beyond the store - not "
-                           "transformed\n",
-                           detail_id, m);
+            progress_error(
+                "Error: detail gco id %d lists member %d beyond the store - not "
+                "transformed\n",
+                detail_id, m);
             sum -= 1;
             continue;
         }
@@ -109,8 +109,7 @@ int transform_members_in(gco_data *entries, int count, int detail_id, const doub
     if (groups)
         for (int k = 0; k < d->num_ents && d->ents; k++) {
             int m = d->ents[k];
-            if (m >= 0 && m < count && entries[m].header &&
-                entries[m].header->entity_type == GROUP)
+            if (m >= 0 && m < count && entries[m].header && entries[m].header->entity_type == GROUP)
                 sum += clear_group_marks_in(entries, count, m);
         }
     return sum;
@@ -144,10 +143,7 @@ struct Explosion {
 
     gco_data *at(int id) { return &block->gco_data[id]; }
 
-    bool is_detail(int id)
-    {
-        return id >= 0 && id < block->num_ents && has_record(at(id), DETAIL);
-    }
+    bool is_detail(int id) { return id >= 0 && id < block->num_ents && has_record(at(id), DETAIL); }
 
     bool is_open(int id)
     {
@@ -196,9 +192,10 @@ struct Explosion {
         if (stopped)
             return -3;
         if (static_cast<long long>(block->num_ents) + copy->num_ents > limit) {
-            progress_error("Error in explosion of details - more than %lld entities would be made - "
-                           "explosion stopped\n",
-                           limit);
+            progress_error(
+                "Error in explosion of details - more than %lld entities would be made - "
+                "explosion stopped\n",
+                limit);
             stopped = true;
             return -3;
         }
@@ -236,8 +233,8 @@ int Explosion::nested(int detail_id)
         const ditto *placed = static_cast<const ditto *>(at(m)->entity);
         int e = placed->detail_id;
         if (!is_detail(e) || is_open(e)) {
-            progress_error("Error in explosion of detail id %d - ditto gco id %d places %s\n",
-                           e, m, is_open(e) ? "a detail that holds it" : "no detail");
+            progress_error("Error in explosion of detail id %d - ditto gco id %d places %s\n", e, m,
+                           is_open(e) ? "a detail that holds it" : "no detail");
             failed = -1;
             remove_ditto(m);
             continue;
@@ -343,9 +340,10 @@ int explode_dittos_gco_block(gco_block *block)
         exploded++;
         int d = static_cast<const ditto *>(e->entity)->detail_id;
         if (!ex.is_detail(d)) {
-            progress_error("Error in explosion of detail id %d - ditto gco id %d places no "
-                           "detail\n",
-                           d, i);
+            progress_error(
+                "Error in explosion of detail id %d - ditto gco id %d places no "
+                "detail\n",
+                d, i);
             result = -1;
             ex.remove_ditto(i);
             continue;

@@ -19,7 +19,8 @@ namespace {
 
 // The record of an entry of the given type, or null; ids beyond the limit
 // are never read.
-template <typename T> const T *record_of(gco_data *entries, int limit, int id, int type)
+template <typename T>
+const T *record_of(gco_data *entries, int limit, int id, int type)
 {
     if (id < 0 || id >= limit || !entries[id].header || entries[id].header->entity_type != type)
         return nullptr;
@@ -194,8 +195,7 @@ struct GroupRange {
             for (int i = 0; s->con_ids && i < s->no_of_cons; i++) {
                 int c = s->con_ids[i];
                 update(c);
-                if (const gco_constraint *r =
-                        record_of<gco_constraint>(entries, INT_MAX, c, CONSTRAINT))
+                if (const gco_constraint *r = record_of<gco_constraint>(entries, INT_MAX, c, CONSTRAINT))
                     for (int k = 0; r->con_geoms && k < r->no_of_geoms; k++)
                         if (r->con_geoms[k])
                             update(r->con_geoms[k]->geom_id);
@@ -232,8 +232,7 @@ struct GroupRange {
 
 }  // namespace
 
-void visit_face_ids(gco_data *entries, int limit, int face_id,
-                    const std::function<void(int)> &visit)
+void visit_face_ids(gco_data *entries, int limit, int face_id, const std::function<void(int)> &visit)
 {
     visit(face_id);
     const face *f = record_of<face>(entries, limit, face_id, FACE);
@@ -250,8 +249,7 @@ void visit_face_ids(gco_data *entries, int limit, int face_id,
     }
 }
 
-void visit_primitive_ids(gco_data *entries, int limit, const feature_info *info,
-                         const std::function<void(int)> &visit)
+void visit_primitive_ids(gco_data *entries, int limit, const feature_info *info, const std::function<void(int)> &visit)
 {
     if (!info)
         return;
@@ -278,8 +276,7 @@ void mark_face_ids(gco_data *entries, int face, int lowest, int32_t *marks, int 
     });
 }
 
-int mark_primitive_ids(gco_data *entries, const feature_info *info, int lowest, int32_t *marks,
-                       int nmarks)
+int mark_primitive_ids(gco_data *entries, const feature_info *info, int lowest, int32_t *marks, int nmarks)
 {
     visit_primitive_ids(entries, INT_MAX, info, [=](int id) {
         if (id - lowest >= 0 && id - lowest < nmarks)

@@ -27,15 +27,13 @@ void visit_face_ids(gco_data *entries, int limit, int face, const std::function<
 // visit(id) for the feature lists of a primitive: the first and third
 // (edges: ids above 0, each with its curve and vertices) and the second
 // and fourth (faces, as visit_face_ids).
-void visit_primitive_ids(gco_data *entries, int limit, const feature_info *info,
-                         const std::function<void(int)> &visit);
+void visit_primitive_ids(gco_data *entries, int limit, const feature_info *info, const std::function<void(int)> &visit);
 
 // marks[id - lowest] = 1 for the ids of visit_face_ids; ids outside the
 // nmarks cells are left (never written).
 void mark_face_ids(gco_data *entries, int face, int lowest, int32_t *marks, int nmarks);
 // The same for the feature lists of a primitive. 0.
-int mark_primitive_ids(gco_data *entries, const feature_info *info, int lowest, int32_t *marks,
-                       int nmarks);
+int mark_primitive_ids(gco_data *entries, const feature_info *info, int lowest, int32_t *marks, int nmarks);
 
 // The id range of a group nested in a detail, widened from the group's own
 // id over its members and what they reference (solid topology, sweep

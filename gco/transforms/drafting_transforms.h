@@ -19,8 +19,7 @@ double transform_symbol_angle(const double matrix[12], double angle);
 // the axes turn with the 3x3 part divided by `divisor`, and the origin is
 // expressed in the new axes. -1 (nothing changed) when the new axes are
 // singular.
-int transform_text_frame(const double matrix[12], double origin[3], double orient[3][3],
-                         double divisor);
+int transform_text_frame(const double matrix[12], double origin[3], double orient[3][3], double divisor);
 
 // The plain transform of a DIMENSION2 (or an old DIMENSION) entry: text
 // blocks, angles, line and arc graphics and terminator symbols in the

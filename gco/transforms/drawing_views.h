@@ -49,16 +49,15 @@ int move_text_to_drawing(gco_data *entries, int count, int index);
 // the number of that view's drawing (-1, reported, when the drawing is
 // missing). kind 0 text, 1 dimension, 2 cross-hatching chooses the
 // messages. 0, or -1 (reported) when no view has the number.
-int locate_view_drawing(gco_data *entries, int count, int index, int kind, const view **v,
-                        int *number);
+int locate_view_drawing(gco_data *entries, int count, int index, int kind, const view **v, int *number);
 
 // The first steps of moving a view-space entity of the type onto its
 // drawing: the type checked (wrong_type reported otherwise), the view and
 // drawing found, the header put in realm 'd' with the drawing's number.
 // 1 when the geometry is to be mapped next, 0 when the entity is not in
 // realm 'v', -1 on an error (reported).
-int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type,
-                    int kind, const view **v, int *number);
+int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type, int kind, const view **v,
+                    int *number);
 
 // A base angle b on the drawing of a view turned by a: a + b less a turn
 // above 2 pi; pi folded to 0 and 3 pi / 2 to pi / 2 (within 0.01).
@@ -95,10 +94,9 @@ void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *mov
 // entries carrying the int attribute 30318 are left out (in groups too).
 // An empty realm gives the box (-1, -1, -1) to (1, 1, 1). Returns the
 // box's minimum x.
-double calc_realm_extents(gco_data *entries, int first, int end, char realm, int realm_id,
-                          int skip_marked, double box[6]);
-double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id,
-                              double box[6]);
+double calc_realm_extents(gco_data *entries, int first, int end, char realm, int realm_id, int skip_marked,
+                          double box[6]);
+double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id, double box[6]);
 
 // 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
 // its layer mask, most significant bit of each word first; a layer

@@ -56,11 +56,9 @@ char *scale_expression_string(const char *expression, double value, double facto
     bool debug = getenv("QXL_DEBUG") != nullptr;
     if (debug) {
         if (expression)
-            progress_info("<FEAT> : Expression to be multiplied '%s' value %f factor %f \n",
-                          expression, value, factor);
+            progress_info("<FEAT> : Expression to be multiplied '%s' value %f factor %f \n", expression, value, factor);
         else
-            progress_info("<FEAT> : Expression to be multiplied NULL value %f factor %f \n", value,
-                          factor);
+            progress_info("<FEAT> : Expression to be multiplied NULL value %f factor %f \n", value, factor);
     }
     std::string result;
     if (!expression || !*expression) {

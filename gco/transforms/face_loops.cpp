@@ -49,8 +49,7 @@ namespace {
 // entry is no solid.
 int solid_id_bound(gco_data *entries, int num_ents, int solid, bool lowest)
 {
-    if (!entries || solid < 0 || solid >= num_ents || !entries[solid].header ||
-        !entries[solid].entity)
+    if (!entries || solid < 0 || solid >= num_ents || !entries[solid].header || !entries[solid].entity)
         return -1;
     int type = entries[solid].header->entity_type;
     if (type != BREPSOL && type != OPENSOL)
@@ -66,8 +65,7 @@ int solid_id_bound(gco_data *entries, int num_ents, int solid, bool lowest)
         nfaces += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
     for (int i = 0; i < nfaces && b->faceid; i++) {
         int fid = b->faceid[i];
-        if (!inside(fid) || !entries[fid].header || entries[fid].header->entity_type != FACE ||
-            !entries[fid].entity)
+        if (!inside(fid) || !entries[fid].header || entries[fid].header->entity_type != FACE || !entries[fid].entity)
             continue;
         keep(fid);
         const face *f = static_cast<const face *>(entries[fid].entity);
@@ -81,8 +79,8 @@ int solid_id_bound(gco_data *entries, int num_ents, int solid, bool lowest)
                     keep(-e);
                 continue;
             }
-            if (e == 0 || !inside(e) || !entries[e].header ||
-                entries[e].header->entity_type != EDGE || !entries[e].entity)
+            if (e == 0 || !inside(e) || !entries[e].header || entries[e].header->entity_type != EDGE ||
+                !entries[e].entity)
                 continue;
             keep(e);
             const edge *ed = static_cast<const edge *>(entries[e].entity);

@@ -29,9 +29,8 @@ struct CharCode {
     int code, ch;
 };
 const CharCode k_characteristics[] = {
-    {5001, 157}, {5002, 163}, {5003, 153}, {5004, 161}, {5005, 154}, {5006, 152},
-    {5007, 159}, {5008, 158}, {5009, 160}, {5010, 155}, {5011, 156}, {5012, 151},
-    {5013, 162}, {5014, 164}, {5020, 131}, {5021, 145}, {5022, 82},  {5023, 146},
+    {5001, 157}, {5002, 163}, {5003, 153}, {5004, 161}, {5005, 154}, {5006, 152}, {5007, 159}, {5008, 158}, {5009, 160},
+    {5010, 155}, {5011, 156}, {5012, 151}, {5013, 162}, {5014, 164}, {5020, 131}, {5021, 145}, {5022, 82},  {5023, 146},
 };
 const CharCode k_modifiers[] = {{5101, 167}, {5102, 168}, {5103, 169}};
 
@@ -363,16 +362,14 @@ int split_gdt_frame_text(gco_data *entries, int index, int n)
         pieces.pop_back();
     } else {
         keep(pieces.back());
-        progress_info("final istxt %d nchars %d\n", (int)pieces.size() - 1,
-                      (int)pieces.back().size());
+        progress_info("final istxt %d nchars %d\n", (int)pieces.size() - 1, (int)pieces.back().size());
     }
     if (pieces.size() < 2) {
         free_subtexts(subs, 0);
         print_dimension2(d);
         return 0;
     }
-    dim2_subtext **list =
-        static_cast<dim2_subtext **>(calloc(pieces.size(), sizeof(dim2_subtext *)));
+    dim2_subtext **list = static_cast<dim2_subtext **>(calloc(pieces.size(), sizeof(dim2_subtext *)));
     bool ok = list != nullptr;
     for (size_t k = 0; ok && k < pieces.size(); k++)
         ok = set_string_chars(subs[k], pieces[k]) == 0;
@@ -412,8 +409,7 @@ int get_gdt_frame_datum_refs(gco_data *entries, int index, int n, int *d1, int *
     return 0;
 }
 
-int get_gdt_frame_tolerance(gco_data *entries, int index, int n, int t, double *value,
-                            int *modifier)
+int get_gdt_frame_tolerance(gco_data *entries, int index, int n, int t, double *value, int *modifier)
 {
     const dimension2 *d = dim2_at(entries, index);
     if (!d || d->dim_type != 10)
@@ -442,8 +438,7 @@ int get_datum_ref_modifier(gco_data *entries, int index, int block, int selector
     return get_gdt_modifier(entries, index, block, selector);
 }
 
-int get_gdt_size_values(gco_data *entries, int index, double *value, double *upper,
-                        double *lower)
+int get_gdt_size_values(gco_data *entries, int index, double *value, double *upper, double *lower)
 {
     const dimension2 *d = dim2_at(entries, index);
     if (!d || d->nvals < 1 || !d->value)
@@ -473,8 +468,7 @@ int get_size_tolerance_links(gco_data *entries, int index, int32_t **ids, int *c
     return 0;
 }
 
-int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, double value,
-                           double upper, double lower)
+int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, double value, double upper, double lower)
 {
     dimension2 *d = dim2_at(entries, index);
     if (!d || (d->dim_type != 0 && d->dim_type != 1 && d->dim_type != 2 && d->dim_type != 10)) {
@@ -537,9 +531,8 @@ int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, dou
     return 0;
 }
 
-int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *name,
-                             const double sizes[2], const double point1[3],
-                             const double point2[3])
+int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *name, const double sizes[2],
+                             const double point1[3], const double point2[3])
 {
     if (!block || !next || *next < 0)
         return -1;
@@ -629,8 +622,8 @@ int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *
     return i;
 }
 
-int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, int nfaces,
-                          const char *name, int ntargets, const int32_t *target_ids)
+int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, int nfaces, const char *name,
+                          int ntargets, const int32_t *target_ids)
 {
     if (!block || !next || *next < 0 || make_room(block, *next, 1) != 0)
         return -1;
@@ -688,8 +681,7 @@ int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, 
     return i;
 }
 
-int get_dim2_associated_geometry(gco_data *entries, int count, int index, int32_t **ids,
-                                 int *nids, int *flag)
+int get_dim2_associated_geometry(gco_data *entries, int count, int index, int32_t **ids, int *nids, int *flag)
 {
     *ids = nullptr;
     *nids = 0;
@@ -724,8 +716,7 @@ int get_dim2_associated_geometry(gco_data *entries, int count, int index, int32_
                 return;
             const dimension2 *o = static_cast<const dimension2 *>(entries[it.he_id].entity);
             for (int j = 0; o->datum && j < o->ndatum; j++)
-                if (o->datum[j] && o->datum[j]->he_id > 0 &&
-                    entry_type_at(entries, count, o->datum[j]->he_id) == want)
+                if (o->datum[j] && o->datum[j]->he_id > 0 && entry_type_at(entries, count, o->datum[j]->he_id) == want)
                     found.push_back(o->datum[j]->he_id);
         });
     }

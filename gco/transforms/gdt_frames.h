@@ -42,8 +42,7 @@ int get_gdt_frame_datum_refs(gco_data *entries, int index, int n, int *d1, int *
 // value[n - 1] of a GD&T frame (dim_type 10) and the material modifier
 // (5100 none, 5101 to 5103) found in text block t. 0, -1 for another
 // dim_type, -2 when n is beyond nvals.
-int get_gdt_frame_tolerance(gco_data *entries, int index, int n, int t, double *value,
-                            int *modifier);
+int get_gdt_frame_tolerance(gco_data *entries, int index, int n, int t, double *value, int *modifier);
 
 // The modifier of datum cell 2, 3 or 4 (selector 5201, 5202, 5203) of text
 // block `block`: get_gdt_modifier of the store.
@@ -51,8 +50,7 @@ int get_datum_ref_modifier(gco_data *entries, int index, int block, int selector
 
 // value[0], upper_tol_value[0] and lower_tol_value[0]; 0, or -2 (nothing
 // written) when the record has no values.
-int get_gdt_size_values(gco_data *entries, int index, double *value, double *upper,
-                        double *lower);
+int get_gdt_size_values(gco_data *entries, int index, double *value, double *upper, double *lower);
 
 // A new array of the values of the entry's 1026 relations in order (null
 // when there are none; the caller frees it). Returns 0.
@@ -63,25 +61,23 @@ int get_size_tolerance_links(gco_data *entries, int index, int32_t **ids, int *c
 // text block holding the characteristic's character. 0; -1 (reported) for
 // another entry or a failed allocation; -2 (reported, the record left as
 // it was) when frame data is already present.
-int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, double value,
-                           double upper, double lower);
+int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, double value, double upper, double lower);
 
 // A datum target (dim_type 12, sub_type kind) in entry *next, named `name`
 // (its TAG too), with its size label for circles and rectangles and one
 // subordinate POINT entry per target point (two for a line target) after
 // it; the store grows to hold them. The entry index, *next past every
 // entry filled; -1 when a record cannot be made.
-int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *name,
-                             const double sizes[2], const double point1[3],
-                             const double point2[3]);
+int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *name, const double sizes[2],
+                             const double point1[3], const double point2[3]);
 
 // A datum feature (dim_type 11) in entry *next: a datum symbol read before
 // is kept and made one, otherwise a new record holding the name; its faces
 // (1022) and targets (1027) related, the faces listed in the "AT-TYPE"
 // text attribute (8884) and the TAG set to the name. The entry index
 // (*next past it); -1 when a record cannot be made.
-int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, int nfaces,
-                          const char *name, int ntargets, const int32_t *target_ids);
+int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, int nfaces, const char *name,
+                          int ntargets, const int32_t *target_ids);
 
 // The ids of the geometry a GD&T annotation refers to, by the first rule
 // that finds any: its 1022 relations (a 1025 relation sets *flag); the
@@ -90,7 +86,6 @@ int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, 
 // points, named by its own datum items. Ids at or beyond count are not
 // followed. A new array (null when *count is 0); the store is not changed.
 // Returns 0.
-int get_dim2_associated_geometry(gco_data *entries, int count, int index, int32_t **ids,
-                                 int *nids, int *flag);
+int get_dim2_associated_geometry(gco_data *entries, int count, int index, int32_t **ids, int *nids, int *flag);
 
 #endif

@@ -17,30 +17,29 @@ const int k_max_depth = 256;
 
 const detail *group_record(gco_data *entries, int index)
 {
-    if (!entries || index < 0 || !entries[index].header ||
-        entries[index].header->entity_type != GROUP)
+    if (!entries || index < 0 || !entries[index].header || entries[index].header->entity_type != GROUP)
         return nullptr;
     return static_cast<const detail *>(entries[index].entity);
 }
 
-int transform_members(gco_data *entries, int count, int index, const double m[12],
-                      const double R[12], double s, double det, int depth)
+int transform_members(gco_data *entries, int count, int index, const double m[12], const double R[12], double s,
+                      double det, int depth)
 {
     const detail *g = group_record(entries, index);
     if (!g)
         return -1;
     if (depth > k_max_depth) {
-        progress_error("Error: group gco id %d is nested more than %d deep - not transformed\n",
-                       index, k_max_depth);
+        progress_error("Error: group gco id %d is nested more than %d deep - not transformed\n", index, k_max_depth);
         return -1;
     }
     int sum = 0;
     for (int k = 0; k < g->num_ents && g->ents; k++) {
         int id = g->ents[k];
         if (id >= count) {
-            progress_error("Error: group gco id %d lists member %d beyond the store - not "
-                           "transformed\n",
-                           index, id);
+            progress_error(
+                "Error: group gco id %d lists member %d beyond the store - not "
+                "transformed\n",
+                index, id);
             sum -= 1;
             continue;
         }
@@ -88,8 +87,7 @@ int clear_group_marks(gco_data *entries, int index)
 int transform_group_in(gco_data *entries, int count, int index, const double matrix[12])
 {
     double R[12], s, det;
-    if (index >= count || !group_record(entries, index) ||
-        derive_transform_values(matrix, R, &s, &det) != 0)
+    if (index >= count || !group_record(entries, index) || derive_transform_values(matrix, R, &s, &det) != 0)
         return -1;
     return transform_members(entries, count, index, matrix, R, s, det, 0);
 }

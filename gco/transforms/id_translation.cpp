@@ -172,9 +172,10 @@ int map_reference(IdMap *m, int id, IdMark mark)
     if (id < 0)
         return id;
     if (id < m->lo || id > m->hi) {
-        progress_error("Error in %s - gco id %d refers to gco id %d, outside the entities "
-                       "taken along\n",
-                       m->operation, m->source_id, id);
+        progress_error(
+            "Error in %s - gco id %d refers to gco id %d, outside the entities "
+            "taken along\n",
+            m->operation, m->source_id, id);
         m->failures++;
         return -1;
     }
@@ -185,8 +186,7 @@ int map_reference(IdMap *m, int id, IdMark mark)
     return n;
 }
 
-void translate_record_references(IdMap *m, int type, void *record, gco_data *entry,
-                                 std::vector<int> *sketch_dims)
+void translate_record_references(IdMap *m, int type, void *record, gco_data *entry, std::vector<int> *sketch_dims)
 {
     if (record) {
         switch (type) {
@@ -243,10 +243,8 @@ void translate_record_references(IdMap *m, int type, void *record, gco_data *ent
             dimension2 *d = static_cast<dimension2 *>(record);
             for (int i = 0; i < d->ngraphics && d->graphics; i++) {
                 dim2_graphics *g = d->graphics[i];
-                if (g && (g->sub_type == DIM2_CONIC || g->sub_type == DIM2_PCURVE ||
-                          g->sub_type == DIM2_FSOL))
-                    g->dim_graphics.dim_conic =
-                        map_reference(m, g->dim_graphics.dim_conic, ID_MARK_DETAIL);
+                if (g && (g->sub_type == DIM2_CONIC || g->sub_type == DIM2_PCURVE || g->sub_type == DIM2_FSOL))
+                    g->dim_graphics.dim_conic = map_reference(m, g->dim_graphics.dim_conic, ID_MARK_DETAIL);
             }
             break;
         }
@@ -254,8 +252,7 @@ void translate_record_references(IdMap *m, int type, void *record, gco_data *ent
             gco_constraint *c = static_cast<gco_constraint *>(record);
             for (int i = 0; i < c->no_of_geoms && c->con_geoms; i++)
                 if (c->con_geoms[i])
-                    c->con_geoms[i]->geom_id =
-                        map_reference(m, c->con_geoms[i]->geom_id, ID_MARK_NONE);
+                    c->con_geoms[i]->geom_id = map_reference(m, c->con_geoms[i]->geom_id, ID_MARK_NONE);
             break;
         }
         case SKETCH: {
@@ -307,9 +304,10 @@ int walk_brep_topology(gco_data *entries, int limit, int solid, const char *oper
         if (id < 0)
             return false;
         if (id >= limit) {
-            progress_error("Error in %s - solid gco id %d refers to gco id %d beyond the "
-                           "store\n",
-                           operation, solid, id);
+            progress_error(
+                "Error in %s - solid gco id %d refers to gco id %d beyond the "
+                "store\n",
+                operation, solid, id);
             missing++;
             return false;
         }
@@ -331,8 +329,7 @@ int walk_brep_topology(gco_data *entries, int limit, int solid, const char *oper
         n += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
     for (int i = 0; i < n && b->faceid; i++) {
         int fid = b->faceid[i];
-        if (!readable(fid) || !entries[fid].header || !entries[fid].entity ||
-            entries[fid].header->entity_type != FACE)
+        if (!readable(fid) || !entries[fid].header || !entries[fid].entity || entries[fid].header->entity_type != FACE)
             continue;
         visit(fid);
         const face *f = static_cast<const face *>(entries[fid].entity);

@@ -22,13 +22,13 @@ enum IdMark {
 };
 
 struct IdMap {
-    const int32_t *cells;  // cells[id - lo]: the new id, or -1
-    int lo, hi;            // the source ids the map covers
-    gco_data *target;      // the entries of the copies, indexed by new id
-    bool detail_marks;     // the copy of a detail: ID_MARK_DETAIL applies
-    const char *operation; // names the operation in messages
-    int source_id;         // the entity whose references are translated
-    int failures;          // references outside the map, reported
+    const int32_t *cells;   // cells[id - lo]: the new id, or -1
+    int lo, hi;             // the source ids the map covers
+    gco_data *target;       // the entries of the copies, indexed by new id
+    bool detail_marks;      // the copy of a detail: ID_MARK_DETAIL applies
+    const char *operation;  // names the operation in messages
+    int source_id;          // the entity whose references are translated
+    int failures;           // references outside the map, reported
 };
 
 // The new id of a reference: a negative id (none) stays as it is; an id
@@ -43,8 +43,7 @@ int map_reference(IdMap *m, int id, IdMark mark);
 // of the entry's attributes (semantic link 30311, view_visible_pmi 30301,
 // 60010). A sketch's dimension2 ids are added to `sketch_dims` for the
 // translation of their datums once every record exists.
-void translate_record_references(IdMap *m, int type, void *record, gco_data *entry,
-                                 std::vector<int> *sketch_dims);
+void translate_record_references(IdMap *m, int type, void *record, gco_data *entry, std::vector<int> *sketch_dims);
 
 // The datum ids of the dimension2 entries (new ids) that copied sketches
 // list, each entry once.

@@ -100,8 +100,7 @@ struct BoxWalk {
     {
         for (int o : open)
             if (o == id) {
-                progress_error("Error: gco id %d holds itself - its extents are taken once\n",
-                               id);
+                progress_error("Error: gco id %d holds itself - its extents are taken once\n", id);
                 return false;
             }
         open.push_back(id);
@@ -162,9 +161,10 @@ int BoxWalk::members(int id, const double *t, bool placed, double out[6])
         int member = d->ents[k];
         if (member < 0 || member >= count) {
             if (member >= count)
-                progress_error("Error: gco id %d lists member %d beyond the store - left out "
-                               "of the extents\n",
-                               id, member);
+                progress_error(
+                    "Error: gco id %d lists member %d beyond the store - left out "
+                    "of the extents\n",
+                    id, member);
             continue;
         }
         gco_data *e = &entries[member];
@@ -239,8 +239,7 @@ void add_transformed_box(const double box[6], const double t[12], double out[6])
     if (box_is_empty(box))
         return;
     for (int corner = 0; corner < 8; corner++) {
-        const double p[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1],
-                             box[(corner & 4) ? 5 : 2]};
+        const double p[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1], box[(corner & 4) ? 5 : 2]};
         for (int c = 0; c < 3; c++) {
             double v = p[0] * t[c] + p[1] * t[3 + c] + p[2] * t[6 + c] + t[9 + c];
             if (v < out[c])
@@ -268,8 +267,7 @@ void compose_ditto_placement(const ditto *d, const double outer[12], double comb
     }
 }
 
-void calc_entity_extents(gco_data *entries, int count, int index, const double transform[12],
-                         int skip, double box[6])
+void calc_entity_extents(gco_data *entries, int count, int index, const double transform[12], int skip, double box[6])
 {
     if (!entries || !box)
         return;
@@ -277,14 +275,13 @@ void calc_entity_extents(gco_data *entries, int count, int index, const double t
     w.members(index, transform, true, box);
 }
 
-void calc_entity_extents_all(gco_data *entries, int count, int index,
-                             const double transform[12], double box[6])
+void calc_entity_extents_all(gco_data *entries, int count, int index, const double transform[12], double box[6])
 {
     calc_entity_extents(entries, count, index, transform, 0, box);
 }
 
-int calc_entity_extents_nested(gco_data *entries, int count, int index,
-                               const double transform[12], int skip, double box[6])
+int calc_entity_extents_nested(gco_data *entries, int count, int index, const double transform[12], int skip,
+                               double box[6])
 {
     if (!entries || !box)
         return 0;
@@ -292,14 +289,13 @@ int calc_entity_extents_nested(gco_data *entries, int count, int index,
     return w.members(index, transform, false, box);
 }
 
-int calc_entity_extents_nested_all(gco_data *entries, int count, int index,
-                                   const double transform[12], double box[6])
+int calc_entity_extents_nested_all(gco_data *entries, int count, int index, const double transform[12], double box[6])
 {
     return calc_entity_extents_nested(entries, count, index, transform, 0, box);
 }
 
-void calc_ditto_transformed_extents(gco_data *entries, int count, int index,
-                                    const double outer[12], int skip, double box[6])
+void calc_ditto_transformed_extents(gco_data *entries, int count, int index, const double outer[12], int skip,
+                                    double box[6])
 {
     if (!entries || !box)
         return;
@@ -307,8 +303,8 @@ void calc_ditto_transformed_extents(gco_data *entries, int count, int index,
     w.ditto_box(index, outer, false, box);
 }
 
-int calc_detail_transformed_extents(gco_data *entries, int count, int index,
-                                    const double outer[12], int skip, double box[6])
+int calc_detail_transformed_extents(gco_data *entries, int count, int index, const double outer[12], int skip,
+                                    double box[6])
 {
     if (!entries || !box)
         return 0;
@@ -316,14 +312,12 @@ int calc_detail_transformed_extents(gco_data *entries, int count, int index,
     return w.ditto_box(index, outer, true, box);
 }
 
-void calc_placed_ditto_extents(gco_data *entries, int count, int index, const double transform[12],
-                               double box[6])
+void calc_placed_ditto_extents(gco_data *entries, int count, int index, const double transform[12], double box[6])
 {
     calc_ditto_transformed_extents(entries, count, index, transform, 0, box);
 }
 
-int calc_placed_detail_extents(gco_data *entries, int count, int index, const double transform[12],
-                               double box[6])
+int calc_placed_detail_extents(gco_data *entries, int count, int index, const double transform[12], double box[6])
 {
     return calc_detail_transformed_extents(entries, count, index, transform, 0, box);
 }
@@ -344,13 +338,26 @@ int calc_simple_entity_extents(const gco_data *entry, double box[6])
     if (!entry || !entry->header || !entry->entity)
         return 0;
     switch (entry->header->entity_type) {
-    case POINT: calc_point_extents(entry, box); return 1;
-    case CONIC: calc_conic_extents(entry, box); return 1;
-    case STRING: calc_string_extents(entry, box); return 1;
-    case PCURVE: calc_pcurve_extents(entry, box); return 1;
-    case PSURFACE: calc_psurface_extents(entry, box); return 1;
-    case FCETSOL: calc_fsol_extents(entry, box); return 1;
-    default: return 0;
+    case POINT:
+        calc_point_extents(entry, box);
+        return 1;
+    case CONIC:
+        calc_conic_extents(entry, box);
+        return 1;
+    case STRING:
+        calc_string_extents(entry, box);
+        return 1;
+    case PCURVE:
+        calc_pcurve_extents(entry, box);
+        return 1;
+    case PSURFACE:
+        calc_psurface_extents(entry, box);
+        return 1;
+    case FCETSOL:
+        calc_fsol_extents(entry, box);
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -362,17 +369,30 @@ int calc_member_entity_extents(gco_data *entries, int count, int id, double box[
     if (calc_simple_entity_extents(e, box))
         return 1;
     switch (e->header->entity_type) {
-    case TEXT: calc_text_extents(e, box); return 1;
+    case TEXT:
+        calc_text_extents(e, box);
+        return 1;
     case BREPSOL:
-    case OPENSOL: calc_brep_extents_in(entries, count, id, box); return 1;
+    case OPENSOL:
+        calc_brep_extents_in(entries, count, id, box);
+        return 1;
     case DIMENSION2:
         calc_text_block_extents(static_cast<const dimension2 *>(e->entity), box);
         return 1;
-    case X_HATCH: calc_xhatch_extents(e, box); return 1;
-    case CST: calc_cst_extents(e, box); return 1;
-    case COMP_CRV: calc_comp_crv_extents(entries, count, id, box); return 1;
-    case FSOL2: calc_fsol2_extents(e, box); return 1;
-    default: return 0;
+    case X_HATCH:
+        calc_xhatch_extents(e, box);
+        return 1;
+    case CST:
+        calc_cst_extents(e, box);
+        return 1;
+    case COMP_CRV:
+        calc_comp_crv_extents(entries, count, id, box);
+        return 1;
+    case FSOL2:
+        calc_fsol2_extents(e, box);
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -396,8 +416,7 @@ void calc_ditto_extents(gco_data *entries, int id, double box[6])
     calc_ditto_extents_skip(entries, INT_MAX, id, 0, box);
 }
 
-void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip,
-                             double box[6])
+void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip, double box[6])
 {
     if (!entries || !box || !ids)
         return;

@@ -28,35 +28,30 @@ void compose_ditto_placement(const ditto *d, const double outer[12], double comb
 // box carried through the transform; a ditto member adds its placed box.
 // With `skip` set, members carrying the int attribute 30318 are left out.
 // Details and groups that hold themselves are walked once.
-void calc_entity_extents(gco_data *entries, int count, int index, const double transform[12],
-                         int skip, double box[6]);
+void calc_entity_extents(gco_data *entries, int count, int index, const double transform[12], int skip, double box[6]);
 // The same with skip 0.
-void calc_entity_extents_all(gco_data *entries, int count, int index,
-                             const double transform[12], double box[6]);
+void calc_entity_extents_all(gco_data *entries, int count, int index, const double transform[12], double box[6]);
 
 // As calc_entity_extents with the members' boxes added as they stand; only
 // nested dittos are placed (by their own placement within `transform`).
 // 1 when a member added to the box, else 0.
-int calc_entity_extents_nested(gco_data *entries, int count, int index,
-                               const double transform[12], int skip, double box[6]);
-int calc_entity_extents_nested_all(gco_data *entries, int count, int index,
-                                   const double transform[12], double box[6]);
+int calc_entity_extents_nested(gco_data *entries, int count, int index, const double transform[12], int skip,
+                               double box[6]);
+int calc_entity_extents_nested_all(gco_data *entries, int count, int index, const double transform[12], double box[6]);
 
 // The box of a ditto's detail placed by the ditto within `outer`, each
 // member's box carried through the combined placement.
-void calc_ditto_transformed_extents(gco_data *entries, int count, int index,
-                                    const double outer[12], int skip, double box[6]);
+void calc_ditto_transformed_extents(gco_data *entries, int count, int index, const double outer[12], int skip,
+                                    double box[6]);
 // The detail's box in its own frame, then carried through the ditto's
 // placement (scale included) within `outer`. Non-zero when a member
 // contributed; 0 leaves the box as it was.
-int calc_detail_transformed_extents(gco_data *entries, int count, int index,
-                                    const double outer[12], int skip, double box[6]);
+int calc_detail_transformed_extents(gco_data *entries, int count, int index, const double outer[12], int skip,
+                                    double box[6]);
 
 // With skip 0.
-void calc_placed_ditto_extents(gco_data *entries, int count, int index, const double transform[12],
-                               double box[6]);
-int calc_placed_detail_extents(gco_data *entries, int count, int index, const double transform[12],
-                               double box[6]);
+void calc_placed_ditto_extents(gco_data *entries, int count, int index, const double transform[12], double box[6]);
+int calc_placed_detail_extents(gco_data *entries, int count, int index, const double transform[12], double box[6]);
 
 // Widens the box by one member of any kind with a box: the simple kinds,
 // texts, B-rep solids by their faces, dimensions as drawn, cross-hatchings,
@@ -79,8 +74,7 @@ void calc_ditto_extents(gco_data *entries, int id, double box[6]);
 
 // The placed boxes of the dittos ids[0 .. n-1] in one walk: a detail is
 // measured once per rotation and scale its dittos place it by.
-void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip,
-                             double box[6]);
+void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip, double box[6]);
 
 // 1 when R Rt differs from the identity by more than tol in any element
 // (R not orthogonal), else 0.

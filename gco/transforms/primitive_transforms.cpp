@@ -311,8 +311,7 @@ std::vector<int> primitive_dependant_ids(gco_data *entries, const psol *p)
         if (p->prim) {
             // An offset may name the face: its surface is what moves.
             int id = static_cast<const pofst *>(p->prim)->surface_id;
-            if (id >= 0 && entries[id].header && entries[id].header->entity_type == FACE &&
-                entries[id].entity)
+            if (id >= 0 && entries[id].header && entries[id].header->entity_type == FACE && entries[id].entity)
                 id = static_cast<const face *>(entries[id].entity)->surfid;
             ids.push_back(id);
         }
@@ -335,8 +334,7 @@ std::vector<int> primitive_dependant_ids(gco_data *entries, const psol *p)
     return kept;
 }
 
-int transform_csg_operand(const double m[12], const double R[12], double s, int id,
-                          gco_data *entries)
+int transform_csg_operand(const double m[12], const double R[12], double s, int id, gco_data *entries)
 {
     if (id < 0 || !entries[id].header || entries[id].header->entity_type != PRIMSOL) {
         progress_error("Unsupported primitive type for transformation\n");
@@ -348,8 +346,7 @@ int transform_csg_operand(const double m[12], const double R[12], double s, int 
     return transform_gco_entity(entries, id, m, R, s, det);
 }
 
-int transform_csg_solid(const double m[12], const double R[12], double s, csol *rd,
-                        gco_data *entries)
+int transform_csg_solid(const double m[12], const double R[12], double s, csol *rd, gco_data *entries)
 {
     if (!rd)
         return -1;
@@ -363,16 +360,13 @@ int transform_csg_solid(const double m[12], const double R[12], double s, csol *
         moved.push_back(id);
         return true;
     };
-    auto operand = [&](int id) {
-        return (id > 0 && first_time(id)) ? transform_csg_operand(m, R, s, id, entries) : 0;
-    };
+    auto operand = [&](int id) { return (id > 0 && first_time(id)) ? transform_csg_operand(m, R, s, id, entries) : 0; };
     int sum = 0;
     for (int i = 0; i < rd->num_operations && rd->operations; i++) {
         int code = rd->operations[i][0], first = rd->operations[i][1];
         int second = rd->operations[i][2];
         if (code == 4 || code == 5) {
-            if (first > 0 && entries[first].header && entries[first].entity &&
-                first_time(first)) {
+            if (first > 0 && entries[first].header && entries[first].entity && first_time(first)) {
                 gco_data *e = &entries[first];
                 if (e->header->entity_type == PSURFACE) {
                     sum += transform_psurface(m, reinterpret_cast<psurface **>(&e->entity));
@@ -383,8 +377,7 @@ int transform_csg_solid(const double m[12], const double R[12], double s, csol *
                     sum += transform_plane(R, pl);
                     for (int j = 0; j < 3; j++)
                         (*pl)->org[j] = (*pl)->org[j] * s + m[9 + j];
-                    (*pl)->d = -((*pl)->a * (*pl)->org[0] + (*pl)->b * (*pl)->org[1] +
-                                 (*pl)->c * (*pl)->org[2]);
+                    (*pl)->d = -((*pl)->a * (*pl)->org[0] + (*pl)->b * (*pl)->org[1] + (*pl)->c * (*pl)->org[2]);
                 } else {
                     double det = 0.0;
                     util_matrix3_determinant(m, &det);

@@ -31,15 +31,13 @@ std::vector<int> primitive_dependant_ids(gco_data *entries, const psol *p);
 // One operand of a CSG solid: the primitive entry and what it stands on,
 // moved as the full transformer moves them. -1 (reported) for an entry
 // that is not a PRIMSOL.
-int transform_csg_operand(const double matrix[12], const double R[12], double s, int id,
-                          gco_data *entries);
+int transform_csg_operand(const double matrix[12], const double R[12], double s, int id, gco_data *entries);
 
 // The surfaces and operands the solid's operations name: operands of the
 // booleans, the splitting surface (a plane keeps its normal; the caller
 // exchanges the split codes under a mirror) and the other operand of a
 // split, and the primitive operands of the feature operations. The sum of
 // the results.
-int transform_csg_solid(const double matrix[12], const double R[12], double s, csol *rd,
-                        gco_data *entries);
+int transform_csg_solid(const double matrix[12], const double R[12], double s, csol *rd, gco_data *entries);
 
 #endif

@@ -66,8 +66,7 @@ int transform_espace_frame(const double m[12], espace **address)
     return xf_rotate_then_translate(rotate_espace, translate_espace, m, address);
 }
 
-int transform_espace(espace **address, const double m[12], const double R[12], double s,
-                     double det)
+int transform_espace(espace **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address || (*address)->ent_type != ESPACE)
         return -1;
@@ -192,8 +191,7 @@ int translate_view_3d(const double vector[3], view_3d **address)
     return 0;
 }
 
-int transform_view_3d(const double m[12], const double R[12], double s, gco_data *entries,
-                      int index)
+int transform_view_3d(const double m[12], const double R[12], double s, gco_data *entries, int index)
 {
     if (!entries || index < 0)
         return -1;
@@ -201,8 +199,7 @@ int transform_view_3d(const double m[12], const double R[12], double s, gco_data
     if (!*address)
         return -1;
     view_3d *v = *address;
-    double *lengths[] = {&v->scale, &v->zmin, &v->zmax, &v->pdist,
-                         &v->xmin,  &v->xmax, &v->ymin, &v->ymax};
+    double *lengths[] = {&v->scale, &v->zmin, &v->zmax, &v->pdist, &v->xmin, &v->xmax, &v->ymin, &v->ymax};
     for (double *l : lengths)
         *l *= s;
     int status = rotate_view_3d(m, R, address);

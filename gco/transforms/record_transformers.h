@@ -28,8 +28,7 @@ int transform_espace_frame(const double matrix[12], espace **address);
 // set of axes is rebuilt from the first two (X and Y kept); offset and
 // scale times s, then the offset plus T. -1 for a missing record or one
 // whose type word is not ESPACE.
-int transform_espace(espace **address, const double matrix[12], const double R[12], double s,
-                     double det);
+int transform_espace(espace **address, const double matrix[12], const double R[12], double s, double det);
 
 // Every constraint point moved as a point; the tangent vectors at the
 // points, being directions, turn with the unit part of the matrix.
@@ -54,8 +53,7 @@ int translate_view_3d(const double vector[3], view_3d **address);
 // attributes (code 444445, three doubles) "CAMERA_TARGET" and
 // "CLIP_PLANE_ORG" moved as points, "CLIP_PLANE_NORM" turned by R; other
 // names left. -1 for a missing record.
-int transform_view_3d(const double matrix[12], const double R[12], double s, gco_data *entries,
-                      int index);
+int transform_view_3d(const double matrix[12], const double R[12], double s, gco_data *entries, int index);
 
 // The first three values of every FACET_POINT attribute (code 241103) of
 // the entry moved as a point; the surface parameters after them kept.

@@ -20,8 +20,7 @@ const gco_data *record_of(const gco_data *entries, int count, int id, int type)
 
 void widen_by_curve(gco_data *entries, int count, int id, double box[6])
 {
-    if (id < 0 || id >= count || !entries[id].header || !entries[id].entity ||
-        entries[id].he_id == GCO_ID_DELETED)
+    if (id < 0 || id >= count || !entries[id].header || !entries[id].entity || entries[id].he_id == GCO_ID_DELETED)
         return;
     // Curves only: points and surfaces a sketch may list add nothing.
     const int type = entries[id].header->entity_type;

@@ -93,8 +93,7 @@ int set_group_member_usage(gco_data *entries, int num_ents, int group_id, char u
 
 int get_mprops_attribute(gco_data *entries, int id, double values[5])
 {
-    if (!entries || id < 0 || !values || !entries[id].header ||
-        !is_mprops_holder(type_of(&entries[id])))
+    if (!entries || id < 0 || !values || !entries[id].header || !is_mprops_holder(type_of(&entries[id])))
         return -1;
     Gco_attribute *item = find_attribute_item(entries, id, ATTR_MPROPS, 'd', 5);
     if (!item)
@@ -124,15 +123,14 @@ int scale_ditto(void *record, const double m[12], const double rotation[12], dou
     d->scale *= factor;
     double t[3];
     for (int j = 0; j < 3; j++)
-        t[j] = m[9 + j] + d->matrix[3][0] * m[j] + d->matrix[3][1] * m[3 + j] +
-               d->matrix[3][2] * m[6 + j];
+        t[j] = m[9 + j] + d->matrix[3][0] * m[j] + d->matrix[3][1] * m[3 + j] + d->matrix[3][2] * m[6 + j];
     for (int j = 0; j < 3; j++)
         d->matrix[3][j] = t[j];
     double r[3][3];
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            r[i][j] = d->matrix[i][0] * rotation[j] + d->matrix[i][1] * rotation[3 + j] +
-                      d->matrix[i][2] * rotation[6 + j];
+            r[i][j] =
+                d->matrix[i][0] * rotation[j] + d->matrix[i][1] * rotation[3 + j] + d->matrix[i][2] * rotation[6 + j];
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             d->matrix[i][j] = r[i][j];

@@ -34,8 +34,7 @@ double matrix_det(const double m[12])
 // turns a conic's frame with R and scales it; the rigid form (R null) turns
 // it with the whole matrix. A generator without a curve, or of a kind that
 // holds no geometry, has nothing to move.
-int transform_generator_curve(generator *g, const double m[12], const double *R, double s,
-                              double det)
+int transform_generator_curve(generator *g, const double m[12], const double *R, double s, double det)
 {
     if (!g || !g->curve)
         return 0;
@@ -103,7 +102,8 @@ int move_rsurface(rsurface *r, const double m[12], const double *R, double s, do
 }
 
 // The three placement vectors of an analytic surface.
-template <typename T> int rotate_analytic(const double m[12], T **address)
+template <typename T>
+int rotate_analytic(const double m[12], T **address)
 {
     if (!address || !*address)
         return -1;
@@ -113,7 +113,8 @@ template <typename T> int rotate_analytic(const double m[12], T **address)
     return 0;
 }
 
-template <typename T> int translate_analytic(const double v[3], T **address)
+template <typename T>
+int translate_analytic(const double v[3], T **address)
 {
     if (!address || !*address)
         return -1;
@@ -121,19 +122,22 @@ template <typename T> int translate_analytic(const double v[3], T **address)
     return 0;
 }
 
-template <typename T> int transform_analytic(const double m[12], T **address)
+template <typename T>
+int transform_analytic(const double m[12], T **address)
 {
     return xf_rotate_then_translate(rotate_analytic<T>, translate_analytic<T>, m, address);
 }
 
-template <typename T> void scale_centre(double s, T *rd)
+template <typename T>
+void scale_centre(double s, T *rd)
 {
     for (int j = 0; j < 3; j++)
         rd->centre_point[j] *= s;
 }
 
 // The centre and the one radius of a cylinder, cone or sphere.
-template <typename T> int scale_round(double s, T **address)
+template <typename T>
+int scale_round(double s, T **address)
 {
     if (!address || !*address)
         return -1;
@@ -142,9 +146,8 @@ template <typename T> int scale_round(double s, T **address)
     return 0;
 }
 
-template <typename T> int transform_analytic_scaled(T **address, const double m[12],
-                                                    const double R[12], double s,
-                                                    int (*scale)(double, T **))
+template <typename T>
+int transform_analytic_scaled(T **address, const double m[12], const double R[12], double s, int (*scale)(double, T **))
 {
     const double rotation[12] = {R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7], R[8], 0, 0, 0};
     int sum = transform_analytic(rotation, address);
@@ -191,8 +194,7 @@ int transform_psurface(const double m[12], psurface **address)
 
 // ---- generator-based surfaces -------------------------------------------------------
 
-int transform_tcylinder(tcylinder **address, const double m[12], const double R[12], double s,
-                        double det)
+int transform_tcylinder(tcylinder **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address || (*address)->ent_type != TCYLINDER)
         return -1;
@@ -209,8 +211,7 @@ int transform_tcylinder_rigid(const double m[12], tcylinder **address)
     return move_tcylinder(*address, m, nullptr, 1.0, matrix_det(m));
 }
 
-int transform_srevolution(srevolution **address, const double m[12], const double R[12],
-                          double s, double det)
+int transform_srevolution(srevolution **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address || (*address)->ent_type != SREVOLUTION)
         return -1;
@@ -224,8 +225,7 @@ int transform_srevolution_rigid(const double m[12], srevolution **address)
     return move_srevolution(*address, m, nullptr, 1.0, matrix_det(m));
 }
 
-int transform_rsurface(rsurface **address, const double m[12], const double R[12], double s,
-                       double det)
+int transform_rsurface(rsurface **address, const double m[12], const double R[12], double s, double det)
 {
     if (!address || !*address || (*address)->ent_type != RSURFACE)
         return -1;
@@ -241,22 +241,67 @@ int transform_rsurface_rigid(const double m[12], rsurface **address)
 
 // ---- analytic surfaces --------------------------------------------------------------
 
-int rotate_cylinder(const double m[12], cylinder **a) { return rotate_analytic(m, a); }
-int translate_cylinder(const double v[3], cylinder **a) { return translate_analytic(v, a); }
-int transform_cylinder(const double m[12], cylinder **a) { return transform_analytic(m, a); }
-int rotate_cone(const double m[12], cone **a) { return rotate_analytic(m, a); }
-int translate_cone(const double v[3], cone **a) { return translate_analytic(v, a); }
-int transform_cone(const double m[12], cone **a) { return transform_analytic(m, a); }
-int rotate_sphere(const double m[12], sphere **a) { return rotate_analytic(m, a); }
-int translate_sphere(const double v[3], sphere **a) { return translate_analytic(v, a); }
-int transform_sphere(const double m[12], sphere **a) { return transform_analytic(m, a); }
-int rotate_torus(const double m[12], torus **a) { return rotate_analytic(m, a); }
-int translate_torus(const double v[3], torus **a) { return translate_analytic(v, a); }
-int transform_torus(const double m[12], torus **a) { return transform_analytic(m, a); }
+int rotate_cylinder(const double m[12], cylinder **a)
+{
+    return rotate_analytic(m, a);
+}
+int translate_cylinder(const double v[3], cylinder **a)
+{
+    return translate_analytic(v, a);
+}
+int transform_cylinder(const double m[12], cylinder **a)
+{
+    return transform_analytic(m, a);
+}
+int rotate_cone(const double m[12], cone **a)
+{
+    return rotate_analytic(m, a);
+}
+int translate_cone(const double v[3], cone **a)
+{
+    return translate_analytic(v, a);
+}
+int transform_cone(const double m[12], cone **a)
+{
+    return transform_analytic(m, a);
+}
+int rotate_sphere(const double m[12], sphere **a)
+{
+    return rotate_analytic(m, a);
+}
+int translate_sphere(const double v[3], sphere **a)
+{
+    return translate_analytic(v, a);
+}
+int transform_sphere(const double m[12], sphere **a)
+{
+    return transform_analytic(m, a);
+}
+int rotate_torus(const double m[12], torus **a)
+{
+    return rotate_analytic(m, a);
+}
+int translate_torus(const double v[3], torus **a)
+{
+    return translate_analytic(v, a);
+}
+int transform_torus(const double m[12], torus **a)
+{
+    return transform_analytic(m, a);
+}
 
-int scale_cylinder(double s, cylinder **address) { return scale_round(s, address); }
-int scale_cone(double s, cone **address) { return scale_round(s, address); }
-int scale_sphere(double s, sphere **address) { return scale_round(s, address); }
+int scale_cylinder(double s, cylinder **address)
+{
+    return scale_round(s, address);
+}
+int scale_cone(double s, cone **address)
+{
+    return scale_round(s, address);
+}
+int scale_sphere(double s, sphere **address)
+{
+    return scale_round(s, address);
+}
 
 int scale_torus(double s, torus **address)
 {
@@ -275,8 +320,7 @@ int transform_analytic_surface(gco_data *entry, const double m[12], const double
     void **rd = &entry->entity;
     switch (entry->header->entity_type) {
     case CYLINDER:
-        return transform_analytic_scaled(reinterpret_cast<cylinder **>(rd), m, R, s,
-                                         scale_cylinder);
+        return transform_analytic_scaled(reinterpret_cast<cylinder **>(rd), m, R, s, scale_cylinder);
     case CONE:
         return transform_analytic_scaled(reinterpret_cast<cone **>(rd), m, R, s, scale_cone);
     case SPHERE:

@@ -30,12 +30,9 @@ int transform_psurface(const double matrix[12], psurface **address);
 // same angle range. -1 for a missing record, a type word that does not
 // match, a tabulated cylinder whose directrix is no string, or a generator
 // curve that fails.
-int transform_tcylinder(tcylinder **address, const double matrix[12], const double R[12],
-                        double s, double det);
-int transform_srevolution(srevolution **address, const double matrix[12], const double R[12],
-                          double s, double det);
-int transform_rsurface(rsurface **address, const double matrix[12], const double R[12], double s,
-                       double det);
+int transform_tcylinder(tcylinder **address, const double matrix[12], const double R[12], double s, double det);
+int transform_srevolution(srevolution **address, const double matrix[12], const double R[12], double s, double det);
+int transform_rsurface(rsurface **address, const double matrix[12], const double R[12], double s, double det);
 // The variants of the B-rep solid walker: the whole matrix on every point
 // (conic frames turn with it), the axis of a surface of revolution reversed
 // when the matrix mirrors.
@@ -66,8 +63,7 @@ int scale_torus(double s, torus **address);
 
 // The analytic surface of the entry (types 31 to 34) turned by R, scaled
 // by s and moved by T: the sum of the three steps; -1 for another type.
-int transform_analytic_surface(gco_data *entry, const double matrix[12], const double R[12],
-                               double s);
+int transform_analytic_surface(gco_data *entry, const double matrix[12], const double R[12], double s);
 
 // Reverses the surface of the entry in place by its type: psurface,
 // tabulated cylinder, surface of revolution, plane; other types are left.

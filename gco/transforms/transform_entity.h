@@ -56,13 +56,12 @@ int transform_entity_by_matrix(gco_data *entries, int index, const double matrix
 // of primitives, members of composite curves, each member once), moves the
 // MPROPS of designs and solids, and honours QX_SCALE_FSOL. An entity that
 // cannot be transformed is reported by its id and counted.
-int transform_gco_entity(gco_data *entries, int index, const double matrix[12], const double R[12],
-                         double s, double det);
+int transform_gco_entity(gco_data *entries, int index, const double matrix[12], const double R[12], double s,
+                         double det);
 
 // The composite's tolerance times s, then each distinct member once
 // through transform_gco_entity; the sum of the members' results.
-int transform_comp_crv(gco_data *entries, int index, const double matrix[12], const double R[12],
-                       double s, double det);
+int transform_comp_crv(gco_data *entries, int index, const double matrix[12], const double R[12], double s, double det);
 
 // Volume times s^3, area times s^2, centre of gravity moved as a point.
 void transform_mprops(double values[5], const double matrix[12], double s);

@@ -33,8 +33,7 @@ inline void xf_add(double p[3], const double v[3])
 // The determinant of the 3x3 part.
 inline double xf_det3(const double m[12])
 {
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-           m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
 // A local frame held as a 3x3 matrix whose columns are its axes (model =
@@ -111,9 +110,8 @@ inline int xf_move_framed(double orient[3][3], double local[3], const double m[1
 // The two steps of a composite transformer: the rotation step with the
 // matrix, then, when it succeeded, the translation step with its last row.
 template <typename T>
-int xf_rotate_then_translate(int (*rotate)(const double *, T **),
-                             int (*translate)(const double *, T **), const double m[12],
-                             T **address)
+int xf_rotate_then_translate(int (*rotate)(const double *, T **), int (*translate)(const double *, T **),
+                             const double m[12], T **address)
 {
     if (rotate(m, address) != 0)
         return -1;

@@ -45,68 +45,62 @@ int unknown_kind_result(const conic *c)
 int eval_arc_points(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_circle_points_local(f.centre, c->hmajor, c->start_angle, c->end_angle, nparams, params, 3,
-                             mode, out);
+    eval_circle_points_local(f.centre, c->hmajor, c->start_angle, c->end_angle, nparams, params, 3, mode, out);
     return to_world(f, out, nparams);
 }
 
 int eval_ellipse_points(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_ellipse_points_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle,
-                              c->theta, nparams, params, 3, mode, out);
+    eval_ellipse_points_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, nparams, params,
+                              3, mode, out);
     return to_world(f, out, nparams);
 }
 
-int eval_parabola_points(const conic *c, int nparams, const double *params, int mode,
-                         double *out)
+int eval_parabola_points(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_parabola_points_local(f.centre, c->hmajor, c->start_angle, c->end_angle, c->theta,
-                               nparams, params, 3, mode, out);
+    eval_parabola_points_local(f.centre, c->hmajor, c->start_angle, c->end_angle, c->theta, nparams, params, 3, mode,
+                               out);
     return to_world(f, out, nparams);
 }
 
-int eval_hyperbola_points(const conic *c, int nparams, const double *params, int mode,
-                          double *out)
+int eval_hyperbola_points(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_hyperbola_points_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle,
-                                c->theta, nparams, params, 3, mode, out);
+    eval_hyperbola_points_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, nparams, params,
+                                3, mode, out);
     return to_world(f, out, nparams);
 }
 
 int eval_arc_deriv(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_arc_deriv_local(f.centre, c->hmajor, c->start_angle, c->end_angle, nparams, params, 3,
-                         mode, out);
+    eval_arc_deriv_local(f.centre, c->hmajor, c->start_angle, c->end_angle, nparams, params, 3, mode, out);
     return to_world(f, out, 2 * nparams);
 }
 
 int eval_ellipse_deriv(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_ellipse_deriv_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle,
-                             c->theta, nparams, params, 3, mode, out);
+    eval_ellipse_deriv_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, nparams, params, 3,
+                             mode, out);
     return to_world(f, out, 2 * nparams);
 }
 
-int eval_parabola_deriv(const conic *c, int nparams, const double *params, int mode,
-                        double *out)
+int eval_parabola_deriv(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_parabola_deriv_local(f.centre, c->hmajor, c->start_angle, c->end_angle, c->theta,
-                              nparams, params, 3, mode, out);
+    eval_parabola_deriv_local(f.centre, c->hmajor, c->start_angle, c->end_angle, c->theta, nparams, params, 3, mode,
+                              out);
     return to_world(f, out, 2 * nparams);
 }
 
-int eval_hyperbola_deriv(const conic *c, int nparams, const double *params, int mode,
-                         double *out)
+int eval_hyperbola_deriv(const conic *c, int nparams, const double *params, int mode, double *out)
 {
     conic_frame f = frame_of(c);
-    eval_hyperbola_deriv_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle,
-                               c->theta, nparams, params, 3, mode, out);
+    eval_hyperbola_deriv_local(f.centre, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, nparams, params,
+                               3, mode, out);
     return to_world(f, out, 2 * nparams);
 }
 

@@ -45,8 +45,8 @@ void shape_at(const conic_local_args &g, double t, double xy[2], double dxy[2])
     }
 }
 
-void eval_local(const conic_local_args &g, int n, const double *params, int dim, int normalised,
-                int with_deriv, double *out)
+void eval_local(const conic_local_args &g, int n, const double *params, int dim, int normalised, int with_deriv,
+                double *out)
 {
     double ct = 1.0, st = 0.0;
     if (g.shape != SHAPE_ARC) {
@@ -76,63 +76,57 @@ void eval_local(const conic_local_args &g, int n, const double *params, int dim,
 
 }  // namespace
 
-void eval_circle_points_local(const double centre[3], double r, double start, double end, int n,
-                              const double *params, int dim, int normalised, double *out)
+void eval_circle_points_local(const double centre[3], double r, double start, double end, int n, const double *params,
+                              int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_ARC, centre, r, r, start, end, 0.0};
     eval_local(g, n, params, dim, normalised, 0, out);
 }
 
-void eval_ellipse_points_local(const double centre[3], double a, double b, double start,
-                               double end, double theta, int n, const double *params, int dim,
-                               int normalised, double *out)
+void eval_ellipse_points_local(const double centre[3], double a, double b, double start, double end, double theta,
+                               int n, const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_ELLIPSE, centre, a, b, start, end, theta};
     eval_local(g, n, params, dim, normalised, 0, out);
 }
 
-void eval_parabola_points_local(const double centre[3], double P, double start, double end,
-                                double theta, int n, const double *params, int dim,
-                                int normalised, double *out)
+void eval_parabola_points_local(const double centre[3], double P, double start, double end, double theta, int n,
+                                const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_PARABOLA, centre, P, 0.0, start, end, theta};
     eval_local(g, n, params, dim, normalised, 0, out);
 }
 
-void eval_hyperbola_points_local(const double centre[3], double a, double b, double start,
-                                 double end, double theta, int n, const double *params, int dim,
-                                 int normalised, double *out)
+void eval_hyperbola_points_local(const double centre[3], double a, double b, double start, double end, double theta,
+                                 int n, const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_HYPERBOLA, centre, a, b, start, end, theta};
     eval_local(g, n, params, dim, normalised, 0, out);
 }
 
-void eval_arc_deriv_local(const double centre[3], double r, double start, double end, int n,
-                          const double *params, int dim, int normalised, double *out)
+void eval_arc_deriv_local(const double centre[3], double r, double start, double end, int n, const double *params,
+                          int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_ARC, centre, r, r, start, end, 0.0};
     eval_local(g, n, params, dim, normalised, 1, out);
 }
 
-void eval_ellipse_deriv_local(const double centre[3], double a, double b, double start,
-                              double end, double theta, int n, const double *params, int dim,
-                              int normalised, double *out)
+void eval_ellipse_deriv_local(const double centre[3], double a, double b, double start, double end, double theta, int n,
+                              const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_ELLIPSE, centre, a, b, start, end, theta};
     eval_local(g, n, params, dim, normalised, 1, out);
 }
 
-void eval_parabola_deriv_local(const double centre[3], double P, double start, double end,
-                               double theta, int n, const double *params, int dim, int normalised,
-                               double *out)
+void eval_parabola_deriv_local(const double centre[3], double P, double start, double end, double theta, int n,
+                               const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_PARABOLA, centre, P, 0.0, start, end, theta};
     eval_local(g, n, params, dim, normalised, 1, out);
 }
 
-void eval_hyperbola_deriv_local(const double centre[3], double a, double b, double start,
-                                double end, double theta, int n, const double *params, int dim,
-                                int normalised, double *out)
+void eval_hyperbola_deriv_local(const double centre[3], double a, double b, double start, double end, double theta,
+                                int n, const double *params, int dim, int normalised, double *out)
 {
     conic_local_args g = {SHAPE_HYPERBOLA, centre, a, b, start, end, theta};
     eval_local(g, n, params, dim, normalised, 1, out);

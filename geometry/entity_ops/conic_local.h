@@ -16,28 +16,22 @@
 #ifndef QX_GEOMETRY_CONIC_LOCAL_H
 #define QX_GEOMETRY_CONIC_LOCAL_H
 
-void eval_circle_points_local(const double centre[3], double r, double start, double end, int n,
-                              const double *params, int dim, int normalised, double *out);
-void eval_ellipse_points_local(const double centre[3], double a, double b, double start,
-                               double end, double theta, int n, const double *params, int dim,
-                               int normalised, double *out);
-void eval_parabola_points_local(const double centre[3], double f, double start, double end,
-                                double theta, int n, const double *params, int dim,
-                                int normalised, double *out);
-void eval_hyperbola_points_local(const double centre[3], double a, double b, double start,
-                                 double end, double theta, int n, const double *params, int dim,
-                                 int normalised, double *out);
+void eval_circle_points_local(const double centre[3], double r, double start, double end, int n, const double *params,
+                              int dim, int normalised, double *out);
+void eval_ellipse_points_local(const double centre[3], double a, double b, double start, double end, double theta,
+                               int n, const double *params, int dim, int normalised, double *out);
+void eval_parabola_points_local(const double centre[3], double f, double start, double end, double theta, int n,
+                                const double *params, int dim, int normalised, double *out);
+void eval_hyperbola_points_local(const double centre[3], double a, double b, double start, double end, double theta,
+                                 int n, const double *params, int dim, int normalised, double *out);
 
-void eval_arc_deriv_local(const double centre[3], double r, double start, double end, int n,
-                          const double *params, int dim, int normalised, double *out);
-void eval_ellipse_deriv_local(const double centre[3], double a, double b, double start,
-                              double end, double theta, int n, const double *params, int dim,
-                              int normalised, double *out);
-void eval_parabola_deriv_local(const double centre[3], double f, double start, double end,
-                               double theta, int n, const double *params, int dim, int normalised,
-                               double *out);
-void eval_hyperbola_deriv_local(const double centre[3], double a, double b, double start,
-                                double end, double theta, int n, const double *params, int dim,
-                                int normalised, double *out);
+void eval_arc_deriv_local(const double centre[3], double r, double start, double end, int n, const double *params,
+                          int dim, int normalised, double *out);
+void eval_ellipse_deriv_local(const double centre[3], double a, double b, double start, double end, double theta, int n,
+                              const double *params, int dim, int normalised, double *out);
+void eval_parabola_deriv_local(const double centre[3], double f, double start, double end, double theta, int n,
+                               const double *params, int dim, int normalised, double *out);
+void eval_hyperbola_deriv_local(const double centre[3], double a, double b, double start, double end, double theta,
+                                int n, const double *params, int dim, int normalised, double *out);
 
 #endif

@@ -7,9 +7,8 @@
 #include <cmath>
 #include <vector>
 
-int fit_bspline_with_end_tangents(const double *points, int npoints, const double *params,
-                                  const double *T0, const double *T1, int dim, int npoles,
-                                  double *poles)
+int fit_bspline_with_end_tangents(const double *points, int npoints, const double *params, const double *T0,
+                                  const double *T1, int dim, int npoles, double *poles)
 {
     // Every refusal comes before the first pole is written, so that a
     // caller's earlier poles survive a failed attempt.
@@ -24,16 +23,15 @@ int fit_bspline_with_end_tangents(const double *points, int npoints, const doubl
         trial[(size_t)n * dim + x] = last[x];
         trial[(size_t)(n - 1) * dim + x] = last[x] - T1[x] / n;
     }
-    if (npoles > 4 &&
-        fit_bezier_free_poles(points, npoints, params, dim, npoles, 2, trial.data()) != 0)
+    if (npoles > 4 && fit_bezier_free_poles(points, npoints, params, dim, npoles, 2, trial.data()) != 0)
         return -1;
     for (size_t i = 0; i < trial.size(); i++)
         poles[i] = trial[i];
     return 0;
 }
 
-int calc_fit_max_deviation(const double *points, int npoints, const double *params, int dim,
-                           int npoles, const double *poles, double *deviation)
+int calc_fit_max_deviation(const double *points, int npoints, const double *params, int dim, int npoles,
+                           const double *poles, double *deviation)
 {
     std::vector<double> B((size_t)2 * dim);
     double worst = 0.0;

@@ -14,13 +14,12 @@
 // fixed poles). 0; -1, with nothing written, for npoles <= 3, fewer than
 // two points, fewer points than poles (five poles or more) or inner
 // parameters that leave a pole undetermined.
-int fit_bspline_with_end_tangents(const double *points, int npoints, const double *params,
-                                  const double *T0, const double *T1, int dim, int npoles,
-                                  double *poles);
+int fit_bspline_with_end_tangents(const double *points, int npoints, const double *params, const double *T0,
+                                  const double *T1, int dim, int npoles, double *poles);
 
 // *deviation = the largest distance between a point and the Bezier at the
 // point's parameter (end points included). Returns 0.
-int calc_fit_max_deviation(const double *points, int npoints, const double *params, int dim,
-                           int npoles, const double *poles, double *deviation);
+int calc_fit_max_deviation(const double *points, int npoints, const double *params, int dim, int npoles,
+                           const double *poles, double *deviation);
 
 #endif

@@ -18,8 +18,7 @@ int get_curve_end_points(gco_data *entries, int id, double ends[6])
 
 int get_comp_crv_end_points(gco_data *entries, int id, double ends[6])
 {
-    if (!entries || id < 0 || !entries[id].header || !entries[id].entity ||
-        entries[id].header->entity_type != COMP_CRV)
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity || entries[id].header->entity_type != COMP_CRV)
         return -1;
     const comp_crv *c = static_cast<const comp_crv *>(entries[id].entity);
     if (c->ncurves < 1 || !c->curve_ids)
@@ -29,8 +28,7 @@ int get_comp_crv_end_points(gco_data *entries, int id, double ends[6])
     if (first == id || last == id)
         return -1;
     double a[6], b[6];
-    if (get_curve_end_points(entries, first, a) != 0 ||
-        get_curve_end_points(entries, last, b) != 0)
+    if (get_curve_end_points(entries, first, a) != 0 || get_curve_end_points(entries, last, b) != 0)
         return -1;
     const int first_reversed = c->directions && c->directions[0] == -1;
     const int last_reversed = c->directions && c->directions[c->ncurves - 1] == -1;

@@ -14,8 +14,8 @@ namespace {
 // recurse for ever, so nesting deeper than this fails.
 const int kMaxCompositeDepth = 64;
 
-int eval_entry(gco_data *entries, int id, int nparams, const double *params, int mode,
-               int deriv, int depth, double *out);
+int eval_entry(gco_data *entries, int id, int nparams, const double *params, int mode, int deriv, int depth,
+               double *out);
 
 // A conic of a kind that no evaluator knows writes nothing, so it must not
 // count as evaluated.
@@ -41,8 +41,8 @@ void locate_member(const comp_crv *cc, double x, int *member, double *fraction)
     *fraction = f;
 }
 
-int eval_composite(gco_data *entries, int id, int nparams, const double *params, int mode,
-                   int deriv, int depth, double *out)
+int eval_composite(gco_data *entries, int id, int nparams, const double *params, int mode, int deriv, int depth,
+                   double *out)
 {
     const comp_crv *cc = static_cast<const comp_crv *>(entries[id].entity);
     if (!cc || cc->ncurves <= 0 || !cc->curve_ids || depth >= kMaxCompositeDepth)
@@ -62,8 +62,7 @@ int eval_composite(gco_data *entries, int id, int nparams, const double *params,
         int e = k + 1;
         while (e < nparams && members[e] == members[k])
             e++;
-        st = eval_entry(entries, cc->curve_ids[members[k]], e - k, fractions + k, 1, deriv,
-                        depth + 1, out + step * k);
+        st = eval_entry(entries, cc->curve_ids[members[k]], e - k, fractions + k, 1, deriv, depth + 1, out + step * k);
         k = e;
     }
     std::free(fractions);
@@ -71,8 +70,8 @@ int eval_composite(gco_data *entries, int id, int nparams, const double *params,
     return st == 0 ? 0 : -1;
 }
 
-int eval_entry(gco_data *entries, int id, int nparams, const double *params, int mode,
-               int deriv, int depth, double *out)
+int eval_entry(gco_data *entries, int id, int nparams, const double *params, int mode, int deriv, int depth,
+               double *out)
 {
     if (!entries || id < 0)
         return -1;
@@ -92,8 +91,7 @@ int eval_entry(gco_data *entries, int id, int nparams, const double *params, int
     }
     case STRING: {
         const string *s = static_cast<const string *>(e.entity);
-        return deriv ? eval_string_deriv(s, nparams, params, mode, out)
-                     : eval_string(s, nparams, params, mode, out);
+        return deriv ? eval_string_deriv(s, nparams, params, mode, out) : eval_string(s, nparams, params, mode, out);
     }
     case PCURVE: {
         pcurve *pc = static_cast<pcurve *>(e.entity);
@@ -109,28 +107,24 @@ int eval_entry(gco_data *entries, int id, int nparams, const double *params, int
 
 }  // namespace
 
-int eval_gco_curve(gco_data *entries, int id, int nparams, const double *params, int mode,
-                   double *out)
+int eval_gco_curve(gco_data *entries, int id, int nparams, const double *params, int mode, double *out)
 {
     return eval_entry(entries, id, nparams, params, mode, 0, 0, out);
 }
 
-int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                         double *out)
+int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out)
 {
     return eval_entry(entries, id, nparams, params, mode, 1, 0, out);
 }
 
-int eval_comp_crv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                  double *out)
+int eval_comp_crv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out)
 {
     if (!entries || id < 0)
         return -1;
     return eval_composite(entries, id, nparams, params, mode, 0, 0, out);
 }
 
-int eval_comp_crv_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                        double *out)
+int eval_comp_crv_deriv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out)
 {
     if (!entries || id < 0)
         return -1;

@@ -29,12 +29,10 @@ struct pcurve;
 // Points of the curve entry id (CONIC, STRING, PCURVE or COMP_CRV); -1 for
 // any other type, an entry without header or record, or a conic of a kind
 // that no evaluator knows.
-int eval_gco_curve(gco_data *entries, int id, int nparams, const double *params, int mode,
-                   double *out);
+int eval_gco_curve(gco_data *entries, int id, int nparams, const double *params, int mode, double *out);
 // Points and first derivatives; a pcurve of any kind is differentiated
 // through its stored knots, weights and origin.
-int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                         double *out);
+int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out);
 
 // Composite curves: parameter x = u * ncurves (normalised) or u picks member
 // trunc(x) at fraction x - trunc(x), evaluated normalised; a member used
@@ -42,10 +40,8 @@ int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *p
 // negated). Values beyond either end extrapolate the first or last member.
 // -1 when the composite has no members, a member cannot be evaluated, or
 // composites nest more than 64 deep (a composite that contains itself).
-int eval_comp_crv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                  double *out);
-int eval_comp_crv_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
-                        double *out);
+int eval_comp_crv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out);
+int eval_comp_crv_deriv(gco_data *entries, int id, int nparams, const double *params, int mode, double *out);
 
 // ---- conics ----------------------------------------------------------------
 
@@ -59,16 +55,12 @@ int eval_conic_deriv(const conic *c, int nparams, const double *params, int mode
 // start and end angle) mapped to the world by orient . p.
 int eval_arc_points(const conic *c, int nparams, const double *params, int mode, double *out);
 int eval_ellipse_points(const conic *c, int nparams, const double *params, int mode, double *out);
-int eval_parabola_points(const conic *c, int nparams, const double *params, int mode,
-                         double *out);
-int eval_hyperbola_points(const conic *c, int nparams, const double *params, int mode,
-                          double *out);
+int eval_parabola_points(const conic *c, int nparams, const double *params, int mode, double *out);
+int eval_hyperbola_points(const conic *c, int nparams, const double *params, int mode, double *out);
 int eval_arc_deriv(const conic *c, int nparams, const double *params, int mode, double *out);
 int eval_ellipse_deriv(const conic *c, int nparams, const double *params, int mode, double *out);
-int eval_parabola_deriv(const conic *c, int nparams, const double *params, int mode,
-                        double *out);
-int eval_hyperbola_deriv(const conic *c, int nparams, const double *params, int mode,
-                         double *out);
+int eval_parabola_deriv(const conic *c, int nparams, const double *params, int mode, double *out);
+int eval_hyperbola_deriv(const conic *c, int nparams, const double *params, int mode, double *out);
 
 // ---- strings ---------------------------------------------------------------
 
@@ -92,16 +84,12 @@ int eval_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, d
 
 // Kind 'z': one Bezier segment of degree + 1 poles (npoints must be exactly
 // that); parameter range the trim range when trimmed, else 0 .. 1. No origin.
-int eval_bezier_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
-                       double *out);
-int eval_bezier_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
-                             double *out);
+int eval_bezier_pcurve(const pcurve *pc, int nparams, const double *params, int mode, double *out);
+int eval_bezier_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode, double *out);
 // Kind 's': uniform knots rebuilt from the degree, weights 1; parameter
 // range the trim range when trimmed, else 0 .. npoints - degree. No origin.
-int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
-                        double *out);
-int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
-                              double *out);
+int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode, double *out);
+int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode, double *out);
 // Kind 'n' (and any kind, through its stored knots): parameter range the
 // trim range when trimmed, else first to last stored knot; origin added to
 // points. A record whose rational is 1 and whose weights all equal the first
@@ -109,7 +97,6 @@ int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *param
 int eval_nurbs_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, double *out);
 // Points of a pcurve through its stored knots and weights (mode 1 fractions
 // of the parameter range, any other mode absolute), origin added.
-int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode,
-                          double *out);
+int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode, double *out);
 
 #endif

@@ -35,8 +35,7 @@ void clear_curve_hits(int *count, double **p1, double **p2)
 
 // The tangent line of a curve point (point, then derivative) meets curve
 // 1; X moves there. -1 for a tangent of no length or a failed meeting.
-int meet_tangent_line(void *curve1, int type1, const double C[6], double tol, double X[3],
-                      double *t)
+int meet_tangent_line(void *curve1, int type1, const double C[6], double tol, double X[3], double *t)
 {
     double D[3] = {C[3], C[4], C[5]};
     if (util_normalise_vector(D) != 0)
@@ -83,8 +82,7 @@ void sort_hits(int count, double *p1, double *p2)
 
 }  // namespace
 
-int intersect_line_and_curve(void *curve1, int type1, const string *line, double X[3], double tol,
-                             double *t)
+int intersect_line_and_curve(void *curve1, int type1, const string *line, double X[3], double tol, double *t)
 {
     double ends[6], D[3];
     if (!line || get_line_from_string(line, ends, D) != 0)
@@ -92,15 +90,13 @@ int intersect_line_and_curve(void *curve1, int type1, const string *line, double
     return intersect_line_and_gco_curve(curve1, type1, ends, D, X, tol, t);
 }
 
-int intersect_curve_and_conic(void *curve1, int type1, const conic *c, double X[3], double tol,
-                              double *t)
+int intersect_curve_and_conic(void *curve1, int type1, const conic *c, double X[3], double tol, double *t)
 {
     if (!c)
         return -1;
     for (int pass = 0; pass < kLocalPasses; pass++) {
         double foot[3], angle, dist, C[6], Y[3];
-        if (project_point_to_conic(c, X, foot, &angle, &dist) != 0 ||
-            eval_conic_deriv(c, 1, &angle, 0, C) != 0 ||
+        if (project_point_to_conic(c, X, foot, &angle, &dist) != 0 || eval_conic_deriv(c, 1, &angle, 0, C) != 0 ||
             meet_tangent_line(curve1, type1, C, tol, Y, t) != 0)
             return -1;
         const double moved = ::dist(X, Y);
@@ -114,8 +110,7 @@ int intersect_curve_and_conic(void *curve1, int type1, const conic *c, double X[
     return -1;
 }
 
-int intersect_curve_and_pcurve(void *curve1, int type1, pcurve *pc, double X[3], double tol,
-                               double *t)
+int intersect_curve_and_pcurve(void *curve1, int type1, pcurve *pc, double X[3], double tol, double *t)
 {
     if (!pc)
         return -1;
@@ -123,8 +118,7 @@ int intersect_curve_and_pcurve(void *curve1, int type1, pcurve *pc, double X[3],
     int tightened = 0;
     for (int pass = 0; pass < kLocalPasses; pass++) {
         double foot[3], u, dist, C[6], Y[3];
-        if (invert_point_on_pcurve(pc, X, 0.1 * w, foot, &u, &dist) != 0 ||
-            eval_pcurve_deriv(pc, 1, &u, 0, C) != 0 ||
+        if (invert_point_on_pcurve(pc, X, 0.1 * w, foot, &u, &dist) != 0 || eval_pcurve_deriv(pc, 1, &u, 0, C) != 0 ||
             meet_tangent_line(curve1, type1, C, w, Y, t) != 0)
             return -1;
         const double moved = ::dist(X, Y);
@@ -142,18 +136,15 @@ int intersect_curve_and_pcurve(void *curve1, int type1, pcurve *pc, double X[3],
     return -1;
 }
 
-int intersect_gco_curve_and_curve(void *curve1, int type1, void *curve2, int type2, double X[3],
-                                  double tol, double *t)
+int intersect_gco_curve_and_curve(void *curve1, int type1, void *curve2, int type2, double X[3], double tol, double *t)
 {
     if (!curve1 || !curve2)
         return -1;
     switch (type2) {
     case CONIC:
-        return intersect_curve_and_conic(curve1, type1, static_cast<const conic *>(curve2), X, tol,
-                                         t);
+        return intersect_curve_and_conic(curve1, type1, static_cast<const conic *>(curve2), X, tol, t);
     case STRING:
-        return intersect_line_and_curve(curve1, type1, static_cast<const string *>(curve2), X, tol,
-                                        t);
+        return intersect_line_and_curve(curve1, type1, static_cast<const string *>(curve2), X, tol, t);
     case PCURVE:
         return intersect_curve_and_pcurve(curve1, type1, static_cast<pcurve *>(curve2), X, tol, t);
     default:
@@ -161,12 +152,10 @@ int intersect_gco_curve_and_curve(void *curve1, int type1, void *curve2, int typ
     }
 }
 
-int intersect_string_lines(const string *s1, const string *s2, double *t1, double *t2,
-                           double X[3])
+int intersect_string_lines(const string *s1, const string *s2, double *t1, double *t2, double X[3])
 {
     double e1[6], d1[3], e2[6], d2[3];
-    if (!s1 || !s2 || get_line_from_string(s1, e1, d1) != 0 ||
-        get_line_from_string(s2, e2, d2) != 0)
+    if (!s1 || !s2 || get_line_from_string(s1, e1, d1) != 0 || get_line_from_string(s2, e2, d2) != 0)
         return -1;
     if (util_intersect_lines_3d(e1, d1, e2, d2, t1, t2, X) != 1)
         return -1;
@@ -178,13 +167,11 @@ int intersect_string_lines(const string *s1, const string *s2, double *t1, doubl
     return 0;
 }
 
-int intersect_strings(const string *s1, const string *s2, double tol, int *count, double **p1,
-                      double **p2)
+int intersect_strings(const string *s1, const string *s2, double tol, int *count, double **p1, double **p2)
 {
     clear_curve_hits(count, p1, p2);
     double e1[6], d1[3], e2[6], d2[3];
-    if (!s1 || !s2 || get_line_from_string(s1, e1, d1) != 0 ||
-        get_line_from_string(s2, e2, d2) != 0)
+    if (!s1 || !s2 || get_line_from_string(s1, e1, d1) != 0 || get_line_from_string(s2, e2, d2) != 0)
         return -1;
     const double l1 = dist(e1, e1 + 3), l2 = dist(e2, e2 + 3);
     double n[3];
@@ -236,90 +223,77 @@ int intersect_strings(const string *s1, const string *s2, double tol, int *count
     return store_hits(1, &v1, &v2, count, p1, p2);
 }
 
-int intersect_curve_sampled(void *curve, int type, const string *line, double tol, int nsamples,
-                            const double *samples, int *count, double **pcurve_params,
-                            double **pline)
+int intersect_curve_sampled(void *curve, int type, const string *line, double tol, int nsamples, const double *samples,
+                            int *count, double **pcurve_params, double **pline)
 {
-    return intersect_gco_curves(curve, type, const_cast<string *>(line), STRING, tol, nsamples,
-                                samples, count, pcurve_params, pline);
+    return intersect_gco_curves(curve, type, const_cast<string *>(line), STRING, tol, nsamples, samples, count,
+                                pcurve_params, pline);
 }
 
-int intersect_conic_and_string(const string *line, const conic *c, double tol, int *count,
-                               double **pline, double **pconic)
+int intersect_conic_and_string(const string *line, const conic *c, double tol, int *count, double **pline,
+                               double **pconic)
 {
     clear_curve_hits(count, pline, pconic);
     if (!line || !c)
         return -1;
     std::vector<double> s((size_t)conic_sample_count(c));
     fill_conic_samples(c, (int)s.size(), s.data());
-    return intersect_curve_sampled(const_cast<conic *>(c), CONIC, line, tol, (int)s.size(),
-                                   s.data(), count, pconic, pline);
+    return intersect_curve_sampled(const_cast<conic *>(c), CONIC, line, tol, (int)s.size(), s.data(), count, pconic,
+                                   pline);
 }
 
-int intersect_pcurve_and_string(pcurve *pc, const string *line, double tol, int *count,
-                                double **ppcurve, double **pline)
+int intersect_pcurve_and_string(pcurve *pc, const string *line, double tol, int *count, double **ppcurve,
+                                double **pline)
 {
     clear_curve_hits(count, ppcurve, pline);
     if (!pc || !line || (!pc->cache && build_pcurve_cache(pc) != 0) || !pc->cache)
         return -1;
     const std::vector<double> s = pcurve_intersection_samples(pc);
-    return intersect_curve_sampled(pc, PCURVE, line, tol, (int)s.size(), s.data(), count, ppcurve,
-                                   pline);
+    return intersect_curve_sampled(pc, PCURVE, line, tol, (int)s.size(), s.data(), count, ppcurve, pline);
 }
 
-int intersect_curves_by_type(void *curve, int type, const string *line, double tol, int *count,
-                             double **pcurve_params, double **pline)
+int intersect_curves_by_type(void *curve, int type, const string *line, double tol, int *count, double **pcurve_params,
+                             double **pline)
 {
     clear_curve_hits(count, pcurve_params, pline);
     if (!curve || !line)
         return -1;
     switch (type) {
     case CONIC:
-        return intersect_conic_and_string(line, static_cast<const conic *>(curve), tol, count,
-                                          pline, pcurve_params);
+        return intersect_conic_and_string(line, static_cast<const conic *>(curve), tol, count, pline, pcurve_params);
     case STRING:
-        return intersect_strings(static_cast<const string *>(curve), line, tol, count,
-                                 pcurve_params, pline);
+        return intersect_strings(static_cast<const string *>(curve), line, tol, count, pcurve_params, pline);
     case PCURVE:
-        return intersect_pcurve_and_string(static_cast<pcurve *>(curve), line, tol, count,
-                                           pcurve_params, pline);
+        return intersect_pcurve_and_string(static_cast<pcurve *>(curve), line, tol, count, pcurve_params, pline);
     default:
         return -1;
     }
 }
 
-int intersect_curves(void *curve1, int type1, void *curve2, int type2, double tol, int *count,
-                     double **p1, double **p2)
+int intersect_curves(void *curve1, int type1, void *curve2, int type2, double tol, int *count, double **p1, double **p2)
 {
     clear_curve_hits(count, p1, p2);
     if (!curve1 || !curve2)
         return -1;
     int status = -1;
     if (type2 == STRING) {
-        status = intersect_curves_by_type(curve1, type1, static_cast<const string *>(curve2), tol,
-                                          count, p1, p2);
+        status = intersect_curves_by_type(curve1, type1, static_cast<const string *>(curve2), tol, count, p1, p2);
     } else if (type2 == CONIC) {
         const conic *c2 = static_cast<const conic *>(curve2);
         if (type1 == CONIC)
-            status = intersect_conic_and_conic(static_cast<const conic *>(curve1), c2, tol, count,
-                                               p1, p2);
+            status = intersect_conic_and_conic(static_cast<const conic *>(curve1), c2, tol, count, p1, p2);
         else if (type1 == STRING)
-            status = intersect_conic_and_string(static_cast<const string *>(curve1), c2, tol,
-                                                count, p1, p2);
+            status = intersect_conic_and_string(static_cast<const string *>(curve1), c2, tol, count, p1, p2);
         else if (type1 == PCURVE)
-            status = intersect_pcurve_and_conic(static_cast<pcurve *>(curve1), c2, tol, count,
-                                                p1, p2);
+            status = intersect_pcurve_and_conic(static_cast<pcurve *>(curve1), c2, tol, count, p1, p2);
     } else if (type2 == PCURVE) {
         pcurve *c2 = static_cast<pcurve *>(curve2);
         if (type1 == CONIC)
-            status = intersect_pcurve_and_conic(c2, static_cast<const conic *>(curve1), tol, count,
-                                                p2, p1);
+            status = intersect_pcurve_and_conic(c2, static_cast<const conic *>(curve1), tol, count, p2, p1);
         else if (type1 == STRING)
-            status = intersect_pcurve_and_string(c2, static_cast<const string *>(curve1), tol,
-                                                 count, p2, p1);
+            status = intersect_pcurve_and_string(c2, static_cast<const string *>(curve1), tol, count, p2, p1);
         else if (type1 == PCURVE)
-            status = intersect_pcurve_and_pcurve(static_cast<pcurve *>(curve1), c2, tol, count,
-                                                 p1, p2);
+            status = intersect_pcurve_and_pcurve(static_cast<pcurve *>(curve1), c2, tol, count, p1, p2);
     }
     if (status != 0) {
         std::free(*p1);

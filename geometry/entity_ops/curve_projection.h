@@ -13,15 +13,13 @@ struct string;
 struct pcurve;
 
 // By the entry's type: CONIC, STRING or PCURVE; -1 for another type.
-int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3],
-                               double *param, double *dist);
+int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                               double *dist);
 // The same for a record given with its entity type.
-int project_point_to_curve(void *record, int type, const double point[3], double foot[3],
-                           double *param, double *dist);
+int project_point_to_curve(void *record, int type, const double point[3], double foot[3], double *param, double *dist);
 
 // 'a' to project_point_to_arc, 'e', 'h', 'p' to project_point_to_conic_section.
-int project_point_to_conic(const conic *c, const double point[3], double foot[3], double *param,
-                           double *dist);
+int project_point_to_conic(const conic *c, const double point[3], double foot[3], double *param, double *dist);
 
 // The perpendicular foot on the arc's circle at the point's angle, or at
 // the opposite angle when only that falls on the arc (widened near the
@@ -29,13 +27,11 @@ int project_point_to_conic(const conic *c, const double point[3], double foot[3]
 // off the arc gives its own point. The parameter is the angle in the arc's
 // frame, moved by whole turns into the arc's range; a point at the centre
 // takes the start angle. -1 for a point off the arc and off the circle.
-int project_point_to_arc(const conic *c, const double point[3], double foot[3], double *param,
-                         double *dist);
+int project_point_to_arc(const conic *c, const double point[3], double foot[3], double *param, double *dist);
 
 // Ellipses, hyperbolas and parabolas by a bracketed search to within 1e-6;
 // an arc goes to project_point_to_arc.
-int project_point_to_conic_section(const conic *c, const double point[3], double foot[3],
-                                   double *param, double *dist);
+int project_point_to_conic_section(const conic *c, const double point[3], double foot[3], double *param, double *dist);
 
 // The nearest segment line of the string, segments numbered across the
 // sections: a foot inside a segment, or before a segment that follows one
@@ -43,12 +39,10 @@ int project_point_to_conic_section(const conic *c, const double point[3], double
 // first or last segment of a single-section string. Of equal distances the
 // earlier segment wins. -1 for a string without sections or accepted
 // segment.
-int project_point_to_string(const string *s, const double point[3], double foot[3],
-                            double *param, double *dist);
+int project_point_to_string(const string *s, const double point[3], double foot[3], double *param, double *dist);
 
 // invert_point_on_pcurve with the tolerance 1e-6.
-int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], double *param,
-                            double *dist);
+int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], double *param, double *dist);
 
 // Builds the pcurve's sample cache (dropping an existing one): a sample at
 // every distinct knot (two, 0.001 of the shorter neighbouring span either

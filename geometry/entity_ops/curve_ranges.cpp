@@ -86,8 +86,7 @@ int set_gco_curve_range(gco_data *entries, int id, double a, double b)
 
 int set_string_range(string *s, double a, double b)
 {
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 || !s->sections[0].points)
         return -1;
     // The first section is the curve, parameterised by point index over
     // 0 .. 1: the cut keeps its points at a and b and every vertex between

@@ -26,10 +26,17 @@ const gco_data *entry_of(const gco_data *entries, int count, int id, int type)
 void widen_by_whole_curve(const gco_data *c, double box[6])
 {
     switch (c->header->entity_type) {
-    case CONIC: calc_conic_extents(c, box); break;
-    case STRING: calc_string_extents(c, box); break;
-    case PCURVE: calc_pcurve_extents(c, box); break;
-    default: break;
+    case CONIC:
+        calc_conic_extents(c, box);
+        break;
+    case STRING:
+        calc_string_extents(c, box);
+        break;
+    case PCURVE:
+        calc_pcurve_extents(c, box);
+        break;
+    default:
+        break;
     }
 }
 
@@ -66,16 +73,14 @@ void calc_edge_extents(gco_data *entries, int count, int index, double box[6])
     if (type != CONIC && type != PCURVE)
         return;
     double range[2];
-    const bool vertices_in_store = entry_of(entries, count, ed->vertid[0], VERTEX) &&
-                                   entry_of(entries, count, ed->vertid[1], VERTEX);
+    const bool vertices_in_store =
+        entry_of(entries, count, ed->vertid[0], VERTEX) && entry_of(entries, count, ed->vertid[1], VERTEX);
     if (vertices_in_store && get_edge_param_range(entries, index, range) == 0) {
         int rc = -1;
         if (type == CONIC)
-            rc = calc_conic_range_extents(static_cast<const conic *>(c->entity), range[0],
-                                          range[1], box);
+            rc = calc_conic_range_extents(static_cast<const conic *>(c->entity), range[0], range[1], box);
         else
-            rc = calc_pcurve_range_extents(static_cast<const pcurve *>(c->entity), range[0],
-                                           range[1], box);
+            rc = calc_pcurve_range_extents(static_cast<const pcurve *>(c->entity), range[0], range[1], box);
         if (rc == 0)
             return;
     }
@@ -93,8 +98,7 @@ void calc_face_extents(gco_data *entries, int count, int index, double box[6])
         const gco_data *e = entry_of(entries, count, fc->edgeptr[j], EDGE);
         if (!e)
             continue;
-        const gco_data *c =
-            entry_of(entries, count, static_cast<const edge *>(e->entity)->curvid, -1);
+        const gco_data *c = entry_of(entries, count, static_cast<const edge *>(e->entity)->curvid, -1);
         if (c)
             widen_by_whole_curve(c, box);
     }

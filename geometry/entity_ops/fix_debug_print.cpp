@@ -41,9 +41,8 @@ void print_curve_entry(const gco_data *entries, int id)
 
 }  // namespace
 
-void debug_print_curve_surface_points(gco_data *entries, int surface, int curve,
-                                      const double *curve_points, const double *surface_points,
-                                      const double *uv, int count)
+void debug_print_curve_surface_points(gco_data *entries, int surface, int curve, const double *curve_points,
+                                      const double *surface_points, const double *uv, int count)
 {
     const char *flag = std::getenv("DEBUG_FIX_SOLID");
     if (!flag || std::strcmp(flag, "OFF") == 0)
@@ -61,8 +60,8 @@ void debug_print_curve_surface_points(gco_data *entries, int surface, int curve,
     progress_info("Curve and surface normal points relative to surface origin\n");
     for (int i = 0; i < count; i++) {
         const double *c = curve_points + 3 * i, *s = surface_points + 3 * i;
-        progress_info("X %f Y %f Z %f,   X %f Y %f Z %f,\n", c[0] - O[0], c[1] - O[1], c[2] - O[2],
-                      s[0] - O[0], s[1] - O[1], s[2] - O[2]);
+        progress_info("X %f Y %f Z %f,   X %f Y %f Z %f,\n", c[0] - O[0], c[1] - O[1], c[2] - O[2], s[0] - O[0],
+                      s[1] - O[1], s[2] - O[2]);
     }
     progress_info("Surface %d\n", surface);
     print_gco_surface(entries, surface);

@@ -10,8 +10,7 @@ struct gco_data;
 // curve and surface points relative to the surface's origin (a psurface's
 // origin, else 0), then the surface's and the curve's records. count points;
 // 3 doubles a point, 2 a u,v pair.
-void debug_print_curve_surface_points(gco_data *entries, int surface, int curve,
-                                      const double *curve_points, const double *surface_points,
-                                      const double *uv, int count);
+void debug_print_curve_surface_points(gco_data *entries, int surface, int curve, const double *curve_points,
+                                      const double *surface_points, const double *uv, int count);
 
 #endif

@@ -38,7 +38,6 @@ int on_collapsed_boundary(int kind, double c, int ucode, int vcode, const double
     return (std::fabs(c - lo) < 1e-4 && (code & 1)) || (std::fabs(c - hi) < 1e-4 && (code & 2));
 }
 
-
 // The iso curve cut to [lo, hi] of its own parameter and turned to run
 // the edge's way; 0 or -1 (the curve then released).
 int cut_iso_curve(int type, void **curve, double lo, double hi, int sense)
@@ -78,8 +77,7 @@ int cut_iso_curve(int type, void **curve, double lo, double hi, int sense)
 
 }  // namespace
 
-int extract_psurface_iso_curve(const psurface *s, int dir, double value, int normalised,
-                               pcurve **out)
+int extract_psurface_iso_curve(const psurface *s, int dir, double value, int normalised, pcurve **out)
 {
     if (!s)
         return -1;

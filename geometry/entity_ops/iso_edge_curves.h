@@ -13,8 +13,7 @@ struct psurface;
 
 // By the psurface's form: 'n' extract_nurbs_psurface_iso_curve, 's' and
 // 'z' extract_bsurface_iso_curve; -1 for another form.
-int extract_psurface_iso_curve(const psurface *s, int dir, double value, int normalised,
-                               pcurve **out);
+int extract_psurface_iso_curve(const psurface *s, int dir, double value, int normalised, pcurve **out);
 
 // The 3D pcurve along the psurface of a u,v curve that runs along an iso
 // line (check_uv_curve_iso), cut to the u,v curve's range and running its

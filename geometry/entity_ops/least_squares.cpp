@@ -8,8 +8,7 @@ namespace {
 
 // Applies the reflection I - 2 v v^T / vv, v = (v0, A[k+1 .. m-1][k]), to
 // rows k .. m - 1 of a column (entries stride doubles apart).
-void reflect_column(const double *A, int n, int m, int k, double v0, double vv, double *col,
-                    int stride)
+void reflect_column(const double *A, int n, int m, int k, double v0, double vv, double *col, int stride)
 {
     double d = v0 * col[(size_t)k * stride];
     for (int r = k + 1; r < m; r++)

@@ -40,8 +40,8 @@ int simplify_string_to_line(const pcurve *pc, double tol, string **out)
     return 0;
 }
 
-void project_point_to_line_dir(const double *L, const double *d, const double *P, int n,
-                               double *foot, double *t, double *dist)
+void project_point_to_line_dir(const double *L, const double *d, const double *P, int n, double *foot, double *t,
+                               double *dist)
 {
     double A[3] = {0.0, 0.0, 0.0}, B[3] = {0.0, 0.0, 0.0}, Q[3] = {0.0, 0.0, 0.0};
     double F[3] = {0.0, 0.0, 0.0};

@@ -14,8 +14,8 @@ int simplify_string_to_line(const pcurve *pc, double tol, string **out);
 
 // The foot of point P on the line through L along d (n = 2 or 3
 // coordinates), its parameter t (0 at L, 1 at L + d) and its distance.
-void project_point_to_line_dir(const double *L, const double *d, const double *P, int n,
-                               double *foot, double *t, double *dist);
+void project_point_to_line_dir(const double *L, const double *d, const double *P, int n, double *foot, double *t,
+                               double *dist);
 
 // a x b, not normalised.
 void util_cross_vectors2(const double a[3], const double b[3], double out[3]);

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-void util_project_point_to_line(const double A[3], const double B[3], const double P[3], int ndim,
-                                double foot[3], double *t, double *dist)
+void util_project_point_to_line(const double A[3], const double B[3], const double P[3], int ndim, double foot[3],
+                                double *t, double *dist)
 {
     double d[3] = {0, 0, 0}, w[3] = {0, 0, 0};
     double dd = 0.0, dw = 0.0, pa = 0.0, pb = 0.0;
@@ -34,8 +34,8 @@ void util_project_point_to_line(const double A[3], const double B[3], const doub
     *dist = std::sqrt(sq);
 }
 
-int util_intersect_lines_2d(const double P[2], const double d1[2], const double Q[2],
-                            const double d2[2], double *t1, double *t2, double X[2])
+int util_intersect_lines_2d(const double P[2], const double d1[2], const double Q[2], const double d2[2], double *t1,
+                            double *t2, double X[2])
 {
     double l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1]);
     double l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1]);
@@ -54,8 +54,8 @@ int util_intersect_lines_2d(const double P[2], const double d1[2], const double 
 namespace {
 
 // Near-parallel lines: solve in the coordinate plane where d1 x d2 is largest.
-int intersect_in_coordinate_plane(const double P[3], const double d1[3], const double Q[3],
-                                  const double d2[3], double *t1, double *t2)
+int intersect_in_coordinate_plane(const double P[3], const double d1[3], const double Q[3], const double d2[3],
+                                  double *t1, double *t2)
 {
     double k[3];
     util_cross_product(d1, d2, k);
@@ -76,12 +76,11 @@ int intersect_in_coordinate_plane(const double P[3], const double d1[3], const d
 
 }  // namespace
 
-int util_intersect_lines_3d(const double P[3], const double d1[3], const double Q[3],
-                            const double d2[3], double *t1, double *t2, double X[3])
+int util_intersect_lines_3d(const double P[3], const double d1[3], const double Q[3], const double d2[3], double *t1,
+                            double *t2, double X[3])
 {
     double n[3], u[3], w[3];
-    if (util_unit_cross_product(d1, d2, n, 1e-6) == 0 &&
-        util_unit_cross_product(n, d1, u, 1e-6) == 0 &&
+    if (util_unit_cross_product(d1, d2, n, 1e-6) == 0 && util_unit_cross_product(n, d1, u, 1e-6) == 0 &&
         util_unit_cross_product(u, n, w, 1e-6) == 0) {
         // Work in the plane normal to the common perpendicular n: the
         // solution is the pair of mutually closest points.
@@ -103,8 +102,7 @@ int util_intersect_lines_3d(const double P[3], const double d1[3], const double 
     return 1;
 }
 
-int util_intersect_line_plane(const double P[3], const double d[3], const double O[3],
-                              const double n[3], double X[3])
+int util_intersect_line_plane(const double P[3], const double d[3], const double O[3], const double n[3], double X[3])
 {
     if (util_dot_vector_point(d, d) < 1e-8 || util_dot_vector_point(n, n) < 1e-8)
         return -1;
@@ -123,9 +121,8 @@ int util_intersect_line_plane(const double P[3], const double d[3], const double
     return 0;
 }
 
-int util_intersect_three_planes(const double P1[3], const double N1[3], const double P2[3],
-                                const double N2[3], const double P3[3], const double N3[3],
-                                double X[3])
+int util_intersect_three_planes(const double P1[3], const double N1[3], const double P2[3], const double N2[3],
+                                const double P3[3], const double N3[3], double X[3])
 {
     const double *P[3] = {P1, P2, P3};
     const double *N[3] = {N1, N2, N3};
@@ -144,8 +141,7 @@ int util_intersect_three_planes(const double P1[3], const double N1[3], const do
         if (i != first && i != second && std::fabs(N[i][1]) > std::fabs(N[second][1]))
             second = i;
     int third = 3 - first - second;
-    if (N[first][0] != 0.0 &&
-        std::fabs(N[second][1] - N[second][0] * N[first][1] / N[first][0]) < 1e-6)
+    if (N[first][0] != 0.0 && std::fabs(N[second][1] - N[second][0] * N[first][1] / N[first][0]) < 1e-6)
         util_swap_ints(&second, &third);
 
     int order[3] = {first, second, third};

@@ -29,8 +29,7 @@ constexpr long long kMaxSamples = 4000000;
 
 int direction_ok(int npatches, int degree)
 {
-    return npatches >= 1 && degree >= 1 && degree <= kMaxPatchDegree &&
-           (long long)npatches * degree + 1 <= kMaxPoles;
+    return npatches >= 1 && degree >= 1 && degree <= kMaxPatchDegree && (long long)npatches * degree + 1 <= kMaxPoles;
 }
 
 // Coefficient l of the iso-curve row q, patch j (p + 1 coefficients a
@@ -38,10 +37,7 @@ int direction_ok(int npatches, int degree)
 struct patch_rows {
     const double *c[3];
     int npatches, ncoef;
-    const double *at(int x, int q, int j) const
-    {
-        return c[x] + ((size_t)q * npatches + j) * ncoef;
-    }
+    const double *at(int x, int q, int j) const { return c[x] + ((size_t)q * npatches + j) * ncoef; }
 };
 
 double horner(const double *c, int n, int stride, double t)
@@ -91,9 +87,8 @@ void end_and_start_derivs(const patch_rows &r, int q, int j, int p, double A[3],
 
 // One line of samples (npatches n points, 3 doubles, stride doubles apart)
 // into npoles poles (3 doubles, out_stride apart).
-int average_line(int npatches, int n, const double *inverses, const double *weights,
-                 const int *first, int npoles, const double *in, int stride, double *out,
-                 int out_stride, std::vector<double> &sum, int *undefined)
+int average_line(int npatches, int n, const double *inverses, const double *weights, const int *first, int npoles,
+                 const double *in, int stride, double *out, int out_stride, std::vector<double> &sum, int *undefined)
 {
     sum.assign((size_t)4 * npoles, 0.0);
     for (int i = 0; i < npatches; i++) {
@@ -144,28 +139,27 @@ struct direction_fit {
     std::vector<int> orders, first;
 };
 
-void analyse_direction(int direction, int nu, int nv, int degu, int degv, const double *X,
-                       const double *Y, const double *Z, double tol, direction_fit *d)
+void analyse_direction(int direction, int nu, int nv, int degu, int degv, const double *X, const double *Y,
+                       const double *Z, double tol, direction_fit *d)
 {
     const int np = (direction == 1) ? nu : nv, p = (direction == 1) ? degu : degv;
     const int nother = (direction == 1) ? nv * degv + 1 : nu * degu + 1;
     std::vector<double> rows((size_t)3 * nother * np * (p + 1));
     const size_t block = (size_t)nother * np * (p + 1);
     int nrows = 0;
-    sample_patch_rows(direction, nu, nv, degu + 1, degv + 1, X, Y, Z, rows.data(),
-                      rows.data() + block, rows.data() + 2 * block, &nrows);
+    sample_patch_rows(direction, nu, nv, degu + 1, degv + 1, X, Y, Z, rows.data(), rows.data() + block,
+                      rows.data() + 2 * block, &nrows);
     d->npatches = np;
     d->degree = p;
     d->breakpoints.resize((size_t)np + 1);
     d->orders.resize((size_t)(np > 1 ? np - 1 : 1));
-    analyse_patch_continuity(nrows, np, p, rows.data(), rows.data() + block,
-                             rows.data() + 2 * block, tol, d->breakpoints.data(),
-                             d->orders.data());
+    analyse_patch_continuity(nrows, np, p, rows.data(), rows.data() + block, rows.data() + 2 * block, tol,
+                             d->breakpoints.data(), d->orders.data());
     d->knots.resize((size_t)p * (np + 1));
     d->samples_patch.resize((size_t)np * (p + 1));
     d->samples_knot.resize((size_t)np * (p + 1));
-    build_continuity_knots(np, p, d->orders.data(), d->breakpoints.data(), d->knots.data(),
-                           &d->nknots, d->samples_patch.data(), d->samples_knot.data());
+    build_continuity_knots(np, p, d->orders.data(), d->breakpoints.data(), d->knots.data(), &d->nknots,
+                           d->samples_patch.data(), d->samples_knot.data());
     d->npoles = d->nknots - p + 1;
     d->inverses.resize((size_t)np * (p + 1) * (p + 1));
     d->weights.resize((size_t)np * (p + 1));
@@ -174,9 +168,8 @@ void analyse_direction(int direction, int nu, int nv, int degu, int degv, const 
 
 }  // namespace
 
-void sample_patch_rows(int direction, int nu, int nv, int ncoef_u, int ncoef_v, const double *X,
-                       const double *Y, const double *Z, double *rows_x, double *rows_y,
-                       double *rows_z, int *nrows)
+void sample_patch_rows(int direction, int nu, int nv, int ncoef_u, int ncoef_v, const double *X, const double *Y,
+                       const double *Z, double *rows_x, double *rows_y, double *rows_z, int *nrows)
 {
     const double *in[3] = {X, Y, Z};
     double *out[3] = {rows_x, rows_y, rows_z};
@@ -199,9 +192,8 @@ void sample_patch_rows(int direction, int nu, int nv, int ncoef_u, int ncoef_v, 
                         // Direction 1: coefficient of u^l is sum_m c[m ncoef_u + l] v^m;
                         // direction 2: coefficient of v^l is sum_r c[l ncoef_u + r] u^r.
                         const double *c = in[x] + b;
-                        const double v = (direction == 1)
-                                             ? horner(c + l, ncoef_v, ncoef_u, t)
-                                             : horner(c + (size_t)l * ncoef_u, ncoef_u, 1, t);
+                        const double v = (direction == 1) ? horner(c + l, ncoef_v, ncoef_u, t)
+                                                          : horner(c + (size_t)l * ncoef_u, ncoef_u, 1, t);
                         out[x][((size_t)q * np + j) * nc + l] = v;
                     }
             }
@@ -210,9 +202,8 @@ void sample_patch_rows(int direction, int nu, int nv, int ncoef_u, int ncoef_v, 
     *nrows = q;
 }
 
-int analyse_patch_continuity(int nrows, int npatches, int degree, const double *rows_x,
-                             const double *rows_y, const double *rows_z, double tol,
-                             double *breakpoints, int *orders)
+int analyse_patch_continuity(int nrows, int npatches, int degree, const double *rows_x, const double *rows_y,
+                             const double *rows_z, double tol, double *breakpoints, int *orders)
 {
     const int p = degree;
     const patch_rows r = {{rows_x, rows_y, rows_z}, npatches, p + 1};
@@ -268,9 +259,8 @@ int analyse_patch_continuity(int nrows, int npatches, int degree, const double *
     return 0;
 }
 
-void build_continuity_knots(int npatches, int degree, const int *orders, const double *breakpoints,
-                            double *knots, int *nknots, double *samples_patch,
-                            double *samples_knot)
+void build_continuity_knots(int npatches, int degree, const int *orders, const double *breakpoints, double *knots,
+                            int *nknots, double *samples_patch, double *samples_knot)
 {
     const int p = degree;
     int n = 0;
@@ -294,9 +284,8 @@ void build_continuity_knots(int npatches, int degree, const int *orders, const d
         }
 }
 
-void eval_power_patches(int nu, int nv, int ncoef_u, int ncoef_v, const double *u_samples,
-                        const double *v_samples, const double *X, const double *Y,
-                        const double *Z, double *points)
+void eval_power_patches(int nu, int nv, int ncoef_u, int ncoef_v, const double *u_samples, const double *v_samples,
+                        const double *X, const double *Y, const double *Z, double *points)
 {
     const double *in[3] = {X, Y, Z};
     const int nus = nu * ncoef_u, nvs = nv * ncoef_v;
@@ -318,9 +307,8 @@ void eval_power_patches(int nu, int nv, int ncoef_u, int ncoef_v, const double *
     }
 }
 
-int invert_patch_collocation(int npatches, int degree, int nknots, const double *knots,
-                             const double *samples_knot, double *inverses, double *weights,
-                             int *first)
+int invert_patch_collocation(int npatches, int degree, int nknots, const double *knots, const double *samples_knot,
+                             double *inverses, double *weights, int *first)
 {
     const int p = degree, n = p + 1;
     std::vector<double> M((size_t)n * n), basis((size_t)n);
@@ -330,8 +318,7 @@ int invert_patch_collocation(int npatches, int degree, int nknots, const double 
         int f0 = 0;
         for (int k = 0; k < n && status == 0; k++) {
             int fk = 0;
-            if (eval_bspline_basis(nknots, p, knots, samples_knot[(size_t)i * n + k], 0,
-                                   basis.data(), &fk) != 0) {
+            if (eval_bspline_basis(nknots, p, knots, samples_knot[(size_t)i * n + k], 0, basis.data(), &fk) != 0) {
                 status = -1;
                 break;
             }
@@ -363,16 +350,15 @@ int invert_patch_collocation(int npatches, int degree, int nknots, const double 
     return 0;
 }
 
-int average_patch_poles_u(int npatches, int n, const double *inverses, const double *weights,
-                          const int *first, int nrows, int npoles, double *points)
+int average_patch_poles_u(int npatches, int n, const double *inverses, const double *weights, const int *first,
+                          int nrows, int npoles, double *points)
 {
     const int nsamples = npatches * n;
     std::vector<double> sum, out((size_t)nrows * npoles * 3);
     for (int r = 0; r < nrows; r++) {
         int g = 0;
-        if (average_line(npatches, n, inverses, weights, first, npoles,
-                         points + (size_t)r * nsamples * 3, 3, out.data() + (size_t)r * npoles * 3,
-                         3, sum, &g) != 0) {
+        if (average_line(npatches, n, inverses, weights, first, npoles, points + (size_t)r * nsamples * 3, 3,
+                         out.data() + (size_t)r * npoles * 3, 3, sum, &g) != 0) {
             progress_info("Pole not defined %d\n", g);
             return -1;
         }
@@ -381,14 +367,14 @@ int average_patch_poles_u(int npatches, int n, const double *inverses, const dou
     return 0;
 }
 
-int average_patch_poles_v(int npatches, int n, const double *inverses, const double *weights,
-                          const int *first, int ncols, int npoles, double *points)
+int average_patch_poles_v(int npatches, int n, const double *inverses, const double *weights, const int *first,
+                          int ncols, int npoles, double *points)
 {
     std::vector<double> sum, out((size_t)npoles * ncols * 3);
     for (int c = 0; c < ncols; c++) {
         int g = 0;
-        if (average_line(npatches, n, inverses, weights, first, npoles, points + (size_t)c * 3,
-                         3 * ncols, out.data() + (size_t)c * 3, 3 * ncols, sum, &g) != 0) {
+        if (average_line(npatches, n, inverses, weights, first, npoles, points + (size_t)c * 3, 3 * ncols,
+                         out.data() + (size_t)c * 3, 3 * ncols, sum, &g) != 0) {
             progress_error("Pole not defined %d\n", g);
             return -1;
         }
@@ -397,10 +383,9 @@ int average_patch_poles_v(int npatches, int n, const double *inverses, const dou
     return 0;
 }
 
-int convert_patches_to_bspline(int nu, int nv, int degu, int degv, const double *X,
-                               const double *Y, const double *Z, double origin[3], double tol,
-                               int *npoles_u, int *npoles_v, double **poles, double **knots_u,
-                               double **knots_v)
+int convert_patches_to_bspline(int nu, int nv, int degu, int degv, const double *X, const double *Y, const double *Z,
+                               double origin[3], double tol, int *npoles_u, int *npoles_v, double **poles,
+                               double **knots_u, double **knots_v)
 {
     // Degrees and counts come from a model file: nothing is sized from them
     // before they are known to fit a surface record.
@@ -412,16 +397,16 @@ int convert_patches_to_bspline(int nu, int nv, int degu, int degv, const double 
     analyse_direction(2, nu, nv, degu, degv, X, Y, Z, tol, &fv);
     const int nus = nu * (degu + 1), nvs = nv * (degv + 1);
     std::vector<double> pts((size_t)nus * nvs * 3);
-    eval_power_patches(nu, nv, degu + 1, degv + 1, fu.samples_patch.data(),
-                       fv.samples_patch.data(), X, Y, Z, pts.data());
-    if (invert_patch_collocation(nu, degu, fu.nknots, fu.knots.data(), fu.samples_knot.data(),
-                                 fu.inverses.data(), fu.weights.data(), fu.first.data()) != 0 ||
-        average_patch_poles_u(nu, degu + 1, fu.inverses.data(), fu.weights.data(),
-                              fu.first.data(), nvs, fu.npoles, pts.data()) != 0 ||
-        invert_patch_collocation(nv, degv, fv.nknots, fv.knots.data(), fv.samples_knot.data(),
-                                 fv.inverses.data(), fv.weights.data(), fv.first.data()) != 0 ||
-        average_patch_poles_v(nv, degv + 1, fv.inverses.data(), fv.weights.data(),
-                              fv.first.data(), fu.npoles, fv.npoles, pts.data()) != 0)
+    eval_power_patches(nu, nv, degu + 1, degv + 1, fu.samples_patch.data(), fv.samples_patch.data(), X, Y, Z,
+                       pts.data());
+    if (invert_patch_collocation(nu, degu, fu.nknots, fu.knots.data(), fu.samples_knot.data(), fu.inverses.data(),
+                                 fu.weights.data(), fu.first.data()) != 0 ||
+        average_patch_poles_u(nu, degu + 1, fu.inverses.data(), fu.weights.data(), fu.first.data(), nvs, fu.npoles,
+                              pts.data()) != 0 ||
+        invert_patch_collocation(nv, degv, fv.nknots, fv.knots.data(), fv.samples_knot.data(), fv.inverses.data(),
+                                 fv.weights.data(), fv.first.data()) != 0 ||
+        average_patch_poles_v(nv, degv + 1, fv.inverses.data(), fv.weights.data(), fv.first.data(), fu.npoles,
+                              fv.npoles, pts.data()) != 0)
         return -1;
     const size_t count = (size_t)fu.npoles * fv.npoles;
     double *P = static_cast<double *>(std::malloc(sizeof(double) * 3 * count));

@@ -19,14 +19,13 @@ namespace {
 
 struct sample_plan {
     std::vector<double> params;
-    std::vector<int> spans;   // first pole of the span each sample is evaluated on
-    std::vector<char> before; // 1 for the sample just before a break
-    std::vector<char> after;  // 1 for the sample just after a break
+    std::vector<int> spans;    // first pole of the span each sample is evaluated on
+    std::vector<char> before;  // 1 for the sample just before a break
+    std::vector<char> after;   // 1 for the sample just after a break
 };
 
 // Samples at the distinct knots with their spans.
-void plan_samples(const pcurve *pc, int nd, const double *values, const int *mults,
-                  sample_plan *plan)
+void plan_samples(const pcurve *pc, int nd, const double *values, const int *mults, sample_plan *plan)
 {
     const int d = pc->degree, N = pc->npoints + d - 1;
     const int uniform = (pc->form != 'n');
@@ -40,8 +39,8 @@ void plan_samples(const pcurve *pc, int nd, const double *values, const int *mul
         plan->after.push_back(after);
     };
     for (int c = 0; c < nd; c++) {
-        const int starting = sum[c] - d;                        // span that starts at c
-        const int ending = (c > 0) ? sum[c - 1] - d : starting; // span that ends at c
+        const int starting = sum[c] - d;                         // span that starts at c
+        const int ending = (c > 0) ? sum[c - 1] - d : starting;  // span that ends at c
         if (c == nd - 1) {
             push(values[c], ending, 0, 0);
         } else if (c == 0 || uniform || mults[c] < d) {
@@ -103,8 +102,7 @@ int build_pcurve_cache(pcurve *pc)
     plan_samples(pc, nd, values, mults, &plan);
     int n = (int)plan.params.size();
     std::vector<double> samples(6 * (size_t)n);
-    if (eval_nurbs_pcurve_at_spans(pc, n, plan.params.data(), 0, plan.spans.data(), 1,
-                                   samples.data()) != 0) {
+    if (eval_nurbs_pcurve_at_spans(pc, n, plan.params.data(), 0, plan.spans.data(), 1, samples.data()) != 0) {
         std::free(values);
         std::free(mults);
         return -1;
@@ -122,8 +120,8 @@ int build_pcurve_cache(pcurve *pc)
             const double C = dot(A + 3, B + 3), D = dot(A + 3, A + 3);
             const double chord[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
             const double K = dot(chord, A + 3);
-            if (C * dt < 0.0 || K < 1e-6 || std::fabs((C + D) * dt) > std::fabs(K * d) ||
-                n == 2 || pc->rational == 1 || plan.after[i] || plan.before[i + 1]) {
+            if (C * dt < 0.0 || K < 1e-6 || std::fabs((C + D) * dt) > std::fabs(K * d) || n == 2 || pc->rational == 1 ||
+                plan.after[i] || plan.before[i + 1]) {
                 refine[i] = 1;
                 if (parts == 0)
                     parts = (C * dt < 0.0 && pc->rational == 1) ? 8 : (d < 4 ? 4 : d + 1);
@@ -135,14 +133,12 @@ int build_pcurve_cache(pcurve *pc)
             for (int i = 0; i + 1 < n; i++)
                 if (refine[i])
                     for (int j = 1; j < parts; j++) {
-                        extra_t.push_back(plan.params[i] +
-                                          (plan.params[i + 1] - plan.params[i]) * j / parts);
+                        extra_t.push_back(plan.params[i] + (plan.params[i + 1] - plan.params[i]) * j / parts);
                         extra_span.push_back(plan.spans[i]);
                     }
             const int m = (int)extra_t.size();
             std::vector<double> extra(6 * (size_t)m);
-            if (eval_nurbs_pcurve_at_spans(pc, m, extra_t.data(), 0, extra_span.data(), 1,
-                                           extra.data()) == 0) {
+            if (eval_nurbs_pcurve_at_spans(pc, m, extra_t.data(), 0, extra_span.data(), 1, extra.data()) == 0) {
                 // Merge: each refined interval's new samples follow its start.
                 std::vector<double> t2, s2;
                 t2.reserve((size_t)(n + m));

@@ -18,8 +18,7 @@ namespace {
 // poles, and the arrays present.
 int readable(const pcurve *pc, int needs_knots)
 {
-    return pc && pc->degree >= 1 && pc->npoints >= pc->degree + 1 && pc->points &&
-           (!needs_knots || pc->knots);
+    return pc && pc->degree >= 1 && pc->npoints >= pc->degree + 1 && pc->points && (!needs_knots || pc->knots);
 }
 
 // Work copies of one pcurve: Cartesian poles (3 per pole), weights, and room
@@ -81,16 +80,15 @@ double param_at(const double range[2], double u, int mode)
 const int kSpanFormDegree = 15;
 
 struct span_form {
-    int span;            // the kernel's span, -1 while there is none
-    double lo, hi;       // parameters that the kernel also takes in this span
+    int span;       // the kernel's span, -1 while there is none
+    double lo, hi;  // parameters that the kernel also takes in this span
     double middle, width;
     double c[4][kSpanFormDegree + 1];
 };
 
 // Builds the form of span L; false when the span is too short or too high
 // in degree for it (the kernel then serves its parameters).
-bool build_span_form(const pcurve *pc, const pcurve_work &w, const double *knots, int rational,
-                     int L, span_form *f)
+bool build_span_form(const pcurve *pc, const pcurve_work &w, const double *knots, int rational, int L, span_form *f)
 {
     const int p = pc->degree, nk = gco_knot_count(pc->npoints, p);
     f->span = -1;
@@ -158,9 +156,8 @@ void eval_span_form(const span_form &f, int degree, int nderiv, double t, double
 // origin is added to points when asked. When a second parameter in a row
 // falls in the span of the one before, the span's polynomial form serves
 // it and those after it in that span.
-int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, int rational,
-                  const double range[2], int add_origin, int nderiv, int nparams,
-                  const double *params, int mode, double *out)
+int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, int rational, const double range[2],
+                  int add_origin, int nderiv, int nparams, const double *params, int mode, double *out)
 {
     const int step = 3 * (nderiv + 1);
     double origin[3] = {0.0, 0.0, 0.0};
@@ -178,8 +175,8 @@ int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, i
         if (form.span >= 0 && t >= form.lo && t <= form.hi) {
             eval_span_form(form, pc->degree, nderiv, t, o);
         } else {
-            if (eval_bspline_curve_deriv_hinted(w.xyz, pc->npoints, pc->degree, knots, rational,
-                                                w.weights, 3, nderiv, t, o, &span) != 0)
+            if (eval_bspline_curve_deriv_hinted(w.xyz, pc->npoints, pc->degree, knots, rational, w.weights, 3, nderiv,
+                                                t, o, &span) != 0)
                 return -1;
             if (nderiv <= 1 && span == last_span && span != form.span)
                 build_span_form(pc, w, knots, rational, span, &form);
@@ -192,8 +189,7 @@ int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, i
     return 0;
 }
 
-int eval_stored_knots(const pcurve *pc, int nderiv, int nparams, const double *params, int mode,
-                      double *out)
+int eval_stored_knots(const pcurve *pc, int nderiv, int nparams, const double *params, int mode, double *out)
 {
     if (!readable(pc, 1))
         return -1;
@@ -202,14 +198,12 @@ int eval_stored_knots(const pcurve *pc, int nderiv, int nparams, const double *p
         return -1;
     double range[2];
     param_range(pc, pc->knots[0], pc->knots[gco_knot_count(pc->npoints, pc->degree) - 1], range);
-    int st = eval_on_knots(pc, w, pc->knots, pc->rational, range, 1, nderiv, nparams, params,
-                           mode, out);
+    int st = eval_on_knots(pc, w, pc->knots, pc->rational, range, 1, nderiv, nparams, params, mode, out);
     drop_work(&w);
     return st;
 }
 
-int eval_uniform(const pcurve *pc, int nderiv, int nparams, const double *params, int mode,
-                 double *out)
+int eval_uniform(const pcurve *pc, int nderiv, int nparams, const double *params, int mode, double *out)
 {
     if (!readable(pc, 0))
         return -1;
@@ -219,8 +213,7 @@ int eval_uniform(const pcurve *pc, int nderiv, int nparams, const double *params
     make_uniform_knots(pc->degree, gco_knot_count(pc->npoints, pc->degree), w.knots);
     double range[2];
     param_range(pc, 0.0, (double)(pc->npoints - pc->degree), range);
-    int st = eval_on_knots(pc, w, w.knots, pc->rational, range, 0, nderiv, nparams, params, mode,
-                           out);
+    int st = eval_on_knots(pc, w, w.knots, pc->rational, range, 0, nderiv, nparams, params, mode, out);
     drop_work(&w);
     return st;
 }
@@ -247,8 +240,7 @@ double *bezier_hpoles(const pcurve *pc)
     return h;
 }
 
-int eval_bezier(const pcurve *pc, int deriv, int nparams, const double *params, int mode,
-                double *out)
+int eval_bezier(const pcurve *pc, int deriv, int nparams, const double *params, int mode, double *out)
 {
     double *h = bezier_hpoles(pc);
     if (!h)
@@ -282,8 +274,7 @@ void drop_equal_weights(pcurve *pc)
 
 }  // namespace
 
-int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode,
-                          double *out)
+int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     return eval_stored_knots(pc, 0, nparams, params, mode, out);
 }
@@ -296,26 +287,22 @@ int eval_nurbs_pcurve_deriv(pcurve *pc, int nparams, const double *params, int m
     return eval_stored_knots(pc, 1, nparams, params, mode, out);
 }
 
-int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
-                        double *out)
+int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     return eval_uniform(pc, 0, nparams, params, mode, out);
 }
 
-int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
-                              double *out)
+int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     return eval_uniform(pc, 1, nparams, params, mode, out);
 }
 
-int eval_bezier_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
-                       double *out)
+int eval_bezier_pcurve(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     return eval_bezier(pc, 0, nparams, params, mode, out);
 }
 
-int eval_bezier_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
-                             double *out)
+int eval_bezier_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     return eval_bezier(pc, 1, nparams, params, mode, out);
 }

@@ -28,8 +28,8 @@ int apply_pcurve_trim(pcurve **address);
 // the kept side, the end span then extended back to t). The arrays are
 // rewritten in place and *n updated (never above its value). 0, or -1 for
 // bad arguments or a failed insertion.
-int cut_pcurve_at_param(double *poles, int *n, int p, double *knots, int rational,
-                        double *weights, int dim, double t, int side);
+int cut_pcurve_at_param(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim, double t,
+                        int side);
 
 // The start and end point (six doubles): for a trimmed form 'n' curve the
 // points at its extents, otherwise the first and last pole plus the origin.

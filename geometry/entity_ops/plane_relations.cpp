@@ -52,8 +52,7 @@ int plane_from_psurface_poles(const psurface *s, plane **out, double tol)
     for (int r = 0; r < nr; r++)
         for (int c = 0; c < nc; c++) {
             const double *p = pole(r, c);
-            const double d[3] = {p[0] + s->origin[0] - O[0], p[1] + s->origin[1] - O[1],
-                                 p[2] + s->origin[2] - O[2]};
+            const double d[3] = {p[0] + s->origin[0] - O[0], p[1] + s->origin[1] - O[1], p[2] + s->origin[2] - O[2]};
             if (std::fabs(util_dot_vector_point(d, n)) > tol)
                 return -1;
         }

@@ -22,7 +22,7 @@ int classify_face_edge_dimension2(gco_data *entries, int count, int index);
 // in loop order in `ids`; conics sampled, strings and pcurves by their
 // points. Ids at or beyond count add nothing. debug > 0 writes every step
 // at the debug level. Returns 0.
-int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const int32_t *ids,
-                               const plane *pl, gco_data *entries, int count, int debug);
+int calc_profile_winding_angle(int n, int *result, const int32_t *ncurves, const int32_t *ids, const plane *pl,
+                               gco_data *entries, int count, int debug);
 
 #endif

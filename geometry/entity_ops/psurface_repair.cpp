@@ -34,8 +34,7 @@ const double *pole(const psurface *s, int r, int c)
 
 int near3(const double *a, const double *b, double tol)
 {
-    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol &&
-           std::fabs(a[2] - b[2]) <= tol;
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
 double gap(const double *a, const double *b)
@@ -128,9 +127,7 @@ void check_psurface_degenerate(psurface *s, double tol, int *ucode, int *vcode, 
     auto column = [cs, R](int c, double t) {
         return line_collapsed(R + 1, t, [cs, c](int i) { return pole(cs, i, c); });
     };
-    auto row = [cs, C](int r, double t) {
-        return line_collapsed(C + 1, t, [cs, r](int i) { return pole(cs, r, i); });
-    };
+    auto row = [cs, C](int r, double t) { return line_collapsed(C + 1, t, [cs, r](int i) { return pole(cs, r, i); }); };
     int umin = column(0, tol), umax = column(C, tol), vmin = row(0, tol), vmax = row(R, tol);
     if (umin || umax) {
         // Every other column collapsed too: the surface is a curve or a
@@ -208,8 +205,7 @@ void confirm_psurface_degenerate_edges(const psurface *s, int *ucode, int *vcode
 void collapse_psurface_degenerate_edges(psurface *s, int ucode, int vcode)
 {
     const int C = s->ncols - 1, R = s->nrows - 1;
-    if ((ucode == 3 && s->degree_u == 1 && s->ncols == 2) ||
-        (vcode == 3 && s->degree_v == 1 && s->nrows == 2))
+    if ((ucode == 3 && s->degree_u == 1 && s->ncols == 2) || (vcode == 3 && s->degree_v == 1 && s->nrows == 2))
         return;
     // The poles of a set of boundaries (columns and rows) to their average.
     auto average = [s, C, R](const std::vector<int> &cols, const std::vector<int> &rows) {
@@ -300,8 +296,7 @@ void snap_psurface_poles(psurface *s, double tol)
     drop_cache(s);
 }
 
-void check_srevolution_poles(const srevolution *s, double tol, int *ucode, int *vcode,
-                             double box[4])
+void check_srevolution_poles(const srevolution *s, double tol, int *ucode, int *vcode, double box[4])
 {
     *ucode = 0;
     *vcode = 0;
@@ -321,8 +316,7 @@ void check_srevolution_poles(const srevolution *s, double tol, int *ucode, int *
     }
 }
 
-void check_rsurface_degenerate_tol(const rsurface *r, double tol, int *ucode, int *vcode,
-                                   double box[4])
+void check_rsurface_degenerate_tol(const rsurface *r, double tol, int *ucode, int *vcode, double box[4])
 {
     *ucode = 0;
     *vcode = 0;
@@ -336,8 +330,7 @@ void check_rsurface_degenerate_tol(const rsurface *r, double tol, int *ucode, in
                 calc_conic_length(static_cast<const conic *>(gen->curve), &length);
             else if (gen->type == 3)
                 calc_string_length(static_cast<const string *>(gen->curve), &length);
-            else if (gen->type == 6 &&
-                     calc_pcurve_length(static_cast<pcurve *>(gen->curve), &length) != 0)
+            else if (gen->type == 6 && calc_pcurve_length(static_cast<pcurve *>(gen->curve), &length) != 0)
                 length = 1.0;
         }
         if (std::fabs(length) < tol)

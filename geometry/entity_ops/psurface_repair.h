@@ -16,8 +16,7 @@ struct rsurface;
 // answers are kept in the surface's cache with their tolerance (a call with
 // another tolerance, or after any change of the surface, finds them again)
 // and written to uclosed and vclosed.
-void check_psurface_closed_tol(psurface *s, double tol, int *uclosed, int *vclosed,
-                               double box[4]);
+void check_psurface_closed_tol(psurface *s, double tol, int *uclosed, int *vclosed, double box[4]);
 
 // Makes the surface exactly closed: the last pole of every row (uflag 1)
 // or every pole of the last row (vflag 1) takes the first one's x, y, z.
@@ -47,12 +46,10 @@ void snap_psurface_poles(psurface *s, double tol);
 
 // u code of a surface of revolution: the generator's ends on the axis
 // (within tol); v code 0.
-void check_srevolution_poles(const srevolution *s, double tol, int *ucode, int *vcode,
-                             double box[4]);
+void check_srevolution_poles(const srevolution *s, double tol, int *ucode, int *vcode, double box[4]);
 
 // v bits for generators shorter than tol, u bits for rulings at u = 0 and
 // u = 1 shorter than tol; box {0, 0, 1, 1}.
-void check_rsurface_degenerate_tol(const rsurface *r, double tol, int *ucode, int *vcode,
-                                   double box[4]);
+void check_rsurface_degenerate_tol(const rsurface *r, double tol, int *ucode, int *vcode, double box[4]);
 
 #endif

@@ -89,8 +89,7 @@ void calc_plane_extents(const gco_data *entry, double box[6])
 
 void calc_brep_extents_in(gco_data *entries, int count, int index, double box[6])
 {
-    if (!entries || index < 0 || index >= count || !entries[index].header ||
-        !entries[index].entity)
+    if (!entries || index < 0 || index >= count || !entries[index].header || !entries[index].entity)
         return;
     const int t = entries[index].header->entity_type;
     if (t != BREPSOL && t != OPENSOL)

@@ -56,8 +56,8 @@ double distance_to_b(record_pair *pair, void *b, int type_b, double t, double to
 // distance): a touching point that the crossing refinement cannot reach,
 // since there the curves' tangents run together. 0 with t and X when the
 // nearest distance is within tol.
-int find_touching_point(record_pair *pair, void *b, int type_b, double lo, double hi, double tol,
-                        double *t, double X[3])
+int find_touching_point(record_pair *pair, void *b, int type_b, double lo, double hi, double tol, double *t,
+                        double X[3])
 {
     const double g = 0.5 * (std::sqrt(5.0) - 1.0);
     double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), P1[3], P2[3];
@@ -86,8 +86,8 @@ int find_touching_point(record_pair *pair, void *b, int type_b, double lo, doubl
 
 }  // namespace
 
-int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, int nsamples,
-                         const double *samples, int *count, double **pa, double **pb)
+int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, int nsamples, const double *samples,
+                         int *count, double **pa, double **pb)
 {
     clear_hits(count, pa, pb);
     if (!a || !b || nsamples < 1 || !samples)
@@ -97,8 +97,7 @@ int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, i
     std::vector<double> P(6 * n);
     double a0, a1, b0, b1;
     if (eval_gco_curve_deriv(pair.entries, 0, nsamples, samples, 0, P.data()) != 0 ||
-        get_gco_curve_extents(pair.entries, 0, &a0, &a1) != 0 ||
-        get_gco_curve_extents(pair.entries, 1, &b0, &b1) != 0)
+        get_gco_curve_extents(pair.entries, 0, &a0, &a1) != 0 || get_gco_curve_extents(pair.entries, 1, &b0, &b1) != 0)
         return -1;
 
     // Per sample: the side of B it lies on (V, from the sample to its foot
@@ -137,10 +136,9 @@ int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, i
         // times the step: an interval whose ends are both farther from B
         // and do not change side is passed over without a refinement, which
         // is where the time goes.
-        const double speed = std::fmax(std::sqrt(P[6 * i - 3] * P[6 * i - 3] +
-                                                 P[6 * i - 2] * P[6 * i - 2] +
-                                                 P[6 * i - 1] * P[6 * i - 1]),
-                                       std::sqrt(Pi[3] * Pi[3] + Pi[4] * Pi[4] + Pi[5] * Pi[5]));
+        const double speed = std::fmax(
+            std::sqrt(P[6 * i - 3] * P[6 * i - 3] + P[6 * i - 2] * P[6 * i - 2] + P[6 * i - 1] * P[6 * i - 1]),
+            std::sqrt(Pi[3] * Pi[3] + Pi[4] * Pi[4] + Pi[5] * Pi[5]));
         const double reach = 2.0 * speed * std::fabs(samples[i] - samples[i - 1]) + tol;
         const bool near = s0 == 2 || std::fmin(gap[i - 1], gap[i]) <= reach;
         if (crossing || (near && ((s0 == 1 && s1 == -1) || (s0 == 1 && u[i - 1] > u[i]) ||
@@ -174,18 +172,15 @@ int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, i
             if (k > i) {
                 // Neither end reached B: the curves may touch in between.
                 if (reached || status[i - 1] != 1 ||
-                    find_touching_point(&pair, b, type_b, samples[i - 1], samples[i], tol, &t,
-                                        X) != 0)
+                    find_touching_point(&pair, b, type_b, samples[i - 1], samples[i], tol, &t, X) != 0)
                     break;
-            } else if (intersect_gco_curve_and_curve(a, type_a, b, type_b, X, refine, &t) != 0 ||
-                       t < a0 || t > a1) {
+            } else if (intersect_gco_curve_and_curve(a, type_a, b, type_b, X, refine, &t) != 0 || t < a0 || t > a1) {
                 continue;
             }
             reached = 1;
             bool repeat = false;
             for (size_t h = 0; h < found.size() && !repeat; h += 3) {
-                const double dx = found[h] - X[0], dy = found[h + 1] - X[1],
-                             dz = found[h + 2] - X[2];
+                const double dx = found[h] - X[0], dy = found[h + 1] - X[1], dz = found[h + 2] - X[2];
                 repeat = dx * dx + dy * dy + dz * dz < tol * tol;
             }
             if (repeat)
@@ -247,36 +242,32 @@ void fill_conic_samples(const conic *c, int count, double *out)
     out[count - 1] = c->end_angle;
 }
 
-int intersect_conic_and_conic(const conic *c1, const conic *c2, double tol, int *count,
-                              double **p1, double **p2)
+int intersect_conic_and_conic(const conic *c1, const conic *c2, double tol, int *count, double **p1, double **p2)
 {
     clear_hits(count, p1, p2);
     if (!c1 || !c2)
         return -1;
     std::vector<double> s((size_t)conic_sample_count(c1));
     fill_conic_samples(c1, (int)s.size(), s.data());
-    return intersect_gco_curves(const_cast<conic *>(c1), CONIC, const_cast<conic *>(c2), CONIC,
-                                tol, (int)s.size(), s.data(), count, p1, p2);
+    return intersect_gco_curves(const_cast<conic *>(c1), CONIC, const_cast<conic *>(c2), CONIC, tol, (int)s.size(),
+                                s.data(), count, p1, p2);
 }
 
-int intersect_pcurve_and_conic(pcurve *pc, const conic *c, double tol, int *count, double **ppc,
-                               double **pconic)
+int intersect_pcurve_and_conic(pcurve *pc, const conic *c, double tol, int *count, double **ppc, double **pconic)
 {
     clear_hits(count, ppc, pconic);
     if (!pc || !c || (!pc->cache && build_pcurve_cache(pc) != 0) || !pc->cache)
         return -1;
     const std::vector<double> s = pcurve_intersection_samples(pc);
-    return intersect_gco_curves(pc, PCURVE, const_cast<conic *>(c), CONIC, tol, (int)s.size(),
-                                s.data(), count, ppc, pconic);
+    return intersect_gco_curves(pc, PCURVE, const_cast<conic *>(c), CONIC, tol, (int)s.size(), s.data(), count, ppc,
+                                pconic);
 }
 
-int intersect_pcurve_and_pcurve(pcurve *pc1, pcurve *pc2, double tol, int *count, double **p1,
-                                double **p2)
+int intersect_pcurve_and_pcurve(pcurve *pc1, pcurve *pc2, double tol, int *count, double **p1, double **p2)
 {
     clear_hits(count, p1, p2);
     if (!pc1 || !pc2 || (!pc1->cache && build_pcurve_cache(pc1) != 0) || !pc1->cache)
         return -1;
     const std::vector<double> s = pcurve_intersection_samples(pc1);
-    return intersect_gco_curves(pc1, PCURVE, pc2, PCURVE, tol, (int)s.size(), s.data(), count, p1,
-                                p2);
+    return intersect_gco_curves(pc1, PCURVE, pc2, PCURVE, tol, (int)s.size(), s.data(), count, p1, p2);
 }

@@ -15,18 +15,15 @@ struct pcurve;
 // samples[0 .. n-1] against curve B. Hits come in the order of the samples
 // along A, at most two per bracketing interval, apart by at least tol.
 // 0, or -1 when an evaluation or allocation fails (outputs cleared).
-int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, int nsamples,
-                         const double *samples, int *count, double **pa, double **pb);
+int intersect_gco_curves(void *a, int type_a, void *b, int type_b, double tol, int nsamples, const double *samples,
+                         int *count, double **pa, double **pb);
 
 // The first conic sampled at trunc(2 + its angular span) even parameters.
-int intersect_conic_and_conic(const conic *c1, const conic *c2, double tol, int *count,
-                              double **p1, double **p2);
+int intersect_conic_and_conic(const conic *c1, const conic *c2, double tol, int *count, double **p1, double **p2);
 // The pcurve sampled at pcurve_intersection_samples (the cache built when
 // missing); parameters on the pcurve, then on the conic.
-int intersect_pcurve_and_conic(pcurve *pc, const conic *c, double tol, int *count, double **ppc,
-                               double **pconic);
-int intersect_pcurve_and_pcurve(pcurve *pc1, pcurve *pc2, double tol, int *count, double **p1,
-                                double **p2);
+int intersect_pcurve_and_conic(pcurve *pc, const conic *c, double tol, int *count, double **ppc, double **pconic);
+int intersect_pcurve_and_pcurve(pcurve *pc1, pcurve *pc2, double tol, int *count, double **p1, double **p2);
 
 // A pcurve's samples for intersections: its cache's, each interval
 // quartered. The cache must exist.

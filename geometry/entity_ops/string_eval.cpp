@@ -41,8 +41,7 @@ void polyline_at(const double *P, int n, double h, int deriv, double *out)
     }
 }
 
-int eval_polyline(const string *s, int nparams, const double *params, int mode, int deriv,
-                  double *out)
+int eval_polyline(const string *s, int nparams, const double *params, int mode, int deriv, double *out)
 {
     int n = 0;
     const double *P = first_section(s, &n);
@@ -70,8 +69,7 @@ int eval_string_deriv(const string *s, int nparams, const double *params, int mo
 
 int get_line_from_string(const string *s, double ends[6], double direction[3])
 {
-    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 || !s->sections[0].points)
         return -1;
     const double *P = s->sections[0].points;
     for (int c = 0; c < 6; c++)

@@ -87,9 +87,8 @@ int apply_generator_trim(const generator *g, pcurve **pc)
 int tcylinder_from_generator(const tcylinder *t, pcurve *G, psurface **out)
 {
     double D[6];
-    const string *dir = (t->directrix && t->directrix->type == 3)
-                            ? static_cast<const string *>(t->directrix->curve)
-                            : nullptr;
+    const string *dir =
+        (t->directrix && t->directrix->type == 3) ? static_cast<const string *>(t->directrix->curve) : nullptr;
     if (get_two_point_string(dir, D) != 0) {
         int nsegs = 0, nlocs = 0;
         count_string_points(dir, &nsegs, &nlocs);
@@ -108,8 +107,8 @@ int tcylinder_from_generator(const tcylinder *t, pcurve *G, psurface **out)
             P[3] = 1.0;
         }
     const double vknots[2] = {t->low_bound, t->high_bound}, origin[3] = {0, 0, 0};
-    *out = create_psurface(802, (int)G->degree, 1, g.n, 2, poles.data(), 0.0, g.knots.data(),
-                           vknots, origin, 0, 0, 0, 0, 0, 0, 0);
+    *out = create_psurface(802, (int)G->degree, 1, g.n, 2, poles.data(), 0.0, g.knots.data(), vknots, origin, 0, 0, 0,
+                           0, 0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -128,8 +127,7 @@ int create_ruled_psurface(pcurve **c1, pcurve **c2, psurface **out)
     const int nA = gco_knot_count(a->npoints, p), nB = gco_knot_count(b->npoints, p);
     std::vector<double> merged((size_t)(nA + nB)), intoA((size_t)nB), intoB((size_t)nA);
     int nm = 0, nia = 0, nib = 0;
-    if (merge_knot_vectors(a->knots, nA, b->knots, nB, merged.data(), &nm, intoA.data(), &nia,
-                           intoB.data(), &nib) != 0)
+    if (merge_knot_vectors(a->knots, nA, b->knots, nB, merged.data(), &nm, intoA.data(), &nia, intoB.data(), &nib) != 0)
         return -3;
     const int N = nm - p + 1;
     const int rational = (a->rational > 0 || b->rational > 0) ? 1 : 0;
@@ -140,8 +138,8 @@ int create_ruled_psurface(pcurve **c1, pcurve **c2, psurface **out)
     const int counts[2] = {nia, nib};
     for (int r = 0; r < 2; r++)
         for (int i = 0; i < counts[r]; i++)
-            if (insert_knot(rows[r].xyz.data(), &rows[r].n, p, rows[r].knots.data(), rational,
-                            rows[r].w.data(), 3, (*missing[r])[i], 1) != 0)
+            if (insert_knot(rows[r].xyz.data(), &rows[r].n, p, rows[r].knots.data(), rational, rows[r].w.data(), 3,
+                            (*missing[r])[i], 1) != 0)
                 return -4;
     if (rows[0].n != N || rows[1].n != N)
         return -5;
@@ -158,8 +156,8 @@ int create_ruled_psurface(pcurve **c1, pcurve **c2, psurface **out)
     for (int i = 0; i < nm; i++)
         merged[i] = (R > 1e-5) ? (merged[i] - first) / R : merged[i] - first;
     const double vknots[2] = {0.0, 1.0};
-    *out = create_psurface(802, p, 1, N, 2, poles.data(), 0.0, merged.data(), vknots, origin, 0,
-                           0, rational, 0, 0, 0, 0);
+    *out =
+        create_psurface(802, p, 1, N, 2, poles.data(), 0.0, merged.data(), vknots, origin, 0, 0, rational, 0, 0, 0, 0);
     return *out ? 0 : -4;
 }
 
@@ -170,8 +168,7 @@ int convert_rsurface_to_psurface(const rsurface *r, psurface **out)
     pcurve *c1 = nullptr, *c2 = nullptr;
     if (convert_generator_to_nurbs_pcurve(r->curves[1], &c2) != 0)
         return -1;
-    if (convert_generator_to_nurbs_pcurve(r->curves[0], &c1) != 0 ||
-        apply_generator_trim(r->curves[0], &c1) != 0 ||
+    if (convert_generator_to_nurbs_pcurve(r->curves[0], &c1) != 0 || apply_generator_trim(r->curves[0], &c1) != 0 ||
         apply_generator_trim(r->curves[1], &c2) != 0) {
         if (c1)
             free_pcurve(&c1);
@@ -225,8 +222,7 @@ int build_srevolution_psurface(const srevolution *s, double tol, bool measured_a
     double R = 0.0;
     for (int i = 0; i < g.n; i++) {
         double t;
-        util_project_point_to_line(A0, A0 + 3, &g.xyz[(size_t)3 * i], 3, &F[(size_t)3 * i], &t,
-                                   &rad[i]);
+        util_project_point_to_line(A0, A0 + 3, &g.xyz[(size_t)3 * i], 3, &F[(size_t)3 * i], &t, &rad[i]);
         R = std::fmax(R, rad[i]);
     }
     // A generator on the axis throughout turns into the axis itself: no
@@ -270,8 +266,8 @@ int build_srevolution_psurface(const srevolution *s, double tol, bool measured_a
         }
     }
     const double origin[3] = {0, 0, 0};
-    *out = create_psurface(802, (int)G->degree, (int)A->degree, g.n, nrows, poles.data(), 0.0,
-                           g.knots.data(), A->knots, origin, 0, 0, 0, 0, 0, 0, 0);
+    *out = create_psurface(802, (int)G->degree, (int)A->degree, g.n, nrows, poles.data(), 0.0, g.knots.data(), A->knots,
+                           origin, 0, 0, 0, 0, 0, 0, 0);
     free_pcurve(&A);
     free_pcurve(&G);
     return *out ? 0 : -1;

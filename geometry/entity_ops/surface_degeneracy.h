@@ -15,8 +15,7 @@ struct face;
 // surfaces by generators and rulings shorter than tol; tcylinders, planes
 // and cylinders never collapse; spheres collapse at both poles; cones at
 // the apex; tori by their radii. Another type leaves the outputs unchanged.
-void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode,
-                                      int *vcode, double box[4]);
+void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode, int *vcode, double box[4]);
 
 // Apex at u = -radius / sin(cone_angle): the side it closes collapses.
 void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4]);

@@ -23,8 +23,8 @@ namespace {
 // Points of an analytic surface through its derivative evaluator, a few
 // pairs at a time; the frame check comes first even for no pairs.
 template <typename R>
-int analytic_points(int (*deriv)(const R *, int, const double *, double *), const R *rec,
-                    int count, const double *uv, double *out)
+int analytic_points(int (*deriv)(const R *, int, const double *, double *), const R *rec, int count, const double *uv,
+                    double *out)
 {
     double buffer[9 * 16];
     if (deriv(rec, 0, uv, buffer) != 0)
@@ -63,12 +63,10 @@ int generator_kind_ok(const generator *g)
 
 // Unit normal from the named derivative (offset 3 for d/du, 6 for d/dv) at
 // the two pairs a and b, a's crossed with b's; -1 when either fails.
-int normal_from_pair(gco_data *entries, int id, const double a[2], const double b[2], int offset,
-                     double normal[3])
+int normal_from_pair(gco_data *entries, int id, const double a[2], const double b[2], int offset, double normal[3])
 {
     double pa[9], pb[9];
-    if (eval_gco_surface_deriv(entries, id, 1, a, pa) != 0 ||
-        eval_gco_surface_deriv(entries, id, 1, b, pb) != 0)
+    if (eval_gco_surface_deriv(entries, id, 1, a, pa) != 0 || eval_gco_surface_deriv(entries, id, 1, b, pb) != 0)
         return -1;
     double da[3] = {pa[offset], pa[offset + 1], pa[offset + 2]};
     double db[3] = {pb[offset], pb[offset + 1], pb[offset + 2]};

@@ -51,8 +51,7 @@ int iso_of_rsurface(const rsurface *r, int dir, double value, int mode, int *typ
 
 }  // namespace
 
-int create_surface_iso_curve(gco_data *entries, int id, int dir, double value, int mode,
-                             int *type, void **curve)
+int create_surface_iso_curve(gco_data *entries, int id, int dir, double value, int mode, int *type, void **curve)
 {
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
@@ -61,25 +60,19 @@ int create_surface_iso_curve(gco_data *entries, int id, int dir, double value, i
     case PSURFACE:
         return iso_of_psurface(static_cast<const psurface *>(rec), dir, value, mode, type, curve);
     case TCYLINDER:
-        return extract_tcylinder_iso_curve(static_cast<const tcylinder *>(rec), dir, value, mode,
-                                           type, curve);
+        return extract_tcylinder_iso_curve(static_cast<const tcylinder *>(rec), dir, value, mode, type, curve);
     case SREVOLUTION:
-        return extract_srevolution_iso_curve(static_cast<const srevolution *>(rec), dir, value,
-                                             mode, type, curve);
+        return extract_srevolution_iso_curve(static_cast<const srevolution *>(rec), dir, value, mode, type, curve);
     case RSURFACE:
         return iso_of_rsurface(static_cast<const rsurface *>(rec), dir, value, mode, type, curve);
     case CYLINDER:
-        return extract_cylinder_iso_curve(static_cast<const cylinder *>(rec), dir, value, mode,
-                                          type, curve);
+        return extract_cylinder_iso_curve(static_cast<const cylinder *>(rec), dir, value, mode, type, curve);
     case CONE:
-        return extract_cone_iso_curve(static_cast<const cone *>(rec), dir, value, mode, type,
-                                      curve);
+        return extract_cone_iso_curve(static_cast<const cone *>(rec), dir, value, mode, type, curve);
     case SPHERE:
-        return extract_sphere_iso_curve(static_cast<const sphere *>(rec), dir, value, mode, type,
-                                        curve);
+        return extract_sphere_iso_curve(static_cast<const sphere *>(rec), dir, value, mode, type, curve);
     case TORUS:
-        return extract_torus_iso_curve(static_cast<const torus *>(rec), dir, value, mode, type,
-                                       curve);
+        return extract_torus_iso_curve(static_cast<const torus *>(rec), dir, value, mode, type, curve);
     default:
         return -1;
     }

@@ -11,7 +11,6 @@ struct gco_data;
 // analytic surfaces; a ruled surface through its psurface, a ruling that is
 // straight within 1e-5 as a line. The caller frees it. 0, or -1 (nothing
 // made) for another type or a failed extraction.
-int create_surface_iso_curve(gco_data *entries, int id, int dir, double value, int mode,
-                             int *type, void **curve);
+int create_surface_iso_curve(gco_data *entries, int id, int dir, double value, int mode, int *type, void **curve);
 
 #endif

@@ -29,10 +29,10 @@ int trim_psurface_v_in_domain(psurface *s, double a, double b);
 // or after it (side 2). A knot within 1e-7 of the range of t takes the cut,
 // and the boundary poles are moved by the first-order correction so that
 // the cut still lands on t. The arrays are rewritten in place. 0, or -1.
-int cut_psurface_at_u(double *poles, int *ncols, int nrows, int p, double *knots, int rational,
-                      double *weights, double t, int side);
-int cut_psurface_at_v(double *poles, int ncols, int *nrows, int p, double *knots, int rational,
-                      double *weights, double t, int side);
+int cut_psurface_at_u(double *poles, int *ncols, int nrows, int p, double *knots, int rational, double *weights,
+                      double t, int side);
+int cut_psurface_at_v(double *poles, int ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                      double t, int side);
 
 // Reverses the u direction: the knots mirrored about the last one, every
 // row's poles in reverse order, cache dropped, degen_code 0.
@@ -45,8 +45,7 @@ void get_gco_surface_extents(gco_data *entries, int id, double box[4]);
 void get_tcylinder_extents(const tcylinder *t, double box[4]);
 // Closure flags and box by entity type; -1 with "Error in checking of
 // surface for closed condition\n" for another type.
-int check_gco_surface_closed(gco_data *entries, int id, int *uclosed, int *vclosed,
-                             double box[4]);
+int check_gco_surface_closed(gco_data *entries, int id, int *uclosed, int *vclosed, double box[4]);
 // The u,v box of the edge curves of one face domain. -1 when the domain or
 // its curves are missing.
 int calc_face_domain_uv_box(const face *f, int domain, double box[4]);

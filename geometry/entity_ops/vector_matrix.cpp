@@ -117,8 +117,8 @@ void util_matrix3_times_vector(const double M[9], const double v[3], double out[
     util_copy_vector(r, out);
 }
 
-void util_matrix3_times_vector_cols(const double v[3], const double M[9], double out[3],
-                                    double c0[3], double c1[3], double c2[3])
+void util_matrix3_times_vector_cols(const double v[3], const double M[9], double out[3], double c0[3], double c1[3],
+                                    double c2[3])
 {
     double *cols[3] = {c0, c1, c2};
     for (int k = 0; k < 3; k++)
@@ -144,8 +144,7 @@ int util_vectors_times_matrix3(double *points, int n, const double M[9])
 
 void util_matrix3_determinant(const double M[9], double *out)
 {
-    *out = M[0] * (M[4] * M[8] - M[5] * M[7]) - M[1] * (M[3] * M[8] - M[5] * M[6]) +
-           M[2] * (M[3] * M[7] - M[4] * M[6]);
+    *out = M[0] * (M[4] * M[8] - M[5] * M[7]) - M[1] * (M[3] * M[8] - M[5] * M[6]) + M[2] * (M[3] * M[7] - M[4] * M[6]);
 }
 
 int util_matrix3_check_orthogonal(const double M[9], double tol)
@@ -167,8 +166,7 @@ int util_matrix3_equal(const double A[9], const double B[9])
     return 1;
 }
 
-int util_make_orthonormal_axes(const double p[3], double x[3], double y[3], double local[3],
-                               double M[9])
+int util_make_orthonormal_axes(const double p[3], double x[3], double y[3], double local[3], double M[9])
 {
     double z[3];
     if (util_normalise_vector(x) != 0)

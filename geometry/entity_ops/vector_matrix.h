@@ -49,8 +49,8 @@ void util_multiply_matrix3(const double A[9], const double B[9], double out[9]);
 // out = M . v (out may be v).
 void util_matrix3_times_vector(const double M[9], const double v[3], double out[3]);
 // out = M . v; c0, c1, c2 receive the columns of M.
-void util_matrix3_times_vector_cols(const double v[3], const double M[9], double out[3],
-                                    double c0[3], double c1[3], double c2[3]);
+void util_matrix3_times_vector_cols(const double v[3], const double M[9], double out[3], double c0[3], double c1[3],
+                                    double c2[3]);
 // v = v . M.
 void util_vector_times_matrix3(double v[3], const double M[9]);
 // Each of n packed points p becomes p . M. Returns 0.
@@ -64,8 +64,7 @@ int util_matrix3_equal(const double A[9], const double B[9]);
 // Orthonormal frame from an x direction and an approximate y direction:
 // x is normalised in place, z = unit(x x y), y = unit(z x x) (tol 1e-9);
 // M gets x, y, z as columns and local = (p.x, p.y, p.z). -1 when a step fails.
-int util_make_orthonormal_axes(const double p[3], double x[3], double y[3], double local[3],
-                               double M[9]);
+int util_make_orthonormal_axes(const double p[3], double x[3], double y[3], double local[3], double M[9]);
 // M = rotation by angle (radians) about a unit axis, counter-clockwise under
 // M . v. -1 unless the axis length is 1 within 1e-10.
 int util_axis_angle_matrix(double angle, const double axis[3], double M[9]);
@@ -82,8 +81,8 @@ void util_direction_angle(const double A[3], const double B[3], double *angle, d
 void util_euler_angles_to_matrix(const double angles[3], double M[9]);
 // Tries the eight combinations of the candidates (a0, a1, b0, b1, c0, c1),
 // a outermost and c innermost; found = 1 at the first whose matrix equals M.
-void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3],
-                            double work[9], int *found);
+void util_find_euler_angles(const double M[9], const double candidates[6], double angles[3], double work[9],
+                            int *found);
 // Angles whose matrix equals M within 1e-6 per element; 0, or -1.
 int util_matrix_to_euler_angles(const double M[9], double angles[3]);
 
@@ -91,25 +90,23 @@ int util_matrix_to_euler_angles(const double M[9], double angles[3]);
 
 // Foot of P on the infinite line A B over the first ndim (2 or 3)
 // coordinates; a line shorter than sqrt(1e-13) gives the nearer end.
-void util_project_point_to_line(const double A[3], const double B[3], const double P[3], int ndim,
-                                double foot[3], double *t, double *dist);
+void util_project_point_to_line(const double A[3], const double B[3], const double P[3], int ndim, double foot[3],
+                                double *t, double *dist);
 // Lines P + t1 d1 and Q + t2 d2 in x, y: 1 with the crossing, 0 when a
 // direction is shorter than 1e-6 or the lines are parallel (outputs untouched).
-int util_intersect_lines_2d(const double P[2], const double d1[2], const double Q[2],
-                            const double d2[2], double *t1, double *t2, double X[2]);
+int util_intersect_lines_2d(const double P[2], const double d1[2], const double Q[2], const double d2[2], double *t1,
+                            double *t2, double X[2]);
 // The crossing of two 3D lines, or the closest points of skew lines; X is
 // on the first line. 1, or 0 when parallel or degenerate.
-int util_intersect_lines_3d(const double P[3], const double d1[3], const double Q[3],
-                            const double d2[3], double *t1, double *t2, double X[3]);
+int util_intersect_lines_3d(const double P[3], const double d1[3], const double Q[3], const double d2[3], double *t1,
+                            double *t2, double X[3]);
 // The line through P along d meets the plane through O with normal n at X;
 // -1 when d or n is degenerate or the line is parallel to the plane.
-int util_intersect_line_plane(const double P[3], const double d[3], const double O[3],
-                              const double n[3], double X[3]);
+int util_intersect_line_plane(const double P[3], const double d[3], const double O[3], const double n[3], double X[3]);
 // The common point of three planes (point, unit normal); -1 when two are
 // parallel or the three have no single common point.
-int util_intersect_three_planes(const double P1[3], const double N1[3], const double P2[3],
-                                const double N2[3], const double P3[3], const double N3[3],
-                                double X[3]);
+int util_intersect_three_planes(const double P1[3], const double N1[3], const double P2[3], const double N2[3],
+                                const double P3[3], const double N3[3], double X[3]);
 
 // ---- small dense linear systems --------------------------------------------
 

@@ -125,8 +125,8 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
     return 0;
 }
 
-int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational,
-                     double t, double *left, double *right, double *lweights, double *rweights)
+int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational, double t,
+                     double *left, double *right, double *lweights, double *rweights)
 {
     if (degree < 1 || dim < 1 || dim > 4 || !poles || !left || !right)
         return -1;

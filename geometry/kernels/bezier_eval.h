@@ -21,7 +21,7 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
 // half starts at the point at t), lweights and rweights their weights when
 // rational (they may be null otherwise). 0, or -1 for a degree below 1, a
 // dim outside 1 .. 4 or a missing array.
-int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational,
-                     double t, double *left, double *right, double *lweights, double *rweights);
+int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational, double t,
+                     double *left, double *right, double *lweights, double *rweights);
 
 #endif

@@ -28,8 +28,8 @@ void fill_binomials(int p, double *C)
 // b - first_pole, npoles columns): C(p, e) times the sum over the interior
 // data points of B_b(t_i) B_e(t_i) without the row's own binomial factor;
 // the power tables are filled on the way.
-int fill_bezier_fit_rows(int m, const double *t, int npoles, int first_pole, int last_pole,
-                         double *matrix, double *powers_t, double *powers_1t)
+int fill_bezier_fit_rows(int m, const double *t, int npoles, int first_pole, int last_pole, double *matrix,
+                         double *powers_t, double *powers_1t)
 {
     const int p = npoles - 1;
     if (p < 1 || p >= 1000 || m < 0)
@@ -49,8 +49,8 @@ int fill_bezier_fit_rows(int m, const double *t, int npoles, int first_pole, int
         for (int e = 0; e <= p; e++) {
             double sum = 0.0;
             for (int i = 1; i <= m - 2; i++)
-                sum += powers_t[b * m + i] * powers_1t[(p - b) * m + i] * powers_t[e * m + i] *
-                       powers_1t[(p - e) * m + i];
+                sum +=
+                    powers_t[b * m + i] * powers_1t[(p - b) * m + i] * powers_t[e * m + i] * powers_1t[(p - e) * m + i];
             matrix[(b - first_pole) * npoles + e] = C[e] * sum;
         }
     return 0;
@@ -95,8 +95,7 @@ int eval_2d_bezier(const double *poles, int degree, double t, double out[4])
     return 0;
 }
 
-int build_bezier_fit_matrix(int m, const double *t, int npoles, double *matrix, double *powers_t,
-                            double *powers_1t)
+int build_bezier_fit_matrix(int m, const double *t, int npoles, double *matrix, double *powers_t, double *powers_1t)
 {
     return fill_bezier_fit_rows(m, t, npoles, 1, npoles - 2, matrix, powers_t, powers_1t);
 }

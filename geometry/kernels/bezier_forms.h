@@ -19,8 +19,7 @@ int eval_2d_bezier(const double *poles, int degree, double t, double out[4]);
 // powers_1t receive t^e and (1 - t)^e, e = 0 .. p, rows of m doubles.
 // Returns 0, or -1 (nothing written) for fewer than 2 or more than 1000
 // poles (beyond the binomial table).
-int build_bezier_fit_matrix(int m, const double *t, int npoles, double *matrix, double *powers_t,
-                            double *powers_1t);
+int build_bezier_fit_matrix(int m, const double *t, int npoles, double *matrix, double *powers_t, double *powers_1t);
 
 // The same rows for a fit of order poles that also fixes the end tangents:
 // M[j order + c] for the inner poles j + 2, j = 0 .. order - 5, with T and U

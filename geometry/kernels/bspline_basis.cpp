@@ -31,8 +31,7 @@ void knot_span_bounds(int n, int k, const double *U, double eps, int *lo, int *h
     }
 }
 
-int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit,
-                     int snap)
+int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit, int snap)
 {
     if (k < 1 || n < 2 * k)
         return -1;
@@ -116,8 +115,8 @@ int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, d
             m = 1.0 / (U[i + j] - U[i + 1]);
             r = (U[i + j] - t) * m;
             for (int l = nd; l >= 1; l--)
-                T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] +
-                               r * T[l * w + c + 1] - l * m * T[(l - 1) * w + c + 1];
+                T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] + r * T[l * w + c + 1] -
+                               l * m * T[(l - 1) * w + c + 1];
             T[c] = q * T[c] + r * T[c + 1];
             mp = m;
             q = 1.0 - r;
@@ -129,8 +128,7 @@ int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, d
     return 0;
 }
 
-int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table,
-                               int *span)
+int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table, int *span)
 {
     int hint = (*span >= 0) ? *span + k - 1 : -1;
     int L = locate_knot_span(n, k, U, &t, hint, 0.0, 1);
@@ -140,9 +138,8 @@ int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, 
     return eval_bspline_basis_derivs(k, U, t, nd, *span, table);
 }
 
-int eval_rational_derivatives(const double *poles, const double *weights, int k, int rational,
-                              int dim, int nd, const double *T, int s, const double *origin,
-                              double *out)
+int eval_rational_derivatives(const double *poles, const double *weights, int k, int rational, int dim, int nd,
+                              const double *T, int s, const double *origin, double *out)
 {
     const int w = k + 1;
     if (!rational) {
@@ -159,8 +156,7 @@ int eval_rational_derivatives(const double *poles, const double *weights, int k,
         if (dim < 1 || dim > 3)
             return -1;
         if (nd > 2) {
-            screen_print("Warning - request for %d derivatives of rational curve not supported\n",
-                         nd);
+            screen_print("Warning - request for %d derivatives of rational curve not supported\n", nd);
             for (int i = 3 * dim; i < (nd + 1) * dim; i++)
                 out[i] = 0.0;
             nd = 2;

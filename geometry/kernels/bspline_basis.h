@@ -24,8 +24,7 @@
 // are never returned. With snap non-zero, t is moved onto an end knot when
 // it lies within 1e-10 of the knot range of it. hint_L (a span start, or -1)
 // is tried before bisecting and gives the same answer as the search.
-int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit,
-                     int snap);
+int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit, int snap);
 
 // The first and last non-empty spans *lo and *hi that locate_knot_span
 // bounds its search by, knots closer than eps counting as one.
@@ -43,8 +42,7 @@ int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, d
 // Span search (span in/out as a hint) and basis table in one call; t is
 // snapped onto an end knot when within a hair of it. Returns 0, or -1 as
 // find_knot_span (nothing filled).
-int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table,
-                               int *span);
+int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table, int *span);
 
 // Point and derivatives up to nd from poles s .. s + k (dim Cartesian
 // doubles each) and the basis table; out holds (nd + 1) groups of dim
@@ -53,8 +51,7 @@ int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, 
 // second derivatives: higher rows come back 0 after a warning on standard
 // output. Returns 0; -1 for a rational dim outside 1 .. 3, or a weight sum
 // at the parameter below 1e-12 (no finite point).
-int eval_rational_derivatives(const double *poles, const double *weights, int k, int rational,
-                              int dim, int nd, const double *table, int s, const double *origin,
-                              double *out);
+int eval_rational_derivatives(const double *poles, const double *weights, int k, int rational, int dim, int nd,
+                              const double *table, int s, const double *origin, double *out);
 
 #endif

@@ -47,8 +47,7 @@ void fill_basis(int p, const double *k, int L, double t, int nd, double *T)
 
 }  // namespace
 
-int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
-                       double *basis, int *first)
+int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv, double *basis, int *first)
 {
     if (degree < 1 || nderiv < 0 || nknots < 2 * degree || !clamped(nknots, degree, knots))
         return -1;
@@ -143,9 +142,8 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
     return 0;
 }
 
-int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
-                                    const double *knots, int rational, const double *weights,
-                                    int dim, int nderiv, double t, double *out, int *span)
+int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree, const double *knots, int rational,
+                                    const double *weights, int dim, int nderiv, double t, double *out, int *span)
 {
     if (degree < 1 || npoles < degree + 1 || nderiv < 0 || dim < 1)
         return -1;
@@ -153,8 +151,7 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
         return -1;
     int nd = nderiv;
     if (rational && nd > 2) {
-        screen_print("Warning - request for %d derivatives of rational curve not supported\n",
-                     nderiv);
+        screen_print("Warning - request for %d derivatives of rational curve not supported\n", nderiv);
         for (int i = 3 * dim; i < (nderiv + 1) * dim; i++)
             out[i] = 0.0;
         nd = 2;
@@ -174,18 +171,15 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
             return -1;
     }
     fill_basis(degree, knots, L, t, nd, T);
-    int status = eval_rational_derivatives(poles, weights, degree, rational, dim, nd, T,
-                                           L - degree + 1, nullptr, out);
+    int status = eval_rational_derivatives(poles, weights, degree, rational, dim, nd, T, L - degree + 1, nullptr, out);
     if (T != local)
         std::free(T);
     return status;
 }
 
-int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots,
-                             int rational, const double *weights, int dim, int nderiv, double t,
-                             double *out)
+int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots, int rational,
+                             const double *weights, int dim, int nderiv, double t, double *out)
 {
     int span = -1;
-    return eval_bspline_curve_deriv_hinted(poles, npoles, degree, knots, rational, weights, dim,
-                                           nderiv, t, out, &span);
+    return eval_bspline_curve_deriv_hinted(poles, npoles, degree, knots, rational, weights, dim, nderiv, t, out, &span);
 }

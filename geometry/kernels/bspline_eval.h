@@ -16,8 +16,7 @@
 // beyond that. A parameter on an interior knot is taken in the span to its
 // left. -1 also for a vector that is not clamped (its first or last degree
 // values differ) and for a span whose basis would need knots outside it.
-int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
-                       double *basis, int *first);
+int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv, double *basis, int *first);
 
 // The basis values (no derivatives) at many parameters of one knot vector,
 // each the same as eval_bspline_basis gives: the vector checked at the
@@ -43,17 +42,14 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
 // rational is non-zero, weights holds one weight per pole. Rational curves
 // serve at most second derivatives (higher orders come back 0 after a
 // warning) and at most dim 3. -1 when t is out of range.
-int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots,
-                             int rational, const double *weights, int dim, int nderiv, double t,
-                             double *out);
+int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots, int rational,
+                             const double *weights, int dim, int nderiv, double t, double *out);
 
 // The same, with span as an in/out hint (-1 for none): callers that walk a
 // list of parameters keep it between calls so that a parameter in the same
 // span as the last one skips the search. Results are those of
 // eval_bspline_curve_deriv.
-int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
-                                    const double *knots, int rational, const double *weights,
-                                    int dim, int nderiv, double t, double *out, int *span);
-
+int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree, const double *knots, int rational,
+                                    const double *weights, int dim, int nderiv, double t, double *out, int *span);
 
 #endif

@@ -68,16 +68,36 @@ void add_graphic(const dim2_graphics *g, const PlaneFrame &f, double box[6])
 bool justification_corners(char h, char v, double alpha[2], double beta[2])
 {
     switch (h) {
-    case 'l': alpha[0] = 0; alpha[1] = 1; break;
-    case 'c': alpha[0] = -0.5; alpha[1] = 0.5; break;
-    case 'r': alpha[0] = 0; alpha[1] = -1; break;
-    default: return false;
+    case 'l':
+        alpha[0] = 0;
+        alpha[1] = 1;
+        break;
+    case 'c':
+        alpha[0] = -0.5;
+        alpha[1] = 0.5;
+        break;
+    case 'r':
+        alpha[0] = 0;
+        alpha[1] = -1;
+        break;
+    default:
+        return false;
     }
     switch (v) {
-    case 'b': beta[0] = 0; beta[1] = 1; break;
-    case 'm': beta[0] = -0.5; beta[1] = 0.5; break;
-    case 't': beta[0] = 0; beta[1] = -1; break;
-    default: return false;
+    case 'b':
+        beta[0] = 0;
+        beta[1] = 1;
+        break;
+    case 'm':
+        beta[0] = -0.5;
+        beta[1] = 0.5;
+        break;
+    case 't':
+        beta[0] = 0;
+        beta[1] = -1;
+        break;
+    default:
+        return false;
     }
     return true;
 }
@@ -86,8 +106,7 @@ void add_block_texts(const Gco_char_block2 *b, const PlaneFrame &f, double box[6
 {
     const double A = b->params.base_angle;
     double alpha[2] = {0, 0}, beta[2] = {0, 0};
-    const bool known =
-        justification_corners(b->params.justification, b->params.vjustification, alpha, beta);
+    const bool known = justification_corners(b->params.justification, b->params.vjustification, alpha, beta);
     for (int s = 0; s < b->nstxt && b->stxt; s++) {
         const dim2_subtext *t = b->stxt[s];
         if (!t || t->origin_in_use != 1)
@@ -107,10 +126,17 @@ void widen_by_curve_entry(const gco_data *c, double box[6])
     if (!c || !c->header || !c->entity)
         return;
     switch (c->header->entity_type) {
-    case CONIC: calc_conic_extents(c, box); break;
-    case STRING: calc_string_extents(c, box); break;
-    case PCURVE: calc_pcurve_extents(c, box); break;
-    default: break;
+    case CONIC:
+        calc_conic_extents(c, box);
+        break;
+    case STRING:
+        calc_string_extents(c, box);
+        break;
+    case PCURVE:
+        calc_pcurve_extents(c, box);
+        break;
+    default:
+        break;
     }
 }
 
@@ -129,8 +155,7 @@ void calc_text_extents(const gco_data *entry, double box[6])
         add_point_to_box(t->origin.x, t->origin.y, t->origin.z, box);
 }
 
-void calc_dim2_annotation_extents(const dimension2 *d, int rendered_as_graphics, int placed,
-                                  double box[6])
+void calc_dim2_annotation_extents(const dimension2 *d, int rendered_as_graphics, int placed, double box[6])
 {
     if (!d)
         return;
@@ -166,8 +191,7 @@ void calc_text_block_extents(const dimension2 *d, double box[6])
 
 void calc_dimension2_extents(const gco_data *entry, double box[6])
 {
-    calc_dim2_annotation_extents(static_cast<const dimension2 *>(record_of(entry, DIMENSION2)), 0,
-                                 0, box);
+    calc_dim2_annotation_extents(static_cast<const dimension2 *>(record_of(entry, DIMENSION2)), 0, 0, box);
 }
 
 void calc_xhatch_extents(const gco_data *entry, double box[6])

@@ -22,8 +22,7 @@ void calc_text_extents(const gco_data *entry, double box[6]);
 // to the model through the block's orient at the block's z (symbols and
 // graphics through the first block), and block origins are not added;
 // otherwise plane points have z 0 and every block's origin is added.
-void calc_dim2_annotation_extents(const dimension2 *d, int rendered_as_graphics, int placed,
-                                  double box[6]);
+void calc_dim2_annotation_extents(const dimension2 *d, int rendered_as_graphics, int placed, double box[6]);
 
 // The dimension as drawn in the model: rendered dimensions by their
 // graphics, everything through the text blocks' orient.

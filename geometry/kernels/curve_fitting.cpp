@@ -70,8 +70,8 @@ void free_pole_rows(const double *N, int npoints, int npoles, int nfixed, double
 // The least-squares problem of a fit whose first and last nfixed poles
 // are given: rows are the inner points, columns the free poles, right-hand
 // sides the points less what the given poles contribute.
-int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, const double *points,
-                     int dim, int nfixed, double *poles)
+int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, const double *points, int dim, int nfixed,
+                     double *poles)
 {
     const int m = npoints - 2, n = npoles - 2 * nfixed;
     if (n <= 0)
@@ -221,8 +221,7 @@ void calc_chord_parameters(int npoints, const double *points, int dim, double *p
     params[npoints - 1] = params[npoints - 2] + std::sqrt(dist2(a, a + dim, dim)) + 2.0 * h_prev;
 }
 
-int fit_bezier_fixed_ends(const double *points, int npoints, const double *params, int dim,
-                          int npoles, double *poles)
+int fit_bezier_fixed_ends(const double *points, int npoints, const double *params, int dim, int npoles, double *poles)
 {
     if (npoles < 2 || npoints < 2 || dim < 1)
         return -1;
@@ -234,8 +233,8 @@ int fit_bezier_fixed_ends(const double *points, int npoints, const double *param
     return fit_bezier_free_poles(points, npoints, params, dim, npoles, 1, poles);
 }
 
-int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim,
-                          int npoles, int nfixed, double *poles)
+int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim, int npoles, int nfixed,
+                          double *poles)
 {
     const int d = npoles - 1;
     if (d < 1 || npoints < 2 || nfixed < 1)
@@ -257,8 +256,8 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
     return 0;
 }
 
-void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points,
-                            int dim, double *params, double *max_step, double *max_err2)
+void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points, int dim, double *params,
+                            double *max_step, double *max_err2)
 {
     *max_step = 0.0;
     *max_err2 = 0.0;
@@ -278,14 +277,12 @@ void correct_fit_parameters(const double *poles, int npoles, int npoints, const 
         if (std::fabs(c) > *max_step)
             *max_step = std::fabs(c);
         const double t = params[i] + c;
-        if ((c > 0.0 && i < npoints - 1 && t < params[i + 1]) ||
-            (c < 0.0 && i > 0 && t > params[i - 1]))
+        if ((c > 0.0 && i < npoints - 1 && t < params[i + 1]) || (c < 0.0 && i > 0 && t > params[i - 1]))
             params[i] = t;
     }
 }
 
-void find_bezier_split_params(const double *poles, int npoles, double tol, int dim, int *nsplit,
-                              double *splits)
+void find_bezier_split_params(const double *poles, int npoles, double tol, int dim, int *nsplit, double *splits)
 {
     int pos[101];
     int n = 0;
@@ -383,8 +380,7 @@ void remove_empty_knot_spans(int *nknots, double *knots, int npoints, const doub
     }
     // 3: trailing knots beyond the last inner parameter.
     const double last = (npoints >= 3) ? params[npoints - 2] : 0.0;
-    for (int tries = (*nknots - 2 + 1) / 2; tries > 0 && *nknots > 2 && knots[*nknots - 2] > last;
-         tries--)
+    for (int tries = (*nknots - 2 + 1) / 2; tries > 0 && *nknots > 2 && knots[*nknots - 2] > last; tries--)
         remove_knot(nknots, knots, *nknots - 2);
     // 4: no more knots than the points can carry.
     while (*nknots > npoints - 2 && *nknots > 2) {
@@ -396,8 +392,8 @@ void remove_empty_knot_spans(int *nknots, double *knots, int npoints, const doub
     }
 }
 
-void make_knot_vector_with_multiplicity(int n, const double *values, int end_mult,
-                                        int inner_mult, int *nknots, double **knots)
+void make_knot_vector_with_multiplicity(int n, const double *values, int end_mult, int inner_mult, int *nknots,
+                                        double **knots)
 {
     *nknots = 0;
     *knots = nullptr;
@@ -418,17 +414,16 @@ void make_knot_vector_with_multiplicity(int n, const double *values, int end_mul
     *knots = k;
 }
 
-int fit_bspline_least_squares(int npoints, const double *points, const double *params, int degree,
-                              int dim, int nknots, const double *knots, int npoles,
-                              double *poles)
+int fit_bspline_least_squares(int npoints, const double *points, const double *params, int degree, int dim, int nknots,
+                              const double *knots, int npoles, double *poles)
 {
     if (degree < 1 || dim < 1 || npoints < 2 || npoles < 2 || npoles != nknots - degree + 1)
         return -1;
     std::vector<double> N((size_t)npoints * npoles, 0.0), basis((size_t)degree + 1);
     for (int k = 1; k <= npoints - 2; k++) {
         int first = 0;
-        if (eval_bspline_basis(nknots, degree, knots, params[k], 0, basis.data(), &first) != 0 ||
-            first < 0 || first + degree >= npoles)
+        if (eval_bspline_basis(nknots, degree, knots, params[k], 0, basis.data(), &first) != 0 || first < 0 ||
+            first + degree >= npoles)
             return -1;
         for (int j = 0; j <= degree; j++)
             N[(size_t)k * npoles + first + j] = basis[j];

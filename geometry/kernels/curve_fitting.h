@@ -22,15 +22,14 @@ void calc_chord_parameters(int npoints, const double *points, int dim, double *p
 // or -1 for fewer than 2 poles, fewer points than poles or inner
 // parameters that leave an inner pole undetermined (nothing useful in
 // poles then).
-int fit_bezier_fixed_ends(const double *points, int npoints, const double *params, int dim,
-                          int npoles, double *poles);
+int fit_bezier_fixed_ends(const double *points, int npoints, const double *params, int dim, int npoles, double *poles);
 
 // The Bezier of npoles poles whose first nfixed and last nfixed poles the
 // caller has set (ends, end tangents) and whose other poles fit the inner
 // points best; the end points count only through the given poles. 0, or -1
 // when the inner parameters leave a pole undetermined.
-int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim,
-                          int npoles, int nfixed, double *poles);
+int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim, int npoles, int nfixed,
+                          double *poles);
 
 // One Newton step of every parameter towards the foot of its point on the
 // Bezier, c = (Q - B(t)) . B'(t) / |B'(t)|^2, taken only when the order of
@@ -38,14 +37,13 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
 // *max_step = the largest |c|, *max_err2 = the largest |Q - B(t)|^2, both
 // before the correction: a fitting loop stops when the parameters have
 // settled in either direction.
-void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points,
-                            int dim, double *params, double *max_step, double *max_err2);
+void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points, int dim, double *params,
+                            double *max_step, double *max_err2);
 
 // Where the Bezier (power form beyond the cubic terms) must be split so
 // that the cubic part of each piece stays within 2 tol: splits on a grid
 // of hundredths, the first 0 and the last 1, at most 101. dim at most 3.
-void find_bezier_split_params(const double *poles, int npoles, double tol, int dim, int *nsplit,
-                              double *splits);
+void find_bezier_split_params(const double *poles, int npoles, double tol, int dim, int *nsplit, double *splits);
 
 // Thins knots (ascending, first 0, last 1) so that every span holds inner
 // parameters (params[1 .. npoints - 2]): knots between parameterless
@@ -57,16 +55,15 @@ void remove_empty_knot_spans(int *nknots, double *knots, int npoints, const doub
 // values[0] end_mult times, each inner value inner_mult times, the last
 // value end_mult times, in a new array the caller frees (*nknots 0 and
 // null for fewer than two values or a failed allocation).
-void make_knot_vector_with_multiplicity(int n, const double *values, int end_mult,
-                                        int inner_mult, int *nknots, double **knots);
+void make_knot_vector_with_multiplicity(int n, const double *values, int end_mult, int inner_mult, int *nknots,
+                                        double **knots);
 
 // The B-spline of degree on the stored knots (npoles = nknots - degree + 1)
 // whose first and last poles are the end points and whose inner poles fit
 // the inner points best. 0, or -1 when a parameter lies off the knots,
 // the counts disagree or the inner parameters leave a pole undetermined.
-int fit_bspline_least_squares(int npoints, const double *points, const double *params, int degree,
-                              int dim, int nknots, const double *knots, int npoles,
-                              double *poles);
+int fit_bspline_least_squares(int npoints, const double *points, const double *params, int degree, int dim, int nknots,
+                              const double *knots, int npoles, double *poles);
 
 // The d + 1 Bernstein polynomials of degree d at t into B.
 void bernstein_row(double t, int d, double *B);

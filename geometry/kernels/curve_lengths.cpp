@@ -55,9 +55,7 @@ int calc_pcurve_length(pcurve *pc, double *length)
         return -1;
     int kd, np, nk2, unused;
     double *poles = nullptr, *weights = nullptr, *T = nullptr;
-    int status = (unpack_pcurve_poles(pc, 1, &kd, &np, &nk2, &unused, &poles, &weights, &T) == 0)
-                     ? 0
-                     : -1;
+    int status = (unpack_pcurve_poles(pc, 1, &kd, &np, &nk2, &unused, &poles, &weights, &T) == 0) ? 0 : -1;
     double total = 0.0;
     if (status == 0) {
         // Each span is sampled with its own derivatives, also at its start:
@@ -74,8 +72,7 @@ int calc_pcurve_length(pcurve *pc, double *length)
             for (int j = 0; j <= p + 1; j++) {
                 const double t = a + (b - a) * j / (p + 1);
                 eval_bspline_basis_derivs(p, pc->knots, t, 1, span, T);
-                if (eval_rational_derivatives(poles, weights, p, rational, 3, 1, T, span, nullptr,
-                                              cur) != 0) {
+                if (eval_rational_derivatives(poles, weights, p, rational, 3, 1, T, span, nullptr, cur) != 0) {
                     status = -1;
                     break;
                 }

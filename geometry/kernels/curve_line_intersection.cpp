@@ -13,8 +13,8 @@
 
 #include <cmath>
 
-int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3], double tol,
-                                   double foot[3], double *t, double *dist)
+int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3], double tol, double foot[3], double *t,
+                                   double *dist)
 {
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
@@ -24,8 +24,8 @@ int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3],
     return project_point_to_curve_tol(entries[id].entity, type, P, tol, foot, t, dist);
 }
 
-int intersect_line_and_gco_curve(void *curve, int type, const double L0[3], const double D[3],
-                                 double X[3], double tol, double *t)
+int intersect_line_and_gco_curve(void *curve, int type, const double L0[3], const double D[3], double X[3], double tol,
+                                 double *t)
 {
     if (!curve || (type != CONIC && type != STRING && type != PCURVE))
         return -1;

@@ -9,8 +9,8 @@ struct gco_data;
 // string (tol not used), pcurve (invert_point_on_pcurve with tol). 0 with
 // the foot, its parameter and the distance; -1 for another type (nothing
 // written) or a failed projection.
-int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3], double tol,
-                                   double foot[3], double *t, double *dist);
+int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3], double tol, double foot[3], double *t,
+                                   double *dist);
 
 // The point where the line through L0 along the unit direction D meets the
 // curve record of the given type (2, 3 or 6), from the start point X: at
@@ -20,7 +20,7 @@ int project_point_to_gco_curve_tol(gco_data *entries, int id, const double P[3],
 // the curve parameter of its foot; -1 when a projection or evaluation
 // fails, the tangent runs parallel to the line (within 1e-5 of the cosine)
 // or 10 passes do not converge (X and t then hold the last pass).
-int intersect_line_and_gco_curve(void *curve, int type, const double L0[3], const double D[3],
-                                 double X[3], double tol, double *t);
+int intersect_line_and_gco_curve(void *curve, int type, const double L0[3], const double D[3], double X[3], double tol,
+                                 double *t);
 
 #endif

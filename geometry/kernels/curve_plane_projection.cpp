@@ -46,8 +46,7 @@ plane *frame_plane(const double frame[9])
     double n[3];
     if (util_unit_cross_product(frame + 3, frame + 6, n, 1e-5) != 0)
         return nullptr;
-    return create_plane(2500, n[0], n[1], n[2], -util_dot_vector_point(n, frame), frame,
-                        frame + 3, frame + 6);
+    return create_plane(2500, n[0], n[1], n[2], -util_dot_vector_point(n, frame), frame, frame + 3, frame + 6);
 }
 
 int project_entry(gco_data *entries, int id, const plane *p)
@@ -97,8 +96,7 @@ int project_pcurve_onto_plane(pcurve *pc, const plane *p)
     return 0;
 }
 
-int project_curves_onto_plane(gco_data *entries, int count, const int *ids,
-                              const double frame[9])
+int project_curves_onto_plane(gco_data *entries, int count, const int *ids, const double frame[9])
 {
     plane *p = frame_plane(frame);
     if (!p)
@@ -110,8 +108,7 @@ int project_curves_onto_plane(gco_data *entries, int count, const int *ids,
     return result;
 }
 
-int project_profile_onto_plane(gco_data *entries, const cont_def *profile,
-                               const double frame[9])
+int project_profile_onto_plane(gco_data *entries, const cont_def *profile, const double frame[9])
 {
     if (!profile)
         return -1;
@@ -146,8 +143,8 @@ int project_primitive_profile_onto_plane(gco_data *entries, int id)
     return project_profile_onto_plane(entries, profile, profile->plane);
 }
 
-int calc_contour_centre(gco_data *entries, int count, const int *ids, const double frame[9],
-                        double centre[3], double *radius)
+int calc_contour_centre(gco_data *entries, int count, const int *ids, const double frame[9], double centre[3],
+                        double *radius)
 {
     int result = 0, used = 0;
     double sum[3] = {0, 0, 0};
@@ -158,8 +155,7 @@ int calc_contour_centre(gco_data *entries, int count, const int *ids, const doub
         if (type == CONIC) {
             const double zero = 0.0;
             eval_conic(static_cast<const conic *>(entries[ids[i]].entity), 1, &zero, 1, S);
-        } else if (type == STRING &&
-                   static_cast<const string *>(entries[ids[i]].entity)->nsections > 0) {
+        } else if (type == STRING && static_cast<const string *>(entries[ids[i]].entity)->nsections > 0) {
             const string *s = static_cast<const string *>(entries[ids[i]].entity);
             for (int x = 0; x < 3; x++)
                 S[x] = s->sections[0].points[x];

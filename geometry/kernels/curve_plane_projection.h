@@ -24,11 +24,9 @@ int project_pcurve_onto_plane(pcurve *pc, const plane *p);
 // conic\n", another type with "Error in projection of curce type %d\n").
 // 0 when all were projected, negative otherwise; -1 with nothing moved for
 // a frame without normal.
-int project_curves_onto_plane(gco_data *entries, int count, const int *ids,
-                              const double frame[9]);
+int project_curves_onto_plane(gco_data *entries, int count, const int *ids, const double frame[9]);
 // The same over every curve of a profile.
-int project_profile_onto_plane(gco_data *entries, const cont_def *profile,
-                               const double frame[9]);
+int project_profile_onto_plane(gco_data *entries, const cont_def *profile, const double frame[9]);
 // The profile of the primitive solid entry (linear or rotational sweep)
 // onto its own plane; -1 for an entry without such a profile.
 int project_primitive_profile_onto_plane(gco_data *entries, int id);
@@ -37,7 +35,7 @@ int project_primitive_profile_onto_plane(gco_data *entries, int id);
 // radius = the largest distance from it to a start point. 0, or -1 for a
 // frame without normal or after a curve of another type ("Error in curve
 // point calc for type %d\n"; that curve is left out).
-int calc_contour_centre(gco_data *entries, int count, const int *ids, const double frame[9],
-                        double centre[3], double *radius);
+int calc_contour_centre(gco_data *entries, int count, const int *ids, const double frame[9], double centre[3],
+                        double *radius);
 
 #endif

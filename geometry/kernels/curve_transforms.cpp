@@ -33,8 +33,7 @@ int move_generator(generator *g, const double *M, const double *T)
         return -1;
     switch (g->type) {
     case 2:
-        return M ? rotate_conic(M, static_cast<conic *>(g->curve))
-                 : translate_conic(T, static_cast<conic *>(g->curve));
+        return M ? rotate_conic(M, static_cast<conic *>(g->curve)) : translate_conic(T, static_cast<conic *>(g->curve));
     case 3: {
         string **s = reinterpret_cast<string **>(&g->curve);
         return M ? rotate_string(M, s) : translate_string(T, s);

@@ -94,9 +94,8 @@ int elevate_pcurve_degree(pcurve *pc, int n)
     return 0;
 }
 
-int merge_knot_vectors(const double *A, int nA, const double *B, int nB, double *merged,
-                       int *n_merged, double *into_A, int *n_into_A, double *into_B,
-                       int *n_into_B)
+int merge_knot_vectors(const double *A, int nA, const double *B, int nB, double *merged, int *n_merged, double *into_A,
+                       int *n_into_A, double *into_B, int *n_into_B)
 {
     if (nA < 1 || nB < 1)
         return -1;

@@ -20,8 +20,7 @@ int elevate_pcurve_degree(pcurve *pc, int n);
 // into B's range); equal knots (within 1e-7 of A's range) match one copy at
 // a time. -1 when either vector spans less than 1e-5. merged holds up to
 // nA + nB values, into_A nB, into_B nA.
-int merge_knot_vectors(const double *A, int nA, const double *B, int nB, double *merged,
-                       int *n_merged, double *into_A, int *n_into_A, double *into_B,
-                       int *n_into_B);
+int merge_knot_vectors(const double *A, int nA, const double *B, int nB, double *merged, int *n_merged, double *into_A,
+                       int *n_into_A, double *into_B, int *n_into_B);
 
 #endif

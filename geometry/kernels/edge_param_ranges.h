@@ -36,7 +36,6 @@ int trim_edge_curve_to_vertices(gco_data *entries, int edge_id, double tol);
 // pcurve's end pole). second is set to 0; box receives the surface's
 // parameter box (after any move). 0, or the sum of the failures (-1 each:
 // an evaluation, or a meeting point too far from the end to be that end).
-int check_srevolution_generator_on_axis(srevolution *s, double tol, int *ends, int *second,
-                                        double box[4]);
+int check_srevolution_generator_on_axis(srevolution *s, double tol, int *ends, int *second, double box[4]);
 
 #endif

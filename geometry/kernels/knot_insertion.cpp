@@ -1,8 +1,8 @@
 // Boehm knot insertion on bare arrays.
 #include "geometry/kernels/knot_insertion.h"
 
-int insert_knot(double *poles, int *n, int p, double *knots, int rational, double *weights,
-                int dim, double x, int count)
+int insert_knot(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim, double x,
+                int count)
 {
     int nn = *n;
     double *K = knots;

@@ -10,7 +10,7 @@
 // x - 1e-7 of the knot range, kept for every insertion, so a value outside
 // the range extends the end span. The caller gives room for n + count poles
 // and weights and n + p - 1 + count knots; *n grows by count. Returns 0.
-int insert_knot(double *poles, int *n, int p, double *knots, int rational, double *weights,
-                int dim, double x, int count);
+int insert_knot(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim, double x,
+                int count);
 
 #endif

@@ -7,7 +7,6 @@
 // value's multiplicity. The caller frees both arrays. On an allocation
 // failure "Error in memory allocation\n" is written and the outputs are a
 // count of 0 and null arrays.
-void get_knot_multiplicities(const double *knots, int n, int *ndistinct, double **values,
-                             int **mults);
+void get_knot_multiplicities(const double *knots, int n, int *ndistinct, double **values, int **mults);
 
 #endif

@@ -16,8 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-void get_knot_multiplicities_tol(const double *knots, int count, double tol, int *ngroups,
-                                 double **values, int **mults)
+void get_knot_multiplicities_tol(const double *knots, int count, double tol, int *ngroups, double **values, int **mults)
 {
     *ngroups = 0;
     *values = nullptr;
@@ -49,9 +48,8 @@ double binomial_coefficient(int n, int k)
     return c;
 }
 
-int elevate_bspline_degree(int npoles, const double *Pw, int p, const double *U, int t,
-                           int *new_npoles, double **new_hpoles, int *new_nknots,
-                           double **new_knots)
+int elevate_bspline_degree(int npoles, const double *Pw, int p, const double *U, int t, int *new_npoles,
+                           double **new_hpoles, int *new_nknots, double **new_knots)
 {
     if (npoles < p + 1 || p < 1 || t < 0 || !Pw || !U)
         return -1;
@@ -65,8 +63,8 @@ int elevate_bspline_degree(int npoles, const double *Pw, int p, const double *U,
     const int cap_poles = npoles + t * (s - 1) + 1, cap_knots = npoles + p + 1 + t * s + 1;
     std::vector<double> bezalfs((size_t)(ph + 1) * (p + 1), 0.0);
     auto BA = [&](int i, int j) -> double & { return bezalfs[(size_t)i * (p + 1) + j]; };
-    std::vector<double> bpts(4 * (size_t)(p + 1)), ebpts(4 * (size_t)(ph + 1)),
-        next(4 * (size_t)(p > 1 ? p - 1 : 1)), alfs((size_t)(p > 1 ? p - 1 : 1));
+    std::vector<double> bpts(4 * (size_t)(p + 1)), ebpts(4 * (size_t)(ph + 1)), next(4 * (size_t)(p > 1 ? p - 1 : 1)),
+        alfs((size_t)(p > 1 ? p - 1 : 1));
     double *Qw = static_cast<double *>(std::malloc(sizeof(double) * 4 * (size_t)cap_poles));
     double *Uh = static_cast<double *>(std::malloc(sizeof(double) * (size_t)cap_knots));
     if (!Qw || !Uh) {
@@ -221,8 +219,7 @@ int join_pcurves(const pcurve *first, const pcurve *second, pcurve **result)
             knots[(size_t)(k1 + i - p)] = b->knots[i] + shift;
         const double range[2] = {knots.front(), knots.back()};
         const int rational = (a->rational > 0 || b->rational > 0) ? 1 : 0;
-        *result = create_pcurve(702, p, n, pts.data(), knots.data(), a->origin, 0, range, 0,
-                                rational, 0, 0, 0);
+        *result = create_pcurve(702, p, n, pts.data(), knots.data(), a->origin, 0, range, 0, rational, 0, 0, 0);
         if (!*result)
             status = -1;
     }

@@ -9,8 +9,8 @@ struct pcurve;
 // value that opened the group by at most tol times the knot range. The
 // caller frees both arrays; on an allocation failure "Error in memory
 // allocation\n" is written and the outputs are 0 and null.
-void get_knot_multiplicities_tol(const double *knots, int count, double tol, int *ngroups,
-                                 double **values, int **mults);
+void get_knot_multiplicities_tol(const double *knots, int count, double tol, int *ngroups, double **values,
+                                 int **mults);
 
 // n! / (k! (n - k)!); 1 for k = 0 or k = n (0 over 0 included), 0 for k
 // outside 0 .. n.
@@ -21,9 +21,8 @@ double binomial_coefficient(int n, int k);
 // vector (npoles + p + 1 values). The outputs are new arrays the caller
 // frees, sized from the segments written. 0, or -1 when an allocation
 // fails or the input is unusable.
-int elevate_bspline_degree(int npoles, const double *hpoles, int p, const double *knots, int t,
-                           int *new_npoles, double **new_hpoles, int *new_nknots,
-                           double **new_knots);
+int elevate_bspline_degree(int npoles, const double *hpoles, int p, const double *knots, int t, int *new_npoles,
+                           double **new_hpoles, int *new_nknots, double **new_knots);
 
 // A new NURBS pcurve: the first curve then the second, each cut to its
 // trim, joined where the first ends and the second starts (within 1e-4),

@@ -14,7 +14,6 @@ struct pcurve;
 // dist; -1 when the cache cannot be built, an evaluation fails, no foot is
 // bracketed and the point is not within tol of an end sample, or 50 passes
 // do not converge.
-int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foot[3], double *t,
-                           double *dist);
+int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foot[3], double *t, double *dist);
 
 #endif

@@ -37,8 +37,7 @@ int quiet_fit_misses(int quiet);
 // that a model in other units gets its millimetre twin's answer), column
 // from the sweep of one segment in steps of 15 degrees. 0; -1 for a sweep
 // that is not positive or a tolerance that is not (nothing written).
-int calc_arc_pcurve_segments(double radius, double sweep, double tol, int *degree,
-                             int *segments);
+int calc_arc_pcurve_segments(double radius, double sweep, double tol, int *degree, int *segments);
 
 // The arc as degree-`degree` pcurve of `segments` equal segments,
 // parameterised by the arc's angle, origin the arc's start point. 0 with
@@ -55,8 +54,8 @@ int fit_conic_segments(const conic *c, int nseg, int m, int order, double tol, p
 // the conic and those off by more than measure split in two until every
 // one meets it (or 4096 segments are reached); *worst the largest
 // deviation left (0 unmeasured). Nothing is reported. 0, or -1.
-int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure,
-                       pcurve **out, double *worst);
+int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure, pcurve **out,
+                       double *worst);
 
 // The piecewise fit under all of the above and the conic conversions.
 // samples: nseg m + 1 points (3 doubles), segment k owning samples k m ..
@@ -67,9 +66,8 @@ int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_
 // (order - 2) nseg + 2 poles (3 doubles) relative to samples[0] (room for
 // order 10 when tol > 0); *order_out the order used. 0, or -1 when a fit
 // fails.
-int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *tstart,
-                         const double *tend, int order, double tol, int *order_out,
-                         double *poles);
+int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *tstart, const double *tend, int order,
+                         double tol, int *order_out, double *poles);
 
 // Stored knots of such a curve: breaks[0] degree times, each inner break
 // degree - 1 times, breaks[nseg] degree times ((degree - 1) nseg + degree
@@ -79,7 +77,6 @@ void make_piecewise_knots(const double *breaks, int nseg, int degree, double *kn
 // A new NURBS pcurve of degree p from (p - 1) nseg + 2 poles (3 doubles,
 // relative to origin) with weights 1 on the piecewise knots; null when the
 // record cannot be made.
-pcurve *create_piecewise_pcurve(const double *poles, int nseg, int p, const double *breaks,
-                                const double origin[3]);
+pcurve *create_piecewise_pcurve(const double *poles, int nseg, int p, const double *breaks, const double origin[3]);
 
 #endif

@@ -40,8 +40,8 @@ double tangent_step(double f, double g, double f_guard, double g_guard)
 
 }  // namespace
 
-int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, double point[3],
-                                   double *param, double *dist, int *code)
+int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
+                                   double *dist, int *code)
 {
     if (!pc->cache && build_pcurve_cache(pc) != 0)
         return -1;
@@ -122,9 +122,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
             const double d2 = foot_dist2(Q, P(i));
             if (d2 < tol * tol || (i == N - 1 && fi > 0.0 && d2 < 1e-6 && d2 < R2)) {
                 const double g = dot(D(i), D(i));
-                const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_prev))
-                                        ? 0.0
-                                        : fi / g;
+                const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_prev)) ? 0.0 : fi / g;
                 for (int x = 0; x < 3; x++)
                     point[x] = P(i)[x] + step * D(i)[x];
                 *param = t[i] + step;
@@ -187,9 +185,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
         const double d2 = foot_dist2(Q, P(N - 1));
         if (d2 < 1e-6 && d2 < best) {
             const double g = dot(D(N - 1), D(N - 1));
-            const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_last))
-                                    ? 0.0
-                                    : f_last / g;
+            const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_last)) ? 0.0 : f_last / g;
             for (int x = 0; x < 3; x++)
                 point[x] = P(N - 1)[x] + step * D(N - 1)[x];
             *param = t[N - 1] + step;
@@ -223,8 +219,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
     return 0;
 }
 
-int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3],
-                               double *param, double *dist)
+int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3], double *param, double *dist)
 {
     const pcurve_cache *c = pc->cache;
     if (!c || i < 1 || i > c->nsamples - 1)
@@ -332,15 +327,14 @@ void wrap_param_on_closed_pcurve(pcurve *pc, double *param)
     }
 }
 
-int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int *nknots,
-                        int *rational, double **coords, double **weights, double **basis)
+int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int *nknots, int *rational,
+                        double **coords, double **weights, double **basis)
 {
-    if (!pc || !pc->points || !pc->knots || pc->degree < 1 || pc->npoints < pc->degree + 1 ||
-        nd < 0)
+    if (!pc || !pc->points || !pc->knots || pc->degree < 1 || pc->npoints < pc->degree + 1 || nd < 0)
         return -1;
     const int k = pc->degree, n = pc->npoints;
-    double *block = static_cast<double *>(
-        std::malloc(sizeof(double) * (4 * (size_t)n + (size_t)(k + 1) * (size_t)(nd + 1))));
+    double *block =
+        static_cast<double *>(std::malloc(sizeof(double) * (4 * (size_t)n + (size_t)(k + 1) * (size_t)(nd + 1))));
     if (!block)
         return -1;
     for (int i = 0; i < n; i++) {
@@ -360,8 +354,7 @@ int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int
     return 0;
 }
 
-int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int mode,
-                               double *out)
+int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int mode, double *out)
 {
     int k, n, nk, rational;
     double *coords, *weights, *basis;
@@ -376,8 +369,8 @@ int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int 
     int status = 0, span = -1;
     for (int i = 0; i < count && status == 0; i++) {
         const double tt = (mode == 1) ? a + (b - a) * params[i] : params[i];
-        status = eval_bspline_curve_deriv_hinted(coords, n, k, pc->knots, rational, weights, 3, 1,
-                                                 tt, out + 6 * (size_t)i, &span);
+        status = eval_bspline_curve_deriv_hinted(coords, n, k, pc->knots, rational, weights, 3, 1, tt,
+                                                 out + 6 * (size_t)i, &span);
     }
     std::free(coords);
     return status;
@@ -408,8 +401,8 @@ int make_index_knots(int k, int npoints, int *count, double **values)
     return 0;
 }
 
-int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, double tol,
-                                      double point[3], double *param, double *dist)
+int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, double tol, double point[3],
+                                      double *param, double *dist)
 {
     if (mode != 1)
         return invert_point_on_pcurve(pc, Q, tol, point, param, dist);
@@ -432,8 +425,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
         if (find_knot_span(nk, k, U, tt, &span) != 0)
             break;
         eval_bspline_basis_derivs(k, U, tt, 1, span, T);
-        if (eval_rational_derivatives(coords, weights, k, rational, 3, 1, T, span, nullptr, C) !=
-            0)
+        if (eval_rational_derivatives(coords, weights, k, rational, 3, 1, T, span, nullptr, C) != 0)
             break;
         if (foot_dist2(C, prev) < eps2) {
             for (int x = 0; x < 3; x++)
@@ -558,8 +550,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
             fL = f;
             sL = f / g;
         }
-        if ((std::fabs(fL) < tol && std::fabs(fR) < tol) ||
-            (std::fabs(tR - tL) < tol && std::fabs(sL - sR) < tol))
+        if ((std::fabs(fL) < tol && std::fabs(fR) < tol) || (std::fabs(tR - tL) < tol && std::fabs(sL - sR) < tol))
             tt = 0.5 * (tL + tR);
         else
             tt = tL + (tR - tL) * sL / (sL - sR);

@@ -18,15 +18,14 @@ struct pcurve;
 // refined there (point, param and dist then describe the chord point);
 // -1 no candidate. Of two sign changes the nearer on the curve is kept.
 // Returns -1 when the cache cannot be built, else 0.
-int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, double point[3],
-                                   double *param, double *dist, int *code);
+int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
+                                   double *dist, int *code);
 
 // Refines the foot in sample interval i (1 .. N - 1) by a few safeguarded
 // steps on the curve. dist comes in as the best distance so far; the
 // outputs change only when the refined point is at least as near. -1 for an
 // interval outside the cache or a failed evaluation, else 0.
-int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3],
-                               double *param, double *dist);
+int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3], double *param, double *dist);
 
 // On a trimmed closed pcurve, a parameter a little below the trim start is
 // moved up by one period when that lands inside the trim.
@@ -36,23 +35,22 @@ void wrap_param_on_closed_pcurve(pcurve *pc, double *param);
 // parameter; mode 1 maps 0 .. 1 onto the trim range or the knot range. A
 // rational record whose weights all equal the first within 1e-8 is set to
 // rational 0. 0, or -1 when an evaluation fails.
-int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int mode,
-                               double *out);
+int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int mode, double *out);
 
 // From the start parameter *param: Newton steps on the poles, then a
 // safeguarded regula falsi between distinct knots; when both fail, the full
 // inversion. Mode other than 1: the full inversion at once. 0 with point,
 // param and dist; -1 when the poles cannot be unpacked; otherwise the full
 // inversion's result.
-int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, double tol,
-                                      double point[3], double *param, double *dist);
+int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, double tol, double point[3],
+                                      double *param, double *dist);
 
 // One allocation holding the pole coordinates (3 npoints), the weights
 // (npoints) and a basis table for nd derivatives ((degree + 1)(nd + 1));
 // the caller frees *coords. -1 when the record is unusable or the
 // allocation fails.
-int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int *nknots,
-                        int *rational, double **coords, double **weights, double **basis);
+int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int *nknots, int *rational,
+                        double **coords, double **weights, double **basis);
 
 // A record whose rational flag is exactly 1 and whose weights all equal the
 // first within 1e-8 is polynomial: its flag is set to 0.

@@ -8,8 +8,8 @@
 #include "gco/records/rec_pcurve.h"
 #include <cstdlib>
 
-int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode,
-                               const int *spans, int use_spans, double *out)
+int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode, const int *spans, int use_spans,
+                               double *out)
 {
     if (!pc)
         return -1;
@@ -35,8 +35,7 @@ int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode
             break;
         }
         eval_bspline_basis_derivs(p, pc->knots, t, 1, span, T);
-        status = eval_rational_derivatives(poles, weights, p, rational, 3, 1, T, span, pc->origin,
-                                           out + 6 * (size_t)i);
+        status = eval_rational_derivatives(poles, weights, p, rational, 3, 1, T, span, pc->origin, out + 6 * (size_t)i);
     }
     std::free(poles);
     return status;

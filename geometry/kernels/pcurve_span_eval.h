@@ -13,7 +13,7 @@ struct pcurve;
 // and whose weights all equal the first within 1e-8 is set to rational 0.
 // 0, or -1 for an unusable record, a span out of range or a failed
 // evaluation.
-int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode,
-                               const int *spans, int use_spans, double *out);
+int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode, const int *spans, int use_spans,
+                               double *out);
 
 #endif

@@ -33,8 +33,7 @@ void least_spread_direction(const double S[9], double n[3])
                 if (a[p][q] == 0.0)
                     continue;
                 const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0 ? 1.0 : -1.0) /
-                                 (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
                 const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
                 for (int k = 0; k < 3; k++) {
                     const double akp = a[k][p], akq = a[k][q];
@@ -133,9 +132,8 @@ int fit_plane_to_psurface_poles(const psurface *s, double tol, plane **out)
     return 0;
 }
 
-int create_parallelogram_face(const double P[3], const double A[3], const double B[3], double w,
-                              double h, int solid, int surface, const int edges[4], int dirn,
-                              plane **plane_out, face **face_out)
+int create_parallelogram_face(const double P[3], const double A[3], const double B[3], double w, double h, int solid,
+                              int surface, const int edges[4], int dirn, plane **plane_out, face **face_out)
 {
     double N[3];
     util_cross_product(A, B, N);
@@ -166,8 +164,7 @@ int create_parallelogram_face(const double P[3], const double A[3], const double
     for (int i = 0; i < 4; i++) {
         f->edgeptr[i] = edges[i];
         f->direction[i] = sense[i];
-        const double poles[8] = {0, 0, 0, 1, corner[i + 1][0] - corner[i][0],
-                                 corner[i + 1][1] - corner[i][1], 0, 1};
+        const double poles[8] = {0, 0, 0, 1, corner[i + 1][0] - corner[i][0], corner[i + 1][1] - corner[i][1], 0, 1};
         const double origin[3] = {corner[i][0], corner[i][1], 0.0}, range[2] = {0.0, 1.0};
         f->edgecurve[i] = create_pcurve(702, 1, 2, poles, range, origin, 0, range, 0, 0, 0, 1, 1);
         if (!f->edgecurve[i]) {

@@ -21,8 +21,7 @@ int fit_plane_to_psurface_poles(const psurface *s, double tol, plane **out);
 // loop of four straight u,v edges (edges[0..3], directions 1, 1, -1, -1):
 // the parallelogram P, P + wA, P + wA + hB, P + hB whatever the angle
 // between A and B. -1 (with four report lines) for parallel A and B.
-int create_parallelogram_face(const double P[3], const double A[3], const double B[3], double w,
-                              double h, int solid, int surface, const int edges[4], int dirn,
-                              plane **plane_out, face **face_out);
+int create_parallelogram_face(const double P[3], const double A[3], const double B[3], double w, double h, int solid,
+                              int surface, const int edges[4], int dirn, plane **plane_out, face **face_out);
 
 #endif

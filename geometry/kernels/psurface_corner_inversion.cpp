@@ -101,18 +101,17 @@ double other_half(double x, double mid, double half)
 // (low) or above hi; dx is set to the step taken, y may move instead. The
 // rules name u; for v they are the same with the roles exchanged.
 struct side_rules {
-    int deg;          // collapse code of x
-    int closed;       // x closed
-    int other_closed; // y closed
+    int deg;           // collapse code of x
+    int closed;        // x closed
+    int other_closed;  // y closed
     double lo, hi, range, ymid, yhalf, limit, xmid;
-    int side_lo, side_hi; // boundary sides for the test
+    int side_lo, side_hi;  // boundary sides for the test
     int start_given;
     double start_x;
 };
 
 // Returns 1 when the walk stops after this step.
-int leave_box(corner_search &c, const side_rules &r, double x, double *x1, double *dx, double *y,
-              const double P[3])
+int leave_box(corner_search &c, const side_rules &r, double x, double *x1, double *dx, double *y, const double P[3])
 {
     const bool low = *x1 < r.lo;
     const bool collapses = low ? low_collapses(r.deg) : high_collapses(r.deg);
@@ -172,16 +171,15 @@ bool corner_on_collapsed_u(const corner_search &c, int k)
 
 bool corner_on_collapsed_v(const corner_search &c, int k)
 {
-    return (low_collapses(c.vdeg) && (k == 0 || k == 2)) ||
-           (high_collapses(c.vdeg) && (k == 1 || k == 3));
+    return (low_collapses(c.vdeg) && (k == 0 || k == 2)) || (high_collapses(c.vdeg) && (k == 1 || k == 3));
 }
 
 void walk(corner_search &c, int k, double u, double v, double S[9], double thr)
 {
-    side_rules ru{c.udeg, c.uclosed, c.vclosed, c.umin, c.umax, c.umax - c.umin, c.vmid,
-                  c.vhalf, c.su, c.umid, 0, 1, c.start_given, c.start[0]};
-    side_rules rv{c.vdeg, c.vclosed, c.uclosed, c.vmin, c.vmax, c.vmax - c.vmin, c.umid,
-                  c.uhalf, c.sv, c.vmid, 2, 3, c.start_given, c.start[1]};
+    side_rules ru{c.udeg,  c.uclosed, c.vclosed, c.umin, c.umax, c.umax - c.umin, c.vmid,
+                  c.vhalf, c.su,      c.umid,    0,      1,      c.start_given,   c.start[0]};
+    side_rules rv{c.vdeg,  c.vclosed, c.uclosed, c.vmin, c.vmax, c.vmax - c.vmin, c.umid,
+                  c.uhalf, c.sv,      c.vmid,    2,      3,      c.start_given,   c.start[1]};
     for (int j = 0; j < 10; j++) {
         const double d[3] = {c.X[0] - S[0], c.X[1] - S[1], c.X[2] - S[2]};
         double gu = dot(d, S + 3), gv = dot(d, S + 6);
@@ -189,11 +187,9 @@ void walk(corner_search &c, int k, double u, double v, double S[9], double thr)
         bool stop = false;
         bool stationary = false;
         if (j == 0) {
-            if (c.vclosed == 1 && c.uclosed != 1 && std::fabs(gv) > 1e-4 * std::fabs(gu) &&
-                sv2 > 1e-8)
+            if (c.vclosed == 1 && c.uclosed != 1 && std::fabs(gv) > 1e-4 * std::fabs(gu) && sv2 > 1e-8)
                 gu = 0.0;
-            else if (c.uclosed == 1 && c.vclosed != 1 && std::fabs(gu) > 1e-4 * std::fabs(gv) &&
-                     su2 > 1e-8)
+            else if (c.uclosed == 1 && c.vclosed != 1 && std::fabs(gu) > 1e-4 * std::fabs(gv) && su2 > 1e-8)
                 gv = 0.0;
             if (std::fabs(gu) < 1e-9 && std::fabs(gv) < 1e-9 && (su2 > 1e-9 || sv2 > 1e-9)) {
                 // A stationary corner: nudge it towards the middle.
@@ -277,18 +273,15 @@ int side_hint(const double *K, int nk, int n, int p, bool high)
 
 // The corner's point from the pole net when both knot vectors are clamped
 // there; false otherwise.
-bool clamped_corner(const corner_search &c, bool uhigh, bool vhigh, double uc, double vc,
-                    double P[3])
+bool clamped_corner(const corner_search &c, bool uhigh, bool vhigh, double uc, double vc, double P[3])
 {
     const psurface *s = c.s;
     const double *U = c.ctx->u_knots, *V = c.ctx->v_knots;
     const int pu = s->degree_u, pv = s->degree_v;
     const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
-    const bool cu = uhigh ? std::fabs(uc - U[s->ncols - 1]) < c.du_eps &&
-                                std::fabs(uc - U[nku - 1]) < c.du_eps
+    const bool cu = uhigh ? std::fabs(uc - U[s->ncols - 1]) < c.du_eps && std::fabs(uc - U[nku - 1]) < c.du_eps
                           : std::fabs(uc - U[0]) < c.du_eps && std::fabs(uc - U[pu - 1]) < c.du_eps;
-    const bool cv = vhigh ? std::fabs(vc - V[s->nrows - 1]) < c.dv_eps &&
-                                std::fabs(vc - V[nkv - 1]) < c.dv_eps
+    const bool cv = vhigh ? std::fabs(vc - V[s->nrows - 1]) < c.dv_eps && std::fabs(vc - V[nkv - 1]) < c.dv_eps
                           : std::fabs(vc - V[0]) < c.dv_eps && std::fabs(vc - V[pv - 1]) < c.dv_eps;
     if (!cu || !cv || !s->rows)
         return false;
@@ -300,9 +293,8 @@ bool clamped_corner(const corner_search &c, bool uhigh, bool vhigh, double uc, d
 
 }  // namespace
 
-int invert_point_on_psurface(const double X[3], const psurface *s, double tol, int udeg,
-                             int vdeg, int uclosed, int vclosed, int start_given,
-                             const double box[4], double out[9], double uv[2],
+int invert_point_on_psurface(const double X[3], const psurface *s, double tol, int udeg, int vdeg, int uclosed,
+                             int vclosed, int start_given, const double box[4], double out[9], double uv[2],
                              psurface_eval_context *ctx)
 {
     if (!s || !ctx || ctx->surface != s || !ctx->u_knots || !ctx->v_knots)
@@ -396,8 +388,8 @@ int invert_point_on_psurface(const double X[3], const psurface *s, double tol, i
                     T[i] = S[i];
                 int ok = 0;
                 for (int step = 0; step < 2; step++)
-                    ok |= step_psurface_coordinate(X, s, udeg, vdeg, uclosed, vclosed, box, T,
-                                                   uvw, c.su, c.sv, &G2, ctx) == 0;
+                    ok |= step_psurface_coordinate(X, s, udeg, vdeg, uclosed, vclosed, box, T, uvw, c.su, c.sv, &G2,
+                                                   ctx) == 0;
                 if (ok && G2 < c.best)
                     record(c, uvw[0], uvw[1], T, G2);
             }
@@ -416,8 +408,8 @@ int invert_point_on_psurface(const double X[3], const psurface *s, double tol, i
     return 0;
 }
 
-int snap_uv_to_degenerate_edge(const psurface *s, int udeg, int vdeg, const double box[4],
-                               double out[9], double uv[2], psurface_eval_context *ctx)
+int snap_uv_to_degenerate_edge(const psurface *s, int udeg, int vdeg, const double box[4], double out[9], double uv[2],
+                               psurface_eval_context *ctx)
 {
     double u = uv[0], v = uv[1];
     if (low_collapses(udeg) && u < box[0] + 0.001) {

@@ -20,15 +20,14 @@ struct psurface_eval_context;
 // 0 with uv and out (point, Pu, Pv) of the nearest point found within the
 // thresholds; -1 when none was (uv and out unchanged) or a corner could not
 // be evaluated.
-int invert_point_on_psurface(const double X[3], const psurface *s, double tol, int udeg,
-                             int vdeg, int uclosed, int vclosed, int start_given,
-                             const double box[4], double out[9], double uv[2],
+int invert_point_on_psurface(const double X[3], const psurface *s, double tol, int udeg, int vdeg, int uclosed,
+                             int vclosed, int start_given, const double box[4], double out[9], double uv[2],
                              psurface_eval_context *ctx);
 
 // A u within 0.001 (parameter units) of a collapsed u side goes onto it
 // and v into the box, or the same with v; the status of the evaluation
 // there into out, or -1 (uv unchanged) when uv lies near no collapsed side.
-int snap_uv_to_degenerate_edge(const psurface *s, int udeg, int vdeg, const double box[4],
-                               double out[9], double uv[2], psurface_eval_context *ctx);
+int snap_uv_to_degenerate_edge(const psurface *s, int udeg, int vdeg, const double box[4], double out[9], double uv[2],
+                               psurface_eval_context *ctx);
 
 #endif

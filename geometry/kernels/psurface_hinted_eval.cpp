@@ -75,8 +75,8 @@ void free_psurface_eval_context(psurface_eval_context *ctx)
     *ctx = psurface_eval_context{};
 }
 
-int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out[9], int *u_span,
-                               int *v_span, psurface_eval_context *ctx)
+int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out[9], int *u_span, int *v_span,
+                               psurface_eval_context *ctx)
 {
     if (!ctx || ctx->surface != s || !s)
         return -1;
@@ -85,18 +85,14 @@ int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out
     const double u = uv[0], v = uv[1];
     int su = direction_basis(nku, pu, ctx->u_knots, u, *u_span, ctx->u_basis);
     if (su < 0) {
-        progress_error("  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u,
-                       v);
-        progress_error("  u limits for surface are %f, %f\n", ctx->u_knots[0],
-                       ctx->u_knots[nku - 1]);
+        progress_error("  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
+        progress_error("  u limits for surface are %f, %f\n", ctx->u_knots[0], ctx->u_knots[nku - 1]);
         return -1;
     }
     int sv = direction_basis(nkv, pv, ctx->v_knots, v, *v_span, ctx->v_basis);
     if (sv < 0) {
-        progress_error("  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v,
-                       u);
-        progress_error("  v limits for surface are %f, %f\n", ctx->v_knots[0],
-                       ctx->v_knots[nkv - 1]);
+        progress_error("  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
+        progress_error("  v limits for surface are %f, %f\n", ctx->v_knots[0], ctx->v_knots[nkv - 1]);
         return -1;
     }
     su = clamp(su, s->ncols - pu - 1);

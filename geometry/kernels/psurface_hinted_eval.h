@@ -33,8 +33,8 @@ void free_psurface_eval_context(psurface_eval_context *ctx);
 // domain is evaluated on the end span's polynomial extended. 0, or -1 with
 // a message when a basis fails (out and spans unchanged), when the context
 // is not this surface's, or when a rational weight sum is below 1e-12.
-int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out[9], int *u_span,
-                               int *v_span, psurface_eval_context *ctx);
+int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out[9], int *u_span, int *v_span,
+                               psurface_eval_context *ctx);
 
 // The parameter box {umin, vmin, umax, vmax}: first and last stored knot
 // for form 'n'; 0, 0, ncols - degree_u, nrows - degree_v otherwise.

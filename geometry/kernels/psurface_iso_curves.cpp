@@ -25,12 +25,11 @@ namespace {
 // as that end's poles exactly; the uniform one keeps the surface's origin.
 struct iso_rules {
     int relocate_origin;
-    double end_snap;     // fraction of the knot range; 0 for none
-    const char *surface; // word of the failure message
+    double end_snap;      // fraction of the knot range; 0 for none
+    const char *surface;  // word of the failure message
 };
 
-int extract_iso_curve(const psurface *s, int dir, double value, int normalised,
-                      const iso_rules &rules, pcurve **out)
+int extract_iso_curve(const psurface *s, int dir, double value, int normalised, const iso_rules &rules, pcurve **out)
 {
     if (!psurface_evaluable(s))
         return -1;
@@ -67,11 +66,9 @@ int extract_iso_curve(const psurface *s, int dir, double value, int normalised,
         N[0] = 1.0;
         count = 1;
         first = nf - 1;
-    } else if (eval_bspline_basis(nkf, pf, Kf, t, 0, N, &first) != 0 || first < 0 ||
-               first + count > nf) {
+    } else if (eval_bspline_basis(nkf, pf, Kf, t, 0, N, &first) != 0 || first < 0 || first + count > nf) {
         const char *w = u_fixed ? "u" : "v";
-        progress_error("Failure to evaluate %s basis values for %s = %f on %s\n", w, w, t,
-                       rules.surface);
+        progress_error("Failure to evaluate %s basis values for %s = %f on %s\n", w, w, t, rules.surface);
         return -1;
     }
 
@@ -80,8 +77,8 @@ int extract_iso_curve(const psurface *s, int dir, double value, int normalised,
     for (int j = 0; j < nrun; j++) {
         double sum[4] = {0, 0, 0, 0};
         for (int i = 0; i < count; i++) {
-            const double *P = u_fixed ? s->rows[j] + GCO_POLE_SIZE * (first + i)
-                                      : s->rows[first + i] + GCO_POLE_SIZE * j;
+            const double *P =
+                u_fixed ? s->rows[j] + GCO_POLE_SIZE * (first + i) : s->rows[first + i] + GCO_POLE_SIZE * j;
             const double w = rational ? N[i] * P[3] : N[i];
             for (int x = 0; x < 3; x++)
                 sum[x] += w * P[x];
@@ -113,9 +110,9 @@ int extract_iso_curve(const psurface *s, int dir, double value, int normalised,
     }
     const int nkr = gco_knot_count(nrun, pr);
     const double extents[2] = {Kr[0], Kr[nkr - 1]};
-    pcurve *pc = create_pcurve(702, pr, nrun, poles.data(), Kr, origin, 0, extents,
-                               (int)(u_fixed ? s->uniform_v : s->uniform_u), (int)s->rational,
-                               (int)(u_fixed ? s->vclosed : s->uclosed), 0, 0);
+    pcurve *pc =
+        create_pcurve(702, pr, nrun, poles.data(), Kr, origin, 0, extents, (int)(u_fixed ? s->uniform_v : s->uniform_u),
+                      (int)s->rational, (int)(u_fixed ? s->vclosed : s->uclosed), 0, 0);
     if (!pc)
         return -1;
     *out = pc;
@@ -124,8 +121,7 @@ int extract_iso_curve(const psurface *s, int dir, double value, int normalised,
 
 }  // namespace
 
-int extract_nurbs_psurface_iso_curve(const psurface *s, int dir, double value, int normalised,
-                                     pcurve **out)
+int extract_nurbs_psurface_iso_curve(const psurface *s, int dir, double value, int normalised, pcurve **out)
 {
     const iso_rules rules = {1, 1e-7, "nsurface"};
     return extract_iso_curve(s, dir, value, normalised, rules, out);
@@ -139,8 +135,7 @@ int extract_bsurface_iso_curve(const psurface *s, int dir, double value, int mod
     return extract_iso_curve(s, dir, value, mode, rules, out);
 }
 
-void check_uv_curve_iso(const pcurve *pc, int *kind, double *constant, double *start,
-                        double *end)
+void check_uv_curve_iso(const pcurve *pc, int *kind, double *constant, double *start, double *end)
 {
     *kind = 0;
     if (!pc || !pc->points || pc->npoints < 1)

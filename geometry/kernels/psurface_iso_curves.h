@@ -19,23 +19,20 @@ struct pcurve;
 // (nothing made) when the basis refuses the value ("Failure to evaluate u
 // basis values for u = %f on nsurface\n", v likewise), the surface cannot be
 // evaluated or the record cannot be made.
-int extract_nurbs_psurface_iso_curve(const psurface *s, int dir, double value, int normalised,
-                                     pcurve **out);
+int extract_nurbs_psurface_iso_curve(const psurface *s, int dir, double value, int normalised, pcurve **out);
 
 // Forms 's' and 'z' (uniform knots from 0 to poles - degree). mode 1: value
 // is a fraction of the fixed direction's range. The poles stay relative to
 // the surface's origin. 0 with *out; -1 as above (the messages end "on
 // bsurface\n").
-int extract_bsurface_iso_curve(const psurface *s, int dir, double value, int mode,
-                               pcurve **out);
+int extract_bsurface_iso_curve(const psurface *s, int dir, double value, int mode, pcurve **out);
 
 // kind 1: every pole's x within 1e-5 of the first (constant u = x, start
 // and end the first and last pole's y); kind 2: every y within 1e-5 (v
 // constant, start and end from x); when both hold the last pole decides (a
 // run 100 times longer in one coordinate than the other), else kind 0. The
 // outputs include the origin; with kind 0 they are not written.
-void check_uv_curve_iso(const pcurve *pc, int *kind, double *constant, double *start,
-                        double *end);
+void check_uv_curve_iso(const pcurve *pc, int *kind, double *constant, double *start, double *end);
 
 // The degree-1 pcurve from (u_s, v_s) to (u_e, v_e), knots 0 and 1, IGES
 // form 1 (a line); null when the record cannot be made.

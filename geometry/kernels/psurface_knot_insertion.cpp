@@ -13,8 +13,8 @@ namespace {
 // Lines of poles (count poles each along the inserted direction) gathered
 // as one curve: pole i of the curve holds pole i of every line,
 // homogeneous (x w, y w, z w, w).
-int insert_in_direction(double *poles, int *ncols, int *nrows, int p, double *knots, int rational,
-                        double *weights, double a, int count, int along_u)
+int insert_in_direction(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                        double a, int count, int along_u)
 {
     const int nc = *ncols, nr = *nrows;
     const int n = along_u ? nc : nr, lines = along_u ? nr : nc, dim = 4 * lines;
@@ -47,14 +47,14 @@ int insert_in_direction(double *poles, int *ncols, int *nrows, int p, double *kn
 
 }  // namespace
 
-int insert_psurface_knot_v(double *poles, int *ncols, int *nrows, int p, double *knots,
-                           int rational, double *weights, double a, int count)
+int insert_psurface_knot_v(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                           double a, int count)
 {
     return insert_in_direction(poles, ncols, nrows, p, knots, rational, weights, a, count, 0);
 }
 
-int insert_psurface_knot_u(double *poles, int *ncols, int *nrows, int p, double *knots,
-                           int rational, double *weights, double a, int count)
+int insert_psurface_knot_u(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                           double a, int count)
 {
     return insert_in_direction(poles, ncols, nrows, p, knots, rational, weights, a, count, 1);
 }

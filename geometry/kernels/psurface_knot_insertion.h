@@ -6,11 +6,11 @@
 
 // Inserts a count times into the v knots (the rows); *nrows grows by count.
 // The arrays need room for count more rows and knots. Returns 0.
-int insert_psurface_knot_v(double *poles, int *ncols, int *nrows, int p, double *knots,
-                           int rational, double *weights, double a, int count);
+int insert_psurface_knot_v(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                           double a, int count);
 // The same for the u knots (the columns): *ncols grows and the rows are
 // laid out again at their new length. Returns 0.
-int insert_psurface_knot_u(double *poles, int *ncols, int *nrows, int p, double *knots,
-                           int rational, double *weights, double a, int count);
+int insert_psurface_knot_u(double *poles, int *ncols, int *nrows, int p, double *knots, int rational, double *weights,
+                           double a, int count);
 
 #endif

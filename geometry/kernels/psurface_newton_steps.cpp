@@ -25,11 +25,11 @@ void balance_short_step(double a, double b, double dlong, double *dshort)
 
 // One direction's knot bookkeeping of a psurface step.
 struct step_direction {
-    const double *K; // the context's stored knots
-    int nk;          // their count
-    int n;           // poles in the direction
-    int p;           // degree
-    int span;        // relative span of the last evaluation
+    const double *K;  // the context's stored knots
+    int nk;           // their count
+    int n;            // poles in the direction
+    int p;            // degree
+    int span;         // relative span of the last evaluation
     int closed;
 };
 
@@ -54,8 +54,7 @@ int span_knot_index(const step_direction &d, double x, double dx, double eps)
 // Applies one direction of a (damped) step dx of damping factor E: the
 // crossing flag, the support limit, the box clamp of the first iterations
 // and the seam. Returns the new parameter.
-double apply_direction(const step_direction &d, double x, double dx, double E, int iteration,
-                       int *cross)
+double apply_direction(const step_direction &d, double x, double dx, double E, int iteration, int *cross)
 {
     const double *K = d.K;
     const double lo = K[0], hi = K[d.nk - 1];
@@ -115,9 +114,7 @@ int snap_direction(const step_direction &d, double *x, double prev, double offse
     }
     if (!found)
         return 0;
-    auto between = [](double t, double a, double b) {
-        return (t > a && t < b) || (t > b && t < a);
-    };
+    auto between = [](double t, double a, double b) { return (t > a && t < b) || (t > b && t < a); };
     if (between(k, *x, prev)) {
         *x = k;
         return 1;
@@ -130,8 +127,7 @@ int snap_direction(const step_direction &d, double *x, double prev, double offse
     return 0;
 }
 
-step_direction direction_of(const psurface *s, const psurface_eval_context *ctx, int dir,
-                            int span, int closed)
+step_direction direction_of(const psurface *s, const psurface_eval_context *ctx, int dir, int span, int closed)
 {
     step_direction d{};
     d.K = dir == 1 ? ctx->u_knots : ctx->v_knots;
@@ -145,14 +141,13 @@ step_direction direction_of(const psurface *s, const psurface_eval_context *ctx,
 
 bool context_serves(const psurface *s, const psurface_eval_context *ctx)
 {
-    return s && ctx && ctx->surface == s && ctx->u_knots && ctx->v_knots && s->degree_u >= 1 &&
-           s->degree_v >= 1 && s->ncols > s->degree_u && s->nrows > s->degree_v;
+    return s && ctx && ctx->surface == s && ctx->u_knots && ctx->v_knots && s->degree_u >= 1 && s->degree_v >= 1 &&
+           s->ncols > s->degree_u && s->nrows > s->degree_v;
 }
 
 }  // namespace
 
-int calc_surface_newton_step(const double X[3], const double S[9], double *du, double *dv,
-                             double *dist, int *parallel)
+int calc_surface_newton_step(const double X[3], const double S[9], double *du, double *dv, double *dist, int *parallel)
 {
     const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
     const double lu = std::sqrt(dot(S + 3, S + 3)), lv = std::sqrt(dot(S + 6, S + 6));
@@ -215,10 +210,9 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
     return 0;
 }
 
-int apply_psurface_newton_step(double uv[2], double du, double dv, double prev_du,
-                               double prev_dv, int uclosed, int vclosed, int u_span, int v_span,
-                               const psurface *s, int iteration, int *u_cross, int *v_cross,
-                               psurface_eval_context *ctx)
+int apply_psurface_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int uclosed,
+                               int vclosed, int u_span, int v_span, const psurface *s, int iteration, int *u_cross,
+                               int *v_cross, psurface_eval_context *ctx)
 {
     *u_cross = 0;
     *v_cross = 0;
@@ -249,9 +243,8 @@ int apply_psurface_newton_step(double uv[2], double du, double dv, double prev_d
     return 0;
 }
 
-int snap_psurface_params_to_knots(double uv[2], double prev_u, double prev_v, int u_span,
-                                  int v_span, const psurface *s, double out[9], int u_count,
-                                  int v_count, int uclosed, int vclosed,
+int snap_psurface_params_to_knots(double uv[2], double prev_u, double prev_v, int u_span, int v_span, const psurface *s,
+                                  double out[9], int u_count, int v_count, int uclosed, int vclosed,
                                   psurface_eval_context *ctx)
 {
     if (!context_serves(s, ctx))
@@ -263,8 +256,7 @@ int snap_psurface_params_to_knots(double uv[2], double prev_u, double prev_v, in
         moved = snap_direction(su, &uv[0], prev_u, 1e-4);
     if (v_count >= 21) {
         const double eps_v = 1e-7 * (sv.K[sv.nk - 1] - sv.K[0]);
-        if (vclosed == 1 &&
-            (std::fabs(uv[1] - sv.K[0]) < eps_v || std::fabs(uv[1] - sv.K[sv.nk - 1]) < eps_v)) {
+        if (vclosed == 1 && (std::fabs(uv[1] - sv.K[0]) < eps_v || std::fabs(uv[1] - sv.K[sv.nk - 1]) < eps_v)) {
             uv[1] = sv.K[0];
             moved = 1;
         } else if (!moved) {

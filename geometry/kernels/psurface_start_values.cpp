@@ -53,8 +53,8 @@ struct net_search {
     const double *U, *V;
     int nc, nr, pu, pv;
     double Q[3];
-    std::vector<signed char> rs, cs; // status of row and column edges
-    std::vector<double> rt, ct;      // their parameters
+    std::vector<signed char> rs, cs;  // status of row and column edges
+    std::vector<double> rt, ct;       // their parameters
     double best;
     double u, v;
 
@@ -127,16 +127,13 @@ void search_cells(net_search &n)
             const double sum = w[0] + w[1] + w[2] + w[3];
             if (sum <= 0.0)
                 continue;
-            const double *P[4] = {n.pole(q, k), n.pole(q, k + 1), n.pole(q + 1, k),
-                                  n.pole(q + 1, k + 1)};
+            const double *P[4] = {n.pole(q, k), n.pole(q, k + 1), n.pole(q + 1, k), n.pole(q + 1, k + 1)};
             double C[3] = {0, 0, 0};
             for (int j = 0; j < 4; j++)
                 for (int i = 0; i < 3; i++)
                     C[i] += w[j] / sum * P[j][i];
-            const double su = n.rs[r0] == 1 && n.rs[r1] == 1 ? 0.5 * (tr0 + tr1)
-                                                            : (n.rs[r0] == 1 ? tr0 : tr1);
-            const double sv = n.cs[c0] == 1 && n.cs[c1] == 1 ? 0.5 * (tc0 + tc1)
-                                                            : (n.cs[c0] == 1 ? tc0 : tc1);
+            const double su = n.rs[r0] == 1 && n.rs[r1] == 1 ? 0.5 * (tr0 + tr1) : (n.rs[r0] == 1 ? tr0 : tr1);
+            const double sv = n.cs[c0] == 1 && n.cs[c1] == 1 ? 0.5 * (tc0 + tc1) : (n.cs[c0] == 1 ? tc0 : tc1);
             n.offer(C, between_poles(n.U, n.pu, k, su), between_poles(n.V, n.pv, q, sv));
         }
 }
@@ -151,11 +148,9 @@ void search_edges(net_search &n)
             const int below0 = n.at(q, k), below1 = n.at(q, k + 1);
             const int above0 = n.at(q + 1, k), above1 = n.at(q + 1, k + 1);
             const int edge = n.at(q + 1, k);
-            if (n.cs[below0] == 2 && n.cs[below1] == 2 && n.cs[above0] == 0 &&
-                n.cs[above1] == 0 && n.rs[edge] == 1) {
+            if (n.cs[below0] == 2 && n.cs[below1] == 2 && n.cs[above0] == 0 && n.cs[above1] == 0 && n.rs[edge] == 1) {
                 n.edge_point(n.pole(q + 1, k), n.pole(q + 1, k + 1), n.rt[edge], P);
-                n.offer(P, between_poles(n.U, n.pu, k, n.rt[edge]),
-                        pole_param(n.V, n.pv, q + 1));
+                n.offer(P, between_poles(n.U, n.pu, k, n.rt[edge]), pole_param(n.V, n.pv, q + 1));
             }
         }
     for (int k = 0; k + 1 < n.nc; k++) {
@@ -165,8 +160,7 @@ void search_edges(net_search &n)
             n.offer(P, between_poles(n.U, n.pu, k, n.rt[b]), n.V[0]);
         }
         const int top = n.at(n.nr - 1, k);
-        if ((n.cs[n.at(n.nr - 2, k)] == 2 || n.cs[n.at(n.nr - 2, k + 1)] == 2) &&
-            n.rs[top] == 1) {
+        if ((n.cs[n.at(n.nr - 2, k)] == 2 || n.cs[n.at(n.nr - 2, k + 1)] == 2) && n.rs[top] == 1) {
             n.edge_point(n.pole(n.nr - 1, k), n.pole(n.nr - 1, k + 1), n.rt[top], P);
             n.offer(P, between_poles(n.U, n.pu, k, n.rt[top]), n.V[n.nr - 1]);
         }
@@ -176,11 +170,9 @@ void search_edges(net_search &n)
             const int left0 = n.at(q, k), left1 = n.at(q + 1, k);
             const int right0 = n.at(q, k + 1), right1 = n.at(q + 1, k + 1);
             const int edge = n.at(q, k + 1);
-            if (n.rs[left0] == 2 && n.rs[left1] == 2 && n.rs[right0] == 0 &&
-                n.rs[right1] == 0 && n.cs[edge] == 1) {
+            if (n.rs[left0] == 2 && n.rs[left1] == 2 && n.rs[right0] == 0 && n.rs[right1] == 0 && n.cs[edge] == 1) {
                 n.edge_point(n.pole(q, k + 1), n.pole(q + 1, k + 1), n.ct[edge], P);
-                n.offer(P, pole_param(n.U, n.pu, k + 1),
-                        between_poles(n.V, n.pv, q, n.ct[edge]));
+                n.offer(P, pole_param(n.U, n.pu, k + 1), between_poles(n.V, n.pv, q, n.ct[edge]));
             }
         }
     for (int q = 0; q + 1 < n.nr; q++) {
@@ -201,8 +193,8 @@ void search_poles(net_search &n, bool all)
 {
     for (int q = all ? 0 : 1; q < (all ? n.nr : n.nr - 1); q++)
         for (int k = all ? 0 : 1; k < (all ? n.nc : n.nc - 1); k++) {
-            if (!all && !(n.rs[n.at(q, k - 1)] == 2 && n.cs[n.at(q - 1, k)] == 2 &&
-                          n.rs[n.at(q, k)] == 0 && n.cs[n.at(q, k)] == 0))
+            if (!all && !(n.rs[n.at(q, k - 1)] == 2 && n.cs[n.at(q - 1, k)] == 2 && n.rs[n.at(q, k)] == 0 &&
+                          n.cs[n.at(q, k)] == 0))
                 continue;
             n.offer(n.pole(q, k), pole_param(n.U, n.pu, k), pole_param(n.V, n.pv, q));
         }
@@ -211,7 +203,7 @@ void search_poles(net_search &n, bool all)
 // ---- iso curves ------------------------------------------------------------
 
 struct iso_result {
-    int dir; // 0 none, 1 from a u iso curve, 2 from a v iso curve
+    int dir;  // 0 none, 1 from a u iso curve, 2 from a v iso curve
     double u, v, d;
 };
 
@@ -222,9 +214,9 @@ double accept_distance()
 }
 
 struct iso_windows {
-    double lo[2], hi[2]; // per parameter (0 u, 1 v)
+    double lo[2], hi[2];  // per parameter (0 u, 1 v)
     int closed[2];
-    double half[2];      // half of the box range
+    double half[2];  // half of the box range
     int deg[2];
     double box[4];
 };
@@ -249,10 +241,10 @@ int invert_on_iso(psurface *s, int dir, double value, const double X[3], double 
 
 // One direction of the cached iso curves (k 0: u iso curves, the curve
 // parameter a v value).
-void scan_iso_curves(psurface *s, const iso_windows &w, int k, int count, const double *params,
-                     pcurve **curves, const double X[3], iso_result *best, iso_result *second)
+void scan_iso_curves(psurface *s, const iso_windows &w, int k, int count, const double *params, pcurve **curves,
+                     const double X[3], iso_result *best, iso_result *second)
 {
-    const int o = 1 - k; // index of the curve's own parameter
+    const int o = 1 - k;  // index of the curve's own parameter
     bool have_prev = false;
     double prevF[3] = {0, 0, 0}, prev_p = 0, prev_t = 0;
     for (int i = 0; i < count; i++) {
@@ -260,8 +252,7 @@ void scan_iso_curves(psurface *s, const iso_windows &w, int k, int count, const 
             continue;
         double F[3], t, d;
         int code = -1;
-        if (locate_point_on_pcurve_samples(curves[i], X, 1e-4, F, &t, &d, &code) != 0 ||
-            code < 0) {
+        if (locate_point_on_pcurve_samples(curves[i], X, 1e-4, F, &t, &d, &code) != 0 || code < 0) {
             have_prev = false;
             continue;
         }
@@ -291,8 +282,7 @@ void scan_iso_curves(psurface *s, const iso_windows &w, int k, int count, const 
                         // The two feet lie either side of the seam: a curve
                         // between them answers, not the chord.
                         double t2, d2;
-                        if (invert_on_iso(s, k + 1, pc, X, &t2, &d2) == 0 && in_window(w, o, t2) &&
-                            d2 < best->d)
+                        if (invert_on_iso(s, k + 1, pc, X, &t2, &d2) == 0 && in_window(w, o, t2) && d2 < best->d)
                             *best = make(pc, t2, d2);
                     } else {
                         double uv[2], P[3];
@@ -321,7 +311,7 @@ void refine_across(psurface *s, const iso_windows &w, const double X[3], iso_res
 {
     for (int pass = 0; pass < 3; pass++) {
         // From a u iso curve (dir 1) the cross curve fixes v and runs in u.
-        const int fixed = best->dir == 1 ? 1 : 0; // index of the fixed parameter
+        const int fixed = best->dir == 1 ? 1 : 0;  // index of the fixed parameter
         const int run = 1 - fixed;
         const double value = fixed == 0 ? best->u : best->v;
         pcurve *pc = nullptr;
@@ -350,8 +340,7 @@ void refine_across(psurface *s, const iso_windows &w, const double X[3], iso_res
         }
         if (w.closed[run]) {
             double t2, d2;
-            if (invert_on_iso(s, run + 1, t, X, &t2, &d2) == 0 && d2 < best->d &&
-                in_window(w, fixed, t2)) {
+            if (invert_on_iso(s, run + 1, t, X, &t2, &d2) == 0 && d2 < best->d && in_window(w, fixed, t2)) {
                 (fixed == 0 ? best->u : best->v) = t2;
                 best->d = d2;
             }
@@ -364,8 +353,7 @@ void refine_across(psurface *s, const iso_windows &w, const double X[3], iso_res
 // Projects X on the iso curve of direction dir at value; t the curve
 // parameter. -1 when the curve cannot be made (*made 0) or the projection
 // fails.
-int project_on_iso(psurface *s, int dir, double value, const double X[3], double *t, double *d,
-                   int *made)
+int project_on_iso(psurface *s, int dir, double value, const double X[3], double *t, double *d, int *made)
 {
     pcurve *pc = nullptr;
     *made = extract_psurface_iso_curve(s, dir, value, 0, &pc) == 0;
@@ -379,14 +367,12 @@ int project_on_iso(psurface *s, int dir, double value, const double X[3], double
 
 }  // namespace
 
-int find_psurface_start_from_poles(const double X[3], psurface *s, double *u, double *v,
-                                   psurface_eval_context *ctx)
+int find_psurface_start_from_poles(const double X[3], psurface *s, double *u, double *v, psurface_eval_context *ctx)
 {
     if (!s || !s->rows || !ctx || ctx->surface != s || !ctx->u_knots || !ctx->v_knots)
         return -1;
     const int pu = s->degree_u, pv = s->degree_v;
-    if (s->rational == 1 ||
-        ((pu > 1 || pv > 1) && (s->ncols < 3 * pu || s->nrows < 3 * pv))) {
+    if (s->rational == 1 || ((pu > 1 || pv > 1) && (s->ncols < 3 * pu || s->nrows < 3 * pv))) {
         double d;
         return invert_point_on_psurface_by_isocurves(X, s, u, v, &d);
     }
@@ -421,8 +407,7 @@ int find_psurface_start_from_poles(const double X[3], psurface *s, double *u, do
     return n.best < 1e6 ? 0 : -1;
 }
 
-int invert_point_on_psurface_by_isocurves(const double X[3], psurface *s, double *u, double *v,
-                                          double *dist)
+int invert_point_on_psurface_by_isocurves(const double X[3], psurface *s, double *u, double *v, double *dist)
 {
     if (!s)
         return -1;
@@ -511,8 +496,7 @@ int find_psurface_start_on_isocurves(const double X[3], psurface *s, double *u, 
             if (project_on_iso(s, o + 1, running, X, &t, &d, &made) == 0 && d < res[k].d) {
                 fixed = t;
                 res[k].d = d;
-                if (d > 0.1 &&
-                    project_on_iso(s, k + 1, fixed, X, &t, &d, &made) == 0 && d < res[k].d) {
+                if (d > 0.1 && project_on_iso(s, k + 1, fixed, X, &t, &d, &made) == 0 && d < res[k].d) {
                     running = t;
                     res[k].d = d;
                 }
@@ -521,9 +505,7 @@ int find_psurface_start_on_isocurves(const double X[3], psurface *s, double *u, 
     }
     if (res[0].dir == 0 && res[1].dir == 0)
         return -1;
-    const iso_result &r = (res[1].dir != 0 && (res[0].dir == 0 || res[1].d <= res[0].d))
-                              ? res[1]
-                              : res[0];
+    const iso_result &r = (res[1].dir != 0 && (res[0].dir == 0 || res[1].d <= res[0].d)) ? res[1] : res[0];
     *u = r.u;
     *v = r.v;
     return 0;

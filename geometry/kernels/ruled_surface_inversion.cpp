@@ -101,9 +101,8 @@ int invert_point_on_tcylinder(const double X[3], tcylinder *t, double *u, double
     return best < 1e6 ? 0 : -1;
 }
 
-int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_du,
-                                double prev_dv, int uclosed, int span, const tcylinder *t,
-                                int *cross)
+int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int uclosed,
+                                int span, const tcylinder *t, int *cross)
 {
     const double E = damping(du, dv, prev_du, prev_dv);
     *cross = 0;
@@ -124,8 +123,7 @@ int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_
         const int p = pc->degree, n = pc->npoints, nk = n + p - 1;
         if (pc->knots && p >= 1 && n > p && span >= 0 && span < nk) {
             const double *K = pc->knots;
-            if (span < n - 2 && span + p + 1 < nk &&
-                u1 > 0.99 * K[span + p] + 0.01 * K[span + p + 1])
+            if (span < n - 2 && span + p + 1 < nk && u1 > 0.99 * K[span + p] + 0.01 * K[span + p + 1])
                 u1 = 0.99 * K[span + p] + 0.01 * K[span + p + 1];
             else if (span >= p && u1 < 0.99 * K[span + 1 - p] + 0.01 * K[span - p])
                 u1 = 0.99 * K[span + 1 - p] + 0.01 * K[span - p];
@@ -138,10 +136,7 @@ int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_
             }
             if (span + p < nk && span + 1 - p >= 0) {
                 const double lift = 1e-7 * (K[nk - 1] - K[0]);
-                *cross = leaves_support(K, span, p, u, du, 0.0) ||
-                                 leaves_support(K, span, p, u, du, lift)
-                             ? 1
-                             : 0;
+                *cross = leaves_support(K, span, p, u, du, 0.0) || leaves_support(K, span, p, u, du, lift) ? 1 : 0;
             }
         }
     }
@@ -150,8 +145,7 @@ int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_
     return 0;
 }
 
-int step_tcylinder_to_generator_knot(double uv[2], double du, double dv, int span,
-                                     const tcylinder *t, double S[9])
+int step_tcylinder_to_generator_knot(double uv[2], double du, double dv, int span, const tcylinder *t, double S[9])
 {
     if (!t || !t->generator || t->generator->type != 6 || !t->generator->curve)
         return -1;
@@ -171,16 +165,14 @@ int step_tcylinder_to_generator_knot(double uv[2], double du, double dv, int spa
     return eval_tcylinder_deriv(uv, t, S, &sp);
 }
 
-int invert_point_on_rsurface(const double X[3], const rsurface *r, double *u, double *v,
-                             double *dist)
+int invert_point_on_rsurface(const double X[3], const rsurface *r, double *u, double *v, double *dist)
 {
     if (!r || !r->curves || !r->curves[0] || !r->curves[1])
         return -1;
     double params[11], c1[33], c2[33];
     for (int i = 0; i < 11; i++)
         params[i] = 0.1 * i;
-    if (eval_generator(r->curves[0], 11, params, 1, c1) != 0 ||
-        eval_generator(r->curves[1], 11, params, 1, c2) != 0)
+    if (eval_generator(r->curves[0], 11, params, 1, c1) != 0 || eval_generator(r->curves[1], 11, params, 1, c2) != 0)
         return -1;
     double best = 1e5;
     bool found = false;
@@ -218,9 +210,8 @@ int invert_point_on_rsurface(const double X[3], const rsurface *r, double *u, do
     return 0;
 }
 
-int apply_rsurface_newton_step(double uv[2], double du, double dv, double prev_du,
-                               double prev_dv, int udeg, int vdeg, int uclosed,
-                               const double box[4])
+int apply_rsurface_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int udeg, int vdeg,
+                               int uclosed, const double box[4])
 {
     const double E = damping(du, dv, prev_du, prev_dv);
     const double u = uv[0], umin = box[0], umax = box[2];

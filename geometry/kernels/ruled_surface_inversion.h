@@ -19,26 +19,22 @@ int invert_point_on_tcylinder(const double X[3], tcylinder *t, double *u, double
 // its seam, a pcurve generator held near the support of its span (span:
 // the knot index from the evaluation). *cross is 1 when the undamped step
 // leaves the span's support. v is not limited. Always 0.
-int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_du,
-                                double prev_dv, int uclosed, int span, const tcylinder *t,
-                                int *cross);
+int apply_tcylinder_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int uclosed,
+                                int span, const tcylinder *t, int *cross);
 
 // For a pcurve generator: u onto the span's knot in the step's direction,
 // v moved in proportion, and S evaluated there. The evaluation's status,
 // or -1 for another generator.
-int step_tcylinder_to_generator_knot(double uv[2], double du, double dv, int span,
-                                     const tcylinder *t, double S[9]);
+int step_tcylinder_to_generator_knot(double uv[2], double du, double dv, int span, const tcylinder *t, double S[9]);
 
 // The nearest of eleven rulings (u = 0, 0.1, .. 1) and of the two curves
 // themselves; (0.5, 0.5) when none is near. 0 with (u, v) and the distance
 // estimate, -1 when a curve cannot be evaluated.
-int invert_point_on_rsurface(const double X[3], const rsurface *r, double *u, double *v,
-                             double *dist);
+int invert_point_on_rsurface(const double X[3], const rsurface *r, double *u, double *v, double *dist);
 
 // Applies (du, dv): reversal damping, a closed u continued across its seam,
 // collapsed sides (udeg, vdeg) stopping the step. Always 0.
-int apply_rsurface_newton_step(double uv[2], double du, double dv, double prev_du,
-                               double prev_dv, int udeg, int vdeg, int uclosed,
-                               const double box[4]);
+int apply_rsurface_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int udeg, int vdeg,
+                               int uclosed, const double box[4]);
 
 #endif

@@ -112,8 +112,8 @@ double smooth_counts(double *counts, const double *params, const int32_t *flags,
 
 }  // namespace
 
-int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, double *seg_params,
-                                      int32_t *seg_flags, int *m)
+int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, double *seg_params, int32_t *seg_flags,
+                                      int *m)
 {
     if (!pc || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1)
         return -1;
@@ -163,10 +163,8 @@ int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, doub
             double u = P + j * q;
             if (j == 0 && seg_flags[k] == 0 && !first_span)
                 u += 10.0 * h;
-            if (find_knot_span(nk, d, U, u, &span) != 0 ||
-                eval_bspline_basis_derivs(d, U, u, 2, span, w.table) != 0 ||
-                eval_rational_derivatives(w.poles, w.weights, d, rational, 3, 2, w.table, span,
-                                          nullptr, D[j]) != 0) {
+            if (find_knot_span(nk, d, U, u, &span) != 0 || eval_bspline_basis_derivs(d, U, u, 2, span, w.table) != 0 ||
+                eval_rational_derivatives(w.poles, w.weights, d, rational, 3, 2, w.table, span, nullptr, D[j]) != 0) {
                 status = -1;
                 break;
             }

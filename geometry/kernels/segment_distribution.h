@@ -17,8 +17,8 @@ struct pcurve;
 // intervals (the arrays hold m + 1 entries). Returns 0, or -1 when an
 // evaluation fails, the record is unusable, or the facet tolerance is not
 // positive.
-int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, double *seg_params,
-                                      int32_t *seg_flags, int *m);
+int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, double *seg_params, int32_t *seg_flags,
+                                      int *m);
 
 // Length of the curve piece between a and b (point then first derivative,
 // six doubles each): the arc of a circle with that chord and end tangents;

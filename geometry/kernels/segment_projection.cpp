@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-void project_point_to_segment(const double *a, const double *b, const double *p, int n,
-                              double foot[3], double *t, double *dist)
+void project_point_to_segment(const double *a, const double *b, const double *p, int n, double foot[3], double *t,
+                              double *dist)
 {
     util_project_point_to_line(a, b, p, n, foot, t, dist);
     const double *end = nullptr;

@@ -20,8 +20,7 @@ int invert_point_on_srevolution(const double X[3], srevolution *s, double *u, do
 // onto X's about the axis (axis_start, unit axis_dir). 0 or the result of
 // calc_surface_newton_step; *parallel left as it was on the second way.
 int calc_srevolution_newton_step(const double X[3], const double S[9], const double axis_start[3],
-                                 const double axis_dir[3], double *du, double *dv, double *dist,
-                                 int *parallel);
+                                 const double axis_dir[3], double *du, double *dv, double *dist, int *parallel);
 
 // Applies (du, dv): reversal damping, a closed generator or angle range
 // continued across its seam by one period, a pcurve generator held near
@@ -29,20 +28,17 @@ int calc_srevolution_newton_step(const double X[3], const double S[9], const dou
 // within 0.9 of its range beyond an open end, and a step through a pole on
 // the axis (pole_code 1 start, 2 end, 3 both) reflected with the angle
 // turned by pi. Always 0.
-int apply_srevolution_newton_step(double uv[2], double du, double dv, double prev_du,
-                                  double prev_dv, int uclosed, int vclosed, int pole_code,
-                                  const double box[4], int span, const srevolution *s);
+int apply_srevolution_newton_step(double uv[2], double du, double dv, double prev_du, double prev_dv, int uclosed,
+                                  int vclosed, int pole_code, const double box[4], int span, const srevolution *s);
 
 // For a pcurve generator: u onto the nearer end knot of its span when the
 // point there is nearer to X than S's (S then that evaluation). 0 when u
 // moved, else -1.
-int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const double X[3],
-                                       double S[9], int span);
+int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const double X[3], double S[9], int span);
 
 // A second, cautious iteration of at most 100 steps of srevolution_newton_step,
 // halved after 25 and cut to a tenth after 75, without seams. 0 with S and
 // uv when it converged within tol, else -1.
-int retry_srevolution_newton(const double X[3], const srevolution *s, double tol, double S[9],
-                             double uv[2]);
+int retry_srevolution_newton(const double X[3], const srevolution *s, double tol, double S[9], double uv[2]);
 
 #endif

@@ -27,8 +27,7 @@ void check_rsurface_degenerate(const rsurface *r, int *udeg, int *vdeg, double b
 // corners within 1e-5 of the axis); v code 0.
 void check_srevolution_degenerate(const srevolution *s, int *udeg, int *vdeg, double box[4]);
 // By the entry's type; another type leaves the box unwritten, codes 0.
-void check_gco_surface_degenerate(gco_data *entries, int id, int *udeg, int *vdeg,
-                                  double box[4]);
+void check_gco_surface_degenerate(gco_data *entries, int id, int *udeg, int *vdeg, double box[4]);
 
 // 1 when the generator's curve closes on itself within tol: an arc or
 // ellipse over a full turn, an untrimmed pcurve whose end poles meet.

@@ -38,8 +38,7 @@ int frame_of(const double *ref_axis, const double *centre_vector, frame3 *f)
 // One pair of a surface of revolution about the frame's Z through C: the
 // radial vector at angle v is rho (cos v X + sin v Y), the axial part h Z.
 // du_radial and du_axial are the u derivatives of rho and h.
-void write_revolved(const frame3 &f, const double *C, double rho, double h, double drho,
-                    double dh, double v, double *o)
+void write_revolved(const frame3 &f, const double *C, double rho, double h, double drho, double dh, double v, double *o)
 {
     const double c = std::cos(v), s = std::sin(v);
     for (int i = 0; i < 3; i++) {
@@ -87,9 +86,8 @@ int take_knots(const psurface *s, psurface_knots *k)
 
 int psurface_evaluable(const psurface *s)
 {
-    return s && s->rows && s->degree_u >= 1 && s->degree_v >= 1 &&
-           s->degree_u <= PSURFACE_MAX_DEGREE && s->degree_v <= PSURFACE_MAX_DEGREE &&
-           s->ncols > s->degree_u && s->nrows > s->degree_v;
+    return s && s->rows && s->degree_u >= 1 && s->degree_v >= 1 && s->degree_u <= PSURFACE_MAX_DEGREE &&
+           s->degree_v <= PSURFACE_MAX_DEGREE && s->ncols > s->degree_u && s->nrows > s->degree_v;
 }
 
 int make_analytic_frame(const double ref_axis[3], const double centre_vector[3], double F[9])
@@ -126,8 +124,7 @@ int eval_cylinder_deriv(const cylinder *c, int n, const double *uv, double *out)
     if (frame_of(c->reference_axis, c->centre_vector, &f) != 0)
         return -1;
     for (int k = 0; k < n; k++)
-        write_revolved(f, c->centre_point, c->radius, uv[2 * k], 0.0, 1.0, uv[2 * k + 1],
-                       out + 9 * k);
+        write_revolved(f, c->centre_point, c->radius, uv[2 * k], 0.0, 1.0, uv[2 * k + 1], out + 9 * k);
     return 0;
 }
 
@@ -139,8 +136,7 @@ int eval_cone_deriv(const cone *c, int n, const double *uv, double *out)
     const double sa = std::sin(c->cone_angle), ca = std::cos(c->cone_angle);
     for (int k = 0; k < n; k++) {
         const double u = uv[2 * k];
-        write_revolved(f, c->centre_point, c->radius + u * sa, u * ca, sa, ca, uv[2 * k + 1],
-                       out + 9 * k);
+        write_revolved(f, c->centre_point, c->radius + u * sa, u * ca, sa, ca, uv[2 * k + 1], out + 9 * k);
     }
     return 0;
 }
@@ -153,8 +149,8 @@ int eval_sphere_deriv(const sphere *s, int n, const double *uv, double *out)
     const double r = s->radius;
     for (int k = 0; k < n; k++) {
         const double u = uv[2 * k];
-        write_revolved(f, s->centre_point, r * std::cos(u), r * std::sin(u), -r * std::sin(u),
-                       r * std::cos(u), uv[2 * k + 1], out + 9 * k);
+        write_revolved(f, s->centre_point, r * std::cos(u), r * std::sin(u), -r * std::sin(u), r * std::cos(u),
+                       uv[2 * k + 1], out + 9 * k);
     }
     return 0;
 }
@@ -167,8 +163,8 @@ int eval_torus_deriv(const torus *t, int n, const double *uv, double *out)
     const double R = t->major_radius, r = t->minor_radius;
     for (int k = 0; k < n; k++) {
         const double u = uv[2 * k];
-        write_revolved(f, t->centre_point, R + r * std::cos(u), r * std::sin(u),
-                       -r * std::sin(u), r * std::cos(u), uv[2 * k + 1], out + 9 * k);
+        write_revolved(f, t->centre_point, R + r * std::cos(u), r * std::sin(u), -r * std::sin(u), r * std::cos(u),
+                       uv[2 * k + 1], out + 9 * k);
     }
     return 0;
 }
@@ -211,8 +207,7 @@ int eval_generator(const generator *g, int n, const double *params, int mode, do
     }
 }
 
-int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, const double *nv,
-                       int deriv, double *out)
+int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, const double *nv, int deriv, double *out)
 {
     const int pu = s->degree_u, pv = s->degree_v;
     const double *dnu = nu + pu + 1, *dnv = nv + pv + 1;
@@ -293,8 +288,7 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
     return 0;
 }
 
-int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse,
-                        double *out)
+int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out)
 {
     if (n < 1)
         return 0;
@@ -319,9 +313,10 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
             wrap_periodic_param(v, v0, v1, &v);
         if (std::fabs(u - last_u) > utol) {
             if (eval_bspline_basis(nku, pu, K.u, u, nd, nu, &iu) != 0) {
-                progress_error("  Failure to evaluate u basis values for u = %f, v = %f on "
-                               "nsurface\n",
-                               u, v);
+                progress_error(
+                    "  Failure to evaluate u basis values for u = %f, v = %f on "
+                    "nsurface\n",
+                    u, v);
                 progress_error("  u limits for surface are %f, %f\n", u0, u1);
                 status = -1;
                 break;
@@ -330,9 +325,10 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         }
         if (std::fabs(v - last_v) > vtol) {
             if (eval_bspline_basis(nkv, pv, K.v, v, nd, nv, &iv) != 0) {
-                progress_error("  Failure to evaluate v basis values for v = %f, u= %f on "
-                               "nsurface\n",
-                               v, u);
+                progress_error(
+                    "  Failure to evaluate v basis values for v = %f, u= %f on "
+                    "nsurface\n",
+                    v, u);
                 progress_error("  v limits for surface are %f, %f\n", v0, v1);
                 status = -1;
                 break;

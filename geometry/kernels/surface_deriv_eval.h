@@ -35,8 +35,7 @@ int psurface_evaluable(const psurface *s);
 // points with derivatives (deriv non-zero, 9 doubles), a direction's basis
 // recomputed when its parameter moves by more than reuse times its knot
 // range. Results as eval_psurface_deriv.
-int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse,
-                        double *out);
+int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out);
 
 // The analytic surfaces on the orthonormal frame of their axis Z
 // (centre_vector) and reference axis X: Z and X are made unit and X
@@ -68,7 +67,6 @@ int eval_generator(const generator *g, int n, const double *params, int mode, do
 // derivatives when deriv) and the v basis nv likewise: out gets the point
 // plus origin (3 doubles), and with deriv the two derivatives (9 doubles).
 // -1 when the surface is rational and the weight sum is below 1e-12.
-int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, const double *nv,
-                       int deriv, double *out);
+int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, const double *nv, int deriv, double *out);
 
 #endif

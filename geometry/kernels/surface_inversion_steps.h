@@ -18,10 +18,9 @@ struct srevolution;
 // other sides let it leave the box. S (point, Pu, Pv) and uv are updated by
 // a fresh evaluation at the new parameters and *dist2 becomes |P - Q|^2;
 // -1 when that evaluation fails (uv moved, S and *dist2 as they were).
-int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, int v_edges,
-                             int u_closed, int v_closed, const double box[4], double S[9],
-                             double uv[2], double max_du, double max_dv, double *dist2,
-                             psurface_eval_context *ctx);
+int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, int v_edges, int u_closed, int v_closed,
+                             const double box[4], double S[9], double uv[2], double max_du, double max_dv,
+                             double *dist2, psurface_eval_context *ctx);
 
 // From P and its generator derivative D (PD: 6 doubles): du = (Q - P) . D
 // / |D|^2, a quarter of it when Q lies far off the step (over 10 times its
@@ -29,8 +28,8 @@ int step_psurface_coordinate(const double Q[3], const psurface *s, int u_edges, 
 // vector onto Q's about the axis (0 when either lies on the axis); len the
 // step's length at the smaller radius. -1 when the axis is not one section
 // of two points.
-int srevolution_newton_step(const srevolution *s, const double Q[3], const double PD[6],
-                            double *du, double *dv, double *len);
+int srevolution_newton_step(const srevolution *s, const double Q[3], const double PD[6], double *du, double *dv,
+                            double *len);
 
 // For a straight generator: u from Q's place along the axis between the
 // generator's ends, v Q's angle about the axis (in the plane of the cached
@@ -53,9 +52,9 @@ struct surface_knot_intervals {
 // first): 1 with the curve parameter and (u, v) there, 0 when the segment
 // stays within one knot interval or the crossing does not settle in 10
 // passes, -1 when an evaluation or projection fails.
-int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id,
-                                 const double seg[4], const double params[2],
-                                 const surface_knot_intervals *knots, double *param, double uv[2]);
+int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id, const double seg[4],
+                                 const double params[2], const surface_knot_intervals *knots, double *param,
+                                 double uv[2]);
 
 // Frees a curve record of type 2 (conic), 3 (string) or 6 (pcurve); a null
 // curve or another type is left alone.

@@ -22,15 +22,15 @@ struct torus;
 // Fixed v: the generator turned about the axis by v, of the generator's
 // kind (conic, string or pcurve). normalised maps into the box of
 // get_srevolution_extents.
-int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, int normalised,
-                                  int *curve_type, void **curve);
+int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, int normalised, int *curve_type,
+                                  void **curve);
 
 // Fixed u: the ruling from (u, vmin) to (u, vmax), a two-point string.
 // Fixed v: the generator moved along the directrix to v (the directrix's
 // first two points, whatever else its string holds). normalised maps into
 // the box of get_tcylinder_extents.
-int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int normalised,
-                                int *curve_type, void **curve);
+int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int normalised, int *curve_type,
+                                void **curve);
 
 // Cylinder and cone: fixed u a full circle, fixed v the ruling from u = 0
 // to u = 1; normalised applies to v only (2 pi value). Sphere: fixed u the
@@ -38,14 +38,10 @@ int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int n
 // meridian half circle from -pi/2 to pi/2. Torus: fixed u a circle about
 // the axis, fixed v the tube circle over the minor-angle range of
 // torus_minor_angle_range (normalised u maps into it).
-int extract_cylinder_iso_curve(const cylinder *c, int dir, double value, int normalised,
-                               int *curve_type, void **curve);
-int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised,
-                           int *curve_type, void **curve);
-int extract_sphere_iso_curve(const sphere *s, int dir, double value, int normalised,
-                             int *curve_type, void **curve);
-int extract_torus_iso_curve(const torus *t, int dir, double value, int normalised,
-                            int *curve_type, void **curve);
+int extract_cylinder_iso_curve(const cylinder *c, int dir, double value, int normalised, int *curve_type, void **curve);
+int extract_cone_iso_curve(const cone *c, int dir, double value, int normalised, int *curve_type, void **curve);
+int extract_sphere_iso_curve(const sphere *s, int dir, double value, int normalised, int *curve_type, void **curve);
+int extract_torus_iso_curve(const torus *t, int dir, double value, int normalised, int *curve_type, void **curve);
 
 // The range of the tube angle u that a torus uses: 0 .. 2 pi when the tube
 // never reaches the axis (|R| > r), else the part outside the axis of a

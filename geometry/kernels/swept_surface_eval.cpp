@@ -23,8 +23,7 @@ enum generator_status { GEN_OK = 0, GEN_KIND = -1, GEN_FAILED = -2 };
 // for a pcurve also the knot index at which the parameter's span starts
 // (beyond_last when it lies beyond the last knot), and a point a hair off
 // an end knot is carried along the tangent onto the parameter.
-int eval_generator_deriv(const generator *g, double u, int mode, double *G, int *span,
-                         int beyond_last)
+int eval_generator_deriv(const generator *g, double u, int mode, double *G, int *span, int beyond_last)
 {
     if (!g || !g->curve)
         return GEN_KIND;
@@ -95,8 +94,7 @@ int own_range(const generator *g, double *range)
 
 int get_two_point_string(const string *s, double ends[6])
 {
-    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npoints != 2 || !s->sections[0].points)
         return -1;
     for (int i = 0; i < 6; i++)
         ends[i] = s->sections[0].points[i];
@@ -105,8 +103,7 @@ int get_two_point_string(const string *s, double ends[6])
 
 int get_first_two_points(const string *s, double ends[6])
 {
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
-        !s->sections[0].points)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 || !s->sections[0].points)
         return -1;
     for (int i = 0; i < 6; i++)
         ends[i] = s->sections[0].points[i];
@@ -121,9 +118,8 @@ void count_string_points(const string *s, int *nsegs, int *nlocs)
 
 int get_tcylinder_directrix(const tcylinder *t, double D[6])
 {
-    const string *dir = (t->directrix && t->directrix->type == 3)
-                            ? static_cast<const string *>(t->directrix->curve)
-                            : nullptr;
+    const string *dir =
+        (t->directrix && t->directrix->type == 3) ? static_cast<const string *>(t->directrix->curve) : nullptr;
     if (get_two_point_string(dir, D) == 0)
         return 0;
     int nsegs, nlocs;
@@ -155,8 +151,7 @@ int eval_srevolution_deriv(const double uv[2], const srevolution *s, double out[
         return -1;
     }
     double G[6];
-    int st = eval_generator_deriv(s->generator, uv[0], 0, G, span,
-                                  beyond_last_span(s->generator, 1));
+    int st = eval_generator_deriv(s->generator, uv[0], 0, G, span, beyond_last_span(s->generator, 1));
     if (st == GEN_KIND) {
         progress_error("  Unsupported Srevolution generator\n");
         return -1;
@@ -193,8 +188,7 @@ int eval_tcylinder_deriv(const double uv[2], const tcylinder *t, double out[9], 
     if (get_tcylinder_directrix(t, D) != 0)
         return -1;
     double G[6];
-    int st = eval_generator_deriv(t->generator, uv[0], 0, G, span,
-                                  beyond_last_span(t->generator, 0));
+    int st = eval_generator_deriv(t->generator, uv[0], 0, G, span, beyond_last_span(t->generator, 0));
     if (st == GEN_FAILED) {
         progress_error("Error in evaluation of tcyl generator pcurve\n");
         return -1;

@@ -3,8 +3,7 @@
 
 #include <cstdlib>
 
-void make_uniform_knot_mults(int degree, int npoints, int *ndistinct, double **values,
-                             int **mults)
+void make_uniform_knot_mults(int degree, int npoints, int *ndistinct, double **values, int **mults)
 {
     *ndistinct = 0;
     *values = nullptr;

@@ -7,7 +7,6 @@
 // multiplicity degree at both ends and 1 inside, in new arrays the caller
 // frees. A count of 0 and null arrays when npoints <= degree or the
 // allocation fails.
-void make_uniform_knot_mults(int degree, int npoints, int *ndistinct, double **values,
-                             int **mults);
+void make_uniform_knot_mults(int degree, int npoints, int *ndistinct, double **values, int **mults);
 
 #endif

@@ -50,12 +50,12 @@ const char *text_value(const UF_ATTR_info_t *info)
     return t ? t : "";
 }
 
-} // namespace
+}  // namespace
 
 int add_user_attribute_to_gco(gco_data *entries, int index, UF_ATTR_info_t *info, UF_ATTR_iterator_t *iter,
                               tag_t object)
 {
-    (void)object;   // the iterator knows the object it walks
+    (void)object;  // the iterator knows the object it walks
     std::string title = info->title ? info->title : "";
     progress_debug("INFO :    Attr title = '%s'\n", title.c_str());
     if (info->unset)
@@ -70,10 +70,17 @@ int add_user_attribute_to_gco(gco_data *entries, int index, UF_ATTR_info_t *info
     std::string current = title, next = title;
     while (more && current == next) {
         switch (type) {
-        case 'i': ints.push_back(info->int_value); break;
-        case 'd': doubles.push_back(info->real_value); break;
-        case 't': texts.push_back(text_value(info)); break;
-        default: break;
+        case 'i':
+            ints.push_back(info->int_value);
+            break;
+        case 'd':
+            doubles.push_back(info->real_value);
+            break;
+        case 't':
+            texts.push_back(text_value(info));
+            break;
+        default:
+            break;
         }
         current = info->title ? info->title : "";
         UF_ATTR_free_user_attribute_info_strings(info);
@@ -86,10 +93,13 @@ int add_user_attribute_to_gco(gco_data *entries, int index, UF_ATTR_info_t *info
     std::vector<const char *> text_ptrs;
     for (const std::string &t : texts)
         text_ptrs.push_back(t.c_str());
-    const void *values = type == 'i' ? (const void *)ints.data()
+    const void *values = type == 'i'   ? (const void *)ints.data()
                          : type == 'd' ? (const void *)doubles.data()
                                        : (const void *)text_ptrs.data();
-    int count = type == 'i' ? (int)ints.size() : type == 'd' ? (int)doubles.size() : type == 't' ? (int)texts.size() : 0;
+    int count = type == 'i'   ? (int)ints.size()
+                : type == 'd' ? (int)doubles.size()
+                : type == 't' ? (int)texts.size()
+                              : 0;
     if (append_attribute(&entries[index].attributes, 0, ATTR_UNKNOWN, title.c_str(), type, count, values) != 0)
         return -1;
     return 0;

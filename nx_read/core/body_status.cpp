@@ -35,8 +35,9 @@ int check_body_status_ug(tag_t body, Feature_process_list *head, int *body_type)
                             UF_MODL_ask_suppress_feature(n->feat_tags[i], &suppressed)) != 0)
             continue;
         if (qxl_debug_set)
-            progress_debug(suppressed ? "<FEAT> - feature %d is suppressed \n" : "<FEAT> - feature %d is not suppressed \n",
-                           (int)n->feat_tags[i]);
+            progress_debug(
+                suppressed ? "<FEAT> - feature %d is suppressed \n" : "<FEAT> - feature %d is not suppressed \n",
+                (int)n->feat_tags[i]);
         if (suppressed && UF_MODL_put_list_item(list, n->feat_tags[i]) == 0)
             found++;
     }

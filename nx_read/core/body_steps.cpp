@@ -149,9 +149,8 @@ void update_part_structure(tag_t body, const char *part_name, int before, int af
             progress_debug("refset name %d = %s\n", (int)i + 1, names[i].c_str());
     }
     std::string name = part_name ? part_name : "";
-    std::string bare = name.size() > 4 && name.compare(name.size() - 4, 4, ".prt") == 0
-                           ? name.substr(0, name.size() - 4)
-                           : name;
+    std::string bare =
+        name.size() > 4 && name.compare(name.size() - 4, 4, ".prt") == 0 ? name.substr(0, name.size() - 4) : name;
     // Every entry is walked, those appended for this body included.
     for (ipart_entry &p : ipart_list) {
         if ((p.part_name != name && p.part_name != bare && p.part_name != bare + ".prt") || p.body_tag != body)
@@ -248,8 +247,7 @@ void facet_models_of_solid(tag_t body, int brep_item, body_step *s)
             (*s->fsols)++;
         if (rc == 0) {
             int item = store->num_ents;
-            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1,
-                                     -1);
+            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1, -1);
             if (brep_item >= 0)
                 put_body_facet_association_attr(store->gco_data, brep_item, BREPSOL, s->gco_type, (int32_t)model);
             put_body_facet_association_attr(store->gco_data, item, s->gco_type, BREPSOL, (int32_t)body);
@@ -383,7 +381,7 @@ void link_facets_to_solid(tag_t model, int facet_item, body_step *s)
         put_body_facet_association_attr(entries, facet_item, code, BREPSOL, (int32_t)solid);
 }
 
-} // namespace
+}  // namespace
 
 void begin_body_reads_ug(void)
 {
@@ -464,8 +462,7 @@ void complete_body_ug(tag_t tag, int nx_type, body_step *s)
     if (rc == 0 || rc == -99) {
         s->error = 0;
         if (rc == 0) {
-            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1,
-                                     -1);
+            add_ent_display_attrs_ug(model, store->gco_data, item, &store->num_ents, s->gco_type, s->label, -1, -1, -1);
             if (o->create_facet == 1)
                 link_facets_to_solid(model, item, s);
         }

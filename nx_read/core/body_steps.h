@@ -12,17 +12,17 @@ struct gco_data;
 // The loop's values for one body object, shared with the body steps.
 struct body_step {
     gco_block *store = nullptr;
-    int first_item = 0;         // the first entry of this read
+    int first_item = 0;  // the first entry of this read
     int layer = 0;
-    int status = 0;             // 0: the loop completes the object
-    int error = 1;              // 1: a failure is reported
+    int status = 0;  // 0: the loop completes the object
+    int error = 1;   // 1: a failure is reported
     const char *label = "";
     int gco_type = 0;
-    int item = -1;              // the B-rep item of a solid
-    int *fsols = nullptr;       // the loop's Fsols counter
-    tag_t facet_model = NULL_TAG; // made for the solid, read at completion
+    int item = -1;                                    // the B-rep item of a solid
+    int *fsols = nullptr;                             // the loop's Fsols counter
+    tag_t facet_model = NULL_TAG;                     // made for the solid, read at completion
     struct Feature_process_list *features = nullptr;  // the pre-pass's nodes (smart)
-    int colour = 0;             // the object's NX colour
+    int colour = 0;                                   // the object's NX colour
 };
 
 // Set-up and end of one read: the facet parameters and the session's facet

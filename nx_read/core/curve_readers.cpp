@@ -51,7 +51,7 @@ void set_orient(conic *c, const double matrix[9])
             c->orient[j][i] = matrix[3 * i + j];
 }
 
-} // namespace
+}  // namespace
 
 double unit_conversion_factor(void)
 {
@@ -222,16 +222,16 @@ int RD_traceline_UG(tag_t tag, int, gco_data *entries, int *count)
     return get_traceline_data(tag, entries, count);
 }
 
-int normalise_rational_poles(int n, int k, double start, double end, const double *knots,
-                             const double *poles, pcurve **out)
+int normalise_rational_poles(int n, int k, double start, double end, const double *knots, const double *poles,
+                             pcurve **out)
 {
     *out = nullptr;
     // A curve needs its weights above 0 (each pole is divided by its own)
     // and a domain knots[k-1] .. knots[n] longer than the knot tolerance
     // that the evaluators use (1e-7 of the stored knots' range): a shorter
     // one has no span to evaluate in.
-    if (k < 2 || n < k || !knots || !poles ||
-        !(knots[n] - knots[k - 1] > 1e-7 * (knots[n + k - 2] - knots[1])) || !(knots[n] > knots[k - 1]))
+    if (k < 2 || n < k || !knots || !poles || !(knots[n] - knots[k - 1] > 1e-7 * (knots[n + k - 2] - knots[1])) ||
+        !(knots[n] > knots[k - 1]))
         return -4;
     for (int i = 0; i < n; i++)
         if (!(poles[4 * i + 3] > 0.0) || !std::isfinite(poles[4 * i + 3]))

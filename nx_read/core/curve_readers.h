@@ -39,7 +39,7 @@ int create_ug_conic(const UF_CURVE_conic_t *data, int subtype, const double matr
 // when the record cannot be made, -3 when trimming fails, -4 for data that
 // makes no curve (a weight that is not above 0, a knot domain no longer
 // than 1e-7 of the knot range, fewer poles than the order).
-int normalise_rational_poles(int n, int k, double start, double end, const double *knots,
-                             const double *poles, pcurve **out);
+int normalise_rational_poles(int n, int k, double start, double end, const double *knots, const double *poles,
+                             pcurve **out);
 
 #endif

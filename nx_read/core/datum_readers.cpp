@@ -32,7 +32,6 @@ namespace {
 const int FEATURE_OBJECT_TYPE = 205;
 const int AXIS_PARMS_NOT_AVAILABLE = 650004;
 
-
 // The debug listing of a stand-alone axis's feature: parents and relatives.
 void list_axis_feature(tag_t feature)
 {
@@ -49,7 +48,8 @@ void list_axis_feature(tag_t feature)
                            names && names[i] ? names[i] : "", type, subtype);
             if (type != FEATURE_OBJECT_TYPE)
                 continue;
-            progress_debug("INFO :   '%s'\n", feature_text(UF_MODL_ask_feat_name, parents[i], "UF_MODL_ask_feat_name").c_str());
+            progress_debug("INFO :   '%s'\n",
+                           feature_text(UF_MODL_ask_feat_name, parents[i], "UF_MODL_ask_feat_name").c_str());
             int m = 0;
             tag_t *objects = nullptr;
             if (UF_MODL_ask_feat_object(parents[i], &m, &objects) == 0) {
@@ -73,10 +73,10 @@ void list_axis_feature(tag_t feature)
         const char *count, *item, *feat;
         int n;
         tag_t *tags;
-    } sides[] = {{"IFO : Num Parents = %d\n", "INFO : Parent %d Type (%d %d)\n", "INFO : Parent - Type %s name '%s'\n",
-                  np, ps},
-                 {"IFO : Num Children = %d\n", "INFO : Child %d Type (%d %d)\n",
-                  "INFO : children - Type %s name '%s'\n", nc, cs}};
+    } sides[] = {
+        {"IFO : Num Parents = %d\n", "INFO : Parent %d Type (%d %d)\n", "INFO : Parent - Type %s name '%s'\n", np, ps},
+        {"IFO : Num Children = %d\n", "INFO : Child %d Type (%d %d)\n", "INFO : children - Type %s name '%s'\n", nc,
+         cs}};
     for (const auto &side : sides) {
         progress_debug(side.count, side.n);
         for (int i = 0; i < side.n; i++) {
@@ -93,7 +93,7 @@ void list_axis_feature(tag_t feature)
     UF_free(cs);
 }
 
-} // namespace
+}  // namespace
 
 std::string feature_text(int (*ask)(tag_t, char **), tag_t feature, const char *context)
 {
@@ -141,8 +141,8 @@ int RD_datum_axis_UG(tag_t tag, int layer, gco_data *entries, int *count)
         return 0;
     std::string type = feature_text(UF_MODL_ask_feat_type, feature, "UF_MODL_ask_feat_type");
     std::string feature_name = feature_text(UF_MODL_ask_feat_name, feature, "UF_MODL_ask_feat_name");
-    progress_debug("INFO : Datum Axis (Type %s) Tag %d has name '%s' and feature tag %d '%s'\n", type.c_str(),
-                   (int)tag, name, (int)feature, feature_name.c_str());
+    progress_debug("INFO : Datum Axis (Type %s) Tag %d has name '%s' and feature tag %d '%s'\n", type.c_str(), (int)tag,
+                   name, (int)feature, feature_name.c_str());
     if (type.find("DATUM_AXIS") == std::string::npos) {
         progress_debug("INFO : Subordinate Datum Axis - NOT processed\n");
         return -1;

@@ -29,13 +29,11 @@ struct display_info {
     int values[7];
 } last_display = {NULL_TAG, {0}};
 
-void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font,
-                      int *width);
+void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font, int *width);
 
-} // namespace
+}  // namespace
 
-void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour,
-                         int *font, int *width)
+void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font, int *width)
 {
     int *out[7] = {type, subtype, layer, show, colour, font, width};
     if (tag == NULL_TAG || tag != last_display.tag) {
@@ -49,26 +47,27 @@ void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *sh
         *out[i] = last_display.values[i];
 }
 
-void forget_ug_display_info(void) { last_display.tag = NULL_TAG; }
+void forget_ug_display_info(void)
+{
+    last_display.tag = NULL_TAG;
+}
 
 namespace {
 
-void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font,
-                      int *width)
+void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font, int *width)
 {
     *type = *subtype = 0;
     *layer = *show = *colour = *font = *width = 0;
     UF_OBJ_ask_type_and_subtype(tag, type, subtype);
     int displayable = 0;
-    if (check_uf_status("UF_OBJ_is_displayable", UF_OBJ_is_displayable(tag, &displayable)) != 0 ||
-        !displayable) {
+    if (check_uf_status("UF_OBJ_is_displayable", UF_OBJ_is_displayable(tag, &displayable)) != 0 || !displayable) {
         if (*type == 63)
             progress_info("INFO : Component %d is blanked\n", (int)tag);
         return;
     }
     UF_OBJ_disp_props_t props{};
     if (check_uf_status("UF_OBJ_ask_display_properties", UF_OBJ_ask_display_properties(tag, &props)) != 0)
-        return;   // an object whose display NX cannot give is not shown
+        return;  // an object whose display NX cannot give is not shown
     *layer = props.layer;
     int blank = props.blank_status;
     if (*type == 158 && blank == 1)
@@ -92,7 +91,7 @@ void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show,
         *colour = 0;
 }
 
-} // namespace
+}  // namespace
 
 int32_t pack_ug_rgb(const double rgb[3])
 {
@@ -128,7 +127,7 @@ int ask_colour(int number, int32_t *packed, std::string *name, double rgb[3])
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int get_ug_colour_rgb(int colour)
 {
@@ -141,8 +140,7 @@ int get_ug_colour_rgb(int colour)
             std::string name;
             double rgb[3] = {0, 0, 0};
             if (ask_colour(i, &packed, &name, rgb) == 0)
-                progress_debug("INFO : Colour (%d) name '%s', RGB %f %f %f\n", i, name.c_str(), rgb[0], rgb[1],
-                               rgb[2]);
+                progress_debug("INFO : Colour (%d) name '%s', RGB %f %f %f\n", i, name.c_str(), rgb[0], rgb[1], rgb[2]);
         }
     }
     int32_t packed = 0;
@@ -163,8 +161,7 @@ int get_ug_colour_rgb(int colour)
 int get_default_obj_colour_ug(int *customer_colour, int *creation_colour)
 {
     char *text = nullptr;
-    if (check_uf_status("UF_get_customer_default", UF_get_customer_default("UG_objectColor", 0, &text)) == 0 &&
-        text) {
+    if (check_uf_status("UF_get_customer_default", UF_get_customer_default("UG_objectColor", 0, &text)) == 0 && text) {
         progress_info("INFO: Default object colour is '%s'\n", text);
         bool digits = text[0] != '\0';
         for (const char *c = text; *c; c++)
@@ -212,8 +209,8 @@ int load_colour_table_ug(int *count, int32_t **colours)
             continue;
         }
         table[i] = packed;
-        progress_debug("INFO : Colour (%d) name '%s', RGB %f %f %f, (%d)\n", i, name.c_str(), rgb[0], rgb[1],
-                       rgb[2], packed);
+        progress_debug("INFO : Colour (%d) name '%s', RGB %f %f %f, (%d)\n", i, name.c_str(), rgb[0], rgb[1], rgb[2],
+                       packed);
     }
     *count = n;
     *colours = table;
@@ -243,8 +240,8 @@ int get_visible_layers_in_3d_views(tag_t part, int flags[257])
         int kind = 0, layers[256];
         int status = uc6446(name, &kind, layers);
         if (status != 0) {
-            progress_info("Error %d from uc6446 (layer mask) view %s (in get_visible_layers_in_3d_views)\n",
-                          status, name);
+            progress_info("Error %d from uc6446 (layer mask) view %s (in get_visible_layers_in_3d_views)\n", status,
+                          name);
             continue;
         }
         if (kind == 2)

@@ -11,8 +11,7 @@
 // Type and subtype of an object and, when it is displayable, its layer,
 // whether it is shown (not blanked, on layers 1 to 256, alive), colour,
 // font and width; all 0 for an object without a display.
-void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour,
-                         int *font, int *width);
+void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font, int *width);
 
 // Drops the remembered display of the last object asked (its display may
 // have changed).

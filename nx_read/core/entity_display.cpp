@@ -28,7 +28,10 @@ const int SEMANTIC_PMI_CODE = 30311;
 const int LINE_TYPE_CODE = 11111;
 const int LINE_WIDTH_CODE = 11112;
 
-bool curve_type(int gco_type) { return gco_type == CONIC || gco_type == STRING || gco_type == PCURVE; }
+bool curve_type(int gco_type)
+{
+    return gco_type == CONIC || gco_type == STRING || gco_type == PCURVE;
+}
 
 // The single face of an open solid, or -1.
 int single_face_of(const gco_data *entries, int gco_id)
@@ -43,7 +46,7 @@ int single_face_of(const gco_data *entries, int gco_id)
     return faces == 1 && b->faceid ? b->faceid[0] : -1;
 }
 
-} // namespace
+}  // namespace
 
 void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id)
 {
@@ -69,7 +72,10 @@ void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id)
         progress_debug("Adding NX opensol entity name '%s', as tag attr to gco face id %d\n", name, face);
 }
 
-int line_type_of_font(int font) { return font > 8 ? 1 : font; }
+int line_type_of_font(int font)
+{
+    return font > 8 ? 1 : font;
+}
 
 double line_width_mm(int width)
 {
@@ -86,8 +92,10 @@ int is_feature_object_type_ug(int nx_type)
     case 9:
     case 134:
     case 196:
-    case 197: return 1;
-    default: return 0;
+    case 197:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -100,8 +108,8 @@ int is_semantic_read_type_ug(int nx_type)
     return 0;
 }
 
-int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next_id, int gco_type,
-                             const char *label, int extents_mode, int pmi_id, int semantic_pmi_id)
+int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next_id, int gco_type, const char *label,
+                             int extents_mode, int pmi_id, int semantic_pmi_id)
 {
     translator_option_state *o = &translator_options;
     int type, subtype, layer, required, colour, font, width;
@@ -173,7 +181,8 @@ int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next
         get_ug_attr(entries, gco_id, tag, &added);
     }
     if (semantic_pmi_id > 0) {
-        add_int_attribute_k_u(entries, gco_id, SEMANTIC_PMI_CODE, "QX_ATTR_SEMANTIC_PMI", semantic_pmi_id, ATTR_UNKNOWN);
+        add_int_attribute_k_u(entries, gco_id, SEMANTIC_PMI_CODE, "QX_ATTR_SEMANTIC_PMI", semantic_pmi_id,
+                              ATTR_UNKNOWN);
         if (entries[semantic_pmi_id].header)
             entries[semantic_pmi_id].header->usage = 'g';
     }

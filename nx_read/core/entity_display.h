@@ -16,8 +16,8 @@ struct gco_data;
 // (extents_mode below 0 none, 0 when missing, above 0 always), PMI
 // polylines (pmi_id >= 0) and the link to a semantic companion
 // (semantic_pmi_id > 0). Returns 0.
-int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next_id, int gco_type,
-                             const char *label, int extents_mode, int pmi_id, int semantic_pmi_id);
+int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next_id, int gco_type, const char *label,
+                             int extents_mode, int pmi_id, int semantic_pmi_id);
 
 // The object's NX name, when it has one, as the item's TAG (an open solid
 // of one face names that face too when it has no TAG yet); failures are

@@ -60,9 +60,9 @@ enum kind_counter {
 };
 
 const char *const listing_lines[] = {
-    "  Points       - %d\n", "  Lines        - %d\n", "  Circles      - %d\n", "  Conics       - %d\n",
-    "  Splines      - %d\n", "  B-surfaces   - %d\n", "  Planes       - %d\n", "  Solids       - %d\n",
-    "  Fsols        - %d\n", "  Draft        - %d\n", "  Dimensions   - %d\n", "  Components   - %d\n",
+    "  Points       - %d\n",   "  Lines        - %d\n", "  Circles      - %d\n", "  Conics       - %d\n",
+    "  Splines      - %d\n",   "  B-surfaces   - %d\n", "  Planes       - %d\n", "  Solids       - %d\n",
+    "  Fsols        - %d\n",   "  Draft        - %d\n", "  Dimensions   - %d\n", "  Components   - %d\n",
     "  GDT Features   - %d\n", "  Coord Sys    - %d\n", "  Others       - %d\n",
 };
 
@@ -70,36 +70,73 @@ const char *const listing_lines[] = {
 int counter_of(int type)
 {
     switch (type) {
-    case 2: return K_POINTS;
-    case 3: return K_LINES;
-    case 5: return K_CIRCLES;
-    case 6: return K_CONICS;
-    case 9: return K_SPLINES;
-    case 43: return K_BSURFACES;
+    case 2:
+        return K_POINTS;
+    case 3:
+        return K_LINES;
+    case 5:
+        return K_CIRCLES;
+    case 6:
+        return K_CONICS;
+    case 9:
+        return K_SPLINES;
+    case 43:
+        return K_BSURFACES;
     case 46:
-    case 197: return K_PLANES;
-    case 70: return K_SOLIDS;
-    case 139: return translator_options.read_facet == 1 ? K_FSOLS : -1;
+    case 197:
+        return K_PLANES;
+    case 70:
+        return K_SOLIDS;
+    case 139:
+        return translator_options.read_facet == 1 ? K_FSOLS : -1;
     case 25:
     case 151:
-    case 158: return K_DRAFT;
-    case 26: return K_DIMENSIONS;
-    case 63: return K_COMPONENTS;
+    case 158:
+        return K_DRAFT;
+    case 26:
+        return K_DIMENSIONS;
+    case 63:
+        return K_COMPONENTS;
     case 45:
-    case 196: return K_COORD_SYS;
-    case 251: return K_GDT;
-    case 165: return K_TABULAR;
-    case 164: return -1;
-    default: return K_OTHERS;
+    case 196:
+        return K_COORD_SYS;
+    case 251:
+        return K_GDT;
+    case 165:
+        return K_TABULAR;
+    case 164:
+        return -1;
+    default:
+        return K_OTHERS;
     }
 }
 
 bool known_type(int type)
 {
     switch (type) {
-    case 2: case 3: case 5: case 6: case 9: case 43: case 46: case 197: case 70: case 139: case 25:
-    case 151: case 158: case 26: case 63: case 45: case 196: case 251: case 165: case 164: return true;
-    default: return false;
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 9:
+    case 43:
+    case 46:
+    case 197:
+    case 70:
+    case 139:
+    case 25:
+    case 151:
+    case 158:
+    case 26:
+    case 63:
+    case 45:
+    case 196:
+    case 251:
+    case 165:
+    case 164:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -133,16 +170,22 @@ struct loop_read {
     const char *part_name;
     bool input_part;
     int counters[K_COUNT] = {0};
-    std::vector<int> skipped;   // annotation tags that gave no item
-    int pmi_not_read = 0;       // annotations left because PMI is not read
-    int assy_pmi_not_read = 0;  // a component part's, without assembly PMI
-    int first = 0;              // the first entry of this read
-    body_step body;             // the body steps' values of the object
+    std::vector<int> skipped;                  // annotation tags that gave no item
+    int pmi_not_read = 0;                      // annotations left because PMI is not read
+    int assy_pmi_not_read = 0;                 // a component part's, without assembly PMI
+    int first = 0;                             // the first entry of this read
+    body_step body;                            // the body steps' values of the object
     Feature_process_list *features = nullptr;  // the solid bodies' feature nodes (smart)
 };
 
-gco_data *entries_of(loop_read &r) { return r.store->gco_data; }
-int &count_of(loop_read &r) { return r.store->num_ents; }
+gco_data *entries_of(loop_read &r)
+{
+    return r.store->gco_data;
+}
+int &count_of(loop_read &r)
+{
+    return r.store->num_ents;
+}
 
 // The colour attribute and the name of a self-numbered item.
 void complete_self_numbered(loop_read &r, object_read &ob, int k)
@@ -167,12 +210,24 @@ void read_next_entry_geometry(loop_read &r, object_read &ob)
     gco_data *e = &entries_of(r)[count_of(r)];
     int result = 0;
     switch (ob.type) {
-    case 2: ob.label = "point", ob.gco_type = POINT, result = RD_point_UG(ob.tag, e); break;
-    case 3: ob.label = "line", ob.gco_type = STRING, result = RD_line_UG(ob.tag, e); break;
-    case 5: ob.label = "circle", ob.gco_type = CONIC, result = RD_arc_UG(ob.tag, e); break;
-    case 6: ob.label = "conic", ob.gco_type = CONIC, result = RD_conic_UG(ob.tag, e); break;
-    case 9: ob.label = "b-curve", ob.gco_type = PCURVE, result = RD_spline_UG(ob.tag, e); break;
-    case 45: ob.label = "csys", ob.gco_type = ESPACE, result = RD_csys_UG(ob.tag, e); break;
+    case 2:
+        ob.label = "point", ob.gco_type = POINT, result = RD_point_UG(ob.tag, e);
+        break;
+    case 3:
+        ob.label = "line", ob.gco_type = STRING, result = RD_line_UG(ob.tag, e);
+        break;
+    case 5:
+        ob.label = "circle", ob.gco_type = CONIC, result = RD_arc_UG(ob.tag, e);
+        break;
+    case 6:
+        ob.label = "conic", ob.gco_type = CONIC, result = RD_conic_UG(ob.tag, e);
+        break;
+    case 9:
+        ob.label = "b-curve", ob.gco_type = PCURVE, result = RD_spline_UG(ob.tag, e);
+        break;
+    case 45:
+        ob.label = "csys", ob.gco_type = ESPACE, result = RD_csys_UG(ob.tag, e);
+        break;
     case 43:
     case 46:
         ob.label = ob.type == 43 ? "bsurface" : "plane";
@@ -185,7 +240,8 @@ void read_next_entry_geometry(loop_read &r, object_read &ob)
         }
         result = RD_surface_UG(ob.tag, e, &ob.gco_type, &ob.label, &ob.type);
         break;
-    default: break;
+    default:
+        break;
     }
     if (result != 0)
         ob.status = -1;
@@ -257,8 +313,8 @@ void read_annotation(loop_read &r, object_read &ob)
         }
         if (level == 3 && ob.status == 0) {
             int next = k;
-            add_ent_display_attrs_ug(ob.tag, entries_of(r), k, &next, DIMENSION2, ob.label, ob.extents_mode,
-                                     ob.pmi_id, ob.semantic_pmi_id);
+            add_ent_display_attrs_ug(ob.tag, entries_of(r), k, &next, DIMENSION2, ob.label, ob.extents_mode, ob.pmi_id,
+                                     ob.semantic_pmi_id);
             count = next;
             ob.semantic_pmi_id = k;
         }
@@ -281,7 +337,7 @@ void read_annotation(loop_read &r, object_read &ob)
         } else if (!part_ok || level == 0) {
             skip(0);
         } else if (level != 1) {
-            ob.status = -2;   // a read error: tables are read only stroked
+            ob.status = -2;  // a read error: tables are read only stroked
         } else {
             RD_tabular_note_stroke_UG(ob.tag, ob.subtype, entries_of(r), &count);
             if (!entries_of(r)[k].entity) {
@@ -400,24 +456,40 @@ void read_self_completed(loop_read &r, object_read &ob)
 void dispatch(loop_read &r, object_read &ob)
 {
     switch (ob.type) {
-    case 2: case 3: case 5: case 6: case 9: case 43: case 46: case 45:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 9:
+    case 43:
+    case 46:
+    case 45:
         read_next_entry_geometry(r, ob);
         break;
-    case 25: case 26: case 165:
+    case 25:
+    case 26:
+    case 165:
         read_annotation(r, ob);
         break;
-    case 151: case 158: case 251: case 164: case 196: case 197:
+    case 151:
+    case 158:
+    case 251:
+    case 164:
+    case 196:
+    case 197:
         read_self_completed(r, ob);
         break;
-    case 70: case 139: case 201:
-    {
+    case 70:
+    case 139:
+    case 201: {
         body_step &b = r.body;
         b.store = r.store;
         b.first_item = r.first;
         b.layer = ob.layer;
         b.fsols = &r.counters[K_FSOLS];
-        b.label = ob.type == 70 ? "solid" : ob.type == 139 ? (translator_options.use_fsol2 ? "fsol2" : "fsol")
-                                                           : "solid faces";
+        b.label = ob.type == 70    ? "solid"
+                  : ob.type == 139 ? (translator_options.use_fsol2 ? "fsol2" : "fsol")
+                                   : "solid faces";
         b.gco_type = ob.type == 70 ? BREPSOL : translator_options.use_fsol2 ? FSOL2 : FCETSOL;
         b.features = r.features;
         b.colour = ob.colour;
@@ -530,7 +602,7 @@ void make_display_part(const char *part_name)
         check_uf_status("UF_PART_set_display_part to input part", UF_PART_set_display_part(part));
 }
 
-} // namespace
+}  // namespace
 
 void get_ug_obj_name(const tag_t *tag, int *length, char *name)
 {
@@ -609,8 +681,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
         }
         object_read ob;
         ob.tag = order[(size_t)i];
-        get_ug_display_info(ob.tag, &ob.type, &ob.subtype, &ob.layer, &ob.required, &ob.colour, &ob.font,
-                            &ob.width);
+        get_ug_display_info(ob.tag, &ob.type, &ob.subtype, &ob.layer, &ob.required, &ob.colour, &ob.font, &ob.width);
         int counter = counter_of(ob.type);
         if (counter >= 0)
             r.counters[counter]++;
@@ -638,13 +709,15 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
     }
     // What the options leave out is said, never dropped silently.
     if (r.pmi_not_read > 0)
-        progress_warning("WARNING : %d NX annotations (notes, labels, dimensions) of part '%s' not read - PMI is "
-                         "not read (word read_pmi)\n",
-                         r.pmi_not_read, r.part_name);
+        progress_warning(
+            "WARNING : %d NX annotations (notes, labels, dimensions) of part '%s' not read - PMI is "
+            "not read (word read_pmi)\n",
+            r.pmi_not_read, r.part_name);
     if (r.assy_pmi_not_read > 0)
-        progress_warning("WARNING : %d NX annotations of component part '%s' not read - assembly PMI is not read "
-                         "(word read_assy_pmi)\n",
-                         r.assy_pmi_not_read, r.part_name);
+        progress_warning(
+            "WARNING : %d NX annotations of component part '%s' not read - assembly PMI is not read "
+            "(word read_assy_pmi)\n",
+            r.assy_pmi_not_read, r.part_name);
     if (o->read_views > 0 && (r.input_part || o->read_assy_pmi))
         read_part_views(r);
     if (listing > 0)

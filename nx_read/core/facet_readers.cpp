@@ -105,7 +105,7 @@ void log_facet_vertices(int facet, const facet_vertices &fv, int nverts)
     }
 }
 
-} // namespace
+}  // namespace
 
 int RD_facet_model_UG(tag_t model, int, gco_data *entries, int, int count)
 {
@@ -310,7 +310,7 @@ int collect_facet_faces(tag_t model, tag_t solid, const gco_data *entries, int c
     return total;
 }
 
-} // namespace
+}  // namespace
 
 int RD_facetted_body_UG(tag_t model, int, gco_data *entries, int capacity, int count)
 {

@@ -144,7 +144,7 @@ void log_elements(const std::vector<std::string> &elements, int password_at)
     }
 }
 
-} // namespace
+}  // namespace
 
 void read_kbn_server_settings(kbn_server_settings *s)
 {
@@ -174,8 +174,8 @@ void read_kbn_server_settings(kbn_server_settings *s)
         size_t from = 0;
         for (;;) {
             size_t semi = all.find(';', from);
-            s->output_formats.push_back(all.substr(from, semi == std::string::npos ? std::string::npos : semi - from)
-                                            .substr(0, 255));
+            s->output_formats.push_back(
+                all.substr(from, semi == std::string::npos ? std::string::npos : semi - from).substr(0, 255));
             if (semi == std::string::npos)
                 break;
             from = semi + 1;
@@ -194,29 +194,53 @@ int read_kbn_settings_file(const char *path, kbn_server_settings *s)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         switch (n) {
-        case 1: break;
-        case 2: s->log_dir = line; break;
+        case 1:
+            break;
+        case 2:
+            s->log_dir = line;
+            break;
         case 3: {
             char last = s->log_dir.empty() ? '/' : s->log_dir.back();
             s->log_file = s->log_dir + (last == '/' || last == '\\' ? "" : "/") + line;
             s->has_log_file = true;
             break;
         }
-        case 4: s->use_log_dir = atoi(line.c_str()); break;
-        case 5: s->project_name = line; break;
-        case 6: s->project_id = line; break;
-        case 7: s->config_name = line; break;
-        case 8: s->only_top_level = atoi(line.c_str()); break;
-        case 9: s->server_url = line; break;
-        case 10: s->user_email = line; break;
-        case 11: s->user_password = line; break;
-        default: s->output_formats.push_back(line); break;
+        case 4:
+            s->use_log_dir = atoi(line.c_str());
+            break;
+        case 5:
+            s->project_name = line;
+            break;
+        case 6:
+            s->project_id = line;
+            break;
+        case 7:
+            s->config_name = line;
+            break;
+        case 8:
+            s->only_top_level = atoi(line.c_str());
+            break;
+        case 9:
+            s->server_url = line;
+            break;
+        case 10:
+            s->user_email = line;
+            break;
+        case 11:
+            s->user_password = line;
+            break;
+        default:
+            s->output_formats.push_back(line);
+            break;
         }
     }
     return 0;
 }
 
-void free_kbn_copy_info(kbn_copy_info *info) { *info = kbn_copy_info(); }
+void free_kbn_copy_info(kbn_copy_info *info)
+{
+    *info = kbn_copy_info();
+}
 
 void free_kbn_server_settings(kbn_server_settings *s)
 {
@@ -323,8 +347,8 @@ int run_kbn_tool(const kbn_server_settings *s, kbn_copy_info *info, int *status)
         return 1;
     }
     std::string package = info->output_dir + "/" + info->kbn_name;
-    std::vector<std::string> create = {tool,        "createkbn", package,           info->files_dir, "rootfile",
-                                       info->root_copy, "deleterootfolder", "deleterootfile"};
+    std::vector<std::string> create = {
+        tool, "createkbn", package, info->files_dir, "rootfile", info->root_copy, "deleterootfolder", "deleterootfile"};
     progress_info("INFO : Creating .kbn\n");
     log_elements(create, -1);
     std::vector<char *> words = words_of(create);

@@ -23,8 +23,7 @@ int process_pmi_cutting_planes(gco_block *store, int view_start);
 // PMI reader.
 int add_pmi_datum_attributes(gco_data *entries, int first, int count);
 int RD_drafting_region_UG(tag_t tag, int subtype, gco_data *entries, int *count);
-int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count,
-                               int input_part_flag);
+int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count, int input_part_flag);
 int RD_GDT_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);

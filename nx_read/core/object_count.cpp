@@ -25,21 +25,19 @@
 // The datum axis pair (196/0) stands once: a second position for it would
 // hand every datum axis out twice.
 const ug_type_pair ug_type_list[] = {
-    {2, 2, 0},       {3, 3, 0},       {1994, 3, 1},    {1995, 3, 101},  {5, 5, 0},       {2002, 5, 1},
-    {6, 6, 0},       {1998, 6, 2},    {1999, 6, 3},    {2000, 6, 4},    {8, 8, 0},       {9, 9, 0},
-    {1996, 9, 1},    {1997, 9, 101},  {16, 16, 0},     {17, 17, 0},     {18, 18, 0},     {19, 19, 0},
-    {20, 20, 0},     {21, 21, 0},     {22, 22, 0},     {23, 23, 0},     {24, 24, 0},     {43, 43, 0},
-    {46, 46, 0},     {2001, 46, 1},   {63, 63, 1},     {25, 25, 1},     {2003, 25, 2},   {2030, 25, 3},
-    {2004, 25, 4},   {2031, 25, 10},  {2053, 25, 6},   {2056, 25, 7},   {2057, 25, 13},  {2058, 25, 19},
-    {2059, 25, 5},   {2060, 25, 14},  {2061, 25, 15},  {2062, 25, 20},  {2063, 25, 21},  {2067, 25, 45},
-    {2070, 25, 16},  {2033, 247, 0},  {2005, 251, 1},  {2032, 251, 0},  {2054, 251, 4},  {26, 26, 1},
-    {2006, 26, 2},   {2007, 26, 3},   {2008, 26, 4},   {2009, 26, 5},   {2010, 26, 6},   {2011, 26, 7},
-    {2012, 26, 8},   {2013, 26, 9},   {2014, 26, 10},  {2015, 26, 11},  {2016, 26, 12},  {2017, 26, 13},
-    {2018, 26, 14},  {2019, 26, 15},  {2020, 26, 16},  {2021, 26, 20},  {45, 45, 0},     {155, 155, 0},
-    {2041, 155, 1},  {2042, 155, 2},  {2043, 155, 3},  {2044, 155, 4},  {2045, 155, 5},  {2046, 155, 6},
-    {2047, 155, 7},  {158, 158, 0},   {2051, 158, 1},  {2052, 158, 2},  {139, 139, 0},   {2055, 139, 3},
-    {2064, 151, 0},  {197, 197, 1},   {2065, 197, 0},  {164, 164, 0},   {2066, 164, 1},  {165, 165, 0},
-    {2068, 165, 1},  {2069, 196, 0},  {70, 70, 0},
+    {2, 2, 0},      {3, 3, 0},      {1994, 3, 1},   {1995, 3, 101}, {5, 5, 0},      {2002, 5, 1},   {6, 6, 0},
+    {1998, 6, 2},   {1999, 6, 3},   {2000, 6, 4},   {8, 8, 0},      {9, 9, 0},      {1996, 9, 1},   {1997, 9, 101},
+    {16, 16, 0},    {17, 17, 0},    {18, 18, 0},    {19, 19, 0},    {20, 20, 0},    {21, 21, 0},    {22, 22, 0},
+    {23, 23, 0},    {24, 24, 0},    {43, 43, 0},    {46, 46, 0},    {2001, 46, 1},  {63, 63, 1},    {25, 25, 1},
+    {2003, 25, 2},  {2030, 25, 3},  {2004, 25, 4},  {2031, 25, 10}, {2053, 25, 6},  {2056, 25, 7},  {2057, 25, 13},
+    {2058, 25, 19}, {2059, 25, 5},  {2060, 25, 14}, {2061, 25, 15}, {2062, 25, 20}, {2063, 25, 21}, {2067, 25, 45},
+    {2070, 25, 16}, {2033, 247, 0}, {2005, 251, 1}, {2032, 251, 0}, {2054, 251, 4}, {26, 26, 1},    {2006, 26, 2},
+    {2007, 26, 3},  {2008, 26, 4},  {2009, 26, 5},  {2010, 26, 6},  {2011, 26, 7},  {2012, 26, 8},  {2013, 26, 9},
+    {2014, 26, 10}, {2015, 26, 11}, {2016, 26, 12}, {2017, 26, 13}, {2018, 26, 14}, {2019, 26, 15}, {2020, 26, 16},
+    {2021, 26, 20}, {45, 45, 0},    {155, 155, 0},  {2041, 155, 1}, {2042, 155, 2}, {2043, 155, 3}, {2044, 155, 4},
+    {2045, 155, 5}, {2046, 155, 6}, {2047, 155, 7}, {158, 158, 0},  {2051, 158, 1}, {2052, 158, 2}, {139, 139, 0},
+    {2055, 139, 3}, {2064, 151, 0}, {197, 197, 1},  {2065, 197, 0}, {164, 164, 0},  {2066, 164, 1}, {165, 165, 0},
+    {2068, 165, 1}, {2069, 196, 0}, {70, 70, 0},
 };
 const int ug_type_count = (int)(sizeof ug_type_list / sizeof ug_type_list[0]);
 int ug_type_position = 0;
@@ -50,7 +48,10 @@ const int WALK_LIMIT = 5000000;
 const int LIST_FIRST = 20000;
 const int LIST_STEP = 5000;
 
-bool env_set(const char *name) { return getenv(name) != nullptr; }
+bool env_set(const char *name)
+{
+    return getenv(name) != nullptr;
+}
 
 // The loop curves each trimmed sheet of the work part holds: they bound the
 // sheet and are read with it, never as curves of their own.
@@ -58,8 +59,7 @@ std::unordered_set<tag_t> trimmed_sheet_curves(std::unordered_set<tag_t> *sheets
 {
     std::unordered_set<tag_t> held;
     tag_t feature = NULL_TAG;
-    while (UF_MODL_ask_object(UF_feature_type, UF_feature_trimmed_subtype, &feature) == 0 &&
-           feature != NULL_TAG) {
+    while (UF_MODL_ask_object(UF_feature_type, UF_feature_trimmed_subtype, &feature) == 0 && feature != NULL_TAG) {
         int count = 0;
         tag_t *members = nullptr;
         if (UF_MODL_ask_feat_object(feature, &count, &members) == 0)
@@ -106,8 +106,7 @@ void add_pmi_occurrence(tag_t tag, tag_t prototype)
 
 void note_pmi_occurrence(tag_t tag, int type)
 {
-    if (!translator_options.read_assy_pmi || map_ug_type_to_gco(type) != DIMENSION2 ||
-        !UF_ASSEM_is_occurrence(tag))
+    if (!translator_options.read_assy_pmi || map_ug_type_to_gco(type) != DIMENSION2 || !UF_ASSEM_is_occurrence(tag))
         return;
     tag_t prototype = UF_ASSEM_ask_prototype_of_occ(tag);
     progress_debug("INFO : PMI tag %d is an occurrence with  prototype  tag = %d\n", (int)tag, (int)prototype);
@@ -206,8 +205,8 @@ bool view_test(tag_t tag, int type, int subtype, int *error)
         return false;
     if (view_type != 0) {
         if (env_set("QXL_CODE_DEBUG"))
-            progress_debug("ignore view dep ent %d (type %d, %d), view type (%d) - not model realm\n", (int)tag,
-                           type, subtype, view_type);
+            progress_debug("ignore view dep ent %d (type %d, %d), view type (%d) - not model realm\n", (int)tag, type,
+                           subtype, view_type);
         return false;
     }
     if (!env_set("QX_ONLY_WORK_VIEW_ENTS"))
@@ -229,10 +228,9 @@ bool view_test(tag_t tag, int type, int subtype, int *error)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-void next_entity_ug(tag_t previous, tag_t *tag, int *type, int *subtype, int *layer, int *show,
-                    int *end, int *error)
+void next_entity_ug(tag_t previous, tag_t *tag, int *type, int *subtype, int *layer, int *show, int *end, int *error)
 {
     translator_option_state *o = &translator_options;
     *tag = previous;
@@ -280,16 +278,15 @@ void next_entity_ug(tag_t previous, tag_t *tag, int *type, int *subtype, int *la
         if (diags)
             progress_debug("  read entity jadf %d ptype %d stype %d layer %d show %d\n", (int)t, *type, *subtype,
                            *layer, *show);
-        bool body_face = pair.type == 70 &&
-                         ((*type >= 16 && *type <= 22) || *type == 43 || *type == 46);
+        bool body_face = pair.type == 70 && ((*type >= 16 && *type <= 22) || *type == 43 || *type == 46);
         if (*type != pair.type && !body_face)
             found = 0;
         if (found && occurrences && !occurrence_found(t, *type))
             found = 0;
     }
     if (diags)
-        progress_debug("  end next entity jadf %d ptype %d stype %d layer %d show %d\n", (int)*tag, *type,
-                       *subtype, *layer, *show);
+        progress_debug("  end next entity jadf %d ptype %d stype %d layer %d show %d\n", (int)*tag, *type, *subtype,
+                       *layer, *show);
 }
 
 int filter_ug_entity(tag_t tag, int *type, int *layer, int *show)
@@ -303,30 +300,56 @@ int filter_ug_entity(tag_t tag, int *type, int *layer, int *show)
     int result = 0;
     bool view_kind = false;
     switch (*type) {
-    case 2: result = em[1]; break;
-    case 3: result = em[2]; break;
-    case 5: result = em[3]; break;
-    case 6: result = em[4]; break;
+    case 2:
+        result = em[1];
+        break;
+    case 3:
+        result = em[2];
+        break;
+    case 5:
+        result = em[3];
+        break;
+    case 6:
+        result = em[4];
+        break;
     case 8:
-    case 9: result = em[5]; break;
-    case 22: result = em[7]; break;
+    case 9:
+        result = em[5];
+        break;
+    case 22:
+        result = em[7];
+        break;
     case 43:
-    case 46: result = em[6]; break;
+    case 46:
+        result = em[6];
+        break;
     case 45:
     case 196:
-    case 197: result = em[10]; break;
-    case 13: result = em[26]; break;
+    case 197:
+        result = em[10];
+        break;
+    case 13:
+        result = em[26];
+        break;
     case 25:
     case 151:
-    case 165: result = em[26], view_kind = true; break;
-    case 26: result = em[24], view_kind = true; break;
+    case 165:
+        result = em[26], view_kind = true;
+        break;
+    case 26:
+        result = em[24], view_kind = true;
+        break;
     case 158:
-    case 251: result = 1, view_kind = true; break;
+    case 251:
+        result = 1, view_kind = true;
+        break;
     case 10:
     case 63:
     case 139:
     case 164:
-    case 202: result = 1; break;
+    case 202:
+        result = 1;
+        break;
     case 70: {
         int body_type = 0;
         if (UF_MODL_ask_body_type(tag, &body_type) == 0) {
@@ -343,17 +366,23 @@ int filter_ug_entity(tag_t tag, int *type, int *layer, int *show)
         }
         break;
     }
-    default: result = 0; break;
+    default:
+        result = 0;
+        break;
     }
     if (result == 1 && *layer >= 1 && *layer <= 1024) {
         int mask = o->layer_mask[*layer];
         switch (mask) {
-        case 0: return 0;
-        case 1: return 1;
+        case 0:
+            return 0;
+        case 1:
+            return 1;
         // A layer that is not active but that a 3D view shows: only what a
         // view shows there (drafting, dimensions, notes, PMI) is read.
-        case 2: return view_kind ? 1 : 0;
-        default: return mask;
+        case 2:
+            return view_kind ? 1 : 0;
+        default:
+            return mask;
         }
     }
     return result;
@@ -362,23 +391,34 @@ int filter_ug_entity(tag_t tag, int *type, int *layer, int *show)
 int map_ug_type_to_gco(int nx_type)
 {
     switch (nx_type) {
-    case 2: return POINT;
+    case 2:
+        return POINT;
     case 3:
-    case 196: return STRING;
+    case 196:
+        return STRING;
     case 5:
-    case 6: return CONIC;
-    case 9: return PCURVE;
+    case 6:
+        return CONIC;
+    case 9:
+        return PCURVE;
     case 25:
     case 26:
     case 151:
-    case 158: return DIMENSION2;
-    case 45: return ESPACE;
+    case 158:
+        return DIMENSION2;
+    case 45:
+        return ESPACE;
     case 46:
-    case 197: return PLANE;
-    case 63: return DITTO;
-    case 70: return BREPSOL;
-    case 139: return translator_options.use_fsol2 ? FSOL2 : FCETSOL;
-    default: return -1;
+    case 197:
+        return PLANE;
+    case 63:
+        return DITTO;
+    case 70:
+        return BREPSOL;
+    case 139:
+        return translator_options.use_fsol2 ? FSOL2 : FCETSOL;
+    default:
+        return -1;
     }
 }
 
@@ -458,8 +498,7 @@ struct noshow_left_out {
     void report() const
     {
         for (const auto &k : kinds)
-            progress_info("Info: %d blanked %s not read - the word read_blank reads them\n", k.second,
-                          k.first.c_str());
+            progress_info("Info: %d blanked %s not read - the word read_blank reads them\n", k.second, k.first.c_str());
     }
 };
 }  // namespace
@@ -516,8 +555,7 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         if (required && !end && !error && type == UF_bsurface_type && trimmed_sheets.count(tag) != 0) {
             // Its loops would be lost: read as a plain surface it would come
             // back whole.
-            progress_error("ERROR : The NX trimmed sheet reader is not built yet - b-surface %d not read\n",
-                           (int)tag);
+            progress_error("ERROR : The NX trimmed sheet reader is not built yet - b-surface %d not read\n", (int)tag);
             translator_options.read_status = 1;
             required = 0;
         }

@@ -15,8 +15,7 @@ int count_ents_ug(tag_t **list, int *listed, int *solids);
 
 // The next object after `previous` (0 at the start of a walk) in the walk
 // order, or the end flag.
-void next_entity_ug(tag_t previous, tag_t *tag, int *type, int *subtype, int *layer, int *show,
-                    int *end, int *error);
+void next_entity_ug(tag_t previous, tag_t *tag, int *type, int *subtype, int *layer, int *show, int *end, int *error);
 
 // 1 when the object is read, 0 when not (another value of the layer mask
 // is handed on); a body to be read as faces gets type 201.
@@ -34,7 +33,7 @@ int body_weight_ug(int k, int section_views, int factor);
 
 // The walk order: pairs of NX type and subtype, each once.
 struct ug_type_pair {
-    int code;      // the number the reader's traces print for the position
+    int code;  // the number the reader's traces print for the position
     int type;
     int subtype;
 };

@@ -94,8 +94,8 @@ int qx_copy_file(const char *source, const char *destination)
 {
     try {
         std::error_code ec;
-        if (!source || !destination ||
-            !fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec) || ec) {
+        if (!source || !destination || !fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec) ||
+            ec) {
             progress_error("%s\n", ec ? ec.message().c_str() : "No file to copy");
             return 1;
         }

@@ -17,13 +17,13 @@ char *map_output_name(const char *name);
 
 // One package upload.
 struct kbn_copy_info {
-    std::string input_dir;    // the top part's directory
-    std::string output_dir;   // without a trailing separator
-    std::string files_dir;    // output_dir/files_<seconds>
+    std::string input_dir;   // the top part's directory
+    std::string output_dir;  // without a trailing separator
+    std::string files_dir;   // output_dir/files_<seconds>
     int copied_count = 0;
     std::vector<std::string> copied_files;
-    std::string kbn_name;     // the top part's file name, '.' as '_', then ".kbn"
-    std::string root_copy;    // the top part's copy in files_dir
+    std::string kbn_name;   // the top part's file name, '.' as '_', then ".kbn"
+    std::string root_copy;  // the top part's copy in files_dir
 };
 
 struct kbn_server_settings {

@@ -46,7 +46,7 @@ bool named_before(const gco_data *entries, int gco_id, int rows, const std::stri
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int add_version_attribute(gco_data *entries, int gco_id, const char *version)
 {
@@ -64,8 +64,7 @@ int add_def_view_attributes(const char *view_name, tag_t view_tag, gco_data *ent
     if (has_code(entries, gco_id, VIEW_NAME_CODE) || has_code(entries, gco_id, VIEW_HEID_CODE))
         return 0;
     int32_t heid = (int32_t)view_tag;
-    append_attribute(&entries[gco_id].attributes, VIEW_NAME_CODE, ATTR_KNOWN, "DEF_VIEW_NAME", 't', 1,
-                          &view_name);
+    append_attribute(&entries[gco_id].attributes, VIEW_NAME_CODE, ATTR_KNOWN, "DEF_VIEW_NAME", 't', 1, &view_name);
     append_attribute(&entries[gco_id].attributes, VIEW_HEID_CODE, ATTR_KNOWN, "DEF_VIEW_HEID", 'i', 1, &heid);
     return 1;
 }
@@ -85,7 +84,8 @@ int RD_part_attributes_UG(gco_data *entries, int gco_id, tag_t part, int *added)
             *added = attribute_count(entries, gco_id) - before;
         }
     }
-    check_uf_status("UF_ATTR_free_user_attribute_iterator_strings", UF_ATTR_free_user_attribute_iterator_strings(&iter));
+    check_uf_status("UF_ATTR_free_user_attribute_iterator_strings",
+                    UF_ATTR_free_user_attribute_iterator_strings(&iter));
     return 0;
 }
 
@@ -116,8 +116,8 @@ int get_nx_part_expressions(gco_data *entries, int gco_id, tag_t part, int *adde
             *added = attribute_count(entries, gco_id) - start;
         }
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'get_nx_part_expressions' for tag %d Message : %s Code : %d\n",
-               (int)part, e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'get_nx_part_expressions' for tag %d Message : %s Code : %d\n", (int)part,
+               e.message.c_str(), e.code);
         return -1;
     } catch (...) {
         printf("ERROR : Unknown Exception thrown for get_nx_part_expressions, Tag %d\n", (int)part);
@@ -164,7 +164,7 @@ int RD_layer_categories_UG(gco_data *entries, int gco_id, tag_t part, int *added
         progress_debug("%s", line.c_str());
         progress_debug("INFO :    Attr %d, title = '%s'\n", made, info.name);
         if (append_attribute(&entries[gco_id].attributes, LAYER_CATEGORY_CODE, ATTR_KNOWN, info.name, 'i', 256,
-                                  flags) != 0) {
+                             flags) != 0) {
             progress_error("Error: in malloc/realloc for UG_LAYER_CAT attrs\n");
             return -1;
         }

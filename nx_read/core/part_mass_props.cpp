@@ -83,7 +83,7 @@ bool is_type(const gco_data *entries, int id, int type)
     return id >= 0 && entries[id].header && entries[id].header->entity_type == type;
 }
 
-} // namespace
+}  // namespace
 
 void calc_ditto_valprops(gco_data *entries, int ditto_id, double values[5], int mode, const double parent[12])
 {
@@ -280,8 +280,8 @@ int apply_mprops_ug(gco_data *entries, int gco_id, int n_solids, const tag_t *so
             double again[47];
             acc[0] = 0.95;
             int st = UF_MODL_ask_mass_props_3d(&one, 1, 1, units, 0.0, 1, acc, again, stats);
-            bool better = st == 0 && (again[0] > 1e-11 || again[1] > 1e-11 || again[2] > 1e-11 ||
-                                      again[3] > 1e-11 || again[4] > 1e-11);
+            bool better = st == 0 && (again[0] > 1e-11 || again[1] > 1e-11 || again[2] > 1e-11 || again[3] > 1e-11 ||
+                                      again[4] > 1e-11);
             if (better) {
                 memcpy(props, again, sizeof props);
                 progress_debug("Reduced accuracy values\n");
@@ -322,8 +322,8 @@ int apply_mprops_ug(gco_data *entries, int gco_id, int n_solids, const tag_t *so
             c[k] = individual.moment[k] / individual.volume;
         progress_debug("     all solids individual     %f, %f,    %f, %f, %f\n", individual.volume, individual.area,
                        c[0], c[1], c[2]);
-        progress_debug("     all solids as group       %f, %f,    %f, %f, %f\n", group[0], group[1], group[2],
-                       group[3], group[4]);
+        progress_debug("     all solids as group       %f, %f,    %f, %f, %f\n", group[0], group[1], group[2], group[3],
+                       group[4]);
         double err = 0;
         bool differs = false;
         for (int k = 0; k < 3; k++) {

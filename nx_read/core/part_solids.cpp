@@ -38,8 +38,7 @@ int keep_if_solid(tag_t object, int *count, tag_t **list, int *capacity)
 
 }  // namespace
 
-int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given,
-                           const tag_t *given)
+int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given)
 {
     int status = 0;
     if (n_given >= 0) {
@@ -51,8 +50,7 @@ int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, 
         return status;
     }
     tag_t object = NULL_TAG;
-    while ((status = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &object)) == 0 &&
-           object != NULL_TAG) {
+    while ((status = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &object)) == 0 && object != NULL_TAG) {
         int kept = keep_if_solid(object, count, list, capacity);
         if (kept == -1)
             return -1;

@@ -10,8 +10,7 @@
 // part, or with n_given >= 0 those of the given tags, to *list (count and
 // capacity in/out; the list grows by 50). The last NX status, or -1 when
 // memory fails (the list is then as it was).
-int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given,
-                           const tag_t *given);
+int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
 
 // Running sums of mass properties (volume, area, centroid x y z): volumes
 // and areas add, the centroid is weighted by volume.

@@ -224,7 +224,7 @@ void report_load_failure(const UF_PART_load_status_t &ls)
     }
 }
 
-} // namespace
+}  // namespace
 
 int start_ug_session(void)
 {

@@ -38,8 +38,7 @@ int make_plane_record(const double p[3], const double n[3], plane **out)
     double u[3];
     if (perp_unit_vector(n, u) != 0)
         return -2;
-    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
-                         n[0] * u[1] - n[1] * u[0]};
+    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
     const double d = -(n[0] * p[0] + n[1] * p[1] + n[2] * p[2]);
     plane *pl = create_plane(2500, n[0], n[1], n[2], d, p, u, v);
     if (!pl)
@@ -65,9 +64,8 @@ int RD_plane_UG(tag_t tag, gco_data *entry)
     return 0;
 }
 
-int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclosed,
-                           const double *uknots, const double *vknots, const double *poles,
-                           psurface **out)
+int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclosed, const double *uknots,
+                           const double *vknots, const double *poles, psurface **out)
 {
     if (nu < 2 || nv < 2 || ku < 2 || kv < 2 || ku > nu || kv > nv || !uknots || !vknots || !poles)
         return -1;
@@ -89,8 +87,8 @@ int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclo
         if (p[3] != w0)
             rational = 1;
     }
-    psurface *s = create_psurface(802, ku - 1, kv - 1, nu, nv, rows.data(), 0.0, uknots + 1, vknots + 1,
-                                  origin, 0, 0, rational, uclosed, vclosed, 0, 0);
+    psurface *s = create_psurface(802, ku - 1, kv - 1, nu, nv, rows.data(), 0.0, uknots + 1, vknots + 1, origin, 0, 0,
+                                  rational, uclosed, vclosed, 0, 0);
     if (!s)
         return -2;
     if ((uclosed == 1 && trim_psurface_u(s, uknots[ku - 1], uknots[nu]) != 0) ||
@@ -115,9 +113,8 @@ int RD_bsurface_UG(tag_t tag, gco_data *entry)
             data.poles[i][k] *= f;
     // The stand-in keeps no closed flags: its b-surfaces are open.
     psurface *s = nullptr;
-    const int status =
-        make_bsurface_psurface(data.num_poles_u, data.num_poles_v, data.order_u, data.order_v, 0, 0, data.knots_u,
-                               data.knots_v, data.poles ? &data.poles[0][0] : nullptr, &s);
+    const int status = make_bsurface_psurface(data.num_poles_u, data.num_poles_v, data.order_u, data.order_v, 0, 0,
+                                              data.knots_u, data.knots_v, data.poles ? &data.poles[0][0] : nullptr, &s);
     UF_MODL_free_bsurf_data(&data);
     if (status != 0)
         return -1;

@@ -35,9 +35,8 @@ int RD_plane_UG(tag_t tag, gco_data *entry);
 // memory or data that make no surface (a weight that is not above 0);
 // -2 the record could not be made; -3 a closed direction could not be
 // trimmed. *out is set only on success.
-int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclosed,
-                           const double *uknots, const double *vknots, const double *poles,
-                           psurface **out);
+int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclosed, const double *uknots,
+                           const double *vknots, const double *poles, psurface **out);
 
 // The NX b-surface `tag` into the entry's record, its poles in the
 // output's units. 0, or -1 (record untouched) when NX cannot give its data

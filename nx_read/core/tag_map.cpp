@@ -8,14 +8,14 @@
 namespace {
 
 std::unordered_map<int32_t, int32_t> first_of_tag;
-int indexed = 0;   // entries 0 .. indexed - 1 are in the map
+int indexed = 0;  // entries 0 .. indexed - 1 are in the map
 
 bool matches(const gco_data &e, int32_t tag, int type)
 {
     return e.he_id == tag && (type < 0 || (e.header && e.header->entity_type == type));
 }
 
-} // namespace
+}  // namespace
 
 void reset_gco_tag_map(void)
 {

@@ -19,9 +19,9 @@
 
 namespace {
 
-const int ATTRIBUTE_LIMIT = 32767;   // a list counts its items in 16 bits
+const int ATTRIBUTE_LIMIT = 32767;  // a list counts its items in 16 bits
 
-} // namespace
+}  // namespace
 
 int ensure_attribute_list(gco_data *entries, int gco_id)
 {
@@ -103,8 +103,7 @@ int add_single_user_attribute_to_gco(gco_data *entries, int gco_id, const UF_ATT
         return -1;
     }
     // The store's name field holds 79 characters: a longer title is cut.
-    return append_attribute(&entries[gco_id].attributes, 0, ATTR_UNKNOWN, title, letter, letter == 'n' ? 0 : 1,
-                                 value);
+    return append_attribute(&entries[gco_id].attributes, 0, ATTR_UNKNOWN, title, letter, letter == 'n' ? 0 : 1, value);
 }
 
 int get_ug_attr(gco_data *entries, int gco_id, tag_t tag, int *added)

@@ -24,8 +24,8 @@ int set_display_part_opt(void)
     try {
         nx_open::set_allow_multiple_displayed_parts(false);
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'set_display_part_opt' : Message : %s Code : %d\n",
-               e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'set_display_part_opt' : Message : %s Code : %d\n", e.message.c_str(),
+               e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown for set_display_part_opt \n");
     }
@@ -54,8 +54,8 @@ int set_modeling_application(void)
         nx_open::display_part();
         nx_open::set_undo_mark(0, "Enter Modeling");
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'set_modeling_application'  Message : %s Code : %d\n",
-               e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'set_modeling_application'  Message : %s Code : %d\n", e.message.c_str(),
+               e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown setting Modeling Application \n");
     }
@@ -89,8 +89,8 @@ int make_displayed_view(tag_t view, const char *name)
         }
     } catch (const nx_open::exception &e) {
         if (g_run_log.progress_debug_enabled)
-            printf("ERROR : Exception thrown in 'make_displayed_view' for tag %d Message : %s Code : %d\n",
-                   (int)view, e.message.c_str(), e.code);
+            printf("ERROR : Exception thrown in 'make_displayed_view' for tag %d Message : %s Code : %d\n", (int)view,
+                   e.message.c_str(), e.code);
         progress_debug("ERROR : Activiating view tag %d\n", (int)view);
         if (o->dev_debug)
             progress_info("DEBG : End make_displayed_view [-1]\n");
@@ -116,16 +116,16 @@ int get_view_fitting_option_ug(int *option)
         progress_info("INFO : Customer Default View Scale = %d %s", value, meaning);
         *option = value;
         char *text = nullptr;
-        if (check_uf_status("UF_get_customer_default",
-                            UF_get_customer_default("UG_viewFittingOption", 0, &text)) == 0 &&
+        if (check_uf_status("UF_get_customer_default", UF_get_customer_default("UG_viewFittingOption", 0, &text)) ==
+                0 &&
             text) {
             progress_info("INFO : Default view fitting option = %s\n", text);
             UF_free(text);
         }
         nx_open::undo_last_visible_marks(1);
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'get_view_fitting_option'  Message : %s Code : %d\n",
-               e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'get_view_fitting_option'  Message : %s Code : %d\n", e.message.c_str(),
+               e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown for View  \n");
     }
@@ -145,8 +145,7 @@ int list_3d_views_ug(const char *part_name, int *count)
         int type = -1, subtype = 0;
         if (check_uf_status("UF_VIEW_ask_type", UF_VIEW_ask_type(view, &type, &subtype)) != 0)
             continue;
-        if (type == UF_VIEW_MODEL_TYPE && name[0] && !is_a_std_view(view, name, 0) &&
-            is_a_section_view(view) == 1)
+        if (type == UF_VIEW_MODEL_TYPE && name[0] && !is_a_std_view(view, name, 0) && is_a_section_view(view) == 1)
             (*count)++;
     }
     return 0;

@@ -441,7 +441,7 @@ void restore_display_after_pmi(tag_t part)
         progress_debug("INFO : Set view back to default '%s'\n", work_view_name);
 }
 
-} // namespace
+}  // namespace
 
 int nx_entity_table_capacity(int n)
 {
@@ -466,7 +466,10 @@ int nx_entity_table_capacity(int n)
     return room > INT32_MAX ? INT32_MAX : (int)room;
 }
 
-void end_ug_session(void) { UF_terminate(); }
+void end_ug_session(void)
+{
+    UF_terminate();
+}
 
 int read_nx_part(const char *part_path, gco_block *store, const char *output_path)
 {
@@ -636,7 +639,8 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
                 if (!no_ref_set_trans)
                     post_process_refset_dittos(store);
             } else {
-                if (process_assembly_tag(this_part.c_str(), root, part, store, ref_set_name.c_str(), nullptr, NULL_TAG) != 0) {
+                if (process_assembly_tag(this_part.c_str(), root, part, store, ref_set_name.c_str(), nullptr,
+                                         NULL_TAG) != 0) {
                     progress_error("ERROR : failure to process NX part as assembly \n");
                     o->read_status = 1;
                     free(list);

@@ -65,8 +65,7 @@ void link_placement(const feat_reader_args *a, tag_t parent, double matrix[12])
     tag_t part_occ = NULL_TAG;
     if (row.ftype == "LINKED_BODY") {
         tag_t xform = NULL_TAG;
-        if (check_uf_status("UF_WAVE_ask_link_xform", UF_WAVE_ask_link_xform(a->tag, &xform)) != 0 ||
-            xform == NULL_TAG)
+        if (check_uf_status("UF_WAVE_ask_link_xform", UF_WAVE_ask_link_xform(a->tag, &xform)) != 0 || xform == NULL_TAG)
             return;
         if (check_uf_status("UF_SO_ask_assy_ctxt_part_occ", UF_SO_ask_assy_ctxt_part_occ(xform, NULL_TAG, &part_occ)) !=
             0)

@@ -59,8 +59,7 @@ pen_data *create_text_stroke_buffer(void)
     b->arc.radius = static_cast<double *>(malloc(sizeof(double) * ARCS_AT_START));
     b->arc.start = static_cast<double *>(malloc(sizeof(double) * ARCS_AT_START));
     b->arc.end = static_cast<double *>(malloc(sizeof(double) * ARCS_AT_START));
-    if (!b->line.loc || !b->line.pen || !b->arc.centre || !b->arc.radius || !b->arc.start ||
-        !b->arc.end) {
+    if (!b->line.loc || !b->line.pen || !b->arc.centre || !b->arc.radius || !b->arc.start || !b->arc.end) {
         free_text_stroke_buffer(&b);
         return nullptr;
     }
@@ -137,8 +136,7 @@ int pen_draw_arc(double centre[3], double radius, double start, double end, void
         if (tracing())
             progress_debug("re-alloc pen_data->arc.centre\n");
         int32_t room = a.alloc > 0 ? 2 * a.alloc : ARCS_AT_START;
-        if (!grow(&a.centre, room) || !grow(&a.radius, room) || !grow(&a.start, room) ||
-            !grow(&a.end, room))
+        if (!grow(&a.centre, room) || !grow(&a.radius, room) || !grow(&a.start, room) || !grow(&a.end, room))
             return 0;
         a.alloc = room;
     }
@@ -212,8 +210,17 @@ int pen_fill_region(int num_points, double *, double fill_dist, void *, char *fl
 }
 
 UF_DRF_render_callbacks_t pen_callback_table = {
-    pen_begin_line,       pen_end_line,       pen_set_to_position,  pen_draw_to_position,
-    pen_draw_arc,         pen_draw_char,      nullptr,              pen_draw_user_symbol,
-    pen_set_cfw,          pen_push_orientation, pen_pop_orientation, pen_fill_region,
+    pen_begin_line,
+    pen_end_line,
+    pen_set_to_position,
+    pen_draw_to_position,
+    pen_draw_arc,
+    pen_draw_char,
+    nullptr,
+    pen_draw_user_symbol,
+    pen_set_cfw,
+    pen_push_orientation,
+    pen_pop_orientation,
+    pen_fill_region,
     {0},
 };

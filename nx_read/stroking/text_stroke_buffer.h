@@ -9,8 +9,8 @@
 #include <cstdint>
 
 struct pen_lines {
-    double (*loc)[3];   // points in the order NX reported them
-    int32_t *pen;       // 0 a move to the point, 1 a draw to it
+    double (*loc)[3];  // points in the order NX reported them
+    int32_t *pen;      // 0 a move to the point, 1 a draw to it
     int32_t n;
     int32_t alloc;
 };
@@ -18,7 +18,7 @@ struct pen_lines {
 struct pen_arcs {
     double (*centre)[3];
     double *radius;
-    double *start;      // radians, as NX reports them
+    double *start;  // radians, as NX reports them
     double *end;
     int32_t n;
     int32_t alloc;
@@ -27,7 +27,7 @@ struct pen_arcs {
 struct pen_data {
     pen_lines line;
     pen_arcs arc;
-    double orient[3][3];   // the matrix NX pushed last
+    double orient[3][3];  // the matrix NX pushed last
 };
 
 // A buffer with room for 500 points and 100 arcs (null when memory runs out).
@@ -42,8 +42,7 @@ extern UF_DRF_render_callbacks_t pen_callback_table;
 int pen_begin_line(void);
 int pen_end_line(void);
 int pen_set_to_position(double point[3], void *client_data, int unused, char *flag);
-int pen_draw_to_position(double point[3], int unused, char unused_byte, void *client_data,
-                         int unused2, char *flag);
+int pen_draw_to_position(double point[3], int unused, char unused_byte, void *client_data, int unused2, char *flag);
 int pen_draw_arc(double centre[3], double radius, double start, double end, void *client_data);
 int pen_draw_char(double origin[3], char c, void *client_data);
 int pen_draw_user_symbol(const char *name, double origin[3], void *client_data);

@@ -72,10 +72,9 @@ bool is_top_part(const char *part_file)
 bool is_extract_parent(tag_t body)
 {
     for (const extract_body &r : feature_extract_bodies)
-        if (std::abs(r.parent_body_id) == (int)body &&
-            (r.extract_name.find("EXTRACT_BODY") != std::string::npos ||
-             r.extract_name.find("PROMOTION") != std::string::npos ||
-             r.extract_name.find("LINKED_BODY") != std::string::npos))
+        if (std::abs(r.parent_body_id) == (int)body && (r.extract_name.find("EXTRACT_BODY") != std::string::npos ||
+                                                        r.extract_name.find("PROMOTION") != std::string::npos ||
+                                                        r.extract_name.find("LINKED_BODY") != std::string::npos))
             return true;
     return false;
 }

@@ -85,9 +85,8 @@ void unsuppress_extracts(uf_list_p_t extracts)
 // Each link feature of the body in turn: its parent's features up to the
 // link made into the parent's detail. The last record taken into *last;
 // 0, or -99 (a link without its record).
-int make_parent_details(tag_t body, int nfeat, uf_list_p_t features, int links, int layer, int colour,
-                        gco_block *store, int *ngco, Feature_process_list *head, int *csg_id, tag_t *csg_body,
-                        extract_body **last)
+int make_parent_details(tag_t body, int nfeat, uf_list_p_t features, int links, int layer, int colour, gco_block *store,
+                        int *ngco, Feature_process_list *head, int *csg_id, tag_t *csg_body, extract_body **last)
 {
     int pos = 0, status = 0;
     for (int i = 0; i < links; i++) {

@@ -17,8 +17,7 @@ struct component_data {
 // NX's status of the request.
 inline int ask_component(tag_t component, component_data *d)
 {
-    return UF_ASSEM_ask_component_data(component, d->part_name, d->refset, d->name, d->origin, d->matrix,
-                                       d->transform);
+    return UF_ASSEM_ask_component_data(component, d->part_name, d->refset, d->name, d->origin, d->matrix, d->transform);
 }
 
 #endif

@@ -95,7 +95,7 @@ int ditto_colour(tag_t part_occ, int occ_colour, int index, gco_block *store, in
     return c;
 }
 
-} // namespace
+}  // namespace
 
 int place_component_ditto(tag_t inst, tag_t part_occ, walked_part *walked, gco_block *store)
 {

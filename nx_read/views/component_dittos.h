@@ -21,7 +21,7 @@ struct walked_part {
     tag_t part;
     tag_t occ;
     tag_t parent_part;
-    int nx_status;   // the last NX status a ditto step left, 0 none
+    int nx_status;  // the last NX status a ditto step left, 0 none
 };
 
 int place_component_ditto(tag_t inst, tag_t part_occ, walked_part *walked, gco_block *store);

@@ -25,7 +25,10 @@
 
 namespace {
 
-bool own_colour(int colour) { return colour != default_obj_colour && colour != create_obj_colour; }
+bool own_colour(int colour)
+{
+    return colour != default_obj_colour && colour != create_obj_colour;
+}
 
 // Whether the body carries a colour of its own. The stand-in has no
 // bodies yet, so neither their faces nor their features are asked.
@@ -38,7 +41,7 @@ bool body_has_own_colour(tag_t body)
            own_colour(props.color);
 }
 
-} // namespace
+}  // namespace
 
 int ask_part_occ_colour(tag_t part_occ, bool *specific)
 {
@@ -101,8 +104,8 @@ int get_component_layer(tag_t part_occ, int *layer)
                 *layer = ORIGINAL_LAYERS;
         }
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'get_component_layer' for tag %d Message : %s Code : %d\n",
-               (int)part_occ, e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'get_component_layer' for tag %d Message : %s Code : %d\n", (int)part_occ,
+               e.message.c_str(), e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown for Part Occ Tag in 'get_component_layer'%d\n", (int)part_occ);
     }

@@ -26,9 +26,12 @@ bool deep_trace(void)
     return qxl_debug_set && atoi(qxl_debug_value.c_str()) > 1;
 }
 
-int type_of(const gco_data &e) { return e.header ? e.header->entity_type : 0; }
+int type_of(const gco_data &e)
+{
+    return e.header ? e.header->entity_type : 0;
+}
 
-} // namespace
+}  // namespace
 
 int filter_detail_by_ref_set(gco_block *store, int detail_index, std::vector<int> *members, const char *refset)
 {
@@ -62,8 +65,7 @@ int filter_detail_by_ref_set(gco_block *store, int detail_index, std::vector<int
         for (size_t i = 0; i < names.size() && !member; i++) {
             if (deep)
                 progress_debug("refset name %d = %s\n", (int)i + 1, names[i].c_str());
-            member = names[i] == refset || names[i] == "None" ||
-                     is_referenced_body_ug(entries, store->num_ents, a);
+            member = names[i] == refset || names[i] == "None" || is_referenced_body_ug(entries, store->num_ents, a);
         }
         UF_free(sets);
         if (member) {

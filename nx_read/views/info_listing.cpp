@@ -33,7 +33,7 @@ int read_listing_value(const char *path, const char *label, char *out)
             continue;
         const char *value = at + n;
         if (*value)
-            value++;   // the separator after the label
+            value++;  // the separator after the label
         while (*value == ' ' || *value == '\t')
             value++;
         // A " = " between label and value ("SECTION VIEW INPUT = PARAMETERS")

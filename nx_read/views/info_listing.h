@@ -6,7 +6,7 @@
 
 #include "platform/nx_ugopen/uf_defs.h"
 
-const int INFO_LISTING_LINE = 396;   // a listing line, its end included
+const int INFO_LISTING_LINE = 396;  // a listing line, its end included
 
 // 1 when a line of the object's listing holds the label (the value after
 // it copied to `out`, INFO_LISTING_LINE characters), else 0.

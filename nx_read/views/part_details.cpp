@@ -58,7 +58,7 @@ std::string detail_part_name(const char *path, const std::string &refset)
     return name + ".prt";
 }
 
-} // namespace
+}  // namespace
 
 int make_part_detail(const detail_call *call, gco_block *store)
 {

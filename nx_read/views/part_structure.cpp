@@ -62,9 +62,12 @@ bool ends_in_prt_any_case(const std::string &s)
     return s.size() > 4 && strcasecmp(s.c_str() + s.size() - 4, ".prt") == 0;
 }
 
-} // namespace
+}  // namespace
 
-bool walk_trace(void) { return qxl_debug_set; }
+bool walk_trace(void)
+{
+    return qxl_debug_set;
+}
 
 int append_ipart(const ipart_entry &entry)
 {
@@ -170,8 +173,8 @@ tag_t find_ref_set_by_name(const char *name)
     while (check_uf_status("UF_OBJ_cycle_by_name on refset", UF_OBJ_cycle_by_name(wanted.c_str(), &named)) == 0 &&
            named != NULL_TAG) {
         int type = 0, subtype = 0;
-        if (check_uf_status("UF_OBJ_ask_type_and_subtype on refset", UF_OBJ_ask_type_and_subtype(named, &type, &subtype)) !=
-            0)
+        if (check_uf_status("UF_OBJ_ask_type_and_subtype on refset",
+                            UF_OBJ_ask_type_and_subtype(named, &type, &subtype)) != 0)
             break;
         if (type == 64)
             return named;
@@ -247,7 +250,8 @@ int print_struct_parts_summary(void)
 {
     if (struct_parts.empty())
         return 0;
-    const char *bar = "|----------------------------------------------------------------------------------------------|\n";
+    const char *bar =
+        "|----------------------------------------------------------------------------------------------|\n";
     progress_info("\n");
     progress_info("%s", bar);
     progress_info("|     Part Processing Summary                                                                  |\n");
@@ -262,8 +266,9 @@ int print_struct_parts_summary(void)
             progress_info("|%7d   |%7d    | %-36s| %-32s|\n", p.ditto_ids[0], p.gco_detail_id, file.c_str(),
                           p.refset_name.c_str());
             for (size_t i = 1; i < p.ditto_ids.size(); i++)
-                progress_info("|%7d   |           |                                     |                                 |\n",
-                              p.ditto_ids[i]);
+                progress_info(
+                    "|%7d   |           |                                     |                                 |\n",
+                    p.ditto_ids[i]);
         }
         progress_info("%s", bar);
     }

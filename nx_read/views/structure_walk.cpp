@@ -38,7 +38,10 @@ const int ATTR_INSTANCEREFSETNAME = 445625;
 const int MAX_STRUCTURE_DEPTH = 64;
 int structure_depth = 0;
 
-bool trace_on(void) { return qxl_debug_set; }
+bool trace_on(void)
+{
+    return qxl_debug_set;
+}
 
 bool file_exists(const char *path)
 {
@@ -267,7 +270,7 @@ int make_structure_detail(const char *part_file, tag_t part, const char *refset,
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int process_assembly_struct(tag_t occ, gco_block *store, const char *refset)
 {

@@ -57,8 +57,8 @@ int add_to_valid_refsets(const char *part_name, tag_t occ, const char *refset_na
             continue;
         if (o->single_ref_set && o->single_ref_set[0] && r != e.refset_name) {
             if (qxl_debug_set) {
-                progress_debug("SINGLE REF SET: Part %s existing ref set %s new %s\n", part_name,
-                               e.refset_name.c_str(), r.c_str());
+                progress_debug("SINGLE REF SET: Part %s existing ref set %s new %s\n", part_name, e.refset_name.c_str(),
+                               r.c_str());
                 progress_debug("SINGLE REF SET: Part %s ref set %s\n", part_name, o->single_ref_set);
             }
             e.refset_name = o->single_ref_set;
@@ -96,4 +96,7 @@ int add_to_valid_refsets(const char *part_name, tag_t occ, const char *refset_na
     return 1;
 }
 
-int valid_refsets_count(void) { return (int)valid_refsets.size(); }
+int valid_refsets_count(void)
+{
+    return (int)valid_refsets.size();
+}

@@ -51,8 +51,7 @@ int read_fontid_aspect_map_file(const char *path, std::vector<fontid_aspect> *en
 {
     entries->clear();
     if (!accessible(path)) {
-        progress_info("Fontid aspect ratio mapping file '%s' does not exist or is not accessible\n",
-                      path ? path : "");
+        progress_info("Fontid aspect ratio mapping file '%s' does not exist or is not accessible\n", path ? path : "");
         return 0;
     }
     FILE *f = util_open_settings_file(path);
@@ -79,8 +78,7 @@ namespace {
 int read_one_char_map(const std::string &file, font_char_map *map)
 {
     if (!accessible(file.c_str())) {
-        progress_info("Font char mapping file '%s' does not exist or is not accessible\n",
-                      file.c_str());
+        progress_info("Font char mapping file '%s' does not exist or is not accessible\n", file.c_str());
         return -1;
     }
     FILE *f = util_open_settings_file(file.c_str());
@@ -98,8 +96,7 @@ int read_one_char_map(const std::string &file, font_char_map *map)
             map->from.push_back(from);
             map->to.push_back(to);
             if (nx_writer.debug)
-                progress_debug("<FONT> - char '%c'(%d) mapped to '%c' (%d)\n", (char)from, from,
-                               (char)to, to);
+                progress_debug("<FONT> - char '%c'(%d) mapped to '%c' (%d)\n", (char)from, from, (char)to, to);
         }
         return true;
     });
@@ -180,9 +177,10 @@ int apply_font_char_maps(gco_block *block, const font_char_map *maps, int count)
                             if (ch != maps[m].from[k])
                                 continue;
                             if (nx_writer.debug)
-                                progress_debug("<FONT> - gco id %d, itext = %d, stxt = %d, nchar = "
-                                               "%d ('%d' => '%d')\n",
-                                               i, t, st, c, ch, maps[m].to[k]);
+                                progress_debug(
+                                    "<FONT> - gco id %d, itext = %d, stxt = %d, nchar = "
+                                    "%d ('%d' => '%d')\n",
+                                    i, t, st, c, ch, maps[m].to[k]);
                             ch = maps[m].to[k];
                             break;
                         }
@@ -229,8 +227,7 @@ int read_attr_map_file(const char *path, attr_map_table *table)
 {
     *table = attr_map_table();
     if (!accessible(path)) {
-        progress_error("Attr mapping file '%s' does not exist or is not accessible\n",
-                       path ? path : "");
+        progress_error("Attr mapping file '%s' does not exist or is not accessible\n", path ? path : "");
         return -1;
     }
     FILE *f = util_open_settings_file(path);
@@ -258,8 +255,8 @@ int read_attr_map_file(const char *path, attr_map_table *table)
     fclose(f);
     if (nx_writer.debug)
         for (size_t i = 0; i < table->from.size(); i++)
-            progress_debug("<ATTR> - attr mapped '%s' to '%s', max_len = %d\n",
-                           table->from[i].c_str(), table->to[i].c_str(), table->max_len[i]);
+            progress_debug("<ATTR> - attr mapped '%s' to '%s', max_len = %d\n", table->from[i].c_str(),
+                           table->to[i].c_str(), table->max_len[i]);
     return table->from.empty() ? -1 : 0;
 }
 
@@ -310,8 +307,7 @@ void read_writer_attribute_files(gco_block *block)
     if (!aspect.empty())
         read_fontid_aspect_map_file(aspect.c_str(), &writer_attrs.fontid_aspect_map);
     if (getenv("QX_FONT_MAP_NAME") && getenv("QX_FONT_CHAR_MAP_FILE") &&
-        read_font_char_map_files(writer_attrs.font_char_maps, &writer_attrs.font_char_map_count) ==
-            0)
+        read_font_char_map_files(writer_attrs.font_char_maps, &writer_attrs.font_char_map_count) == 0)
         apply_font_char_maps(block, writer_attrs.font_char_maps, writer_attrs.font_char_map_count);
     std::string list = env_text("QXCDATAPROP");
     if (list.empty() || read_attr_list_file(list.c_str(), &writer_attrs.valid_attr_list) != 0) {
@@ -326,8 +322,7 @@ void read_writer_attribute_files(gco_block *block)
         const char *number = getenv("QX_ATTR_LINE_FONT_NUM");
         writer_attrs.attr_line_font = number ? atoi(number) : -1;
         if (nx_writer.debug) {
-            progress_debug("<ATTR> - Entities with '%s' attribute will be created with this font\n",
-                           line_font);
+            progress_debug("<ATTR> - Entities with '%s' attribute will be created with this font\n", line_font);
             if (number)
                 progress_debug("<FONT> - Linefont set to '%d'\n", writer_attrs.attr_line_font);
         }

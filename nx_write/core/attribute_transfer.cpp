@@ -56,9 +56,9 @@ void list_values(const Gco_attribute *a)
     switch (a->type) {
     case 'd':
     case 'i':
-        progress_debug(a->type == 'd' ? "<ATTR> - <Double> - %d values returned\n"
-                                      : "<ATTR> - <Integer> - %d values returned\n",
-                       a->count);
+        progress_debug(
+            a->type == 'd' ? "<ATTR> - <Double> - %d values returned\n" : "<ATTR> - <Integer> - %d values returned\n",
+            a->count);
         for (int k = 0; k < a->count && a->values; ++k) {
             if (a->type == 'd')
                 progress_debug("<ATTR> '%s' - val %d = %f\n", a->name, k, a->values[k].d);
@@ -69,14 +69,14 @@ void list_values(const Gco_attribute *a)
     case 't':
         progress_debug("<ATTR> - <Text> - %d values returned\n", a->count);
         for (int k = 0; k < a->count && a->values; ++k)
-            progress_debug("<ATTR> '%s' - val %d = %s\n", a->name, k,
-                           a->values[k].t ? a->values[k].t : "");
+            progress_debug("<ATTR> '%s' - val %d = %s\n", a->name, k, a->values[k].t ? a->values[k].t : "");
         break;
     case 'n':
         progress_debug("<ATTR> - <NULL>\n");
         progress_debug("<ATTR> name '%s'\n", a->name);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -103,16 +103,14 @@ std::vector<std::string> part_texts(const Gco_attribute *a)
 }
 
 // Sets the texts of a part row at their indexes; the status of the last.
-int set_part_texts(tag_t part, const char *title, const Gco_attribute *a,
-                   const std::vector<std::string> &texts, int index, const char *context,
-                   const char *done)
+int set_part_texts(tag_t part, const char *title, const Gco_attribute *a, const std::vector<std::string> &texts,
+                   int index, const char *context, const char *done)
 {
     int status = 0;
     for (size_t k = 0; k < texts.size(); ++k) {
         int at = a->count == 1 ? UF_ATTR_NOT_ARRAY : (int)k;
         status = report_attr_status_ug(
-            context, UF_ATTR_set_string_user_attribute(part, title, at, texts[k].c_str(), TRUE),
-            title, index);
+            context, UF_ATTR_set_string_user_attribute(part, title, at, texts[k].c_str(), TRUE), title, index);
         if (status == 0)
             progress_debug(done, title);
     }
@@ -126,20 +124,18 @@ bool chinese_text(gco_data *entries, int index, tag_t tag)
     if (!getenv("QXL_NO_CHINESE_ATTRS"))
         return false;
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) == 0 &&
-        type == UF_drafting_entity_type && subtype == 1) {
+    if (UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) == 0 && type == UF_drafting_entity_type && subtype == 1) {
         int n = 0;
         UF_DRF_draft_aid_text_info_t *info = nullptr;
         if (UF_DRF_ask_draft_aid_text_info(tag, &n, &info) == 0 && n > 0) {
             tag_t table = NULL_TAG;
             char *font = nullptr;
             bool chinese = false;
-            if (UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_font_table_type,
-                                          &table) == 0 &&
+            if (UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_font_table_type, &table) == 0 &&
                 table != NULL_TAG && UF_UGFONT_ask_font_name(table, info[0].font, &font) == 0) {
                 if (nx_writer.debug)
-                    progress_info("<INFO> - Font in attr note (tag = %d, font_id = %d) = '%s'\n",
-                                  (int)tag, info[0].font, font ? font : "");
+                    progress_info("<INFO> - Font in attr note (tag = %d, font_id = %d) = '%s'\n", (int)tag,
+                                  info[0].font, font ? font : "");
                 chinese = font && strcmp(font, "chinesef") == 0;
             }
             UF_free(font);
@@ -170,8 +166,7 @@ void describe_row(const Gco_attribute *a, int row, int rows)
     if (!nx_writer.debug)
         return;
     progress_debug("<ATTR> - valid attr name = '%s'\n", a->name);
-    progress_debug("<ATTR> - attr %d (of %d), type %d, format %d, size %d\n", row, rows, a->code,
-                   a->type, a->count);
+    progress_debug("<ATTR> - attr %d (of %d), type %d, format %d, size %d\n", row, rows, a->code, a->type, a->count);
 }
 
 // Deletes an object for the AUTOANN map; ATTR_OBJECT_DELETED when gone.
@@ -199,26 +194,25 @@ int report_attr_status_ug(const char *context, int status, const char *title, in
         return status;
     }
     if (status == NX_ERR_ATTR_RESERVED_TITLE)
-        progress_info("ERROR : %s - %s  %s is an NX reserved attribute title. GCO ID is %d\n",
-                      context, text, title ? title : "", gco_id);
+        progress_info("ERROR : %s - %s  %s is an NX reserved attribute title. GCO ID is %d\n", context, text,
+                      title ? title : "", gco_id);
     else if (status == NX_ERR_ATTR_TITLE_EXISTS)
-        progress_info("INFO : %s - %s  Attribute %s already exist and may contain more than one "
-                      "item. GCO ID is %d\n",
-                      context, text, title ? title : "", gco_id);
+        progress_info(
+            "INFO : %s - %s  Attribute %s already exist and may contain more than one "
+            "item. GCO ID is %d\n",
+            context, text, title ? title : "", gco_id);
     else
         progress_error("ERROR : %s - %s\n", context, text);
     return status;
 }
 
-int lookup_cad_property_ug(const char *name, const char **target, int *derive,
-                           const char **default_value, const char **value_type,
-                           const char **default_units)
+int lookup_cad_property_ug(const char *name, const char **target, int *derive, const char **default_value,
+                           const char **value_type, const char **default_units)
 {
     const char *path = translator_options.cad_prop_map_file;
     if (!path || !path[0])
         return 0;
-    return lookup_cad_property(path, name, target, derive, default_value, value_type,
-                               default_units);
+    return lookup_cad_property(path, name, target, derive, default_value, value_type, default_units);
 }
 
 int wr_part_attributes_ug(gco_data *entries, int index, tag_t part, int *count)
@@ -246,12 +240,11 @@ int wr_part_attributes_ug(gco_data *entries, int index, tag_t part, int *count)
     int status = 0, set = 0;
     for (int row = 0; row < rows; ++row) {
         const Gco_attribute *a = row_of(entries, index, row);
-        progress_debug("INFO : attr %d is of format %d (%c), name '%s', type = %d, size = %d\n",
-                       row, a->type, a->type, a->name, a->code, a->count);
+        progress_debug("INFO : attr %d is of format %d (%c), name '%s', type = %d, size = %d\n", row, a->type, a->type,
+                       a->name, a->code, a->count);
         if (a->flag == 'k' && translator_options.write_attrs == 1)
             continue;
-        const char *title = a->name, *target = nullptr, *value = nullptr, *kind = nullptr,
-                   *units = nullptr;
+        const char *title = a->name, *target = nullptr, *value = nullptr, *kind = nullptr, *units = nullptr;
         int derive = 1;
         if (lookup_cad_property_ug(a->name, &target, &derive, &value, &kind, &units)) {
             if (derive != 1)
@@ -266,18 +259,16 @@ int wr_part_attributes_ug(gco_data *entries, int index, tag_t part, int *count)
             std::vector<std::string> texts = part_texts(a);
             if (a->count == 1 && texts.empty())
                 continue;  // a single text too long for a part attribute
-            row_status = set_part_texts(
-                part, title, a, texts, index,
-                a->type == 'd' ? "UF_ATTR_set_string_user_attribute for string (double) "
-                               : "UF_ATTR_set_string_user_attribute for string (integer) ",
-                a->type == 'd' ? "<ATTR> - string (double) attr '%s' successfully assigned\n"
-                               : "<ATTR> - string (integer) attr '%s' successfully assigned\n");
+            row_status = set_part_texts(part, title, a, texts, index,
+                                        a->type == 'd' ? "UF_ATTR_set_string_user_attribute for string (double) "
+                                                       : "UF_ATTR_set_string_user_attribute for string (integer) ",
+                                        a->type == 'd' ? "<ATTR> - string (double) attr '%s' successfully assigned\n"
+                                                       : "<ATTR> - string (integer) attr '%s' successfully assigned\n");
             break;
         }
         case 'n':
-            row_status = check_uf_status(
-                "UF_ATTR_set_string_user_attribute for string (null) ",
-                UF_ATTR_set_string_user_attribute(part, title, UF_ATTR_NOT_ARRAY, "", TRUE));
+            row_status = check_uf_status("UF_ATTR_set_string_user_attribute for string (null) ",
+                                         UF_ATTR_set_string_user_attribute(part, title, UF_ATTR_NOT_ARRAY, "", TRUE));
             if (row_status == 0)
                 progress_debug("<ATTR> - null attr successfully assigned\n");
             break;
@@ -285,8 +276,7 @@ int wr_part_attributes_ug(gco_data *entries, int index, tag_t part, int *count)
             std::vector<std::string> texts;
             for (int k = 0; k < a->count && a->values; ++k)
                 texts.push_back(a->values[k].t ? a->values[k].t : "");
-            row_status = set_part_texts(part, title, a, texts, index,
-                                        "UF_ATTR_set_string_user_attribute for string ",
+            row_status = set_part_texts(part, title, a, texts, index, "UF_ATTR_set_string_user_attribute for string ",
                                         "<ATTR> - Part string attr '%s' successfully assigned\n");
             break;
         }
@@ -309,8 +299,8 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
     int type = 0, subtype = 0;
     if (rows > 0)
         UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
-    progress_debug("\n<ATTR> - Adding %d attrs to ent %d (tag %d) (type %d, %d)\n", rows, index,
-                   (int)tag, type, subtype);
+    progress_debug("\n<ATTR> - Adding %d attrs to ent %d (tag %d) (type %d, %d)\n", rows, index, (int)tag, type,
+                   subtype);
     int status = 0;
     for (int row = 0; row < rows; ++row) {
         const Gco_attribute *a = row_of(entries, index, row);
@@ -330,29 +320,24 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
                 if (a->type == 'd') {
                     status = report_attr_status_ug(
                         "UF_ATTR_set_real_user_attribute for real ",
-                        UF_ATTR_set_real_user_attribute(tag, a->name, index_of(a, k), a->values[k].d,
-                                                        TRUE),
-                        a->name, index);
+                        UF_ATTR_set_real_user_attribute(tag, a->name, index_of(a, k), a->values[k].d, TRUE), a->name,
+                        index);
                     if (status == 0)
-                        progress_debug("<ATTR> - double attr '%f' successfully assigned\n",
-                                       a->values[k].d);
+                        progress_debug("<ATTR> - double attr '%f' successfully assigned\n", a->values[k].d);
                 } else {
                     status = report_attr_status_ug(
                         "UF_ATTR_set_integer_user_attribute for integer ",
-                        UF_ATTR_set_integer_user_attribute(tag, a->name, index_of(a, k),
-                                                           a->values[k].i, TRUE),
-                        a->name, index);
+                        UF_ATTR_set_integer_user_attribute(tag, a->name, index_of(a, k), a->values[k].i, TRUE), a->name,
+                        index);
                     if (status == 0)
-                        progress_debug("<ATTR> - integer attr '%d' successfully assigned\n",
-                                       a->values[k].i);
+                        progress_debug("<ATTR> - integer attr '%d' successfully assigned\n", a->values[k].i);
                 }
             }
             break;
         case 'n':
-            status = report_attr_status_ug(
-                "UF_ATTR_set_null_user_attribute for null ",
-                UF_ATTR_set_null_user_attribute(tag, a->name, UF_ATTR_NOT_ARRAY, TRUE), a->name,
-                index);
+            status = report_attr_status_ug("UF_ATTR_set_null_user_attribute for null ",
+                                           UF_ATTR_set_null_user_attribute(tag, a->name, UF_ATTR_NOT_ARRAY, TRUE),
+                                           a->name, index);
             if (status == 0)
                 progress_debug("<ATTR> - null attr successfully assigned\n");
             break;
@@ -366,21 +351,18 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
                 }
                 status = report_attr_status_ug(
                     "UF_ATTR_set_string_user_attribute for parameter ",
-                    UF_ATTR_set_string_user_attribute(tag, first_text(a), UF_ATTR_NOT_ARRAY,
-                                                      first_text(next), TRUE),
+                    UF_ATTR_set_string_user_attribute(tag, first_text(a), UF_ATTR_NOT_ARRAY, first_text(next), TRUE),
                     first_text(a), index);
                 ++row;
                 break;
             }
             if (a->count > 1)
-                progress_debug("INFO : size from util_attr_get_text_array = %d (%d)\n", a->count,
-                               a->count);
+                progress_debug("INFO : size from util_attr_get_text_array = %d (%d)\n", a->count, a->count);
             for (int k = 0; k < a->count && a->values; ++k) {
                 const char *text = a->values[k].t ? a->values[k].t : "";
                 status = report_attr_status_ug(
                     "UF_ATTR_set_string_user_attribute for string ",
-                    UF_ATTR_set_string_user_attribute(tag, a->name, index_of(a, k), text, TRUE),
-                    a->name, index);
+                    UF_ATTR_set_string_user_attribute(tag, a->name, index_of(a, k), text, TRUE), a->name, index);
                 if (status == 0)
                     progress_debug("<ATTR> - string attr '%s' successfully assigned\n", text);
             }
@@ -400,8 +382,7 @@ int assign_autoann_attr_ug(gco_data *entries, int index, int row, tag_t *tag)
     if (!a)
         return 1;
     if (nx_writer.debug)
-        progress_debug("<ATTR> - AUTOANN attr %d, type %d, format %d, size %d\n", row, a->code,
-                       a->type, a->count);
+        progress_debug("<ATTR> - AUTOANN attr %d, type %d, format %d, size %d\n", row, a->code, a->type, a->count);
     if (a->type != 't') {
         progress_debug("<ATTR> - AUTOANN attr value is incorrect format '%d'\n", a->type);
         progress_debug("<ATTR> - Error - AUTOANN not stored\n");
@@ -456,8 +437,7 @@ int wr_mapped_attributes_ug(gco_data *entries, int index, tag_t *tag)
             continue;
         }
         std::string title;
-        if (writer_attrs.attr_map.from.empty() ||
-            find_attr_mapping(writer_attrs.attr_map, a->name, &title) != 0)
+        if (writer_attrs.attr_map.from.empty() || find_attr_mapping(writer_attrs.attr_map, a->name, &title) != 0)
             continue;
         describe_row(a, row, rows);
         list_values(a);
@@ -485,8 +465,7 @@ int wr_mapped_attributes_ug(gco_data *entries, int index, tag_t *tag)
             v.type = UF_ATTR_null;
             result = check_uf_status("UF_ATTR_assign", UF_ATTR_assign(*tag, title.c_str(), v));
             if (writer_attrs.attr_line_font_set && writer_attrs.attr_line_font >= 0)
-                check_uf_status("UF_OBJ_set_font",
-                                UF_OBJ_set_font(*tag, writer_attrs.attr_line_font));
+                check_uf_status("UF_OBJ_set_font", UF_OBJ_set_font(*tag, writer_attrs.attr_line_font));
             break;
         default:
             if (nx_writer.debug)
@@ -506,12 +485,12 @@ int copy_instance_attrs_to_occ_ug(tag_t instance, tag_t occurrence)
     iter.unset = TRUE;
     int titles = 0;
     if (report_attr_status_ug("UF_ATTR_count_user_attribute_titles",
-                              UF_ATTR_count_user_attribute_titles(instance, &iter, &titles), "",
-                              -1) != 0)
+                              UF_ATTR_count_user_attribute_titles(instance, &iter, &titles), "", -1) != 0)
         return -1;
-    progress_debug("INFO : NX ent %d UF_ATTR_count_user_attribute_titles on instance return %d "
-                   "attrs\n",
-                   (int)instance, titles);
+    progress_debug(
+        "INFO : NX ent %d UF_ATTR_count_user_attribute_titles on instance return %d "
+        "attrs\n",
+        (int)instance, titles);
     if (titles == 0) {
         int type = 0, subtype = 0;
         UF_OBJ_ask_type_and_subtype(instance, &type, &subtype);
@@ -521,16 +500,16 @@ int copy_instance_attrs_to_occ_ug(tag_t instance, tag_t occurrence)
     UF_ATTR_info_t info;
     UF_ATTR_init_user_attribute_info(&info);
     logical has = FALSE;
-    report_attr_status_ug("UF_ATTR_get_user_attribute",
-                          UF_ATTR_get_user_attribute(instance, &iter, &info, &has), "", -1);
+    report_attr_status_ug("UF_ATTR_get_user_attribute", UF_ATTR_get_user_attribute(instance, &iter, &info, &has), "",
+                          -1);
     static const char *const kinds[] = {"", "INTEGER", "REAL", "TIME", "NULL", "STRING"};
     // One value onto the occurrence when its attribute there is not locked.
     auto copy_value = [occurrence](const UF_ATTR_info_t &v, const char *title, int index) {
         logical there = FALSE, locked = FALSE;
-        report_attr_status_ug("UF_ATTR_get_user_attribute_lock_with_title_and_type",
-                              UF_ATTR_get_user_attribute_lock_with_title_and_type(
-                                  occurrence, title, v.type, index, &there, &locked),
-                              title, -1);
+        report_attr_status_ug(
+            "UF_ATTR_get_user_attribute_lock_with_title_and_type",
+            UF_ATTR_get_user_attribute_lock_with_title_and_type(occurrence, title, v.type, index, &there, &locked),
+            title, -1);
         if (locked)
             return;
         int s = 0;
@@ -542,8 +521,7 @@ int copy_instance_attrs_to_occ_ug(tag_t instance, tag_t occurrence)
             s = UF_ATTR_set_real_user_attribute(occurrence, title, index, v.real_value, TRUE);
             break;
         case UF_ATTR_time:
-            s = UF_ATTR_set_string_time_user_attribute(occurrence, title, index, v.time_string,
-                                                       TRUE);
+            s = UF_ATTR_set_string_time_user_attribute(occurrence, title, index, v.time_string, TRUE);
             break;
         case UF_ATTR_string:
             s = UF_ATTR_set_string_user_attribute(occurrence, title, index, v.string_value, TRUE);
@@ -553,8 +531,8 @@ int copy_instance_attrs_to_occ_ug(tag_t instance, tag_t occurrence)
             return;
         }
         if (report_attr_status_ug("UF_ATTR_set_user_attribute on occurrence", s, title, -1) == 0)
-            progress_debug("INFO :    %s attribute '%s' copied to occurrence %d\n", kinds[v.type],
-                           title, (int)occurrence);
+            progress_debug("INFO :    %s attribute '%s' copied to occurrence %d\n", kinds[v.type], title,
+                           (int)occurrence);
     };
     for (int t = 0; t < titles && has; ++t) {
         std::string title = info.title ? info.title : "";

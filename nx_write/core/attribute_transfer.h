@@ -31,8 +31,7 @@ int copy_instance_attrs_to_occ_ug(tag_t instance, tag_t occurrence);
 int report_attr_status_ug(const char *context, int status, const char *title, int gco_id);
 // The CAD property map of cad_prop_map_file: non-zero with the target name
 // and the derive code when a mapping applies.
-int lookup_cad_property_ug(const char *name, const char **target, int *derive,
-                           const char **default_value, const char **value_type,
-                           const char **default_units);
+int lookup_cad_property_ug(const char *name, const char **target, int *derive, const char **default_value,
+                           const char **value_type, const char **default_units);
 
 #endif

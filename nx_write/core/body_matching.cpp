@@ -40,13 +40,19 @@ int matching_type(const gco_data *entries, int id)
 }
 
 // The lines that only QXL_DEBUG asks for.
-bool matching_debug(void) { return nx_writer.debug != 0; }
+bool matching_debug(void)
+{
+    return nx_writer.debug != 0;
+}
 
 // The entries of the range by type and he_id, in index order: one look-up
 // per NX face or edge instead of a walk over the range.
 struct range_index {
     std::unordered_map<long long, std::vector<int>> by_id;
-    static long long key(int type, int he_id) { return (static_cast<long long>(type) << 32) ^ static_cast<unsigned>(he_id); }
+    static long long key(int type, int he_id)
+    {
+        return (static_cast<long long>(type) << 32) ^ static_cast<unsigned>(he_id);
+    }
     range_index(const gco_data *entries, int first, int last)
     {
         for (int id = first; id <= last; id++) {
@@ -165,8 +171,7 @@ struct invalid_entries {
 };
 
 // An edge without identity: a name from the nearest "#" TAG within 0.01.
-void match_edge_by_geometry(gco_data *entries, int index, int first, int last, tag_t nx_edge,
-                            invalid_entries &invalid)
+void match_edge_by_geometry(gco_data *entries, int index, int first, int last, tag_t nx_edge, invalid_entries &invalid)
 {
     UF_EVAL_p_t evaluator = nullptr;
     if (UF_EVAL_initialize(nx_edge, &evaluator) != 0)
@@ -254,8 +259,7 @@ void give_face(gco_data *entries, int id, tag_t object)
 
 // A face without identity: every store face whose surface passes within
 // 1e-4 of the face's middle point, else the nearest.
-void match_face_by_geometry(gco_data *entries, int first, int last, tag_t object, int ps_face,
-                            invalid_entries &invalid)
+void match_face_by_geometry(gco_data *entries, int first, int last, tag_t object, int ps_face, invalid_entries &invalid)
 {
     double point[3];
     if (!face_middle_point(ps_face, point))
@@ -294,7 +298,8 @@ void match_face_by_geometry(gco_data *entries, int first, int last, tag_t object
             progress_debug("<ATTR> - Min dist is %f (to gco  id %d, UG face tag %d)\n", best, nearest, (int)object);
         give_face(entries, nearest, object);
         if (best > 0.5 / uf && matching_debug())
-            progress_debug("<ATTR> - Face tracking problems - Possible surface errors for ug face ENT%d\n", (int)object);
+            progress_debug("<ATTR> - Face tracking problems - Possible surface errors for ug face ENT%d\n",
+                           (int)object);
     }
 }
 
@@ -405,7 +410,8 @@ void survey_one(surveyed_body &b)
     }
     int n_tiny = 0;
     tag_t *tiny = nullptr;
-    if (check_uf_status("calling UF_MODL_ask_tiny_geometry", UF_MODL_ask_tiny_geometry(b.tag, 0.0, &n_tiny, &tiny)) == 0) {
+    if (check_uf_status("calling UF_MODL_ask_tiny_geometry", UF_MODL_ask_tiny_geometry(b.tag, 0.0, &n_tiny, &tiny)) ==
+        0) {
         for (int k = 0; k < n_tiny; k++)
             if (tiny[k] == b.tag)
                 b.tiny = 1;
@@ -417,15 +423,15 @@ void survey_one(surveyed_body &b)
     int units = std::fabs(uf - 25.4) < 0.1 ? 1 : 4;
     double accuracy[11] = {0.9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47] = {0}, stats[13] = {0};
     tag_t one = b.tag;
-    int s = UF_MODL_ask_mass_props_3d(&one, 1, b.type == UF_MODL_SOLID_BODY ? 1 : 2, units, 1.0, 1, accuracy, props,
-                                      stats);
+    int s =
+        UF_MODL_ask_mass_props_3d(&one, 1, b.type == UF_MODL_SOLID_BODY ? 1 : 2, units, 1.0, 1, accuracy, props, stats);
     if (check_uf_status("calling UF_MODL_ask_mass_props_3d", s) == 0) {
         b.area = props[0];
         progress_debug("INFO : Surface area = %10.10f\n", b.area);
     }
 }
 
-} // namespace
+}  // namespace
 
 int survey_imported_bodies(int n, uf_list_p_t list, int **keep)
 {
@@ -502,8 +508,9 @@ int add_body_system_attrs_ug(tag_t body, int, gco_data *entries, int first, int 
     }
     for (bool faces : {false, true}) {
         if (matching_debug())
-            progress_debug(faces ? "<ATTR> -getting faces for body_tag %d\n" : "<ATTR> -getting edges for body_tag %d\n",
-                           (int)body);
+            progress_debug(
+                faces ? "<ATTR> -getting faces for body_tag %d\n" : "<ATTR> -getting edges for body_tag %d\n",
+                (int)body);
         uf_list_p_t list = body_entities(body, faces);
         if (!list)
             return -1;

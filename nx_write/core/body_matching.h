@@ -29,8 +29,7 @@ int survey_imported_bodies(int n, uf_list_p_t list, int **keep);
 // over; no entry is changed but its tg_id and attributes. 0, -1 when the
 // body's edges or faces cannot be listed, or the NX status of a failed
 // kernel tag query.
-int match_body_faces_edges_ug(tag_t body, int definition, int index, gco_data *entries, int first,
-                              int last);
+int match_body_faces_edges_ug(tag_t body, int definition, int index, gco_data *entries, int first, int last);
 
 // Every entry of the range whose tg_id is one of the body's edges or faces
 // hands its attributes to that edge or face. 0, or -1 when the body's

@@ -32,11 +32,9 @@ struct catia_colour_row {
 
 // CATIA colour codes 1 to 125 and the NX colour each range stands nearest.
 const catia_colour_row catia_colours[] = {
-    {1, 1, 7},      {2, 2, 4},      {3, 3, 2},      {4, 4, 1},      {5, 5, 6},
-    {6, 15, 15},    {16, 20, 7},    {21, 27, 13},   {28, 35, 4},    {36, 43, 8},
-    {44, 50, 2},    {51, 65, 1},    {66, 80, 6},    {81, 86, 10},   {87, 88, 12},
-    {89, 95, 5},    {96, 101, 14},  {102, 110, 3},  {111, 115, 8},  {116, 121, 15},
-    {122, 125, 1},
+    {1, 1, 7},    {2, 2, 4},   {3, 3, 2},     {4, 4, 1},     {5, 5, 6},     {6, 15, 15},    {16, 20, 7},
+    {21, 27, 13}, {28, 35, 4}, {36, 43, 8},   {44, 50, 2},   {51, 65, 1},   {66, 80, 6},    {81, 86, 10},
+    {87, 88, 12}, {89, 95, 5}, {96, 101, 14}, {102, 110, 3}, {111, 115, 8}, {116, 121, 15}, {122, 125, 1},
 };
 
 void packed_to_rgb(int32_t packed, double rgb[3])
@@ -130,8 +128,7 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index)
         }
         double rgb[3];
         packed_to_rgb(value, rgb);
-        if (UF_DISP_ask_closest_color(UF_DISP_rgb_model, rgb, UF_DISP_CCM_EUCLIDEAN_DISTANCE,
-                                      index) != 0) {
+        if (UF_DISP_ask_closest_color(UF_DISP_rgb_model, rgb, UF_DISP_CCM_EUCLIDEAN_DISTANCE, index) != 0) {
             progress_error("Error obtaining UG colour from rgb value %d \n", value);
             *index = 7;
         } else {
@@ -145,13 +142,12 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index)
 int get_closest_ug_colour(double rgb[3], int *index, char **name)
 {
     *name = nullptr;
-    int status = check_uf_status(
-        "UF_DISP_ask_closest_color",
-        UF_DISP_ask_closest_color(UF_DISP_rgb_model, rgb, UF_DISP_CCM_EUCLIDEAN_DISTANCE, index));
+    int status =
+        check_uf_status("UF_DISP_ask_closest_color",
+                        UF_DISP_ask_closest_color(UF_DISP_rgb_model, rgb, UF_DISP_CCM_EUCLIDEAN_DISTANCE, index));
     if (status != 0)
         return status;
-    return check_uf_status("UF_DISP_ask_color ",
-                           UF_DISP_ask_color(*index, UF_DISP_rgb_model, name, rgb));
+    return check_uf_status("UF_DISP_ask_color ", UF_DISP_ask_color(*index, UF_DISP_rgb_model, name, rgb));
 }
 
 int convert_colour_attrs_ug(gco_data *entries, int num_ents)
@@ -181,8 +177,7 @@ int convert_colour_attrs_ug(gco_data *entries, int num_ents)
         }
         tag_t tag = entries[i].tg_id > 0 ? (tag_t)entries[i].tg_id : NULL_TAG;
         UF_OBJ_disp_props_t props = {};
-        if (kind == 100 && tag != NULL_TAG && UF_OBJ_ask_display_properties(tag, &props) == 0 &&
-            props.color != nx)
+        if (kind == 100 && tag != NULL_TAG && UF_OBJ_ask_display_properties(tag, &props) == 0 && props.color != nx)
             check_uf_status("UF_OBJ_set_color", UF_OBJ_set_color(tag, nx));
     }
     return result;
@@ -221,13 +216,11 @@ int process_colour_table_ug(gco_data *entries, int num_ents)
         double rgb[3];
         packed_to_rgb(c.packed, rgb);
         if (print)
-            progress_info("%11d   %10d   %3d  %5d  %4d", c.packed, c.uses, rgb8[0], rgb8[1],
-                          rgb8[2]);
+            progress_info("%11d   %10d   %3d  %5d  %4d", c.packed, c.uses, rgb8[0], rgb8[1], rgb8[2]);
         char message[UF_UI_MAX_STRING_BUFSIZE];
         int nx = 0;
         double asked[3] = {rgb[0], rgb[1], rgb[2]};
-        int status = UF_DISP_ask_closest_color(UF_DISP_rgb_model, asked,
-                                               UF_DISP_CCM_EUCLIDEAN_DISTANCE, &nx);
+        int status = UF_DISP_ask_closest_color(UF_DISP_rgb_model, asked, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &nx);
         if (status != 0 || nx < 1 || nx > palette_slots) {
             fail_text(status, message);
             progress_error("Error %d Asking Closest Colour %d - %s\n", status, p + 1, message);
@@ -298,8 +291,8 @@ int process_colour_table_ug(gco_data *entries, int num_ents)
         if (!slots[s].used)
             continue;
         if (print)
-            progress_info("%9d   %8.5f   %8.5f   %8.5f %s\n", s + 1, slots[s].rgb[0],
-                          slots[s].rgb[1], slots[s].rgb[2], slots[s].name);
+            progress_info("%9d   %8.5f   %8.5f   %8.5f %s\n", s + 1, slots[s].rgb[0], slots[s].rgb[1], slots[s].rgb[2],
+                          slots[s].name);
         int status = UF_DISP_set_color(s + 1, UF_DISP_rgb_model, slots[s].name, slots[s].rgb);
         if (status != 0) {
             char message[UF_UI_MAX_STRING_BUFSIZE];
@@ -325,11 +318,9 @@ void set_dimension_colours_ug(void)
     } rows[] = {
         {"QXL_DIM_ASSORT_RGBCOL", {0, 1, 0}, 2, "(Assorted Part dims will be coloured green)"},
         {"QXL_DIM_ASSOC_RGBCOL", {1, 1, 0}, 6, "(Assoc dims will be coloured yellow)"},
-        {"QXL_DIM_PT_ASSOC_RGBCOL", {1, 0.752941, 0.796078}, 9,
-         "(Assoc dims will be coloured pink)"},
+        {"QXL_DIM_PT_ASSOC_RGBCOL", {1, 0.752941, 0.796078}, 9, "(Assoc dims will be coloured pink)"},
     };
-    int *out[3] = {&dimension_colours.assorted, &dimension_colours.associative,
-                   &dimension_colours.point_assoc};
+    int *out[3] = {&dimension_colours.assorted, &dimension_colours.associative, &dimension_colours.point_assoc};
     const bool retain = getenv("QX_RETAIN_DIM_COLOUR") != nullptr;
     for (int r = 0; r < 3; r++) {
         double rgb[3] = {rows[r].rgb[0], rows[r].rgb[1], rows[r].rgb[2]};
@@ -340,10 +331,8 @@ void set_dimension_colours_ug(void)
                 for (int k = 0; k < 3; k++)
                     rgb[k] = v[k] / 255.0;
             } else {
-                progress_error("<ERROR> - env '%s' requires 3 integers (0-255)\n",
-                               rows[r].variable);
-                progress_error("<ERROR> -  only %d supplied %s\n", n < 0 ? 0 : n,
-                               rows[r].fallback_text);
+                progress_error("<ERROR> - env '%s' requires 3 integers (0-255)\n", rows[r].variable);
+                progress_error("<ERROR> -  only %d supplied %s\n", n < 0 ? 0 : n, rows[r].fallback_text);
             }
         }
         int index = 0;
@@ -353,8 +342,7 @@ void set_dimension_colours_ug(void)
         } else {
             *out[r] = index;
             if (r == 0)
-                progress_info("<INFO> - Assorted Part dims will be coloured '%s'\n",
-                              name ? name : "");
+                progress_info("<INFO> - Assorted Part dims will be coloured '%s'\n", name ? name : "");
             else if (!retain)
                 progress_info(r == 1 ? "<INFO> - Associative dim colour is '%s', id %d\n"
                                      : "<INFO> - Pt Associative dim colour is '%s', id %d\n",

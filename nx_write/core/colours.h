@@ -24,9 +24,9 @@ int convert_colour_attrs_ug(gco_data *entries, int num_ents);
 // NX colours of dimensions in the customer-specific mode, computed once per
 // run after the output part is open.
 struct dimension_colours_ug {
-    int assorted;        // dimensions of assorted parts
-    int associative;     // associative dimensions
-    int point_assoc;     // point-associative dimensions
+    int assorted;     // dimensions of assorted parts
+    int associative;  // associative dimensions
+    int point_assoc;  // point-associative dimensions
 };
 extern dimension_colours_ug dimension_colours;
 // The three colours from QXL_DIM_ASSORT_RGBCOL, QXL_DIM_ASSOC_RGBCOL and

@@ -53,9 +53,8 @@ int create_csys(const double origin[3], const double matrix[9], tag_t *tag)
 int create_csys_ug(const double origin[3], const double matrix[9], tag_t *tag)
 {
     *tag = NULL_TAG;
-    const double m[3][3] = {{matrix[0], matrix[1], matrix[2]},
-                            {matrix[3], matrix[4], matrix[5]},
-                            {matrix[6], matrix[7], matrix[8]}};
+    const double m[3][3] = {
+        {matrix[0], matrix[1], matrix[2]}, {matrix[3], matrix[4], matrix[5]}, {matrix[6], matrix[7], matrix[8]}};
     tag_t matrix_tag = NULL_TAG;
     if (create_orient_matrix_ug(m, &matrix_tag) != 0)
         return -1;
@@ -70,8 +69,7 @@ int create_csys_ug(const double origin[3], const double matrix[9], tag_t *tag)
         return -1;
     }
     if (getenv("QX_BLANK_WCS_SYMBOL") && translator_options.krw_option) {
-        int s = check_uf_status("UF_OBJ_set_blank_status on WCS symbol",
-                                UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
+        int s = check_uf_status("UF_OBJ_set_blank_status on WCS symbol", UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
         if (s == 0) {
             if (getenv("QXL_DEBUG"))
                 progress_info("<INFO> - WCS symbol '%d' blanked\n", (int)*tag);

@@ -30,8 +30,7 @@ void fail_text(int status, char *message)
 // is refused, and the dispatch names the entity and counts the error.
 int refuse_angles(const char *what, const conic *rd)
 {
-    progress_error("Error - %s start/end angle %g, %g out of range\n", what, rd->start_angle,
-                   rd->end_angle);
+    progress_error("Error - %s start/end angle %g, %g out of range\n", what, rd->start_angle, rd->end_angle);
     return -1;
 }
 
@@ -70,8 +69,7 @@ int wr_point_ug(const point *rd, tag_t *tag)
     if (UF_CURVE_create_point(xyz, tag) != 0)
         return -1;
     if (translator_options.krw_option && getenv("QX_BLANK_POINTS")) {
-        int status = check_uf_status("UF_OBJ_set_blank_status on point",
-                                     UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
+        int status = check_uf_status("UF_OBJ_set_blank_status on point", UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
         if (status == 0) {
             if (getenv("QXL_DEBUG"))
                 progress_info("<INFO> - Point ent '%d' blanked\n", (int)*tag);
@@ -178,8 +176,8 @@ int write_conic(conic *rd, int conic_type, const char *what, tag_t *tag)
         char message[UF_UI_MAX_STRING_BUFSIZE];
         fail_text(status, message);
         if (conic_type == 4)
-            progress_error("Error %d creating conic (hyperbola) - %s (start/end angle = %f, %f)\n",
-                           status, message, rd->start_angle, rd->end_angle);
+            progress_error("Error %d creating conic (hyperbola) - %s (start/end angle = %f, %f)\n", status, message,
+                           rd->start_angle, rd->end_angle);
         else
             progress_error("Error %d creating conic (%s) - %s \n", status, what, message);
         return -1;
@@ -210,12 +208,12 @@ int wr_parabola_ug(conic *rd, tag_t *tag)
 int wr_hyperbola_ug(conic *rd, tag_t *tag)
 {
     if (getenv("QXL_DEBUG"))
-        progress_debug("Before - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle,
-                       rd->start_angle, rd->end_angle - rd->start_angle);
+        progress_debug("Before - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle, rd->start_angle,
+                       rd->end_angle - rd->start_angle);
     int status = write_conic(rd, 4, "hyperbola", tag);
     if (getenv("QXL_DEBUG") && status == 0)
-        progress_debug("After - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle,
-                       rd->start_angle, rd->end_angle - rd->start_angle);
+        progress_debug("After - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle, rd->start_angle,
+                       rd->end_angle - rd->start_angle);
     return status;
 }
 

@@ -30,8 +30,7 @@ int create_datum_axis(const double start[3], const double end[3], tag_t *tag)
         builder.end_distance = std::sqrt(length);
         *tag = nx_open::commit(builder);
     } catch (const nx_open::exception &e) {
-        printf("ERROR : Exception thrown in 'create_datum_axis' - Message : %s Code : %d\n",
-               e.message.c_str(), e.code);
+        printf("ERROR : Exception thrown in 'create_datum_axis' - Message : %s Code : %d\n", e.message.c_str(), e.code);
     } catch (...) {
         printf("ERROR : Unknown Exception thrown creating DatumAxis \n");
     }

@@ -83,8 +83,7 @@ int leaf_geometry_rounds(gco_block *block, int ditto_count)
                 continue;
             if (nx_writer.debug) {
                 const ditto *d = (const ditto *)e->entity;
-                progress_debug("DittO found GCO id %d , detail %d , scale %g\n", i, d->detail_id,
-                               d->scale);
+                progress_debug("DittO found GCO id %d , detail %d , scale %g\n", i, d->detail_id, d->scale);
             }
             if (process_geometry_nodes(-1, i, block) != 0) {
                 progress_error("Error calling process_geometry_nodes \n");
@@ -94,8 +93,7 @@ int leaf_geometry_rounds(gco_block *block, int ditto_count)
         }
         if (nx_writer.debug) {
             progress_debug("    <DIAGS> - modified_geom_nodes =  %d\n", leaf_geometry_modified);
-            screen_print("    <DIAGS> - loop %d - modified_geom_nodes =  %d\n", round,
-                         leaf_geometry_modified);
+            screen_print("    <DIAGS> - loop %d - modified_geom_nodes =  %d\n", round, leaf_geometry_modified);
         }
     }
     return 0;
@@ -120,8 +118,8 @@ int detail_sub_part_passes(gco_block *block)
                 ditto *d = (ditto *)block->gco_data[op].entity;
                 if (d->detail_id < 0)
                     continue;
-                if (create_detail_sub_part(block, block->num_ents, op, d->detail_id,
-                                           &d->matrix[0][0], d->scale, 1) != 0) {
+                if (create_detail_sub_part(block, block->num_ents, op, d->detail_id, &d->matrix[0][0], d->scale, 1) !=
+                    0) {
                     progress_error("ERROR : Error Creating Scaled Macro Primitive \n");
                     return -1;
                 }
@@ -138,8 +136,7 @@ int detail_sub_part_passes(gco_block *block)
             continue;
         ditto *d = (ditto *)e->entity;
         if (nx_writer.debug)
-            progress_debug("DITTO found GCO id %d , Detail %d , Scale %g\n", i, d->detail_id,
-                           d->scale);
+            progress_debug("DITTO found GCO id %d , Detail %d , Scale %g\n", i, d->detail_id, d->scale);
         if (d->detail_id < 0 || d->detail_id >= block->num_ents)
             continue;
         const detail *members = (const detail *)block->gco_data[d->detail_id].entity;
@@ -149,8 +146,7 @@ int detail_sub_part_passes(gco_block *block)
                        get_attribute_index(block->gco_data, d->detail_id, 21003, &row) != 0;
         if (!members || members->num_ents < 0 || pattern)
             continue;
-        if (create_detail_sub_part(block, block->num_ents, i, d->detail_id, &d->matrix[0][0],
-                                   d->scale, 0) != 0) {
+        if (create_detail_sub_part(block, block->num_ents, i, d->detail_id, &d->matrix[0][0], d->scale, 0) != 0) {
             progress_error("ERROR : Error creating scaled detail \n");
             return -1;
         }

@@ -30,19 +30,25 @@ namespace {
 
 bool is_type(gco_data *entries, int num_ents, int id, int type)
 {
-    return id >= 0 && id < num_ents && entries[id].he_id >= 0 && entries[id].header &&
-           entries[id].entity && entries[id].header->entity_type == type;
+    return id >= 0 && id < num_ents && entries[id].he_id >= 0 && entries[id].header && entries[id].entity &&
+           entries[id].header->entity_type == type;
 }
 
 const char *status_text(int status)
 {
     switch (status) {
-    case 1: return "Not evaluated";
-    case 2: return "Under constrained";
-    case 3: return "Well constrained";
-    case 4: return "Over constrained";
-    case 5: return "Inconsistently constrained";
-    default: return "Unknown";
+    case 1:
+        return "Not evaluated";
+    case 2:
+        return "Under constrained";
+    case 3:
+        return "Well constrained";
+    case 4:
+        return "Over constrained";
+    case 5:
+        return "Inconsistently constrained";
+    default:
+        return "Unknown";
     }
 }
 
@@ -52,8 +58,7 @@ double first_dimension_height(gco_data *entries, int num_ents, const sketch *rd)
     if (rd->no_of_dim2s < 1 || !rd->dim2_ids || !is_type(entries, num_ents, rd->dim2_ids[0], DIMENSION2))
         return -1;
     const dimension2 *d = (const dimension2 *)entries[rd->dim2_ids[0]].entity;
-    if (d->ntext < 1 || !d->text || !d->text[0] || d->text[0]->nstxt < 1 || !d->text[0]->stxt ||
-        !d->text[0]->stxt[0])
+    if (d->ntext < 1 || !d->text || !d->text[0] || d->text[0]->nstxt < 1 || !d->text[0]->stxt || !d->text[0]->stxt[0])
         return -1;
     return d->text[0]->stxt[0]->params.height;
 }
@@ -86,16 +91,14 @@ int wr_expressions_ug(gco_data *entries, int num_ents, int count, const int *ind
                 entries[id].tg_id = (int32_t)tag;
                 progress_write_ents("INFO : gco id %d UG id %d ent type Expression \n", id, (int)tag);
                 if (diags)
-                    progress_debug("<FEAT> : expression '%s' created UG id %d\n", rd->expression,
-                                   (int)tag);
+                    progress_debug("<FEAT> : expression '%s' created UG id %d\n", rd->expression, (int)tag);
                 continue;
             }
             entries[id].tg_id = -1;
             failed.push_back(id);
             if (diags) {
                 check_uf_status("Failure to create expression object", status);
-                progress_error("ERROR : expression '%s' not created\n",
-                               rd->expression ? rd->expression : "");
+                progress_error("ERROR : expression '%s' not created\n", rd->expression ? rd->expression : "");
             }
         }
         // A pass that made nothing leaves nothing for the next one to make.
@@ -107,8 +110,8 @@ int wr_expressions_ug(gco_data *entries, int num_ents, int count, const int *ind
     if (!left.empty()) {
         for (int id : left) {
             const expression *rd = (const expression *)entries[id].entity;
-            progress_error("ERROR : expression '%s' (gco id %d) not created\n",
-                           rd->expression ? rd->expression : "", id);
+            progress_error("ERROR : expression '%s' (gco id %d) not created\n", rd->expression ? rd->expression : "",
+                           id);
         }
         progress_error("ERROR : not all expressions created\n");
         set_write_error_indicator();
@@ -134,8 +137,7 @@ double sketch_char_size_ug(gco_data *entries, int num_ents, int index)
     }
     double size = sketch_char_size_of_box(box);
     if (diags)
-        progress_debug("<FEAT> : Sketch diagonal length %f, implies char size %f\n", size * 56.0,
-                       size);
+        progress_debug("<FEAT> : Sketch diagonal length %f, implies char size %f\n", size * 56.0, size);
     return size;
 }
 
@@ -164,8 +166,7 @@ int collect_sketch_geometry_ug(gco_data *entries, int num_ents, int index, int *
             int gco = s == 0 ? map_ug_geom_type_to_gco(type, subtype) : 0;
             usable = gco != 0 && gco == g->header->entity_type;
             if (!usable && diags)
-                progress_warning("WARNING Sketch Geometry curve %d UG tag %d being reprocessed\n", id,
-                                 (int)g->tg_id);
+                progress_warning("WARNING Sketch Geometry curve %d UG tag %d being reprocessed\n", id, (int)g->tg_id);
         }
         if (!usable)
             usable = write_sketch_entry_ug(entries, num_ents, id) == 0 && g->tg_id > 0;
@@ -201,16 +202,14 @@ int wr_sketch_ug(gco_data *entries, int num_ents, int index)
     if (name[0] == '\0' || name[0] == ' ')
         snprintf(name, sizeof name, "SKETCH_%d", index);
     tag_t sketch_tag = NULL_TAG;
-    int status = check_uf_status("Failure to initialise sketch",
-                                 UF_SKET_initialize_sketch(name, &sketch_tag));
+    int status = check_uf_status("Failure to initialise sketch", UF_SKET_initialize_sketch(name, &sketch_tag));
     if (status == 0) {
         const double matrix[9] = {rd->cpln[3], rd->cpln[4], rd->cpln[5], rd->cpln[6], rd->cpln[7],
                                   rd->cpln[8], rd->cpln[0], rd->cpln[1], rd->cpln[2]};
         const tag_t objects[2] = {NULL_TAG, NULL_TAG};
         const int references[2] = {0, 0};
         status = check_uf_status("Failure to create sketch",
-                                 UF_SKET_create_sketch(name, 2, matrix, objects, references, 0,
-                                                       &sketch_tag));
+                                 UF_SKET_create_sketch(name, 2, matrix, objects, references, 0, &sketch_tag));
         if (status != 0)
             UF_SKET_terminate_sketch();
     }
@@ -246,8 +245,7 @@ int wr_sketch_ug(gco_data *entries, int num_ents, int index)
             check_uf_status("Failure to ask sketch geometry name", s);
     }
     if (count > 0)
-        status = check_uf_status("Failure to add objects to sketch",
-                                 UF_SKET_add_objects(sketch_tag, count, geometry));
+        status = check_uf_status("Failure to add objects to sketch", UF_SKET_add_objects(sketch_tag, count, geometry));
     int added = 0;
     for (int k = 0; k < count; ++k) {
         char after[UF_OBJ_NAME_BUFSIZE] = "";
@@ -255,23 +253,21 @@ int wr_sketch_ug(gco_data *entries, int num_ents, int index)
         if (strcmp(after, before[(size_t)k].data()) != 0) {
             added++;
             if (diags)
-                progress_debug("SKETCH : Geometry tag %d name %s added to sketch %s as %s \n",
-                               (int)geometry[k], before[(size_t)k].data(), name, after);
+                progress_debug("SKETCH : Geometry tag %d name %s added to sketch %s as %s \n", (int)geometry[k],
+                               before[(size_t)k].data(), name, after);
         } else {
-            progress_warning("WARNING : Geometry tag %d name %s not added to sketch %s \n",
-                             (int)geometry[k], before[(size_t)k].data(), name);
+            progress_warning("WARNING : Geometry tag %d name %s not added to sketch %s \n", (int)geometry[k],
+                             before[(size_t)k].data(), name);
         }
     }
     free(geometry);
-    progress_info("INFO : %d Geometry entities out of %d successfully added to sketch %s\n", added,
-                  count, name);
+    progress_info("INFO : %d Geometry entities out of %d successfully added to sketch %s\n", added, count, name);
     int update = check_uf_status("Failure to update sketch", UF_SKET_update_sketch(sketch_tag));
     if (update == 0) {
         int state = 0, needed = 0;
-        if (check_uf_status("Failure to ask sketch status",
-                            UF_SKET_ask_sketch_status(sketch_tag, &state, &needed)) == 0)
-            progress_debug("SKETCH %s STATUS (1) : %s - %d constraints required\n", name,
-                           status_text(state), needed);
+        if (check_uf_status("Failure to ask sketch status", UF_SKET_ask_sketch_status(sketch_tag, &state, &needed)) ==
+            0)
+            progress_debug("SKETCH %s STATUS (1) : %s - %d constraints required\n", name, status_text(state), needed);
         entries[index].tg_id = (int32_t)sketch_tag;
         print_entity_written_ug(index, sketch_tag, 0, "Sketch");
     } else {

@@ -22,8 +22,7 @@ double sketch_char_size_ug(gco_data *entries, int num_ents, int index);
 double sketch_char_size_of_box(const double box[6]);
 // The NX tags of the sketch's geometry, written first where needed; the
 // array is the caller's to free. 0.
-int collect_sketch_geometry_ug(gco_data *entries, int num_ents, int index, int *count,
-                               tag_t **tags);
+int collect_sketch_geometry_ug(gco_data *entries, int num_ents, int index, int *count, tag_t **tags);
 // Writes an entry that a sketch uses; it is then marked 'g', so the model
 // pass does not write it again. The dispatch's status.
 int write_sketch_entry_ug(gco_data *entries, int num_ents, int id);

@@ -72,8 +72,8 @@ int check_face_references(const gco_data *entries, int num_ents, int id, const f
     const int s = f->surfid;
     if (!(s >= 0 && s < num_ents && entries[s].header && entries[s].entity &&
           is_face_surface(entries[s].header->entity_type))) {
-        progress_error("  Face %s %d - surface id %d is no surface of the store\n", source_id_label,
-                       entries[id].he_id, s);
+        progress_error("  Face %s %d - surface id %d is no surface of the store\n", source_id_label, entries[id].he_id,
+                       s);
         return -1;
     }
     bool loops = f->ndom >= 0 && (f->ndom == 0 || (f->nedges && f->edgeptr && f->direction));
@@ -89,15 +89,15 @@ int check_face_references(const gco_data *entries, int num_ents, int id, const f
         if (e <= 0)
             continue;  // a vertex loop or an edge without geometry
         if (!entry_of_type(entries, num_ents, e, EDGE)) {
-            progress_error("  Face %s %d, edge number %d - id %d is no edge of the store\n",
-                           source_id_label, entries[id].he_id, k + 1, e);
+            progress_error("  Face %s %d, edge number %d - id %d is no edge of the store\n", source_id_label,
+                           entries[id].he_id, k + 1, e);
             return -1;
         }
         const int c = static_cast<const edge *>(entries[e].entity)->curvid;
         if (!entry_of_type(entries, num_ents, c, CONIC) && !entry_of_type(entries, num_ents, c, STRING) &&
             !entry_of_type(entries, num_ents, c, PCURVE)) {
-            progress_error("  Face %s %d, edge number %d - curve id %d is no curve of the store\n",
-                           source_id_label, entries[id].he_id, k + 1, c);
+            progress_error("  Face %s %d, edge number %d - curve id %d is no curve of the store\n", source_id_label,
+                           entries[id].he_id, k + 1, c);
             return -1;
         }
     }
@@ -140,21 +140,25 @@ int trim_sheet(tag_t surface, const trim_lists &lists, int ndom)
 {
     double tol = 0.001 / translator_options.units_factor;
     int flag = 1, status = -1;
-    uf5409(&surface, &tol, &flag, &ndom, lists.per_loop.data(), lists.types.data(),
-           lists.curves.data(), lists.directions.data(), &status);
+    uf5409(&surface, &tol, &flag, &ndom, lists.per_loop.data(), lists.types.data(), lists.curves.data(),
+           lists.directions.data(), &status);
     return status;
 }
 
 // The messages of the trim's rejections 1 to 8; false for another status.
 bool report_rejection(int status, tag_t surface, int surface_he_id)
 {
-    static const char *const texts[] = {
-        nullptr, nullptr, nullptr, "Invalid trim flag\n", "Invalid count of loops\n",
-        "Invalid count of edges in a loop\n", "Invalid loop type\n",
-        "Invalid edge curve entity\n", "Invalid edge curve direction\n"};
+    static const char *const texts[] = {nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        "Invalid trim flag\n",
+                                        "Invalid count of loops\n",
+                                        "Invalid count of edges in a loop\n",
+                                        "Invalid loop type\n",
+                                        "Invalid edge curve entity\n",
+                                        "Invalid edge curve direction\n"};
     if (status == 1)
-        progress_error("Invalid surface entity eid %d %s %d\n", (int)surface, source_id_label,
-                       surface_he_id);
+        progress_error("Invalid surface entity eid %d %s %d\n", (int)surface, source_id_label, surface_he_id);
     else if (status == 2)
         progress_error("Invalid tolerance %f\n", 0.001 / translator_options.units_factor);
     else if (status >= 3 && status <= 8)
@@ -220,8 +224,7 @@ void convert_face_surface(gco_data *s)
     }
     s->entity = ps;
     s->header->entity_type = PSURFACE;
-    progress_write_ents("*** %s converted to psurface\n",
-                        type == SREVOLUTION ? "srevolution" : "tcylinder");
+    progress_write_ents("*** %s converted to psurface\n", type == SREVOLUTION ? "srevolution" : "tcylinder");
 }
 
 // Steps 2 to 4 of the face: curves, surface, trim.

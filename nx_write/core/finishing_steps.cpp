@@ -78,6 +78,5 @@ int set_layer_status_ug(const int32_t values[256])
             pairs[i].layer_status = UF_LAYER_INACTIVE_LAYER;
         }
     }
-    return check_uf_status("UF_LAYER_set_many_layers_status",
-                           UF_LAYER_set_many_layers_status(256, pairs));
+    return check_uf_status("UF_LAYER_set_many_layers_status", UF_LAYER_set_many_layers_status(256, pairs));
 }

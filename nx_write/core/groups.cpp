@@ -59,8 +59,8 @@ int set_name_of(const gco_data *e, std::string *name)
 
 // One member of a GROUP written as part of it; its NX object joins the
 // group and, for a curve, the curve list.
-void write_member(const char *name, gco_data *entries, int num_ents, int member, tag_t group,
-                  const char *group_name, std::vector<tag_t> *curves)
+void write_member(const char *name, gco_data *entries, int num_ents, int member, tag_t group, const char *group_name,
+                  std::vector<tag_t> *curves)
 {
     gco_data *m = &entries[member];
     char usage = m->header->usage;
@@ -76,18 +76,17 @@ void write_member(const char *name, gco_data *entries, int num_ents, int member,
         curves->push_back(tag);
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
-    progress_debug("INFO : Adding member Tag %d Type (%d %d) to Group '%s' Tag %d\n", (int)tag,
-                   type, subtype, group_name, (int)group);
+    progress_debug("INFO : Adding member Tag %d Type (%d %d) to Group '%s' Tag %d\n", (int)tag, type, subtype,
+                   group_name, (int)group);
     if (type == UF_feature_type) {
         int n = 0;
         tag_t *objects = nullptr;
-        if (check_uf_status("UF_MODL_ask_feat_object", UF_MODL_ask_feat_object(tag, &n, &objects)) ==
-            0) {
+        if (check_uf_status("UF_MODL_ask_feat_object", UF_MODL_ask_feat_object(tag, &n, &objects)) == 0) {
             for (int k = 0; k < n; ++k) {
                 int ot = 0, os = 0;
                 UF_OBJ_ask_type_and_subtype(objects[k], &ot, &os);
-                progress_debug("INFO : Feat object Tag %d, (%d of %d) is type (%d %d)\n",
-                               (int)objects[k], k, n, ot, os);
+                progress_debug("INFO : Feat object Tag %d, (%d of %d) is type (%d %d)\n", (int)objects[k], k, n, ot,
+                               os);
                 m->tg_id = (int32_t)objects[k];
             }
             UF_free(objects);
@@ -122,8 +121,7 @@ int write_group(const char *name, gco_data *entries, int num_ents, int index, ta
     tag_t placeholder = NULL_TAG, group = NULL_TAG;
     if (check_uf_status("UF_CURVE_create_point", UF_CURVE_create_point(origin, &placeholder)) != 0)
         return -1;
-    if (check_uf_status("UF_GROUP_create_group (empty)",
-                        UF_GROUP_create_group(&placeholder, 1, &group)) != 0 ||
+    if (check_uf_status("UF_GROUP_create_group (empty)", UF_GROUP_create_group(&placeholder, 1, &group)) != 0 ||
         group == NULL_TAG) {
         UF_OBJ_delete_object(placeholder);
         return -1;
@@ -137,9 +135,10 @@ int write_group(const char *name, gco_data *entries, int num_ents, int index, ta
     for (int k = 0; rd->ents && k < rd->num_ents; ++k) {
         int member = rd->ents[k];
         if (member < 0 || member >= num_ents || !entries[member].header) {
-            progress_error("ERROR: gco GROUP (%d) names member %d outside the model - member not "
-                           "written\n",
-                           index, member);
+            progress_error(
+                "ERROR: gco GROUP (%d) names member %d outside the model - member not "
+                "written\n",
+                index, member);
             set_write_error_indicator();
             continue;
         }
@@ -150,8 +149,7 @@ int write_group(const char *name, gco_data *entries, int num_ents, int index, ta
         set_write_error_indicator();
     if (e->header->visible == 'n')
         check_uf_status("UF_OBJ_set_blank_status", UF_OBJ_set_blank_status(group, 1));
-    if (check_uf_status("UF_GROUP_del_member_from_group",
-                        UF_GROUP_del_member_from_group(placeholder, group)) == 0)
+    if (check_uf_status("UF_GROUP_del_member_from_group", UF_GROUP_del_member_from_group(placeholder, group)) == 0)
         check_uf_status("UF_OBJ_delete_object", UF_OBJ_delete_object(placeholder));
     return 0;
 }
@@ -162,8 +160,8 @@ int wr_group_ug(const char *name, gco_data *entries, int num_ents, int index, ta
 {
     *tag = NULL_TAG;
     if (g_group_depth >= GROUP_NESTING_MAX) {
-        progress_error("ERROR: gco GROUP (%d) is nested more than %d groups deep - not written\n",
-                       index, GROUP_NESTING_MAX);
+        progress_error("ERROR: gco GROUP (%d) is nested more than %d groups deep - not written\n", index,
+                       GROUP_NESTING_MAX);
         return -1;
     }
     ++g_group_depth;
@@ -229,7 +227,7 @@ int wr_set_groups_ug(gco_data *entries, int num_ents)
     char part_name[MAX_FSPEC_BUFSIZE] = "";
     UF_PART_ask_part_name(display, part_name);
     progress_debug("INFO : Current display part = %d, '%s'\n", (int)display, part_name);
-    std::vector<std::string> names;                 // in the order first met
+    std::vector<std::string> names;  // in the order first met
     std::unordered_map<std::string, std::vector<tag_t>> members;
     for (int i = 0; i < num_ents; ++i) {
         const gco_data *e = &entries[i];
@@ -245,8 +243,7 @@ int wr_set_groups_ug(gco_data *entries, int num_ents)
                        (int)e->header->entity_type);
         if (UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) != 0)
             continue;
-        progress_debug("INFO : ent %d is type %d, %d, gco_type = %d\n", i, type, subtype,
-                       (int)e->header->entity_type);
+        progress_debug("INFO : ent %d is type %d, %d, gco_type = %d\n", i, type, subtype, (int)e->header->entity_type);
         tag_t owner = NULL_TAG;
         if (UF_OBJ_ask_owning_part(tag, &owner) != 0 || owner != display) {
             progress_debug("INFO : owning part is tag %d\n", (int)owner);
@@ -260,8 +257,7 @@ int wr_set_groups_ug(gco_data *entries, int num_ents)
             continue;
         }
         if (nx_writer.debug)
-            progress_debug("INFO : gco_data[%d] tg_id=%d, has attr SET name '%s'\n", i,
-                           (int)e->tg_id, set.c_str());
+            progress_debug("INFO : gco_data[%d] tg_id=%d, has attr SET name '%s'\n", i, (int)e->tg_id, set.c_str());
         auto found = members.find(set);
         if (found == members.end()) {
             names.push_back(set);
@@ -282,8 +278,8 @@ int wr_set_groups_ug(gco_data *entries, int num_ents)
                 for (size_t k = 0; k < list.size(); ++k) {
                     int type = 0, subtype = 0;
                     UF_OBJ_ask_type_and_subtype(list[k], &type, &subtype);
-                    progress_debug("<INFO> - Group member %d id %d type %d, stype %d (status %d)\n",
-                                   (int)k, (int)list[k], type, subtype, UF_OBJ_ask_status(list[k]));
+                    progress_debug("<INFO> - Group member %d id %d type %d, stype %d (status %d)\n", (int)k,
+                                   (int)list[k], type, subtype, UF_OBJ_ask_status(list[k]));
                 }
             set_write_error_indicator();
             continue;
@@ -298,8 +294,8 @@ int wr_set_groups_ug(gco_data *entries, int num_ents)
                 set_write_error_indicator();
             }
         }
-        progress_write_ents("UG group %s tag %d successfully created (%d ents)\n", set.c_str(),
-                            (int)group, (int)list.size());
+        progress_write_ents("UG group %s tag %d successfully created (%d ents)\n", set.c_str(), (int)group,
+                            (int)list.size());
     }
     return 0;
 }

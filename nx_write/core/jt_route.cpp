@@ -46,8 +46,7 @@ int take_dump_name(const std::string &stem, std::string *taken)
             return 0;
         }
         if (errno != EEXIST) {
-            progress_error("ERROR : Cannot create temporary GCO file %s - %s\n", taken->c_str(),
-                           strerror(errno));
+            progress_error("ERROR : Cannot create temporary GCO file %s - %s\n", taken->c_str(), strerror(errno));
             return -1;
         }
     }
@@ -84,16 +83,14 @@ int copy_converter_progress(const std::string &path)
             continue;
         }
         if (!reported && suppressed > 0) {
-            progress_info("INFO : ........... %d GCO Read messages have been suppressed \n",
-                          suppressed);
+            progress_info("INFO : ........... %d GCO Read messages have been suppressed \n", suppressed);
             reported = true;
         }
         progress_info("%s\n", line.c_str());
     }
     // A file that ends in such lines still says how many were left out.
     if (!reported && suppressed > 0)
-        progress_info("INFO : ........... %d GCO Read messages have been suppressed \n",
-                      suppressed);
+        progress_info("INFO : ........... %d GCO Read messages have been suppressed \n", suppressed);
     return 0;
 }
 }  // namespace
@@ -105,18 +102,15 @@ int run_jt_converter(const char *input, const char *output)
     if (inst && inst[0]) {
         bin_dir = std::string(inst) + "/bin";
         etc_dir = std::string(inst) + "/etc";
-        progress_info("INFO : Setting zym_jt script location to : %s (from QX_INST) \n",
-                      bin_dir.c_str());
-        progress_info("INFO : Setting zym_jt config file location to : %s (from QX_INST) \n",
-                      etc_dir.c_str());
+        progress_info("INFO : Setting zym_jt script location to : %s (from QX_INST) \n", bin_dir.c_str());
+        progress_info("INFO : Setting zym_jt config file location to : %s (from QX_INST) \n", etc_dir.c_str());
     } else {
         // Without an installation the script is looked for where the run is.
         bin_dir = ".";
         etc_dir = ".";
         progress_warning("WARNING : QX_INST is NOT set \n");
         progress_warning("WARNING : Setting zym_jt script location to : %s \n", bin_dir.c_str());
-        progress_warning("WARNING : Setting zym_jt config file location to : %s \n",
-                         etc_dir.c_str());
+        progress_warning("WARNING : Setting zym_jt config file location to : %s \n", etc_dir.c_str());
     }
     std::string script = bin_dir + "/" + script_file;
     std::string config = etc_dir + "/" + config_file;
@@ -132,13 +126,11 @@ int run_jt_converter(const char *input, const char *output)
     }
 
     std::string progress = converter_progress_name();
-    progress_info("INFO : Progress file for ZYM->JT converter assumed to be %s\n",
-                  progress.c_str());
+    progress_info("INFO : Progress file for ZYM->JT converter assumed to be %s\n", progress.c_str());
 
     char tolerance[64] = "";
-    std::vector<std::string> words = {script,     input ? input : "",  "-o", output ? output : "",
-                                      "-z",       config,              "progress_file",
-                                      progress,   "tess_output",       "quiet"};
+    std::vector<std::string> words = {script, input ? input : "", "-o",     output ? output : "", "-z",
+                                      config, "progress_file",    progress, "tess_output",        "quiet"};
     if (translator_options.surf_facet_tol >= 0.0) {
         snprintf(tolerance, sizeof tolerance, "%f", translator_options.surf_facet_tol);
         words.push_back("sol_tol");
@@ -167,8 +159,7 @@ int run_jt_converter(const char *input, const char *output)
     if (copy_converter_progress(progress) != 0)
         set_write_error_indicator();
     if (code != 0) {
-        progress_error("ERROR : ZYM->JT converter ended with exit code %d - no JT file written\n",
-                       code);
+        progress_error("ERROR : ZYM->JT converter ended with exit code %d - no JT file written\n", code);
         set_write_error_indicator();
         return -1;
     }

@@ -28,8 +28,8 @@ int nx_width_of_mm(double mm)
     static const struct {
         double below;
         int code;
-    } widths[] = {{0.13, 10},  {0.179, 5},  {0.249, 6},  {0.349, 7},  {0.499, 8},
-                  {0.699, 9},  {0.999, 10}, {1.399, 11}, {1.999, 12}};
+    } widths[] = {{0.13, 10}, {0.179, 5},  {0.249, 6},  {0.349, 7}, {0.499, 8},
+                  {0.699, 9}, {0.999, 10}, {1.399, 11}, {1.999, 12}};
     for (const auto &w : widths)
         if (mm < w.below)
             return w.code;
@@ -56,10 +56,8 @@ void set_entity_colour_ug(gco_data *entries, int index, tag_t tag)
         if (!def)
             return;
         int colour = atoi(def);
-        if (check_uf_status("no colour - UF_OBJ_set_color", UF_OBJ_set_color(tag, colour)) == 0 &&
-            getenv("QXL_DEBUG"))
-            progress_debug("<INFO> - Entity %d with no colour, has had its colour set to %d\n",
-                           (int)tag, colour);
+        if (check_uf_status("no colour - UF_OBJ_set_color", UF_OBJ_set_color(tag, colour)) == 0 && getenv("QXL_DEBUG"))
+            progress_debug("<INFO> - Entity %d with no colour, has had its colour set to %d\n", (int)tag, colour);
         return;
     }
     UF_OBJ_disp_props_t props = {};
@@ -92,8 +90,7 @@ void set_curve_width_from_attrs_ug(gco_data *entries, int index, tag_t tag)
             progress_debug("INFO : line width = %f (mm)\n", w);
         check_uf_status("UF_OBJ_set_line_width (mm)", UF_OBJ_set_line_width(tag, nx_width_of_mm(w)));
     } else if (code && code->values[0].i > -1) {
-        check_uf_status("UF_OBJ_set_line_width",
-                        UF_OBJ_set_line_width(tag, nx_width_of_code(code->values[0].i)));
+        check_uf_status("UF_OBJ_set_line_width", UF_OBJ_set_line_width(tag, nx_width_of_code(code->values[0].i)));
     }
 }
 

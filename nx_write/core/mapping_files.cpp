@@ -16,14 +16,14 @@ writer_mapping_tables writer_maps;
 
 namespace {
 struct layer_file_kind {
-    const char *missing;  // the file does not exist or is not accessible
-    const char *unopened; // the file cannot be opened
+    const char *missing;   // the file does not exist or is not accessible
+    const char *unopened;  // the file cannot be opened
 };
 
 // Reads "layer value" pairs into table; values are taken only when
 // value_is_layer is false or they lie in 0..256 too.
-int read_layer_pairs(std::string &setting, int table[WRITER_MAP_LAYERS],
-                     const layer_file_kind &kind, bool value_is_layer)
+int read_layer_pairs(std::string &setting, int table[WRITER_MAP_LAYERS], const layer_file_kind &kind,
+                     bool value_is_layer)
 {
     if (setting.empty() || access(setting.c_str(), R_OK) != 0) {
         progress_error(kind.missing, setting.c_str());
@@ -73,9 +73,8 @@ int read_layer_map_file(int layer_map[WRITER_MAP_LAYERS])
 {
     for (int i = 0; i < WRITER_MAP_LAYERS; i++)
         layer_map[i] = i;
-    static const layer_file_kind kind = {
-        "Layer number mapping file '%s' does not exist or is not accessible\n",
-        "Error opening user specified layer mapping file (%s)\n"};
+    static const layer_file_kind kind = {"Layer number mapping file '%s' does not exist or is not accessible\n",
+                                         "Error opening user specified layer mapping file (%s)\n"};
     if (writer_maps.layer_map_file.empty())
         return -1;
     int status = read_layer_pairs(writer_maps.layer_map_file, layer_map, kind, true);
@@ -102,8 +101,7 @@ int read_layer_width_map_file(int layer_width_map[WRITER_MAP_LAYERS])
         progress_info("<INFO> - Layer width mappings :-\n");
         for (int i = 0; i < WRITER_MAP_LAYERS; i++)
             if (layer_width_map[i] != -1)
-                progress_info("<INFO> - Layer '%d' maps to width '%s'\n", i,
-                              width_code_name(layer_width_map[i]));
+                progress_info("<INFO> - Layer '%d' maps to width '%s'\n", i, width_code_name(layer_width_map[i]));
     }
     return status;
 }

@@ -69,8 +69,7 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
             colour = props.color;
         } else {
             char message[UF_UI_MAX_STRING_BUFSIZE];
-            progress_error("ERROR : Error %d asking for display properties for id %d\n", s,
-                           (int)tag);
+            progress_error("ERROR : Error %d asking for display properties for id %d\n", s, (int)tag);
             if (UF_get_fail_message(s, message) != 0)
                 snprintf(message, sizeof message, "Unable to obtain UF error message");
             progress_error("ERROR : %s\n", message);
@@ -80,12 +79,11 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
     int length = 0;
     ask_ug_obj_name(tag, name, &length);
     if (length == 0) {
-        progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag,
-                            type, colour);
+        progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag, type, colour);
     } else {
         name[99] = '\0';
-        progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", index,
-                            (int)tag, name, type, colour);
+        progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", index, (int)tag, name, type,
+                            colour);
     }
     progress_continue(" ent type %s\n", type_name);
 }

@@ -214,7 +214,7 @@ int open_solid_body(open_solid_call &c, int i, int ps_tag, tag_t *body_out)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int open_solid_body_capacity(int num_ents)
 {

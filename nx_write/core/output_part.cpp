@@ -69,8 +69,7 @@ int claim_temporary_name(const std::string &temp)
 {
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        progress_error("ERROR : Cannot create the temporary NX part file %s - %s\n", temp.c_str(),
-                       strerror(errno));
+        progress_error("ERROR : Cannot create the temporary NX part file %s - %s\n", temp.c_str(), strerror(errno));
         return -1;
     }
     close(fd);
@@ -94,17 +93,13 @@ int open_from_seed(const std::string &seed, int nx_units, int kind, tag_t *part_
     }
     int num = 0;
     UF_ATTR_part_attr_t *attrs = nullptr;
-    if (check_uf_status("UF_ATTR_ask_part_attrs", UF_ATTR_ask_part_attrs(*part_out, &num, &attrs)) ==
-        0) {
+    if (check_uf_status("UF_ATTR_ask_part_attrs", UF_ATTR_ask_part_attrs(*part_out, &num, &attrs)) == 0) {
         const char *which = kind == 1 ? "master_part_attr" : "drawing_part_attr";
         if (nx_writer.debug) {
-            progress_debug(kind == 1 ? "Num master part attrs = %d\n"
-                                     : "Num drawing part attrs = %d\n",
-                           num);
+            progress_debug(kind == 1 ? "Num master part attrs = %d\n" : "Num drawing part attrs = %d\n", num);
             for (int i = 0; i < num; i++) {
                 progress_debug("<INFO> - %s[%d].title = '%s'\n", which, i, attrs[i].title);
-                progress_debug("<INFO> - %s[%d].value.type = '%d'\n", which, i,
-                               attrs[i].value.type);
+                progress_debug("<INFO> - %s[%d].value.type = '%d'\n", which, i, attrs[i].value.type);
                 if (attrs[i].value.type == UF_ATTR_string && attrs[i].value.value.string)
                     progress_debug("<INFO> - %s[%d].value.value.string = '%s'\n", which, i,
                                    attrs[i].value.value.string);
@@ -117,8 +112,7 @@ int open_from_seed(const std::string &seed, int nx_units, int kind, tag_t *part_
     if (nx_writer.debug)
         progress_debug("<INFO> - Seed part units = %d, units = %d\n", seed_units, nx_units);
     if (seed_units != nx_units) {
-        progress_error("ERROR : Units mis-match between seed part '%s' and expected\n",
-                       seed.c_str());
+        progress_error("ERROR : Units mis-match between seed part '%s' and expected\n", seed.c_str());
         progress_error("ERROR : Seed part ignored\n");
         status = UF_PART_close(*part_out, 1, 1);
         if (status != 0) {
@@ -138,17 +132,15 @@ int open_from_seed(const std::string &seed, int nx_units, int kind, tag_t *part_
     status = UF_PART_save_as(temp_part_file.c_str());
     if (status != 0) {
         std::string text = fail_text(status);
-        screen_print("Error in saving seed part '%s' as '%s' - return code %d\n", seed.c_str(),
-                     final_part_file.c_str(), status);
+        screen_print("Error in saving seed part '%s' as '%s' - return code %d\n", seed.c_str(), final_part_file.c_str(),
+                     status);
         screen_print("%s\n", text.c_str());
         progress_error("%s\n", text.c_str());
         return -1;
     }
-    progress_write_ents("<INFO> - seed part '%s' successfully saved as '%s'\n", seed.c_str(),
-                        final_part_file.c_str());
+    progress_write_ents("<INFO> - seed part '%s' successfully saved as '%s'\n", seed.c_str(), final_part_file.c_str());
     UF_OBJ_cre_settings_t settings = {};
-    if (check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
-            0 &&
+    if (check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) == 0 &&
         nx_writer.debug) {
         progress_debug("<INFO> - Seed part default obj create settings :\n");
         progress_debug("<INFO> -      Colour = %d\n", settings.color);
@@ -166,14 +158,11 @@ int open_from_seed(const std::string &seed, int nx_units, int kind, tag_t *part_
             }
             if (count > 0) {
                 UF_DRAW_info_t info = {};
-                if (check_uf_status("UF_DRAW_ask_drawing_info",
-                                    UF_DRAW_ask_drawing_info(drawings[0], &info)) == 0)
+                if (check_uf_status("UF_DRAW_ask_drawing_info", UF_DRAW_ask_drawing_info(drawings[0], &info)) == 0)
                     nx_writer.proj_angle_second = info.projection_angle == 1 ? 1 : 2;
             }
             for (int i = 0; i < count; i++)
-                if (check_uf_status("UF_OBJ_delete_object", UF_OBJ_delete_object(drawings[i])) ==
-                        0 &&
-                    nx_writer.debug)
+                if (check_uf_status("UF_OBJ_delete_object", UF_OBJ_delete_object(drawings[i])) == 0 && nx_writer.debug)
                     progress_debug("<INFO> - Seed part drawing '%d' deleted\n", (int)drawings[i]);
             UF_free(drawings);
         }
@@ -322,8 +311,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
     // a FIFO or a folder.
     if (!os_is_replaceable_output(file.c_str())) {
         screen_print("Error - the NX part file %s exists and is not a regular file\n", file.c_str());
-        progress_error("ERROR : the NX part file %s exists and is not a regular file - not written\n",
-                       file.c_str());
+        progress_error("ERROR : the NX part file %s exists and is not a regular file - not written\n", file.c_str());
         return -1;
     }
     // The existing part stays until the new one is saved; it is replaced
@@ -333,8 +321,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
         progress_warning("WARNING : Existing NX part file %s will be replaced\n", file.c_str());
 
     fs::path target(file);
-    std::string temp =
-        (target.parent_path() / ("." + os_temp_stem() + target.filename().string())).string();
+    std::string temp = (target.parent_path() / ("." + os_temp_stem() + target.filename().string())).string();
     final_part_file = file;
     temp_part_file.clear();
     // Parts that killed runs left half-written go first; this run's own
@@ -353,8 +340,8 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
             progress_debug("<INFO> - Seed part '%s' specified\n", seed_name.c_str());
         seed = find_seed_part(seed_name);
         if (nx_writer.debug)
-            progress_debug("<INFO> - Seed part '%s', access = %d\n",
-                           (seed.empty() ? seed_name : seed).c_str(), seed.empty() ? 0 : 1);
+            progress_debug("<INFO> - Seed part '%s', access = %d\n", (seed.empty() ? seed_name : seed).c_str(),
+                           seed.empty() ? 0 : 1);
     }
     int from_seed = 1;
     if (!seed.empty()) {
@@ -366,8 +353,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
     if (from_seed != 0) {
         status = UF_PART_new(temp.c_str(), nx_units, part_out);
         if (status != 0) {
-            screen_print("Error in creation of new part (%s) for NX - return code %d\n",
-                         file.c_str(), status);
+            screen_print("Error in creation of new part (%s) for NX - return code %d\n", file.c_str(), status);
             screen_print("%s\n", fail_text(status).c_str());
             return -1;
         }
@@ -392,14 +378,12 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
         print_fail_message(status);
         return -1;
     }
-    progress_write_ents("INFO : Part %s successfully opened - Part tag %d \n", file.c_str(),
-                        (int)*part_out);
+    progress_write_ents("INFO : Part %s successfully opened - Part tag %d \n", file.c_str(), (int)*part_out);
 
     UF_DISP_system_params_t params = {};
     status = UF_DISP_ask_system_parameters(&params);
     if (status != 0) {
-        progress_error("ERROR : Error %d in asking system parameters in Unigraphics system\n",
-                       status);
+        progress_error("ERROR : Error %d in asking system parameters in Unigraphics system\n", status);
         print_fail_message(status);
         return -1;
     }
@@ -407,8 +391,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
         params.values[18] = 2;
         status = UF_DISP_set_system_parameters(&params);
         if (status != 0) {
-            progress_error("ERROR : Error %d in setting system parameters in Unigraphics system\n",
-                           status);
+            progress_error("ERROR : Error %d in setting system parameters in Unigraphics system\n", status);
             print_fail_message(status);
             return -1;
         }
@@ -421,9 +404,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
         if (tolerance > limit) {
             status = UF_MODL_set_distance_tolerance(limit);
             if (status != 0) {
-                progress_error(
-                    "ERROR : Error %d in setting distance tolerance in Unigraphics system\n",
-                    status);
+                progress_error("ERROR : Error %d in setting distance tolerance in Unigraphics system\n", status);
                 print_fail_message(status);
                 return -1;
             }
@@ -488,8 +469,7 @@ int commit_ug_output_part(void)
     if (temp_part_file.empty())
         return -1;
     if (!os_is_replaceable_output(final_part_file.c_str())) {
-        progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n",
-                       final_part_file.c_str());
+        progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n", final_part_file.c_str());
         return -1;
     }
     std::error_code ec;
@@ -505,8 +485,7 @@ int commit_ug_output_part(void)
     int result = 0;
     for (const pending_part &d : drawing_part_files) {
         if (!os_is_replaceable_output(d.final_file.c_str())) {
-            progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n",
-                           d.final_file.c_str());
+            progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n", d.final_file.c_str());
             remove_temporary(d.temp_file);
             result = -1;
             continue;

@@ -50,8 +50,7 @@ int convert_degenerate_psurfs(gco_block *block)
         if (e.he_id < 0 || !e.header || e.header->entity_type != FACE || !e.entity)
             continue;
         const int s = static_cast<const face *>(e.entity)->surfid;
-        if (s < 0 || s >= n || !entries[s].header || entries[s].header->entity_type != PSURFACE ||
-            !entries[s].entity)
+        if (s < 0 || s >= n || !entries[s].header || entries[s].header->entity_type != PSURFACE || !entries[s].entity)
             continue;
         const psurface *ps = static_cast<const psurface *>(entries[s].entity);
         if (ps->ncols != 2 || ps->nrows != 2)
@@ -85,8 +84,8 @@ int convert_degenerate_psurfs(gco_block *block)
         for (size_t k = 0; ok && k < g.second.size(); k++) {
             const int id = g.second[k];
             if (udegen + vdegen > 0) {
-                progress_debug("INFO : psurf -> plane (psurf is degenerate, udegen = %d, vdegen = %d)\n",
-                               udegen, vdegen);
+                progress_debug("INFO : psurf -> plane (psurf is degenerate, udegen = %d, vdegen = %d)\n", udegen,
+                               vdegen);
                 drop_first_loop_gaps(static_cast<face *>(entries[id].entity));
             }
             ok = make_face_curvelist_tol(entries, n, id, tol, 0) == 0;

@@ -73,9 +73,10 @@ bool ids_in_range(const int32_t *ids, int n, int count, int ifac)
 {
     for (int k = 0; k < n; k++) {
         if (ids[k] < 0 || ids[k] >= count) {
-            progress_error("ERROR : Facet %d names vertex id %d outside the %d points of the "
-                           "solid - facet not written\n",
-                           ifac, ids[k], count);
+            progress_error(
+                "ERROR : Facet %d names vertex id %d outside the %d points of the "
+                "solid - facet not written\n",
+                ifac, ids[k], count);
             translator_options.write_status = 1;
             return false;
         }
@@ -111,20 +112,18 @@ void print_added(int facet_id, const double (*positions)[3], int n)
 {
     progress_debug("Facet added to model - facet id %d\n", facet_id);
     for (int k = 0; k < n; k++)
-        progress_debug("Vertex %d X=%.6f Y=%.6f Z=%.6f \n", k, positions[k][0], positions[k][1],
-                       positions[k][2]);
+        progress_debug("Vertex %d X=%.6f Y=%.6f Z=%.6f \n", k, positions[k][0], positions[k][1], positions[k][2]);
 }
 
 // The triangles of a strip (every second one with its first two corners
 // swapped, so that all keep one winding) or a fan, one NX call each.
-int add_triangles(const vertex_source &src, const int32_t *ids, int n, int ifac, tag_t model,
-                  int kind, const char *failure)
+int add_triangles(const vertex_source &src, const int32_t *ids, int n, int ifac, tag_t model, int kind,
+                  const char *failure)
 {
     bool normals = src.normals && !getenv("QXL_FACET_NO_NORMALS");
     int status = 0;
     double positions[3][3], vertex_normals[3][3];
-    const int no_adjacent[3] = {UF_FACET_NULL_FACET_ID, UF_FACET_NULL_FACET_ID,
-                                UF_FACET_NULL_FACET_ID};
+    const int no_adjacent[3] = {UF_FACET_NULL_FACET_ID, UF_FACET_NULL_FACET_ID, UF_FACET_NULL_FACET_ID};
     for (int i = 0; i + 2 < n; i++) {
         int at[3] = {i, i + 1, i + 2};
         if (kind == FAN)
@@ -141,18 +140,18 @@ int add_triangles(const vertex_source &src, const int32_t *ids, int n, int ifac,
         }
         if (poly_diags()) {
             int first = kind == FAN ? 1 : i + 1;
-            progress_debug("INFO : ifac (%d),iverts (%d %d %d) => vertex id = %d %d %d\n", ifac,
-                           first, i + 2, i + 3, ids[at[0]], ids[at[1]], ids[at[2]]);
+            progress_debug("INFO : ifac (%d),iverts (%d %d %d) => vertex id = %d %d %d\n", ifac, first, i + 2, i + 3,
+                           ids[at[0]], ids[at[1]], ids[at[2]]);
             for (int k = 0; k < 3; k++) {
-                progress_debug("INFO : facet_verts[%d][] = %f %f %f\n", k, positions[k][0],
-                               positions[k][1], positions[k][2]);
-                progress_debug("INFO :  norm_verts[%d][] = %f %f %f\n", k, vertex_normals[k][0],
-                               vertex_normals[k][1], vertex_normals[k][2]);
+                progress_debug("INFO : facet_verts[%d][] = %f %f %f\n", k, positions[k][0], positions[k][1],
+                               positions[k][2]);
+                progress_debug("INFO :  norm_verts[%d][] = %f %f %f\n", k, vertex_normals[k][0], vertex_normals[k][1],
+                               vertex_normals[k][2]);
             }
         }
         int facet_id = UF_FACET_NULL_FACET_ID;
-        status = UF_FACET_add_facet_to_model(model, 3, positions, normals ? vertex_normals : nullptr,
-                                             no_adjacent, &facet_id);
+        status = UF_FACET_add_facet_to_model(model, 3, positions, normals ? vertex_normals : nullptr, no_adjacent,
+                                             &facet_id);
         if (status != 0) {
             facet_failed(failure, status);
             continue;
@@ -165,8 +164,7 @@ int add_triangles(const vertex_source &src, const int32_t *ids, int n, int ifac,
 
 // One strip or fan: its ids checked, listed with poly_diags (an fsol2
 // strip with its colour), shown as points on request, then its triangles.
-int add_list(const vertex_source &src, const int32_t *loops, int ifac, tag_t model, int kind,
-             const int32_t *colour)
+int add_list(const vertex_source &src, const int32_t *loops, int ifac, tag_t model, int kind, const int32_t *colour)
 {
     const int32_t *ids = nullptr;
     int n = list_of(loops, &ids);
@@ -176,16 +174,15 @@ int add_list(const vertex_source &src, const int32_t *loops, int ifac, tag_t mod
         if (kind == FAN)
             progress_debug("INFO : FAN facet %d has %d vertices\n", ifac, n);
         else if (colour)
-            progress_debug("INFO : Tristrip facet %d (colour %d) has %d vertices\n", ifac, *colour,
-                           n);
+            progress_debug("INFO : Tristrip facet %d (colour %d) has %d vertices\n", ifac, *colour, n);
         else
             progress_debug("INFO : Tristrip facet %d has %d vertices\n", ifac, n);
         print_ids(ids, n);
     }
     print_facet_points(src, ids, n, kind == FAN ? "F" : "");
-    return add_triangles(src, ids, n, ifac, model, kind,
-                         kind == FAN ? "Error adding FAN facet in Unigraphics\n"
-                                     : "Error adding TRIstrip facet in Unigraphics\n");
+    return add_triangles(
+        src, ids, n, ifac, model, kind,
+        kind == FAN ? "Error adding FAN facet in Unigraphics\n" : "Error adding TRIstrip facet in Unigraphics\n");
 }
 
 // A marked fsol keeps each point's normal in the second half of its points.
@@ -298,8 +295,7 @@ void add_fan_polygon2(const fsol2 *rd, int ifac, tag_t model)
     }
     int facet_id = UF_FACET_NULL_FACET_ID;
     auto xyz = (const double(*)[3])positions.data();
-    int s = UF_FACET_add_facet_to_model(model, n, xyz, (const double(*)[3])normals.data(),
-                                        adjacent.data(), &facet_id);
+    int s = UF_FACET_add_facet_to_model(model, n, xyz, (const double(*)[3])normals.data(), adjacent.data(), &facet_id);
     if (s != 0) {
         char line[80];
         snprintf(line, sizeof line, "Error adding facet (nverts=%d) in Unigraphics\n", n);
@@ -382,8 +378,7 @@ int wr_polyhedral_solid2_ug(gco_data *entries, int, int index, tag_t *tag)
         progress_error("ERROR : fsol2 with no face grouping not yet done\n");
         return -1;
     }
-    if (rd->nfac < 0 || rd->npts < 0 ||
-        (rd->nfac > 0 && (!rd->facets || !rd->points || !rd->normals))) {
+    if (rd->nfac < 0 || rd->npts < 0 || (rd->nfac > 0 && (!rd->facets || !rd->points || !rd->normals))) {
         progress_error("Error - facetted solid gco id %d holds no facet data\n", index);
         translator_options.write_status = 1;
         return -1;
@@ -395,14 +390,15 @@ int wr_polyhedral_solid2_ug(gco_data *entries, int, int index, tag_t *tag)
         const Face_facets *face = rd->ffac[g];
         if (!face || face->nfacets < 0 || (face->nfacets > 0 && !face->facet_ids))
             continue;
-        progress_debug("INFO : Processing face id %d (%d of %d), no of facets = %d\n",
-                       face->face_id, g, rd->nfaces, face->nfacets);
+        progress_debug("INFO : Processing face id %d (%d of %d), no of facets = %d\n", face->face_id, g, rd->nfaces,
+                       face->nfacets);
         for (int k = 0; k < face->nfacets; k++) {
             int ifac = face->facet_ids[k];
             if (ifac < 0 || ifac >= rd->nfac) {
-                progress_error("ERROR : Face id %d names facet %d of the %d facets of the "
-                               "solid - facet not written\n",
-                               face->face_id, ifac, rd->nfac);
+                progress_error(
+                    "ERROR : Face id %d names facet %d of the %d facets of the "
+                    "solid - facet not written\n",
+                    face->face_id, ifac, rd->nfac);
                 translator_options.write_status = 1;
                 continue;
             }
@@ -413,8 +409,8 @@ int wr_polyhedral_solid2_ug(gco_data *entries, int, int index, tag_t *tag)
                 int rgb[3] = {0, 0, 0}, colour = 0;
                 char *name = nullptr;
                 if (get_facet_colour_ug(f.colour, rgb, &colour, &name) == 0)
-                    progress_debug("     : Face colour = RGB (%d %d %d) UG colour ='%s'\n", rgb[0],
-                                   rgb[1], rgb[2], name ? name : "");
+                    progress_debug("     : Face colour = RGB (%d %d %d) UG colour ='%s'\n", rgb[0], rgb[1], rgb[2],
+                                   name ? name : "");
                 UF_free(name);
             }
             if (f.facet_type == 3)

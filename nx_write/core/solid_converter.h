@@ -15,10 +15,10 @@ struct gco_data;
 
 // One per B-rep solid given to the converter in a run, in call order.
 struct bsolid_summary_node {
-    int32_t success;       // 1 when no face failed and the transmit file was made
-    int32_t he_id;         // he_id of the solid entry
-    int32_t gco_id;        // its index in the store
-    int32_t ok_faces;      // the converter's counts for a failed solid, else 0
+    int32_t success;   // 1 when no face failed and the transmit file was made
+    int32_t he_id;     // he_id of the solid entry
+    int32_t gco_id;    // its index in the store
+    int32_t ok_faces;  // the converter's counts for a failed solid, else 0
     int32_t failed_faces;
     bsolid_summary_node *next;
 };

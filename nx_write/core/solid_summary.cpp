@@ -20,7 +20,10 @@ bsolid_summary_node *summary_head = nullptr;
 
 }  // namespace
 
-bsolid_summary_node *bsolid_summary_list(void) { return summary_head; }
+bsolid_summary_node *bsolid_summary_list(void)
+{
+    return summary_head;
+}
 
 void clear_bsolid_summary(void)
 {
@@ -161,37 +164,59 @@ int copy_converter_progress(const char *path, bool brep, solid_converter_summary
 const char *solid_converter_exit_text(int code)
 {
     switch (code) {
-    case 1: return "Write errors";
-    case 3: return "Number of Arguments is not 3";
-    case 4: return "No applicable entities found";
-    case SOLID_CONVERTER_NO_KERNEL: return "Modelling kernel cannot be loaded";
-    case 17: case 529: return "SAVMOD - already_saved error";
-    case 18: case 530: return "SAVMOD - key_in_use error";
-    case 28: case 1052: return "SAVMOD - disc_full error";
-    case 136: case 904: return "SAVMOD - modified_sub_part error";
-    case 137: case 905: return "SAVMOD - part_not_isolated error";
-    case 160: case 928: return "SAVMOD - cant_open_file error";
-    case 163: case 931: return "STOMOD - modeller_not_started error";
-    case 202: case 970: return "SAVMOD - schema_access_error";
-    case 205: case 973: return "SAVMOD - file_access_error";
-    case 255: return "Quillon Processing failure";
-    default: return "Unidentified error";
+    case 1:
+        return "Write errors";
+    case 3:
+        return "Number of Arguments is not 3";
+    case 4:
+        return "No applicable entities found";
+    case SOLID_CONVERTER_NO_KERNEL:
+        return "Modelling kernel cannot be loaded";
+    case 17:
+    case 529:
+        return "SAVMOD - already_saved error";
+    case 18:
+    case 530:
+        return "SAVMOD - key_in_use error";
+    case 28:
+    case 1052:
+        return "SAVMOD - disc_full error";
+    case 136:
+    case 904:
+        return "SAVMOD - modified_sub_part error";
+    case 137:
+    case 905:
+        return "SAVMOD - part_not_isolated error";
+    case 160:
+    case 928:
+        return "SAVMOD - cant_open_file error";
+    case 163:
+    case 931:
+        return "STOMOD - modeller_not_started error";
+    case 202:
+    case 970:
+        return "SAVMOD - schema_access_error";
+    case 205:
+    case 973:
+        return "SAVMOD - file_access_error";
+    case 255:
+        return "Quillon Processing failure";
+    default:
+        return "Unidentified error";
     }
 }
 
 void report_solid_converter_exit_code(int code)
 {
     if (code > 0)
-        progress_error("%s number %d in SOLIDCONV for solid conversion\n",
-                       solid_converter_exit_text(code), code);
+        progress_error("%s number %d in SOLIDCONV for solid conversion\n", solid_converter_exit_text(code), code);
 }
 
 int link_ps_lists_to_block(gco_data *entries, int num_ents)
 {
     for (bsolid_summary_node *n = summary_head; n; n = n->next)
         for (int i = 0; i < num_ents; i++)
-            if (entries[i].header && entries[i].header->entity_type == BREPSOL &&
-                entries[i].he_id == n->he_id) {
+            if (entries[i].header && entries[i].header->entity_type == BREPSOL && entries[i].he_id == n->he_id) {
                 n->gco_id = i;
                 break;
             }
@@ -234,13 +259,14 @@ void print_solid_summary(void)
         return;
     }
     if (g_run_log.progress_xml) {
-        progress_info("<Solid_Processing_Summary solids=\"%d\" successes=\"%d\" failures=\"%d\">\n",
-                      solids, ok, failed);
+        progress_info("<Solid_Processing_Summary solids=\"%d\" successes=\"%d\" failures=\"%d\">\n", solids, ok,
+                      failed);
         for (bsolid_summary_node *n = summary_head; n; n = n->next)
             if (!n->success)
-                progress_continue("<Solid_Processing_Failure gco_id=\"%d\" ok_faces=\"%d\" "
-                                  "failed_faces=\"%d\"/>\n",
-                                  n->gco_id, n->ok_faces, n->failed_faces);
+                progress_continue(
+                    "<Solid_Processing_Failure gco_id=\"%d\" ok_faces=\"%d\" "
+                    "failed_faces=\"%d\"/>\n",
+                    n->gco_id, n->ok_faces, n->failed_faces);
         progress_continue("</Solid_Processing_Summary>\n");
         print_open_solid_summary();
         return;

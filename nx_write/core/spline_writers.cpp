@@ -85,12 +85,9 @@ void trim_spline_in_nx(const pcurve *pc, tag_t spline)
     tag_t points[2] = {NULL_TAG, NULL_TAG};
     for (int end = 0; end < 2; end++) {
         UF_CURVE_create_point(trimmed + 3 * end, &points[end]);
-        status = UF_CURVE_edit_trim_curve(spline, points[end], untrimmed + 3 * end,
-                                          trimmed + 3 * end, 0);
+        status = UF_CURVE_edit_trim_curve(spline, points[end], untrimmed + 3 * end, trimmed + 3 * end, 0);
         if (status != 0)
-            fail_write(end == 0 ? "Error %d trimming curve end 1 \n"
-                                : "Error %d trimming curve end 2 \n",
-                       status);
+            fail_write(end == 0 ? "Error %d trimming curve end 1 \n" : "Error %d trimming curve end 2 \n", status);
     }
     for (tag_t p : points)
         if (p != NULL_TAG)
@@ -114,9 +111,10 @@ int wr_spline_ug(pcurve *rd, tag_t *tag)
     const int n = rd->npoints, order = rd->degree + 1;
     std::vector<double> knots((size_t)(n + order));
     if (make_nx_spline_knots(rd, knots.data()) != 0) {
-        progress_error("Error - spline of %d control points has a knot range of zero length - "
-                       "not written\n",
-                       n);
+        progress_error(
+            "Error - spline of %d control points has a knot range of zero length - "
+            "not written\n",
+            n);
         translator_options.write_status = 1;
         return -1;
     }
@@ -131,8 +129,7 @@ int wr_spline_ug(pcurve *rd, tag_t *tag)
         poles[4 * i + 3] = w;
     }
     int knot_fixup = 0, pole_fixup = 0;
-    int status = UF_MODL_create_spline(n, order, knots.data(), poles.data(), tag, &knot_fixup,
-                                       &pole_fixup);
+    int status = UF_MODL_create_spline(n, order, knots.data(), poles.data(), tag, &knot_fixup, &pole_fixup);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE];
         fail_text(status, message);
@@ -163,9 +160,8 @@ int write_polyline_section(const section *sec, tag_t *tag)
         knots[i] = i;
     }
     const double origin[3] = {0, 0, 0}, range[2] = {0.0, (double)(n - 1)};
-    pcurve *pc = n > 0 ? create_pcurve(702, 1, n, points.data(), knots.data(), origin, 0, range,
-                                       0, 0, 0, 0, 0)
-                       : nullptr;
+    pcurve *pc =
+        n > 0 ? create_pcurve(702, 1, n, points.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0) : nullptr;
     if (!pc) {
         progress_error("Error %d creating spline - %s \n", -1, "section without points");
         translator_options.write_status = 1;

@@ -73,11 +73,10 @@ int check_edge_direction_ug(gco_data *entries, int id, tag_t nx_tag)
         return 1;
     }
     if (debug)
-        progress_info("INFO : gco edge/curve %d (type %d) end points are (%f %f %f) (%f %f %f)\n",
-                      id, type, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]);
+        progress_info("INFO : gco edge/curve %d (type %d) end points are (%f %f %f) (%f %f %f)\n", id, type, ends[0],
+                      ends[1], ends[2], ends[3], ends[4], ends[5]);
     UF_EVAL_p_t evaluator = nullptr;
-    if (check_uf_status("Failure to ask edge evaluator", UF_EVAL_initialize(nx_tag, &evaluator)) !=
-        0) {
+    if (check_uf_status("Failure to ask edge evaluator", UF_EVAL_initialize(nx_tag, &evaluator)) != 0) {
         if (debug) {
             int nx_type = 0, nx_subtype = 0;
             UF_OBJ_ask_type_and_subtype(nx_tag, &nx_type, &nx_subtype);
@@ -92,10 +91,10 @@ int check_edge_direction_ug(gco_data *entries, int id, tag_t nx_tag)
     int result = 1;
     double limits[2], start[3], end[3];
     if (check_uf_status("Failure to ask edge limits", UF_EVAL_ask_limits(evaluator, limits)) == 0 &&
-        check_uf_status("Failure to ask edge start point",
-                        UF_EVAL_evaluate(evaluator, 0, limits[0], start, nullptr)) == 0 &&
-        check_uf_status("Failure to ask edge end point",
-                        UF_EVAL_evaluate(evaluator, 0, limits[1], end, nullptr)) == 0) {
+        check_uf_status("Failure to ask edge start point", UF_EVAL_evaluate(evaluator, 0, limits[0], start, nullptr)) ==
+            0 &&
+        check_uf_status("Failure to ask edge end point", UF_EVAL_evaluate(evaluator, 0, limits[1], end, nullptr)) ==
+            0) {
         if (debug) {
             progress_info("INFO : UG edge start pt (%f %f %f)\n", start[0], start[1], start[2]);
             progress_info("INFO : UG edge end pt (%f %f %f)\n", end[0], end[1], end[2]);
@@ -163,8 +162,7 @@ int wr_plane_as_psurface_ug(const plane *pl, const face *f, tag_t *tag)
         poles[4 * c + 3] = 1.0;
     }
     const double uknots[2] = {0, box[2] - box[0]}, vknots[2] = {0, box[3] - box[1]};
-    psurface *s = create_psurface(802, 1, 1, 2, 2, poles, 0.0, uknots, vknots, corner[0], 0, 0, 0,
-                                  0, 0, 0, 0);
+    psurface *s = create_psurface(802, 1, 1, 2, 2, poles, 0.0, uknots, vknots, corner[0], 0, 0, 0, 0, 0, 0, 0);
     if (!s) {
         progress_error("  Planar face - bilinear psurface could not be made\n");
         return -1;

@@ -36,7 +36,10 @@ int type_of(const gco_data *entries, int id)
     return id >= 0 && entries[id].header ? entries[id].header->entity_type : -1;
 }
 
-bool inches(void) { return std::fabs(translator_options.units_factor - 25.4) <= 0.1; }
+bool inches(void)
+{
+    return std::fabs(translator_options.units_factor - 25.4) <= 0.1;
+}
 
 // The five values of attribute `code` on an entry: 1 found, 0 without the
 // attribute, -1 when its values cannot be read.
@@ -66,8 +69,8 @@ void ditto_sum(gco_data *entries, int ditto_id, int code, int depth, double out[
     out[0] = v[0];
     out[1] = v[1];
     for (int j = 0; j < 3; j++)
-        out[2 + j] = d->matrix[3][j] + d->scale * (v[2] * d->matrix[0][j] + v[3] * d->matrix[1][j] +
-                                                   v[4] * d->matrix[2][j]);
+        out[2 + j] =
+            d->matrix[3][j] + d->scale * (v[2] * d->matrix[0][j] + v[3] * d->matrix[1][j] + v[4] * d->matrix[2][j]);
 }
 
 void detail_sum(gco_data *entries, int detail_id, int code, bool dittos, int depth, mass_prop_sums *s)
@@ -96,9 +99,9 @@ double opensol_area(gco_data *entries, int id, int code)
     double v[5];
     int found = props_of(entries, id, code, v);
     if (found != 1) {
-        progress_debug(found == 0 ? "Error in finding attribute for opensol %d\n"
-                                  : "Error in getting properties for opensol %d\n",
-                       id);
+        progress_debug(
+            found == 0 ? "Error in finding attribute for opensol %d\n" : "Error in getting properties for opensol %d\n",
+            id);
         return 0;
     }
     return v[1];
@@ -236,8 +239,8 @@ double sum_detail_opensol_areas(gco_data *entries, int detail_id, int code, bool
     return detail_opensol_areas(entries, detail_id, code, dittos, 0);
 }
 
-int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_t *bodies,
-                          double deviations[5], double *distance)
+int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_t *bodies, double deviations[5],
+                          double *distance)
 {
     double accuracy = mass_prop_accuracy();
     progress_info("INFO : Using Accuracy of %f for Mass Props calculation\n", accuracy);
@@ -251,14 +254,14 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
     int status = UF_MODL_ask_mass_props_3d(all.data(), n_bodies, 1, units, 0.0, 1, acc, mp, stats);
     if (check_uf_status("calling UF_MODL_ask_mass_props_3d", status) != 0)
         return status;
-    double calc[5] = {mp[1] * scale * scale * scale, mp[0] * scale * scale, mp[3] * scale,
-                      mp[4] * scale, mp[5] * scale};
+    double calc[5] = {mp[1] * scale * scale * scale, mp[0] * scale * scale, mp[3] * scale, mp[4] * scale,
+                      mp[5] * scale};
     int type = type_of(entries, index);
     if (n_bodies == 1 && type == BREPSOL)
         add_double_arr_attribute(entries, index, ATTR_MPROPS_CALCULATED, "MPROPS", 5, calc);
     double read[5];
-    bool have = get_solid_mprops_attribute(entries, index, read) == 0 ||
-                get_mprops_attribute(entries, index, read) == 0;
+    bool have =
+        get_solid_mprops_attribute(entries, index, read) == 0 || get_mprops_attribute(entries, index, read) == 0;
     const char *kind = kind_word(type);
     bool instance = type == DITTO;
     if (!have) {
@@ -268,8 +271,8 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
             progress_info("INFO : Total volume      : %-12.8g %s**3\n", calc[0], unit_word);
             progress_info("INFO : Wetted Area       : %-12.8g %s**2\n", calc[1], unit_word);
         }
-        progress_info("INFO : Centre of gravity : %-12.8f %-12.8f %-12.8f %s\n\n", calc[2], calc[3],
-                      calc[4], unit_word);
+        progress_info("INFO : Centre of gravity : %-12.8f %-12.8f %-12.8f %s\n\n", calc[2], calc[3], calc[4],
+                      unit_word);
         return 0;
     }
     char name[64];
@@ -304,18 +307,21 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
     progress_info("\n");
     progress_info("INFO : MASS PROPERTIES COMPARISON (%s: %s)\n", kind, tag);
     if (!instance) {
-        progress_info("INFO : Total volume (input) : %-12.8g : (output) : %-12.8g %s**3 : Deviation "
-                      "%-7.4f %% \n",
-                      read[0], calc[0], unit_word, dev[0]);
-        progress_info("INFO : Wetted Area  (input) : %-12.8g : (output) : %-12.8g %s**2 : Deviation "
-                      "%-7.4f %% \n",
-                      read[1], calc[1], unit_word, dev[1]);
+        progress_info(
+            "INFO : Total volume (input) : %-12.8g : (output) : %-12.8g %s**3 : Deviation "
+            "%-7.4f %% \n",
+            read[0], calc[0], unit_word, dev[0]);
+        progress_info(
+            "INFO : Wetted Area  (input) : %-12.8g : (output) : %-12.8g %s**2 : Deviation "
+            "%-7.4f %% \n",
+            read[1], calc[1], unit_word, dev[1]);
     }
     const char axes[3] = {'X', 'Y', 'Z'};
     for (int k = 0; k < 3; k++)
-        progress_info("INFO : Centroid %c   (input) : %-12.8f : (output) : %-12.8f %s    : Deviation "
-                      "%-7.4f \n",
-                      axes[k], read[2 + k], calc[2 + k], unit_word, dev[2 + k]);
+        progress_info(
+            "INFO : Centroid %c   (input) : %-12.8f : (output) : %-12.8f %s    : Deviation "
+            "%-7.4f \n",
+            axes[k], read[2 + k], calc[2 + k], unit_word, dev[2 + k]);
     progress_info("INFO : Centroid Deviation   : %-7.4f %s \n\n", dist, unit_word);
     if (deviations)
         std::memcpy(deviations, dev, sizeof dev);
@@ -323,8 +329,8 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
         *distance = dist;
 
     if (n_bodies > 1 && std::getenv("QX_DO_INDIVIDUAL_SOLIDS")) {
-        progress_info("For gco id %d, with %d solids     %f, %f,    %f, %f, %f\n", index, n_bodies,
-                      calc[0], calc[1], calc[2], calc[3], calc[4]);
+        progress_info("For gco id %d, with %d solids     %f, %f,    %f, %f, %f\n", index, n_bodies, calc[0], calc[1],
+                      calc[2], calc[3], calc[4]);
         mass_prop_sums s;
         double one_acc[11] = {accuracy};
         for (int i = 0; i < n_bodies; i++) {
@@ -350,24 +356,22 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
                 }
                 one_acc[0] = 1.0;
             }
-            double v[5] = {mp[1] * scale * scale * scale, mp[0] * scale * scale, mp[3] * scale,
-                           mp[4] * scale, mp[5] * scale};
-            progress_info("     solid %d,  %10u     %f, %f,    %f, %f, %f\n", i, body, v[0], v[1], v[2],
-                          v[3], v[4]);
+            double v[5] = {mp[1] * scale * scale * scale, mp[0] * scale * scale, mp[3] * scale, mp[4] * scale,
+                           mp[5] * scale};
+            progress_info("     solid %d,  %10u     %f, %f,    %f, %f, %f\n", i, body, v[0], v[1], v[2], v[3], v[4]);
             s.add(v);
         }
         if (s.volume > 0) {
             double v[5];
             s.put(v);
-            progress_info("     all solids                %f, %f,    %f, %f, %f\n", v[0], v[1], v[2],
-                          v[3], v[4]);
+            progress_info("     all solids                %f, %f,    %f, %f, %f\n", v[0], v[1], v[2], v[3], v[4]);
         }
     }
     return 0;
 }
 
-int print_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_t *bodies,
-                        double deviations[5], double *distance)
+int print_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_t *bodies, double deviations[5],
+                        double *distance)
 {
     return compare_mass_props_ug(entries, index, n_bodies, bodies, deviations, distance);
 }

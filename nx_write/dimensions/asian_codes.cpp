@@ -35,7 +35,7 @@ uint16_t decode(iconv_t cd, const unsigned char *bytes, size_t n)
 }
 
 struct code_tables {
-    std::vector<uint16_t> sjis = std::vector<uint16_t>(65536, 0);   // 0: none
+    std::vector<uint16_t> sjis = std::vector<uint16_t>(65536, 0);  // 0: none
     std::vector<uint16_t> cadds = std::vector<uint16_t>(CADDS_ROWS * 256, 0);
     bool sjis_has(int code) const { return sjis[(size_t)code] != 0; }
 };
@@ -72,8 +72,7 @@ void build_cadds(code_tables &t)
 {
     std::vector<int> usable;
     for (int c = 1; c <= 255; c++)
-        if (c != 10 && c != 13 && c != 32 && c != 34 && c != 36 && c != 39 && c != 60 && c != 64 &&
-            c != 91 && c != 128)
+        if (c != 10 && c != 13 && c != 32 && c != 34 && c != 36 && c != 39 && c != 60 && c != 64 && c != 91 && c != 128)
             usable.push_back(c);
     iconv_t cd = iconv_open("UTF-16BE", "GB2312");
     int position = 0;
@@ -83,7 +82,7 @@ void build_cadds(code_tables &t)
     };
     for (int gr = 0x21; gr <= 0x77; gr++) {
         if (gr >= 0x2A && gr <= 0x2F)
-            continue;   // empty rows take no positions
+            continue;  // empty rows take no positions
         for (int gc = 0x21; gc <= 0x7E; gc++, position++) {
             const unsigned char euc[2] = {(unsigned char)(gr | 0x80), (unsigned char)(gc | 0x80)};
             uint16_t u = decode(cd, euc, 2);

@@ -19,8 +19,8 @@ int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, ta
 int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 int create_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *tag);
 int create_mixed_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *tag);
-int create_latin_note_in_chinese_ug(gco_data *entries, int id, int drawing_id,
-                                    const Gco_char_block2 *block, int sub, tag_t *tag);
+int create_latin_note_in_chinese_ug(gco_data *entries, int id, int drawing_id, const Gco_char_block2 *block, int sub,
+                                    tag_t *tag);
 // Whole line pitches between the running position and the sub-text's
 // origin (direction 'y', 'x' or general); the running position follows.
 int chinese_newline_count(char direction, const dim2_subtext *sub, double *x, double *y);

@@ -578,8 +578,7 @@ int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int dra
     const drawing *dr = on_drawing ? static_cast<const drawing *>(entries[drawing_id].entity) : nullptr;
     int num_views = 0;
     if (dr)
-        check_uf_status("UF_DRAW_ask_num_views",
-                        UF_DRAW_ask_num_views((tag_t)entries[drawing_id].tg_id, &num_views));
+        check_uf_status("UF_DRAW_ask_num_views", UF_DRAW_ask_num_views((tag_t)entries[drawing_id].tg_id, &num_views));
 
     UF_DRF_object_t slots[SLOTS + 1];
     for (UF_DRF_object_t &o : slots)
@@ -606,8 +605,8 @@ int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int dra
         else
             slots[0].object_assoc_modifier = UF_DRF_first_end_point;
     }
-    if (!model && d->dim_type == 0 && translator_options.krw_option && num_views > 0 && std::getenv("QX_MASTER_MODEL") &&
-        !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
+    if (!model && d->dim_type == 0 && translator_options.krw_option && num_views > 0 &&
+        std::getenv("QX_MASTER_MODEL") && !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
         const int rc = check_datum_views(entries, num_ents, drawing_id, gco_ids, used, slots);
         if (debug_on())
             progress_debug("<DIM_INFO> - rc from 'check_datum_views' = %d\n", rc);

@@ -15,11 +15,9 @@ int assortpart_arrow_type(int type, int sub_type, int drawing);
 // The model variant (drawing_id -1): view-independent, with the record's
 // annotation names and linked step entities as NX attributes. 0 with the
 // tag, or -1 (the tag is handed back in every case).
-int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id,
-                                            int drawing_id, tag_t *tag);
+int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 // The drawing variant: positions less the drawing's lower-left corner
 // (none when drawing_id is below 0). 0 with the tag, or -1.
-int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id,
-                                         tag_t *tag);
+int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 
 #endif

@@ -41,14 +41,13 @@ struct assortpart_lists {
 // Arrows of the record's visible terminators (`drawing`: the drawing
 // variant's arrow types, no triangle shift), positions less (u, v); the
 // graphics of the terminators that became arrows are marked in `drawn`.
-void add_assortpart_arrows(const dimension2 *record, int id, bool drawing, double u, double v,
-                           assortpart_lists &lists, std::vector<bool> &drawn);
+void add_assortpart_arrows(const dimension2 *record, int id, bool drawing, double u, double v, assortpart_lists &lists,
+                           std::vector<bool> &drawn);
 
 // The visible lines and arcs of a drawing dimension less (u, v), but those
 // drawn by arrows and, with `skip_frames`, frame lines; other kinds are
 // reported and left out.
 void add_assortpart_drawing_graphics(const dimension2 *record, int id, double u, double v,
-                                     const std::vector<bool> &drawn, bool skip_frames,
-                                     assortpart_lists &lists);
+                                     const std::vector<bool> &drawn, bool skip_frames, assortpart_lists &lists);
 
 #endif

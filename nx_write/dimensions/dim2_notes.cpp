@@ -101,8 +101,8 @@ void reset_dim2_notes_ug(void)
 int gco_char_to_ug_code(int c, char *out)
 {
     static const char *const symbols[] = {
-        /*130*/ "<$s>", "<O>", "<$t>", "<#c>", nullptr, "<%CLINE>", nullptr, "<#b>", nullptr,
-        /*139*/ "<#d>", nullptr, nullptr, nullptr, "<#e>", "<#g>", "<#h>", "<J>", "<(>", "<)>",
+        /*130*/ "<$s>",  "<O>",   "<$t>",  "<#c>",  nullptr, "<%CLINE>", nullptr, "<#b>", nullptr,
+        /*139*/ "<#d>",  nullptr, nullptr, nullptr, "<#e>",  "<#g>",     "<#h>",  "<J>",  "<(>",   "<)>",
         /*149*/ nullptr, "<#f>"};
     char def = nx_writer.default_char ? nx_writer.default_char : '$';
     auto one = [out](char ch) {
@@ -122,30 +122,77 @@ int gco_char_to_ug_code(int c, char *out)
         return 0;
     }
     switch (c) {
-    case 128: one('C'); return -1;
-    case 129: one('$'); return -1;
-    case 134: strcpy(out, "<="); return -1;
-    case 136: one('u'); return -1;
-    case 138: strcpy(out, "=>"); return -1;
-    case 140: one('O'); return -1;
-    case 141: one('.'); return -1;
-    case 142: one('~'); return -1;
-    case 149: one(def); return -1;
-    case 164: strcpy(out, "<&15>"); return 0;
-    case 165: strcpy(out, "<&14>"); return 0;
-    case 166: one('X'); return -1;
-    case 167: strcpy(out, "<M>"); return 0;
-    case 168: strcpy(out, "<S>"); return 0;
-    case 169: strcpy(out, "<E>"); return 0;
-    case 170: strcpy(out, "<P>"); return 0;
-    case 171: strcpy(out, "<%PLUS>"); return 0;
-    case 172: strcpy(out, "<%MINUS>"); return 0;
-    case 173: strcpy(out, "<&S>"); return 0;
-    case 174: strcpy(out, "<&T>"); return 0;
-    case 175: strcpy(out, "<&F>"); return 0;
-    case 176: strcpy(out, "<&E>"); return 0;
-    case 200: strcpy(out, "<+>"); return 0;
-    default: break;
+    case 128:
+        one('C');
+        return -1;
+    case 129:
+        one('$');
+        return -1;
+    case 134:
+        strcpy(out, "<=");
+        return -1;
+    case 136:
+        one('u');
+        return -1;
+    case 138:
+        strcpy(out, "=>");
+        return -1;
+    case 140:
+        one('O');
+        return -1;
+    case 141:
+        one('.');
+        return -1;
+    case 142:
+        one('~');
+        return -1;
+    case 149:
+        one(def);
+        return -1;
+    case 164:
+        strcpy(out, "<&15>");
+        return 0;
+    case 165:
+        strcpy(out, "<&14>");
+        return 0;
+    case 166:
+        one('X');
+        return -1;
+    case 167:
+        strcpy(out, "<M>");
+        return 0;
+    case 168:
+        strcpy(out, "<S>");
+        return 0;
+    case 169:
+        strcpy(out, "<E>");
+        return 0;
+    case 170:
+        strcpy(out, "<P>");
+        return 0;
+    case 171:
+        strcpy(out, "<%PLUS>");
+        return 0;
+    case 172:
+        strcpy(out, "<%MINUS>");
+        return 0;
+    case 173:
+        strcpy(out, "<&S>");
+        return 0;
+    case 174:
+        strcpy(out, "<&T>");
+        return 0;
+    case 175:
+        strcpy(out, "<&F>");
+        return 0;
+    case 176:
+        strcpy(out, "<&E>");
+        return 0;
+    case 200:
+        strcpy(out, "<+>");
+        return 0;
+    default:
+        break;
     }
     if (c >= 130 && c <= 150 && symbols[c - 130]) {
         strcpy(out, symbols[c - 130]);
@@ -163,7 +210,7 @@ int gco_char_to_ug_code(int c, char *out)
         one(def);
         return -1;
     }
-    one((char)c);   // 177 to 199 as themselves
+    one((char)c);  // 177 to 199 as themselves
     return 0;
 }
 
@@ -187,8 +234,8 @@ int note_new_line_count(char direction, const dim2_subtext *s, double rx, double
     return (int)n;
 }
 
-int create_note_from_lines_ug(const Gco_char_block2 *, char **lines, int count, double x, double y,
-                              double z, double x_offset, double y_offset, int drawing_id, tag_t *note)
+int create_note_from_lines_ug(const Gco_char_block2 *, char **lines, int count, double x, double y, double z,
+                              double x_offset, double y_offset, int drawing_id, tag_t *note)
 {
     double origin[3] = {x - x_offset, y - y_offset, z};
     if (nx_writer.debug)
@@ -299,10 +346,12 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
             continue;
         char m = blk->params.mirror;
         if (m == 'x' || m == 'y' || m == 'b')
-            progress_error("Error - Text (gco id %d, he_id = %d) has mirror flag set - unsupported - "
-                           "check output\n", id, entries[id].he_id);
+            progress_error(
+                "Error - Text (gco id %d, he_id = %d) has mirror flag set - unsupported - "
+                "check output\n",
+                id, entries[id].he_id);
         set_dim_text_prefs_ug(blk, AID_TEXT_MPI, AID_TEXT_MPR, value, tol);
-        begin_text_record_ug();   // the prefix compares against the block's preferences
+        begin_text_record_ug();  // the prefix compares against the block's preferences
         tag_t csys = NULL_TAG, saved = NULL_TAG;
         if (model && switch_wcs_to_text_plane_ug(blk->orient, &csys, &saved) != 0)
             return -1;
@@ -346,10 +395,9 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                 if (lines.has_text()) {
                     lines.fill_empty();
                     tag_t t = NULL_TAG;
-                    if (create_note_from_lines_ug(blk, lines.rows, lines.count(),
-                                                  anchor_moved ? A[0] : blk->origin[0],
-                                                  anchor_moved ? A[1] : blk->origin[1], blk->origin[2],
-                                                  xoff, yoff, drawing_note ? drawing_id : -1, &t) == 0)
+                    if (create_note_from_lines_ug(blk, lines.rows, lines.count(), anchor_moved ? A[0] : blk->origin[0],
+                                                  anchor_moved ? A[1] : blk->origin[1], blk->origin[2], xoff, yoff,
+                                                  drawing_note ? drawing_id : -1, &t) == 0)
                         *note = t;
                 }
                 lines.clear();
@@ -418,9 +466,8 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                 }
                 lines.fill_empty();
                 tag_t t = NULL_TAG;
-                if (create_note_from_lines_ug(blk, lines.rows, 1, st->origin.x, st->origin.y,
-                                              blk->origin[2], xoff, yoff, drawing_note ? drawing_id : -1,
-                                              &t) == 0)
+                if (create_note_from_lines_ug(blk, lines.rows, 1, st->origin.x, st->origin.y, blk->origin[2], xoff,
+                                              yoff, drawing_note ? drawing_id : -1, &t) == 0)
                     *note = t;
                 lines.clear();
                 lines.row = 0;
@@ -435,10 +482,9 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                 lines.add(score_code(blk->score->type));
             lines.fill_empty();
             tag_t t = NULL_TAG;
-            if (create_note_from_lines_ug(blk, lines.rows, lines.count(),
-                                          anchor_moved ? A[0] : blk->origin[0],
-                                          anchor_moved ? A[1] : blk->origin[1], blk->origin[2], xoff,
-                                          yoff, drawing_note ? drawing_id : -1, &t) == 0)
+            if (create_note_from_lines_ug(blk, lines.rows, lines.count(), anchor_moved ? A[0] : blk->origin[0],
+                                          anchor_moved ? A[1] : blk->origin[1], blk->origin[2], xoff, yoff,
+                                          drawing_note ? drawing_id : -1, &t) == 0)
                 *note = t;
         }
         if (model && restore_wcs_from_text_plane_ug(csys, saved) != 0)

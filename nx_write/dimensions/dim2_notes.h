@@ -21,9 +21,8 @@ int gco_char_to_ug_code(int code, char *out);
 int note_new_line_count(char direction, const dim2_subtext *sub, double rx, double ry);
 // One note of the lines at (x - x offset, y - y offset, z): view-independent
 // in the model, with the entity's colour and name. 0 or -1.
-int create_note_from_lines_ug(const Gco_char_block2 *block, char **lines, int count, double x,
-                              double y, double z, double x_offset, double y_offset, int drawing_id,
-                              tag_t *note);
+int create_note_from_lines_ug(const Gco_char_block2 *block, char **lines, int count, double x, double y, double z,
+                              double x_offset, double y_offset, int drawing_id, tag_t *note);
 // The text blocks of a DIMENSION2 entry as NX notes (drawing_id -1 for the
 // model). 0, or -1 after a coordinate system or WCS failure; *note the last.
 int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *note);

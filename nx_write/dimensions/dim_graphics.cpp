@@ -60,7 +60,7 @@ int lookup(gco_data *entries, int num_ents, long long number)
     const gco_data &e = entries[it->second];
     if (e.he_id < 0 || !e.header || e.header->entity_type != DRAWING || !e.entity ||
         static_cast<const drawing *>(e.entity)->number != number) {
-        build_index(ix, entries, num_ents);   // the store changed under the index
+        build_index(ix, entries, num_ents);  // the store changed under the index
         it = ix.by_number.find(number);
         return it == ix.by_number.end() ? -1 : it->second;
     }
@@ -103,8 +103,7 @@ int count_dim2_graphics(const dimension2 *d, int *leaders, int *frames, int *dim
     }
     if (nx_writer.debug) {
         progress_debug("<DIM_INFO> - Dim ngraphics = %d\n", n);
-        progress_debug("<DIM_INFO> -  Num Leaders = %d, frames = %d, others = %d\n", *leaders,
-                       *frames, *others);
+        progress_debug("<DIM_INFO> -  Num Leaders = %d, frames = %d, others = %d\n", *leaders, *frames, *others);
     }
     return 0;
 }

@@ -8,8 +8,7 @@ struct gco_data;
 
 // Leaders, frames, dimension lines and other graphics of the record (a null
 // record gives four zeros). Returns 0.
-int count_dim2_graphics(const dimension2 *record, int *leaders, int *frames, int *dim_lines,
-                        int *others);
+int count_dim2_graphics(const dimension2 *record, int *leaders, int *frames, int *dim_lines, int *others);
 
 // The direction of a record's text from its first block's base angle:
 // 'y' horizontal, 'x' vertical, 'n' any other (or no text).

@@ -37,8 +37,8 @@ int set_object(tag_t tag, const prefs &p)
 
 bool is_cr(const dim2_subtext *s)
 {
-    return s && s->string && s->string->nchars == 2 && s->string->gco_chars &&
-           s->string->gco_chars[0] == 67 && s->string->gco_chars[1] == 82;
+    return s && s->string && s->string->nchars == 2 && s->string->gco_chars && s->string->gco_chars[0] == 67 &&
+           s->string->gco_chars[1] == 82;
 }
 
 // The colour of the first sub-text of a block, -1 when it has none.
@@ -63,8 +63,7 @@ int apply_dim2_cr_radius_symbol(dimension2 *d, int *mpi)
                 delete_dim2_text(d, b);
             } else {
                 free_dim2_subtext(&blk->stxt[s]);
-                memmove(&blk->stxt[s], &blk->stxt[s + 1],
-                        sizeof(dim2_subtext *) * (size_t)(blk->nstxt - s - 1));
+                memmove(&blk->stxt[s], &blk->stxt[s + 1], sizeof(dim2_subtext *) * (size_t)(blk->nstxt - s - 1));
                 blk->nstxt--;
             }
             return 0;
@@ -129,7 +128,7 @@ void set_dim2_colour_prefs_ug(gco_data *entries, int id)
     for (int g = 0; g < d->ngraphics && d->graphics && line < 0; g++)
         if (d->graphics[g] && d->graphics[g]->type == 2)
             line = d->graphics[g]->colour;
-    if (line < 0 && d->ngraphics > 0 && d->graphics && d->graphics[0])   // guarded: may have none
+    if (line < 0 && d->ngraphics > 0 && d->graphics && d->graphics[0])  // guarded: may have none
         line = d->graphics[0]->colour;
     if (text < 0 && line > 0)
         text = line;
@@ -149,8 +148,7 @@ int radius_to_centre_pref_ug(tag_t tag, int wanted)
         return -1;
     if (tag == NULL_TAG) {
         if (nx_writer.debug &&
-            check_uf_status("UF_DRF_set_preferences",
-                            UF_DRF_set_preferences(p.mpi, p.mpr, p.radius, p.diameter)) != 0)
+            check_uf_status("UF_DRF_set_preferences", UF_DRF_set_preferences(p.mpi, p.mpr, p.radius, p.diameter)) != 0)
             return -1;
         return p.mpi[38];
     }

@@ -36,12 +36,11 @@ font_map_state &font_map()
     return state;
 }
 
-const char *const cadds_fonts[30] = {
-    "blockvar",   "blockvar", "full_leroy", "fastfont", "slimfont", "full_leroy", "futura",
-    "lubalins",   "lubalins", "blockvar",   "blockvar", "blockvar", "blockvar",   "blockvar",
-    "greek",      "helvet",   "iso_font",   "iso_font", "blockvar", "blockvar",   "blockvar",
-    "blockvar",   "blockvar", "iso_font",   "blockvar", "blockvar", "full_leroy", "blockvar",
-    "blockvar",   "blockvar"};
+const char *const cadds_fonts[30] = {"blockvar", "blockvar", "full_leroy", "fastfont", "slimfont", "full_leroy",
+                                     "futura",   "lubalins", "lubalins",   "blockvar", "blockvar", "blockvar",
+                                     "blockvar", "blockvar", "greek",      "helvet",   "iso_font", "iso_font",
+                                     "blockvar", "blockvar", "blockvar",   "blockvar", "blockvar", "iso_font",
+                                     "blockvar", "blockvar", "full_leroy", "blockvar", "blockvar", "blockvar"};
 
 std::string lower(std::string s)
 {
@@ -85,28 +84,27 @@ bool take_mapping_line(font_map_state &m, char *text, int line_no)
     }
     const std::string &source = words[0], &target = words[1];
     if (source.size() > (size_t)FONT_MAP_SOURCE_MAX || target.size() > (size_t)FONT_MAP_TARGET_MAX) {
-        progress_warning("Warning - Font name too long in line %d of font file (%s) - line ignored\n",
-                         line_no, m.file.c_str());
+        progress_warning("Warning - Font name too long in line %d of font file (%s) - line ignored\n", line_no,
+                         m.file.c_str());
         return true;
     }
     char bad = 0;
     if (nx_writer.source_system == 0 && !all_digits(source, &bad)) {
-        progress_warning("Warning - CADDS text font error in user supplied mapping file '%s'\n",
-                         m.file.c_str());
+        progress_warning("Warning - CADDS text font error in user supplied mapping file '%s'\n", m.file.c_str());
         progress_warning("        - non digit '%c' in cadds font id '%s'\n", bad, source.c_str());
         progress_warning("        - line ignored\n");
         return true;
     }
     if (m.pairs.size() >= (size_t)FONT_MAP_MAX_PAIRS) {
-        progress_warning("Warning - Max no. of mapping fonts (%d) in file (%s) exceeded\n",
-                         FONT_MAP_MAX_PAIRS, m.file.c_str());
+        progress_warning("Warning - Max no. of mapping fonts (%d) in file (%s) exceeded\n", FONT_MAP_MAX_PAIRS,
+                         m.file.c_str());
         progress_warning("        - Mapping beyond line %d ignored\n", line_no);
         return false;
     }
     int id = std::atoi(source.c_str());
     if (id >= 30) {
-        progress_warning("Warning - CADDS numeric text font id supplied (%d) in mapping file (%s)\n",
-                         id, m.file.c_str());
+        progress_warning("Warning - CADDS numeric text font id supplied (%d) in mapping file (%s)\n", id,
+                         m.file.c_str());
         progress_warning("          is greater than max allowable (%d) - line ignored\n", 29);
         return true;
     }
@@ -118,8 +116,8 @@ void read_mapping_file(font_map_state &m)
 {
     m.read = true;
     // The command-line word names the file and wins over the environment.
-    bool from_command_line = translator_options.text_font_mapping == 1 &&
-                             translator_options.text_font_file && *translator_options.text_font_file;
+    bool from_command_line = translator_options.text_font_mapping == 1 && translator_options.text_font_file &&
+                             *translator_options.text_font_file;
     const char *file = from_command_line ? translator_options.text_font_file : getenv("QX_TFONT_FILE");
     if (!file || !*file)
         return;
@@ -176,9 +174,8 @@ void set_name(char *out, const std::string &name)
 // to be tried first.
 std::string font_by_name(const std::string &name, bool *try_source)
 {
-    static const char *const rules[][2] = {{"full_leroy", "full_leroy"}, {"leroy", "leroy"},
-                                           {"greek", "greek"},           {"helvet", "helvet"},
-                                           {"futur", "futura"},          {"iso", "iso_font"}};
+    static const char *const rules[][2] = {{"full_leroy", "full_leroy"}, {"leroy", "leroy"},  {"greek", "greek"},
+                                           {"helvet", "helvet"},         {"futur", "futura"}, {"iso", "iso_font"}};
     for (const auto &r : rules)
         if (name.find(r[0]) != std::string::npos)
             return r[1];
@@ -219,14 +216,12 @@ int map_text_font_ug(int font_id, char *font_name, char *nx_font, int add)
             if (std::atoi(p.source.c_str()) == font_id) {
                 chosen = p.target;
                 if (trace)
-                    progress_debug("<FONT_INFO> - CADDS font id '%d' mapped to '%s'\n", font_id,
-                                   chosen.c_str());
+                    progress_debug("<FONT_INFO> - CADDS font id '%d' mapped to '%s'\n", font_id, chosen.c_str());
                 break;
             }
         if (chosen.empty()) {
             if (!m.pairs.empty())
-                progress_warning("Warning - CADDS font id (%d) not in mapping file (%s)\n", font_id,
-                                 m.file.c_str());
+                progress_warning("Warning - CADDS font id (%d) not in mapping file (%s)\n", font_id, m.file.c_str());
             if (font_id >= 1 && font_id <= 29) {
                 chosen = cadds_fonts[font_id];
                 progress_debug("        - using default mapping (%s)\n", chosen.c_str());
@@ -249,15 +244,13 @@ int map_text_font_ug(int font_id, char *font_name, char *nx_font, int add)
                 if (p.source == name) {
                     chosen = p.target;
                     if (trace)
-                        progress_debug("<FONT_INFO> - Font '%s' mapped to '%s'\n", name.c_str(),
-                                       chosen.c_str());
+                        progress_debug("<FONT_INFO> - Font '%s' mapped to '%s'\n", name.c_str(), chosen.c_str());
                     break;
                 }
             if (chosen.empty()) {
                 chosen = name;
                 if (!m.pairs.empty())
-                    progress_warning("Warning - font (%s) not in mapping file (%s)\n", name.c_str(),
-                                     m.file.c_str());
+                    progress_warning("Warning - font (%s) not in mapping file (%s)\n", name.c_str(), m.file.c_str());
             }
         }
     } else {
@@ -292,8 +285,7 @@ namespace {
 
 bool wide_symbol(int c)
 {
-    return (c >= 130 && c <= 133) || c == 137 || c == 139 || (c >= 150 && c <= 165) ||
-           (c >= 167 && c <= 176);
+    return (c >= 130 && c <= 133) || c == 137 || c == 139 || (c >= 150 && c <= 165) || (c >= 167 && c <= 176);
 }
 
 // The built-in tables: fixed-width for every font but "full-leroy".
@@ -364,8 +356,8 @@ void load_font_metrics(const char *nx_font, double metrics[256][3])
     builtin_metrics(font == "full-leroy", metrics);
 }
 
-void get_char_metrics(int code, const double metrics[256][3], double width, double spacing,
-                      double *advance, double *gap, double *blank)
+void get_char_metrics(int code, const double metrics[256][3], double width, double spacing, double *advance,
+                      double *gap, double *blank)
 {
     (void)spacing;
     const double *e = metrics[code >= 0 && code <= 255 ? code : 0];

@@ -6,8 +6,8 @@
 #define QX_NX_WRITE_DIMENSIONS_FONT_MAPPING_H
 
 const int FONT_MAP_MAX_PAIRS = 100;
-const int FONT_MAP_SOURCE_MAX = 15;   // characters of a source font
-const int FONT_MAP_TARGET_MAX = 47;   // characters of a target NX font
+const int FONT_MAP_SOURCE_MAX = 15;  // characters of a source font
+const int FONT_MAP_TARGET_MAX = 47;  // characters of a target NX font
 const int FONT_NAME_BUFSIZE = 48;
 
 // The NX font for a source font (`font_id` for CADDS numeric ids, else
@@ -22,8 +22,8 @@ int map_text_font_ug(int font_id, char *font_name, char *nx_font, int add);
 void load_font_metrics(const char *nx_font, double metrics[256][3]);
 // One character's metrics scaled by the character width; code 200 is 1.2
 // times wider; a code outside 0 to 255 uses entry 0.
-void get_char_metrics(int code, const double metrics[256][3], double width, double spacing,
-                      double *advance, double *gap, double *blank);
+void get_char_metrics(int code, const double metrics[256][3], double width, double spacing, double *advance,
+                      double *gap, double *blank);
 
 // Forgets the mapping file read, so that the next call reads it again (a new
 // run in the same process).

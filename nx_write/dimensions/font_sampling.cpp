@@ -17,18 +17,17 @@
 #include <cstring>
 
 const int font_sample_codes[FONT_SAMPLE_CODES] = {
-    32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,
-    51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,
-    70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,
-    89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107,
-    108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
-    130, 131, 132, 133, 137, 139, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162,
-    163, 164, 165, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 200,
+    32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,
+    54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,
+    76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,
+    98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+    120, 121, 122, 123, 124, 125, 126, 130, 131, 132, 133, 137, 139, 150, 151, 152, 153, 154, 155, 156, 157, 158,
+    159, 160, 161, 162, 163, 164, 165, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 200,
 };
 
 namespace {
 
-const int SAMPLE_CHARS = 10;   // the sub-text's string has room for ten codes
+const int SAMPLE_CHARS = 10;  // the sub-text's string has room for ten codes
 
 // The record of the sampling run: a text dimension of one simple text block
 // with one sub-text, nothing else. The entity's own block and lettering are
@@ -77,8 +76,8 @@ dimension2 *sampling_record(const dimension2 *old, const char *font)
 // One sample note of `count` times the code (or of the codes given) at the
 // spacing: its tag, its first character and NX's length, and the measured
 // width. 0, or -1 when the note was not made (-2 when it cannot be read).
-int sample_note(gco_data *entries, int num_ents, int id, const int *codes, int count,
-                double spacing, tag_t *note, char *text, double *nx_length, double *width)
+int sample_note(gco_data *entries, int num_ents, int id, const int *codes, int count, double spacing, tag_t *note,
+                char *text, double *nx_length, double *width)
 {
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
     dim2_subtext *s = d->text[0]->stxt[0];
@@ -92,8 +91,8 @@ int sample_note(gco_data *entries, int num_ents, int id, const int *codes, int c
     tag_t ann = *note;
     int mask[4] = {0, 0, 1, 0}, cycle = 0, data[10], type = 0, form = 0, segments = 0, length = 0;
     double origin[2], angle = 0;
-    if (UF_DRF_ask_ann_data(&ann, mask, &cycle, data, &type, &form, &segments, origin, &angle) != 0 ||
-        cycle == 0 || segments < 1 || uc5574(1, data, text, &length) != 0)
+    if (UF_DRF_ask_ann_data(&ann, mask, &cycle, data, &type, &form, &segments, origin, &angle) != 0 || cycle == 0 ||
+        segments < 1 || uc5574(1, data, text, &length) != 0)
         return -2;
     *nx_length = length / 64.0 * s->params.width;
     get_ug_text_width(*note, width);
@@ -121,7 +120,7 @@ int create_abc_font_table_ug(gco_data *entries, int num_ents, int id)
         return -1;
     free_dimension2(&old);
     e.entity = d;
-    e.header->realm = 'm';   // the samples are model notes
+    e.header->realm = 'm';  // the samples are model notes
     progress_info("Font %s defined\n", font);
     dim2_subtext *s = d->text[0]->stxt[0];
     s->params.height = s->params.width = 1.0;
@@ -146,10 +145,10 @@ int create_abc_font_table_ug(gco_data *entries, int num_ents, int id)
             progress_error("Error Creating UG 3D text entity for 2 char %d\n", k);
         if (rc != 0)
             return -1;
-        progress_info("character %c(%d), size %f, spacing %f width %.4f, %.4f\n", first, c,
-                      s->params.width, 1.0, len1, len2);
-        progress_info("Character %c(%d), size %f, spacing %f width %.4f, %.4f\n", first, c,
-                      s->params.width, 1.0, w1, w2);
+        progress_info("character %c(%d), size %f, spacing %f width %.4f, %.4f\n", first, c, s->params.width, 1.0, len1,
+                      len2);
+        progress_info("Character %c(%d), size %f, spacing %f width %.4f, %.4f\n", first, c, s->params.width, 1.0, w1,
+                      w2);
         triple[c][0] = w2 - w1;
         triple[c][1] = w2 - 2 * w1;
         triple[c][2] = w2s - w2;

@@ -47,8 +47,8 @@ void free_dim2_frame(dim2_frame **frame)
     *frame = nullptr;
 }
 
-int get_dim2_graphics_box(const dimension2 *d, int type, int sub_type, double *min_x, double *min_y,
-                          double *max_x, double *max_y)
+int get_dim2_graphics_box(const dimension2 *d, int type, int sub_type, double *min_x, double *min_y, double *max_x,
+                          double *max_y)
 {
     *min_x = *min_y = 100000;
     *max_x = *max_y = 0;
@@ -119,9 +119,9 @@ dim2_frame *make_template_frame(const dim2_frame *frame)
     return frame ? frame_marker(frame, 1, 0) : nullptr;
 }
 
-int mark_texts_within_frame(dimension2 *d, const dim2_frame *tmpl, const int *list, int count,
-                            const double box[4], int *counter, int *found, int *first_text,
-                            int *last_text, int *first_sub, int *last_sub, const char *group)
+int mark_texts_within_frame(dimension2 *d, const dim2_frame *tmpl, const int *list, int count, const double box[4],
+                            int *counter, int *found, int *first_text, int *last_text, int *first_sub, int *last_sub,
+                            const char *group)
 {
     for (int i = 0; i < count; i++) {
         int t = list[i];
@@ -132,8 +132,7 @@ int mark_texts_within_frame(dimension2 *d, const dim2_frame *tmpl, const int *li
         bool within = false;
         for (int s = 0; s < b->nstxt && b->stxt; s++) {
             const dim2_subtext *st = b->stxt[s];
-            if (!st || st->origin.x < box[0] || st->origin.x > box[2] || st->origin.y < box[1] ||
-                st->origin.y > box[3])
+            if (!st || st->origin.x < box[0] || st->origin.x > box[2] || st->origin.y < box[1] || st->origin.y > box[3])
                 continue;
             within = true;
             if (*first_text == -1)

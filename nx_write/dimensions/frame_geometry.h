@@ -12,17 +12,17 @@ struct dimension2;
 
 // A separator: a frame line across the text direction.
 struct frame_separator {
-    int graphic;     // index in the record's graphics
-    double pos;      // along coordinate of its start
-    double length;   // its extent across
+    int graphic;    // index in the record's graphics
+    double pos;     // along coordinate of its start
+    double length;  // its extent across
     bool used;
 };
 
 // The frame lines of a record, measured along an axis ('y' horizontal
 // text: across is y; 'x' vertical text: across is x).
 struct frame_layout {
-    std::vector<double> coords;                 // distinct across coordinates, ascending
-    std::vector<frame_separator> separators;    // in graphics order
+    std::vector<double> coords;               // distinct across coordinates, ascending
+    std::vector<frame_separator> separators;  // in graphics order
     double along_min = 100000, along_max = 0;
     double length_min = 100000, length_max = 0;
     // One list per frame row (row 0 the top one of horizontal text), by
@@ -33,8 +33,8 @@ struct frame_layout {
 
 // The box over the graphics of the type and sub-type: 0, or 1 with a zero
 // box when none matches.
-int get_dim2_graphics_box(const dimension2 *record, int type, int sub_type, double *min_x, double *min_y,
-                          double *max_x, double *max_y);
+int get_dim2_graphics_box(const dimension2 *record, int type, int sub_type, double *min_x, double *min_y, double *max_x,
+                          double *max_y);
 // A copy of a frame record with its graphics indexes (null for none or
 // when memory runs out).
 dim2_frame *preprocess_dim_frames(const dim2_frame *frame);
@@ -47,9 +47,9 @@ void free_dim2_frame(dim2_frame **frame);
 
 // Which of the listed texts (negative entries skipped) have sub-texts in
 // the box; see the counter, flag and range rules of the frame assignment.
-int mark_texts_within_frame(dimension2 *record, const dim2_frame *tmpl, const int *list, int count,
-                            const double box[4], int *counter, int *found, int *first_text,
-                            int *last_text, int *first_sub, int *last_sub, const char *group);
+int mark_texts_within_frame(dimension2 *record, const dim2_frame *tmpl, const int *list, int count, const double box[4],
+                            int *counter, int *found, int *first_text, int *last_text, int *first_sub, int *last_sub,
+                            const char *group);
 // The distinct across coordinates of the sub-texts of a group ("value",
 // "before" or "after").
 std::vector<double> get_dim2_text_rows(const dimension2 *record, char axis, const char *group);

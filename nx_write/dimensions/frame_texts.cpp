@@ -39,8 +39,8 @@ const char *score_code(const dim2_score *s)
     return s->type == 0 ? "<U>" : s->type == 2 ? "<A>" : nullptr;
 }
 
-int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out, int *last,
-          double (*origins)[3], bool to_lower_edge)
+int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out, int *last, double (*origins)[3],
+          bool to_lower_edge)
 {
     const bool debug = nx_writer.debug != 0;
     const bool vertical = axis == 'x';
@@ -49,10 +49,10 @@ int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out,
     int line = 0, frame_count = 0, prev_type = 0, first_frame_line = -1, graphic = -1;
     bool open = false, score = false, have_prev = false, graphic_seen = false;
     double running = 0, ox = 0, oy = 0, along_edge = 0, lower_edge = 0;
-#define FRAME_ADD(text)                        \
-    do {                                       \
-        if (out.add(line, (text)) != 0)        \
-            return -1;                         \
+#define FRAME_ADD(text)                 \
+    do {                                \
+        if (out.add(line, (text)) != 0) \
+            return -1;                  \
     } while (0)
     for (int b = 0; b < d->ntext && d->text; b++) {
         Gco_char_block2 *blk = d->text[b];
@@ -74,8 +74,7 @@ int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out,
         }
         if (open && have_prev && blk->text_type != prev_type) {
             if (debug)
-                progress_debug("<DEBUG> - text type change (%d to %d), closing frame\n", prev_type,
-                               blk->text_type);
+                progress_debug("<DEBUG> - text type change (%d to %d), closing frame\n", prev_type, blk->text_type);
             FRAME_ADD("<&90>");
             open = false;
         }
@@ -122,8 +121,7 @@ int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out,
                         graphic = -1;
                         if (s->frame->type == -1 && s->frame->ngraphics == 1 && s->frame->graphics) {
                             int g = s->frame->graphics[0];
-                            if (g >= 0 && g < d->ngraphics && d->graphics[g] &&
-                                d->graphics[g]->type == FRAME_GRAPHIC) {
+                            if (g >= 0 && g < d->ngraphics && d->graphics[g] && d->graphics[g]->type == FRAME_GRAPHIC) {
                                 const dim2_line &l = d->graphics[g]->dim_graphics.dim_line;
                                 graphic = g;
                                 graphic_seen = true;
@@ -146,14 +144,14 @@ int build(dimension2 *d, char axis, int kind, int frame_lines, frame_store &out,
                         open = false;
                     } else {
                         if (debug)
-                            progress_debug("<DEBUG> -  OK - cum_frame_lines = %d, nframe_lines = %d\n",
-                                           frame_count, frame_lines);
+                            progress_debug("<DEBUG> -  OK - cum_frame_lines = %d, nframe_lines = %d\n", frame_count,
+                                           frame_lines);
                         FRAME_ADD(out.ends_with_separator(line) ? "<&80>" : "<+><&80>");
                         if (kind == 1)
                             FRAME_ADD("<+>");
                         if (debug)
-                            progress_debug("<DIM_INFO> - new frame line (line = %d), at text[%d],stxt[%d]\n",
-                                           line, b, k);
+                            progress_debug("<DIM_INFO> - new frame line (line = %d), at text[%d],stxt[%d]\n", line, b,
+                                           k);
                     }
                 } else {
                     if (!out.ends_with_separator(line)) {

@@ -13,11 +13,11 @@ const int FRAME_TEXT_LINES = 100;
 // Into a list of FRAME_TEXT_LINES heap lines (null or growing) and their
 // origins (x, y, z each): *last the index of the last line. 0, or -1
 // after an error or a refused append.
-int process_frame_text2_ug(dimension2 *record, char axis, int kind, int frame_lines, char **lines,
-                           int *last, double (*origins)[3]);
+int process_frame_text2_ug(dimension2 *record, char axis, int kind, int frame_lines, char **lines, int *last,
+                           double (*origins)[3]);
 // The same into a row store of FRAME_TEXT_LINES rows; the frame origin of
 // the lines is taken to the frame's lower edge.
-int process_frame_text_ug(dimension2 *record, char axis, int kind, int frame_lines,
-                          char (*rows)[TEXT_ROW_BUFSIZE], int *last, double (*origins)[3]);
+int process_frame_text_ug(dimension2 *record, char axis, int kind, int frame_lines, char (*rows)[TEXT_ROW_BUFSIZE],
+                          int *last, double (*origins)[3]);
 
 #endif

@@ -67,14 +67,14 @@ int adjust_dim2_prefix_origin(dimension2 *d)
     return 1;
 }
 
-int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *record,
-                           double xoff, double yoff, char axis, int kind, int frame_lines, tag_t *tag)
+int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *record, double xoff,
+                           double yoff, char axis, int kind, int frame_lines, tag_t *tag)
 {
     *tag = NULL_TAG;
     std::vector<char> store((size_t)NOTE_ROWS * TEXT_ROW_BUFSIZE, '\0');
-    auto rows = reinterpret_cast<char (*)[TEXT_ROW_BUFSIZE]>(store.data());
+    auto rows = reinterpret_cast<char(*)[TEXT_ROW_BUFSIZE]>(store.data());
     std::vector<double> origin_store((size_t)NOTE_ROWS * 3, 0.0);
-    auto origins = reinterpret_cast<double (*)[3]>(origin_store.data());
+    auto origins = reinterpret_cast<double(*)[3]>(origin_store.data());
     double z = record->ntext > 0 && record->text[0] ? record->text[0]->origin[2] : 0;
     for (int r = 0; r < NOTE_ROWS; r++)
         origins[r][2] = z;
@@ -89,13 +89,13 @@ int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_
     }
     if (!any)
         return 0;
-    create_label_or_gdt_ug(entries, num_ents, id, rows, last + 1, origins[last][0], origins[last][1],
-                           origins[last][2], xoff, yoff, drawing_id, tag);
+    create_label_or_gdt_ug(entries, num_ents, id, rows, last + 1, origins[last][0], origins[last][1], origins[last][2],
+                           xoff, yoff, drawing_id, tag);
     return 0;
 }
 
-int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id, int drawing_id,
-                                        dimension2 *record, char axis, int kind, int frame_lines, tag_t *tag)
+int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *record,
+                                        char axis, int kind, int frame_lines, tag_t *tag)
 {
     assortpart_lists lists;
     frame_lines_store text;
@@ -137,8 +137,8 @@ int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id,
                 lists.texts.origins[2 * r + 1] = origins[r][1] - v;
                 ++lists.texts.count;
                 if (nx_writer.debug)
-                    progress_info("<DEBUG> - all_text[%d] = '%s', origin_xy = %f %f\n", r, line,
-                                  origins[r][0] - u, origins[r][1] - v);
+                    progress_info("<DEBUG> - all_text[%d] = '%s', origin_xy = %f %f\n", r, line, origins[r][0] - u,
+                                  origins[r][1] - v);
             }
             lists.create(false, true, tag);
         }
@@ -194,9 +194,8 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
     bool model = ent.model;
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     if (record->ntext > 0 && record->text && record->text[0]) {
-        int tol = record->appearance && record->appearance->first_value
-                      ? record->appearance->first_value->tolerance_type
-                      : 0;
+        int tol =
+            record->appearance && record->appearance->first_value ? record->appearance->first_value->tolerance_type : 0;
         set_dim_text_prefs_ug(record->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
         begin_text_record_ug();
         if (model && switch_wcs_to_text_plane_ug(record->text[0]->orient, &csys, &saved) != 0) {

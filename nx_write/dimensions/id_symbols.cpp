@@ -89,8 +89,7 @@ void reset_id_symbols_ug(void)
     current_symbol = label_entity();
 }
 
-int is_new_text_row(const dim2_subtext *s, int row, const Gco_char_block2 *block, double coordinate,
-                    char direction)
+int is_new_text_row(const dim2_subtext *s, int row, const Gco_char_block2 *block, double coordinate, char direction)
 {
     if (direction == 'n')
         return 0;
@@ -104,9 +103,8 @@ int is_new_text_row(const dim2_subtext *s, int row, const Gco_char_block2 *block
     return std::fabs(at - coordinate) > 1 ? 1 : 0;
 }
 
-int create_id_symbol_ug(gco_data *entries, int num_ents, int id, const char *upper, const char *lower,
-                        double x, double y, double z, double xoff, double yoff, int drawing_id,
-                        tag_t *tag)
+int create_id_symbol_ug(gco_data *entries, int num_ents, int id, const char *upper, const char *lower, double x,
+                        double y, double z, double xoff, double yoff, int drawing_id, tag_t *tag)
 {
     *tag = NULL_TAG;
     const dimension2 *d = static_cast<const dimension2 *>(entries[id].entity);
@@ -117,7 +115,7 @@ int create_id_symbol_ug(gco_data *entries, int num_ents, int id, const char *upp
         return -1;
     bool attached_object = attach == 1 && object.object_tag != NULL_TAG && object.object_tag != (tag_t)-1;
     if (attach == 1 && !attached_object)
-        attach = 2;   // the datum has no NX object to attach to
+        attach = 2;  // the datum has no NX object to attach to
     if (attach == 1) {
         object.object_assoc_type = 5;
         object.object_assoc_modifier = 0;
@@ -146,13 +144,13 @@ int create_id_symbol_ug(gco_data *entries, int num_ents, int id, const char *upp
         int option = 0;
         UF_DRF_ask_text_above_leader(&option);
         progress_debug("<DIM_INFO> - text above leader option = %d\n", option);
-        progress_debug("<DIM_INFO> - GDT info :\n<DIM_INFO> - originx = %f, originy = %f\n"
-                       "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
-                       "<DIM_INFO> - origin[0], [1] = %f %f\n",
-                       x, y, model_pos[0], model_pos[1], origin[0], origin[1]);
+        progress_debug(
+            "<DIM_INFO> - GDT info :\n<DIM_INFO> - originx = %f, originy = %f\n"
+            "<DIM_INFO> - model_pos[0] = %f, model_pos[1] = %f\n"
+            "<DIM_INFO> - origin[0], [1] = %f %f\n",
+            x, y, model_pos[0], model_pos[1], origin[0], origin[1]);
     }
-    int status = UF_DRF_create_id_symbol(type, upper, lower, origin, leader_mode, attach, &object,
-                                         model_pos, tag);
+    int status = UF_DRF_create_id_symbol(type, upper, lower, origin, leader_mode, attach, &object, model_pos, tag);
     check_uf_status("UF_DRF_create_id_symbol", status);
     if (status != 0 || *tag == NULL_TAG) {
         *tag = NULL_TAG;
@@ -275,8 +273,8 @@ int write_id_symbol_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
     std::string upper = cut_text(rows[0], UPPER_CHARS_MAX), lower;
     if (row == 1)
         lower = cut_text(rows[1], LOWER_CHARS_MAX);
-    create_id_symbol_ug(entries, num_ents, id, upper.c_str(), lower.c_str(), origin[0], origin[1],
-                        origin[2], xoff, yoff, drawing_id, tag);
+    create_id_symbol_ug(entries, num_ents, id, upper.c_str(), lower.c_str(), origin[0], origin[1], origin[2], xoff,
+                        yoff, drawing_id, tag);
     if (csys != NULL_TAG && restore_wcs_from_text_plane_ug(csys, saved) != 0)
         return -1;
     return 0;

@@ -69,8 +69,7 @@ int append_strings(note_text_list *list, char (*rows)[TEXT_ROW_BUFSIZE], int n, 
 {
     for (int r = 0; r < n; r++) {
         if (list->count >= list->room) {
-            progress_error("Error - no room for text string %d of an assorted parts dimension\n",
-                           list->count + 1);
+            progress_error("Error - no room for text string %d of an assorted parts dimension\n", list->count + 1);
             return 0;
         }
         char *s = dup_row(rows[r]);
@@ -110,8 +109,7 @@ void free_note_text_list(note_text_list *list)
     list->count = list->room = 0;
 }
 
-int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double offset_y,
-                        note_text_list *list)
+int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double offset_y, note_text_list *list)
 {
     if (!block || block->nstxt < 1 || !block->stxt)
         return 0;
@@ -246,8 +244,7 @@ int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double of
             }
             if (was_stacked) {
                 h += p.height;
-                progress_debug("Text height (adjusted for previous upper or lower) for line %d = %f",
-                               t.j, h);
+                progress_debug("Text height (adjusted for previous upper or lower) for line %d = %f", t.j, h);
                 was_stacked = false;
             }
             if (stacked) {
@@ -301,8 +298,8 @@ int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double of
                 block_frame = 0;
             }
             double height = p.height;
-            calc_note_line_origins(block, t.rows, 1, 0, s->origin.x, s->origin.y, line_width,
-                                   &height, height, offset_x, offset_y, at);
+            calc_note_line_origins(block, t.rows, 1, 0, s->origin.x, s->origin.y, line_width, &height, height, offset_x,
+                                   offset_y, at);
             if (append_strings(list, t.rows, 1, at) != 0)
                 return -1;
             t.rows[0][0] = '\0';
@@ -323,7 +320,7 @@ int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double of
         t.add("<&90>");
     if (block_score)
         t.add(score_code(block->score));
-    calc_note_line_origins(block, t.rows, t.j + 1, frame_lines, block->origin[0], block->origin[1],
-                           max_width, t.heights, total_height, offset_x, offset_y, at);
+    calc_note_line_origins(block, t.rows, t.j + 1, frame_lines, block->origin[0], block->origin[1], max_width,
+                           t.heights, total_height, offset_x, offset_y, at);
     return append_strings(list, t.rows, t.j + 1, at);
 }

@@ -22,7 +22,6 @@ void free_note_text_list(note_text_list *list);
 // origins less (offset_x, offset_y): one string per row of the block's
 // multi-line text and one per absolute sub-text. A string past the list's
 // room is dropped with an error line. 0, or -1 when memory runs out.
-int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double offset_y,
-                        note_text_list *list);
+int build_note_texts_ug(const Gco_char_block2 *block, double offset_x, double offset_y, note_text_list *list);
 
 #endif

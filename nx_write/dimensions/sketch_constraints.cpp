@@ -42,16 +42,16 @@ enum { LINEAR = 1, RADIUS = 2, ANGULAR = 3, ARC_LENGTH = 4 };
 
 bool is_type(gco_data *entries, int num_ents, int id, int type)
 {
-    return id >= 0 && id < num_ents && entries[id].he_id >= 0 && entries[id].header &&
-           entries[id].entity && entries[id].header->entity_type == type;
+    return id >= 0 && id < num_ents && entries[id].he_id >= 0 && entries[id].header && entries[id].entity &&
+           entries[id].header->entity_type == type;
 }
 
 void processing_line(gco_data *entries, int id)
 {
     const gco_data *e = &entries[id];
-    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d\n", id,
-                        source_id_label, (int)e->he_id, (int)e->header->entity_type,
-                        e->header->realm, (int)e->header->realm_id, (int)e->header->layer_number);
+    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d\n", id, source_id_label,
+                        (int)e->he_id, (int)e->header->entity_type, e->header->realm, (int)e->header->realm_id,
+                        (int)e->header->layer_number);
 }
 
 // The NX code of a dimension, 0 (with a warning) when it has none.
@@ -60,11 +60,15 @@ int dimension_code(const dimension2 *d)
     switch (d->dim_type) {
     case LINEAR:
         switch (d->sub_type) {
-        case 0: return 19;
-        case 1: return 20;
+        case 0:
+            return 19;
+        case 1:
+            return 20;
         case 2:
-        case 4: return 21;
-        case 5: return 22;
+        case 4:
+            return 21;
+        case 5:
+            return 22;
         default:
             progress_warning("WARNING : unsupported linear dim sub-type %d \n", d->sub_type);
             return 0;
@@ -72,15 +76,19 @@ int dimension_code(const dimension2 *d)
     case RADIUS:
         switch (d->sub_type) {
         case 0:
-        case 2: return 17;
+        case 2:
+            return 17;
         case 1:
-        case 3: return 18;
+        case 3:
+            return 18;
         default:
             progress_warning("WARNING : unsupported rad-dia dim sub-type %d \n", d->sub_type);
             return 0;
         }
-    case ANGULAR: return 23;
-    case ARC_LENGTH: return 36;
+    case ANGULAR:
+        return 23;
+    case ARC_LENGTH:
+        return 36;
     default:
         progress_warning("WARNING : unsupported dimension type %d \n", d->dim_type);
         return 0;
@@ -93,24 +101,38 @@ struct constraint_kind {
     int code;
 };
 const constraint_kind constraint_kinds[] = {
-    {0, "None", 0},           {1, "Fixed", 1},           {2, "Horizontal", 2},
-    {3, "Vertical", 3},       {4, "Parallel", 4},        {5, "Perpendicular", 5},
-    {6, "Collinear", 6},      {7, "Equal_length", 7},    {8, "Equal_radius", 8},
-    {9, "Constant_length", 9}, {10, "Constant_angle", 10}, {11, "Coincident", 0},
-    {12, "Concentric", 12},   {13, "Mirror", 13},        {14, "Point_on_curve", 14},
-    {15, "Midpoint", 15},     {16, "Tangent", 16},       {17, "Point_on_string", 30},
-    {18, "Slope", 31},        {19, "Uniform_scaled", 32}, {20, "Non_uniform_scaled", 33},
-    {21, "Assoc_trim", 34},   {22, "Assoc_offset", 35},
+    {0, "None", 0},
+    {1, "Fixed", 1},
+    {2, "Horizontal", 2},
+    {3, "Vertical", 3},
+    {4, "Parallel", 4},
+    {5, "Perpendicular", 5},
+    {6, "Collinear", 6},
+    {7, "Equal_length", 7},
+    {8, "Equal_radius", 8},
+    {9, "Constant_length", 9},
+    {10, "Constant_angle", 10},
+    {11, "Coincident", 0},
+    {12, "Concentric", 12},
+    {13, "Mirror", 13},
+    {14, "Point_on_curve", 14},
+    {15, "Midpoint", 15},
+    {16, "Tangent", 16},
+    {17, "Point_on_string", 30},
+    {18, "Slope", 31},
+    {19, "Uniform_scaled", 32},
+    {20, "Non_uniform_scaled", 33},
+    {21, "Assoc_trim", 34},
+    {22, "Assoc_offset", 35},
 };
 
 // The NX tag of an entry a dimension or constraint refers to, written now
 // when it has none yet; NULL_TAG after an error line.
-tag_t resolve(gco_data *entries, int num_ents, int ref, int owner, int num_features,
-              const tag_t *features, const char *what)
+tag_t resolve(gco_data *entries, int num_ents, int ref, int owner, int num_features, const tag_t *features,
+              const char *what)
 {
     if (ref < 0 || ref >= num_ents || entries[ref].he_id < 0 || !entries[ref].header) {
-        progress_error("ERROR : GCO entity %d is not in the model - cannot be used by sketch %s \n",
-                       ref, what);
+        progress_error("ERROR : GCO entity %d is not in the model - cannot be used by sketch %s \n", ref, what);
         return NULL_TAG;
     }
     gco_data *e = &entries[ref];
@@ -122,8 +144,7 @@ tag_t resolve(gco_data *entries, int num_ents, int ref, int owner, int num_featu
         write_sketch_entry_ug(entries, num_ents, ref);
     }
     if (e->tg_id < 1) {
-        progress_error("ERROR : GCO entity %d has no target id - cannot be used by sketch %s \n",
-                       ref, what);
+        progress_error("ERROR : GCO entity %d has no target id - cannot be used by sketch %s \n", ref, what);
         return NULL_TAG;
     }
     return (tag_t)e->tg_id;
@@ -206,8 +227,7 @@ tag_t *new_list(int n)
 int reorder_sketch_feature_ug(tag_t sketch)
 {
     tag_t feature = NULL_TAG;
-    int status = check_uf_status("Failure to ask sketch feature tag",
-                                 UF_MODL_ask_object_feat(sketch, &feature));
+    int status = check_uf_status("Failure to ask sketch feature tag", UF_MODL_ask_object_feat(sketch, &feature));
     if (status != 0 || feature == NULL_TAG)
         return status;
     tag_t last = NULL_TAG, next = NULL_TAG;
@@ -238,11 +258,9 @@ int reorder_sketch_feature_ug(tag_t sketch)
         uf_list_p_t list = nullptr;
         status = check_uf_status("Failure to create feature list", UF_MODL_create_list(&list));
         if (status == 0)
-            status = check_uf_status("Failure to add to feature list",
-                                     UF_MODL_put_list_item(list, feature));
+            status = check_uf_status("Failure to add to feature list", UF_MODL_put_list_item(list, feature));
         if (status == 0)
-            status = check_uf_status("Failure to reorder sketch feature",
-                                     UF_MODL_reorder_feature(last, list, 2));
+            status = check_uf_status("Failure to reorder sketch feature", UF_MODL_reorder_feature(last, list, 2));
         UF_MODL_delete_list(&list);
     }
     UF_free(parents);
@@ -250,8 +268,8 @@ int reorder_sketch_feature_ug(tag_t sketch)
     return status;
 }
 
-int find_edge_tag_ug(gco_data *entries, int num_ents, int edge, int item, int num_features,
-                     const tag_t *features, tag_t *tag)
+int find_edge_tag_ug(gco_data *entries, int num_ents, int edge, int item, int num_features, const tag_t *features,
+                     tag_t *tag)
 {
     *tag = NULL_TAG;
     (void)item;
@@ -287,8 +305,8 @@ int find_edge_tag_ug(gco_data *entries, int num_ents, int edge, int item, int nu
             int *orient = nullptr;
             tag_t body = NULL_TAG;
             if (UF_MODL_ask_feat_body(features[f], &body) == 0 && body != NULL_TAG &&
-                find_feature_edges_ug(view.data(), (int)view.size(), at, body, f, 0, &start, &count, &list,
-                                      &orient) == 0 &&
+                find_feature_edges_ug(view.data(), (int)view.size(), at, body, f, 0, &start, &count, &list, &orient) ==
+                    0 &&
                 count == 1)
                 check_uf_status("Failure to ask edge list item", UF_MODL_ask_list_item(list, 0, tag));
             if (list)
@@ -312,12 +330,10 @@ int set_sketch_dim_prefs_ug(gco_data *entries, int index, double text_size)
 {
     const dimension2 *d = (const dimension2 *)entries[index].entity;
     const Gco_char_block2 *block = d && d->ntext > 0 && d->text ? d->text[0] : nullptr;
-    bool has_text = block && block->nstxt > 0 && block->stxt && block->stxt[0] &&
-                    block->stxt[0]->string && block->stxt[0]->string->nchars > 0;
+    bool has_text = block && block->nstxt > 0 && block->stxt && block->stxt[0] && block->stxt[0]->string &&
+                    block->stxt[0]->string->nchars > 0;
     if (has_text) {
-        int tolerance = d->appearance && d->appearance->first_value
-                            ? d->appearance->first_value->tolerance_type
-                            : 0;
+        int tolerance = d->appearance && d->appearance->first_value ? d->appearance->first_value->tolerance_type : 0;
         set_dim_text_prefs_ug(block, DIM_TEXT_MPI, DIM_TEXT_MPR, 0, tolerance);
     }
     int mpi[100];
@@ -354,7 +370,8 @@ int set_sketch_dim_prefs_ug(gco_data *entries, int index, double text_size)
             mpr[3] = degrees < 0 ? degrees + 360.0 : degrees;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (!has_text)
@@ -367,17 +384,17 @@ int set_sketch_dim_prefs_ug(gco_data *entries, int index, double text_size)
     return 0;
 }
 
-int set_sketch_dim_expression_ug(gco_data *entries, int num_ents, int index, tag_t sketch,
-                                 int dimension, tag_t constraint, tag_t *dimension_tag)
+int set_sketch_dim_expression_ug(gco_data *entries, int num_ents, int index, tag_t sketch, int dimension,
+                                 tag_t constraint, tag_t *dimension_tag)
 {
     *dimension_tag = NULL_TAG;
     const bool diags = translator_options.feat_diags != 0;
     int code = 0, n = 0;
     UF_SKET_dim_object_t *objects = nullptr;
     tag_t exp_tag = NULL_TAG;
-    int status = check_uf_status("Failure to read dimensional constraint",
-                                 UF_SKET_read_dimensional_constraint(sketch, constraint, &code, &n,
-                                                                     &objects, dimension_tag, &exp_tag));
+    int status = check_uf_status(
+        "Failure to read dimensional constraint",
+        UF_SKET_read_dimensional_constraint(sketch, constraint, &code, &n, &objects, dimension_tag, &exp_tag));
     UF_free(objects);
     if (status != 0)
         return status;
@@ -385,46 +402,41 @@ int set_sketch_dim_expression_ug(gco_data *entries, int num_ents, int index, tag
     tag_t same = NULL_TAG;
     status = UF_MODL_ask_exp_tag_string(exp_tag, &text);
     if (status == 0)
-        status = check_uf_status("Failure to dissect expression",
-                                 UF_MODL_dissect_exp_string(text, &name, &formula, &same));
+        status =
+            check_uf_status("Failure to dissect expression", UF_MODL_dissect_exp_string(text, &name, &formula, &same));
     if (status == 0 && diags)
-        progress_debug("<FEAT> : Created dimension expression tag %d string '%s=%s'\n", (int)exp_tag,
-                       name, formula);
+        progress_debug("<FEAT> : Created dimension expression tag %d string '%s=%s'\n", (int)exp_tag, name, formula);
     const struct sketch *rd = (const struct sketch *)entries[index].entity;
     int exp_id = rd->exp_ids && dimension < rd->no_of_dim2s ? rd->exp_ids[dimension] : -1;
     if (status == 0 && !is_type(entries, num_ents, exp_id, EXPRESSION)) {
-        progress_error("ERROR : Dimension %d of sketch %d names no expression (gco id %d)\n",
-                       dimension, index, exp_id);
+        progress_error("ERROR : Dimension %d of sketch %d names no expression (gco id %d)\n", dimension, index, exp_id);
         status = -1;
     }
     char *item_name = nullptr, *item_formula = nullptr;
     if (status == 0) {
         const expression *exp = (const expression *)entries[exp_id].entity;
         tag_t item_tag = NULL_TAG;
-        status = check_uf_status("Failure to dissect expression",
-                                 UF_MODL_dissect_exp_string(exp->expression ? exp->expression : "",
-                                                            &item_name, &item_formula, &item_tag));
+        status = check_uf_status(
+            "Failure to dissect expression",
+            UF_MODL_dissect_exp_string(exp->expression ? exp->expression : "", &item_name, &item_formula, &item_tag));
         if (status == 0) {
             if (diags)
-                progress_debug("<FEAT> : Replacement dimension expression tag %d string '%s=%s'\n",
-                               (int)item_tag, item_name, item_formula);
+                progress_debug("<FEAT> : Replacement dimension expression tag %d string '%s=%s'\n", (int)item_tag,
+                               item_name, item_formula);
             if ((int32_t)item_tag != entries[exp_id].tg_id)
-                progress_warning("WARNING : dimension expression tag %d tg_id %d mis-match \n",
-                                 (int)item_tag, (int)entries[exp_id].tg_id);
+                progress_warning("WARNING : dimension expression tag %d tg_id %d mis-match \n", (int)item_tag,
+                                 (int)entries[exp_id].tg_id);
             if (UF_MODL_delete_exp(item_name) == 0) {
-                status = check_uf_status("Failure to rename expression",
-                                         UF_MODL_rename_exp(name, item_name));
+                status = check_uf_status("Failure to rename expression", UF_MODL_rename_exp(name, item_name));
                 if (status == 0)
-                    status = check_uf_status("Failure to edit expression",
-                                             UF_MODL_edit_exp(exp->expression));
+                    status = check_uf_status("Failure to edit expression", UF_MODL_edit_exp(exp->expression));
             } else {
                 // In use by other expressions: the dimension refers to it.
                 std::vector<char> alternative(strlen(name) + strlen(item_name) + 2);
                 snprintf(alternative.data(), alternative.size(), "%s=%s", name, item_name);
                 status = check_uf_status("Failure to edit expression", UF_MODL_edit_exp(alternative.data()));
                 if (diags)
-                    progress_debug("<FEAT> : Alternative dimension expression string '%s'\n",
-                                   alternative.data());
+                    progress_debug("<FEAT> : Alternative dimension expression string '%s'\n", alternative.data());
             }
         }
     }
@@ -437,8 +449,8 @@ int set_sketch_dim_expression_ug(gco_data *entries, int num_ents, int index, tag
     return status != 0 ? status : update;
 }
 
-int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sketch,
-                            int num_features, const tag_t *features, double char_size, tag_t **list)
+int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sketch, int num_features,
+                            const tag_t *features, double char_size, tag_t **list)
 {
     const struct sketch *rd = (const struct sketch *)entries[index].entity;
     int n = rd && rd->dim2_ids ? rd->no_of_dim2s : 0;
@@ -447,8 +459,7 @@ int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sk
     for (int k = 0; k < n; ++k) {
         int id = rd->dim2_ids[k];
         if (!is_type(entries, num_ents, id, DIMENSION2)) {
-            progress_error("ERROR : Sketch %d names gco id %d as a dimension - it is not one\n", index,
-                           id);
+            progress_error("ERROR : Sketch %d names gco id %d as a dimension - it is not one\n", index, id);
             continue;
         }
         processing_line(entries, id);
@@ -473,8 +484,7 @@ int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sk
                 all = false;
                 break;
             }
-            tag_t tag = resolve(entries, num_ents, datums[j].he_id, id, num_features, features,
-                                "dimension");
+            tag_t tag = resolve(entries, num_ents, datums[j].he_id, id, num_features, features, "dimension");
             if (tag == NULL_TAG) {
                 all = false;
                 break;
@@ -512,8 +522,7 @@ int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sk
         tag_t constraint = NULL_TAG;
         status = check_uf_status("Failure to create dimensional constraint",
                                  UF_SKET_create_dimensional_constraint(sketch, code, (int)objects.size(),
-                                                                       objects.data(), origin,
-                                                                       &constraint));
+                                                                       objects.data(), origin, &constraint));
         if (status != 0)
             continue;
         tag_t dimension = NULL_TAG;
@@ -526,8 +535,8 @@ int wr_sketch_dimensions_ug(gco_data *entries, int num_ents, int index, tag_t sk
     return status;
 }
 
-int wr_sketch_constraints_ug(gco_data *entries, int num_ents, int index, tag_t sketch,
-                             int num_features, const tag_t *features, tag_t **list)
+int wr_sketch_constraints_ug(gco_data *entries, int num_ents, int index, tag_t sketch, int num_features,
+                             const tag_t *features, tag_t **list)
 {
     const struct sketch *rd = (const struct sketch *)entries[index].entity;
     int n = rd && rd->con_ids ? rd->no_of_cons : 0;
@@ -536,8 +545,7 @@ int wr_sketch_constraints_ug(gco_data *entries, int num_ents, int index, tag_t s
     for (int k = 0; k < n; ++k) {
         int id = rd->con_ids[k];
         if (!is_type(entries, num_ents, id, CONSTRAINT)) {
-            progress_error("ERROR : Sketch %d names gco id %d as a constraint - it is not one\n",
-                           index, id);
+            progress_error("ERROR : Sketch %d names gco id %d as a constraint - it is not one\n", index, id);
             continue;
         }
         processing_line(entries, id);
@@ -566,8 +574,7 @@ int wr_sketch_constraints_ug(gco_data *entries, int num_ents, int index, tag_t s
                 all = false;
                 break;
             }
-            tag_t tag = resolve(entries, num_ents, cg->geom_id, id, num_features, features,
-                                "constraint");
+            tag_t tag = resolve(entries, num_ents, cg->geom_id, id, num_features, features, "constraint");
             if (tag == NULL_TAG) {
                 all = false;
                 break;
@@ -592,9 +599,9 @@ int wr_sketch_constraints_ug(gco_data *entries, int num_ents, int index, tag_t s
         if (translator_options.feat_diags)
             progress_debug("<FEAT> : Creating constraint type %s \n", kind->name);
         tag_t constraint = NULL_TAG;
-        status = check_uf_status("Failure to create geometric constraint",
-                                 UF_SKET_create_geometric_constraint(sketch, kind->code, (int)geoms.size(),
-                                                                     geoms.data(), &constraint));
+        status = check_uf_status(
+            "Failure to create geometric constraint",
+            UF_SKET_create_geometric_constraint(sketch, kind->code, (int)geoms.size(), geoms.data(), &constraint));
         (*list)[k] = constraint;
         if (status == 0) {
             print_entity_written_ug(id, constraint, 0, "Sketch Constraint");
@@ -620,8 +627,7 @@ int merge_dim_text_blocks_ug(Gco_char_block2 *block, Gco_char_block2 *other)
     dim2_subtext *a = block->stxt[0], *b = other->stxt[0];
     if (block->nstxt == 1 && other->nstxt == 1 && a && b &&
         std::fabs(a->params.height - b->params.height) < a->params.height / 10 &&
-        std::fabs(a->params.width - b->params.width) < a->params.width / 10 &&
-        a->params.colour != b->params.colour &&
+        std::fabs(a->params.width - b->params.width) < a->params.width / 10 && a->params.colour != b->params.colour &&
         strcmp(a->params.font_name, b->params.font_name) == 0 && a->string && b->string) {
         int n = a->string->nchars + b->string->nchars;
         // Room for the characters, or for 4 bytes each as UTF-8 text.
@@ -631,8 +637,7 @@ int merge_dim_text_blocks_ug(Gco_char_block2 *block, Gco_char_block2 *other)
         if (a->string->nchars > 0 && a->string->gco_chars)
             memcpy(chars, a->string->gco_chars, (size_t)a->string->nchars * sizeof(int32_t));
         if (b->string->nchars > 0 && b->string->gco_chars)
-            memcpy(chars + a->string->nchars, b->string->gco_chars,
-                   (size_t)b->string->nchars * sizeof(int32_t));
+            memcpy(chars + a->string->nchars, b->string->gco_chars, (size_t)b->string->nchars * sizeof(int32_t));
         free(a->string->gco_chars);
         a->string->gco_chars = chars;
         a->string->nchars = n;

@@ -11,9 +11,9 @@
 struct dim2_subtext;
 struct Gco_char_block2;
 
-const int TEXT_ROW_BUFSIZE = 133;      // 132 characters and a terminator
-const int TEXT_CHARS_MAX = 600;        // characters of all rows of one text
-const int TEXT_CODES_BUFSIZE = 128;    // six codes of at most 19 characters
+const int TEXT_ROW_BUFSIZE = 133;    // 132 characters and a terminator
+const int TEXT_CHARS_MAX = 600;      // characters of all rows of one text
+const int TEXT_CODES_BUFSIZE = 128;  // six codes of at most 19 characters
 
 // The codes that switch from the preferences of the appended text group
 // (`appended` non-zero) or of the drafting aid group to the sub-text's
@@ -38,12 +38,10 @@ int count_text_control_chars(const char *text);
 // "<C1.500><H>" for an upper limit (22), "<C1.500><L>" for a lower one (23).
 void get_limit_text_controls(const dim2_subtext *sub, int text_type, char *out, size_t size);
 // Whole text lines between the running coordinate and the sub-text.
-int get_stxt_line_depth(const dim2_subtext *sub, int line, const Gco_char_block2 *block,
-                        double coordinate, char axis);
+int get_stxt_line_depth(const dim2_subtext *sub, int line, const Gco_char_block2 *block, double coordinate, char axis);
 // Per-line origins (x, y pairs) of a note of `nlines` lines.
-void calc_note_line_origins(const Gco_char_block2 *block, char (*rows)[TEXT_ROW_BUFSIZE], int nlines,
-                            int frame_lines, double x, double y, double width,
-                            const double *heights, double height, double offset_x,
+void calc_note_line_origins(const Gco_char_block2 *block, char (*rows)[TEXT_ROW_BUFSIZE], int nlines, int frame_lines,
+                            double x, double y, double width, const double *heights, double height, double offset_x,
                             double offset_y, double *origins);
 
 #endif

@@ -16,7 +16,6 @@ int get_ug_text_width(tag_t object, double *width);
 // circle they cover); false when it holds nothing.
 bool stroke_x_extent(const pen_data *buffer, double *min_x, double *max_x);
 
-
 struct dimension2;
 
 // Chooses for every sub-text the character width and inter-character

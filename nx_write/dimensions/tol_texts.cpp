@@ -67,8 +67,7 @@ int get_tol_value_from_text(const Gco_char_block2 *b, double *value, int *decima
         }
         nsign += sign, nsep += sep;
         if (nsign > 1 || nsep > 1) {
-            progress_debug("DEBUG : multiple signs/separators in text value (nsep=%d,nsign=%d)\n", nsep,
-                           nsign);
+            progress_debug("DEBUG : multiple signs/separators in text value (nsep=%d,nsign=%d)\n", nsep, nsign);
             break;
         }
         if (!started && c == PLUS_MINUS)

@@ -46,16 +46,15 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 namespace {
-int write_composite(const char *name, gco_data *entries, int num_ents, double scale,
-                    const double placement[12], const comp_crv *rd)
+int write_composite(const char *name, gco_data *entries, int num_ents, double scale, const double placement[12],
+                    const comp_crv *rd)
 {
     // Every failing member counts once: statuses of opposite sign never
     // cancel each other out.
     int failed = 0;
     for (int i = 0; rd && i < rd->ncurves; i++) {
         int member = rd->curve_ids[i];
-        if (member < 0 || member >= num_ents || entries[member].he_id < 0 ||
-            !entries[member].header) {
+        if (member < 0 || member >= num_ents || entries[member].he_id < 0 || !entries[member].header) {
             failed++;
             continue;
         }
@@ -91,15 +90,15 @@ void apply_layer_maps(gco_data *e, int index, int *kept_width, int *kept_font)
         return;
     UF_OBJ_cre_settings_t settings = {};
     if (!writer_maps.layer_width_file.empty() && writer_maps.layer_width_map[layer] != -1 &&
-        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
-            0) {
+        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) == 0) {
         int width = writer_maps.layer_width_map[layer];
         if (check_uf_status("UF_OBJ_set_def_cre_settings", UF_OBJ_set_def_cre_width(width)) == 0) {
             *kept_width = settings.width;
             if (nx_writer.debug)
-                progress_write_ents("INFO : Default create width set to '%s' prior to gco id %d "
-                                    "creation\n",
-                                    width_code_name(width), index);
+                progress_write_ents(
+                    "INFO : Default create width set to '%s' prior to gco id %d "
+                    "creation\n",
+                    width_code_name(width), index);
         }
         // Dimensions and drafting texts take the width through their own
         // creation widths and the density preferences.
@@ -108,33 +107,28 @@ void apply_layer_maps(gco_data *e, int index, int *kept_width, int *kept_font)
     }
     if (!writer_maps.layer_font_file.empty() && h->realm == 'm' && h->usage == 'n' &&
         writer_maps.layer_font_map[layer] != -1 &&
-        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
-            0) {
+        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) == 0) {
         int font = writer_maps.layer_font_map[layer];
-        if (check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(font)) ==
-            0) {
+        if (check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(font)) == 0) {
             *kept_font = settings.font;
             if (nx_writer.debug)
-                progress_write_ents("INFO : Default create linefont set to '%d' prior to gco id %d "
-                                    "creation\n",
-                                    font, index);
+                progress_write_ents(
+                    "INFO : Default create linefont set to '%d' prior to gco id %d "
+                    "creation\n",
+                    font, index);
         }
     }
 }
 
 void restore_layer_defaults(int kept_width, int kept_font)
 {
-    if (kept_width != -1 &&
-        check_uf_status("UF_OBJ_set_def_cre_width", UF_OBJ_set_def_cre_width(kept_width)) == 0 &&
+    if (kept_width != -1 && check_uf_status("UF_OBJ_set_def_cre_width", UF_OBJ_set_def_cre_width(kept_width)) == 0 &&
         nx_writer.debug)
-        progress_debug("INFO : Default create width re-set to '%s' after ent creation\n",
-                       width_code_name(kept_width));
+        progress_debug("INFO : Default create width re-set to '%s' after ent creation\n", width_code_name(kept_width));
     if (kept_font != -1 &&
-        check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(kept_font)) ==
-            0 &&
+        check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(kept_font)) == 0 &&
         nx_writer.debug)
-        progress_write_ents("INFO : Default create width re-set to '%d' after ent creation\n",
-                            kept_font);
+        progress_write_ents("INFO : Default create width re-set to '%d' after ent creation\n", kept_font);
 }
 
 // A ditto of an empty detail marked as a drawing pattern (21002 without
@@ -148,8 +142,7 @@ bool is_drawing_pattern(gco_data *entries, int num_ents, const gco_data *e)
     if (!members || entries[d->detail_id].he_id < 0 || members->num_ents != 0)
         return false;
     int row = 0;
-    return translator_options.draft_mode > 0 &&
-           get_attribute_index(entries, d->detail_id, 21003, &row) != 0 &&
+    return translator_options.draft_mode > 0 && get_attribute_index(entries, d->detail_id, 21003, &row) != 0 &&
            get_attribute_index(entries, d->detail_id, 21002, &row) == 0;
 }
 }  // namespace
@@ -163,9 +156,8 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     gco_data *e = &entries[index];
     char tag_name[256] = "";
     bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
-    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index,
-                        source_id_label, (int)e->he_id, (int)e->header->entity_type,
-                        e->header->realm, (int)e->header->realm_id,
+    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index, source_id_label,
+                        (int)e->he_id, (int)e->header->entity_type, e->header->realm, (int)e->header->realm_id,
                         (int)e->header->layer_number);
     if (has_tag_name && nx_writer.debug)
         progress_debug("INFO : TAGname %s (len=%d)", tag_name, (int)strlen(tag_name));
@@ -223,8 +215,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         status = wr_csys_ug(e, &tag);
         break;
     case COMP_CRV:
-        status = write_composite(name, entries, num_ents, scale, placement,
-                                 (const comp_crv *)e->entity);
+        status = write_composite(name, entries, num_ents, scale, placement, (const comp_crv *)e->entity);
         if (status == 0)
             tag = NULL_TAG;
         written_kind = false;
@@ -238,8 +229,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         // A ruled surface is written as the B-surface it converts to, which
         // takes its place in the entry.
         psurface *converted = nullptr;
-        if (convert_rsurface_to_psurface(static_cast<const rsurface *>(e->entity), &converted) !=
-            0) {
+        if (convert_rsurface_to_psurface(static_cast<const rsurface *>(e->entity), &converted) != 0) {
             progress_error("ERROR - Error converting RSURF to PSURF (gco id %d)\n", index);
             type_name = "surface";
             status = -1;
@@ -332,7 +322,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case DIMENSION2:
         type_name = "dimension2";
-        own_display = true;   // the notes take their colour and names themselves
+        own_display = true;  // the notes take their colour and names themselves
         status = wr_dimension_ug(entries, num_ents, index, &tag);
         break;
     case X_HATCH:

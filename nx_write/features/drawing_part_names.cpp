@@ -103,8 +103,7 @@ int read_dwg_prefix_map_file(const char *path, std::vector<dwg_prefix_entry> *ma
     if (nx_writer.debug) {
         progress_debug("<INFO> - Dwg Prefix mappings :-\n");
         for (const dwg_prefix_entry &e : *map) {
-            progress_debug("<INFO> - Prefix '%s' maps %d original prefixes\n", e.prefix.c_str(),
-                           (int)e.sources.size());
+            progress_debug("<INFO> - Prefix '%s' maps %d original prefixes\n", e.prefix.c_str(), (int)e.sources.size());
             for (const std::string &s : e.sources)
                 progress_debug("%s ", s.c_str());
             progress_debug("\n");

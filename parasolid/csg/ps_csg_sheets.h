@@ -26,8 +26,8 @@ int create_ps_sheet_body(gco_data *entries, int surface_id, int *body);
 // laid out; another answers -1 after an error line).
 int create_ps_sheet_body_vclosed(gco_data *entries, int surface_id, int *body);
 int create_ps_sheet_body_uclosed(gco_data *entries, int surface_id, int *body);
-int create_ps_sheet_body_degenerate(gco_data *entries, int surface_id, int degenerate_code, int closed_u,
-                                    int closed_v, int *body);
+int create_ps_sheet_body_degenerate(gco_data *entries, int surface_id, int degenerate_code, int closed_u, int closed_v,
+                                    int *body);
 
 // A cylinder, cone, sphere or torus (types 31 to 34) as a sheet. 0, the
 // code of the failed surface creation, or the kernel's code (reported and

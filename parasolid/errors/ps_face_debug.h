@@ -13,8 +13,7 @@ struct gco_data;
 // edge (or that the closest-point enquiry is not available) and both
 // vertices with their tolerances. Lines go to the DEBUG level, enquiry
 // failures to the error level; nothing is changed and nothing fails.
-void print_ps_face_debug_info(int face_tag, const double position[3], gco_data *entries,
-                              int solid_id, const int *tags, int face_offset, int face_count,
-                              int edge_offset, int edge_count, const int *edge_ids);
+void print_ps_face_debug_info(int face_tag, const double position[3], gco_data *entries, int solid_id, const int *tags,
+                              int face_offset, int face_count, int edge_offset, int edge_count, const int *edge_ids);
 
 #endif

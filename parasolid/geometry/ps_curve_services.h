@@ -25,8 +25,7 @@ int remove_degenerate_pcurve_end_spans(pcurve *p, double tol);
 // distance between the two points; -1 when an evaluation or the projection
 // fails or a tangent's squared length is below 1e-10. The points are six
 // values each (point, tangent).
-int compare_curves_at_point(gco_data *entries, int curve_a, int curve_b, double t, int sense_a,
-                            int sense_b, double point_a[6], double point_b[6], double *cos_out,
-                            double *dist_out, double *t_b);
+int compare_curves_at_point(gco_data *entries, int curve_a, int curve_b, double t, int sense_a, int sense_b,
+                            double point_a[6], double point_b[6], double *cos_out, double *dist_out, double *t_b);
 
 #endif

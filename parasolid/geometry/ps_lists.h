@@ -18,8 +18,8 @@ int create_ps_integer_list(const int *values, int count, int *list);
 // table order; -1 after "CRTOBY error %d ret code %d\n" or
 // "Error %d in reading list of topology tags\n". The lists made for the
 // call are deleted.
-int create_ps_table_topology(int kind, const std::vector<int> &classes,
-                             const std::vector<std::vector<int>> &children, std::vector<int> *tags);
+int create_ps_table_topology(int kind, const std::vector<int> &classes, const std::vector<std::vector<int>> &children,
+                             std::vector<int> *tags);
 #endif
 
 #endif

@@ -23,7 +23,7 @@ struct psurface;
 // flags (0 or 1). The arrays are allocated here and freed by the caller
 // with free(). 0 with the counts, or -1 after one error line (arrays then
 // null).
-int split_psurface_patches_ps(const psurface *rd, int closed_u, int closed_v, int *nu, int *nv,
-                              int **surfaces, int **edges, int **vertices);
+int split_psurface_patches_ps(const psurface *rd, int closed_u, int closed_v, int *nu, int *nv, int **surfaces,
+                              int **edges, int **vertices);
 
 #endif

@@ -17,8 +17,8 @@ int RD_body(int body_tag, gco_block *store, int *merge_status);
 // read into one BREPSOL or OPENSOL entry; area, volume (square and cubic
 // metres) and centre (metres) of its region for MPROPS. 0, -2 when the
 // shells have no faces, -1 or a step's failure.
-int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_type,
-                       gco_block *store, double area, double volume, const double centre[3]);
+int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_type, gco_block *store, double area,
+                       double volume, const double centre[3]);
 
 // Every face of a shell read as a one-face open solid. 0, -2 for a shell
 // without faces, or the code of the last face's surface enquiry.

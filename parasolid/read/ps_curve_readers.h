@@ -26,11 +26,10 @@ int ps_bspline_lists_to_pcurve(int pole_list, int dim, int order, int n, int kno
 // limits are lengths and are scaled with the point.
 int rd_line_ps(int tag, const double point[3], const double direction[3], gco_block *store);
 // The circle in the frame u (towards its parameter 0), v = axis x u, n.
-int rd_circle_ps(int tag, const double centre[3], const double axis[3], double radius,
-                 gco_block *store);
+int rd_circle_ps(int tag, const double centre[3], const double axis[3], double radius, gco_block *store);
 // The ellipse in the frame of its major and minor directions.
-int rd_ellipse_ps(int tag, const double centre[3], const double u[3], const double v[3],
-                  double major, double minor, gco_block *store);
+int rd_ellipse_ps(int tag, const double centre[3], const double u[3], const double v[3], double major, double minor,
+                  gco_block *store);
 // A B-curve (OUBSPC) as a NURBS pcurve: poles relative to the first, the
 // knots without their first and last, a periodic curve unwrapped into a
 // clamped one of n + degree poles, trimmed to its domain (the knots keep

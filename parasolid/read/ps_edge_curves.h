@@ -38,8 +38,8 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index);
 // than 500 values x 2, x 3 or x 10 (below 901, 2001 values, else); 961
 // repeats with the ends swapped (*swapped set). 0 and the values (three
 // per point, metres), or the kernel's last code.
-int ps_curve_points(int curve, const double start[3], const double end[3], double length,
-                    int last_pass, int coarse, double *values_out[], int *count, int *swapped);
+int ps_curve_points(int curve, const double start[3], const double end[3], double length, int last_pass, int coarse,
+                    double *values_out[], int *count, int *swapped);
 
 // An edge curve from points along its kernel curve (ps_curve_points from
 // start to end, metres; `passes` 2 for a ring edge, whose first pass gives
@@ -48,8 +48,8 @@ int ps_curve_points(int curve, const double start[3], const double end[3], doubl
 // points give a degree-1 pcurve between the vertices (six values, metres);
 // more are fitted by a cubic within five times the chordal tolerance. A
 // PCURVE entry of usage 'g' and he_id 0; a swapped request reverses it.
-int approximate_ps_edge_curve(int edge_tag, int curve, const double start[3], const double end[3],
-                              double length, int passes, const double vertices[6], gco_block *store);
+int approximate_ps_edge_curve(int edge_tag, int curve, const double start[3], const double end[3], double length,
+                              int passes, const double vertices[6], gco_block *store);
 
 // A cubic pcurve through a point list (n points, three values each):
 // thinned to points farther than d apart, two poles per kept point on its

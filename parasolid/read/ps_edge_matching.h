@@ -16,13 +16,11 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag);
 // middle and end within 0.00254 / units_factor (the last such use in the
 // face's order), else the first whose ends alone do (either way round). 0
 // with *edge_id, or -1 with *edge_id -1.
-int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch, int curve_id,
-                               int *edge_id);
+int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch, int curve_id, int *edge_id);
 
 // The first store edge of the face whose curve's ends lie within 0.0254 /
 // units_factor of the scratch edge's two vertices (either way round). 0
 // with *edge_id, or -1 with *edge_id -1.
-int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, int scratch_edge,
-                           int *edge_id);
+int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, int scratch_edge, int *edge_id);
 
 #endif

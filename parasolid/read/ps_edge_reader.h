@@ -21,8 +21,7 @@ int rd_edge_ps(int edge_tag, gco_block *store, ps_read_index *index, int *edge_i
 // vertex's point, or `point` as given when it has none); edge_id joins its
 // edge list (which grows geometrically); `point` receives its position. 0
 // or -1.
-int rd_vert_ps(int vertex_tag, int edge_id, gco_block *store, ps_read_index *index,
-               double point[3], int *vertex_id);
+int rd_vert_ps(int vertex_tag, int edge_id, gco_block *store, ps_read_index *index, double point[3], int *vertex_id);
 
 // The curve entry trimmed to two points (model units): their parameters on
 // it, a closed conic's start taken a turn back when above its end, another

@@ -35,8 +35,8 @@ int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
 // One loop of edges from position `offset` of the face's entries; *count
 // (in and out) the loop's edge count after repeated pairs are dropped. 0
 // or -1.
-int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tags, int offset,
-                     gco_block *store, ps_read_index *index, face *f);
+int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tags, int offset, gco_block *store,
+                     ps_read_index *index, face *f);
 // One loop without edges: 0 (a vertex entry made, the entry minus its id),
 // -1 failure, -2 the surface has no collapsed side there, -3 a plane or
 // cylinder.
@@ -47,7 +47,6 @@ int rd_vertex_loop_ps(int face_tag, int loop_tag, int offset, gco_block *store, 
 // has them); each edge takes the face into its face list. *face_id its id,
 // *surface_type the kernel's surface type. 0 or -1 (entries already
 // appended stay; the caller removes them).
-int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id,
-            int *surface_type);
+int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id, int *surface_type);
 
 #endif

@@ -22,7 +22,7 @@ int pole_uv_sample_params(const pcurve *pc, double **params, int *count);
 // collapsed corner placed on the corner; any other edge is fitted within
 // tol (model units), never looser. A psurface gets its closure flags set.
 // 0 made, -1 not.
-int fit_pcurve_edge_uv_degenerate(gco_data *entries, int s, int k, int direction, double tol,
-                                  double *ends, pcurve **out);
+int fit_pcurve_edge_uv_degenerate(gco_data *entries, int s, int k, int direction, double tol, double *ends,
+                                  pcurve **out);
 
 #endif

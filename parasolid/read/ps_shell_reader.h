@@ -12,8 +12,7 @@ struct ps_read_index;
 // stored here, face_ids and surface_types one value each (room for as many
 // as the shell has faces). 0, -1 on a kernel failure before the faces are
 // read, or the sum of the failed faces' results.
-int RD_shell(int shell_tag, gco_block *store, ps_read_index *index, int *nfaces, int *face_ids,
-             int *surface_types);
+int RD_shell(int shell_tag, gco_block *store, ps_read_index *index, int *nfaces, int *face_ids, int *surface_types);
 
 // One face read alone and defined as a one-face open solid (OPENSOL). 0,
 // or -1 with every entry made since the call freed.

@@ -23,14 +23,12 @@ int rd_surface(int tag, gco_block *store, int *sense);
 void ps_reference_direction(const double axis[3], double out[3]);
 
 int rd_plane_ps(int tag, const double point[3], const double normal[3], gco_block *store);
-int rd_cylinder_ps(int tag, const double point[3], const double axis[3], double radius,
-                   gco_block *store);
+int rd_cylinder_ps(int tag, const double point[3], const double axis[3], double radius, gco_block *store);
 // The stored axis is the kernel's negated.
-int rd_cone_ps(int tag, const double point[3], const double axis[3], double radius,
-               double half_angle, gco_block *store);
+int rd_cone_ps(int tag, const double point[3], const double axis[3], double radius, double half_angle,
+               gco_block *store);
 int rd_sphere_ps(int tag, const double centre[3], double radius, gco_block *store);
-int rd_torus_ps(int tag, const double centre[3], const double axis[3], double major, double minor,
-                gco_block *store);
+int rd_torus_ps(int tag, const double centre[3], const double axis[3], double major, double minor, gco_block *store);
 // A B-surface's own data (OUBSPS); a periodic one is refused.
 int rd_bsurface_ps(int tag, gco_block *store);
 
@@ -53,9 +51,9 @@ void wrap_bsurface_periodic_v(double *poles, double *vknots, int *nrows, int nco
 // *bad_list 1 (poles), 2 (knots, *ifail the kernel's code) or 3 (the
 // record or its trim could not be made; *bad_list 4 and 5 a failed trim
 // in u and in v).
-int ps_bsurface_lists_to_psurface(int pole_list, int dim, int u_order, int v_order, int nu, int nv,
-                                  int uknot_list, int vknot_list, int u_periodic, int v_periodic,
-                                  psurface **out, int *bad_list, int *ifail);
+int ps_bsurface_lists_to_psurface(int pole_list, int dim, int u_order, int v_order, int nu, int nv, int uknot_list,
+                                  int vknot_list, int u_periodic, int v_periodic, psurface **out, int *bad_list,
+                                  int *ifail);
 
 // Repeated knots of a NURBS psurface beyond its degree removed where the
 // poles they separate coincide within tol (rows and whole rows). 0, or -1

@@ -17,7 +17,6 @@ int rotational_sweep_to_ps(gco_data *entries, int psol_id, int *count, int **tag
 // count when every profile gave its solid; otherwise the code of the first
 // profile that failed, with the bodies of the attempt deleted and no array.
 int sweep_profiles_linear_ps(gco_data *entries, int psol_id, int method, int *count, int **tags);
-int sweep_profiles_rotational_ps(gco_data *entries, int psol_id, int method, int *count,
-                                 int **tags);
+int sweep_profiles_rotational_ps(gco_data *entries, int psol_id, int method, int *count, int **tags);
 
 #endif

@@ -15,9 +15,8 @@ struct gco_data;
 // (NEGENT). Answers 10 when the body stays, 0 when it is given up. Faults
 // that are all face-face faults (13816, 13829) keep the body, but the run
 // is marked as having had errors and says so.
-int check_ps_body_against_store(int body, int tokens, int entities, int positions, int n_faults,
-                                gco_data *entries, int solid_id, const int *tags,
-                                int face_offset, int face_count, int edge_offset,
+int check_ps_body_against_store(int body, int tokens, int entities, int positions, int n_faults, gco_data *entries,
+                                int solid_id, const int *tags, int face_offset, int face_count, int edge_offset,
                                 int edge_count, const int *edge_ids);
 
 #endif

@@ -14,8 +14,8 @@ struct gco_data;
 // solid that succeeds drops its preparation lines. The solid error flag is
 // cleared for each one-face solid and put back when it succeeded; it stays
 // set after a failure. 0 when at least one tag was made, else -1.
-int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags,
-                      int *nface_bodies, int *nfailed);
+int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags, int *nface_bodies,
+                      int *nfailed);
 
 // The body's geometry simplified (SIMPEN 13681): a failure or the number
 // of items simplified reported.

@@ -35,8 +35,8 @@ int apply_ps_vertex_tolerance(gco_data *entries, int vertex_id, int *tag);
 // roll-back fails, the tolerances of the faulty entities are raised by the
 // factor instead (at least to pstolmin): an edge's two vertices, a face's
 // edges and vertices. 0 when it acted.
-int retry_tolerant_model(int tokens, int entities, int n_faults, double factor, gco_data *entries,
-                         int n_edges, int n_vertices, int first_edge, int first_vertex,
-                         const int *edge_ids, const int *vertex_ids, int *tags);
+int retry_tolerant_model(int tokens, int entities, int n_faults, double factor, gco_data *entries, int n_edges,
+                         int n_vertices, int first_edge, int first_vertex, const int *edge_ids, const int *vertex_ids,
+                         int *tags);
 
 #endif

@@ -17,7 +17,7 @@ struct gco_block;
 // blocks the caller frees with free(), with the counts of faces and loops
 // (without caps), edges and vertices; -1 otherwise, nothing left in the
 // kernel.
-int build_open_solid_topology(gco_block *block, int solid, int **tags, int **edge_ids, int **vertex_ids,
-                              int *nfaces, int *nloops, int *nedges, int *nverts);
+int build_open_solid_topology(gco_block *block, int solid, int **tags, int **edge_ids, int **vertex_ids, int *nfaces,
+                              int *nloops, int *nedges, int *nverts);
 
 #endif

@@ -15,8 +15,7 @@ struct gco_data;
 // it was afterwards, and so are the kernel's interface parameters 12 and
 // 10. 0 when the sheet exists (and checked clean when checking is on), -1
 // otherwise, nothing of a failed attempt being left in the kernel.
-int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *error_code,
-                              int *face_state);
+int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *error_code, int *face_state);
 
 // How many sheets were taken although the kernel answered a face state
 // other than valid (each with a warning line), since the last reset.

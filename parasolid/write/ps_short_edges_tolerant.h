@@ -16,8 +16,8 @@ struct face;
 // the short edge's other vertex lies within 0.01 x length of the
 // neighbour's curve; 0 when not (or the neighbour is no edge); -1 when the
 // vertex is no end of the edge.
-int is_removable_short_edge(gco_data *entries, const face *f, int domain, int position, int index,
-                            int vertex_id, double length);
+int is_removable_short_edge(gco_data *entries, const face *f, int domain, int position, int index, int vertex_id,
+                            double length);
 
 // Walks the solid's faces and deletes every edge that lies within its
 // vertices' tolerances (the factor, below 2 taken as 1.5, times each

@@ -44,7 +44,7 @@ void on_ps_signal(int signal, int code);
 // ps_fix_osol is on and ps_use2d off, else the open solid writer (same
 // arguments). After a signal the bodies the solid had made are deleted,
 // *ntags is 0 and the answer -1 with the solid error flag set.
-int put_ps_solid_guarded(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags,
-                         int *nface_bodies, int *nfailed);
+int put_ps_solid_guarded(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags, int *nface_bodies,
+                         int *nfailed);
 
 #endif

@@ -130,8 +130,8 @@ bool lies_on(const TopoDS_Edge &piece, const TopoDS_Edge &along, double tol)
 // body goes on as the one new edge of the body lying along it, else it is
 // deleted (the fillet and chamfer builders call the edges of the faces they
 // trim deleted, or hand out edges the commit does not keep).
-Handle(BRepTools_History) with_rebuilt_edges(const LocalInput &in, const BodyShape &committed,
-                                             BRepBuilderAPI_MakeShape *algorithm)
+Handle(BRepTools_History)
+    with_rebuilt_edges(const LocalInput &in, const BodyShape &committed, BRepBuilderAPI_MakeShape *algorithm)
 {
     Handle(BRepTools_History) history = new BRepTools_History;
     TopTools_MapOfShape imaged;

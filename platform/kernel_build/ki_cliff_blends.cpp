@@ -169,7 +169,8 @@ int cliff_blend(int body, int edge, int cliff_edge, double radius)
         BRepPrimAPI_MakePrism tool(section.Face(), gp_Vec(d) * length);
         BRepAlgoAPI_Cut cut(in.copy.shape, tool.Shape());
         if (!cut.IsDone() || cut.Shape().IsNull())
-            return fail(KI_blend_failed, "%s: edge %d of body %d could not be rounded to its cliff", ROUTINE, edge, body);
+            return fail(KI_blend_failed, "%s: edge %d of body %d could not be rounded to its cliff", ROUTINE, edge,
+                        body);
         return commit_local(ROUTINE, in, cut.Shape(), &cut, KI_blend_failed);
     } catch (const Standard_Failure &) {
         return fail(KI_blend_failed, "%s: edge %d of body %d could not be rounded to its cliff", ROUTINE, edge, body);

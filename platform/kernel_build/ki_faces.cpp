@@ -54,87 +54,94 @@ const int SAMPLES = 32;
 // stands for and still be taken for it, as a part of the curve's length.
 const double STRAIGHT_PART = 1e-8;
 
-bool bounded_range(const Handle(Geom_Curve) &c) {
-  return !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
+bool bounded_range(const Handle(Geom_Curve) & c)
+{
+    return !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
 }
 
 // The largest distance between the curve and the SP-curve's points on the
 // surface at the same parameters.
-double sp_deviation(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
-                    const Handle(Geom_Surface) &s, double f, double l) {
-  double worst = 0;
-  for (int i = 0; i <= SAMPLES; i++) {
-    double t = f + (l - f) * i / SAMPLES;
-    gp_Pnt2d p = uv->Value(t);
-    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
-  }
-  return worst;
+double sp_deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
+                    double f, double l)
+{
+    double worst = 0;
+    for (int i = 0; i <= SAMPLES; i++) {
+        double t = f + (l - f) * i / SAMPLES;
+        gp_Pnt2d p = uv->Value(t);
+        worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
+    }
+    return worst;
 }
 
 // A B-spline whose parameters run linearly over another range than the
 // curve's, its knots moved onto the curve's range.
-Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) &b, double f, double l) {
-  if (b.IsNull()) return b;
-  TColStd_Array1OfReal knots(1, b->NbKnots());
-  b->Knots(knots);
-  double a = knots(knots.Lower()), z = knots(knots.Upper());
-  if (!(z > a)) return Handle(Geom2d_BSplineCurve)();
-  for (int i = knots.Lower(); i <= knots.Upper(); i++) knots(i) = f + (l - f) * (knots(i) - a) / (z - a);
-  knots(knots.Lower()) = f;
-  knots(knots.Upper()) = l;
-  b->SetKnots(knots);
-  return b;
+Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, double f, double l)
+{
+    if (b.IsNull())
+        return b;
+    TColStd_Array1OfReal knots(1, b->NbKnots());
+    b->Knots(knots);
+    double a = knots(knots.Lower()), z = knots(knots.Upper());
+    if (!(z > a))
+        return Handle(Geom2d_BSplineCurve)();
+    for (int i = knots.Lower(); i <= knots.Upper(); i++)
+        knots(i) = f + (l - f) * (knots(i) - a) / (z - a);
+    knots(knots.Lower()) = f;
+    knots(knots.Upper()) = l;
+    b->SetKnots(knots);
+    return b;
 }
 
 // A cubic through points of the SP-curve at the curve's parameters, kept
 // when it follows the curve within the tolerance.
-Handle(Geom2d_BSplineCurve) spline_through(const TColgp_Array1OfPnt2d &points,
-                                           const TColStd_Array1OfReal &parameters,
-                                           const Handle(Geom_Curve) &c,
-                                           const Handle(Geom_Surface) &s, double f, double l,
-                                           double tolerance) {
-  Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
-  if (!fit.IsDone()) return Handle(Geom2d_BSplineCurve)();
-  Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
-  if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
-  return fitted;
+Handle(Geom2d_BSplineCurve)
+    spline_through(const TColgp_Array1OfPnt2d &points, const TColStd_Array1OfReal &parameters,
+                   const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f, double l, double tolerance)
+{
+    Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
+    if (!fit.IsDone())
+        return Handle(Geom2d_BSplineCurve)();
+    Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
+    if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance)
+        return Handle(Geom2d_BSplineCurve)();
+    return fitted;
 }
 
 // The SP-curve as a B-spline on the curve's own parameters: converted when
 // that keeps them (a conic in its polynomial form, whose parameter runs
 // with its angle), else fitted through points of the projection.
-Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) &uv,
-                                                 const Handle(Geom_Curve) &c,
-                                                 const Handle(Geom_Surface) &s, double f,
-                                                 double l, double tolerance) {
-  Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
-  Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
-  if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
-      std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
-      sp_deviation(c, converted, s, f, l) <= tolerance)
-    return converted;
-  Handle(Geom2d_BSplineCurve) polynomial =
-      on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
-  if (!polynomial.IsNull() && sp_deviation(c, polynomial, s, f, l) <= tolerance) return polynomial;
-  const int n = 4 * SAMPLES;
-  TColgp_Array1OfPnt2d points(1, n + 1);
-  TColStd_Array1OfReal parameters(1, n + 1);
-  for (int i = 0; i <= n; i++) {
-    double t = f + (l - f) * i / n;
-    points(i + 1) = uv->Value(t);
-    parameters(i + 1) = t;
-  }
-  return spline_through(points, parameters, c, s, f, l, tolerance);
+Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Curve) & c,
+                                                 const Handle(Geom_Surface) & s, double f, double l, double tolerance)
+{
+    Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
+    Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
+    if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
+        std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
+        sp_deviation(c, converted, s, f, l) <= tolerance)
+        return converted;
+    Handle(Geom2d_BSplineCurve) polynomial =
+        on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
+    if (!polynomial.IsNull() && sp_deviation(c, polynomial, s, f, l) <= tolerance)
+        return polynomial;
+    const int n = 4 * SAMPLES;
+    TColgp_Array1OfPnt2d points(1, n + 1);
+    TColStd_Array1OfReal parameters(1, n + 1);
+    for (int i = 0; i <= n; i++) {
+        double t = f + (l - f) * i / n;
+        points(i + 1) = uv->Value(t);
+        parameters(i + 1) = t;
+    }
+    return spline_through(points, parameters, c, s, f, l, tolerance);
 }
 
 // One curve of a loop as given.
 struct LoopCurve {
-  int tag = 0;
-  Handle(Geom_Curve) curve;
-  double first = 0, last = 0;
-  gp_Pnt start, end;
-  double length = 0;
-  double off_surface = 0;
+    int tag = 0;
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    gp_Pnt start, end;
+    double length = 0;
+    double off_surface = 0;
 };
 
 // How far a curve strays from the surface, at a few points. The plain
@@ -147,86 +154,94 @@ struct LoopCurve {
 // that lies on the point (within a hundredth of the least tolerance) is
 // as good as the nearest; otherwise both whole searches are asked.
 // The middle of a surface's parameter bounds (0 in an unbounded direction).
-gp_Pnt2d bounds_middle(const Handle(Geom_Surface) &s) {
-  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-  s->Bounds(u0, u1, v0, v1);
-  return gp_Pnt2d(Precision::IsInfinite(u0) || Precision::IsInfinite(u1) ? 0 : 0.5 * (u0 + u1),
-                  Precision::IsInfinite(v0) || Precision::IsInfinite(v1) ? 0 : 0.5 * (v0 + v1));
+gp_Pnt2d bounds_middle(const Handle(Geom_Surface) & s)
+{
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    return gp_Pnt2d(Precision::IsInfinite(u0) || Precision::IsInfinite(u1) ? 0 : 0.5 * (u0 + u1),
+                    Precision::IsInfinite(v0) || Precision::IsInfinite(v1) ? 0 : 0.5 * (v0 + v1));
 }
 
-double distance_off(const Handle(Geom_Curve) &c, double f, double l, const Handle(Geom_Surface) &s) {
-  const double on = 0.01 * LEAST_TOLERANCE;
-  double worst = 0;
-  gp_Pnt2d foot;
-  bool have_foot = false;
-  const gp_Pnt2d middle = bounds_middle(s);
-  for (int i = 0; i <= 8; i++) {
-    gp_Pnt p = c->Value(f + (l - f) * i / 8);
-    double d = 0;
-    if (have_foot) {
-      gp_Pnt2d next = surface_next_value_of_uv(s, foot, p, on);
-      d = s->Value(next.X(), next.Y()).Distance(p);
-      if (d <= on) {
-        foot = next;
+double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s)
+{
+    const double on = 0.01 * LEAST_TOLERANCE;
+    double worst = 0;
+    gp_Pnt2d foot;
+    bool have_foot = false;
+    const gp_Pnt2d middle = bounds_middle(s);
+    for (int i = 0; i <= 8; i++) {
+        gp_Pnt p = c->Value(f + (l - f) * i / 8);
+        double d = 0;
+        if (have_foot) {
+            gp_Pnt2d next = surface_next_value_of_uv(s, foot, p, on);
+            d = s->Value(next.X(), next.Y()).Distance(p);
+            if (d <= on) {
+                foot = next;
+                worst = std::max(worst, d);
+                continue;
+            }
+        }
+        // A point where the surface collapses (a pole, an apex) lies as far
+        // from every foot along the collapsed side: its distance needs no
+        // search, and the next point starts afresh rather than from the pole.
+        gp_Pnt2d pole;
+        if (!have_foot && collapsed_foot(s, p, on, middle, &pole)) {
+            worst = std::max(worst, p.Distance(s->Value(pole.X(), pole.Y())));
+            continue;
+        }
+        if (!point_surface_foot(s, p, &foot, &d))
+            return Precision::Infinite();
+        have_foot = true;
         worst = std::max(worst, d);
-        continue;
-      }
     }
-    // A point where the surface collapses (a pole, an apex) lies as far
-    // from every foot along the collapsed side: its distance needs no
-    // search, and the next point starts afresh rather than from the pole.
-    gp_Pnt2d pole;
-    if (!have_foot && collapsed_foot(s, p, on, middle, &pole)) {
-      worst = std::max(worst, p.Distance(s->Value(pole.X(), pole.Y())));
-      continue;
-    }
-    if (!point_surface_foot(s, p, &foot, &d)) return Precision::Infinite();
-    have_foot = true;
-    worst = std::max(worst, d);
-  }
-  return worst;
+    return worst;
 }
 
 // The kernel cannot bound a face on a surface with a kink or of a kind it
 // does not know.
-bool valid_surface(const Handle(Geom_Surface) &s) {
-  if (surface_type(s) == 0) return false;
-  if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || s->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
-    return s->Continuity() != GeomAbs_C0;
-  return true;
+bool valid_surface(const Handle(Geom_Surface) & s)
+{
+    if (surface_type(s) == 0)
+        return false;
+    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || s->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
+        return s->Continuity() != GeomAbs_C0;
+    return true;
 }
 
 // The curve an edge gets: the basis of a trimmed line, circle or ellipse
 // (its range comes from its vertices), else a copy of the curve.
-Handle(Geom_Curve) edge_curve(const Handle(Geom_Curve) &c) {
-  Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(c->Copy());
-  Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(copy);
-  if (!trimmed.IsNull()) {
-    Handle(Geom_Curve) basis = trimmed->BasisCurve();
-    if (basis->IsKind(STANDARD_TYPE(Geom_Line)) || basis->IsKind(STANDARD_TYPE(Geom_Circle)) ||
-        basis->IsKind(STANDARD_TYPE(Geom_Ellipse)))
-      return basis;
-  }
-  return copy;
+Handle(Geom_Curve) edge_curve(const Handle(Geom_Curve) & c)
+{
+    Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(c->Copy());
+    Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(copy);
+    if (!trimmed.IsNull()) {
+        Handle(Geom_Curve) basis = trimmed->BasisCurve();
+        if (basis->IsKind(STANDARD_TYPE(Geom_Line)) || basis->IsKind(STANDARD_TYPE(Geom_Circle)) ||
+            basis->IsKind(STANDARD_TYPE(Geom_Ellipse)))
+            return basis;
+    }
+    return copy;
 }
 
 // The signed area a wire of a face encloses in the face's parameters.
-double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face) {
-  double area = 0;
-  for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
-    const TopoDS_Edge &e = TopoDS::Edge(x.Value());
-    double f, l;
-    Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
-    if (c.IsNull()) continue;
-    bool reversed = e.Orientation() == TopAbs_REVERSED;
-    for (int i = 0; i < SAMPLES; i++) {
-      double a = reversed ? l - (l - f) * i / SAMPLES : f + (l - f) * i / SAMPLES;
-      double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
-      gp_Pnt2d p = c->Value(a), q = c->Value(b);
-      area += p.X() * q.Y() - q.X() * p.Y();
+double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
+{
+    double area = 0;
+    for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
+        const TopoDS_Edge &e = TopoDS::Edge(x.Value());
+        double f, l;
+        Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
+        if (c.IsNull())
+            continue;
+        bool reversed = e.Orientation() == TopAbs_REVERSED;
+        for (int i = 0; i < SAMPLES; i++) {
+            double a = reversed ? l - (l - f) * i / SAMPLES : f + (l - f) * i / SAMPLES;
+            double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
+            gp_Pnt2d p = c->Value(a), q = c->Value(b);
+            area += p.X() * q.Y() - q.X() * p.Y();
+        }
     }
-  }
-  return area / 2;
+    return area / 2;
 }
 
 // A sheet's copy of its surface searched through the surface given, for as
@@ -235,205 +250,229 @@ double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face) {
 // made, as the turned copy's went with the sheet's shape (the given surface
 // keeps only its own).
 struct SearchedThrough {
-  Handle(Geom_Surface) copy, given;
-  bool against;
-  SearchedThrough(const Handle(Geom_Surface) &own, const Handle(Geom_Surface) &from, bool turned)
-      : copy(own), given(from), against(turned) {
-    search_surface_as(own, from);
-  }
-  ~SearchedThrough() {
-    search_surface_as(copy, Handle(Geom_Surface)());
-    if (against) forget_searches_of(kept_u_reversed(given));
-  }
-  SearchedThrough(const SearchedThrough &) = delete;
-  SearchedThrough &operator=(const SearchedThrough &) = delete;
+    Handle(Geom_Surface) copy, given;
+    bool against;
+    SearchedThrough(const Handle(Geom_Surface) & own, const Handle(Geom_Surface) & from, bool turned)
+        : copy(own), given(from), against(turned)
+    {
+        search_surface_as(own, from);
+    }
+    ~SearchedThrough()
+    {
+        search_surface_as(copy, Handle(Geom_Surface)());
+        if (against)
+            forget_searches_of(kept_u_reversed(given));
+    }
+    SearchedThrough(const SearchedThrough &) = delete;
+    SearchedThrough &operator=(const SearchedThrough &) = delete;
 };
 
-void turn_loop(Body &b, int loop) {
-  Loop &l = b.loops[loop];
-  std::reverse(l.fins.begin(), l.fins.end());
-  for (int fin : l.fins) b.fins[fin].sense = -b.fins[fin].sense;
-  b.shape_current = false;
+void turn_loop(Body &b, int loop)
+{
+    Loop &l = b.loops[loop];
+    std::reverse(l.fins.begin(), l.fins.end());
+    for (int fin : l.fins)
+        b.fins[fin].sense = -b.fins[fin].sense;
+    b.shape_current = false;
 }
 
-} // namespace
+}  // namespace
 
 namespace kernel {
 
-bool covers(const Handle(Geom2d_Curve) &uv, double f, double l) {
-  if (uv.IsNull()) return false;
-  if (uv->IsPeriodic()) return true;
-  const double slack = 1e-9 * (std::fabs(f) + std::fabs(l) + 1);
-  return uv->FirstParameter() <= f + slack && uv->LastParameter() >= l - slack;
+bool covers(const Handle(Geom2d_Curve) & uv, double f, double l)
+{
+    if (uv.IsNull())
+        return false;
+    if (uv->IsPeriodic())
+        return true;
+    const double slack = 1e-9 * (std::fabs(f) + std::fabs(l) + 1);
+    return uv->FirstParameter() <= f + slack && uv->LastParameter() >= l - slack;
 }
 
-bool collapsed_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, double precision,
-                    const gp_Pnt2d &next, gp_Pnt2d *foot) {
-  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
-  if (!analysis->IsDegenerated(p, precision)) return false;
-  // A face's surface is trimmed to its box and no longer says it is
-  // periodic; its basis does.
-  Handle(Geom_Surface) basis = s;
-  for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis);
-       !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
-    basis = t->BasisSurface();
-  // On the collapsed side of the surface's box that the point is: its
-  // projection can answer the side's image in the generator's own period
-  // (the pole of a swung arc ending at a whole turn of its circle at 0).
-  gp_Pnt2d q;
-  bool found = false;
-  for (int i = 1; i <= analysis->NbSingularities(precision) && !found; i++) {
-    double side_precision = 0, first = 0, last = 0;
-    gp_Pnt at;
-    gp_Pnt2d from, to;
-    Standard_Boolean u_iso = Standard_False;
-    if (!analysis->Singularity(i, side_precision, at, from, to, first, last, u_iso) ||
-        at.Distance(p) > std::max(precision, side_precision))
-      continue;
-    const double lo = std::min(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
-    const double hi = std::max(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
-    // Along a side that closes (a cone's apex round its axis) the
-    // neighbour's parameter is brought into the side's range by whole
-    // periods first: a neighbour a quarter turn below the range's start
-    // is three quarters along it, not at its start.
-    double along = u_iso ? next.Y() : next.X();
-    const bool closes = u_iso ? basis->IsVPeriodic() : basis->IsUPeriodic();
-    if (closes) {
-      const double period = u_iso ? basis->VPeriod() : basis->UPeriod();
-      along -= period * std::floor((along - lo) / period);
+bool collapsed_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, double precision, const gp_Pnt2d &next,
+                    gp_Pnt2d *foot)
+{
+    const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
+    if (!analysis->IsDegenerated(p, precision))
+        return false;
+    // A face's surface is trimmed to its box and no longer says it is
+    // periodic; its basis does.
+    Handle(Geom_Surface) basis = s;
+    for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis);
+         !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
+        basis = t->BasisSurface();
+    // On the collapsed side of the surface's box that the point is: its
+    // projection can answer the side's image in the generator's own period
+    // (the pole of a swung arc ending at a whole turn of its circle at 0).
+    gp_Pnt2d q;
+    bool found = false;
+    for (int i = 1; i <= analysis->NbSingularities(precision) && !found; i++) {
+        double side_precision = 0, first = 0, last = 0;
+        gp_Pnt at;
+        gp_Pnt2d from, to;
+        Standard_Boolean u_iso = Standard_False;
+        if (!analysis->Singularity(i, side_precision, at, from, to, first, last, u_iso) ||
+            at.Distance(p) > std::max(precision, side_precision))
+            continue;
+        const double lo = std::min(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
+        const double hi = std::max(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
+        // Along a side that closes (a cone's apex round its axis) the
+        // neighbour's parameter is brought into the side's range by whole
+        // periods first: a neighbour a quarter turn below the range's start
+        // is three quarters along it, not at its start.
+        double along = u_iso ? next.Y() : next.X();
+        const bool closes = u_iso ? basis->IsVPeriodic() : basis->IsUPeriodic();
+        if (closes) {
+            const double period = u_iso ? basis->VPeriod() : basis->UPeriod();
+            along -= period * std::floor((along - lo) / period);
+        }
+        q = u_iso ? gp_Pnt2d(from.X(), std::clamp(along, lo, hi)) : gp_Pnt2d(std::clamp(along, lo, hi), from.Y());
+        found = true;
     }
-    q = u_iso ? gp_Pnt2d(from.X(), std::clamp(along, lo, hi)) : gp_Pnt2d(std::clamp(along, lo, hi), from.Y());
-    found = true;
-  }
-  if (!found && !analysis->ProjectDegenerated(p, precision, next, q)) return false;
-  if (basis->IsUPeriodic())
-    q.SetX(q.X() + basis->UPeriod() * std::round((next.X() - q.X()) / basis->UPeriod()));
-  if (basis->IsVPeriodic())
-    q.SetY(q.Y() + basis->VPeriod() * std::round((next.Y() - q.Y()) / basis->VPeriod()));
-  *foot = q;
-  return true;
+    if (!found && !analysis->ProjectDegenerated(p, precision, next, q))
+        return false;
+    if (basis->IsUPeriodic())
+        q.SetX(q.X() + basis->UPeriod() * std::round((next.X() - q.X()) / basis->UPeriod()));
+    if (basis->IsVPeriodic())
+        q.SetY(q.Y() + basis->VPeriod() * std::round((next.Y() - q.Y()) / basis->VPeriod()));
+    *foot = q;
+    return true;
 }
 
-Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
-                                                const Handle(Geom_Surface) &s, double f,
-                                                double l, double tolerance) {
-  const int n = 4 * SAMPLES;
-  TColgp_Array1OfPnt2d points(1, n + 1);
-  TColStd_Array1OfReal parameters(1, n + 1);
-  const double precision = 0.01 * tolerance;
-  const double tu = closing_period(s, true), tv = closing_period(s, false);
-  const bool up = tu > 0, vp = tv > 0;
-  for (int i = 0; i <= n; i++) {
-    double t = f + (l - f) * i / n;
-    gp_Pnt p = c->Value(t);
-    gp_Pnt2d foot = i == 0 ? surface_value_of_uv(s, p, precision)
-                           : surface_next_value_of_uv(s, points(i), p, precision);
-    // The foot comes back within the surface's own range: moved by whole
-    // periods next to the one before, the curve goes on round.
-    if (i > 0 && up)
-      foot.SetX(foot.X() + tu * std::round((points(i).X() - foot.X()) / tu));
-    if (i > 0 && vp)
-      foot.SetY(foot.Y() + tv * std::round((points(i).Y() - foot.Y()) / tv));
-    points(i + 1) = foot;
-    parameters(i + 1) = t;
-  }
-  // An end where the surface collapses (a pole, an apex) has a foot of any
-  // parameter along the collapsed side: it takes the one of the foot next
-  // to it, so that the curve does not cross the face along the pole.
-  for (int i : {1, n + 1}) {
+Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f,
+                                                double l, double tolerance)
+{
+    const int n = 4 * SAMPLES;
+    TColgp_Array1OfPnt2d points(1, n + 1);
+    TColStd_Array1OfReal parameters(1, n + 1);
+    const double precision = 0.01 * tolerance;
+    const double tu = closing_period(s, true), tv = closing_period(s, false);
+    const bool up = tu > 0, vp = tv > 0;
+    for (int i = 0; i <= n; i++) {
+        double t = f + (l - f) * i / n;
+        gp_Pnt p = c->Value(t);
+        gp_Pnt2d foot =
+            i == 0 ? surface_value_of_uv(s, p, precision) : surface_next_value_of_uv(s, points(i), p, precision);
+        // The foot comes back within the surface's own range: moved by whole
+        // periods next to the one before, the curve goes on round.
+        if (i > 0 && up)
+            foot.SetX(foot.X() + tu * std::round((points(i).X() - foot.X()) / tu));
+        if (i > 0 && vp)
+            foot.SetY(foot.Y() + tv * std::round((points(i).Y() - foot.Y()) / tv));
+        points(i + 1) = foot;
+        parameters(i + 1) = t;
+    }
+    // An end where the surface collapses (a pole, an apex) has a foot of any
+    // parameter along the collapsed side: it takes the one of the foot next
+    // to it, so that the curve does not cross the face along the pole.
+    for (int i : {1, n + 1}) {
+        gp_Pnt2d collapsed;
+        if (collapsed_foot(s, c->Value(parameters(i)), precision, points(i == 1 ? 2 : n), &collapsed))
+            points(i) = collapsed;
+    }
+    return spline_through(points, parameters, c, s, f, l, tolerance);
+}
+
+Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
+                                         const Handle(Geom_Surface) & s, double tolerance)
+{
+    if (!(l > f))
+        return Handle(Geom2d_Curve)();
+    gp_Pnt2d start, end;
+    double d = 0;
+    const double precision = 0.01 * tolerance;
+    // A start where the surface collapses (its end's foot is placed below)
+    // needs no search: the steps from it start in the middle of the side.
+    const gp_Pnt first = c->Value(f);
+    if (collapsed_foot(s, first, precision, bounds_middle(s), &start))
+        d = first.Distance(s->Value(start.X(), start.Y()));
+    else if (!point_surface_foot(s, first, &start, &d))
+        return Handle(Geom2d_Curve)();
+    if (d > tolerance)
+        return Handle(Geom2d_Curve)();
+    // The end's foot found from the start's through points between, each moved
+    // by whole periods next to the one before, so that a curve that goes on
+    // round a closed surface keeps going.
+    const double tu = closing_period(s, true), tv = closing_period(s, false);
+    const bool up = tu > 0, vp = tv > 0;
+    gp_Pnt2d at = start, after_start = start, before_end = start;
+    const int steps = 8;  // each well short of half a turn of a ring
+    for (int i = 1; i <= steps; i++) {
+        const double t = i == steps ? l : f + (l - f) * i / steps;
+        gp_Pnt2d next = surface_next_value_of_uv(s, at, c->Value(t), precision);
+        if (up)
+            next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
+        if (vp)
+            next.SetY(next.Y() + tv * std::round((at.Y() - next.Y()) / tv));
+        if (i == 1)
+            after_start = next;
+        before_end = at;
+        at = next;
+    }
+    end = at;
+    // An end where the surface collapses (the pole of a sphere, the apex of a
+    // cone) has a foot whose parameter along the collapsed side is any: it is
+    // taken from the foot next to it, so that the line runs along the iso line.
     gp_Pnt2d collapsed;
-    if (collapsed_foot(s, c->Value(parameters(i)), precision, points(i == 1 ? 2 : n), &collapsed))
-      points(i) = collapsed;
-  }
-  return spline_through(points, parameters, c, s, f, l, tolerance);
+    if (collapsed_foot(s, c->Value(f), precision, after_start, &collapsed))
+        start = collapsed;
+    if (collapsed_foot(s, c->Value(l), precision, before_end, &collapsed))
+        end = collapsed;
+    if (start.Distance(end) <= Precision::PConfusion())
+        return Handle(Geom2d_Curve)();
+    TColgp_Array1OfPnt2d poles(1, 2);
+    poles(1) = start;
+    poles(2) = end;
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = f;
+    knots(2) = l;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(2);
+    Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    // Straight only where it is the curve itself, as the projection would
+    // give it: within STRAIGHT_PART of the curve's length (metres), never
+    // past the caller's tolerance. That tolerance alone is absolute (metres)
+    // and can be a fair part of a small part's size (ten microns on a ball
+    // of a quarter of a millimetre): within it a line from a pole's foot of
+    // the wrong longitude still passed and cut the face short at the pole.
+    const int n = 4 * SAMPLES;
+    std::vector<gp_Pnt> on_curve(n + 1);
+    double length = 0;
+    for (int i = 0; i <= n; i++) {
+        on_curve[i] = c->Value(f + (l - f) * i / n);
+        if (i > 0)
+            length += on_curve[i - 1].Distance(on_curve[i]);
+    }
+    const double allowed = std::min(tolerance, STRAIGHT_PART * length);
+    double worst = 0;
+    // Evaluated through the kept adaptor, which keeps a B-spline's spans ready.
+    const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
+    for (int i = 0; i <= n && worst <= allowed; i++) {
+        gp_Pnt2d p = line->Value(f + (l - f) * i / n);
+        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
+    }
+    return worst <= allowed ? line : Handle(Geom2d_Curve)();
 }
 
-Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, double l,
-                                         const Handle(Geom_Surface) &s, double tolerance) {
-  if (!(l > f)) return Handle(Geom2d_Curve)();
-  gp_Pnt2d start, end;
-  double d = 0;
-  const double precision = 0.01 * tolerance;
-  // A start where the surface collapses (its end's foot is placed below)
-  // needs no search: the steps from it start in the middle of the side.
-  const gp_Pnt first = c->Value(f);
-  if (collapsed_foot(s, first, precision, bounds_middle(s), &start))
-    d = first.Distance(s->Value(start.X(), start.Y()));
-  else if (!point_surface_foot(s, first, &start, &d))
-    return Handle(Geom2d_Curve)();
-  if (d > tolerance) return Handle(Geom2d_Curve)();
-  // The end's foot found from the start's through points between, each moved
-  // by whole periods next to the one before, so that a curve that goes on
-  // round a closed surface keeps going.
-  const double tu = closing_period(s, true), tv = closing_period(s, false);
-  const bool up = tu > 0, vp = tv > 0;
-  gp_Pnt2d at = start, after_start = start, before_end = start;
-  const int steps = 8;  // each well short of half a turn of a ring
-  for (int i = 1; i <= steps; i++) {
-    const double t = i == steps ? l : f + (l - f) * i / steps;
-    gp_Pnt2d next = surface_next_value_of_uv(s, at, c->Value(t), precision);
-    if (up) next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
-    if (vp) next.SetY(next.Y() + tv * std::round((at.Y() - next.Y()) / tv));
-    if (i == 1) after_start = next;
-    before_end = at;
-    at = next;
-  }
-  end = at;
-  // An end where the surface collapses (the pole of a sphere, the apex of a
-  // cone) has a foot whose parameter along the collapsed side is any: it is
-  // taken from the foot next to it, so that the line runs along the iso line.
-  gp_Pnt2d collapsed;
-  if (collapsed_foot(s, c->Value(f), precision, after_start, &collapsed)) start = collapsed;
-  if (collapsed_foot(s, c->Value(l), precision, before_end, &collapsed)) end = collapsed;
-  if (start.Distance(end) <= Precision::PConfusion()) return Handle(Geom2d_Curve)();
-  TColgp_Array1OfPnt2d poles(1, 2);
-  poles(1) = start;
-  poles(2) = end;
-  TColStd_Array1OfReal knots(1, 2);
-  knots(1) = f;
-  knots(2) = l;
-  TColStd_Array1OfInteger mults(1, 2);
-  mults.Init(2);
-  Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
-  // Straight only where it is the curve itself, as the projection would
-  // give it: within STRAIGHT_PART of the curve's length (metres), never
-  // past the caller's tolerance. That tolerance alone is absolute (metres)
-  // and can be a fair part of a small part's size (ten microns on a ball
-  // of a quarter of a millimetre): within it a line from a pole's foot of
-  // the wrong longitude still passed and cut the face short at the pole.
-  const int n = 4 * SAMPLES;
-  std::vector<gp_Pnt> on_curve(n + 1);
-  double length = 0;
-  for (int i = 0; i <= n; i++) {
-    on_curve[i] = c->Value(f + (l - f) * i / n);
-    if (i > 0) length += on_curve[i - 1].Distance(on_curve[i]);
-  }
-  const double allowed = std::min(tolerance, STRAIGHT_PART * length);
-  double worst = 0;
-  // Evaluated through the kept adaptor, which keeps a B-spline's spans ready.
-  const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
-  for (int i = 0; i <= n && worst <= allowed; i++) {
-    gp_Pnt2d p = line->Value(f + (l - f) * i / n);
-    worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
-  }
-  return worst <= allowed ? line : Handle(Geom2d_Curve)();
-}
-
-bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
-                        const Handle(Geom_Surface) &s, double f, double l, double tolerance) {
-  return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
+bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
+                        double f, double l, double tolerance)
+{
+    return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
 }
 
 // Whether a wire uses an edge both ways: the seam joining a band's two
 // loops into one wire of the library.
-bool joins_loops(const TopoDS_Shape &wire) {
-  std::vector<const void *> seen;
-  for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
-    const void *edge = x.Value().TShape().get();
-    if (std::find(seen.begin(), seen.end(), edge) != seen.end()) return true;
-    seen.push_back(edge);
-  }
-  return false;
+bool joins_loops(const TopoDS_Shape &wire)
+{
+    std::vector<const void *> seen;
+    for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
+        const void *edge = x.Value().TShape().get();
+        if (std::find(seen.begin(), seen.end(), edge) != seen.end())
+            return true;
+        seen.push_back(edge);
+    }
+    return false;
 }
 
 // Turns loops that run the wrong way round: the loop enclosing the most
@@ -441,121 +480,132 @@ bool joins_loops(const TopoDS_Shape &wire) {
 // others clockwise. A wire of the library that joins two loops (a band's
 // rings, joined by a seam) turns both: the loop no wire stands for turns
 // with the wire of the seam. A face with one wire turns all its loops.
-int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned) {
-  *turned = false;
-  const BodyShape *shape = nullptr;
-  BuildFault fault;
-  int code = body_shape(routine, b, &shape, &fault);
-  if (code != 0) return code;
-  const TopoDS_Face &face = shape->faces.at(face_index);
-  struct Wire {
-    int loop;    // its loop record, -1 none
-    double area; // in the face's parameters
-    bool joins;  // uses a seam both ways
-  };
-  std::vector<Wire> wires;
-  for (TopoDS_Iterator x(face); x.More(); x.Next()) {
-    const TagEntry *e = live(shape->tag_of(x.Value()));
-    int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
-    wires.push_back({loop, wire_area(x.Value(), face), joins_loops(x.Value())});
-  }
-  if (wires.empty()) return 0;
-  const std::vector<int> &loops = b.faces[face_index].loops;
-  if (wires.size() == 1) {
-    if (wires[0].area < 0) {
-      for (int l : std::vector<int>(loops)) turn_loop(b, l);
-      *turned = true;
+int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned)
+{
+    *turned = false;
+    const BodyShape *shape = nullptr;
+    BuildFault fault;
+    int code = body_shape(routine, b, &shape, &fault);
+    if (code != 0)
+        return code;
+    const TopoDS_Face &face = shape->faces.at(face_index);
+    struct Wire {
+        int loop;     // its loop record, -1 none
+        double area;  // in the face's parameters
+        bool joins;   // uses a seam both ways
+    };
+    std::vector<Wire> wires;
+    for (TopoDS_Iterator x(face); x.More(); x.Next()) {
+        const TagEntry *e = live(shape->tag_of(x.Value()));
+        int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
+        wires.push_back({loop, wire_area(x.Value(), face), joins_loops(x.Value())});
     }
-  } else {
-    std::vector<int> joined;
-    for (int l : loops)
-      if (std::none_of(wires.begin(), wires.end(), [&](const Wire &w) { return w.loop == l; }))
-        joined.push_back(l);
-    size_t outer = 0;
-    for (size_t i = 1; i < wires.size(); i++)
-      if (std::fabs(wires[i].area) > std::fabs(wires[outer].area)) outer = i;
-    for (size_t i = 0; i < wires.size(); i++) {
-      bool wanted_positive = i == outer;
-      if ((wires[i].area > 0) != wanted_positive && wires[i].loop >= 0) {
-        turn_loop(b, wires[i].loop);
-        if (wires[i].joins)
-          for (int l : joined) turn_loop(b, l);
-        *turned = true;
-      }
+    if (wires.empty())
+        return 0;
+    const std::vector<int> &loops = b.faces[face_index].loops;
+    if (wires.size() == 1) {
+        if (wires[0].area < 0) {
+            for (int l : std::vector<int>(loops))
+                turn_loop(b, l);
+            *turned = true;
+        }
+    } else {
+        std::vector<int> joined;
+        for (int l : loops)
+            if (std::none_of(wires.begin(), wires.end(), [&](const Wire &w) { return w.loop == l; }))
+                joined.push_back(l);
+        size_t outer = 0;
+        for (size_t i = 1; i < wires.size(); i++)
+            if (std::fabs(wires[i].area) > std::fabs(wires[outer].area))
+                outer = i;
+        for (size_t i = 0; i < wires.size(); i++) {
+            bool wanted_positive = i == outer;
+            if ((wires[i].area > 0) != wanted_positive && wires[i].loop >= 0) {
+                turn_loop(b, wires[i].loop);
+                if (wires[i].joins)
+                    for (int l : joined)
+                        turn_loop(b, l);
+                *turned = true;
+            }
+        }
     }
-  }
-  if (!*turned) return 0;
-  return body_shape(routine, b, &shape, &fault);
+    if (!*turned)
+        return 0;
+    return body_shape(routine, b, &shape, &fault);
 }
 
-bool face_loops_cross(const BodyShape &shape, int face_index) {
-  const TopoDS_Face &face = shape.faces.at(face_index);
-  for (TopoDS_Iterator x(face); x.More(); x.Next()) {
-    if (x.Value().ShapeType() != TopAbs_WIRE) continue;
-    BRepCheck_Wire check(TopoDS::Wire(x.Value()));
-    TopoDS_Edge e1, e2;
-    if (check.SelfIntersect(face, e1, e2, Standard_False) == BRepCheck_SelfIntersectingWire)
-      return true;
-  }
-  return false;
+bool face_loops_cross(const BodyShape &shape, int face_index)
+{
+    const TopoDS_Face &face = shape.faces.at(face_index);
+    for (TopoDS_Iterator x(face); x.More(); x.Next()) {
+        if (x.Value().ShapeType() != TopAbs_WIRE)
+            continue;
+        BRepCheck_Wire check(TopoDS::Wire(x.Value()));
+        TopoDS_Edge e1, e2;
+        if (check.SelfIntersect(face, e1, e2, Standard_False) == BRepCheck_SelfIntersectingWire)
+            return true;
+    }
+    return false;
 }
 
-} // namespace kernel
+}  // namespace kernel
 
 namespace {
 
 struct SheetMaker {
-  Body &b;
-  int add_vertex(const gp_Pnt &p, double tol) {
-    Vertex v;
-    v.tag = new_tag(KI_class_vertex, b.tag, static_cast<int>(b.vertices.size()));
-    v.point = add_geometry(new Geom_CartesianPoint(p), KI_class_point, 0);
-    note_attached(v.point, b.tag);
-    v.tol = tol;
-    b.vertices.push_back(v);
-    return static_cast<int>(b.vertices.size()) - 1;
-  }
-  // One loop of curves whose consecutive ends lie within `gaps`; a ring
-  // (one closed curve) may have its vertex placed elsewhere on it.
-  void add_loop(const std::vector<LoopCurve> &curves, const std::vector<double> &gaps,
-                const gp_Pnt *ring_vertex) {
-    size_t n = curves.size();
-    std::vector<int> at(n);
-    for (size_t i = 0; i < n; i++) {
-      // Vertex i joins the end of curve i - 1 to the start of curve i.
-      const gp_Pnt &a = curves[(i + n - 1) % n].end;
-      const gp_Pnt &c = curves[i].start;
-      gp_Pnt middle((a.XYZ() + c.XYZ()) / 2);
-      if (ring_vertex != nullptr) middle = *ring_vertex;
-      double tol = std::max(DEFAULT_TOLERANCE, 0.5 * gaps[i] * 1.01 + curves[i].off_surface);
-      at[i] = add_vertex(middle, tol);
+    Body &b;
+    int add_vertex(const gp_Pnt &p, double tol)
+    {
+        Vertex v;
+        v.tag = new_tag(KI_class_vertex, b.tag, static_cast<int>(b.vertices.size()));
+        v.point = add_geometry(new Geom_CartesianPoint(p), KI_class_point, 0);
+        note_attached(v.point, b.tag);
+        v.tol = tol;
+        b.vertices.push_back(v);
+        return static_cast<int>(b.vertices.size()) - 1;
     }
-    Loop loop;
-    loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
-    loop.face = 0;
-    int loop_index = static_cast<int>(b.loops.size());
-    for (size_t i = 0; i < n; i++) {
-      Edge e;
-      e.tag = new_tag(KI_class_edge, b.tag, static_cast<int>(b.edges.size()));
-      e.vertex[0] = at[i];
-      e.vertex[1] = at[(i + 1) % n];
-      Handle(Geom_Curve) c = edge_curve(curves[i].curve);
-      e.curve = add_geometry(c, KI_class_curve, curve_type(c));
-      note_attached(e.curve, b.tag);
-      e.tol = std::max(DEFAULT_TOLERANCE, 1.01 * curves[i].off_surface);
-      Fin fin;
-      fin.tag = new_tag(KI_class_fin, b.tag, static_cast<int>(b.fins.size()));
-      fin.loop = loop_index;
-      fin.edge = static_cast<int>(b.edges.size());
-      fin.sense = 1;
-      e.fins.push_back(static_cast<int>(b.fins.size()));
-      loop.fins.push_back(static_cast<int>(b.fins.size()));
-      b.fins.push_back(fin);
-      b.edges.push_back(e);
+    // One loop of curves whose consecutive ends lie within `gaps`; a ring
+    // (one closed curve) may have its vertex placed elsewhere on it.
+    void add_loop(const std::vector<LoopCurve> &curves, const std::vector<double> &gaps, const gp_Pnt *ring_vertex)
+    {
+        size_t n = curves.size();
+        std::vector<int> at(n);
+        for (size_t i = 0; i < n; i++) {
+            // Vertex i joins the end of curve i - 1 to the start of curve i.
+            const gp_Pnt &a = curves[(i + n - 1) % n].end;
+            const gp_Pnt &c = curves[i].start;
+            gp_Pnt middle((a.XYZ() + c.XYZ()) / 2);
+            if (ring_vertex != nullptr)
+                middle = *ring_vertex;
+            double tol = std::max(DEFAULT_TOLERANCE, 0.5 * gaps[i] * 1.01 + curves[i].off_surface);
+            at[i] = add_vertex(middle, tol);
+        }
+        Loop loop;
+        loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
+        loop.face = 0;
+        int loop_index = static_cast<int>(b.loops.size());
+        for (size_t i = 0; i < n; i++) {
+            Edge e;
+            e.tag = new_tag(KI_class_edge, b.tag, static_cast<int>(b.edges.size()));
+            e.vertex[0] = at[i];
+            e.vertex[1] = at[(i + 1) % n];
+            Handle(Geom_Curve) c = edge_curve(curves[i].curve);
+            e.curve = add_geometry(c, KI_class_curve, curve_type(c));
+            note_attached(e.curve, b.tag);
+            e.tol = std::max(DEFAULT_TOLERANCE, 1.01 * curves[i].off_surface);
+            Fin fin;
+            fin.tag = new_tag(KI_class_fin, b.tag, static_cast<int>(b.fins.size()));
+            fin.loop = loop_index;
+            fin.edge = static_cast<int>(b.edges.size());
+            fin.sense = 1;
+            e.fins.push_back(static_cast<int>(b.fins.size()));
+            loop.fins.push_back(static_cast<int>(b.fins.size()));
+            b.fins.push_back(fin);
+            b.edges.push_back(e);
+        }
+        b.loops.push_back(loop);
+        b.faces[0].loops.push_back(loop_index);
     }
-    b.loops.push_back(loop);
-    b.faces[0].loops.push_back(loop_index);
-  }
 };
 
 // Where the vertices of rings go on a surface closed in u (a band between
@@ -563,18 +613,19 @@ struct SheetMaker {
 // ring's vertex, so that the rings line up along the surface's closure.
 // The axis a surface is swung about, for the surfaces whose u is the angle
 // about it (cylinders, cones, spheres, tori, surfaces of revolution).
-bool swing_axis(const Handle(Geom_Surface) &s, gp_Ax1 *axis) {
-  Handle(Geom_SurfaceOfRevolution) swung = Handle(Geom_SurfaceOfRevolution)::DownCast(s);
-  if (!swung.IsNull()) {
-    *axis = swung->Axis();
-    return true;
-  }
-  if (s->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
-      s->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ToroidalSurface))) {
-    *axis = Handle(Geom_ElementarySurface)::DownCast(s)->Axis();
-    return true;
-  }
-  return false;
+bool swing_axis(const Handle(Geom_Surface) & s, gp_Ax1 *axis)
+{
+    Handle(Geom_SurfaceOfRevolution) swung = Handle(Geom_SurfaceOfRevolution)::DownCast(s);
+    if (!swung.IsNull()) {
+        *axis = swung->Axis();
+        return true;
+    }
+    if (s->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
+        s->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) || s->IsKind(STANDARD_TYPE(Geom_ToroidalSurface))) {
+        *axis = Handle(Geom_ElementarySurface)::DownCast(s)->Axis();
+        return true;
+    }
+    return false;
 }
 
 // The point of a circle nearest the iso line at u of a surface swung about
@@ -582,59 +633,68 @@ bool swing_axis(const Handle(Geom_Surface) &s, gp_Ax1 *axis) {
 // plane at u, and the circle's point in it is nearest each of them (the
 // circle keeps its distance from the axis). False where the circle is not
 // about the axis or the meridian's point chosen lies on the axis.
-bool ring_point_at_meridian(const Handle(Geom_Curve) &ring, const Handle(Geom_Surface) &s,
-                            const Handle(Geom_Curve) &meridian, gp_Pnt *at) {
-  Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(ring);
-  gp_Ax1 axis;
-  if (circle.IsNull() || !swing_axis(s, &axis)) return false;
-  const gp_Circ c = circle->Circ();
-  const double scale = 1 + c.Radius() + c.Location().XYZ().Modulus();
-  if (!c.Axis().Direction().IsParallel(axis.Direction(), 1e-12) ||
-      gp_Lin(axis).Distance(c.Location()) > 1e-12 * scale)
-    return false;
-  const double f = meridian->FirstParameter(), l = meridian->LastParameter();
-  const double t = Precision::IsInfinite(f) || Precision::IsInfinite(l) ? 0.0 : 0.5 * (f + l);
-  const gp_Vec off(c.Location(), meridian->Value(t));
-  const gp_Dir n = c.Axis().Direction();
-  const gp_Vec radial = off - gp_Vec(n) * off.Dot(gp_Vec(n));
-  if (radial.Magnitude() <= 1e-9 * scale) return false;
-  *at = c.Location().Translated(radial.Normalized() * c.Radius());
-  return true;
+bool ring_point_at_meridian(const Handle(Geom_Curve) & ring, const Handle(Geom_Surface) & s,
+                            const Handle(Geom_Curve) & meridian, gp_Pnt *at)
+{
+    Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(ring);
+    gp_Ax1 axis;
+    if (circle.IsNull() || !swing_axis(s, &axis))
+        return false;
+    const gp_Circ c = circle->Circ();
+    const double scale = 1 + c.Radius() + c.Location().XYZ().Modulus();
+    if (!c.Axis().Direction().IsParallel(axis.Direction(), 1e-12) ||
+        gp_Lin(axis).Distance(c.Location()) > 1e-12 * scale)
+        return false;
+    const double f = meridian->FirstParameter(), l = meridian->LastParameter();
+    const double t = Precision::IsInfinite(f) || Precision::IsInfinite(l) ? 0.0 : 0.5 * (f + l);
+    const gp_Vec off(c.Location(), meridian->Value(t));
+    const gp_Dir n = c.Axis().Direction();
+    const gp_Vec radial = off - gp_Vec(n) * off.Dot(gp_Vec(n));
+    if (radial.Magnitude() <= 1e-9 * scale)
+        return false;
+    *at = c.Location().Translated(radial.Normalized() * c.Radius());
+    return true;
 }
 
 std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector<LoopCurve>> &loops,
-                                                   const Handle(Geom_Surface) &s) {
-  std::vector<std::unique_ptr<gp_Pnt>> out(loops.size());
-  if (!s->IsUPeriodic()) return out;
-  Handle(Geom_Curve) closure;
-  for (size_t l = 0; l < loops.size(); l++) {
-    if (loops[l].size() != 1 || !edge_curve(loops[l][0].curve)->IsPeriodic()) continue;
-    const LoopCurve &ring = loops[l][0];
-    if (closure.IsNull()) {
-      gp_Pnt2d foot;
-      double d = 0;
-      if (!point_surface_foot(s, ring.start, &foot, &d)) return out;
-      closure = s->UIso(foot.X());
-      continue;
+                                                   const Handle(Geom_Surface) & s)
+{
+    std::vector<std::unique_ptr<gp_Pnt>> out(loops.size());
+    if (!s->IsUPeriodic())
+        return out;
+    Handle(Geom_Curve) closure;
+    for (size_t l = 0; l < loops.size(); l++) {
+        if (loops[l].size() != 1 || !edge_curve(loops[l][0].curve)->IsPeriodic())
+            continue;
+        const LoopCurve &ring = loops[l][0];
+        if (closure.IsNull()) {
+            gp_Pnt2d foot;
+            double d = 0;
+            if (!point_surface_foot(s, ring.start, &foot, &d))
+                return out;
+            closure = s->UIso(foot.X());
+            continue;
+        }
+        const Handle(Geom_Curve) ring_curve = edge_curve(ring.curve);
+        gp_Pnt at;
+        if (ring_point_at_meridian(ring_curve, s, closure, &at)) {
+            out[l].reset(new gp_Pnt(at));
+            continue;
+        }
+        GeomAPI_ExtremaCurveCurve nearest(ring_curve, closure);
+        if (nearest.NbExtrema() == 0)
+            continue;
+        gp_Pnt on_ring, on_closure;
+        nearest.NearestPoints(on_ring, on_closure);
+        out[l].reset(new gp_Pnt(on_ring));
     }
-    const Handle(Geom_Curve) ring_curve = edge_curve(ring.curve);
-    gp_Pnt at;
-    if (ring_point_at_meridian(ring_curve, s, closure, &at)) {
-      out[l].reset(new gp_Pnt(at));
-      continue;
-    }
-    GeomAPI_ExtremaCurveCurve nearest(ring_curve, closure);
-    if (nearest.NbExtrema() == 0) continue;
-    gp_Pnt on_ring, on_closure;
-    nearest.NearestPoints(on_ring, on_closure);
-    out[l].reset(new gp_Pnt(on_ring));
-  }
-  return out;
+    return out;
 }
 
-int loop_state_code(int state) {
-  return state == KI_face_self_intersecting ? static_cast<int>(KI_edges_intersect)
-                                            : static_cast<int>(KI_unsuitable_loop);
+int loop_state_code(int state)
+{
+    return state == KI_face_self_intersecting ? static_cast<int>(KI_edges_intersect)
+                                              : static_cast<int>(KI_unsuitable_loop);
 }
 
 // An edge is given the tolerance its curve on the face really keeps: the
@@ -644,236 +704,270 @@ int loop_state_code(int state) {
 // measure, as the kernel makes an edge tolerant up to etol; its vertices
 // at least as much. True when any edge was widened (the body's shape is
 // then to be built again).
-bool widen_edges_within(Body &b, double etol) {
-  const BodyShape *shape = stored_shape(b.tag);
-  if (shape == nullptr || shape->faces.empty()) return false;
-  ShapeAnalysis_Edge measure;
-  bool widened = false;
-  for (size_t i = 0; i < b.edges.size() && i < shape->edges.size(); i++) {
-    double deviation = 0;
-    measure.CheckSameParameter(shape->edges[i], shape->faces[0], deviation);
-    Edge &e = b.edges[i];
-    if (deviation <= e.tol || deviation > etol) continue;
-    e.tol = std::min(etol, 1.05 * deviation);
-    for (int v : e.vertex) {
-      if (v < 0) continue;
-      Vertex &at = b.vertices[static_cast<size_t>(v)];
-      at.tol = std::max(at.tol, e.tol);
+bool widen_edges_within(Body &b, double etol)
+{
+    const BodyShape *shape = stored_shape(b.tag);
+    if (shape == nullptr || shape->faces.empty())
+        return false;
+    ShapeAnalysis_Edge measure;
+    bool widened = false;
+    for (size_t i = 0; i < b.edges.size() && i < shape->edges.size(); i++) {
+        double deviation = 0;
+        measure.CheckSameParameter(shape->edges[i], shape->faces[0], deviation);
+        Edge &e = b.edges[i];
+        if (deviation <= e.tol || deviation > etol)
+            continue;
+        e.tol = std::min(etol, 1.05 * deviation);
+        for (int v : e.vertex) {
+            if (v < 0)
+                continue;
+            Vertex &at = b.vertices[static_cast<size_t>(v)];
+            at.tol = std::max(at.tol, e.tol);
+        }
+        widened = true;
     }
-    widened = true;
-  }
-  if (widened) {
-    b.shape_current = false;
-    shape_forget_body(b.tag);
-  }
-  return widened;
+    if (widened) {
+        b.shape_current = false;
+        shape_forget_body(b.tag);
+    }
+    return widened;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
-void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option,
-            const int *orientation, int *count, int *list, int *ifail) {
-  if (ifail == nullptr) return;
-  if (count != nullptr) *count = 0;
-  if (list != nullptr) *list = 0;
-  *ifail = run_call("CRSPTC",
-                    int_text(surface) + " " + int_text(curve) + " " + real_text(tolerance) + " " +
-                        int_text(option) + " " + int_text(orientation),
-                    [&](const KernelTestAnswer *) {
-    if (surface == nullptr || curve == nullptr || tolerance == nullptr || option == nullptr ||
-        orientation == nullptr || count == nullptr || list == nullptr)
-      return fail(KI_bad_parameter, "CRSPTC: an argument is missing");
-    Geometry *g = nullptr;
-    int code = find_geometry("CRSPTC", *surface, KI_class_surface, &g);
-    if (code == 0) code = find_geometry("CRSPTC", *curve, KI_class_curve, &g);
-    if (code != 0) return code;
-    if (*option != 0) return fail(KI_bad_parameter, "CRSPTC: option %d (0 is served)", *option);
-    if (*orientation != 0 && *orientation != 1)
-      return fail(KI_bad_parameter, "CRSPTC: orientation flag %d (0 or 1)", *orientation);
-    if (!std::isfinite(*tolerance) || *tolerance < LEAST_TOLERANCE)
-      return fail(KI_bad_tolerance, "CRSPTC: tolerance %g (at least %g)", *tolerance,
-                  LEAST_TOLERANCE);
-    Handle(Geom_Surface) s = surface_of(*surface);
-    Handle(Geom_Curve) c = curve_of(*curve);
-    if (!bounded_range(c))
-      return fail(KI_bad_parameter, "CRSPTC: curve %d is unbounded; trim it first", *curve);
-    double f = c->FirstParameter(), l = c->LastParameter();
-    double off = distance_off(c, f, l, s);
-    if (off > *tolerance)
-      return fail(KI_not_on_surface, "CRSPTC: curve %d lies %g off surface %d (tolerance %g)",
-                  *curve, off, *surface, *tolerance);
-    double reached = *tolerance;
-    // A curve that runs straight in the surface's parameters (an iso line:
-    // a meridian or parallel of a swung surface, a side of a patch) needs
-    // no projection, which is slow on such surfaces.
-    Handle(Geom2d_Curve) uv = straight_on_surface(c, f, l, s, *tolerance);
-    if (uv.IsNull()) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
-    Handle(Geom2d_BSplineCurve) spline;
-    if (covers(uv, f, l)) spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
-    if (spline.IsNull()) spline = spline_through_feet(c, s, f, l, *tolerance);
-    if (spline.IsNull())
-      return fail(KI_failed_to_create_sp, "CRSPTC: no SP-curve of curve %d on surface %d within "
-                                          "%g", *curve, *surface, *tolerance);
-    SpCurve sp;
-    sp.surface = *surface;
-    sp.basis = Handle(Geom_Surface)::DownCast(s->Copy());
-    sp.uv = spline;
-    // Bodies follow the SP-curve through the curve itself, which it
-    // matches within the tolerance.
-    Handle(Geom_Curve) in_space = Handle(Geom_Curve)::DownCast(c->Copy());
-    if (!in_space->IsKind(STANDARD_TYPE(Geom_BoundedCurve)))
-      in_space = new Geom_TrimmedCurve(in_space, f, l);
-    int tag = add_geometry(in_space, KI_class_curve, KI_curve_sp);
-    keep_sp_curve(tag, sp);
-    *list = make_int_list(KI_list_tag, {tag});
-    *count = 1;
-    return 0;
-  });
+void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option, const int *orientation,
+            int *count, int *list, int *ifail)
+{
+    if (ifail == nullptr)
+        return;
+    if (count != nullptr)
+        *count = 0;
+    if (list != nullptr)
+        *list = 0;
+    *ifail = run_call("CRSPTC",
+                      int_text(surface) + " " + int_text(curve) + " " + real_text(tolerance) + " " + int_text(option) +
+                          " " + int_text(orientation),
+                      [&](const KernelTestAnswer *) {
+                          if (surface == nullptr || curve == nullptr || tolerance == nullptr || option == nullptr ||
+                              orientation == nullptr || count == nullptr || list == nullptr)
+                              return fail(KI_bad_parameter, "CRSPTC: an argument is missing");
+                          Geometry *g = nullptr;
+                          int code = find_geometry("CRSPTC", *surface, KI_class_surface, &g);
+                          if (code == 0)
+                              code = find_geometry("CRSPTC", *curve, KI_class_curve, &g);
+                          if (code != 0)
+                              return code;
+                          if (*option != 0)
+                              return fail(KI_bad_parameter, "CRSPTC: option %d (0 is served)", *option);
+                          if (*orientation != 0 && *orientation != 1)
+                              return fail(KI_bad_parameter, "CRSPTC: orientation flag %d (0 or 1)", *orientation);
+                          if (!std::isfinite(*tolerance) || *tolerance < LEAST_TOLERANCE)
+                              return fail(KI_bad_tolerance, "CRSPTC: tolerance %g (at least %g)", *tolerance,
+                                          LEAST_TOLERANCE);
+                          Handle(Geom_Surface) s = surface_of(*surface);
+                          Handle(Geom_Curve) c = curve_of(*curve);
+                          if (!bounded_range(c))
+                              return fail(KI_bad_parameter, "CRSPTC: curve %d is unbounded; trim it first", *curve);
+                          double f = c->FirstParameter(), l = c->LastParameter();
+                          double off = distance_off(c, f, l, s);
+                          if (off > *tolerance)
+                              return fail(KI_not_on_surface, "CRSPTC: curve %d lies %g off surface %d (tolerance %g)",
+                                          *curve, off, *surface, *tolerance);
+                          double reached = *tolerance;
+                          // A curve that runs straight in the surface's parameters (an iso line:
+                          // a meridian or parallel of a swung surface, a side of a patch) needs
+                          // no projection, which is slow on such surfaces.
+                          Handle(Geom2d_Curve) uv = straight_on_surface(c, f, l, s, *tolerance);
+                          if (uv.IsNull())
+                              uv = GeomProjLib::Curve2d(c, f, l, s, reached);
+                          Handle(Geom2d_BSplineCurve) spline;
+                          if (covers(uv, f, l))
+                              spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
+                          if (spline.IsNull())
+                              spline = spline_through_feet(c, s, f, l, *tolerance);
+                          if (spline.IsNull())
+                              return fail(KI_failed_to_create_sp,
+                                          "CRSPTC: no SP-curve of curve %d on surface %d within "
+                                          "%g",
+                                          *curve, *surface, *tolerance);
+                          SpCurve sp;
+                          sp.surface = *surface;
+                          sp.basis = Handle(Geom_Surface)::DownCast(s->Copy());
+                          sp.uv = spline;
+                          // Bodies follow the SP-curve through the curve itself, which it
+                          // matches within the tolerance.
+                          Handle(Geom_Curve) in_space = Handle(Geom_Curve)::DownCast(c->Copy());
+                          if (!in_space->IsKind(STANDARD_TYPE(Geom_BoundedCurve)))
+                              in_space = new Geom_TrimmedCurve(in_space, f, l);
+                          int tag = add_geometry(in_space, KI_class_curve, KI_curve_sp);
+                          keep_sp_curve(tag, sp);
+                          *list = make_int_list(KI_list_tag, {tag});
+                          *count = 1;
+                          return 0;
+                      });
 }
 
-void CRTSFA(const int *surface, const int *orientation, const int *loops, const double *etol,
-            const double *ftol, const int *option, const int *token, int *body, int *face,
-            int *state, int *ifail) {
-  if (ifail == nullptr) return;
-  for (int *out : {body, face, state})
-    if (out != nullptr) *out = 0;
-  *ifail = run_call("CRTSFA",
-                    int_text(surface) + " " + int_text(orientation) + " " + int_text(loops) +
-                        " etol " + real_text(etol) + " ftol " + real_text(ftol) + " " +
-                        int_text(option) + " " + int_text(token),
-                    [&](const KernelTestAnswer *queued) {
-    if (surface == nullptr || orientation == nullptr || loops == nullptr || etol == nullptr ||
-        ftol == nullptr || option == nullptr || token == nullptr || body == nullptr ||
-        face == nullptr || state == nullptr)
-      return fail(KI_bad_parameter, "CRTSFA: an argument is missing");
-    Geometry *g = nullptr;
-    int code = find_geometry("CRTSFA", *surface, KI_class_surface, &g);
-    if (code != 0) return code;
-    if (*option != 1 || *token != KI_crtsfa_token)
-      return fail(KI_bad_parameter, "CRTSFA: option %d and token %d (1 and %d are served)",
-                  *option, *token, static_cast<int>(KI_crtsfa_token));
-    if (*orientation != 0 && *orientation != 1)
-      return fail(KI_bad_parameter, "CRTSFA: orientation flag %d (0 or 1)", *orientation);
-    for (double t : {*etol, *ftol})
-      if (!std::isfinite(t) || t < LEAST_TOLERANCE)
-        return fail(KI_bad_tolerance, "CRTSFA: tolerance %g (at least %g)", t, LEAST_TOLERANCE);
-    if (queued != nullptr && queued->crtsfa_state != 0 && queued->crtsfa_state != KI_face_valid) {
-      *state = queued->crtsfa_state;
-      return fail(loop_state_code(*state), "CRTSFA: face state %d queued by a test", *state);
-    }
-    Handle(Geom_Surface) s = surface_of(*surface);
-    if (!valid_surface(s))
-      return fail(KI_invalid_surface, "CRTSFA: surface %d cannot bound a face (a kink or a kind "
-                                      "the stand-in does not know)", *surface);
-    List *outer = nullptr;
-    code = find_list("CRTSFA", *loops, KI_list_tag, &outer);
-    if (code != 0) return code;
-    if (outer->ints.empty()) return fail(KI_bad_parameter, "CRTSFA: no loop given");
-    // The loops as given, with the curves' ends, lengths and distance off
-    // the surface.
-    std::vector<std::vector<LoopCurve>> given;
-    bool any_long = false;
-    double worst_gap = 0, worst_off = 0;
-    for (int inner_tag : std::vector<int>(outer->ints)) {
-      List *inner = nullptr;
-      code = find_list("CRTSFA", inner_tag, KI_list_tag, &inner);
-      if (code != 0) return code;
-      if (inner->ints.empty()) return fail(KI_bad_parameter, "CRTSFA: loop list %d is empty", inner_tag);
-      std::vector<LoopCurve> loop;
-      for (int curve : inner->ints) {
-        code = find_geometry("CRTSFA", curve, KI_class_curve, &g);
-        if (code != 0) return code;
-        LoopCurve lc;
-        lc.tag = curve;
-        lc.curve = curve_of(curve);
-        if (!bounded_range(lc.curve))
-          return fail(KI_bad_parameter, "CRTSFA: curve %d is unbounded", curve);
-        lc.first = lc.curve->FirstParameter();
-        lc.last = lc.curve->LastParameter();
-        lc.start = lc.curve->Value(lc.first);
-        lc.end = lc.curve->Value(lc.last);
-        GeomAdaptor_Curve along(lc.curve, lc.first, lc.last);
-        lc.length = GCPnts_AbscissaPoint::Length(along);
-        if (lc.length < *etol) continue; // absorbed by its neighbours' vertex
-        any_long = true;
-        lc.off_surface = distance_off(lc.curve, lc.first, lc.last, s);
-        worst_off = std::max(worst_off, lc.off_surface);
-        loop.push_back(lc);
-      }
-      if (!loop.empty()) given.push_back(loop);
-    }
-    if (!any_long) {
-      *state = KI_face_redundant;
-      return fail(KI_unsuitable_loop, "CRTSFA: every curve is shorter than etol %g", *etol);
-    }
-    std::vector<std::vector<double>> gaps(given.size());
-    for (size_t l = 0; l < given.size(); l++) {
-      size_t n = given[l].size();
-      for (size_t i = 0; i < n; i++) {
-        double gap = given[l][(i + n - 1) % n].end.Distance(given[l][i].start);
-        gaps[l].push_back(gap);
-        worst_gap = std::max(worst_gap, gap);
-      }
-    }
-    if (worst_gap > *ftol || worst_off > *ftol) {
-      *state = KI_face_loops_invalid;
-      return fail(KI_unsuitable_loop, "CRTSFA: the loops do not close within ftol %g (gap %g, "
-                                      "curve off the surface by %g)", *ftol, worst_gap, worst_off);
-    }
-    if (worst_gap > *etol) {
-      *state = KI_face_loops_senseless;
-      return fail(KI_unsuitable_loop, "CRTSFA: a gap of %g between curves is above etol %g",
-                  worst_gap, *etol);
-    }
-    // The body: one shell, one face on a copy of the surface.
-    Body &b = new_one_face_body(KI_body_sheet);
-    int tag = b.tag;
-    Face &f = b.faces[0];
-    f.sense = *orientation;
-    Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(s->Copy());
-    // The given surface has been searched already (the curves' distances
-    // off it): while the sheet is made, its curves on the copy are found
-    // through it.
-    SearchedThrough through(copy, s, f.sense == 0);
-    f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
-    note_attached(f.surface, tag);
-    SheetMaker maker{b};
-    std::vector<std::unique_ptr<gp_Pnt>> rings = ring_vertices(given, s);
-    for (size_t l = 0; l < given.size(); l++) maker.add_loop(given[l], gaps[l], rings[l].get());
-    bool turned = false;
-    code = orient_face_loops("CRTSFA", b, 0, &turned);
-    if (code == KI_not_implemented_in_standin || code == KI_standin_failure) {
-      delete_body(tag);
-      return code;
-    }
-    int made = KI_face_valid;
-    if (code != 0) {
-      made = KI_face_loops_invalid;
-    } else {
-      std::vector<int> faults;
-      code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
-      if (code == 0 && std::find(faults.begin(), faults.end(), int(KI_fault_edge_not_on_surface)) != faults.end() &&
-          widen_edges_within(session().bodies.at(tag), *etol))
-        code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
-      if (code != 0) made = KI_face_loops_invalid;
-      else if (!faults.empty())
-        made = face_loops_cross(*stored_shape(tag), 0) ? KI_face_self_intersecting
-                                                       : KI_face_loops_invalid;
-    }
-    if (made != KI_face_valid) {
-      delete_body(tag);
-      *state = made;
-      return fail(loop_state_code(made), "CRTSFA: the face on surface %d does not check clean "
-                                         "(state %d)", *surface, made);
-    }
-    const Body &done = session().bodies.at(tag);
-    *body = tag;
-    *face = done.faces[0].tag;
-    *state = KI_face_valid;
-    return 0;
-  });
+void CRTSFA(const int *surface, const int *orientation, const int *loops, const double *etol, const double *ftol,
+            const int *option, const int *token, int *body, int *face, int *state, int *ifail)
+{
+    if (ifail == nullptr)
+        return;
+    for (int *out : {body, face, state})
+        if (out != nullptr)
+            *out = 0;
+    *ifail = run_call(
+        "CRTSFA",
+        int_text(surface) + " " + int_text(orientation) + " " + int_text(loops) + " etol " + real_text(etol) +
+            " ftol " + real_text(ftol) + " " + int_text(option) + " " + int_text(token),
+        [&](const KernelTestAnswer *queued) {
+            if (surface == nullptr || orientation == nullptr || loops == nullptr || etol == nullptr ||
+                ftol == nullptr || option == nullptr || token == nullptr || body == nullptr || face == nullptr ||
+                state == nullptr)
+                return fail(KI_bad_parameter, "CRTSFA: an argument is missing");
+            Geometry *g = nullptr;
+            int code = find_geometry("CRTSFA", *surface, KI_class_surface, &g);
+            if (code != 0)
+                return code;
+            if (*option != 1 || *token != KI_crtsfa_token)
+                return fail(KI_bad_parameter, "CRTSFA: option %d and token %d (1 and %d are served)", *option, *token,
+                            static_cast<int>(KI_crtsfa_token));
+            if (*orientation != 0 && *orientation != 1)
+                return fail(KI_bad_parameter, "CRTSFA: orientation flag %d (0 or 1)", *orientation);
+            for (double t : {*etol, *ftol})
+                if (!std::isfinite(t) || t < LEAST_TOLERANCE)
+                    return fail(KI_bad_tolerance, "CRTSFA: tolerance %g (at least %g)", t, LEAST_TOLERANCE);
+            if (queued != nullptr && queued->crtsfa_state != 0 && queued->crtsfa_state != KI_face_valid) {
+                *state = queued->crtsfa_state;
+                return fail(loop_state_code(*state), "CRTSFA: face state %d queued by a test", *state);
+            }
+            Handle(Geom_Surface) s = surface_of(*surface);
+            if (!valid_surface(s))
+                return fail(KI_invalid_surface,
+                            "CRTSFA: surface %d cannot bound a face (a kink or a kind "
+                            "the stand-in does not know)",
+                            *surface);
+            List *outer = nullptr;
+            code = find_list("CRTSFA", *loops, KI_list_tag, &outer);
+            if (code != 0)
+                return code;
+            if (outer->ints.empty())
+                return fail(KI_bad_parameter, "CRTSFA: no loop given");
+            // The loops as given, with the curves' ends, lengths and distance off
+            // the surface.
+            std::vector<std::vector<LoopCurve>> given;
+            bool any_long = false;
+            double worst_gap = 0, worst_off = 0;
+            for (int inner_tag : std::vector<int>(outer->ints)) {
+                List *inner = nullptr;
+                code = find_list("CRTSFA", inner_tag, KI_list_tag, &inner);
+                if (code != 0)
+                    return code;
+                if (inner->ints.empty())
+                    return fail(KI_bad_parameter, "CRTSFA: loop list %d is empty", inner_tag);
+                std::vector<LoopCurve> loop;
+                for (int curve : inner->ints) {
+                    code = find_geometry("CRTSFA", curve, KI_class_curve, &g);
+                    if (code != 0)
+                        return code;
+                    LoopCurve lc;
+                    lc.tag = curve;
+                    lc.curve = curve_of(curve);
+                    if (!bounded_range(lc.curve))
+                        return fail(KI_bad_parameter, "CRTSFA: curve %d is unbounded", curve);
+                    lc.first = lc.curve->FirstParameter();
+                    lc.last = lc.curve->LastParameter();
+                    lc.start = lc.curve->Value(lc.first);
+                    lc.end = lc.curve->Value(lc.last);
+                    GeomAdaptor_Curve along(lc.curve, lc.first, lc.last);
+                    lc.length = GCPnts_AbscissaPoint::Length(along);
+                    if (lc.length < *etol)
+                        continue;  // absorbed by its neighbours' vertex
+                    any_long = true;
+                    lc.off_surface = distance_off(lc.curve, lc.first, lc.last, s);
+                    worst_off = std::max(worst_off, lc.off_surface);
+                    loop.push_back(lc);
+                }
+                if (!loop.empty())
+                    given.push_back(loop);
+            }
+            if (!any_long) {
+                *state = KI_face_redundant;
+                return fail(KI_unsuitable_loop, "CRTSFA: every curve is shorter than etol %g", *etol);
+            }
+            std::vector<std::vector<double>> gaps(given.size());
+            for (size_t l = 0; l < given.size(); l++) {
+                size_t n = given[l].size();
+                for (size_t i = 0; i < n; i++) {
+                    double gap = given[l][(i + n - 1) % n].end.Distance(given[l][i].start);
+                    gaps[l].push_back(gap);
+                    worst_gap = std::max(worst_gap, gap);
+                }
+            }
+            if (worst_gap > *ftol || worst_off > *ftol) {
+                *state = KI_face_loops_invalid;
+                return fail(KI_unsuitable_loop,
+                            "CRTSFA: the loops do not close within ftol %g (gap %g, "
+                            "curve off the surface by %g)",
+                            *ftol, worst_gap, worst_off);
+            }
+            if (worst_gap > *etol) {
+                *state = KI_face_loops_senseless;
+                return fail(KI_unsuitable_loop, "CRTSFA: a gap of %g between curves is above etol %g", worst_gap,
+                            *etol);
+            }
+            // The body: one shell, one face on a copy of the surface.
+            Body &b = new_one_face_body(KI_body_sheet);
+            int tag = b.tag;
+            Face &f = b.faces[0];
+            f.sense = *orientation;
+            Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(s->Copy());
+            // The given surface has been searched already (the curves' distances
+            // off it): while the sheet is made, its curves on the copy are found
+            // through it.
+            SearchedThrough through(copy, s, f.sense == 0);
+            f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
+            note_attached(f.surface, tag);
+            SheetMaker maker{b};
+            std::vector<std::unique_ptr<gp_Pnt>> rings = ring_vertices(given, s);
+            for (size_t l = 0; l < given.size(); l++)
+                maker.add_loop(given[l], gaps[l], rings[l].get());
+            bool turned = false;
+            code = orient_face_loops("CRTSFA", b, 0, &turned);
+            if (code == KI_not_implemented_in_standin || code == KI_standin_failure) {
+                delete_body(tag);
+                return code;
+            }
+            int made = KI_face_valid;
+            if (code != 0) {
+                made = KI_face_loops_invalid;
+            } else {
+                std::vector<int> faults;
+                code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
+                if (code == 0 &&
+                    std::find(faults.begin(), faults.end(), int(KI_fault_edge_not_on_surface)) != faults.end() &&
+                    widen_edges_within(session().bodies.at(tag), *etol))
+                    code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
+                if (code != 0)
+                    made = KI_face_loops_invalid;
+                else if (!faults.empty())
+                    made = face_loops_cross(*stored_shape(tag), 0) ? KI_face_self_intersecting : KI_face_loops_invalid;
+            }
+            if (made != KI_face_valid) {
+                delete_body(tag);
+                *state = made;
+                return fail(loop_state_code(made),
+                            "CRTSFA: the face on surface %d does not check clean "
+                            "(state %d)",
+                            *surface, made);
+            }
+            const Body &done = session().bodies.at(tag);
+            *body = tag;
+            *face = done.faces[0].tag;
+            *state = KI_face_valid;
+            return 0;
+        });
 }
 
-} // extern "C"
+}  // extern "C"

@@ -17,8 +17,7 @@ void CREASS(const int *type, int *assembly, int *ifail);
 // in `instance` (class KI_class_instance). An assembly cannot hold itself.
 // DELENT of an instance takes it out of its assembly; DELENT of an
 // assembly deletes its instances too; the bodies stay.
-void CREINS(const int *assembly, const int *body, const int *transform, const int *type,
-            int *instance, int *ifail);
+void CREINS(const int *assembly, const int *body, const int *transform, const int *type, int *instance, int *ifail);
 
 #ifdef __cplusplus
 }

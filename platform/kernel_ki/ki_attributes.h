@@ -30,8 +30,8 @@ void ENDFNM(const int *length, const char *name, int *definition, int *ifail);
 //   KI_attdef_fields (14202): the field types, KI_field_integer (5901),
 //                             KI_field_real (5902), KI_field_string (5903).
 // Owners are needed; a name already defined answers KI_duplicate_item.
-void CRATDF(const int *length, const char *name, const int *n_options, const int options[],
-            const int option_lists[], int *definition, int *ifail);
+void CRATDF(const int *length, const char *name, const int *n_options, const int options[], const int option_lists[],
+            int *definition, int *ifail);
 // Attaches an attribute of a definition to an entity, with its values by
 // field type: the integer fields' values in order, then the reals, then the
 // strings (`n_strings` of them, their lengths in `string_lengths`, their
@@ -39,9 +39,9 @@ void CRATDF(const int *length, const char *name, const int *n_options, const int
 // definition's fields of that type, and the entity's class must be among
 // its owners (else KI_bad_parameter). An attribute of the same definition
 // that the entity has already is replaced.
-void CREATT(const int *entity, const int *definition, const int *n_integers,
-            const int integers[], const int *n_reals, const double reals[], const int *n_strings,
-            const int string_lengths[], const char *strings, int *attribute, int *ifail);
+void CREATT(const int *entity, const int *definition, const int *n_integers, const int integers[], const int *n_reals,
+            const double reals[], const int *n_strings, const int string_lengths[], const char *strings, int *attribute,
+            int *ifail);
 // The attribute of a definition that an entity has, 0 when it has none.
 void IDATEN(const int *entity, const int *definition, int *attribute, int *ifail);
 // An attribute's values as three new lists: an integer list of the integer

@@ -50,9 +50,8 @@ void SIMPEN(const int *body, const int *token, int *count, int *ifail);
 // cube grows into a cube). `put_brep_solid_ps` passes 1, 0, 0, 0, 0.1 and
 // 20, which are taken and not used. Out: the state, 0 when offset. A
 // distance the body cannot take answers KI_bad_thickness.
-void OFFABY(const int *body, const double *distance, const int *option_1, const int *option_2,
-            const int *option_3, const int *option_4, const double *step, const int *limit,
-            int *state, int *ifail);
+void OFFABY(const int *body, const double *distance, const int *option_1, const int *option_2, const int *option_3,
+            const int *option_4, const double *step, const int *limit, int *state, int *ifail);
 // The box of a body, face, edge or vertex: low x, y, z, then high x, y, z
 // (metres), exact for planar and analytic geometry.
 int PK_TOPOL_find_box(int topol, double box[6]);

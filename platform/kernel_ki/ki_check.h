@@ -23,8 +23,8 @@ extern "C" {
 // surface, curve or point) gives the fault KI_fault_invalid_geometry on that
 // entity. A body the stand-in cannot lay out yet answers
 // KI_not_implemented_in_standin.
-void CHCKEN(const int *body, const int *n_options, const int options[], int *tokens,
-            int *entities, int *positions, int *n_faults, int *ifail);
+void CHCKEN(const int *body, const int *n_options, const int options[], int *tokens, int *entities, int *positions,
+            int *n_faults, int *ifail);
 
 #ifdef __cplusplus
 }

@@ -37,19 +37,19 @@ void ENPAPC(const int *curve, const double point[3], double *parameter, int *ifa
 // property KI_property_periodic 13701 in its list) has n_poles knots over
 // one period and one more, the first plus the period: its poles repeat
 // with that period.
-void OUBSPC(const int *curve, int *poles, int *dimension, int *order, int *n_poles, int *knots,
-            int *properties, int *ifail);
+void OUBSPC(const int *curve, int *poles, int *dimension, int *order, int *n_poles, int *knots, int *properties,
+            int *ifail);
 // Any curve as a B-curve, in the layout of OUBSPC: lines (their stretch in
 // the modelling space), conics and trimmed curves exactly, SP-curves by the
 // curve in space that follows them within 1e-7 metres. `tolerance` (1e-4
 // from `rd_trcurve`) must be positive; `option` must be 0.
-void OUBSCU(const int *curve, const double *tolerance, const int *option, int *poles,
-            int *dimension, int *order, int *n_poles, int *knots, int *properties, int *ifail);
+void OUBSCU(const int *curve, const double *tolerance, const int *option, int *poles, int *dimension, int *order,
+            int *n_poles, int *knots, int *properties, int *ifail);
 // An SP-curve's data: its basis surface, `dimension` 2 (u, v per pole) or 3
 // (u, v and the weight), order, number of poles, and real lists of the poles
 // and the n_poles + order knots. Another curve answers KI_bad_parameter.
-void OUSPCU(const int *curve, int *surface, int *dimension, int *order, int *n_poles,
-            int *poles, int *knots, int *ifail);
+void OUSPCU(const int *curve, int *surface, int *dimension, int *order, int *n_poles, int *poles, int *knots,
+            int *ifail);
 // A trimmed curve's basis curve (a tag of its own, free, made at the first
 // question and the same afterwards), its two end points (start, then end)
 // and its parameters on the basis. Another curve answers KI_bad_parameter.
@@ -65,9 +65,8 @@ void OUTRCU(const int *curve, int *basis, double ends[6], double parameters[2], 
 // 300000 values, or a chordal tolerance below 1e-7 metres, answer
 // KI_tolerances_too_tight (`rd_create_curve_ps` then widens the
 // tolerances).
-void OUCOCU(const int *curve, const double start[3], const double end[3],
-            const double *chordal_tolerance, const double *angular_tolerance, const double *step,
-            int *points, int *n_values, int *ifail);
+void OUCOCU(const int *curve, const double start[3], const double end[3], const double *chordal_tolerance,
+            const double *angular_tolerance, const double *step, int *points, int *n_values, int *ifail);
 
 #ifdef __cplusplus
 }

@@ -28,15 +28,14 @@ void IDCOFE(const int *edge, int *curve, int *ifail);
 // turned and the ends swapped for a fin against its edge (the check report
 // of a vertex off its curve reads both fins). An edge without curve
 // answers KI_missing_geom.
-void OUGEEF(const int *entity, int *curve, int *type, int *sense, double parameters[2],
-            double ends[6], int *ifail);
+void OUGEEF(const int *entity, int *curve, int *type, int *sense, double parameters[2], double ends[6], int *ifail);
 // An edge as a B-curve running from its start vertex to its end vertex, in
 // the layout of OUBSPC (exact for every curve the stand-in makes; a ring
 // edge on a periodic B-curve comes back periodic). `tolerance` is not read.
 // An edge without curve answers KI_missing_geom; a body that cannot be laid
 // out answers as CHCKEN would.
-void OUBSED(const int *edge, const double *tolerance, int *poles, int *dimension, int *order,
-            int *n_poles, int *knots, int *properties, int *ifail);
+void OUBSED(const int *edge, const double *tolerance, int *poles, int *dimension, int *order, int *n_poles, int *knots,
+            int *properties, int *ifail);
 
 #ifdef __cplusplus
 }

@@ -35,9 +35,8 @@ void ENSUPA(const int *surface, double range[4], int *ifail);
 // n_poles + order knots; a periodic one (KI_property_u_periodic 13717 or
 // KI_property_v_periodic 13718 in the properties) n_poles knots over one
 // period and one more, the first plus the period.
-void OUBSPS(const int *surface, int *poles, int *dimension, int *u_order, int *v_order,
-            int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots, int *properties,
-            int *n_properties, int *ifail);
+void OUBSPS(const int *surface, int *poles, int *dimension, int *u_order, int *v_order, int *n_u_poles, int *n_v_poles,
+            int *u_knots, int *v_knots, int *properties, int *n_properties, int *ifail);
 // Any surface over a box of its parameters (u low, v low, u high, v high,
 // the layout of PK_SURF_ask_uvbox) as a B-surface in the layout of OUBSPS:
 // planes and analytic surfaces exactly (rational where they curve), swept
@@ -49,14 +48,13 @@ void OUBSPS(const int *surface, int *poles, int *dimension, int *u_order, int *v
 // KI_bad_parameter; the
 // tolerance must be positive. A surface the stand-in cannot convert
 // answers KI_cant_make_bspline (993).
-void OUBSSU(const int *surface, const double box[4], const double *tolerance, int *poles,
-            int *dimension, int *u_order, int *v_order, int *n_u_poles, int *n_v_poles,
-            int *u_knots, int *v_knots, int *properties, int *n_properties, int *ifail);
+void OUBSSU(const int *surface, const double box[4], const double *tolerance, int *poles, int *dimension, int *u_order,
+            int *v_order, int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots, int *properties,
+            int *n_properties, int *ifail);
 // The surface of a face over the face's parameter box (PK_FACE_find_uvbox),
 // as OUBSSU gives it. A face without surface answers KI_missing_geom.
-void OUBSFA(const int *face, const double *tolerance, int *poles, int *dimension, int *u_order,
-            int *v_order, int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots,
-            int *properties, int *n_properties, int *ifail);
+void OUBSFA(const int *face, const double *tolerance, int *poles, int *dimension, int *u_order, int *v_order,
+            int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots, int *properties, int *n_properties, int *ifail);
 
 // The box of the parameters a face covers on its surface: u low, v low,
 // u high, v high, in the surface's own parameters (whatever the face's

@@ -17,8 +17,8 @@ extern "C" {
 // 1, the face's orientation flag) is taken and does not change the result:
 // the SP-curves run the way the curve does. Out: the count and a tag list
 // of the SP-curves (the stand-in makes one) in the curve's order.
-void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option,
-            const int *orientation, int *count, int *list, int *ifail);
+void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option, const int *orientation,
+            int *count, int *list, int *ifail);
 
 // A one-face sheet body from a surface and loops of curves:
 //   surface      the surface the face lies on (the body gets a copy of it
@@ -47,9 +47,8 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
 // with a kink, a kind the stand-in does not type) answers
 // KI_invalid_surface. `create_ps_sheet_from_face` reads the state also
 // when ifail is not 0.
-void CRTSFA(const int *surface, const int *orientation, const int *loops, const double *etol,
-            const double *ftol, const int *option, const int *token, int *body, int *face,
-            int *state, int *ifail);
+void CRTSFA(const int *surface, const int *orientation, const int *loops, const double *etol, const double *ftol,
+            const int *option, const int *token, int *body, int *face, int *state, int *ifail);
 
 #ifdef __cplusplus
 }

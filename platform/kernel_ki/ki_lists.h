@@ -22,8 +22,7 @@ void CRLIST(const int *type, int *list, int *ifail);
 // The wrong list type, a start outside 1 .. length + 1 or a negative count
 // answer KI_bad_parameter and change nothing.
 void PTTGLI(const int *list, const int *start, const int *count, const int tags[], int *ifail);
-void PTINLI(const int *list, const int *start, const int *count, const int values[],
-            int *ifail);
+void PTINLI(const int *list, const int *start, const int *count, const int values[], int *ifail);
 
 // Get `count` values from position `start` on. Positions outside the list,
 // a negative count or the wrong list type answer KI_bad_parameter and write

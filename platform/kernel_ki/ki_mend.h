@@ -34,8 +34,8 @@ void NEGENT(const int *entity, int *ifail);
 // face, edge or vertex nearest the point). `check_ps_body_against_store`
 // and the face position finders pass one entity. An edge of a body whose
 // geometry is not complete is measured on its own curve.
-void CLPTEN(const int *entities, const double point[3], double closest[3],
-            double parameters[2], double *distance, int *nearest, int *ifail);
+void CLPTEN(const int *entities, const double point[3], double closest[3], double parameters[2], double *distance,
+            int *nearest, int *ifail);
 
 #ifdef __cplusplus
 }

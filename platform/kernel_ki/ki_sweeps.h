@@ -25,8 +25,8 @@ extern "C" {
 
 // A solid cylinder of a radius from a point along a direction for a length;
 // its faces are the side, then the cap at the point, then the far cap.
-void CRCYSO(const double point[3], const double direction[3], const double *radius,
-            const double *length, int *body, int *ifail);
+void CRCYSO(const double point[3], const double direction[3], const double *radius, const double *length, int *body,
+            int *ifail);
 // Scribes the piece of a curve from `start` to `end` onto a minimum body or
 // onto the wire body earlier scribes made of it (`entity`, the body's tag).
 // The first edge replaces the minimum body's vertex and the body becomes a
@@ -38,15 +38,15 @@ void CRCYSO(const double point[3], const double direction[3], const double *radi
 // that meets the wire at a vertex other than its ends KI_crossing_vertex
 // (943). A closed curve scribed from a point back to it on a minimum body
 // makes a closed sheet at once. `new_entities` is set to 0: no list is made.
-void SCRIBE(const int *entity, const int *curve, const double start[3], const double end[3],
-            int *new_entities, int *ifail);
+void SCRIBE(const int *entity, const int *curve, const double start[3], const double end[3], int *new_entities,
+            int *ifail);
 // Spins a sheet or wire body about the axis through `point` along `axis` by
 // `angle` (0 < angle <= 2 pi): a sheet becomes a solid, a wire a sheet (an
 // open wire spun a full turn gives a sheet that CRSOFA can close).
 // `new_entities`: a tag list of every face of the spun body, in shell order
 // (`sweep_profiles_rotational_ps` hands it to CRSOFA and deletes it).
-void SWIENT(const int *body, const double point[3], const double axis[3], const double *angle,
-            int *new_entities, int *ifail);
+void SWIENT(const int *body, const double point[3], const double axis[3], const double *angle, int *new_entities,
+            int *ifail);
 // Sweeps a sheet body into a solid (a wire body into a sheet) along a
 // vector. `new_entity` is set to 0: the stand-in makes no extra entity.
 void SWEENT(const int *body, const double vector[3], int *new_entity, int *ifail);
@@ -55,8 +55,7 @@ void SWEENT(const int *body, const double vector[3], int *new_entity, int *ifail
 // the new bodies, their number (1, or 0 when the faces do not close) and an
 // integer list of one state per attempt (KI_solid_made or
 // KI_faces_not_closed).
-void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, int *states,
-            int *ifail);
+void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, int *states, int *ifail);
 
 #ifdef __cplusplus
 }

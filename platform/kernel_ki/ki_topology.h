@@ -41,8 +41,8 @@ extern "C" {
 // `create_contour_face_topology`, `create_ps_sheet_body_vclosed` (15202) and
 // `create_ps_face_sheet_or_wire` (15203) pass their tables this way and read
 // `tags` with GTTGLI from position 1.
-void CRTOBY(const int *kind, const int *classes, const int *ids, const int *children, int *tags,
-            int *state, int *failing_id, int *ifail);
+void CRTOBY(const int *kind, const int *classes, const int *ids, const int *children, int *tags, int *state,
+            int *failing_id, int *ifail);
 
 // Attaches geometry: a surface to a face, a curve to an edge, a point to a
 // vertex (another pairing answers KI_bad_geom_topol), replacing what was
@@ -68,8 +68,7 @@ void DETGEO(const int *entity, int *ifail);
 // and `apply_ps_vertex_tolerance` keep their tags.
 // kernel_test_setlen_refuse makes it refuse tolerances above or below a
 // threshold (KI_bad_tolerance), as a kernel that cannot take them.
-void SETLEN(const int *entity, const double *tolerance, int *replacing, int *n_replacing,
-            int *ifail);
+void SETLEN(const int *entity, const double *tolerance, int *replacing, int *n_replacing, int *ifail);
 // The tolerance of an edge or vertex: the one set, else 1e-7.
 void OUTLEN(const int *entity, double *tolerance, int *ifail);
 

@@ -19,8 +19,7 @@ void CRETRA(const double direction[3], const double *distance, int *transform, i
 // is a whole number of turns (to 1e-12 radians) makes nothing and answers
 // KI_null_rotation (32), which the callers count as success with nothing
 // to apply.
-void CREROT(const double point[3], const double direction[3], const double *angle,
-            int *transform, int *ifail);
+void CREROT(const double point[3], const double direction[3], const double *angle, int *transform, int *ifail);
 // Applies a transform to a point, curve or surface (in place), or to a body
 // (all its geometry). Geometry attached to a body moves that body with it.
 // A result outside the modelling space is not refused here; the next check

@@ -142,8 +142,7 @@ const double NEWTON_REACH = 100 * LEAST_TOLERANCE;
 bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
                          double reach, bool either_side, gp_Pnt2d *uv, double *d);
 // The same from the nearest of the surface's kept feet, the foot noted.
-bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
-                        double *d);
+bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv, double *d);
 // The start a new point's Newton steps take on a surface (the foot of the
 // nearest of its kept points), and the foot noted as the surface's latest.
 bool foot_start(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *start);

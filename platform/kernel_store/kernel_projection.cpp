@@ -438,8 +438,7 @@ void whole_box(const Handle(Geom_Surface) & s, double box[4])
 
 }  // namespace
 
-bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
-                        double *d)
+bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv, double *d)
 {
     gp_Pnt2d start;
     const bool started = foot_start(s, p, &start);

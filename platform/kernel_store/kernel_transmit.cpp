@@ -710,7 +710,7 @@ int seam_lines(const BodyShape &shape, std::string *text)
 int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
 {
     struct Filed {
-        std::string head;   // the body line, then its identifier, attribute and seam lines and vertices
+        std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
         std::string brep;
     };
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
@@ -781,17 +781,16 @@ void kernel_transmit_set_schema(int version)
 
 int kernel_transmit(const char *path, int n_bodies, const int bodies[])
 {
-    return run_call(
-        "kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
-        [&](const KernelTestAnswer *) {
-            if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
-                return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
-            std::string text;
-            int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
-            if (code != 0)
-                return code;
-            return write_file("kernel_transmit", path, text);
-        });
+    return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
+                    [&](const KernelTestAnswer *) {
+                        if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
+                            return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
+                        std::string text;
+                        int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
+                        if (code != 0)
+                            return code;
+                        return write_file("kernel_transmit", path, text);
+                    });
 }
 
 int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *size)

@@ -287,8 +287,8 @@ void analyse(const Body &b, const BodyShape &bs, Faults *out)
         bs.checked = true;
     }
     for (const BodyShape::Finding &k : bs.findings)
-        out->list.push_back(Found{k.token, k.entity, k.has_position,
-                                  gp_Pnt(k.position[0], k.position[1], k.position[2])});
+        out->list.push_back(
+            Found{k.token, k.entity, k.has_position, gp_Pnt(k.position[0], k.position[1], k.position[2])});
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ struct DimData;  // an associative dimension's measure (nx_drf_dims.h)
 // What a note holds besides its origin (the object's values) and matrix.
 struct Note {
     std::vector<std::string> lines;
-    std::vector<int> kanji;  // a Kanji note's codes as given, closing 0 included
+    std::vector<int> kanji;    // a Kanji note's codes as given, closing 0 included
     double kanji_spacing = 0;  // and the character spacing it was made with
-    std::string view;        // the view it depends on; empty: none
-    uint32_t prefs = 0;      // its preference set in the part's list
-    bool utf8 = false;       // made in text mode 1
+    std::string view;          // the view it depends on; empty: none
+    uint32_t prefs = 0;        // its preference set in the part's list
+    bool utf8 = false;         // made in text mode 1
     // Labels and GD&T symbols: the leader's attach type (1 an object, 2 a
     // drawing position; 0 none), its point and the text-above-leader option
     // in force when it was made.

@@ -24,6 +24,6 @@ void put_drf_object(const Object *obj, std::string &line);
 // has none. 0, or NX_ERR_DAMAGED_PART_FILE.
 int read_drf_object(const nlohmann::json &drf, Object *obj);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

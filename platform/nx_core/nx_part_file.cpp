@@ -901,15 +901,32 @@ bool scan_value_text(const char *&at, const char *end, std::string &out)
         if (++at >= end)
             return false;
         switch (*at) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        default: return false;
+        case '"':
+            out.push_back('"');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case '/':
+            out.push_back('/');
+            break;
+        case 'b':
+            out.push_back('\b');
+            break;
+        case 'f':
+            out.push_back('\f');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        default:
+            return false;
         }
         run = ++at;
     }
@@ -1364,7 +1381,7 @@ struct ObjectRecord {
     long long feature_body = 0;
     bool tracked = false;  // and its own faces and edges, by place in the body
     std::vector<long long> feature_faces, feature_edges;
-    std::vector<long long> state_own;  // its state's places of the body's features' own
+    std::vector<long long> state_own;     // its state's places of the body's features' own
     std::vector<long long> face_parents;  // body pid and face place, by pairs
     std::vector<std::string> face_roles;
     Expression expression;

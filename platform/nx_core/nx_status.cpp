@@ -8,8 +8,8 @@
 namespace {
 
 struct StatusText {
-  int code;
-  const char *text;
+    int code;
+    const char *text;
 };
 
 const StatusText status_texts[] = {
@@ -61,17 +61,19 @@ const StatusText status_texts[] = {
     {NX_ERR_UNITE_REFUSED, "The bodies cannot be united in this order"},
 };
 
-} // namespace
+}  // namespace
 
-extern "C" int UF_get_fail_message(int fail_code, char message[UF_UI_MAX_STRING_BUFSIZE]) {
-  if (message == nullptr) return NX_ERR_BAD_ARGUMENT;
-  for (const StatusText &s : status_texts) {
-    if (s.code == fail_code) {
-      std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s", s.text);
-      return 0;
+extern "C" int UF_get_fail_message(int fail_code, char message[UF_UI_MAX_STRING_BUFSIZE])
+{
+    if (message == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    for (const StatusText &s : status_texts) {
+        if (s.code == fail_code) {
+            std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s", s.text);
+            return 0;
+        }
     }
-  }
-  // A caller that prints the buffer anyway still says something true.
-  std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "Unknown NX status code %d", fail_code);
-  return NX_ERR_NOT_FOUND;
+    // A caller that prints the buffer anyway still says something true.
+    std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "Unknown NX status code %d", fail_code);
+    return NX_ERR_NOT_FOUND;
 }

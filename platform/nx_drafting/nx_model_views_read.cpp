@@ -69,5 +69,3 @@ extern "C" int UF_VIEW_ask_Z_clip(tag_t view, int status[2], double distance[2])
         status[i] = d.clip_status[i], distance[i] = d.clip_distance[i];
     return 0;
 }
-
-

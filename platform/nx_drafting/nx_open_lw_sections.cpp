@@ -36,7 +36,6 @@ void unit(const double v[3], double out[3])
         out[c] = l > 0 ? v[c] / l : 0;
 }
 
-
 }  // namespace
 
 namespace nx {

@@ -106,8 +106,8 @@ bool nx::view_shows(const Object *v, const Object *o)
 {
     // Expressions and groups have nothing to draw. A sheet view shows what
     // lies on its drawing, every other view the model and its own objects.
-    if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type ||
-        o->blank != 0 || !view_shows_layer(v, o->layer))
+    if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type || o->blank != 0 ||
+        !view_shows_layer(v, o->layer))
         return false;
     Object *own = dependent_view(o);
     return (own == v || (own == nullptr && !is_sheet_view(v))) && !erased_in(o, v);

@@ -62,8 +62,9 @@ bool same_edge(int edge, const EdgeSample &image)
     EdgeSample s;
     if (sample_edge(edge, &s) != 0)
         return false;
-    const bool ends = (distance(s.start, image.start) < MATCH_TOLERANCE && distance(s.end, image.end) < MATCH_TOLERANCE) ||
-                      (distance(s.start, image.end) < MATCH_TOLERANCE && distance(s.end, image.start) < MATCH_TOLERANCE);
+    const bool ends =
+        (distance(s.start, image.start) < MATCH_TOLERANCE && distance(s.end, image.end) < MATCH_TOLERANCE) ||
+        (distance(s.start, image.end) < MATCH_TOLERANCE && distance(s.end, image.start) < MATCH_TOLERANCE);
     double parm = 0, closest[3];
     return ends && edge_closest_point(edge, image.middle, &parm, closest) == 0 &&
            distance(closest, image.middle) < MATCH_TOLERANCE;

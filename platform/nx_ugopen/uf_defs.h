@@ -16,10 +16,10 @@ typedef int logical;
 
 // Buffer sizes the callers allocate for texts handed back in place.
 #define UF_UI_MAX_STRING_NCHARS 132
-#define UF_UI_MAX_STRING_BUFSIZE 133   // a fail message, ended by a zero
-#define MAX_FSPEC_NCHARS 1156          // a part file name
+#define UF_UI_MAX_STRING_BUFSIZE 133  // a fail message, ended by a zero
+#define MAX_FSPEC_NCHARS 1156         // a part file name
 #define MAX_FSPEC_BUFSIZE 1157
-#define UF_OBJ_NAME_NCHARS 128         // an object or view name
+#define UF_OBJ_NAME_NCHARS 128  // an object or view name
 #define UF_OBJ_NAME_BUFSIZE 129
 #define MAX_ENTITY_NAME_SIZE 128
 #define UF_ATTR_MAX_TITLE_NCHARS 50

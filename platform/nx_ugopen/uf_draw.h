@@ -208,14 +208,14 @@ int UF_DRAW_ask_sxline_type(tag_t sxline, int *type);
 // direction, its parent view, its section views and its segments (heap
 // arrays for UF_free, null when empty). The step direction of a simple or
 // stepped line comes with UF_DRAW_ask_sxline_step.
-int UF_DRAW_ask_simple_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
-                              tag_t **sxviews, int *num_segments, tag_t **segments);
-int UF_DRAW_ask_stepped_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
-                               tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_simple_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews, tag_t **sxviews,
+                              int *num_segments, tag_t **segments);
+int UF_DRAW_ask_stepped_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews, tag_t **sxviews,
+                               int *num_segments, tag_t **segments);
 int UF_DRAW_ask_revolved_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
                                 tag_t **sxviews, int *num_segments, tag_t **segments);
-int UF_DRAW_ask_half_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews,
-                            tag_t **sxviews, int *num_segments, tag_t **segments);
+int UF_DRAW_ask_half_sxline(tag_t sxline, double arrow_dir[3], tag_t *parent_view, int *num_sxviews, tag_t **sxviews,
+                            int *num_segments, tag_t **segments);
 int UF_DRAW_ask_sxline_step(tag_t sxline, double step_dir[3]);
 // A segment: its type, its curve and the objects it is associated with
 // (the stand-in keeps none: count 0, null).

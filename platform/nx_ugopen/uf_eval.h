@@ -26,14 +26,12 @@ int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator);
 int UF_EVAL_ask_limits(UF_EVAL_p_t evaluator, double limits[2]);
 // The point at `parm` (within the limits); derivatives are not given by the
 // stand-in: deriv_order must be 0.
-int UF_EVAL_evaluate(UF_EVAL_p_t evaluator, int deriv_order, double parm, double point[3],
-                     double derivatives[]);
+int UF_EVAL_evaluate(UF_EVAL_p_t evaluator, int deriv_order, double parm, double point[3], double derivatives[]);
 // The point of an edge of a body nearest to `point`, and its parameter;
 // of a face, the nearest point within its boundary and its surface u
 // parameter (curves answer NX_ERR_NOT_SUPPORTED; an edge or face whose
 // body is gone NX_ERR_BAD_TAG).
-int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3], double *parm,
-                                   double closest_point[3]);
+int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3], double *parm, double closest_point[3]);
 int UF_EVAL_free(UF_EVAL_p_t evaluator);
 
 #ifdef __cplusplus

@@ -249,8 +249,7 @@ int UF_GDT_add_size_tolerance(tag_t feature, const UF_GDT_size_tolerance_t *size
 int UF_GDT_set_directed_dimension(tag_t object, const UF_GDT_directed_t *directed);
 // A datum identifier on a new tolerance feature, or added to one that has
 // none: the feature's tag.
-int UF_GDT_create_datum_identifier(const UF_GDT_feature_parms_t *parms, const UF_GDT_datum_t *datum,
-                                   tag_t *feature);
+int UF_GDT_create_datum_identifier(const UF_GDT_feature_parms_t *parms, const UF_GDT_datum_t *datum, tag_t *feature);
 int UF_GDT_add_datum_identifier(tag_t feature, const UF_GDT_datum_t *datum);
 // A multiple datum: a tolerance feature without faces (parms' faces are
 // not looked at) over two or three datum features.

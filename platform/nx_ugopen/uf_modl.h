@@ -25,8 +25,8 @@ extern "C" {
 // (num_poles + order, non-decreasing, the span knots[order-1] to
 // knots[num_poles] not empty), poles (x w, y w, z w, w with w above 0).
 // The fix-up outputs are set to 0: the stand-in never changes the data.
-int UF_MODL_create_spline(int num_poles, int order, const double knots[], const double poles[],
-                          tag_t *spline, int *knot_fixup, int *pole_fixup);
+int UF_MODL_create_spline(int num_poles, int order, const double knots[], const double poles[], tag_t *spline,
+                          int *knot_fixup, int *pole_fixup);
 // The object of that type and subtype after *object (NULL_TAG: the first)
 // in the work part, in creation order (condemned objects passed); NULL_TAG
 // at the end.
@@ -52,8 +52,8 @@ int UF_MODL_ask_feat_name(tag_t feature, char **feature_name);
 int UF_MODL_ask_feat_object(tag_t feature, int *n_objects, tag_t **objects);
 // The objects the features refer to, with a name for each: a heap array
 // for UF_free and a string array for UF_free_string_array.
-int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, tag_t **parents,
-                                       char ***parent_names, int *n_parents);
+int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, tag_t **parents, char ***parent_names,
+                                       int *n_parents);
 // Origin and unit direction of a datum axis feature; NX_ERR_WRONG_TYPE for
 // a feature of another type.
 int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], double direction[3]);
@@ -79,8 +79,7 @@ int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped);
 // problem its code (UF_BREP_STATE_..., uf_brep.h) and the object it
 // concerns (the body, or a face or edge of it), as two arrays for UF_free
 // (null when the body is consistent).
-int UF_MODL_ask_body_consistency(tag_t body, int *num_problems, int **problems,
-                                 tag_t **objects);
+int UF_MODL_ask_body_consistency(tag_t body, int *num_problems, int **problems, tag_t **objects);
 // Mass properties of solid bodies (type 1) or sheet bodies (type 2) taken
 // together, in units 1 (pounds, inches) or 4 (kilograms, metres); another
 // unit code answers NX_ERR_NOT_SUPPORTED. Density in those units; 0 takes
@@ -90,9 +89,8 @@ int UF_MODL_ask_body_consistency(tag_t body, int *num_problems, int **problems,
 // [2] mass, [3..5] centre of mass, [6..8] first moments, [12..14] moments
 // of inertia about the centre along x, y, z, [46] density; the rest and
 // the statistics 0.
-int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int type, int units,
-                              double density, int accuracy, const double acc_value[11],
-                              double mass_props[47], double statistics[13]);
+int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int type, int units, double density, int accuracy,
+                              const double acc_value[11], double mass_props[47], double statistics[13]);
 
 // The tiny geometry of a body (nx_body_props.cpp): the body itself when its
 // box's diagonal is below `tolerance` (part units; 0 takes the part's

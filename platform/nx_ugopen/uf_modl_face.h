@@ -19,9 +19,9 @@ extern "C" {
 #define UF_MODL_CONICAL_FACE 17
 #define UF_MODL_SPHERICAL_FACE 18
 #define UF_MODL_TOROIDAL_FACE 19  // a torus, as every surface of revolution
-#define UF_MODL_SWEPT_FACE 20  // a curve swept along a vector
+#define UF_MODL_SWEPT_FACE 20     // a curve swept along a vector
 #define UF_MODL_PLANAR_FACE 22
-#define UF_MODL_REVOLVED_FACE 19  // a curve swung about an axis, a torus among them
+#define UF_MODL_REVOLVED_FACE 19    // a curve swung about an axis, a torus among them
 #define UF_MODL_PARAMETRIC_FACE 43  // a B-surface
 #define UF_MODL_OFFSET_FACE 65
 #define UF_MODL_FOREIGN_FACE 66  // any other surface

@@ -88,8 +88,7 @@ int UF_MODL_intersect_bodies(tag_t target, tag_t tool, int *num_result, tag_t **
 // NX_ERR_NOT_SUPPORTED, another object NX_ERR_WRONG_TYPE; what is no live
 // body of the work part NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE; then no body
 // changes.
-int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_body, int *num_split_bodies,
-                       tag_t **split_bodies);
+int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_body, int *num_split_bodies, tag_t **split_bodies);
 
 // Interference of a target with each of `*num_tools` bodies: per tool 1
 // interfering (a common volume), 2 apart, 3 touching only. *ifail 0, or the

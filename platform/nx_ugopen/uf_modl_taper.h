@@ -35,8 +35,7 @@ int UF_MODL_create_face_taper(double origin[3], double direction[3], char *angle
 // A smart direction (UF_direction_type, a unit vector) along `direction`
 // (not of length 0), living in the part of `object_in_part` (a part or an
 // object of it).
-int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option, const double direction[3],
-                              tag_t *direction_tag);
+int UF_SO_create_dirr_doubles(tag_t object_in_part, int update_option, const double direction[3], tag_t *direction_tag);
 // Tapers from edges: the faces next to the edges that leave the plane
 // through them square to the smart direction turn about the edges by
 // `angle_str` (degrees, as the face taper's), the body narrowing along the

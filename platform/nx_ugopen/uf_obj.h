@@ -24,9 +24,9 @@ extern "C" {
 #define UF_solid_type_bsurface 43
 #define UF_coordinate_system_type 45  // *
 #define UF_plane_type 46
-#define UF_matrix_type 55  // *
-#define UF_view_type 60    // * the standard modelling views
-#define UF_camera_type 59  // * cameras of model views (subtype 0)
+#define UF_matrix_type 55   // *
+#define UF_view_type 60     // * the standard modelling views
+#define UF_camera_type 59   // * cameras of model views (subtype 0)
 #define UF_drawing_type 62  // * drawings: size, scale, units, projection angle
 #define UF_component_type 63
 #define UF_solid_type 70

@@ -15,8 +15,7 @@ int os_user_name(uint32_t uid, char *buffer, int size)
     std::vector<char> work(hint > 0 ? (size_t)hint : 16384);
     passwd entry;
     passwd *found = nullptr;
-    if (getpwuid_r((uid_t)uid, &entry, work.data(), work.size(), &found) != 0 || !found ||
-        !found->pw_name)
+    if (getpwuid_r((uid_t)uid, &entry, work.data(), work.size(), &found) != 0 || !found || !found->pw_name)
         return -1;
     size_t n = strlen(found->pw_name);
     if (n == 0 || n >= (size_t)size)

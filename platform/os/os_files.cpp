@@ -12,8 +12,7 @@
 
 namespace fs = std::filesystem;
 
-int os_list_directory(const char *path, void (*add)(const char *name, void *context),
-                      void *context)
+int os_list_directory(const char *path, void (*add)(const char *name, void *context), void *context)
 {
     if (!path || !add)
         return -1;
@@ -65,9 +64,7 @@ int os_copy_tree(const char *source, const char *destination)
     if (ec)
         return -1;
     fs::copy(source, destination,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing |
-                 fs::copy_options::copy_symlinks,
-             ec);
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks, ec);
     return ec ? -1 : 0;
 }
 

@@ -9,8 +9,7 @@
 
 // Calls add(name, context) for every entry of the directory, the entries
 // "." and ".." first. 0, or -1 when the directory cannot be listed.
-int os_list_directory(const char *path, void (*add)(const char *name, void *context),
-                      void *context);
+int os_list_directory(const char *path, void (*add)(const char *name, void *context), void *context);
 
 // Copies a file, replacing the destination; a destination that is a
 // directory receives the file under its own name. 0 or -1.
@@ -25,15 +24,15 @@ int os_move_file(const char *source, const char *destination);
 // followed. 0 or -1.
 int os_remove_tree(const char *path);
 
-int os_is_directory(const char *path);           // 1 for a directory (links followed)
-int os_is_directory_no_follow(const char *path); // 1 for a directory that is not a link
-int os_make_directory(const char *path);         // one level; 0, or -1
-int os_exists(const char *path);                 // 1 when the name exists (links not followed)
+int os_is_directory(const char *path);            // 1 for a directory (links followed)
+int os_is_directory_no_follow(const char *path);  // 1 for a directory that is not a link
+int os_make_directory(const char *path);          // one level; 0, or -1
+int os_exists(const char *path);                  // 1 when the name exists (links not followed)
 // Size in bytes, -1 when it cannot be read.
 int64_t os_file_size(const char *path);
 // Last modification in seconds since 1970, -1 when it cannot be read.
 int64_t os_file_mtime(const char *path);
-int os_remove_file(const char *path);            // 0 or -1; a link itself is removed
+int os_remove_file(const char *path);  // 0 or -1; a link itself is removed
 
 // Creates a new file exclusively (never through a link, never over an
 // existing file), mode 0600. Returns an open descriptor or -1.

@@ -39,8 +39,8 @@ int module_exit_code = OS_MODULE_LOAD_FAILED;
 [[noreturn]] void fail(const os_lazy_module *module, const std::string &path, const char *why)
 {
     std::string text = std::string("Error: cannot load ") + module->what + " (" +
-                       (path.empty() ? std::string(module->file_name) : path) + "): " +
-                       (why ? why : "unknown reason") + " - the run stops\n";
+                       (path.empty() ? std::string(module->file_name) : path) + "): " + (why ? why : "unknown reason") +
+                       " - the run stops\n";
     fputs(text.c_str(), stderr);
     if (failure_report)
         failure_report(text.c_str());
@@ -50,9 +50,15 @@ int module_exit_code = OS_MODULE_LOAD_FAILED;
 }
 }  // namespace
 
-void os_set_module_failure_report(os_module_failure_report report) { failure_report = report; }
+void os_set_module_failure_report(os_module_failure_report report)
+{
+    failure_report = report;
+}
 
-void os_set_module_exit_code(int code) { module_exit_code = code; }
+void os_set_module_exit_code(int code)
+{
+    module_exit_code = code;
+}
 
 void os_load_lazy_module(const os_lazy_module *module)
 {

@@ -50,7 +50,7 @@ TEST(CatElementsProgram, SameValuesForAixAndMvsModels)
     std::string values = values_of(runs[TMW_AIX].output);
     // One values line per element of the workspace, each decoded.
     EXPECT_EQ(std::string::npos, values.find(" - ")) << values;
-    const char *kinds[] = {"  values point 10 20 30\n", "  values string | 0 0 0 | 30 40 0\n",
+    const char *kinds[] = {"  values point 10 20 30\n",        "  values string | 0 0 0 | 30 40 0\n",
                            "  values conic a vertex 22 13 1 ", "  values conic e vertex 22 13 1 ",
                            "  values conic p vertex 22 13 1 ", "  values conic h vertex 22 13 1 "};
     for (const char *k : kinds)

@@ -23,7 +23,8 @@ TEST(CatElementsSurfaces, BicubicGridPrintsItsNetAndKnots)
                                           {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form)});
         program_run r = run_program(CAT_ELEMENTS_PROGRAM, {s.write_model(m, "s.model")}, s.dir);
         EXPECT_EQ(0, r.exit_code) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("  values psurface n degrees 3 3 net 7 x 10 closed 0 0 ")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("  values psurface n degrees 3 3 net 7 x 10 closed 0 0 "))
+            << r.output;
         EXPECT_NE(std::string::npos, r.output.find(" uknots 0 0 0 1 1 1 2 2 2 vknots 0 0 0 1 1 1 2 2 2 3 3 3 |"))
             << r.output;
         outputs[form] = r.output.substr(r.output.find("  values"));

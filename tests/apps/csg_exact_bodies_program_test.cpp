@@ -80,7 +80,7 @@ const cer_solid kSolids[] = {
      600 - 3 * 25 * kPi / 4 + 7.0 / 8.0 * 4 * kPi * 25,
      {20 + ceb_cornered_centroid(), ceb_cornered_centroid(), ceb_cornered_centroid()}},
     {"CSG3", ceb_cone_in_box().volume, ceb_cone_in_box().area, {50, 0, ceb_cone_in_box().z}},
-    {"CSG4", 2 * kPi * kPi * 10 * 4, 4 * kPi * kPi * 10 * 2, {80, 0, 0}},
+    {"CSG4", 2 * kPi *kPi * 10 * 4, 4 * kPi *kPi * 10 * 2, {80, 0, 0}},
 };
 
 class CsgExactBodies : public ::testing::TestWithParam<cer_variant> {};

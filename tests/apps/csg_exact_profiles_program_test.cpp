@@ -70,7 +70,8 @@ cxp_solid cxp_close(void)
     };
     // Over the quarter counter-clockwise: area = -int z dx, z moment = -int z^2 / 2 dx.
     const double area = 2 * cxp_simpson(0, 1, [&](double s) { return -point(pz, s) * slope(px, s); });
-    const double moment = 2 * cxp_simpson(0, 1, [&](double s) { return -point(pz, s) * point(pz, s) / 2 * slope(px, s); });
+    const double moment =
+        2 * cxp_simpson(0, 1, [&](double s) { return -point(pz, s) * point(pz, s) / 2 * slope(px, s); });
     const double arc = 2 * cxp_simpson(0, 1, [&](double s) { return std::hypot(slope(px, s), slope(pz, s)); });
     return {"CLS19", area * length, 2 * area + arc * length + 2 * r * length, {830, length / 2, moment / area}};
 }
@@ -78,7 +79,8 @@ cxp_solid cxp_close(void)
 std::vector<cxp_solid> cxp_solids(void)
 {
     const double q = 40 / (3 * cxp_pi);  // the centroid of the quarter disk of radius 10 from its sides
-    const cxp_mass bend15 = cxp_bent_tube(650, 10, 10, 1, -cxp_pi / 2, 0), tube15 = {10 * cxp_pi, 645 * 10 * cxp_pi, 0, 0};
+    const cxp_mass bend15 = cxp_bent_tube(650, 10, 10, 1, -cxp_pi / 2, 0),
+                   tube15 = {10 * cxp_pi, 645 * 10 * cxp_pi, 0, 0};
     const double v15 = bend15.volume + tube15.volume;
     const cxp_mass bend16 = cxp_bent_tube(700, 0, 20, 2, 0, cxp_pi / 2);
     return {
@@ -87,8 +89,14 @@ std::vector<cxp_solid> cxp_solids(void)
         {"PYR12", 2000, 400 + 40 * std::sqrt(325.0), {490, 10, 3.75}},
         {"VASE13", 2000 * cxp_pi, 600 * cxp_pi, {600, 0, 10}},
         {"VASE14", 500 * cxp_pi, 150 * cxp_pi + 400, {600 + q, q, 10}},
-        {"PIPE15", v15, 2 * cxp_pi * (10 + 5 * cxp_pi) + 2 * cxp_pi, {(bend15.mx + tube15.mx) / v15, bend15.my / v15, 0}},
-        {"SWEEP16", bend16.volume, 40 * cxp_pi * cxp_pi + 8 * cxp_pi, {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
+        {"PIPE15",
+         v15,
+         2 * cxp_pi * (10 + 5 * cxp_pi) + 2 * cxp_pi,
+         {(bend15.mx + tube15.mx) / v15, bend15.my / v15, 0}},
+        {"SWEEP16",
+         bend16.volume,
+         40 * cxp_pi * cxp_pi + 8 * cxp_pi,
+         {bend16.mx / bend16.volume, bend16.my / bend16.volume, 0}},
         {"OFS17", 84, 122, {802, 1.5, -1.5}},
         {"PRJ18", 10, 42, {810.5, 0.5, 5}},
         cxp_close(),
@@ -141,7 +149,8 @@ std::string cxp_errors_naming(const std::string &log, const std::string &name)
         size_t at = std::string::npos;
         if (line.compare(0, 12 + name.size() + 10, "Catia solid " + name + " catia id ") == 0)
             at = line.find(" gco entid "), at = at == std::string::npos ? at : at + 11;
-        else if (line.compare(0, 19, "csg solid catia id ") == 0 && line.find(" ident " + name + " ") != std::string::npos)
+        else if (line.compare(0, 19, "csg solid catia id ") == 0 &&
+                 line.find(" ident " + name + " ") != std::string::npos)
             at = line.rfind(" gco id "), at = at == std::string::npos ? at : at + 8;
         if (at != std::string::npos)
             ids.push_back(line.substr(at, line.find(' ', at) - at));

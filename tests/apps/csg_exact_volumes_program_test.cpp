@@ -237,7 +237,8 @@ std::vector<const cev_body *> cev_pieces_of(const cev_part &p, const cev_solid &
                 ++matches;
                 EXPECT_TRUE(k.solid && k.valid) << s.name;
             }
-        EXPECT_EQ(1, matches) << s.name << " at " << piece.centre[0] << " " << piece.centre[1] << " " << piece.centre[2];
+        EXPECT_EQ(1, matches) << s.name << " at " << piece.centre[0] << " " << piece.centre[1] << " "
+                              << piece.centre[2];
     }
     return found;
 }

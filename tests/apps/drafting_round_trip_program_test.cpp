@@ -46,7 +46,8 @@ std::map<std::string, listed_view> draft_views(const std::string &listing, const
     bool in_draft = false;
     while (std::getline(in, line)) {
         if (line.rfind("draft ", 0) == 0) {
-            in_draft = line.size() >= draft.size() && line.compare(line.size() - draft.size(), draft.size(), draft) == 0;
+            in_draft =
+                line.size() >= draft.size() && line.compare(line.size() - draft.size(), draft.size(), draft) == 0;
             current.clear();
         } else if (in_draft && line.rfind("  view ", 0) == 0) {
             size_t at = line.find("ident ");
@@ -122,7 +123,8 @@ bool read_views_2d(const std::string &path, std::map<std::string, std::vector<el
             const string *s = static_cast<const string *>(e.entity);
             el.kind = 'l';
             for (int k = 0; k < s->nsections; k++)
-                el.values.insert(el.values.end(), s->sections[k].points, s->sections[k].points + 3 * s->sections[k].npoints);
+                el.values.insert(el.values.end(), s->sections[k].points,
+                                 s->sections[k].points + 3 * s->sections[k].npoints);
         } else if (e.header->entity_type == CONIC && static_cast<const conic *>(e.entity)->type == 'a') {
             // Model centre, radius, the plane's normal (made to point to
             // +x, +y or +z first) and the swept angle: the arc's own frame
@@ -130,14 +132,15 @@ bool read_views_2d(const std::string &path, std::map<std::string, std::vector<el
             const conic *c = static_cast<const conic *>(e.entity);
             double centre[3], normal[3];
             for (int r = 0; r < 3; r++) {
-                centre[r] = c->orient[r][0] * c->vertex.x + c->orient[r][1] * c->vertex.y + c->orient[r][2] * c->vertex.z;
+                centre[r] =
+                    c->orient[r][0] * c->vertex.x + c->orient[r][1] * c->vertex.y + c->orient[r][2] * c->vertex.z;
                 normal[r] = c->orient[r][2];
             }
             const int big = std::fabs(normal[0]) > 0.5 ? 0 : std::fabs(normal[1]) > 0.5 ? 1 : 2;
             const double sign = normal[big] < 0 ? -1.0 : 1.0;
             el.kind = 'a';
-            el.values = {centre[0], centre[1], centre[2], c->hmajor, sign * normal[0], sign * normal[1],
-                         sign * normal[2], c->end_angle - c->start_angle};
+            el.values = {centre[0],        centre[1],        centre[2],        c->hmajor,
+                         sign * normal[0], sign * normal[1], sign * normal[2], c->end_angle - c->start_angle};
         } else {
             continue;
         }

@@ -53,20 +53,17 @@ TEST(EntityColourProgram, EveryObjectTakesTheColourAsked)
         tmw_add_model(file, m.model);
         tmw_end_models(file);
         ASSERT_TRUE(tmw_write(file, dir.path("in.model")));
-        run_program(V4READ_PROGRAM, {"in.model", "out.prt", "entity_colour", "255", "0", "0"},
-                    dir.dir, {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
+        run_program(V4READ_PROGRAM, {"in.model", "out.prt", "entity_colour", "255", "0", "0"}, dir.dir,
+                    {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
         program_run list = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, dir.dir);
         std::vector<std::string> objects = colour_listing_objects(list.output);
         ASSERT_GE(objects.size(), 3u) << m.what << "\n" << list.output;
         for (const std::string &o : objects) {
             EXPECT_NE(o.find(" colour 186 "), std::string::npos) << m.what << "\n" << o;
-            EXPECT_NE(o.find("attribute 'COLOUR' kind 1 index 1 = 16711680"), std::string::npos)
-                << m.what << "\n" << o;
+            EXPECT_NE(o.find("attribute 'COLOUR' kind 1 index 1 = 16711680"), std::string::npos) << m.what << "\n" << o;
         }
         std::string progress = read_file(dir.path("qxcprogresscu.log"));
-        EXPECT_NE(progress.find("INFO : colour change [255 0 0] applied to entities\n"),
-                  std::string::npos)
-            << progress;
+        EXPECT_NE(progress.find("INFO : colour change [255 0 0] applied to entities\n"), std::string::npos) << progress;
     }
 }
 
@@ -89,8 +86,8 @@ TEST(VisibilityStateProgram, OneCaptureViewWhateverTheRepeats)
         args.insert(args.end(), options.begin(), options.end());
         run_program(V4READ_PROGRAM, args, dir.dir, {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
         std::string progress = read_file(dir.path("qxcprogresscu.log"));
-        EXPECT_NE(progress.find("  3D Views      1        1       \n"), std::string::npos)
-            << options.size() << "\n" << progress;
+        EXPECT_NE(progress.find("  3D Views      1        1       \n"), std::string::npos) << options.size() << "\n"
+                                                                                           << progress;
     }
 }
 
@@ -105,8 +102,7 @@ TEST(FeatureAuditProgram, FileMadeOrRunEndsWithErrors)
     tmw_add_model(file, model);
     tmw_end_models(file);
     ASSERT_TRUE(tmw_write(file, dir.path("in.model")));
-    const std::vector<std::pair<std::string, std::string>> env = {
-        {"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
     program_run plain = run_program(V4READ_PROGRAM, {"in.model", "plain.prt"}, dir.dir, env);
 
     auto audited_env = env;

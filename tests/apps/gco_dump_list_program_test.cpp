@@ -65,7 +65,8 @@ TEST(GcoDumpListProgram, ListsEveryEntryOfTheGoldenDumps)
     const struct {
         const char *file;
         int entries;
-    } files[] = {{"geometry_store.gco", 19}, {"geometry_store.bin", 19}, {"solid_store.gco", 15}, {"solid_store.bin", 15}};
+    } files[] = {
+        {"geometry_store.gco", 19}, {"geometry_store.bin", 19}, {"solid_store.gco", 15}, {"solid_store.bin", 15}};
     for (const auto &f : files) {
         SCOPED_TRACE(f.file);
         program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {golden + f.file}, scratch.dir);

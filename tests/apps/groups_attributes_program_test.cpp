@@ -33,10 +33,9 @@ TEST(GroupsAttributesProgram, SetsBecomeGroupsAndAttributesReachThePart)
     ASSERT_TRUE(tmw_write(f, s.path("model.model")));
     std::ofstream(s.path("map.txt")) << "FILENAME,Source File,1,0,0,0\n";
 
-    program_run r = run_program(v4read_program,
-                                {"model.model", "out.prt", "set_read", "read_attr",
-                                 "cad_prop_map_file", "map.txt"},
-                                s.dir, {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    program_run r =
+        run_program(v4read_program, {"model.model", "out.prt", "set_read", "read_attr", "cad_prop_map_file", "map.txt"},
+                    s.dir, {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     std::string log = read_file(s.path("qxcprogresscu.log"));
     ASSERT_EQ(r.exit_code, 0) << r.output << log;
     program_run listed = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, s.dir);
@@ -56,10 +55,8 @@ TEST(GroupsAttributesProgram, SetsBecomeGroupsAndAttributesReachThePart)
     ASSERT_EQ(groups.size(), 2u) << listed.output;
     EXPECT_NE(groups[0].find("group members 3 "), std::string::npos) << groups[0];
     EXPECT_NE(groups[1].find("group members 1 "), std::string::npos) << groups[1];
-    EXPECT_NE(point_attrs.find("  attribute 'WEIGHT : VALUE' kind 2 = 12.5\n"), std::string::npos)
-        << listed.output;
-    EXPECT_NE(listed.output.find("part attribute 'Source File' kind 5 = '"), std::string::npos)
-        << listed.output;
+    EXPECT_NE(point_attrs.find("  attribute 'WEIGHT : VALUE' kind 2 = 12.5\n"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("part attribute 'Source File' kind 5 = '"), std::string::npos) << listed.output;
     EXPECT_EQ(listed.output.find("part attribute 'FILENAME'"), std::string::npos);
     EXPECT_NE(listed.output.find("part attribute 'FILESIZE' kind 5 = '"), std::string::npos);
 }

@@ -25,11 +25,9 @@ struct jt_scratch {
     }
     program_run run(const std::vector<std::pair<std::string, std::string>> &more_env = {})
     {
-        std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.dir},
-                                                                {"TEMP", s.dir}};
+        std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}};
         env.insert(env.end(), more_env.begin(), more_env.end());
-        return run_program(v4read_program, {"example.model", "out/bracket.prt", "tess_output"},
-                           s.dir, env);
+        return run_program(v4read_program, {"example.model", "out/bracket.prt", "tess_output"}, s.dir, env);
     }
     std::string progress() const { return read_file(s.path("qxcprogresscu.log")); }
 };
@@ -58,9 +56,7 @@ TEST(JtRouteProgram, ModelBecomesAJtFileBesideTheOutput)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("ZYM->JT : reading out/bracket.zym\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("INFO : ........... 3 GCO Read messages have been suppressed \n"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("INFO : ........... 3 GCO Read messages have been suppressed \n"), std::string::npos) << log;
     EXPECT_NE(log.find("ZYM->JT : JT file written\n"), std::string::npos) << log;
 }
 
@@ -71,9 +67,7 @@ TEST(JtRouteProgram, ScriptFailureGivesAnErrorCompletionCode)
     install_fake_zym_jt(inst);
     program_run r = j.run({{"QX_INST", inst}, {"FAKE_ZYM_EXIT", "2"}});
     EXPECT_NE(r.exit_code, 0) << r.output;
-    EXPECT_NE(j.progress().find("ERROR : ZYM->JT converter ended with exit code 2"),
-              std::string::npos)
-        << j.progress();
+    EXPECT_NE(j.progress().find("ERROR : ZYM->JT converter ended with exit code 2"), std::string::npos) << j.progress();
     EXPECT_FALSE(std::filesystem::exists(j.s.path("out/bracket.zym")));
 }
 

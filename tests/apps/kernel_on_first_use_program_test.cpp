@@ -42,8 +42,7 @@ std::string steady_lines(const std::string &log)
 TEST(KernelOnFirstUse, AWireframeModelTranslatesWithoutTheKernelModule)
 {
     v4read_scratch s;
-    const std::string model =
-        s.write_model(tmw_simple_kinds_model("SIMPLE KINDS", TMW_AIX), "kinds.model");
+    const std::string model = s.write_model(tmw_simple_kinds_model("SIMPLE KINDS", TMW_AIX), "kinds.model");
     program_run built = s.run(model);
     const std::string built_listing = s.part_listing();
     const std::string built_log = s.progress();
@@ -61,8 +60,8 @@ TEST(KernelOnFirstUse, AWireframeModelTranslatesWithoutTheKernelModule)
     // The NX reader keeps the session's facetting parameters round its
     // reads: the CATIA V4 writer needs no kernel for that either.
     std::filesystem::copy_file(V4WRITE_PROGRAM, s.path("alone/vo2406_v4write"));
-    program_run back = run_program(s.path("alone/vo2406_v4write"), {"out.prt", "back.model", "T"},
-                                   s.dir, {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    program_run back = run_program(s.path("alone/vo2406_v4write"), {"out.prt", "back.model", "T"}, s.dir,
+                                   {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     const std::string back_log = read_file(s.path("qxcprogressuc.log"));
     EXPECT_EQ(0, back.exit_code) << back.output << back_log;
     EXPECT_EQ(std::string::npos, back_log.find("cannot load")) << back_log;

@@ -29,8 +29,8 @@ extern char **environ;
 namespace {
 
 // Starts a translator in `dir` with its temporary folder `temp`; its id.
-pid_t spawn_translator(const std::string &program, const std::vector<std::string> &args,
-                       const std::string &dir, const std::string &temp)
+pid_t spawn_translator(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
+                       const std::string &temp)
 {
     return start_program(program, args, dir, {{"QXC_TEMP_DIR", temp}, {"TEMP", temp}, {"TMPDIR", temp}});
 }
@@ -126,11 +126,9 @@ TEST(KilledWrite, ASignalDuringTheWriteLeavesNoFileOfTheRunAndTheOldOutput)
         ASSERT_NE(o, nullptr);
         fputs("the output of an earlier run\n", o);
         fclose(o);
-        pid_t pid = c.v4write ? spawn_translator(V4WRITE_PROGRAM,
-                                                 {s.path("part.prt"), old_output, "T", "noditto"},
-                                                 s.dir, temp)
-                              : spawn_translator(v4read_program, {s.path("bulk.model"), old_output},
-                                                 s.dir, temp);
+        pid_t pid =
+            c.v4write ? spawn_translator(V4WRITE_PROGRAM, {s.path("part.prt"), old_output, "T", "noditto"}, s.dir, temp)
+                      : spawn_translator(v4read_program, {s.path("bulk.model"), old_output}, s.dir, temp);
         ASSERT_GT(pid, 0);
         bool stopped = stop_at_file(pid, {c.in_temp ? temp : out}, c.prefix);
         kill(pid, c.signal);
@@ -160,12 +158,9 @@ TEST(KilledWrite, TheNextRunRemovesTheFilesOfAKilledRun)
     waitpid(gone, nullptr, 0);
     const std::string dead = "qx" + std::to_string(gone) + "_";
     const std::string live = "qx" + std::to_string(getpid()) + "_";
-    const std::vector<std::string> stale = {s.path("." + dead + "o.model.Ab12Cd"),
-                                            s.path("." + dead + "x.prt"),
-                                            s.path(".." + dead + "x.prt.Zz9Yy8"),
-                                            temp + "/" + dead + "T1Qw3Er4"};
-    const std::vector<std::string> kept = {s.path("." + live + "o.model.Ab12Cd"),
-                                           temp + "/" + live + "T2Qw3Er4",
+    const std::vector<std::string> stale = {s.path("." + dead + "o.model.Ab12Cd"), s.path("." + dead + "x.prt"),
+                                            s.path(".." + dead + "x.prt.Zz9Yy8"), temp + "/" + dead + "T1Qw3Er4"};
+    const std::vector<std::string> kept = {s.path("." + live + "o.model.Ab12Cd"), temp + "/" + live + "T2Qw3Er4",
                                            s.path("notes_" + dead + "keep.txt")};
     for (const std::string &p : stale) {
         FILE *o = fopen(p.c_str(), "wb");
@@ -185,8 +180,8 @@ TEST(KilledWrite, TheNextRunRemovesTheFilesOfAKilledRun)
     tmw_add_model(f, small);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, s.path("small.model")));
-    program_run r = run_program(v4read_program, {"small.model", "x.prt"}, s.dir,
-                                {{"QXC_TEMP_DIR", temp}, {"TEMP", temp}});
+    program_run r =
+        run_program(v4read_program, {"small.model", "x.prt"}, s.dir, {{"QXC_TEMP_DIR", temp}, {"TEMP", temp}});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     r = run_program(V4WRITE_PROGRAM, {"x.prt", "o.model", "T", "noditto"}, s.dir,
                     {{"QXC_TEMP_DIR", temp}, {"TEMP", temp}});

@@ -16,8 +16,7 @@ struct model_scratch {
     std::string dir = make_scratch_dir();
     ~model_scratch() { std::filesystem::remove_all(dir); }
     std::string path(const std::string &name) const { return dir + "/" + name; }
-    program_run run(const tmw_file &file, const std::string &name,
-                    const std::vector<std::string> &more = {}) const
+    program_run run(const tmw_file &file, const std::string &name, const std::vector<std::string> &more = {}) const
     {
         EXPECT_TRUE(tmw_write(file, path(name)));
         std::vector<std::string> args = {path(name), "out.prt"};
@@ -121,26 +120,32 @@ const char *const k_ftp_note = "\n\nNote : This can be caused by ascii FTP to a 
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ModelFileRunDamage,
-    ::testing::Values(
-        run_damage{"NonBlankPointerWord",
-                   [](tmw_file &f) { tmw_set_word(f, f.models[0].data_pointer, 5, 0x20202020u); }, 1,
-                   {"Error: Invalid character in pointer record\n", k_ftp_note}},
-        run_damage{"LengthNotDivisibleBy4",
-                   [](tmw_file &f) {
-                       int r = f.models[0].model_pointer;
-                       tmw_set_word(f, r, 0, tmw_get_word(f, r, 0) + 1);
-                   },
-                   1, {"Error: Internal pointer not divisible by 4\n", k_ftp_note}},
-        run_damage{"NegativeLength",
-                   [](tmw_file &f) { tmw_set_word(f, f.models[0].index_pointer, 0, 0xFFFFFF00u); }, 1,
-                   {"Error: Internal pointer not positive\n", k_ftp_note}},
-        run_damage{"CutInsideARecord",
-                   [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].index_pointer - 1) * 80 + 30); }, 1,
-                   {"Error: Unexpected end of file found\n", k_ftp_note}},
-        run_damage{"CutInsideData", [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].data_first_byte) + 40); },
-                   1, {"Error: Model data too big\n"}},
-        run_damage{"CutInsideIndex",
-                   [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].index_first_byte) + 40); }, 1,
-                   {"Error: Model index too big\n"}},
-        run_damage{"SecondModelOfAOneModelFile", nullptr, 2, {"Error: code 217\n"}}),
+    ::testing::Values(run_damage{"NonBlankPointerWord",
+                                 [](tmw_file &f) { tmw_set_word(f, f.models[0].data_pointer, 5, 0x20202020u); },
+                                 1,
+                                 {"Error: Invalid character in pointer record\n", k_ftp_note}},
+                      run_damage{"LengthNotDivisibleBy4",
+                                 [](tmw_file &f) {
+                                     int r = f.models[0].model_pointer;
+                                     tmw_set_word(f, r, 0, tmw_get_word(f, r, 0) + 1);
+                                 },
+                                 1,
+                                 {"Error: Internal pointer not divisible by 4\n", k_ftp_note}},
+                      run_damage{"NegativeLength",
+                                 [](tmw_file &f) { tmw_set_word(f, f.models[0].index_pointer, 0, 0xFFFFFF00u); },
+                                 1,
+                                 {"Error: Internal pointer not positive\n", k_ftp_note}},
+                      run_damage{"CutInsideARecord",
+                                 [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].index_pointer - 1) * 80 + 30); },
+                                 1,
+                                 {"Error: Unexpected end of file found\n", k_ftp_note}},
+                      run_damage{"CutInsideData",
+                                 [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].data_first_byte) + 40); },
+                                 1,
+                                 {"Error: Model data too big\n"}},
+                      run_damage{"CutInsideIndex",
+                                 [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].index_first_byte) + 40); },
+                                 1,
+                                 {"Error: Model index too big\n"}},
+                      run_damage{"SecondModelOfAOneModelFile", nullptr, 2, {"Error: code 217\n"}}),
     [](const ::testing::TestParamInfo<run_damage> &info) { return std::string(info.param.name); });

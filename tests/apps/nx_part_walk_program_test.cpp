@@ -26,16 +26,14 @@ namespace {
 
 // The pairs the reader walks, in its order (the datum axis pair once).
 const int walk_pairs[][2] = {
-    {2, 0},   {3, 0},   {3, 1},   {3, 101}, {5, 0},   {5, 1},   {6, 0},   {6, 2},   {6, 3},
-    {6, 4},   {8, 0},   {9, 0},   {9, 1},   {9, 101}, {16, 0},  {17, 0},  {18, 0},  {19, 0},
-    {20, 0},  {21, 0},  {22, 0},  {23, 0},  {24, 0},  {43, 0},  {46, 0},  {46, 1},  {63, 1},
-    {25, 1},  {25, 2},  {25, 3},  {25, 4},  {25, 10}, {25, 6},  {25, 7},  {25, 13}, {25, 19},
-    {25, 5},  {25, 14}, {25, 15}, {25, 20}, {25, 21}, {25, 45}, {25, 16}, {247, 0}, {251, 1},
-    {251, 0}, {251, 4}, {26, 1},  {26, 2},  {26, 3},  {26, 4},  {26, 5},  {26, 6},  {26, 7},
-    {26, 8},  {26, 9},  {26, 10}, {26, 11}, {26, 12}, {26, 13}, {26, 14}, {26, 15}, {26, 16},
-    {26, 20}, {45, 0},  {155, 0}, {155, 1}, {155, 2}, {155, 3}, {155, 4}, {155, 5}, {155, 6},
-    {155, 7}, {158, 0}, {158, 1}, {158, 2}, {139, 0}, {139, 3}, {151, 0}, {197, 1}, {197, 0},
-    {164, 0}, {164, 1}, {165, 0}, {165, 1}, {196, 0}, {70, 0}};
+    {2, 0},   {3, 0},   {3, 1},   {3, 101}, {5, 0},   {5, 1},   {6, 0},   {6, 2},   {6, 3},   {6, 4},   {8, 0},
+    {9, 0},   {9, 1},   {9, 101}, {16, 0},  {17, 0},  {18, 0},  {19, 0},  {20, 0},  {21, 0},  {22, 0},  {23, 0},
+    {24, 0},  {43, 0},  {46, 0},  {46, 1},  {63, 1},  {25, 1},  {25, 2},  {25, 3},  {25, 4},  {25, 10}, {25, 6},
+    {25, 7},  {25, 13}, {25, 19}, {25, 5},  {25, 14}, {25, 15}, {25, 20}, {25, 21}, {25, 45}, {25, 16}, {247, 0},
+    {251, 1}, {251, 0}, {251, 4}, {26, 1},  {26, 2},  {26, 3},  {26, 4},  {26, 5},  {26, 6},  {26, 7},  {26, 8},
+    {26, 9},  {26, 10}, {26, 11}, {26, 12}, {26, 13}, {26, 14}, {26, 15}, {26, 16}, {26, 20}, {45, 0},  {155, 0},
+    {155, 1}, {155, 2}, {155, 3}, {155, 4}, {155, 5}, {155, 6}, {155, 7}, {158, 0}, {158, 1}, {158, 2}, {139, 0},
+    {139, 3}, {151, 0}, {197, 1}, {197, 0}, {164, 0}, {164, 1}, {165, 0}, {165, 1}, {196, 0}, {70, 0}};
 
 TEST(NxPartWalk, APartWrittenByV4readAnswersEveryReaderCall)
 {
@@ -127,7 +125,7 @@ TEST(NxPartWalk, APartWrittenByV4readAnswersEveryReaderCall)
             }
         }
     }
-    EXPECT_GE(walked, 8);   // points, lines, a circle and three conics at least
+    EXPECT_GE(walked, 8);  // points, lines, a circle and three conics at least
     EXPECT_GE(curves, 6);
 
     // Every object of the part by the solids pass's walk; views, layers and
@@ -183,8 +181,8 @@ TEST(NxPartWalk, NxpartListShowsCategoriesFeaturesViewLayersAndExpressions)
     program_run r = run_program(NXPART_LIST_PROGRAM, {"listed.prt"}, s.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     for (const char *line : {"type 12/0 name 'CURVES' category description 'all curves' layers 3 4 200\n",
-                             "type 205/0 feature DATUM_AXIS objects ",
-                             "type 60/0 name 'Front' own layers 1 2\n", "expression width=12.5\n"})
+                             "type 205/0 feature DATUM_AXIS objects ", "type 60/0 name 'Front' own layers 1 2\n",
+                             "expression width=12.5\n"})
         EXPECT_NE(std::string::npos, r.output.find(line)) << line << "\n" << r.output;
 }
 

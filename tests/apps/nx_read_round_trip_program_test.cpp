@@ -78,10 +78,10 @@ void compare_items(const gco_data &cat, const gco_data &nx, const std::string &n
     case CONIC: {
         const conic *a = static_cast<const conic *>(cat.entity), *b = static_cast<const conic *>(nx.entity);
         EXPECT_EQ(a->type, b->type) << name;
-        const double want[] = {a->vertex.x, a->vertex.y, a->vertex.z, a->theta, a->hmajor, a->hminor,
-                               a->start_angle, a->end_angle};
-        const double got[] = {b->vertex.x, b->vertex.y, b->vertex.z, b->theta, b->hmajor, b->hminor,
-                              b->start_angle, b->end_angle};
+        const double want[] = {a->vertex.x, a->vertex.y, a->vertex.z,    a->theta,
+                               a->hmajor,   a->hminor,   a->start_angle, a->end_angle};
+        const double got[] = {b->vertex.x, b->vertex.y, b->vertex.z,    b->theta,
+                              b->hmajor,   b->hminor,   b->start_angle, b->end_angle};
         const char *fields[] = {"vertex x", "vertex y", "vertex z", "theta", "hmajor", "hminor", "start", "end"};
         for (int i = 0; i < 8; i++)
             expect_close(want[i], got[i], name + " " + fields[i]);

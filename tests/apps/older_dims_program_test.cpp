@@ -126,8 +126,7 @@ TEST(OlderDimsProgram, WithKrwTheTwoLineTextIsOneNoteOfTwoRows)
     for (const char *realm : {"dim_view_realm", "dim_draw_realm"}) {
         SCOPED_TRACE(realm);
         v4read_scratch s;
-        program_run made =
-            run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
+        program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
         ASSERT_EQ(0, made.exit_code) << made.output;
         program_run r = s.run(s.path("o.model"), {"draft", "krw", realm});
         EXPECT_EQ(0, r.exit_code) << s.progress();
@@ -154,8 +153,7 @@ TEST(OlderDimsProgram, WithAssocTheDistanceAndDiameterAttachToWhatTheyMeasure)
     for (const bool all_views : {true, false}) {
         SCOPED_TRACE(all_views ? "draft assoc all_views" : "draft assoc");
         v4read_scratch s;
-        program_run made =
-            run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
+        program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--older-dims", s.path("o.model")}, s.dir);
         ASSERT_EQ(0, made.exit_code) << made.output;
         std::vector<std::string> words = {"draft", "assoc"};
         if (all_views)
@@ -176,7 +174,7 @@ TEST(OlderDimsProgram, WithAssocTheDistanceAndDiameterAttachToWhatTheyMeasure)
         const std::string angle = line_with(lines_of(listing, " type 26/6 "), " dimension minor angle value 70 ");
         ASSERT_FALSE(angle.empty()) << listing;
         EXPECT_NE(std::string::npos, angle.find(" type 3/0 assoc 1 mod ")) << angle;  // on the two lines
-        EXPECT_EQ(1u, dimension_lines_of(listing).size()) << listing;                // the ISO angle
+        EXPECT_EQ(1u, dimension_lines_of(listing).size()) << listing;                 // the ISO angle
         EXPECT_NE(std::string::npos, s.progress().find("Creating dimension as 'Assorted Parts Dimension'"));
     }
 }

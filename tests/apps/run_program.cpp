@@ -19,8 +19,7 @@
 extern char **environ;
 
 namespace {
-program_run run(const std::string &program, const std::vector<std::string> &args,
-                const std::string &directory,
+program_run run(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
                 const std::vector<std::pair<std::string, std::string>> &env, bool unprivileged)
 {
     std::string out_path = directory + "/.run_output";
@@ -29,8 +28,7 @@ program_run run(const std::string &program, const std::vector<std::string> &args
         if (chdir(directory.c_str()) != 0)
             _exit(127);
         // The user "nobody": file permissions hold for it, as for any user.
-        if (unprivileged && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
-                                              setuid(65534) != 0))
+        if (unprivileged && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
         for (const auto &kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
@@ -55,23 +53,21 @@ program_run run(const std::string &program, const std::vector<std::string> &args
 }
 }  // namespace
 
-program_run run_program(const std::string &program, const std::vector<std::string> &args,
-                        const std::string &directory,
+program_run run_program(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
                         const std::vector<std::pair<std::string, std::string>> &env)
 {
     return run(program, args, directory, env, false);
 }
 
-program_run run_program_unprivileged(const std::string &program,
-                                     const std::vector<std::string> &args,
+program_run run_program_unprivileged(const std::string &program, const std::vector<std::string> &args,
                                      const std::string &directory,
                                      const std::vector<std::pair<std::string, std::string>> &env)
 {
     return run(program, args, directory, env, true);
 }
 
-int start_program(const std::string &program, const std::vector<std::string> &args,
-                  const std::string &directory, const std::vector<std::pair<std::string, std::string>> &env)
+int start_program(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
+                  const std::vector<std::pair<std::string, std::string>> &env)
 {
     std::vector<std::string> env_text;
     for (const auto &e : env)
@@ -162,8 +158,8 @@ scratch_dir::~scratch_dir()
 }
 
 #ifdef V4READ_PROGRAM
-program_run write_part_of_model(const tmw_model &model, const std::string &directory,
-                                const std::string &model_file, const std::string &part_file)
+program_run write_part_of_model(const tmw_model &model, const std::string &directory, const std::string &model_file,
+                                const std::string &part_file)
 {
     tmw_file f;
     tmw_model m = model;

@@ -19,22 +19,19 @@ struct program_run {
 
 // Runs program with the arguments (program name excluded) in directory,
 // with the variables set on top of the test's environment.
-program_run run_program(const std::string &program, const std::vector<std::string> &args,
-                        const std::string &directory,
+program_run run_program(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
                         const std::vector<std::pair<std::string, std::string>> &env = {});
 
 // The same as a user without privileges when the tests run as root, so that
 // file permissions hold for the program. The directory must be open to it.
-program_run run_program_unprivileged(const std::string &program,
-                                     const std::vector<std::string> &args,
+program_run run_program_unprivileged(const std::string &program, const std::vector<std::string> &args,
                                      const std::string &directory,
                                      const std::vector<std::pair<std::string, std::string>> &env = {});
 
 // Starts program with the arguments in directory without waiting, the
 // variables set on top of the test's environment and its standard output
 // thrown away; its process id, or -1.
-int start_program(const std::string &program, const std::vector<std::string> &args,
-                  const std::string &directory,
+int start_program(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
                   const std::vector<std::pair<std::string, std::string>> &env = {});
 
 // Waits, at most `seconds`, until the file exists; whether it does.
@@ -57,8 +54,8 @@ struct tmw_model;
 // Writes the CATIA V4 model as `model_file` in the directory and has
 // v4read_vo2406 translate it into the NX part `part_file` there (temporary
 // files in the directory too).
-program_run write_part_of_model(const tmw_model &model, const std::string &directory,
-                                const std::string &model_file, const std::string &part_file);
+program_run write_part_of_model(const tmw_model &model, const std::string &directory, const std::string &model_file,
+                                const std::string &part_file);
 #endif
 
 // Whole content of a file ("" when missing).

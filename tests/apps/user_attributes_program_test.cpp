@@ -53,16 +53,15 @@ TEST(UserAttributesProgram, AttributesReachTheDumpFile)
     for (int form : {TMW_AIX, TMW_MVS}) {
         scratch_dir s;
         write_model(s, attributed_model(form, true));
-        program_run r = run_program(v4read_program,
-                                    {"model.model", "out.prt", "read_attr", "attributes_file", "a.txt"},
+        program_run r = run_program(v4read_program, {"model.model", "out.prt", "read_attr", "attributes_file", "a.txt"},
                                     s.dir, {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
         std::string log = read_file(s.path("qxcprogresscu.log"));
         EXPECT_EQ(r.exit_code, 0) << r.output << log;
         std::string dump = read_file(s.path("a.txt"));
-        for (const char *pair : {"\tFINISH = Surface finish\n", "\tFINISH : NBVAL = 2\n",
-                                 "\tFINISH : VALUE 1 = POLISHED\n", "\tFINISH : VALUE 2 = MATT\n",
-                                 "\tWEIGHT = Mass of the part\n", "\tWEIGHT : UNIT = KG\n",
-                                 "\tWEIGHT : VALUE = 2.25\n"})
+        for (const char *pair :
+             {"\tFINISH = Surface finish\n", "\tFINISH : NBVAL = 2\n", "\tFINISH : VALUE 1 = POLISHED\n",
+              "\tFINISH : VALUE 2 = MATT\n", "\tWEIGHT = Mass of the part\n", "\tWEIGHT : UNIT = KG\n",
+              "\tWEIGHT : VALUE = 2.25\n"})
             EXPECT_NE(dump.find(pair), std::string::npos) << pair << " in\n" << dump;
         EXPECT_EQ(dump.rfind("Attributes in GCO\n\nDesign Ent Attrs\n\n", 0), 0u) << dump;
     }
@@ -76,8 +75,7 @@ TEST(UserAttributesProgram, SiteFileCutInsideARecord)
     site.resize(site.size() - 30);
     std::ofstream(s.path(".Attribute.project"), std::ios::binary)
         .write(reinterpret_cast<const char *>(site.data()), std::streamsize(site.size()));
-    program_run r = run_program(v4read_program,
-                                {"model.model", "out.prt", "read_attr", ".Attribute.project"}, s.dir,
+    program_run r = run_program(v4read_program, {"model.model", "out.prt", "read_attr", ".Attribute.project"}, s.dir,
                                 {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     std::string log = read_file(s.path("qxcprogresscu.log"));
     EXPECT_EQ(r.exit_code, 1) << r.output << log;

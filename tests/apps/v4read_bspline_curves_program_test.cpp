@@ -74,13 +74,13 @@ void spline_point(const listed_spline &s, double u, double out[3])
     eval_bspline_curve_deriv(xyz.data(), s.poles, degree, inner.data(), 0, nullptr, 3, 0, u, out);
 }
 
-void expect_through_segments(const listed_spline &s, const std::vector<tmw_poly_segment> &segs,
-                             const std::string &what)
+void expect_through_segments(const listed_spline &s, const std::vector<tmw_poly_segment> &segs, const std::string &what)
 {
     // The spans of full multiplicity, one per segment.
     const int degree = s.order - 1;
     for (size_t i = 0; i < segs.size(); ++i) {
-        const double u0 = s.knots[size_t(degree) * i + size_t(degree)], u1 = s.knots[size_t(degree) * (i + 1) + size_t(degree)];
+        const double u0 = s.knots[size_t(degree) * i + size_t(degree)],
+                     u1 = s.knots[size_t(degree) * (i + 1) + size_t(degree)];
         for (int k = 0; k <= 10; ++k) {
             double want[3], got[3];
             tmw_poly_point(segs[i], 3, k / 10.0, want);

@@ -38,8 +38,8 @@ TEST(V4readCurveRecords, NurbsCurveAndCompositeMembersReachThePart)
     for (int form : {TMW_AIX, TMW_MVS}) {
         v4read_scratch s;
         s.write_text("nurbs.txt", "ON NCU\n");
-        program_run r = s.run(s.write_model(nurbs_and_composite_model(knots, form), "curves.model"),
-                              {"mask", s.path("nurbs.txt")});
+        program_run r =
+            s.run(s.write_model(nurbs_and_composite_model(knots, form), "curves.model"), {"mask", s.path("nurbs.txt")});
         std::string log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
         std::string listing = s.part_listing();
@@ -66,8 +66,8 @@ TEST(V4readCurveRecords, ANurbsCurveWithAWrongMultiplicitySumFailsAlone)
     for (int form : {TMW_AIX, TMW_MVS}) {
         v4read_scratch s;
         s.write_text("nurbs.txt", "ON NCU\n");
-        program_run r = s.run(s.write_model(nurbs_and_composite_model(knots, form), "curves.model"),
-                              {"mask", s.path("nurbs.txt")});
+        program_run r =
+            s.run(s.write_model(nurbs_and_composite_model(knots, form), "curves.model"), {"mask", s.path("nurbs.txt")});
         std::string log = s.progress();
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_NE(std::string::npos,

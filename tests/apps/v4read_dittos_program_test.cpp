@@ -65,8 +65,8 @@ TEST(V4readDittos, ExplodedCopiesAtTheirPlacementsInTheDittosColour)
     ASSERT_EQ(6u, points.size()) << s.part_listing();
     // (i, 1, 2) . M + T: first a quarter turn moved by (10, 20, 30), then
     // doubled and moved by (-5, 0, 1).
-    const char *want[6] = {"point 9 20 32",  "point 9 21 32",  "point 9 22 32",
-                           "point -5 2 5",   "point -3 2 5",   "point -1 2 5"};
+    const char *want[6] = {"point 9 20 32", "point 9 21 32", "point 9 22 32",
+                           "point -5 2 5",  "point -3 2 5",  "point -1 2 5"};
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(std::string::npos, points[size_t(i)].find(want[i])) << i << " " << points[size_t(i)];
     // Every copy in the ditto's colour, the same for all six.
@@ -126,8 +126,8 @@ TEST(V4readDittos, AnExplosionThatOutgrowsItsBoundStopsWithAnError)
         std::vector<int> two;
         for (const double *p : {stay, shift}) {
             two.push_back(int(m.elements.size()));
-            m.elements.push_back(tmw_ditto_element("D" + std::to_string(level) + "_" + std::to_string(two.size()),
-                                                   below, p, TMW_AIX));
+            m.elements.push_back(
+                tmw_ditto_element("D" + std::to_string(level) + "_" + std::to_string(two.size()), below, p, TMW_AIX));
         }
         below = tmw_add_workspace(m, "LEVEL" + std::to_string(level), two, {}, false);
     }
@@ -139,8 +139,9 @@ TEST(V4readDittos, AnExplosionThatOutgrowsItsBoundStopsWithAnError)
     program_run r = s.run(s.write_model(m, "nested.model"), {"offditto"}, {{"QX_MAX_EXPLODED_ENTITIES", "1000"}});
     const std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
-    EXPECT_EQ(1, text_occurrences(log, "Error in explosion of details - more than 1000 entities would be made - "
-                                       "explosion stopped\n"))
+    EXPECT_EQ(1, text_occurrences(log,
+                                  "Error in explosion of details - more than 1000 entities would be made - "
+                                  "explosion stopped\n"))
         << log;
     EXPECT_LT(text_occurrences(log, "point catia id"), 1200) << log;
 }

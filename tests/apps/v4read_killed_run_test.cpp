@@ -85,8 +85,7 @@ TEST(V4readKilledRun, ProgressFileEndsInAWholeLineAndKeepsEveryWarningAndStageLi
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find("returning completion code"), std::string::npos);
     // The banner, the end of the option table and the reader's warning.
-    EXPECT_NE(text.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001      *\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001      *\n"), std::string::npos);
     EXPECT_NE(text.find("| Surf Monikers | ON                 | Use surface ids for face monikers|\n"
                         "+---------------+--------------------+----------------------------------+\n\n"),
               std::string::npos);

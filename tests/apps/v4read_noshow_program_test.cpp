@@ -25,10 +25,10 @@ tmw_model noshow_only_model(int form)
 
 struct noshow_case {
     const char *what;
-    bool only_noshow;                 // the model: every element no-show, else P4 and L3 only
-    std::vector<std::string> words;   // after the part name
-    const char *mask;                 // mask file text, "" none
-    bool all_read;                    // every point and line reaches the part
+    bool only_noshow;                // the model: every element no-show, else P4 and L3 only
+    std::vector<std::string> words;  // after the part name
+    const char *mask;                // mask file text, "" none
+    bool all_read;                   // every point and line reaches the part
 };
 
 class V4readNoshow : public ::testing::TestWithParam<noshow_case> {};

@@ -56,8 +56,7 @@ TEST(V4readProgram, UnusableInputEndsWithCode5)
     scratch s;
     s.write("short.model", std::string(40, 'x'));
     mkdir(s.path("a_directory").c_str(), 0755);
-    const std::vector<std::string> inputs = {s.path("missing.model"), s.path("short.model"),
-                                             s.path("a_directory")};
+    const std::vector<std::string> inputs = {s.path("missing.model"), s.path("short.model"), s.path("a_directory")};
     for (const auto &input : inputs) {
         program_run r = s.run({input, "out.prt"});
         EXPECT_EQ(r.exit_code, 5) << input;
@@ -73,15 +72,13 @@ TEST(V4readProgram, UnreadableInputEndsWithCode5)
     chmod(s.dir.c_str(), 0777);
     s.write("locked.model", std::string(400, '\0'));
     chmod(s.path("locked.model").c_str(), 0);
-    program_run r = run_program_unprivileged(
-        v4read_program, {s.path("locked.model"), "out.prt"}, s.dir,
-        {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    program_run r = run_program_unprivileged(v4read_program, {s.path("locked.model"), "out.prt"}, s.dir,
+                                             {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     if (r.exit_code == 127)
         GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
     EXPECT_EQ(r.exit_code, 5);
     std::string log = s.progress();
-    EXPECT_NE(log.find("  Error in reading file - check permissions " + s.path("locked.model")),
-              std::string::npos);
+    EXPECT_NE(log.find("  Error in reading file - check permissions " + s.path("locked.model")), std::string::npos);
     EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 5");
 }
 
@@ -113,8 +110,7 @@ TEST(V4readProgram, KeywordWithoutItsValueIsReported)
 {
     scratch s;
     program_run r = s.run({"a", "b", "units"});
-    EXPECT_NE(r.output.find("Error - Units option specified but no value supplied\n"),
-              std::string::npos);
+    EXPECT_NE(r.output.find("Error - Units option specified but no value supplied\n"), std::string::npos);
     EXPECT_EQ(r.exit_code, 5);  // "a" does not exist
 }
 
@@ -135,17 +131,16 @@ TEST(V4readProgram, BannerNamesTheTranslatorAndItsInputs)
     EXPECT_NE(log.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001 "), std::string::npos);
     EXPECT_NE(log.find("    CATIA Model   : missing.model\n"
                        "    NX Part       : out.prt\n"
-                       "    Progress File : " + s.path("qxcprogresscu.log") + "\n"),
+                       "    Progress File : " +
+                       s.path("qxcprogresscu.log") + "\n"),
               std::string::npos);
-    EXPECT_NE(r.output.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001 "),
-              std::string::npos);
+    EXPECT_NE(r.output.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001 "), std::string::npos);
 }
 
 TEST(V4readProgram, ProgressFileThatCannotBeOpenedEndsWithCode3AndConfirms13Twice)
 {
     scratch s;
-    program_run r = s.run({"in.model", "out.prt", "confirm", "4", "progress_file",
-                           s.path("no/such/dir/p.log")});
+    program_run r = s.run({"in.model", "out.prt", "confirm", "4", "progress_file", s.path("no/such/dir/p.log")});
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_NE(r.output.find("Failed To Open New Progress File\n"), std::string::npos);
     EXPECT_EQ(read_file(s.path("qx_confirm4")), "13,out.prt\n13,out.prt\n");
@@ -153,8 +148,7 @@ TEST(V4readProgram, ProgressFileThatCannotBeOpenedEndsWithCode3AndConfirms13Twic
     s.write("old.log", "kept\n");
     r = s.run({"in.model", "out.prt", "append_progress_file", s.path("none.log")});
     EXPECT_EQ(r.exit_code, 3);
-    EXPECT_NE(r.output.find("Failed To Append Progress File [" + s.path("none.log") +
-                            "] (dosnt exists)\n"),
+    EXPECT_NE(r.output.find("Failed To Append Progress File [" + s.path("none.log") + "] (dosnt exists)\n"),
               std::string::npos);
     r = s.run({"in.model", "out.prt", "append_progress_file", s.path("old.log")});
     EXPECT_EQ(r.exit_code, 5);

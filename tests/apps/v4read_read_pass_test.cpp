@@ -64,7 +64,7 @@ TEST(V4readReadPass, MasksAndLayerSelectionsLeaveOutExactlyWhatTheyName)
 {
     struct mask_case {
         const char *name;
-        const char *mask_file;   // null: none
+        const char *mask_file;  // null: none
         std::vector<std::string> words;
         int points, lines;
         bool both_forms;  // else the AIX form only, to keep the test short
@@ -95,9 +95,10 @@ TEST(V4readReadPass, MasksAndLayerSelectionsLeaveOutExactlyWhatTheyName)
             s.run(model, words);
             std::string log = s.progress();
             EXPECT_EQ(c.points ? row("Points", c.points) : "", listed(log, "Points"))
-                << c.name << " form " << form << "\n" << log;
-            EXPECT_EQ(c.lines ? row("Lines", c.lines) : "", listed(log, "Lines"))
-                << c.name << " form " << form << "\n" << log;
+                << c.name << " form " << form << "\n"
+                << log;
+            EXPECT_EQ(c.lines ? row("Lines", c.lines) : "", listed(log, "Lines")) << c.name << " form " << form << "\n"
+                                                                                  << log;
         }
     }
 }
@@ -124,8 +125,8 @@ TEST(V4readReadPass, NothingToReadEndsWithTheFailureAndANonZeroCode)
         program_run r = s.run(s.write_model(*m, "nothing.model"));
         std::string log = s.progress();
         EXPECT_NE(0, r.exit_code) << m->title << "\n" << log;
-        EXPECT_NE(std::string::npos, log.find("Error: the CATIA model holds no element to read\n"))
-            << m->title << "\n" << log;
+        EXPECT_NE(std::string::npos, log.find("Error: the CATIA model holds no element to read\n")) << m->title << "\n"
+                                                                                                    << log;
         EXPECT_EQ("", listed(log, "Points")) << m->title;
         EXPECT_NE("CATIA->UG returning completion code 0", last_line(log)) << m->title;
     }
@@ -151,20 +152,17 @@ TEST(V4readEntityListing, PointsAndLinesOfARunAreListedInEveryForm)
     program_run plain = s.run(model);
     std::string log = s.progress();
     EXPECT_NE(std::string::npos, log.find(table)) << log;
-    EXPECT_NE(std::string::npos, plain.output.find("  Points        3        3       \n"))
-        << plain.output;
+    EXPECT_NE(std::string::npos, plain.output.find("  Points        3        3       \n")) << plain.output;
 
     s.run(model, {}, {{"QX_PROGRESS_CLASSIFY", "ON"}});
-    EXPECT_NE(std::string::npos, s.progress().find("LIST :   Lines         2        2       \n"))
-        << s.progress();
+    EXPECT_NE(std::string::npos, s.progress().find("LIST :   Lines         2        2       \n")) << s.progress();
 
     s.run(model, {}, {{"QX_PROGRESS_XML", "ON"}});
     std::string xml = s.progress();
-    EXPECT_NE(std::string::npos,
-              xml.find("<qx_entities Description=\"List of gco entities\">\n"
-                       "<qx_list Type=\"Points\" Total=\"3\" Standalone=\"3\" Subordinate=\"0\" />\n"
-                       "<qx_list Type=\"Lines\" Total=\"2\" Standalone=\"2\" Subordinate=\"0\" />\n"
-                       "</qx_entities>\n"))
+    EXPECT_NE(std::string::npos, xml.find("<qx_entities Description=\"List of gco entities\">\n"
+                                          "<qx_list Type=\"Points\" Total=\"3\" Standalone=\"3\" Subordinate=\"0\" />\n"
+                                          "<qx_list Type=\"Lines\" Total=\"2\" Standalone=\"2\" Subordinate=\"0\" />\n"
+                                          "</qx_entities>\n"))
         << xml;
     std::string why;
     EXPECT_TRUE(qx_test::xml_well_formed(s.path("qxcprogresscu.log"), &why)) << why << xml;

@@ -196,8 +196,8 @@ TEST(V4readRefusals, SolidElementsThatCannotBeReadAreNamedOnce)
     refusal_run r;
     r.run(m, {});
     EXPECT_EQ(1, r.result.exit_code) << r.log;
-    for (const char *line : {"Error: processing body ", "sub-entity found with no faces\n",
-                             "Warning: SKD found with no history\n"})
+    for (const char *line :
+         {"Error: processing body ", "sub-entity found with no faces\n", "Warning: SKD found with no history\n"})
         EXPECT_EQ(1u, count_of(r.log, line)) << line << "\n" << r.log;
     EXPECT_EQ(0u, count_of(r.log, "not built yet - catia id")) << r.log;
     EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << r.log;
@@ -290,13 +290,13 @@ TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
         {"FIFO as the mask file", {"m.model", "out1.prt", "mask", "mask.fifo"}, "is not a regular file"},
         {"FIFO as the output", {"m.model", "fifo.prt"}, "fifo.prt exists and is not a regular file"},
         {"folder as the output", {"m.model", "folder.prt"}, "folder.prt exists and is not a regular file"},
-        {"range end beyond every number", {"m.model", "out2.prt", "to", "99999999999999999999"},
+        {"range end beyond every number",
+         {"m.model", "out2.prt", "to", "99999999999999999999"},
          "TO parameter invalid"},
     };
     for (const hostile &c : cases) {
         auto start = std::chrono::steady_clock::now();
-        program_run r = run_program(V4READ_PROGRAM, c.args, base.dir,
-                                    {{"QXC_TEMP_DIR", base.dir}, {"TEMP", base.dir}});
+        program_run r = run_program(V4READ_PROGRAM, c.args, base.dir, {{"QXC_TEMP_DIR", base.dir}, {"TEMP", base.dir}});
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::string log = read_file(base.path("qxcprogresscu.log"));
         EXPECT_LT(seconds, quick_bound()) << c.name;
@@ -365,8 +365,8 @@ TEST(V4readRefusals, TheFinalBoxNamesThePartFileWritten)
 {
     refusal_run r;
     ASSERT_TRUE(write_points_and_lines(r.path("m.model")));
-    program_run run = run_program(V4READ_PROGRAM, {"m.model", "plain"}, r.dir,
-                                  {{"QXC_TEMP_DIR", r.dir}, {"TEMP", r.dir}});
+    program_run run =
+        run_program(V4READ_PROGRAM, {"m.model", "plain"}, r.dir, {{"QXC_TEMP_DIR", r.dir}, {"TEMP", r.dir}});
     std::string log = read_file(r.path("qxcprogresscu.log"));
     EXPECT_EQ(0, run.exit_code) << log;
     EXPECT_TRUE(std::filesystem::exists(r.path("plain.prt")));

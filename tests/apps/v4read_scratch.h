@@ -27,10 +27,7 @@ struct v4read_scratch : scratch_dir {
         EXPECT_TRUE(tmw_write(f, path(name)));
         return path(name);
     }
-    void write_text(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(path(name)) << text;
-    }
+    void write_text(const std::string &name, const std::string &text) const { std::ofstream(path(name)) << text; }
     program_run run(const std::string &model, const std::vector<std::string> &more = {},
                     std::vector<std::pair<std::string, std::string>> env = {}) const
     {

@@ -27,7 +27,8 @@ std::vector<std::string> named_objects(const std::string &listing)
     for (std::string line; std::getline(in, line);) {
         // The ditto's component (type 68) and its occurrence (type 63)
         // carry the detail's name; they are not a kind of their own.
-        const bool component = line.find(" type 68/") != std::string::npos || line.find(" type 63/") != std::string::npos;
+        const bool component =
+            line.find(" type 68/") != std::string::npos || line.find(" type 63/") != std::string::npos;
         // The part's model reference set is not an element of the model.
         const bool ref_set = line.find(" type 64/") != std::string::npos;
         if (!component && !ref_set && line.find(" name '") != std::string::npos &&
@@ -246,10 +247,10 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
         EXPECT_EQ(std::string::npos, r.output.find("CSG Solids ")) << r.output;
         EXPECT_EQ(std::string::npos, r.output.find("Primitives ")) << r.output;
-        for (const char *name : {"CSG1",   "CSG2",   "CSG3",   "CSG4",   "CSG5",    "VOL6",   "VOL7",  "IMP8",
-                                 "SMART9", "MAC10",  "MAC11",  "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14",
-                                 "PIPE15", "XF12",   "XF13",   "XF14",   "SWEEP16", "FIL15",  "FIL16", "CHF17",
-                                 "DRF18",  "SHL19",  "THK20",  "OFS17",  "PRJ18",   "CLS19"}) {
+        for (const char *name :
+             {"CSG1",    "CSG2",    "CSG3",   "CSG4",  "CSG5",   "VOL6",   "VOL7",   "IMP8",  "SMART9", "MAC10",
+              "MAC11",   "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "XF12",  "XF13",   "XF14",
+              "SWEEP16", "FIL15",   "FIL16",  "CHF17", "DRF18",  "SHL19",  "THK20",  "OFS17", "PRJ18",  "CLS19"}) {
             EXPECT_EQ(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
             EXPECT_NE(std::string::npos, log.find(std::string("Solide ") + name + " brep evaluation.\n")) << name;
         }
@@ -379,8 +380,7 @@ TEST(V4readMockupSolids, LeftOutByTheDefaultMasksTheyAreCountedWithTheWordThatRe
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("Info: 1 mock-up solids not read - the mask line ON SOL reads them\n"))
         << log;
-    EXPECT_NE(std::string::npos, log.find("Error: nothing of the CATIA input was read - no NX part written\n"))
-        << log;
+    EXPECT_NE(std::string::npos, log.find("Error: nothing of the CATIA input was read - no NX part written\n")) << log;
     for (const char *mask : {"ON SOL\n", "ON ENT SOL\n"}) {
         s.write_text("mask.txt", mask);
         r = s.run(s.path("c.model"), {"mask", s.path("mask.txt")});

@@ -132,10 +132,9 @@ TEST(V4readSurfaces, PatchSurfaceNurbsSurfaceAndPlaneReachThePartInBothForms)
     const double o[3] = {0, 0, -5}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
     for (int form : {TMW_AIX, TMW_MVS}) {
         v4read_scratch s;
-        tmw_model m = tmw_workspace_model(
-            "SURFACES", form,
-            {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form),
-             surfprog_quarter_cylinder(form), tmw_plane_element("PL1", o, pu, pv, form)});
+        tmw_model m = tmw_workspace_model("SURFACES", form,
+                                          {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form),
+                                           surfprog_quarter_cylinder(form), tmw_plane_element("PL1", o, pu, pv, form)});
         program_run r = s.run(s.write_model(m, "surfaces.model"));
         EXPECT_EQ(r.exit_code, 0) << s.progress();
         int planes = 0;
@@ -188,10 +187,8 @@ TEST(V4readSurfaces, NurbsSurfaceReadLeftOutOrReportedButNeverSilent)
     const nurbs_case cases[] = {
         {"no mask file", "", {0, 0, 4, 4}, 0, 1, ""},
         {"surfaces and NURBS asked for", "ON SUR\nON NSU\n", {0, 0, 4, 4}, 0, 1, ""},
-        {"NURBS surfaces masked out", "OFF NSU\n", {0, 0, 4, 4}, 0, 0,
-         "not read: the mask leaves it out"},
-        {"surface class masked out", "OFF SUR\nON NSU\n", {0, 0, 4, 4}, 0, 0,
-         "not read: the mask leaves it out"},
+        {"NURBS surfaces masked out", "OFF NSU\n", {0, 0, 4, 4}, 0, 0, "not read: the mask leaves it out"},
+        {"surface class masked out", "OFF SUR\nON NSU\n", {0, 0, 4, 4}, 0, 0, "not read: the mask leaves it out"},
         {"V knots not clamped", "", {0, 1, 2, 4, 4}, 1, 0, "ident NS1"},
     };
     const double o[3] = {0, 0, -5}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
@@ -199,7 +196,8 @@ TEST(V4readSurfaces, NurbsSurfaceReadLeftOutOrReportedButNeverSilent)
         for (int form : {TMW_AIX, TMW_MVS}) {
             v4read_scratch s;
             tmw_model m = tmw_workspace_model(
-                "SURFACES", form, {surfprog_quarter_cylinder(form, c.vknots), tmw_plane_element("PL1", o, pu, pv, form)});
+                "SURFACES", form,
+                {surfprog_quarter_cylinder(form, c.vknots), tmw_plane_element("PL1", o, pu, pv, form)});
             std::vector<std::string> more;
             if (c.mask[0]) {
                 s.write_text("mask.txt", c.mask);

@@ -46,7 +46,7 @@ TEST(V4readTextsAxes, AnAxisSystemBecomesOneNamedCoordinateSystem)
     struct axis_case {
         const char *name;
         std::vector<std::string> words;
-        const char *text;         // a 3D text on the axis, or null
+        const char *text;       // a 3D text on the axis, or null
         const char *part_name;  // NX names have no '*': the writer makes it '_'
     };
     const axis_case cases[] = {

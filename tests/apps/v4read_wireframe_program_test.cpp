@@ -33,8 +33,8 @@ TEST(V4readWireframe, PointsLinesCircleAndConicsReachThePartInBothForms)
         tmw_add_model(file, model);
         tmw_end_models(file);
         ASSERT_TRUE(tmw_write(file, dir + "/kinds.model"));
-        program_run r = run_program(V4READ_PROGRAM, {"kinds.model", "out.prt"}, dir,
-                                    {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        program_run r =
+            run_program(V4READ_PROGRAM, {"kinds.model", "out.prt"}, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
         ASSERT_TRUE(std::filesystem::exists(dir + "/out.prt")) << r.output;
         program_run list = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, dir);
         EXPECT_EQ(list.exit_code, 0);
@@ -85,8 +85,8 @@ TEST(V4readWireframe, ModelUnitsGiveThePartUnitsAndScale)
         tmw_add_model(file, model);
         tmw_end_models(file);
         ASSERT_TRUE(tmw_write(file, dir + "/kinds.model"));
-        program_run r = run_program(V4READ_PROGRAM, {"kinds.model", "out.prt"}, dir,
-                                    {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        program_run r =
+            run_program(V4READ_PROGRAM, {"kinds.model", "out.prt"}, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
         ASSERT_TRUE(std::filesystem::exists(dir + "/out.prt")) << r.output;
         program_run list = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, dir);
         EXPECT_EQ(list.exit_code, 0);

@@ -50,7 +50,10 @@ std::map<std::string, std::string> folder_state(const std::string &dir)
     return state;
 }
 
-void make_fifo(const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; }
+void make_fifo(const std::string &path)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
 
 }  // namespace
 
@@ -58,39 +61,66 @@ TEST(V4writeHostileInput, NamesThatWouldHarmAFileAreRefusedAndNothingIsLost)
 {
     const std::string conf = "qx_confirm7";
     const hostile_case cases[] = {
-        {"output is the input", nullptr, {"part.prt", "part.prt", "T", "noditto"},
-         "Error - the CATIA file part.prt names the NX input part part.prt - nothing written\n", 1},
-        {"output is the input by another spelling", nullptr, {"part.prt", "./sub/../part.prt", "T", "noditto"},
-         "names the NX input part part.prt - nothing written\n", 1},
+        {"output is the input",
+         nullptr,
+         {"part.prt", "part.prt", "T", "noditto"},
+         "Error - the CATIA file part.prt names the NX input part part.prt - nothing written\n",
+         1},
+        {"output is the input by another spelling",
+         nullptr,
+         {"part.prt", "./sub/../part.prt", "T", "noditto"},
+         "names the NX input part part.prt - nothing written\n",
+         1},
         {"output is a link to the input",
          [](const std::string &d) { symlink("part.prt", (d + "/link.model").c_str()); },
-         {"part.prt", "link.model", "T", "noditto"}, "names the NX input part part.prt - nothing written\n", 1},
-        {"output is a FIFO", [](const std::string &d) { make_fifo(d + "/o.model"); },
+         {"part.prt", "link.model", "T", "noditto"},
+         "names the NX input part part.prt - nothing written\n",
+         1},
+        {"output is a FIFO",
+         [](const std::string &d) { make_fifo(d + "/o.model"); },
          {"part.prt", "o.model", "T", "noditto"},
-         "Error: the model file o.model exists and is not a regular file - not written\n", 1},
-        {"output is a folder", [](const std::string &d) { std::filesystem::create_directory(d + "/o.model"); },
+         "Error: the model file o.model exists and is not a regular file - not written\n",
+         1},
+        {"output is a folder",
+         [](const std::string &d) { std::filesystem::create_directory(d + "/o.model"); },
          {"part.prt", "o.model", "T", "noditto"},
-         "Error: the model file o.model exists and is not a regular file - not written\n", 1},
+         "Error: the model file o.model exists and is not a regular file - not written\n",
+         1},
         {"properties file is a link",
          [](const std::string &d) { symlink("victim.txt", (d + "/o.props").c_str()); },
          {"part.prt", "o.model", "T", "noditto", "gvp"},
-         "Error: cannot create the properties file o.props - it is not a regular file\n", 1},
-        {"face check points file is a FIFO", [](const std::string &d) { make_fifo(d + "/o.fcp"); },
+         "Error: cannot create the properties file o.props - it is not a regular file\n",
+         1},
+        {"face check points file is a FIFO",
+         [](const std::string &d) { make_fifo(d + "/o.fcp"); },
          {"part.prt", "o.model", "T", "noditto", "surf_check"},
-         "Error: cannot create the face check points file o.fcp - it is not a regular file\n", 1},
+         "Error: cannot create the face check points file o.fcp - it is not a regular file\n",
+         1},
         {"confirm file is a link",
          [](const std::string &d) { symlink("victim.txt", (d + "/qx_confirm7").c_str()); },
-         {"part.prt", "o.model", "T", "noditto", "confirm", "7"}, "it is not a regular file\n", 1},
-        {"mask file is a device", nullptr, {"part.prt", "o.model", "T", "noditto", "mask", "/dev/zero"},
-         "Warning: mask file /dev/zero is not a regular file - every entity and layer selected\n", 0},
-        {"mask file is a FIFO", [](const std::string &d) { make_fifo(d + "/mask.fifo"); },
+         {"part.prt", "o.model", "T", "noditto", "confirm", "7"},
+         "it is not a regular file\n",
+         1},
+        {"mask file is a device",
+         nullptr,
+         {"part.prt", "o.model", "T", "noditto", "mask", "/dev/zero"},
+         "Warning: mask file /dev/zero is not a regular file - every entity and layer selected\n",
+         0},
+        {"mask file is a FIFO",
+         [](const std::string &d) { make_fifo(d + "/mask.fifo"); },
          {"part.prt", "o.model", "T", "noditto", "mask", "mask.fifo"},
-         "Warning: mask file mask.fifo is not a regular file - every entity and layer selected\n", 0},
-        {"start part is a device", nullptr, {"part.prt", "o.model", "T", "noditto", "startpart", "/dev/zero"},
-         "Error STARTPART /dev/zero is not a regular file\n", 1},
-        {"start part is a FIFO", [](const std::string &d) { make_fifo(d + "/start.model"); },
+         "Warning: mask file mask.fifo is not a regular file - every entity and layer selected\n",
+         0},
+        {"start part is a device",
+         nullptr,
+         {"part.prt", "o.model", "T", "noditto", "startpart", "/dev/zero"},
+         "Error STARTPART /dev/zero is not a regular file\n",
+         1},
+        {"start part is a FIFO",
+         [](const std::string &d) { make_fifo(d + "/start.model"); },
          {"part.prt", "o.model", "T", "noditto", "startpart", "start.model"},
-         "Error STARTPART start.model is not a regular file\n", 1},
+         "Error STARTPART start.model is not a regular file\n",
+         1},
         {"start part whose MODEL pointer record is damaged",
          [](const std::string &d) {
              tmw_file f;
@@ -102,9 +132,12 @@ TEST(V4writeHostileInput, NamesThatWouldHarmAFileAreRefusedAndNothingIsLost)
              ASSERT_TRUE(tmw_write(f, d + "/damaged.model"));
          },
          {"part.prt", "o.model", "T", "noditto", "startpart", "damaged.model"},
-         "Error failed to read STARTPART damaged.model\n", 1},
-        {"start part is a folder", [](const std::string &d) { std::filesystem::create_directory(d + "/sp"); },
-         {"part.prt", "o.model", "T", "noditto", "startpart", "sp"}, "Error STARTPART sp is not a regular file\n",
+         "Error failed to read STARTPART damaged.model\n",
+         1},
+        {"start part is a folder",
+         [](const std::string &d) { std::filesystem::create_directory(d + "/sp"); },
+         {"part.prt", "o.model", "T", "noditto", "startpart", "sp"},
+         "Error STARTPART sp is not a regular file\n",
          1},
     };
     for (const hostile_case &c : cases) {
@@ -161,9 +194,9 @@ TEST(V4writeHostileInput, AProgressFileThatRefusesLinesMakesTheCodeNonZero)
     program_run clean = run_program(V4WRITE_PROGRAM, {"part.prt", "o.model", "T", "noditto"}, s.dir,
                                     {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     ASSERT_EQ(clean.exit_code, 0) << clean.output;
-    program_run full = run_program(V4WRITE_PROGRAM,
-                                   {"part.prt", "o2.model", "T", "noditto", "progress_file", "/dev/full"}, s.dir,
-                                   {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    program_run full =
+        run_program(V4WRITE_PROGRAM, {"part.prt", "o2.model", "T", "noditto", "progress_file", "/dev/full"}, s.dir,
+                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     EXPECT_EQ(full.exit_code, 1) << full.output;
 }
 
@@ -211,9 +244,9 @@ program_run run_with_memory_limit(const std::string &program, const std::vector<
     env.push_back({"ASAN_OPTIONS", options});
     return run_program(program, args, dir, env);
 #else
-    std::vector<std::string> words = {"-c", "ulimit -v " + std::to_string(loader_need_kb(program, dir) + 2000 * limit_mb) +
-                                                " && exec \"$0\" \"$@\"",
-                                      program};
+    std::vector<std::string> words = {
+        "-c", "ulimit -v " + std::to_string(loader_need_kb(program, dir) + 2000 * limit_mb) + " && exec \"$0\" \"$@\"",
+        program};
     words.insert(words.end(), args.begin(), args.end());
     return run_program("/bin/sh", words, dir, env);
 #endif
@@ -242,9 +275,8 @@ TEST(V4writeHostileInput, RunningOutOfMemoryNeverEndsClean)
         std::filesystem::remove(s.path("qxcprogressuc.log"));
         std::filesystem::remove(s.path("qx_confirm3"));
         std::filesystem::remove(s.path("o.model"));
-        program_run w = run_with_memory_limit(V4WRITE_PROGRAM,
-                                              {"bulk.prt", "o.model", "T", "noditto", "confirm", "3"}, s.dir,
-                                              limit_mb);
+        program_run w = run_with_memory_limit(V4WRITE_PROGRAM, {"bulk.prt", "o.model", "T", "noditto", "confirm", "3"},
+                                              s.dir, limit_mb);
         std::string log = read_file(s.path("qxcprogressuc.log"));
         ASSERT_TRUE(w.exit_code == 0 || w.exit_code == 1) << w.output << log;
         EXPECT_EQ(last_line(log), "UG->CATIA returning completion code " + std::to_string(w.exit_code));

@@ -18,14 +18,8 @@ const std::string v4write = V4WRITE_PROGRAM;
 const std::string v4read = V4READ_PROGRAM;
 
 struct v4write_scratch : scratch_dir {
-    std::vector<std::pair<std::string, std::string>> env() const
-    {
-        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}};
-    }
-    program_run run(const std::vector<std::string> &args) const
-    {
-        return run_program(v4write, args, dir, env());
-    }
+    std::vector<std::pair<std::string, std::string>> env() const { return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}}; }
+    program_run run(const std::vector<std::string> &args) const { return run_program(v4write, args, dir, env()); }
     std::string progress() const { return read_file(path("qxcprogressuc.log")); }
     // part.prt, written by v4read_vo2406 from the example model (whose
     // elements of kinds not read yet give code 1).
@@ -59,8 +53,8 @@ TEST(V4writeProgram, TooFewWordsPrintTheUsageAndEndWithCode3)
 TEST(V4writeProgram, UnwritableProgressFileEndsWithCode3AndTwoConfirmLines)
 {
     v4write_scratch s;
-    program_run r = s.run({"part.prt", "o.model", "T", "progress_file",
-                           s.path("no_such_dir/progress.log"), "confirm", "7"});
+    program_run r =
+        s.run({"part.prt", "o.model", "T", "progress_file", s.path("no_such_dir/progress.log"), "confirm", "7"});
     EXPECT_EQ(r.exit_code, 3) << r.output;
     EXPECT_EQ(read_file(s.path("qx_confirm7")), "13,o.model\n13,o.model\n");
 }
@@ -181,7 +175,10 @@ TEST(V4writeProgram, XmlProgressFileHoldsTheOptionsElement)
     s.run({"part.prt", "o.model", "T", "progress_xml", "draw_line_type", "break"});
     std::string log = s.progress();
     EXPECT_TRUE(has(log, "<qx_options Description=\"Print of Selected and Default Options\">")) << log;
-    EXPECT_TRUE(has(log, "<qx_opt Name=\" Draw Line type \"  Description=\" Displayed draw line type solid  \"> Unknown            </qx_opt>")) << log;
+    EXPECT_TRUE(has(log,
+                    "<qx_opt Name=\" Draw Line type \"  Description=\" Displayed draw line type solid  \"> Unknown     "
+                    "       </qx_opt>"))
+        << log;
     v4write_scratch quiet;
     quiet.run({"part.prt", "o.model", "T", "progress_xml", "nooptions"});
     EXPECT_FALSE(has(quiet.progress(), "qx_options")) << quiet.progress();
@@ -302,8 +299,8 @@ TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
          at = log.find("processed - gco id", at + 1))
         processed++;
     EXPECT_EQ(points + lines + arcs + conics + planes, processed) << log;
-    for (const char *name : {"ident PT1 ", "ident LN1 ", "ident PLN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ",
-                             "ident HYP1 "})
+    for (const char *name :
+         {"ident PT1 ", "ident LN1 ", "ident PLN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ", "ident HYP1 "})
         EXPECT_TRUE(has(log, name)) << name << "\n" << log;
     EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }
@@ -356,8 +353,7 @@ TEST(V4writeProgram, UploadKbnPacksThePartWithTheInstallationsTool)
     env.push_back({"QX_INTERNAL_USER_EMAIL", "me@example.com"});
     env.push_back({"QX_INTERNAL_USER_PASSWORD", "pa55word"});
     env.push_back({"QX_INTERNAL_PROJECT_NAME", "Self"});
-    program_run r =
-        run_program(v4write, {"p/top.prt", "out/o.model", "T", "noditto", "upload_KBN"}, s.dir, env);
+    program_run r = run_program(v4write, {"p/top.prt", "out/o.model", "T", "noditto", "upload_KBN"}, s.dir, env);
     std::string rec = wait_for_record(record, "END uploadkbn");
     std::string log = s.progress();
     std::string tool = s.path("inst") + "/bin/Ferrymark";
@@ -388,8 +384,7 @@ TEST(V4writeProgram, TheDriverWritesTheModelAndLeavesNoWorkFile)
     v4write_scratch s;
     s.make_part();
     std::filesystem::create_directories(s.path("tmp"));
-    std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.path("tmp")},
-                                                            {"TEMP", s.path("tmp")}};
+    std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.path("tmp")}, {"TEMP", s.path("tmp")}};
     program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
     // The progress file goes to the temporary directory too.
     std::string log = read_file(s.path("tmp/qxcprogressuc.log"));

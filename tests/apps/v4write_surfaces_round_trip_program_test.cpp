@@ -65,8 +65,7 @@ TEST(V4writeSurfacesRoundTrip, PolynomialAndNurbsSurfacesComeBackWithTheirState)
         EXPECT_EQ(log.find("b-surface reader"), std::string::npos) << log;
 
         // Without read_blank the blanked surface stays behind, said by kind.
-        program_run shown_only =
-            run_program(V4WRITE_PROGRAM, {"part.prt", "shown.model", "", "noditto"}, s.dir, env);
+        program_run shown_only = run_program(V4WRITE_PROGRAM, {"part.prt", "shown.model", "", "noditto"}, s.dir, env);
         const std::string shown_log = read_file(s.path("qxcprogressuc.log"));
         EXPECT_EQ(shown_only.exit_code, 0) << shown_log;
         EXPECT_NE(shown_log.find("Info: 1 blanked b-surfaces not read - the word read_blank reads them"),

@@ -61,23 +61,22 @@ TEST_P(VisibilityStateView, TheViewIsSaidWhenAskedFor)
     if (!c.v4read) {
         const char *said = "Info: the visibility state view Active View stays in the store";
         const char *named = "Info: the visibility state view V1 stays in the store";
-        EXPECT_EQ(log.find(said) != std::string::npos || log.find(named) != std::string::npos, asked)
-            << c.what << "\n" << log;
+        EXPECT_EQ(log.find(said) != std::string::npos || log.find(named) != std::string::npos, asked) << c.what << "\n"
+                                                                                                      << log;
         EXPECT_EQ(log.find("V1 stays") != std::string::npos, c.words.size() == 2) << c.what << "\n" << log;
     }
     // The view arrives in the part as a model view, and the run says so.
-    EXPECT_EQ(log.find("INFO : 3D View '") != std::string::npos, asked && c.v4read)
-        << c.what << "\n" << log;
+    EXPECT_EQ(log.find("INFO : 3D View '") != std::string::npos, asked && c.v4read) << c.what << "\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BothTranslators, VisibilityStateView,
-    ::testing::Values(
-        visibility_case{"v4read without the word", true, {}, 0, false},
-        visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 0, true},
-        visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 0, true},
-        visibility_case{"v4write without the word", false, {}, 0, false},
-        visibility_case{"v4write default view", false, {"create_default_visibility_state_view"}, 0, true},
-        visibility_case{"v4write named view", false, {"create_named_visibility_state_view", "V1"}, 0, true}));
+    ::testing::Values(visibility_case{"v4read without the word", true, {}, 0, false},
+                      visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 0, true},
+                      visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 0, true},
+                      visibility_case{"v4write without the word", false, {}, 0, false},
+                      visibility_case{"v4write default view", false, {"create_default_visibility_state_view"}, 0, true},
+                      visibility_case{
+                          "v4write named view", false, {"create_named_visibility_state_view", "V1"}, 0, true}));
 
 }  // namespace

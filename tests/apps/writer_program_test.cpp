@@ -58,8 +58,7 @@ struct writer_scratch {
             size_t name_at = line.find(" name '");
             if (layer_at != std::string::npos)
                 p.layer = std::stoi(line.substr(layer_at + 7));
-            if (name_at != std::string::npos &&
-                sscanf(line.c_str() + name_at, " name '%63[^']'", name) == 1)
+            if (name_at != std::string::npos && sscanf(line.c_str() + name_at, " name '%63[^']'", name) == 1)
                 p.name = name;
             sscanf(line.c_str() + at, " point %lf %lf %lf", &p.xyz[0], &p.xyz[1], &p.xyz[2]);
             out.push_back(p);
@@ -125,13 +124,9 @@ TEST(WriterProgram, PointsReachThePartOnTheirLayersNamedByTheirTags)
                 EXPECT_DOUBLE_EQ(got[i].xyz[2], three_points[i].z * units);
             }
             std::string log = s.progress();
-            EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 0 errors\n"),
-                      std::string::npos)
-                << log;
-            EXPECT_NE(log.find("Siemens NX(2406) file successfully created"), std::string::npos)
-                << log;
-            EXPECT_EQ(units != 1.0, log.find("INFO : Scaling GCO data to millimetres\n") !=
-                                        std::string::npos);
+            EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 0 errors\n"), std::string::npos) << log;
+            EXPECT_NE(log.find("Siemens NX(2406) file successfully created"), std::string::npos) << log;
+            EXPECT_EQ(units != 1.0, log.find("INFO : Scaling GCO data to millimetres\n") != std::string::npos);
         }
     }
 }
@@ -170,8 +165,7 @@ TEST(WriterProgram, MaxNerrStopsTheModelPass)
     program_run r = limited.run(m, {"max_nerr", "2"});
     EXPECT_NE(r.exit_code, 0);
     std::string log = limited.progress();
-    EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 2 errors\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 2 errors\n"), std::string::npos) << log;
     // The third axis system is never tried.
     size_t tried = 0;
     for (size_t at = log.find("CSYS matrix supplied is not right handed"); at != std::string::npos;
@@ -183,7 +177,6 @@ TEST(WriterProgram, MaxNerrStopsTheModelPass)
     writer_scratch all;
     all.run(m);
     EXPECT_EQ(all.points().size(), three_points.size());
-    EXPECT_NE(all.progress().find("INFO : 3 entities written to the NX part, 3 errors\n"),
-              std::string::npos)
+    EXPECT_NE(all.progress().find("INFO : 3 entities written to the NX part, 3 errors\n"), std::string::npos)
         << all.progress();
 }

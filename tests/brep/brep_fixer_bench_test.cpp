@@ -57,8 +57,7 @@ struct fb_body {
     {
         int lists[5] = {0, 0, 0, 0, 0}, selector = KI_mass_centre, ifail = 0, start = 1, one = 1;
         double density = 1, accuracy = 1;
-        MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4],
-               &ifail);
+        MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ifail);
         ASSERT_EQ(0, ifail);
         GTRLLI(&lists[0], &start, &one, area, &ifail);
         GTRLLI(&lists[1], &start, &one, volume, &ifail);
@@ -72,7 +71,6 @@ struct fb_body {
         return d;
     }
 };
-
 
 }  // namespace
 
@@ -183,11 +181,11 @@ TEST(BrepFixerBench, DamagesReadFromTheirWords)
         {"--shift-edge", "12:-1,2.5,3", 0, BREP_DAMAGE_SHIFT_EDGE, 12, -1, 2.5, 3},
         {"--shift-face", "2:5e-4", 0, BREP_DAMAGE_SHIFT_FACE, 2, 5e-4, 0, 0},
         {"--tilt-face", "3:0.01", 0, BREP_DAMAGE_TILT_FACE, 3, 0.01, 0, 0},
-        {"--move-vertex", "1:5e-4,0", -1, 0, 0, 0, 0, 0},       // one number short
-        {"--move-vertex", "1:5e-4,0,0,1", -1, 0, 0, 0, 0, 0},   // one too many
-        {"--shift-face", "0:1", -1, 0, 0, 0, 0, 0},             // counts from 1
-        {"--shift-face", "2", -1, 0, 0, 0, 0, 0},               // no value
-        {"--shift-face", "2:nan", -1, 0, 0, 0, 0, 0},           // not finite
+        {"--move-vertex", "1:5e-4,0", -1, 0, 0, 0, 0, 0},      // one number short
+        {"--move-vertex", "1:5e-4,0,0,1", -1, 0, 0, 0, 0, 0},  // one too many
+        {"--shift-face", "0:1", -1, 0, 0, 0, 0, 0},            // counts from 1
+        {"--shift-face", "2", -1, 0, 0, 0, 0, 0},              // no value
+        {"--shift-face", "2:nan", -1, 0, 0, 0, 0, 0},          // not finite
         {"--shift-face", "x:1", -1, 0, 0, 0, 0, 0},
         {"--bend-face", "2:1", -1, 0, 0, 0, 0, 0},
     };
@@ -261,30 +259,28 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
     // the edges in place, and the checks pass at once.
     EXPECT_NE(std::string::npos, r.output.find("fix: fix_brep_solid 0 after 1 pass, within the accuracy\n"))
         << r.output;
-    EXPECT_NE(std::string::npos,
-              r.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
-                            "after: body 1: check valid, volume 6000 area 2200"))
+    EXPECT_NE(std::string::npos, r.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
+                                               "after: body 1: check valid, volume 6000 area 2200"))
         << r.output;
     // The moved corner (1, 2, 3) of the block stands at its corner again
     // (12 significant digits).
     EXPECT_NE(std::string::npos, r.output.find("after: vertex 37 at (1, 2, 3)\n")) << r.output;
-    const program_run k =
-        run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "b.xmt_txt"}, dir.dir);
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "b.xmt_txt"}, dir.dir);
     EXPECT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos,
               k.output.find("body 1: deviations vertex-curve 0.0005 vertex-face 0.0005 edge-face 0\n"))
         << k.output;
     EXPECT_NE(std::string::npos, k.output.find("13818 on")) << k.output;
 
-    const program_run shifted = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--shift-face", "2:5e-4"},
-                                                         dir.dir);
+    const program_run shifted =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--shift-face", "2:5e-4"}, dir.dir);
     EXPECT_EQ(0, shifted.exit_code) << shifted.output;
     EXPECT_NE(std::string::npos, shifted.output.find("edge-face 0.0005\n")) << shifted.output;
     EXPECT_NE(std::string::npos, shifted.output.find("13823 on")) << shifted.output;
 
     // An edge curve moved off both its planes is put back by the edge pass.
-    const program_run edge = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box", "fix", "--shift-edge", "5:5e-4,5e-4,0"}, dir.dir);
+    const program_run edge =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--shift-edge", "5:5e-4,5e-4,0"}, dir.dir);
     EXPECT_EQ(0, edge.exit_code) << edge.output;
     EXPECT_NE(std::string::npos, edge.output.find("before: body 1: deviations vertex-curve 0.000707107 vertex-face 0 "
                                                   "edge-face 0.0005\n"))
@@ -293,8 +289,8 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
                                                   "after: body 1: check valid"))
         << edge.output;
 
-    const program_run bad = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--move-vertex", "1:x"},
-                                                     dir.dir);
+    const program_run bad =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--move-vertex", "1:x"}, dir.dir);
     EXPECT_EQ(2, bad.exit_code);
     EXPECT_NE(std::string::npos, bad.output.find("usage: brep_probe FIXTURE fix")) << bad.output;
 }
@@ -306,8 +302,7 @@ TEST(BrepFixerBench, TheBareCylinderFiledByTheProbeIsValidAndExact)
     const program_run r =
         run_program_unprivileged(BREP_PROBE_PROGRAM, {"cylinder", "none", "--xmt", "c.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
-    const program_run k =
-        run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "c.xmt_txt"}, dir.dir);
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "c.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("3 faces, 2 edges, 2 vertices, volume 14.13716694")) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("area 32.98672286")) << k.output;

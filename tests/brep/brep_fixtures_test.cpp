@@ -84,8 +84,8 @@ TEST(BrepFixtures, EveryFixtureIsSound)
             // bounded by more than one loop (a band between two circles)
             // counts each loop beyond its first against it.
             if (type == BREPSOL) {
-                EXPECT_EQ(2, static_cast<int>(vertices.size()) - static_cast<int>(edges.size()) + faces -
-                                 (loops - faces));
+                EXPECT_EQ(2,
+                          static_cast<int>(vertices.size()) - static_cast<int>(edges.size()) + faces - (loops - faces));
             }
         }
         const bool bare = std::string(name).find("_face") != std::string::npos;

@@ -24,8 +24,7 @@ TEST(BrepProbe, DeletingAFaceOfTheBoxLeavesAnOpenSolidOfFive)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "delete_face", "3"},
-                                                   dir.dir);
+    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "delete_face", "3"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     const std::string &o = r.output;
     EXPECT_NE(std::string::npos, o.find("solid 0 OPENSOL complet 1 shells 1\n")) << o;
@@ -38,26 +37,22 @@ TEST(BrepProbe, DeletingAFaceOfTheBoxLeavesAnOpenSolidOfFive)
     EXPECT_EQ(4, once) << o;
     EXPECT_EQ(8, twice) << o;
 
-    const program_run bad = run_program_unprivileged(BREP_PROBE_PROGRAM,
-                                                     {"box", "delete_face", "x3"}, dir.dir);
+    const program_run bad = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "delete_face", "x3"}, dir.dir);
     EXPECT_EQ(2, bad.exit_code);
     EXPECT_NE(std::string::npos, bad.output.find("usage: brep_probe")) << bad.output;
-    const program_run none = run_program_unprivileged(BREP_PROBE_PROGRAM,
-                                                      {"box", "delete_face", "6"}, dir.dir);
+    const program_run none = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "delete_face", "6"}, dir.dir);
     EXPECT_EQ(1, none.exit_code);
-    EXPECT_NE(std::string::npos, none.output.find("delete_face: no face 6 (the first solid has 6)"))
-        << none.output;
+    EXPECT_NE(std::string::npos, none.output.find("delete_face: no face 6 (the first solid has 6)")) << none.output;
 }
 
 TEST(BrepProbe, TheRepositionedPerturbedBoxIsAValidBody)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_perturbed", "reposition", "--xmt", "box.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "reposition", "--xmt", "box.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("reposition: vertex 44 moved 0.00173: 0\n"))
-        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("reposition: vertex 44 moved 0.00173: 0\n")) << r.output;
     const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"box.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("8 vertices, volume 6e-06 area 0.0022 centre (0.006, "
@@ -69,15 +64,12 @@ TEST(BrepProbe, TheGapsOfAMovedCornerAreMeasured)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "gaps"},
-                                                   dir.dir);
+    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "gaps"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     // Corner 44 was moved 0.001 off each of its three planes.
-    EXPECT_NE(std::string::npos,
-              r.output.find("gaps: vertex 44 surfaces 3 gap 0.001 curves 0.00141 0.00141 0.00141\n"))
+    EXPECT_NE(std::string::npos, r.output.find("gaps: vertex 44 surfaces 3 gap 0.001 curves 0.00141 0.00141 0.00141\n"))
         << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("gaps: vertex 37 surfaces 3 gap 0 curves 0 0 0\n"))
-        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("gaps: vertex 37 surfaces 3 gap 0 curves 0 0 0\n")) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("gaps: edge 17 surfaces 3 5 form 2 bnd 0 0 gaps 0 0 "
                                                "tol 0 length 30\n"))
         << r.output;
@@ -87,20 +79,19 @@ TEST(BrepProbe, TheNudgedBoxFiledWithItsMeasuredGapIsValidAndWithoutItIsNot)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_nudged", "gaps", "--xmt", "gaps.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_nudged", "gaps", "--xmt", "gaps.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     // Corner 44 was moved 1e-4 along x: that is its gap, and its tolerance.
-    EXPECT_NE(std::string::npos,
-              r.output.find("gaps: vertex 44 surfaces 3 gap 0.0001 curves 0.0001 0 0.0001\n"))
+    EXPECT_NE(std::string::npos, r.output.find("gaps: vertex 44 surfaces 3 gap 0.0001 curves 0.0001 0 0.0001\n"))
         << r.output;
     EXPECT_NE(std::string::npos, r.output.find("attributes: 5002 VERTEX_TOL x1\n")) << r.output;
     const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"gaps.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
 
-    const program_run bare = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_nudged", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
+    const program_run bare =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_nudged", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, bare.exit_code) << bare.output;
     const program_run kb = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"bare.xmt_txt"}, dir.dir);
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
@@ -113,13 +104,12 @@ TEST(BrepProbe, TheCheckedBoxCarriesItsTolerancesIntoTheKernel)
     bp_open_to_all(dir);
     // The corner of box_perturbed: 1.02 x its largest gap to its surfaces
     // and edge curves (0.00141).
-    const program_run p = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "check"},
-                                                   dir.dir);
+    const program_run p = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "check"}, dir.dir);
     ASSERT_EQ(0, p.exit_code) << p.output;
     EXPECT_NE(std::string::npos, p.output.find("check: vertex 44 VERTEX_TOL 0.00144\n")) << p.output;
     EXPECT_NE(std::string::npos, p.output.find("check: edge 17 EDGE_TOL 0\n")) << p.output;
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_nudged", "check", "--xmt", "b.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_nudged", "check", "--xmt", "b.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("check: solid 0: 0\n")) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("check: vertex 44 VERTEX_TOL 0.000102\n")) << r.output;
@@ -136,8 +126,8 @@ TEST(BrepProbe, TheRepairedSphereIsFiledOrItsRefusalNamed)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"sphere_meridians", "poles", "--xmt", "sphere.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"sphere_meridians", "poles", "--xmt", "sphere.xmt_txt"}, dir.dir);
     EXPECT_NE(std::string::npos, r.output.find("poles: solid 0: 0\n")) << r.output;
     if (r.exit_code != 0) {
         EXPECT_EQ(1, r.exit_code) << r.output;
@@ -161,21 +151,20 @@ TEST(BrepProbe, ThePreparedPsurfaceBoxIsAValidBodyOfTheSameVolume)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"psurf_box", "psprep", "--xmt", "p.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"psurf_box", "psprep", "--xmt", "p.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("psprep: before: entries 45 surfaces PSURFACE 5 RSURFACE 1\n"))
         << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("psprep: after: entries 45 surfaces PLANE 6\n"))
-        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("psprep: after: entries 45 surfaces PLANE 6\n")) << r.output;
     const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"p.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("8 vertices, volume 6e-06 area 0.0022 centre (0.006, "
                                                "0.012, 0.018), check valid"))
         << k.output;
     // As made, the bridge cannot carry the box.
-    const program_run bare = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"psurf_box", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
+    const program_run bare =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"psurf_box", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
     EXPECT_EQ(1, bare.exit_code);
     EXPECT_NE(std::string::npos, bare.output.find("which the kernel bridge does not carry")) << bare.output;
 }
@@ -187,8 +176,8 @@ TEST(BrepProbe, TheFacettedPlateAgreesWithTheKernelsArea)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"plate_hole", "facet", "--xmt", "plate.xmt_txt"}, dir.dir);
+    const program_run r =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"plate_hole", "facet", "--xmt", "plate.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     const size_t at = r.output.find("triangles, area ");
     ASSERT_NE(std::string::npos, at) << r.output;

@@ -41,8 +41,8 @@ inline std::string topo_snapshot(const gco_block *s)
                 o << " " << v->edgelist[i];
         } else if (e.entity && type == EDGE) {
             const edge *d = static_cast<const edge *>(e.entity);
-            o << " e " << d->curvid << " " << d->nface << " " << d->faceid[0] << " "
-              << d->faceid[1] << " " << d->vertid[0] << " " << d->vertid[1];
+            o << " e " << d->curvid << " " << d->nface << " " << d->faceid[0] << " " << d->faceid[1] << " "
+              << d->vertid[0] << " " << d->vertid[1];
         } else if (e.entity && type == FACE) {
             const face *f = static_cast<const face *>(e.entity);
             o << " f " << f->solid << " " << f->surfid << " " << f->dirn << " " << f->ndom;

@@ -60,10 +60,7 @@ protected:
         translator_options.read_status = 0;
     }
     // What the last read wrote into the progress file.
-    std::string read_progress()
-    {
-        return progress_text().substr(progress_mark_);
-    }
+    std::string read_progress() { return progress_text().substr(progress_mark_); }
     // How often the last read wrote the text.
     size_t count_in_progress(const std::string &what)
     {

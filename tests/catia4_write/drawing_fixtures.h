@@ -17,12 +17,12 @@ struct dwf_view {
     std::string name;
     int number = 1;
     char visible = 'y';
-    double extents[4] = {0, 0, 100, 50};   // min x, min y, max x, max y
+    double extents[4] = {0, 0, 100, 50};  // min x, min y, max x, max y
     double zmin = -1e6, zmax = 1e6;
     double scale = 1.0;
     double origin[2] = {0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::vector<int> shown_layers;          // empty: no mask, every layer shown
+    std::vector<int> shown_layers;  // empty: no mask, every layer shown
 };
 
 // A layer mask of 256 bits, one per layer, most significant bit first in
@@ -41,8 +41,8 @@ inline std::vector<uint16_t> dwf_layer_mask(const std::vector<int> &shown)
 inline void dwf_display_row(test_store &s, int id, int view, double start, double end, int font, int thick = 1)
 {
     const int32_t cells[8] = {view, 0, 0, 0, 0, font, thick, 0};
-    ASSERT_EQ(0, append_attribute(&s.entries[size_t(id)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY", 'i', 8,
-                                  cells));
+    ASSERT_EQ(0,
+              append_attribute(&s.entries[size_t(id)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY", 'i', 8, cells));
     attributes *list = s.entries[size_t(id)].attributes;
     list->items[list->count - 1].values[2].d = start;
     list->items[list->count - 1].values[4].d = end;
@@ -63,10 +63,10 @@ inline int dwf_add_drawing(test_store &s, const char *name, int number, double u
     s.add(DRAWING, d, 0, 'y');
     for (const dwf_view &v : views) {
         std::vector<uint16_t> mask = dwf_layer_mask(v.shown_layers);
-        view *r = create_view(1600, v.name.c_str(), v.number, at, v.extents[0], v.extents[1], v.extents[2],
-                              v.extents[3], v.zmin, v.zmax, v.scale, v.scale, v.origin[0], v.origin[1], v.rotation,
-                              v.shown_layers.empty() ? 0 : 256, v.shown_layers.empty() ? nullptr : mask.data(), 0,
-                              nullptr);
+        view *r =
+            create_view(1600, v.name.c_str(), v.number, at, v.extents[0], v.extents[1], v.extents[2], v.extents[3],
+                        v.zmin, v.zmax, v.scale, v.scale, v.origin[0], v.origin[1], v.rotation,
+                        v.shown_layers.empty() ? 0 : 256, v.shown_layers.empty() ? nullptr : mask.data(), 0, nullptr);
         s.add(VIEW, r, 0, v.visible);
     }
     return at;

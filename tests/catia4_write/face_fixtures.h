@@ -86,8 +86,8 @@ inline int fixture_face(gco_block *s, int surface, int dirn, const std::vector<f
 // = x,y) and x = 10 (plane, u,v = y,z) 10 x 10, and y = 0 as a bilinear
 // patch (u = x / 10, v = z / 10); directions 1, -1, 1; in one open solid.
 struct corner_fixture {
-    int floor, wall, patch;   // faces
-    int shared_floor_wall;    // the edge (10,0,0)-(10,10,0)
+    int floor, wall, patch;  // faces
+    int shared_floor_wall;   // the edge (10,0,0)-(10,10,0)
     int solid;
 };
 
@@ -102,12 +102,15 @@ inline corner_fixture make_corner_fixture(gco_block *s)
     c.shared_floor_wall = e2;
     const int floor = fixture_plane(s, o, ux, uy), wall = fixture_plane(s, x10, uy, uz);
     const int patch = fixture_patch(s, o, x10, z10, xz);
-    c.floor = fixture_face(s, floor, 1, {{e1, 1, {0, 0}, {10, 0}}, {e2, 1, {10, 0}, {10, 10}},
-                                         {e3, 1, {10, 10}, {0, 10}}, {e4, 1, {0, 10}, {0, 0}}});
-    c.wall = fixture_face(s, wall, -1, {{e2, 1, {0, 0}, {10, 0}}, {e6, 1, {10, 0}, {10, 10}},
-                                        {e7, 1, {10, 10}, {0, 10}}, {e5, -1, {0, 10}, {0, 0}}});
-    c.patch = fixture_face(s, patch, 1, {{e1, 1, {0, 0}, {1, 0}}, {e5, 1, {1, 0}, {1, 1}},
-                                         {e8, 1, {1, 1}, {0, 1}}, {e9, 1, {0, 1}, {0, 0}}});
+    c.floor = fixture_face(
+        s, floor, 1,
+        {{e1, 1, {0, 0}, {10, 0}}, {e2, 1, {10, 0}, {10, 10}}, {e3, 1, {10, 10}, {0, 10}}, {e4, 1, {0, 10}, {0, 0}}});
+    c.wall = fixture_face(
+        s, wall, -1,
+        {{e2, 1, {0, 0}, {10, 0}}, {e6, 1, {10, 0}, {10, 10}}, {e7, 1, {10, 10}, {0, 10}}, {e5, -1, {0, 10}, {0, 0}}});
+    c.patch = fixture_face(
+        s, patch, 1,
+        {{e1, 1, {0, 0}, {1, 0}}, {e5, 1, {1, 0}, {1, 1}}, {e8, 1, {1, 1}, {0, 1}}, {e9, 1, {0, 1}, {0, 0}}});
     const int32_t nfaces[1] = {3}, faces[3] = {c.floor, c.wall, c.patch};
     c.solid = add_brep_fixture_entry(s, OPENSOL, create_bsolid(2400, 0, 1, nfaces, faces), 'n');
     for (int f : {c.floor, c.wall, c.patch})

@@ -50,18 +50,19 @@ inline tmw_model spf_rich_start_model(double units)
         }
     };
     std::vector<uint8_t> display(24, 0);
-    display[0] = 3;                      // point type cross
-    display[3] = 7;                      // thickness
-    display[7] = 0x01;                   // point ids displayed
-    set(0, 0, 32, {spf_bytes_sub(108, std::vector<uint8_t>(8, 0)), spf_bytes_sub(46, display),
-                   spf_bytes_sub(117, std::vector<uint8_t>(72, ' '))});
+    display[0] = 3;     // point type cross
+    display[3] = 7;     // thickness
+    display[7] = 0x01;  // point ids displayed
+    set(0, 0, 32,
+        {spf_bytes_sub(108, std::vector<uint8_t>(8, 0)), spf_bytes_sub(46, display),
+         spf_bytes_sub(117, std::vector<uint8_t>(72, ' '))});
     set(1, 201, 1, {spf_bytes_sub(2, std::vector<uint8_t>(16, 1))});
     std::vector<uint8_t> iso(16, ' ');
     memcpy(iso.data(), "ISO MINE", 8);
     set(2, 202, 2, {spf_bytes_sub(168, iso)});
     std::vector<uint8_t> table(512, 0);
-    table[4 * 23 + 3] = 0x0F;            // colour 21: red 15
-    table[4 * 24 + 2] = 0x0F;            // colour 22: blue 15
+    table[4 * 23 + 3] = 0x0F;  // colour 21: red 15
+    table[4 * 24 + 2] = 0x0F;  // colour 22: blue 15
     set(3, 202, 0, {spf_bytes_sub(15, std::vector<uint8_t>(8, 0)), spf_bytes_sub(17, table)});
     std::vector<uint8_t> views(80, 0);
     views[1] = 1;

@@ -47,8 +47,8 @@ inline text *make_test_text(const std::vector<std::vector<int32_t>> &lines, cons
 
 // A DIMENSION2 note of one block: one sub-text per line, each of the given
 // height and spacing; angle in radians.
-inline dimension2 *make_test_note(const std::vector<std::vector<int32_t>> &lines, const double origin[3],
-                                  double height, double spacing, double angle, const double *orient = nullptr)
+inline dimension2 *make_test_note(const std::vector<std::vector<int32_t>> &lines, const double origin[3], double height,
+                                  double spacing, double angle, const double *orient = nullptr)
 {
     dimension2 *d = create_dimension2(0);
     d->dim_type = 9;

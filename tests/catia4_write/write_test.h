@@ -144,7 +144,6 @@ inline std::string hex(const std::string &b, size_t at, size_t n)
     return out;
 }
 
-
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/file/element_records.h"
@@ -272,8 +271,7 @@ struct test_store {
 // does: identifier, coordinates in the model's form, DATA record, INDEX
 // entry, both appended; then its colour and show state. 0 or the first
 // failure; the element id goes to *element.
-inline int write_test_point(cat_write_state *ws, const double xyz[3], int layer, int colour, int show,
-                            int *element)
+inline int write_test_point(cat_write_state *ws, const double xyz[3], int layer, int colour, int show, int *element)
 {
     int model = 1, ier = 0;
     set_cat_layer(ws, &model, &layer, &ier);

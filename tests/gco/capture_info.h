@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <string>
 
-template <typename F> std::string capture_info(F print)
+template <typename F>
+std::string capture_info(F print)
 {
     FILE *f = tmpfile();
     FILE *saved = g_run_log.progress_file;

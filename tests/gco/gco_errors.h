@@ -7,7 +7,8 @@
 
 #include <string>
 
-template <typename F> std::string gco_errors_of(F call)
+template <typename F>
+std::string gco_errors_of(F call)
 {
     testing::internal::CaptureStdout();
     call();

@@ -42,8 +42,8 @@ inline void occt_knots_of(const double *stored, int npoles, int degree, std::vec
 }
 
 // poles: npoles x 3; weights null for a polynomial curve.
-inline Handle(Geom_BSplineCurve) occt_curve_of(const double *poles, const double *weights,
-                                               const double *stored, int npoles, int degree)
+inline Handle(Geom_BSplineCurve)
+    occt_curve_of(const double *poles, const double *weights, const double *stored, int npoles, int degree)
 {
     std::vector<double> k;
     std::vector<int> m;
@@ -83,8 +83,7 @@ inline Handle(Geom_BSplineSurface) occt_surface_of(const psurface *s)
     for (int r = 0; r < nr; r++)
         for (int c = 0; c < nc; c++) {
             const double *q = s->rows[r] + 4 * c;
-            P.SetValue(c + 1, r + 1,
-                       gp_Pnt(q[0] + s->origin[0], q[1] + s->origin[1], q[2] + s->origin[2]));
+            P.SetValue(c + 1, r + 1, gp_Pnt(q[0] + s->origin[0], q[1] + s->origin[1], q[2] + s->origin[2]));
             W.SetValue(c + 1, r + 1, s->rational > 0 ? q[3] : 1.0);
         }
     std::vector<double> ku, kv;

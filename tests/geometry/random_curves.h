@@ -20,8 +20,8 @@ struct random_curve {
 
 // Interior knots are drawn on [lo, hi]; each repeats up to the degree when
 // repeats is non-zero.
-inline random_curve make_random_curve(unsigned seed, int degree, int npoles, double lo = 0.0,
-                                      double hi = 1.0, int repeats = 1)
+inline random_curve make_random_curve(unsigned seed, int degree, int npoles, double lo = 0.0, double hi = 1.0,
+                                      int repeats = 1)
 {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -57,8 +57,7 @@ inline random_curve make_unit_circle_curve()
     c.degree = 2;
     c.npoles = 9;
     c.knots = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
-    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-                             {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     for (int i = 0; i < 9; i++) {
         c.poles.insert(c.poles.end(), {xy[i][0], xy[i][1], 0.0});
         c.weights.push_back((i % 2) ? std::sqrt(0.5) : 1.0);
@@ -79,8 +78,7 @@ inline std::vector<double> random_values(int count, unsigned seed, double lo, do
 
 // The curve as a NURBS pcurve record (untrimmed, weights only when
 // rational); the caller frees it.
-inline pcurve *random_pcurve_record(const random_curve &c, int rational,
-                                    const double *origin = nullptr)
+inline pcurve *random_pcurve_record(const random_curve &c, int rational, const double *origin = nullptr)
 {
     std::vector<double> pts;
     for (int i = 0; i < c.npoles; i++) {
@@ -89,8 +87,8 @@ inline pcurve *random_pcurve_record(const random_curve &c, int rational,
     }
     const double zero[3] = {0, 0, 0};
     const double range[2] = {c.knots.front(), c.knots.back()};
-    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(),
-                         origin ? origin : zero, 0, range, 0, rational, 0, 0, 0);
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin ? origin : zero, 0, range, 0,
+                         rational, 0, 0, 0);
 }
 
 #endif

@@ -14,22 +14,18 @@
 #include <vector>
 
 // Form 'n' with stored knots; poles nrows x ncols x (x, y, z, w).
-inline psurface *make_nurbs_surface(int du, int dv, int ncols, int nrows,
-                                    const std::vector<double> &poles,
-                                    const std::vector<double> &uknots,
-                                    const std::vector<double> &vknots, int rational,
+inline psurface *make_nurbs_surface(int du, int dv, int ncols, int nrows, const std::vector<double> &poles,
+                                    const std::vector<double> &uknots, const std::vector<double> &vknots, int rational,
                                     const double *origin = nullptr, int uclosed = 0)
 {
     const double zero[3] = {0, 0, 0};
-    return create_psurface(802, du, dv, ncols, nrows, poles.data(), 0.0, uknots.data(),
-                           vknots.data(), origin ? origin : zero, 0, 0, rational, uclosed, 0, 0,
-                           0);
+    return create_psurface(802, du, dv, ncols, nrows, poles.data(), 0.0, uknots.data(), vknots.data(),
+                           origin ? origin : zero, 0, 0, rational, uclosed, 0, 0, 0);
 }
 
 // Clamped stored knots over [0, range] with interior knots spread unevenly,
 // the one at index `doubled` (when not negative) repeated.
-inline std::vector<double> make_stored_knots(int degree, int npoles, double range,
-                                             int doubled = -1)
+inline std::vector<double> make_stored_knots(int degree, int npoles, double range, int doubled = -1)
 {
     std::vector<double> k(degree, 0.0);
     const int inner = npoles - degree - 1;
@@ -75,8 +71,8 @@ inline generator *make_generator(int type, void *record)
     return create_generator(1200, type, &r);
 }
 
-inline srevolution *make_srevolution(const double a0[3], const double a1[3], generator *g,
-                                     double start = 0.0, double end = 6.283185307179586)
+inline srevolution *make_srevolution(const double a0[3], const double a1[3], generator *g, double start = 0.0,
+                                     double end = 6.283185307179586)
 {
     string *axis = create_string(302, a0[0], a0[1], a0[2], a1[0], a1[1], a1[2], 304);
     srevolution *s = create_srevolution(1300, start, end, &axis, &g);
@@ -85,8 +81,7 @@ inline srevolution *make_srevolution(const double a0[3], const double a1[3], gen
     return s;
 }
 
-inline tcylinder *make_tcylinder(double lo, double hi, const double d0[3], const double d1[3],
-                                 generator *g)
+inline tcylinder *make_tcylinder(double lo, double hi, const double d0[3], const double d1[3], generator *g)
 {
     string *dir = create_string(302, d0[0], d0[1], d0[2], d1[0], d1[1], d1[2], 304);
     void *dr = dir;

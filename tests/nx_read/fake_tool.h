@@ -19,7 +19,9 @@ inline void write_fake_tool(const std::string &path, const std::string &record, 
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path);
     out << "#!/bin/sh\n"
-           "rec='" << record << "'\n"
+           "rec='"
+        << record
+        << "'\n"
            "{\n"
            "  echo \"ARGS $1\"\n"
            "  for a in \"$0\" \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
@@ -30,7 +32,8 @@ inline void write_fake_tool(const std::string &path, const std::string &record, 
            "\"$line\"; fi\n"
            "  echo \"END $1\"\n"
            "} >> \"$rec\"\n"
-           "exit " << exit_code << "\n";
+           "exit "
+        << exit_code << "\n";
     out.close();
     std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);

@@ -9,8 +9,8 @@
 int count_brep_euler(const gco_block *table, int solid, brep_euler_counts *out)
 {
     auto is = [&](int id, int type) {
-        return id >= 0 && id < table->num_ents && table->gco_data[id].header &&
-               table->gco_data[id].entity && table->gco_data[id].header->entity_type == type;
+        return id >= 0 && id < table->num_ents && table->gco_data[id].header && table->gco_data[id].entity &&
+               table->gco_data[id].header->entity_type == type;
     };
     if (!is(solid, BREPSOL) && !is(solid, OPENSOL))
         return -1;

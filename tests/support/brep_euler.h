@@ -11,7 +11,7 @@ struct brep_euler_counts {
     int edges;     // distinct edges the loops use (degenerate entries left out)
     int faces;
     int loops;
-    int value;     // vertices - edges + faces - (loops - faces)
+    int value;  // vertices - edges + faces - (loops - faces)
 };
 
 // 0 with the counts of the BREPSOL or OPENSOL at entry `solid`; -1 when the

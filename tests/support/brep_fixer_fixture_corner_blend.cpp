@@ -154,7 +154,7 @@ int make_brep_corner_blend(gco_block *store)
     const double b0[3] = {0, 10, 8}, b1[3] = {0, 8, 10}, b3[3] = {8, 8, 10};
     const double c0[3] = {10, 0, 8}, c1[3] = {8, 0, 10};
     const double K[3] = {8, 8, 8}, KA0[3] = {8, 8, 0}, KB0[3] = {0, 8, 8}, KC0[3] = {8, 0, 8};
-    const double *lines[][2] = {{O, Px}, {O, Py}, {O, Pz}, {Px, a0}, {Px, c0}, {Py, a1}, {Py, b0}, {Pz, c1},
+    const double *lines[][2] = {{O, Px},  {O, Py},  {O, Pz},  {Px, a0}, {Px, c0}, {Py, a1}, {Py, b0}, {Pz, c1},
                                 {Pz, b1}, {a0, a2}, {a1, a3}, {c0, a2}, {c1, b3}, {b0, a3}, {b1, b3}};
     for (const auto &l : lines)
         if (m.line(l[0], l[1]) < 0)

@@ -23,7 +23,7 @@ namespace {
 psurface *tube_side(double r, double h)
 {
     const double c = std::sqrt(0.5);
-    const double ring[9][3] = {{1, 0, 1}, {1, 1, c}, {0, 1, 1}, {-1, 1, c}, {-1, 0, 1},
+    const double ring[9][3] = {{1, 0, 1},   {1, 1, c},  {0, 1, 1},  {-1, 1, c}, {-1, 0, 1},
                                {-1, -1, c}, {0, -1, 1}, {1, -1, c}, {1, 0, 1}};
     std::vector<double> poles;
     for (int row = 0; row < 2; row++)

@@ -36,10 +36,7 @@ struct fx_solid {
     gco_block *s;
     std::vector<int> vertices, faces;
 
-    int add(int type, void *record)
-    {
-        return record ? add_brep_fixture_entry(s, type, record, 'g') : -1;
-    }
+    int add(int type, void *record) { return record ? add_brep_fixture_entry(s, type, record, 'g') : -1; }
     int vertex_at(double x, double y, double z)
     {
         for (int v : vertices) {
@@ -75,8 +72,7 @@ struct fx_solid {
     // The plane through org with the unit axes u and v (normal u x v).
     int plane_of(const double org[3], const double u[3], const double v[3])
     {
-        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                             u[0] * v[1] - u[1] * v[0]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
         const double d = -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]);
         return add(PLANE, create_plane(2500, n[0], n[1], n[2], d, org, u, v));
     }
@@ -116,8 +112,7 @@ struct fx_block_sides {
 
 int block_sides(fx_solid &m, double a, double b, double c, bool short_corner, fx_block_sides *out)
 {
-    const double P[8][3] = {{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0},
-                            {0, 0, c}, {a, 0, c}, {a, b, c}, {0, b, c}};
+    const double P[8][3] = {{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0}, {0, 0, c}, {a, 0, c}, {a, b, c}, {0, b, c}};
     int bottom[4], up[4], top[4];
     for (int k = 0; k < 4; k++) {
         bottom[k] = m.line(P[k], P[(k + 1) % 4]);
@@ -139,7 +134,8 @@ int block_sides(fx_solid &m, double a, double b, double c, bool short_corner, fx
     const fx_loop front_loop = {{bottom[0], 1}, {up[1], 1}, {top[0], -1}, {up[0], -1}};
     const fx_loop back_loop = {{bottom[2], 1}, {up[3], 1}, {top[2], -1}, {up[2], -1}};
     const fx_loop left_loop = {{bottom[3], 1}, {up[0], 1}, {top[3], -1}, {up[3], -1}};
-    if (m.face_of(m.plane_of(P[0], kY, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(P[0], kX, kZ), {front_loop}) < 0 ||
+    if (m.face_of(m.plane_of(P[0], kY, kX), {bottom_loop}) < 0 ||
+        m.face_of(m.plane_of(P[0], kX, kZ), {front_loop}) < 0 ||
         m.face_of(m.plane_of(P[1], kY, kZ), {right_loop}) < 0 ||
         (!short_corner && m.face_of(m.plane_of(P[2], kMX, kZ), {back_loop}) < 0) ||
         m.face_of(m.plane_of(P[3], kMY, kZ), {left_loop}) < 0)
@@ -212,8 +208,8 @@ int make_cylinder(fx_solid &m)
     const double o[3] = {0, 0, 0}, a[3] = {r, 0, 0}, b[3] = {r, 0, h}, top_org[3] = {0, 0, h};
     const int low = m.arc(0, 0, 0, r, 0, pi2), high = m.arc(0, 0, h, r, 0, pi2);
     const int side = add_line_srev(m, o, b, a, pi2);
-    if (m.face_of(side, {{{low, 1}}, {{high, -1}}}) < 0 ||
-        m.face_of(m.plane_of(o, kY, kX), {{{low, -1}}}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {{{high, 1}}}) < 0)
+    if (m.face_of(side, {{{low, 1}}, {{high, -1}}}) < 0 || m.face_of(m.plane_of(o, kY, kX), {{{low, -1}}}) < 0 ||
+        m.face_of(m.plane_of(top_org, kX, kY), {{{high, 1}}}) < 0)
         return -1;
     return 0;
 }
@@ -256,7 +252,8 @@ int make_fillet_box(fx_solid &m)
             return -1;
     }
     const double top_org[3] = {0, 0, 10};
-    if (m.face_of(m.plane_of(B[0], y_axis, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {top_loop}) < 0)
+    if (m.face_of(m.plane_of(B[0], y_axis, kX), {bottom_loop}) < 0 ||
+        m.face_of(m.plane_of(top_org, kX, kY), {top_loop}) < 0)
         return -1;
     return 0;
 }
@@ -356,7 +353,8 @@ int make_holed_plate(fx_solid &m, int n)
         }
     const double *u[4] = {kX, kY, kMX, kMY};
     for (int k = 0; k < 4; k++)
-        if (m.face_of(m.plane_of(B[k], u[k], kZ), {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) < 0)
+        if (m.face_of(m.plane_of(B[k], u[k], kZ), {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) <
+            0)
             return -1;
     if (m.face_of(m.plane_of(B[0], kY, kX), bottom_loops) < 0 || m.face_of(m.plane_of(T[0], kX, kY), top_loops) < 0)
         return -1;
@@ -608,8 +606,8 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
         return -1;
     int nfaces = 0, nedges = 0, nverts = 0, *edge_ids = nullptr, *vertex_ids = nullptr;
     face_data *faces = nullptr;
-    if (build_solid_check_tables(E, store->num_ents, solid, &nfaces, &nedges, &nverts, &edge_ids,
-                                 &vertex_ids, &faces) != 0)
+    if (build_solid_check_tables(E, store->num_ents, solid, &nfaces, &nedges, &nverts, &edge_ids, &vertex_ids,
+                                 &faces) != 0)
         return -1;
     if (d->kind == BREP_DAMAGE_JITTER_VERTICES) {
         std::mt19937 random(static_cast<unsigned>(d->index));
@@ -623,14 +621,11 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
         free_solid_check_tables(nfaces, edge_ids, vertex_ids, faces);
         return 0;
     }
-    const int count = d->kind == BREP_DAMAGE_MOVE_VERTEX ? nverts
-                      : d->kind == BREP_DAMAGE_SHIFT_EDGE ? nedges
-                                                          : nfaces;
-    const int id = d->index >= 1 && d->index <= count
-                       ? (d->kind == BREP_DAMAGE_MOVE_VERTEX ? vertex_ids[d->index - 1]
-                          : d->kind == BREP_DAMAGE_SHIFT_EDGE ? edge_ids[d->index - 1]
-                                                              : faces[d->index - 1].id)
-                       : -1;
+    const int count = d->kind == BREP_DAMAGE_MOVE_VERTEX ? nverts : d->kind == BREP_DAMAGE_SHIFT_EDGE ? nedges : nfaces;
+    const int id = d->index >= 1 && d->index <= count ? (d->kind == BREP_DAMAGE_MOVE_VERTEX  ? vertex_ids[d->index - 1]
+                                                         : d->kind == BREP_DAMAGE_SHIFT_EDGE ? edge_ids[d->index - 1]
+                                                                                             : faces[d->index - 1].id)
+                                                      : -1;
     free_solid_check_tables(nfaces, edge_ids, vertex_ids, faces);
     if (id < 0)
         return -1;
@@ -640,14 +635,14 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
         double *o = static_cast<vertex *>(E[id].entity)->org;
         for (int x = 0; x < 3; x++)
             o[x] += d->v[x];
-        std::snprintf(text, sizeof text, "vertex %d moved by (%.6g, %.6g, %.6g) to (%.10g, %.10g, %.10g)", id,
-                      d->v[0], d->v[1], d->v[2], o[0], o[1], o[2]);
+        std::snprintf(text, sizeof text, "vertex %d moved by (%.6g, %.6g, %.6g) to (%.10g, %.10g, %.10g)", id, d->v[0],
+                      d->v[1], d->v[2], o[0], o[1], o[2]);
     } else if (d->kind == BREP_DAMAGE_SHIFT_EDGE) {
         const int curve = static_cast<const edge *>(E[id].entity)->curvid;
         const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, d->v[0], d->v[1], d->v[2]};
         status = transform_entity(&E[curve], m);
-        std::snprintf(text, sizeof text, "edge %d: curve %d moved by (%.6g, %.6g, %.6g)", id, curve, d->v[0],
-                      d->v[1], d->v[2]);
+        std::snprintf(text, sizeof text, "edge %d: curve %d moved by (%.6g, %.6g, %.6g)", id, curve, d->v[0], d->v[1],
+                      d->v[2]);
     } else {
         const face *f = static_cast<const face *>(E[id].entity);
         double middle[3], normal[3];
@@ -655,11 +650,11 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
             return -1;
         double m[12];
         if (d->kind == BREP_DAMAGE_SHIFT_FACE) {
-            const double shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, d->v[0] * normal[0], d->v[0] * normal[1],
-                                      d->v[0] * normal[2]};
+            const double shift[12] = {
+                1, 0, 0, 0, 1, 0, 0, 0, 1, d->v[0] * normal[0], d->v[0] * normal[1], d->v[0] * normal[2]};
             std::memcpy(m, shift, sizeof m);
-            std::snprintf(text, sizeof text, "face %d: surface %d moved %.6g along (%.6g, %.6g, %.6g)", id,
-                          f->surfid, d->v[0], normal[0], normal[1], normal[2]);
+            std::snprintf(text, sizeof text, "face %d: surface %d moved %.6g along (%.6g, %.6g, %.6g)", id, f->surfid,
+                          d->v[0], normal[0], normal[1], normal[2]);
         } else {
             // The axis: the face's first edge's direction, made square to
             // the normal.
@@ -922,7 +917,8 @@ int fx_rounded::build()
                 const double x[3] = {gx, 0, 0}, y[3] = {0, 0, gz};
                 const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
                 const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
-                const double local[3] = {C[0] * x[0] + C[1] * x[1] + C[2] * x[2], C[0] * y[0] + C[1] * y[1] + C[2] * y[2],
+                const double local[3] = {C[0] * x[0] + C[1] * x[1] + C[2] * x[2],
+                                         C[0] * y[0] + C[1] * y[1] + C[2] * y[2],
                                          C[0] * z[0] + C[1] * z[1] + C[2] * z[2]};
                 conic *arc = create_conic(200, local, kR, 0.0, 2 * std::atan(1.0), frame);
                 const double top[3] = {C[0], C[1], C[2] + gx * gy};

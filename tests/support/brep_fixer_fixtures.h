@@ -70,7 +70,7 @@ int make_brep_fixer_fixture(const char *name, gco_block *store);
 // follow: each face and vertex told its solid, each vertex given the edges
 // that end at it (a closed edge twice). 0, or -1.
 int finish_brep_fixture_solid(gco_block *s, const std::vector<int> &faces, const std::vector<int> &vertices);
-int make_brep_fixer_tube(gco_block *store);  // capped_tube, in an empty store
+int make_brep_fixer_tube(gco_block *store);   // capped_tube, in an empty store
 int make_brep_fixer_shaft(gco_block *store);  // "shaft" (brep_fixer_fixture_shaft.cpp)
 int make_brep_fillet_box_tcyl(gco_block *store);
 
@@ -94,21 +94,21 @@ int make_brep_rounded_boxes(gco_block *store, int count);
 // order; edges and vertices as its faces' loops first meet them), which is
 // the order of the fixer's rows.
 enum brep_damage_kind {
-    BREP_DAMAGE_MOVE_VERTEX = 1,  // the vertex moved by v (its edge curves stay)
-    BREP_DAMAGE_SHIFT_EDGE = 2,   // the edge's curve moved by v (its vertices stay)
-    BREP_DAMAGE_SHIFT_FACE = 3,   // the face's surface moved by v[0] along the
-                                  // face's outward normal at the middle of its
-                                  // vertices: a gap to its neighbours
-    BREP_DAMAGE_TILT_FACE = 4,    // the face's surface turned by v[0] radians
-                                  // about the line through the middle of its
-                                  // vertices along its first edge
+    BREP_DAMAGE_MOVE_VERTEX = 1,     // the vertex moved by v (its edge curves stay)
+    BREP_DAMAGE_SHIFT_EDGE = 2,      // the edge's curve moved by v (its vertices stay)
+    BREP_DAMAGE_SHIFT_FACE = 3,      // the face's surface moved by v[0] along the
+                                     // face's outward normal at the middle of its
+                                     // vertices: a gap to its neighbours
+    BREP_DAMAGE_TILT_FACE = 4,       // the face's surface turned by v[0] radians
+                                     // about the line through the middle of its
+                                     // vertices along its first edge
     BREP_DAMAGE_JITTER_VERTICES = 5  // every vertex moved by up to v[0] along each
                                      // axis (a fixed sequence from the seed `index`)
 };
 
 struct brep_damage {
     int kind;
-    int index;     // from 1
+    int index;  // from 1
     double v[3];
 };
 
@@ -141,8 +141,8 @@ struct brep_fixer_rows {
     face_data *faces;
     edge_data *edges;
     vertex_data *verts;
-    double fix_tol;   // 2.5e-10 x scale_factor: the passes' tolerance
-    double heal_tol;  // 0.001 / units_factor: the healing tolerance
+    double fix_tol;               // 2.5e-10 x scale_factor: the passes' tolerance
+    double heal_tol;              // 0.001 / units_factor: the healing tolerance
     fixer_face_index face_index;  // the face lookups the passes find
 };
 

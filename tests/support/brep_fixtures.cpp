@@ -465,8 +465,7 @@ int make_sphere_model(const char *name, gco_block *store)
         // Two lunes between the meridians at 0 and 90 degrees, a quarter and
         // three quarters of the sphere, whose vertices sit on the poles.
         const double ends[2][3] = {{0, 0, -5}, {0, 0, 5}};
-        const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2, 0, 1},
-                                                      {{0, 1}, -pi / 2, pi / 2, 0, 1}};
+        const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2, 0, 1}, {{0, 1}, -pi / 2, pi / 2, 0, 1}};
         const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
         return make_sphere_solid(store, ends, 2, edges, loops);
     }

@@ -183,8 +183,7 @@ struct solid_builder {
 // 0 .. pi then pi .. 2 pi). dirn 1: the side of a cylinder, -1: a hole;
 // the cylinder's normal Pu x Pv (u along the axis, v round it) faces the
 // axis, so a side runs against its surface and a hole along it.
-void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int bottom[2],
-                     const int top[2], int dirn)
+void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int bottom[2], const int top[2], int dirn)
 {
     const int s0 = b.line(b.vertex_at(cx + r, cy, 0), b.vertex_at(cx + r, cy, 10)).first;
     const int s1 = b.line(b.vertex_at(cx - r, cy, 0), b.vertex_at(cx - r, cy, 10)).first;
@@ -210,9 +209,8 @@ const flat_patch *flat_patch_fixture(const char *name)
     static const flat_patch single_face[] = {{0, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
     static const flat_patch two_patches[] = {{0, 0, 0, 10, 10}, {30, 0, 0, 20, 5}, {0, 0, 0, 0, 0}};
     // 100, then 50 in two faces that share an edge, then 0.05 and 0.0002 mm2.
-    static const flat_patch patch_areas[] = {
-        {0, 0, 0, 10, 10}, {0, 0, 20, 5, 5}, {5, 0, 20, 5, 5}, {0, 0, 40, 0.25, 0.2}, {0, 0, 60, 0.02, 0.01},
-        {0, 0, 0, 0, 0}};
+    static const flat_patch patch_areas[] = {{0, 0, 0, 10, 10},     {0, 0, 20, 5, 5},       {5, 0, 20, 5, 5},
+                                             {0, 0, 40, 0.25, 0.2}, {0, 0, 60, 0.02, 0.01}, {0, 0, 0, 0, 0}};
     static const flat_patch three_patches[] = {
         {0, 0, 0, 10, 10}, {20, 0, 0, 10, 10}, {40, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
     static const flat_patch survey_areas[] = {
@@ -222,8 +220,8 @@ const flat_patch *flat_patch_fixture(const char *name)
     const struct {
         const char *name;
         const flat_patch *patches;
-    } more[] = {{"three_patches", three_patches}, {"survey_areas", survey_areas}, {"near_far", near_far},
-                {"lifted", lifted}};
+    } more[] = {
+        {"three_patches", three_patches}, {"survey_areas", survey_areas}, {"near_far", near_far}, {"lifted", lifted}};
     for (const auto &m : more)
         if (!std::strcmp(name, m.name))
             return m.patches;
@@ -331,4 +329,3 @@ int make_flat_grid_fixture(gco_block *store, int n)
         }
     return b.finish();
 }
-

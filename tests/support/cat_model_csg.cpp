@@ -367,8 +367,9 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     const int box9 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX9", c9, x9, y9, z9));
     const double s9[3] = {335, 10, 10};
     const int ball9 = tmw_add_csg_prim(m, tmw_csg_sphere("SPH9", s9, 5));
-    tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125,
-                                                                    600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25),
+    tmw_chain_first(m, tmw_add_csg_smart_solid(m,
+                                               spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125,
+                                                    600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25),
                                                {{{1}, {box9}}, {{0x8001, 1, 2}, {box9, ball9}}}, true));
 }
 

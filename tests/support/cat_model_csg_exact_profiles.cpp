@@ -13,7 +13,7 @@
 
 namespace {
 typedef std::array<double, 3> xp_point;
-typedef std::function<xp_point(double)> xp_curve_fn;             // t on [0, 1]
+typedef std::function<xp_point(double)> xp_curve_fn;            // t on [0, 1]
 typedef std::function<xp_point(double, double)> xp_surface_fn;  // s, t on [0, 1]
 
 const int k_round_order = 10;  // degree 9 along arcs and around axes
@@ -235,14 +235,16 @@ void xp_tube_faces(xp_builder &b, const xp_frame &fr, double major, double r, do
     for (int k = 0; k < 4; ++k) {
         const double p0 = k * M_PI / 2, p1 = (k + 1) * M_PI / 2;
         if (major > 0)
-            xp_revolved_face(b, fr, a0, a1,
-                             [=](double t, double *rz) {
-                                 const double p = p0 + (p1 - p0) * t;
-                                 rz[0] = major + r * std::cos(p), rz[1] = r * std::sin(p);
-                             },
-                             k_round_order);
+            xp_revolved_face(
+                b, fr, a0, a1,
+                [=](double t, double *rz) {
+                    const double p = p0 + (p1 - p0) * t;
+                    rz[0] = major + r * std::cos(p), rz[1] = r * std::sin(p);
+                },
+                k_round_order);
         else
-            xp_revolved_face(b, fr, p0, p1, [=](double t, double *rz) { rz[0] = r, rz[1] = length * t; }, 2);
+            xp_revolved_face(
+                b, fr, p0, p1, [=](double t, double *rz) { rz[0] = r, rz[1] = length * t; }, 2);
     }
 }
 
@@ -348,15 +350,18 @@ void tmw_csg_example_add_exact_bodies_profiles(tmw_model &m)
     solid("VASE14", [&](xp_builder &b) {
         const xp_frame fr = {{600 * u, 0, 0}, ex, ey, ez};
         const double r = 10 * u, h = 20 * u;
-        xp_revolved_face(b, fr, 0, M_PI / 2, [=](double t, double *rz) { rz[0] = r, rz[1] = h * t; }, 2);
+        xp_revolved_face(
+            b, fr, 0, M_PI / 2, [=](double t, double *rz) { rz[0] = r, rz[1] = h * t; }, 2);
         for (double z : {0.0, h}) {
             const xp_point c = {600 * u, 0, z};
-            xp_plane_face(b, {0, 0, z > 0 ? 1.0 : -1.0},
-                          {{xp_line(c, xp_in(fr, r, 0, z)), xp_arc(c, ex, ey, r, 0, M_PI / 2),
-                            xp_line(xp_in(fr, 0, r, z), c)}});
+            xp_plane_face(
+                b, {0, 0, z > 0 ? 1.0 : -1.0},
+                {{xp_line(c, xp_in(fr, r, 0, z)), xp_arc(c, ex, ey, r, 0, M_PI / 2), xp_line(xp_in(fr, 0, r, z), c)}});
         }
-        xp_plane_face(b, ny, {xp_polygon({xp_in(fr, 0, 0, 0), xp_in(fr, r, 0, 0), xp_in(fr, r, 0, h), xp_in(fr, 0, 0, h)})});
-        xp_plane_face(b, nx, {xp_polygon({xp_in(fr, 0, 0, 0), xp_in(fr, 0, r, 0), xp_in(fr, 0, r, h), xp_in(fr, 0, 0, h)})});
+        xp_plane_face(b, ny,
+                      {xp_polygon({xp_in(fr, 0, 0, 0), xp_in(fr, r, 0, 0), xp_in(fr, r, 0, h), xp_in(fr, 0, 0, h)})});
+        xp_plane_face(b, nx,
+                      {xp_polygon({xp_in(fr, 0, 0, 0), xp_in(fr, 0, r, 0), xp_in(fr, 0, r, h), xp_in(fr, 0, 0, h)})});
     });
     // PIPE15: the tube of radius 1 along x from (640, 0, 0) for 10, then
     // about z through (650, 10) from -90 to 0 degrees at 10, ending on the
@@ -392,7 +397,8 @@ void tmw_csg_example_add_exact_bodies_profiles(tmw_model &m)
         const double q[2][4][2] = {{{cx - r, 0}, {cx - r, k * r}, {cx - k * r, r}, {cx, r}},
                                    {{cx, r}, {cx + k * r, r}, {cx + r, k * r}, {cx + r, 0}}};
         auto bezier = [&](int i, double s, double *xz) {
-            const double w[4] = {(1 - s) * (1 - s) * (1 - s), 3 * s * (1 - s) * (1 - s), 3 * s * s * (1 - s), s * s * s};
+            const double w[4] = {(1 - s) * (1 - s) * (1 - s), 3 * s * (1 - s) * (1 - s), 3 * s * s * (1 - s),
+                                 s * s * s};
             xz[0] = xz[1] = 0;
             for (int j = 0; j < 4; ++j)
                 xz[0] += w[j] * q[i][j][0], xz[1] += w[j] * q[i][j][1];
@@ -418,6 +424,7 @@ void tmw_csg_example_add_exact_bodies_profiles(tmw_model &m)
                     4));
             xp_plane_face(b, {0, y > 0 ? 1.0 : -1.0, 0}, {loop});
         }
-        xp_plane_face(b, {0, 0, -1}, {xp_polygon({{cx - r, 0, 0}, {cx + r, 0, 0}, {cx + r, length, 0}, {cx - r, length, 0}})});
+        xp_plane_face(b, {0, 0, -1},
+                      {xp_polygon({{cx - r, 0, 0}, {cx + r, 0, 0}, {cx + r, length, 0}, {cx - r, length, 0}})});
     });
 }

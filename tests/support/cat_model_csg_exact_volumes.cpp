@@ -59,7 +59,8 @@ std::vector<int> half_cylinder_box_faces(tmw_model &m, const double lo[3], const
         for (int q = 0; q < 2; ++q) {
             std::vector<double> z(size_t(k_order), 0.0);
             z[0] = level ? z1 : z0;
-            arcs[level][q] = tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{k_order, both(both(cosine[q], sine[q]), z)}}, {});
+            arcs[level][q] =
+                tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{k_order, both(both(cosine[q], sine[q]), z)}}, {});
         }
     auto line = [&](double ax, double ay, double az, double bx, double by, double bz) {
         const double a[3] = {ax, ay, az}, b[3] = {bx, by, bz};
@@ -91,8 +92,9 @@ std::vector<int> half_cylinder_box_faces(tmw_model &m, const double lo[3], const
             // Forwards in x, y on the top; backwards in y, x on the bottom.
             const tmw_poly_segment uv =
                 up ? tmw_poly_segment{k_order, both(cosine[q], sine[q])}
-                   : tmw_poly_segment{k_order, both(degree9_fit([&](double s) { return ym + r * std::sin(angle(q, 1 - s)); }),
-                                                    degree9_fit([&](double s) { return x1 + r * std::cos(angle(q, 1 - s)); }))};
+                   : tmw_poly_segment{k_order,
+                                      both(degree9_fit([&](double s) { return ym + r * std::sin(angle(q, 1 - s)); }),
+                                           degree9_fit([&](double s) { return x1 + r * std::cos(angle(q, 1 - s)); }))};
             edge_on(surface, edges, uv, arcs[up][q]);
         };
         if (up) {
@@ -157,8 +159,7 @@ std::vector<int> half_cylinder_box_faces(tmw_model &m, const double lo[3], const
         const double area = pi / 2 * r * h;
         const double gx = x1 + r * (std::sin(t1) - std::sin(t0)) / (pi / 2);
         const double gy = ym + r * (std::cos(t0) - std::cos(t1)) / (pi / 2);
-        faces.push_back(
-            tmw_add_face(m, "CYL", {4}, edges, {tmw_face_mass_sub(area, gx, gy, (z0 + z1) / 2, m.form)}));
+        faces.push_back(tmw_add_face(m, "CYL", {4}, edges, {tmw_face_mass_sub(area, gx, gy, (z0 + z1) / 2, m.form)}));
     }
     return faces;
 }

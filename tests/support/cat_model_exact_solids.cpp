@@ -409,8 +409,10 @@ std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3
         straight(U, 0, U, V - r);
         {
             auto angle = [](double t) { return -M_PI / 2 - M_PI / 2 * t; };
-            const std::vector<double> cu = tmw_power_fit([&](double t) { return U + r * std::cos(angle(t)); }, k_order - 1);
-            const std::vector<double> cv = tmw_power_fit([&](double t) { return V + r * std::sin(angle(t)); }, k_order - 1);
+            const std::vector<double> cu =
+                tmw_power_fit([&](double t) { return U + r * std::cos(angle(t)); }, k_order - 1);
+            const std::vector<double> cv =
+                tmw_power_fit([&](double t) { return V + r * std::sin(angle(t)); }, k_order - 1);
             tmw_face_edge e;
             e.uv = {tmw_poly_segment{k_order, joined({cu, cv})}};
             e.curve = sd.curve;
@@ -421,11 +423,12 @@ std::vector<int> tmw_add_ball_cornered_box_faces(tmw_model &m, const double lo[3
         // The quarter disk's centroid lies 4 r / (3 pi) in from the corner.
         const double square = U * V, quarter = M_PI * r * r / 4, in = 4 * r / (3 * M_PI);
         const double area = square - quarter;
-        const double ga = (square * U / 2 - quarter * (U - in)) / area, gb = (square * V / 2 - quarter * (V - in)) / area;
+        const double ga = (square * U / 2 - quarter * (U - in)) / area,
+                     gb = (square * V / 2 - quarter * (V - in)) / area;
         double g[3];
         at(ga, gb, g);
-        faces.push_back(tmw_add_face(m, sd.name, {int(edges.size())}, edges,
-                                     {tmw_face_mass_sub(area, g[0], g[1], g[2], m.form)}));
+        faces.push_back(
+            tmw_add_face(m, sd.name, {int(edges.size())}, edges, {tmw_face_mass_sub(area, g[0], g[1], g[2], m.form)}));
     }
     return faces;
 }

@@ -208,7 +208,7 @@ void tmw_ibm_bytes(double value, uint8_t out[8])
         return;
     int sign = value < 0 ? 0x80 : 0;
     int e = 0;
-    double m = std::frexp(std::fabs(value), &e);  // |v| = m * 2^e, m in [0.5, 1)
+    double m = std::frexp(std::fabs(value), &e);   // |v| = m * 2^e, m in [0.5, 1)
     int hex = e >= 0 ? (e + 3) / 4 : -((-e) / 4);  // ceil(e / 4)
     double fraction = std::ldexp(m, e - 4 * hex);  // in [1/16, 1)
     uint64_t bits = uint64_t(std::ldexp(fraction, 56));
@@ -531,8 +531,8 @@ tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words)
     return s;
 }
 
-tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12],
-                              const double *placement, int form)
+tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12], const double *placement,
+                              int form)
 {
     tmw_element e;
     e.type = 232;
@@ -624,8 +624,8 @@ tmw_element tmw_axis_element(const std::string &name, const double x[3], const d
     tmw_element e;
     e.type = 8;
     e.subs.push_back(ident_sub(name, form));
-    e.subs.push_back(doubles_sub(
-        2, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], origin[0], origin[1], origin[2]}, form));
+    e.subs.push_back(
+        doubles_sub(2, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], origin[0], origin[1], origin[2]}, form));
     return e;
 }
 
@@ -716,8 +716,8 @@ tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, c
     return e;
 }
 
-tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
-                                  const double u[3], const std::vector<double> &profile, int form)
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3], const double u[3],
+                                  const std::vector<double> &profile, int form)
 {
     tmw_element e;
     e.type = 18;
@@ -740,15 +740,15 @@ tmw_element tmw_structure_element(const std::string &name, const double p0[3], c
 }
 
 tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
-                            const double third[3], double half_width, double half_height, double value,
-                            double radius, int form)
+                            const double third[3], double half_width, double half_height, double value, double radius,
+                            int form)
 {
     tmw_element e;
     e.type = 21;
     e.subtype = 101;
     e.subs.push_back(ident_sub(name, form));
-    std::vector<double> values = {0.0, 0.0, p[0],        p[1],        p[2],  u[0], u[1], u[2],
-                                  third[0], third[1], third[2], half_width, half_height, value};
+    std::vector<double> values = {0.0,  0.0,      p[0],     p[1],     p[2],       u[0],        u[1],
+                                  u[2], third[0], third[1], third[2], half_width, half_height, value};
     if (kind == 2)
         values.push_back(radius);
     e.subs.push_back(doubles_sub(kind == 1 ? 11886 : 11915, values, form));
@@ -977,8 +977,8 @@ tmw_model tmw_example_model(const std::string &title, int form, double units)
     const double corners[4][3] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
     for (int i = 0; i < 4; ++i) {
         chained.push_back(int(m.elements.size()));
-        m.elements.push_back(tmw_point_element("PT" + std::to_string(i + 1), corners[i][0], corners[i][1],
-                                               corners[i][2], form));
+        m.elements.push_back(
+            tmw_point_element("PT" + std::to_string(i + 1), corners[i][0], corners[i][1], corners[i][2], form));
     }
     for (int i = 0; i < 2; ++i) {
         chained.push_back(int(m.elements.size()));
@@ -1089,9 +1089,8 @@ tmw_model tmw_simple_kinds_model(const std::string &title, int form)
     const char *names[4] = {"CIR1", "ELL1", "PAR1", "HYP1"};
     for (int i = 0; i < 4; ++i)
         add(tmw_conic_element(names[i], plane, conics[i], form));
-    add(tmw_constraint_element("CST1",
-                               {{3, {0, 0, 0}, {{2, {0, 0, 1}}, {5, {0.25}}}}, {1, {10, 0, 0}, {{3, {1, 0, 0}}}}},
-                               form));
+    add(tmw_constraint_element(
+        "CST1", {{3, {0, 0, 0}, {{2, {0, 0, 1}}, {5, {0.25}}}}, {1, {10, 0, 0}, {{3, {1, 0, 0}}}}}, form));
     int bpln = m.bpln_number;
     add(tmw_drafting_element("DPT1", 80, bpln, {7, 8}, form));
     add(tmw_drafting_element("DLN1", 81, bpln, {0, 1, 2, -1, 3}, form));
@@ -1180,9 +1179,8 @@ void tmw_set_model_byte(tmw_file &file, int k, int byte, int value)
 // ---- points and lines on layers, coloured and in no-show -----------------
 
 const std::vector<tmw_shown_element> tmw_shown_elements = {
-    {"P1", false, 1, 2, true},  {"P2", false, 1, 3, true}, {"P3", false, 2, -1, true},
-    {"P4", false, 2, 4, false}, {"L1", true, 3, 5, true},  {"L2", true, 3, -1, true},
-    {"L3", true, 4, 6, false},
+    {"P1", false, 1, 2, true}, {"P2", false, 1, 3, true}, {"P3", false, 2, -1, true}, {"P4", false, 2, 4, false},
+    {"L1", true, 3, 5, true},  {"L2", true, 3, -1, true}, {"L3", true, 4, 6, false},
 };
 
 tmw_model tmw_points_and_lines_model(int form)
@@ -1235,8 +1233,7 @@ void put_attr_record(tmw_bytes &out, const tmw_attr_def &d, int kind, int form)
 tmw_bytes tmw_attr_table_bytes(const tmw_attr_table &t, int form)
 {
     tmw_bytes out;
-    const std::vector<tmw_attr_def> *kinds[4] = {&t.discrete, &t.numeric, &t.alphanumeric,
-                                                  &t.binary};
+    const std::vector<tmw_attr_def> *kinds[4] = {&t.discrete, &t.numeric, &t.alphanumeric, &t.binary};
     for (int k = 0; k < 4; ++k) {
         tmw_put_u32(out, uint32_t(kinds[k]->size()));
         tmw_put_u32(out, 0);
@@ -1313,8 +1310,7 @@ tmw_sub_record tmw_numeric_attr_words(int number, uint32_t high, uint32_t low)
     return s;
 }
 
-tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values,
-                                      int form)
+tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values, int form)
 {
     tmw_sub_record s{54, {}};
     for (const auto &v : values) {

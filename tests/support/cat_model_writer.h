@@ -41,7 +41,7 @@ struct tmw_sub_record {
 
 struct tmw_pointer {
     int tag;
-    int target;      // element position in the model (0-based); -1 for a zero pointer
+    int target;  // element position in the model (0-based); -1 for a zero pointer
 };
 
 struct tmw_element {
@@ -52,40 +52,40 @@ struct tmw_element {
     int flags = 0x01 | 0x22 | 0x44;  // pickable and shown
     int colour = 0;                  // byte 13 as written
     int thickness = 2;
-    int line = 0;                    // byte 15 as written
-    int chain_next = -1;             // element position of the next in its chain
-    int link = -1;                   // element position named by entry word 6
-    int entry_dw = 0;                // 0: just long enough for the pointers
-    bool no_data = false;            // entry with DATA address 0
+    int line = 0;          // byte 15 as written
+    int chain_next = -1;   // element position of the next in its chain
+    int link = -1;         // element position named by entry word 6
+    int entry_dw = 0;      // 0: just long enough for the pointers
+    bool no_data = false;  // entry with DATA address 0
     std::vector<tmw_pointer> pointers;
     std::vector<tmw_sub_record> subs;
     // Filled when the model is built:
-    int index_dw = 0;                // dw number of the INDEX entry
-    int data_dw = 0;                 // dw number of the DATA record (the element number)
+    int index_dw = 0;  // dw number of the INDEX entry
+    int data_dw = 0;   // dw number of the DATA record (the element number)
 };
 
 struct tmw_model {
     std::string title = "TEST MODEL";
     int form = TMW_AIX;
-    double units = 1.0;              // millimetres per model unit
+    double units = 1.0;  // millimetres per model unit
     double dimension = 1000.0;
-    int model_length = 1568;         // MODEL section length in bytes
+    int model_length = 1568;  // MODEL section length in bytes
     int layer = 0;
-    int bpln_number = 1;             // plane number kept in the view entry
-    int bpln_dw = 0;                 // MODEL 612; 0: the view element's entry
-    int master_wsp = -1;             // element position of the master workspace
+    int bpln_number = 1;                                        // plane number kept in the view entry
+    int bpln_dw = 0;                                            // MODEL 612; 0: the view element's entry
+    int master_wsp = -1;                                        // element position of the master workspace
     int chain_heads[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // element positions
     std::vector<tmw_element> elements;
 };
 
 struct tmw_model_records {
-    int title;                       // record numbers, 1-based
+    int title;  // record numbers, 1-based
     int marker;
     int model_pointer;
     int data_pointer;
     int index_pointer;
     int closing;
-    int data_first_byte;             // file offset of the DATA section
+    int data_first_byte;  // file offset of the DATA section
     int index_first_byte;
 };
 
@@ -128,8 +128,8 @@ int tmw_chain_after(tmw_model &m, int after, const tmw_element &e);
 // A CSG primitive (raw type 232 with the primitive subtype): its defining
 // values in sub-record 2 (12 dw) and, when given, its stored placement
 // matrix in sub-record 34 (12 dw, a 3 x 4 matrix by columns).
-tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12],
-                              const double *placement, int form);
+tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12], const double *placement,
+                              int form);
 // The kind-14 sub-record of a CSG primitive: bytes long in all (its 8-byte
 // header included, a multiple of 8), zero but for the doubles placed at
 // their byte offsets, counted from the header.
@@ -149,22 +149,22 @@ tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words);
 struct tmw_text_block {
     std::string chars;
     double position[3] = {0, 0, 0};
-    int angle = 0;                 // whole degrees
+    int angle = 0;  // whole degrees
     bool attributes = false;
-    int colour = 1;                // colour index (stored as index - 1)
-    bool no_colour = false;        // flag bit 7: no colour of its own
+    int colour = 1;          // colour index (stored as index - 1)
+    bool no_colour = false;  // flag bit 7: no colour of its own
     int size = 1;
     int thickness = 1;
     bool centred = true;
     bool fixed = false;
     bool shown = true;
     bool italic = false;
-    std::string font = "CHR_DSUS"; // blank-padded to 8
+    std::string font = "CHR_DSUS";  // blank-padded to 8
     double base[3] = {1, 0, 0};
     double up[3] = {0, 0, 1};
-    int stored_chars = -1;         // the count as stored; -1: the characters'
-    int length_words = -1;         // the block length as stored; -1: its real length
-    bool host_codes = false;       // chars are host double-byte codes (KANJ fonts), stored as they stand
+    int stored_chars = -1;    // the count as stored; -1: the characters'
+    int length_words = -1;    // the block length as stored; -1: its real length
+    bool host_codes = false;  // chars are host double-byte codes (KANJ fonts), stored as they stand
 };
 tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form);
 // An axis element (raw type 8): sub-record 2 holds the X, Y and Z
@@ -200,14 +200,14 @@ tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, c
 // A structure element (raw type 18): the sweep from p0 to p1 and the
 // profile x direction in sub-record 2, the profile points (u, v) in
 // sub-record 41.
-tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
-                                  const double u[3], const std::vector<double> &profile, int form);
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3], const double u[3],
+                                  const std::vector<double> &profile, int form);
 // A GPR element (raw type 21, subtype 101): kind 1 straight (third = the
 // profile y direction, value = the length) or 2 bent (third = the plane
 // normal, value = the angle in degrees, radius the bend radius).
 tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
-                            const double third[3], double half_width, double half_height, double value,
-                            double radius, int form);
+                            const double third[3], double half_width, double half_height, double value, double radius,
+                            int form);
 
 // A polynomial segment: its order k and k coefficients of each dimension
 // (x, y, z for curves; x, y for drafting curves; u, v for edges, local to
@@ -272,17 +272,17 @@ std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const 
 // conic by its vertices alone.
 struct tmw_pipe_segment {
     int kind = 1;
-    std::string name;                 // the edge's identifier, "" none
+    std::string name;  // the edge's identifier, "" none
     double a[3] = {0, 0, 0};
     double b[3] = {1, 0, 0};
-    double da[3] = {1, 0, 0};         // directions at a and b
+    double da[3] = {1, 0, 0};  // directions at a and b
     double db[3] = {1, 0, 0};
-    std::vector<double> conic;        // kind 2
-    tmw_poly_segment curve{2, {}};    // kind 3
+    std::vector<double> conic;      // kind 2
+    tmw_poly_segment curve{2, {}};  // kind 3
     double diameter = 10.0;
-    int group = -1;                   // element position of the pipe group, -1 none
+    int group = -1;  // element position of the pipe group, -1 none
     int layer = 0;
-    int colour = -1;                  // byte 13 of the edge, -1 none of its own
+    int colour = -1;  // byte 13 of the edge, -1 none of its own
 };
 // A pipe group element (raw type 24, subtype 4); returns its position.
 int tmw_add_pipe_group(tmw_model &m, const std::string &name);
@@ -409,8 +409,7 @@ tmw_sub_record tmw_discrete_attrs(const std::vector<int> &numbers);
 tmw_sub_record tmw_numeric_attrs(const std::vector<std::pair<int, double>> &values, int form);
 // A numeric entry whose value words are given as they are stored.
 tmw_sub_record tmw_numeric_attr_words(int number, uint32_t high, uint32_t low);
-tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values,
-                                      int form);
+tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values, int form);
 tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers);
 // A large model for timing and killing whole runs: `points` points named
 // P0, P1, ... on layers 0 to 9, then `lines` lines named L0, L1, ... on
@@ -752,8 +751,8 @@ tmw_csg_prim_spec tmw_csg_cylinder(const std::string &name, const double a[3], c
 tmw_csg_prim_spec tmw_csg_cone(const std::string &name, const double a[3], const double b[3], double ra, double rb);
 tmw_csg_prim_spec tmw_csg_torus(const std::string &name, const double centre[3], const double axis[3], double major,
                                 double minor);
-tmw_csg_prim_spec tmw_csg_split_plane(const std::string &name, const double o[3], const double u[3],
-                                      const double v[3], int flag);
+tmw_csg_prim_spec tmw_csg_split_plane(const std::string &name, const double o[3], const double u[3], const double v[3],
+                                      int flag);
 // Appends the primitive (with its history elements); returns its position.
 int tmw_add_csg_prim(tmw_model &m, const tmw_csg_prim_spec &p);
 // An isolate primitive (subtype 0) naming the isolated solid at position

@@ -55,8 +55,7 @@ inline tmw_poly_segment tmw_corner_follower(const tmw_poly_segment &a)
 
 // The point at (U, V) of a polynomial surface whose coefficient of U^a V^b
 // of coordinate d is poly[d * ku * kv + b * ku + a].
-inline void tmw_poly_surface_point(const std::vector<double> &poly, int ku, int kv, double U, double V,
-                                   double out[3])
+inline void tmw_poly_surface_point(const std::vector<double> &poly, int ku, int kv, double U, double V, double out[3])
 {
     for (int d = 0; d < 3; ++d) {
         double v = 0.0;

@@ -27,12 +27,12 @@ struct tsw_reference {
 };
 
 struct tsw_options {
-    bool identity = false;        // one INDEX entry without element number
-    bool looping_chain = false;   // the last instance links back to the first
+    bool identity = false;           // one INDEX entry without element number
+    bool looping_chain = false;      // the last instance links back to the first
     bool looping_workspace = false;  // the last reference links back to the first, not to the master
-    bool modses = true;           // "MODSES" at byte 320
-    const char *marker = "      ";  // six bytes at 80
-    int form = TMW_AIX;           // real form of the placements (TMW_MVS: IBM hexadecimal)
+    bool modses = true;              // "MODSES" at byte 320
+    const char *marker = "      ";   // six bytes at 80
+    int form = TMW_AIX;              // real form of the placements (TMW_MVS: IBM hexadecimal)
 };
 
 std::vector<uint8_t> tsw_session_file(const std::vector<tsw_reference> &refs, const tsw_options &options = {});

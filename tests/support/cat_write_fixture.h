@@ -12,10 +12,10 @@
 
 struct cwf_model {
     std::string path;
-    std::string title;                  // upper-cased into the header
+    std::string title;  // upper-cased into the header
     int mvs = 0;
-    double units = 1.0;                 // millimetres per model unit
-    double dimension = 0.0;             // 0: 10000 / units (400 for inches)
+    double units = 1.0;                    // millimetres per model unit
+    double dimension = 0.0;                // 0: 10000 / units (400 for inches)
     cat_start_part *start_part = nullptr;  // open start part of the run, not owned
     // Options set on top of the defaults before the model is created.
     std::function<void(cat_write_options *)> options;
@@ -25,10 +25,10 @@ struct cwf_model {
 };
 
 struct cwf_result {
-    int allocate = 0;                   // output file: 0 or the open code
-    int create = 0;                     // ier of cat_create_model_wr
-    int writes = 0;                     // answer of the caller's writes
-    int close = 0;                      // ier of cat_close_model_wr
+    int allocate = 0;  // output file: 0 or the open code
+    int create = 0;    // ier of cat_create_model_wr
+    int writes = 0;    // answer of the caller's writes
+    int close = 0;     // ier of cat_close_model_wr
     bool ok() const { return allocate == 0 && create == 0 && writes == 0 && close == 0; }
 };
 

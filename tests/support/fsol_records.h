@@ -14,7 +14,7 @@ struct test_facet {
     int32_t nloops;                           // as stored (-2, 1, 2 ...)
     double normal[3];
     int32_t colour;
-    int32_t kind;                             // fsol2 facet_type
+    int32_t kind;  // fsol2 facet_type
 };
 
 inline int32_t *test_loops(const test_facet &f)
@@ -52,8 +52,7 @@ inline fsol *test_fsol(const std::vector<double> &xyz, const std::vector<test_fa
 // An fsol2 of the points and normals (x, y, z each), facets and face groups
 // (facet indexes of each face; face ids from 100).
 inline fsol2 *test_fsol2(const std::vector<double> &xyz, const std::vector<double> &normals,
-                         const std::vector<test_facet> &facets,
-                         const std::vector<std::vector<int32_t>> &faces)
+                         const std::vector<test_facet> &facets, const std::vector<std::vector<int32_t>> &faces)
 {
     fsol2 *rd = create_fsol2(FSOL2_FULL, (int)(xyz.size() / 3), (int)facets.size());
     for (size_t i = 0; i < xyz.size() / 3; i++) {

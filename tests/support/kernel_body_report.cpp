@@ -34,8 +34,7 @@ std::string kernel_body_measures(int body, double scale)
     ENBYTY(&body, &type, &ifail);
     int lists[5] = {0, 0, 0, 0, 0}, selector = KI_mass_centre;
     double density = 1, accuracy = 1;
-    MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4],
-           &ifail);
+    MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ifail);
     if (ifail != 0)
         return std::string("no mass properties: ") + kernel_failure_text();
     std::vector<double> periphery = kbr_reals(lists[0]), amount = kbr_reals(lists[1]);
@@ -48,11 +47,10 @@ std::string kernel_body_measures(int body, double scale)
     for (double &c : centre)
         c = std::fabs(c) < 1e-12 ? 0 : c * scale;
     const double volume = type == KI_body_solid ? amount[0] * scale * scale * scale : 0;
-    const double area =
-        (type == KI_body_solid ? periphery[0] : type == KI_body_sheet ? amount[0] : 0) * scale * scale;
+    const double area = (type == KI_body_solid ? periphery[0] : type == KI_body_sheet ? amount[0] : 0) * scale * scale;
     char text[160];
-    std::snprintf(text, sizeof text, "volume %.10g area %.10g centre (%.10g, %.10g, %.10g)", volume, area,
-                  centre[0], centre[1], centre[2]);
+    std::snprintf(text, sizeof text, "volume %.10g area %.10g centre (%.10g, %.10g, %.10g)", volume, area, centre[0],
+                  centre[1], centre[2]);
     return text;
 }
 

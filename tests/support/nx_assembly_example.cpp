@@ -59,7 +59,7 @@ int arrange_sub(tag_t sub, tag_t nut)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int nxb_build_example_assembly(const std::string &top_path)
 {

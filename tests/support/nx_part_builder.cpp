@@ -23,7 +23,10 @@ int make_matrix(const std::vector<double> &values, tag_t *matrix)
     return UF_CSYS_create_matrix(values.size() == 9 ? values.data() : identity, matrix);
 }
 
-double value(const nxb_object &row, size_t i) { return i < row.values.size() ? row.values[i] : 0.0; }
+double value(const nxb_object &row, size_t i)
+{
+    return i < row.values.size() ? row.values[i] : 0.0;
+}
 
 int make_shape(const nxb_object &row, tag_t *tag)
 {
@@ -42,22 +45,22 @@ int make_shape(const nxb_object &row, tag_t *tag)
         int status = make_matrix(row.matrix, &matrix);
         if (status != 0)
             return status;
-        UF_CURVE_arc_t a = {matrix, value(row, 0), value(row, 1),
-                            {value(row, 2), value(row, 3), value(row, 4)}, value(row, 5)};
+        UF_CURVE_arc_t a = {
+            matrix, value(row, 0), value(row, 1), {value(row, 2), value(row, 3), value(row, 4)}, value(row, 5)};
         return UF_CURVE_create_arc(&a, tag);
     }
     case UF_conic_type: {
         int status = make_matrix(row.matrix, &matrix);
         if (status != 0)
             return status;
-        UF_CURVE_conic_t c = {row.subtype, matrix, value(row, 0), value(row, 1), value(row, 2),
-                              {value(row, 3), value(row, 4), value(row, 5)}, value(row, 6),
-                              value(row, 7)};
+        UF_CURVE_conic_t c = {row.subtype,   matrix,        value(row, 0),
+                              value(row, 1), value(row, 2), {value(row, 3), value(row, 4), value(row, 5)},
+                              value(row, 6), value(row, 7)};
         return UF_CURVE_create_conic(&c, tag);
     }
     case UF_spline_type:
-        return UF_MODL_create_spline((int)(row.poles.size() / 4), row.order, row.knots.data(),
-                                     row.poles.data(), tag, nullptr, nullptr);
+        return UF_MODL_create_spline((int)(row.poles.size() / 4), row.order, row.knots.data(), row.poles.data(), tag,
+                                     nullptr, nullptr);
     case UF_coordinate_system_type: {
         int status = make_matrix(row.matrix, &matrix);
         if (status != 0)
@@ -118,7 +121,7 @@ int make_shape(const nxb_object &row, tag_t *tag)
     }
 }
 
-} // namespace
+}  // namespace
 
 int nxb_add_attributes(tag_t tag, const std::vector<nxb_attribute> &attrs)
 {
@@ -142,12 +145,23 @@ int nxb_add_attributes(tag_t tag, const std::vector<nxb_attribute> &attrs)
             UF_ATTR_value_t v = {};
             v.type = a.type;
             switch (a.type) {
-            case UF_ATTR_integer: v.value.integer = a.integer; break;
-            case UF_ATTR_real: v.value.real = a.real; break;
-            case UF_ATTR_time: v.value.time[0] = a.time[0], v.value.time[1] = a.time[1]; break;
-            case UF_ATTR_string: v.value.string = const_cast<char *>(a.text.c_str()); break;
-            case UF_ATTR_reference: v.value.reference = const_cast<char *>(a.text.c_str()); break;
-            default: break;
+            case UF_ATTR_integer:
+                v.value.integer = a.integer;
+                break;
+            case UF_ATTR_real:
+                v.value.real = a.real;
+                break;
+            case UF_ATTR_time:
+                v.value.time[0] = a.time[0], v.value.time[1] = a.time[1];
+                break;
+            case UF_ATTR_string:
+                v.value.string = const_cast<char *>(a.text.c_str());
+                break;
+            case UF_ATTR_reference:
+                v.value.reference = const_cast<char *>(a.text.c_str());
+                break;
+            default:
+                break;
             }
             status = UF_ATTR_assign(tag, a.title.c_str(), v);
         }
@@ -194,8 +208,8 @@ int nxb_add_object(const nxb_object &row, tag_t *tag)
     return nxb_add_attributes(*tag, row.attrs);
 }
 
-int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows,
-                   std::vector<tag_t> *tags, bool save)
+int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows, std::vector<tag_t> *tags,
+                   bool save)
 {
     if (!UF_is_initialized()) {
         int status = UF_initialize();
@@ -222,8 +236,8 @@ int nxb_build_part(const std::string &path, int units, const std::vector<nxb_obj
                 origin[i] = row.values[i];
             for (int i = 0; i < 9 && row.matrix.size() == 9; i++)
                 matrix[i] = row.matrix[i];
-            status = UF_ASSEM_create_ref_set(row.name.c_str(), origin, matrix, members.data(), (int)members.size(),
-                                             &tag);
+            status =
+                UF_ASSEM_create_ref_set(row.name.c_str(), origin, matrix, members.data(), (int)members.size(), &tag);
         } else if (row.type == NXB_FEATURE) {
             status = nxb_add_feature(row, made, &tag);
         } else if (row.type == NXB_EXPLOSION) {

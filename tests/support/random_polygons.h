@@ -13,7 +13,7 @@ struct random_polygon {
     std::vector<double> uv;      // 2 doubles a point, loop after loop
     std::vector<int32_t> loops;  // per loop its count, then its ids (point indexes)
     int nloops = 0;
-    double area = 0.0;           // outer area less the holes'
+    double area = 0.0;  // outer area less the holes'
 };
 
 inline double random_polygon_loop_area(const std::vector<double> &uv, int first, int n)

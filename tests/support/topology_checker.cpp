@@ -92,12 +92,11 @@ int check_brep_topology(const gco_block *store, int solid_id, int genus, std::st
         for (const auto &fu : u.second)
             using_faces.insert(fu.first);
         if (listed != using_faces)
-            return done(s.fail("edge %d lists other faces than the %d that use it", eid,
-                               (int)using_faces.size()));
+            return done(s.fail("edge %d lists other faces than the %d that use it", eid, (int)using_faces.size()));
         if (closed) {
             if (u.second.size() != 2 || u.second[0].second + u.second[1].second != 0)
-                return done(s.fail("edge %d is used %d times, not twice in opposite senses", eid,
-                                   (int)u.second.size()));
+                return done(
+                    s.fail("edge %d is used %d times, not twice in opposite senses", eid, (int)u.second.size()));
         }
         if (E->curvid != 0 && (E->curvid < 0 || E->curvid >= store->num_ents || store->gco_data[E->curvid].he_id < 0 ||
                                !store->gco_data[E->curvid].entity))

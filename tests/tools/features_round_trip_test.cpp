@@ -84,10 +84,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     program_run run(const char *program, const std::vector<std::string> &args)
     {
-        return run_program(program, args, dir.string(),
-                           {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
-                            {"QXC_PROG_FILE", ""},
-                            {"QXC_TEMP_DIR", dir.string()}});
+        return run_program(
+            program, args, dir.string(),
+            {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR}, {"QXC_PROG_FILE", ""}, {"QXC_TEMP_DIR", dir.string()}});
     }
     // The bodies of a part as the listing programs give them.
     std::vector<listed_body> measured(const std::string &part)
@@ -186,7 +185,7 @@ TEST_F(FeaturesRoundTrip, TheCsgExampleComesBackInItsOwnUnits)
             }
             const std::vector<listed_body> second = measured(part);
             expect_same_bodies(first, second);
-            const double mm = c.inch ? 25.4 : 1.0;                                                   // mm per model unit
+            const double mm = c.inch ? 25.4 : 1.0;                                                 // mm per model unit
             const double block_and_sphere = (1000 + 7.0 / 8 * 4.0 / 3 * pi * 125) * mm * mm * mm;  // mm^3
             int made = 0, linked = 0;
             for (const listed_body &b : second) {

@@ -98,8 +98,8 @@ TEST(PatternPartsRun, TheMappedSymbolBecomesTwoNamedPatternsInOneGroup)
         if (line.find(" type 15/") == std::string::npos || line.find(" group members ") == std::string::npos)
             continue;
         groups++;
-        const std::string members = " group members 2 " + std::to_string(patterns[0].tag) + " " +
-                                    std::to_string(patterns[1].tag);
+        const std::string members =
+            " group members 2 " + std::to_string(patterns[0].tag) + " " + std::to_string(patterns[1].tag);
         EXPECT_NE(std::string::npos, line.find(members)) << line;
     }
     EXPECT_EQ(1, groups) << listed.output;

@@ -68,8 +68,11 @@ TEST(AnalyticToSrev, SurfacesOfRevolutionMatchAtTheRemappedBoundary)
         const char *fixture;
         int type;
         double size;
-    } cases[] = {{"cyl_patch", CYLINDER, 5}, {"cone_patch", CONE, 5}, {"sphere_zone", SPHERE, 5},
-                 {"torus_patch", TORUS, 13}, {"cyl_two_circles", CYLINDER, 5}};
+    } cases[] = {{"cyl_patch", CYLINDER, 5},
+                 {"cone_patch", CONE, 5},
+                 {"sphere_zone", SPHERE, 5},
+                 {"torus_patch", TORUS, 13},
+                 {"cyl_two_circles", CYLINDER, 5}};
     for (const Case &c : cases) {
         TopoStore s(c.fixture);
         gco_data *E = s.block.gco_data;

@@ -36,8 +36,8 @@ psurface *bpp_flat_net(int ncols, int nrows, double lift)
     for (int r = 0; r < nrows; r++)
         vk.push_back(r);
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, 1, 1, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin,
-                           0, 0, 0, 0, 0, 0, 0);
+    return create_psurface(802, 1, 1, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0,
+                           0);
 }
 
 // A surface of revolution about z of an arc in the xz plane about (5, 0, 0)
@@ -192,8 +192,7 @@ TEST(BlockPsPrep, ClosedCollapsingSurfacesGoThroughTheVertexLoopRepair)
     EXPECT_EQ(fix_solid_ps(&s.block), 0);
     const std::string text = capture.text();
     for (int id : spheres)
-        EXPECT_EQ(text.find("Unable to check degenerate surface id " + std::to_string(id) +
-                            " for vertex loop\n"),
+        EXPECT_EQ(text.find("Unable to check degenerate surface id " + std::to_string(id) + " for vertex loop\n"),
                   std::string::npos)
             << text;
     for (int f : faces) {

@@ -49,9 +49,9 @@ TEST(DegenerateEdgeCurves, PoleLinesCoverAtMostOnePeriodOrLeaveTheirLoop)
     // at v = b. The degenerate entry joins (top, a) to (top, b).
     struct pole_case {
         const char *name;
-        double a, b;   // v of the neighbours' ends at the pole
+        double a, b;  // v of the neighbours' ends at the pole
         bool removed;
-        double from_v; // the line's start v when not removed (it ends at b)
+        double from_v;  // the line's start v when not removed (it ends at b)
     } cases[] = {
         {"neighbours meet: one whole period", 1.0, 1.0, false, 1.0 - R},
         {"1.5 periods apart: half a period", 1.0, 1.0 + 1.5 * R, false, 1.0 + R},
@@ -115,8 +115,7 @@ TEST(DegenerateEdgeCurves, ALoneEntryLiesAtThePoleTheOtherLoopTurnsTo)
         dec_ends(s.face_at(fid)->edgecurve[1], e);
         // The anticlockwise walk of the box: along u max with v increasing,
         // along u min with v decreasing.
-        const double want[4] = {wrap < 0 ? top : -top, wrap < 0 ? 0.0 : R, wrap < 0 ? top : -top,
-                                wrap < 0 ? R : 0.0};
+        const double want[4] = {wrap < 0 ? top : -top, wrap < 0 ? 0.0 : R, wrap < 0 ? top : -top, wrap < 0 ? R : 0.0};
         for (int k = 0; k < 4; k++)
             EXPECT_NEAR(want[k], e[k], 1e-12) << k;
     }
@@ -128,9 +127,9 @@ TEST(DegenerateEdgeCurves, WhatCannotBePlacedChangesNothing)
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     struct refuse_case {
         const char *name;
-        bool cylinder;       // a surface that collapses nowhere
-        bool neighbour;      // the entry after has its curve
-        double end_u;        // u of the neighbours' ends
+        bool cylinder;   // a surface that collapses nowhere
+        bool neighbour;  // the entry after has its curve
+        double end_u;    // u of the neighbours' ends
     } cases[] = {
         {"surface collapses nowhere", true, true, 0.0},
         {"a neighbour has no curve", false, false, 2 * std::atan(1.0)},

@@ -27,13 +27,18 @@ int de_euler(const gco_block *s)
         if (!g.header || !g.entity)
             continue;
         switch (g.header->entity_type) {
-        case VERTEX: v++; break;
-        case EDGE: e++; break;
+        case VERTEX:
+            v++;
+            break;
+        case EDGE:
+            e++;
+            break;
         case FACE:
             f++;
             l += static_cast<const face *>(g.entity)->ndom;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return v - e + f - (l - f);
@@ -42,8 +47,7 @@ int de_euler(const gco_block *s)
 int de_find(const gco_block *s, int type)
 {
     for (int id = 0; id < s->num_ents; id++)
-        if (s->gco_data[id].header && s->gco_data[id].entity &&
-            s->gco_data[id].header->entity_type == type)
+        if (s->gco_data[id].header && s->gco_data[id].entity && s->gco_data[id].header->entity_type == type)
             return id;
     return -1;
 }
@@ -116,10 +120,9 @@ TEST(DoubleEdges, BridgedAnnulusGetsTwoLoops)
     }
     // One loop: out along the first side, over the bridge, round the hole
     // and back over the bridge.
-    const int32_t ids[7] = {f->edgeptr[0], bridge, f->edgeptr[4], bridge,
-                            f->edgeptr[1], f->edgeptr[2], f->edgeptr[3]};
-    const int32_t dirs[7] = {f->direction[0], 1, f->direction[4], -1,
-                             f->direction[1], f->direction[2], f->direction[3]};
+    const int32_t ids[7] = {f->edgeptr[0], bridge, f->edgeptr[4], bridge, f->edgeptr[1], f->edgeptr[2], f->edgeptr[3]};
+    const int32_t dirs[7] = {f->direction[0], 1, f->direction[4], -1, f->direction[1], f->direction[2],
+                             f->direction[3]};
     f->ndom = 1;
     f->nedges[0] = 7;
     f->edgeptr = static_cast<int32_t *>(realloc(f->edgeptr, sizeof ids));

@@ -42,8 +42,8 @@ int eewt_polygon_face(gco_block *s, const std::vector<double> &xy)
     const int face_id = s->num_ents + 2 * n;
     for (int k = 0; k < n; k++) {
         const int a = k, b = (k + 1) % n;
-        const int c = eewt_add(s, STRING, create_string(302, xy[2 * a], xy[2 * a + 1], 0.0,
-                                                        xy[2 * b], xy[2 * b + 1], 0.0, 304));
+        const int c =
+            eewt_add(s, STRING, create_string(302, xy[2 * a], xy[2 * a + 1], 0.0, xy[2 * b], xy[2 * b + 1], 0.0, 304));
         const int32_t faces[2] = {face_id, -1}, ends[2] = {verts[a], verts[b]};
         edges.push_back(eewt_add(s, EDGE, create_edge(2200, c, 1, faces, ends)));
     }
@@ -94,8 +94,7 @@ TEST(EdgeEdgeWidth, SpikesRightAnglesAndEdgesBetween)
         {"spike seen from the other side", {0, 0, 10, 0, 10, 0.5}, 2, 0.6, 9.99 * 0.05},
         {"spike wider than b", {0, 0, 10, 0, 10, 0.5}, 0, 0.4, 0.8},
         {"right angles of a square", {0, 0, 10, 0, 10, 10, 0, 10}, 0, 0.5, 1.0},
-        {"a third edge runs between the spike's sides",
-         {0, 0, 10, 0, 10, 0.1, 3, 0.1, 3, 0.12, 10, 0.5}, 0, 0.6, 1.2},
+        {"a third edge runs between the spike's sides", {0, 0, 10, 0, 10, 0.1, 3, 0.1, 3, 0.12, 10, 0.5}, 0, 0.6, 1.2},
         {"negative slot", {0, 0, 10, 0, 10, 10}, -1, 0.5, 0.0},
     };
     for (const auto &c : cases) {

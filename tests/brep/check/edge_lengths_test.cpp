@@ -99,10 +99,9 @@ TEST(EdgeLengths, PcurveRangesAgainstClosedFormAndQuadrature)
     const double ranges[][2] = {{0.0, 9.0}, {0.3, 0.4}, {1.7, 6.2}, {6.2, 1.7}};
     for (const auto &rg : ranges) {
         const double lo = std::fmin(rg[0], rg[1]), hi = std::fmax(rg[0], rg[1]);
-        const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
-                             0.9061798459386640};
-        const double wt[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
-                              0.2369268850561891, 0.2369268850561891};
+        const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
+        const double wt[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
+                              0.2369268850561891};
         // Pieces end at the knots, where |C'| is least smooth.
         std::vector<double> cuts = {lo, hi};
         for (double k : c.knots)

@@ -75,7 +75,7 @@ TEST(FaceCurvelist, FixtureLoopsCloseOnTheirEdgesTheirLoopsWay)
     translator_options.units_factor = 1.0;
     struct fixture_case {
         const char *name;
-        std::vector<int> wraps;   // per loop; 0 a loop closed in u, v
+        std::vector<int> wraps;  // per loop; 0 a loop closed in u, v
     } cases[] = {
         {"cyl_patch", {0}},
         {"sphere_cap", {-2}},
@@ -102,8 +102,8 @@ TEST(FaceCurvelist, FixtureLoopsCloseOnTheirEdgesTheirLoopsWay)
                 ASSERT_NE(nullptr, a);
                 const bool closing = c.wraps[d] != 0 && j == n - 1;
                 EXPECT_NEAR(fcl_at(b, false, 0), fcl_at(a, true, 0), 1e-9) << d << " " << j;
-                EXPECT_NEAR(std::fabs(fcl_at(b, false, 1) - fcl_at(a, true, 1)), closing ? period : 0.0,
-                            1e-9) << d << " " << j;
+                EXPECT_NEAR(std::fabs(fcl_at(b, false, 1) - fcl_at(a, true, 1)), closing ? period : 0.0, 1e-9)
+                    << d << " " << j;
                 // The curve starts on the surface where its edge use starts.
                 const edge *e = static_cast<const edge *>(s.block.gco_data[f->edgeptr[first + j]].entity);
                 double t[2], ends[6], uv[2] = {fcl_at(a, false, 0), fcl_at(a, false, 1)}, P[3];
@@ -145,8 +145,8 @@ TEST(FaceCurvelist, AFailedEdgeNamesTheFaceByItsHeIdMarksAndCountsIt)
         EXPECT_EQ(-1, make_face_curvelist(s.block.gco_data, s.block.num_ents, fid));
         EXPECT_EQ(FACE_CURVELIST_FAILED, s.block.gco_data[fid].he_id);
         const std::string text = capture.text();
-        const size_t at = text.find("Error in creation of edge curve - unsupported curve type " +
-                                    std::to_string(k.code) + "\n");
+        const size_t at =
+            text.find("Error in creation of edge curve - unsupported curve type " + std::to_string(k.code) + "\n");
         ASSERT_NE(std::string::npos, at) << text;
         EXPECT_NE(std::string::npos, text.find("Error in generation of face 4242 edge data\n", at)) << text;
         EXPECT_EQ(1, count_failed_curvelist_faces(s.block.gco_data, s.block.num_ents));
@@ -207,8 +207,7 @@ TEST(FaceCurvelist, AForcedRetryRelaxesTheFitOnlyWhileItRuns)
         const int cyl = s.add(CYLINDER, create_cylinder(3000, 5.0, c0, rx, az));
         const int circle = s.add_edge(s.add(CONIC, create_conic(200, c0, 5.0002, 0.0, 8 * std::atan(1.0), I)));
         const int fid = s.add_face(cyl, {circle}, {1});
-        EXPECT_EQ(force ? 0 : -1, make_face_curvelist(s.block.gco_data, s.block.num_ents, fid))
-            << capture.text();
+        EXPECT_EQ(force ? 0 : -1, make_face_curvelist(s.block.gco_data, s.block.num_ents, fid)) << capture.text();
         EXPECT_EQ(force == 1, s.face_at(fid)->edgecurve[0] != nullptr);
         EXPECT_EQ(0, translator_options.make_face_force_pass);
     }
@@ -222,7 +221,7 @@ TEST(FaceCurvelist, TheSpecialBoxCheckTakesTheCurvesOfAnOvershootingFace)
     const double period = 8 * std::atan(1.0);
     struct box_case {
         const char *name;
-        double from;   // the patch's first angle; it ends at a quarter turn
+        double from;  // the patch's first angle; it ends at a quarter turn
         int result;
     } cases[] = {
         {"inside the angle range", 0.0, 0},

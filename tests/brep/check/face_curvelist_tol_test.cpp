@@ -38,10 +38,7 @@ protected:
         translator_options.units_factor = 1.0;
         capture_ = new ProgressCapture();
     }
-    void TearDown() override
-    {
-        delete capture_;
-    }
+    void TearDown() override { delete capture_; }
     int add(int type, void *record) { return held_.add(type, record); }
     int add_edge(int curve) { return held_.add_edge(curve); }
     // A one-loop face on the surface over the edges with their senses.
@@ -256,20 +253,19 @@ TEST(FaceCurvelistPeriods, CurvesMoveByWholePeriodsOnlyOnClosedSurfaces)
         double want_start_v[4];
     } cases[] = {
         {"joined loop stays", 1, {{1, 2}, {2, 2}, {2, 1}, {1, 1}}, {1, 2, 2, 1}},
-        {"second curve two periods off",
+        {"second curve two periods off", 1, {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}}, {1, 2, 2, 1}},
+        {"whole loop one period below",
          1,
-         {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}},
-         {1, 2, 2, 1}},
-        {"whole loop one period below", 1,
-         {{1 - 2 * M_PI, 2 - 2 * M_PI}, {2 - 2 * M_PI, 2 - 2 * M_PI}, {2 - 2 * M_PI, 1 - 2 * M_PI},
+         {{1 - 2 * M_PI, 2 - 2 * M_PI},
+          {2 - 2 * M_PI, 2 - 2 * M_PI},
+          {2 - 2 * M_PI, 1 - 2 * M_PI},
           {1 - 2 * M_PI, 1 - 2 * M_PI}},
          {1, 2, 2, 1}},
-        {"gap of 0.85 period is no period", 1,
+        {"gap of 0.85 period is no period",
+         1,
          {{1, 2}, {2 + 1.7 * M_PI, 2 + 1.7 * M_PI}, {2, 1}, {1, 1}},
          {1, 2 + 1.7 * M_PI, 2, 1}},
-        {"plane untouched", 0,
-         {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}},
-         {1, 2 + 4 * M_PI, 2, 1}},
+        {"plane untouched", 0, {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}}, {1, 2 + 4 * M_PI, 2, 1}},
     };
     for (const period_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,8 +282,7 @@ TEST(FaceCurvelistPeriods, CurvesMoveByWholePeriodsOnlyOnClosedSurfaces)
         for (int k = 0; k < 4; k++) {
             f->edgeptr[k] = k + 1;
             f->direction[k] = 1;
-            ASSERT_EQ(0, create_line_pcurve(u[k][0], c.v[k][0], 0, u[k][1], c.v[k][1], 0,
-                                            &f->edgecurve[k]));
+            ASSERT_EQ(0, create_line_pcurve(u[k][0], c.v[k][0], 0, u[k][1], c.v[k][1], 0, &f->edgecurve[k]));
         }
         EXPECT_EQ(0, align_face_curvelist_periods(f, &e));
         for (int k = 0; k < 4; k++) {

@@ -34,9 +34,9 @@ struct PaFace : brep_test_store {
     PaFace(bool sphere, const std::vector<std::vector<pa_curve>> &loops)
     {
         const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
-        const int s = add(sphere ? SPHERE : CYLINDER,
-                          sphere ? static_cast<void *>(create_sphere(3200, 5.0, o, x, z))
-                                 : static_cast<void *>(create_cylinder(3000, 5.0, o, x, z)));
+        const int s =
+            add(sphere ? SPHERE : CYLINDER, sphere ? static_cast<void *>(create_sphere(3200, 5.0, o, x, z))
+                                                   : static_cast<void *>(create_cylinder(3000, 5.0, o, x, z)));
         int total = 0;
         for (const auto &l : loops)
             total += (int)l.size();
@@ -71,7 +71,7 @@ TEST(FacePeriodAlignment, WholePeriodGapsCloseByTheExactGap)
     // starts `off` from where the first ends (v = 2).
     struct gap_case {
         const char *name;
-        double off;    // in periods
+        double off;  // in periods
         bool closed;
     } cases[] = {
         {"2.05 periods: two periods and the rest", 2.05, true},

@@ -83,8 +83,7 @@ TEST(FaceShape, CornerAnglesAndWedges)
         p.polygon(c.xy);
         double angle = -1;
         int wedge = -1;
-        ASSERT_EQ(0, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, c.slot,
-                                          0.1, &angle, &wedge));
+        ASSERT_EQ(0, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, c.slot, 0.1, &angle, &wedge));
         EXPECT_NEAR(c.angle, angle, 1e-12);
         EXPECT_EQ(c.wedge, wedge);
     }
@@ -93,11 +92,9 @@ TEST(FaceShape, CornerAnglesAndWedges)
     p.polygon({0, 0, 10, 0, c30, s30});
     double angle;
     int wedge = -1;
-    ASSERT_EQ(0, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, 0, 0.0,
-                                      &angle, &wedge));
+    ASSERT_EQ(0, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, 0, 0.0, &angle, &wedge));
     EXPECT_EQ(0, wedge);
-    EXPECT_EQ(-1, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, 3, 0.1,
-                                       &angle, &wedge));
+    EXPECT_EQ(-1, calc_face_edge_angle(p.block.gco_data, p.block.num_ents, p.face_id, 3, 0.1, &angle, &wedge));
 }
 
 TEST(FaceShape, SliverWidths)
@@ -241,8 +238,7 @@ TEST(FaceShape, EdgesMeetingAtAVertexGiveNothingThere)
         const double R = 50.0, h = R - std::sqrt(R * R - 100.0);
         const int v0 = p.point(0, 0), v1 = p.point(10, 0), v2 = p.point(10, h);
         const double centre[3] = {0, R, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const int arc = p.add(CONIC, create_conic(200, centre, R, -fst_pi / 2,
-                                                  std::atan2(h - R, 10.0), frame));
+        const int arc = p.add(CONIC, create_conic(200, centre, R, -fst_pi / 2, std::atan2(h - R, 10.0), frame));
         const int e0 = p.line(v0, v1), e1 = p.line(v1, v2), e2 = p.edge_on(arc, v0, v2);
         p.finish({{e0, 1}, {e1, 1}, {e2, -1}});
         fst_self_intersection(p, 0.01);
@@ -260,8 +256,7 @@ TEST(FaceShape, LoopsThroughAVertexTwice)
         plane_loop_face p;
         p.polygon({0, 0, 5, 0, 5, 5, 10, 5, 10, 10, 5, 10, 5, 5, 0, 5});
         int e1 = 0, e2 = 0, v = 0;
-        ASSERT_EQ(1, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1,
-                                             &e2, &v));
+        ASSERT_EQ(1, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1, &e2, &v));
         const double *at = static_cast<const vertex *>(p.block.gco_data[v].entity)->org;
         EXPECT_EQ(5.0, at[0]);
         EXPECT_EQ(5.0, at[1]);
@@ -275,14 +270,13 @@ TEST(FaceShape, LoopsThroughAVertexTwice)
     {
         // A notch out and back along one edge passes (5, 10) twice: no split.
         plane_loop_face p;
-        const int a = p.point(0, 0), b = p.point(10, 0), c = p.point(10, 10), d = p.point(5, 10),
-                  e = p.point(5, 5), g = p.point(0, 10);
-        const int ab = p.line(a, b), bc = p.line(b, c), cd = p.line(c, d), de = p.line(d, e),
-                  dg = p.line(d, g), ga = p.line(g, a);
+        const int a = p.point(0, 0), b = p.point(10, 0), c = p.point(10, 10), d = p.point(5, 10), e = p.point(5, 5),
+                  g = p.point(0, 10);
+        const int ab = p.line(a, b), bc = p.line(b, c), cd = p.line(c, d), de = p.line(d, e), dg = p.line(d, g),
+                  ga = p.line(g, a);
         p.finish({{ab, 1}, {bc, 1}, {cd, 1}, {de, 1}, {de, -1}, {dg, 1}, {ga, 1}});
         int e1 = 0, e2 = 0, v = 0;
-        EXPECT_EQ(0, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1,
-                                             &e2, &v));
+        EXPECT_EQ(0, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1, &e2, &v));
     }
     {
         // One edge: nothing to split.
@@ -292,7 +286,6 @@ TEST(FaceShape, LoopsThroughAVertexTwice)
         const int circle = p.add(CONIC, create_conic(200, centre, 5.0, 0.0, 2 * fst_pi, frame));
         p.finish({{p.edge_on(circle, 0, 0), 1}});
         int e1 = 0, e2 = 0, v = 0;
-        EXPECT_EQ(0, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1,
-                                             &e2, &v));
+        EXPECT_EQ(0, find_face_split_domains(p.block.gco_data, p.block.num_ents, p.face_id, &e1, &e2, &v));
     }
 }

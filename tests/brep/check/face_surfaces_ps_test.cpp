@@ -26,8 +26,7 @@ namespace {
 
 // A NURBS psurface of degree 1 in u (x from 0 to 10) and 2 in v, one pole
 // row per y value (all in z = 0), with the rows' weights.
-psurface *fsps_strip(const std::vector<double> &ys, const std::vector<double> &w,
-                     const std::vector<double> &vknots)
+psurface *fsps_strip(const std::vector<double> &ys, const std::vector<double> &w, const std::vector<double> &vknots)
 {
     std::vector<double> poles;
     for (size_t r = 0; r < ys.size(); r++)
@@ -37,8 +36,8 @@ psurface *fsps_strip(const std::vector<double> &ys, const std::vector<double> &w
     bool rational = false;
     for (double x : w)
         rational = rational || x != 1.0;
-    return create_psurface(802, 1, 2, 2, (int)ys.size(), poles.data(), 0.0, uk, vknots.data(),
-                           origin, 0, 0, rational ? 1 : 0, 0, 0, 0, 0);
+    return create_psurface(802, 1, 2, 2, (int)ys.size(), poles.data(), 0.0, uk, vknots.data(), origin, 0, 0,
+                           rational ? 1 : 0, 0, 0, 0, 0);
 }
 
 // A one-loop face whose u,v curves bound [u0, u1] x [v0, v1].
@@ -48,8 +47,7 @@ int fsps_box_face(brep_test_store &s, int surface, double u0, double u1, double 
     f->nedges[0] = 4;
     const double corner[5][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
     for (int k = 0; k < 4; k++)
-        create_uv_line_pcurve(corner[k][0], corner[k][1], corner[k + 1][0], corner[k + 1][1],
-                              &f->edgecurve[k]);
+        create_uv_line_pcurve(corner[k][0], corner[k][1], corner[k + 1][0], corner[k + 1][1], &f->edgecurve[k]);
     return s.add(FACE, f);
 }
 
@@ -144,8 +142,8 @@ TEST(FaceSurfacesPs, SurfaceOfRevolutionWidenedToItsFace)
     const double a[3] = {1, 0, 0}, b[3] = {1, 0, 5};
     struct widen_case {
         const char *what;
-        double v1;              // the surface's end angle
-        double box[4];          // the face's u0, v0, u1, v1
+        double v1;      // the surface's end angle
+        double box[4];  // the face's u0, v0, u1, v1
         int status;
         double u_end, v_lo, v_hi;  // afterwards
     } cases[] = {
@@ -182,8 +180,7 @@ TEST(FaceSurfacesPs, StoreStepReplacesRuledSurfacesAndSnapsGenerators)
     fsps_box_face(s, ruled, 0, 1, 0, 1);
     const double a[3] = {0.0004, 0, 0}, b[3] = {3, 0, 4};
     const int bare = s.add(SREVOLUTION, fsps_srev(a, b, 0.0, 1.0));
-    const int collapsed = s.add(PSURFACE, fsps_strip({0, 0.0002, 0.0003, 5, 10}, {1, 1, 1, 1, 1},
-                                                     {0, 0, 1, 2, 3, 3}));
+    const int collapsed = s.add(PSURFACE, fsps_strip({0, 0.0002, 0.0003, 5, 10}, {1, 1, 1, 1, 1}, {0, 0, 1, 2, 3, 3}));
     fsps_box_face(s, collapsed, 0, 1, 0, 3);
 
     EXPECT_EQ(prepare_face_surfaces_for_ps(&s.block), 0);
@@ -229,8 +226,8 @@ TEST(FaceSurfacesPs, PcurveGeneratorsAndTabulatedCylinders)
     brep_test_store s;
     string *directrix = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 5.0, 304);
     string *line = create_string(302, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 304);
-    tcylinder *t = create_tcylinder(1100, 0.0, 5.0, STRING, reinterpret_cast<void **>(&directrix),
-                                    STRING, reinterpret_cast<void **>(&line));
+    tcylinder *t = create_tcylinder(1100, 0.0, 5.0, STRING, reinterpret_cast<void **>(&directrix), STRING,
+                                    reinterpret_cast<void **>(&line));
     free_string(&directrix);
     free_string(&line);
     const int surface = s.add(TCYLINDER, t);

@@ -193,8 +193,7 @@ TEST(OglPreparation, StoreGrowsMidRunAndAFailedGrowthIsReported)
         gco_fail_growth_after(-1);
         if (fail) {
             EXPECT_EQ(-1, r);
-            EXPECT_NE(std::string::npos, log.text().find("Error in gco_block increase for 6 entities\n"))
-                << log.text();
+            EXPECT_NE(std::string::npos, log.text().find("Error in gco_block increase for 6 entities\n")) << log.text();
             continue;
         }
         EXPECT_EQ(0, r) << log.text();
@@ -219,7 +218,11 @@ TEST(FaceValidation, SplitEstimatesFollowTheirFormula)
         {"latitude circle", true, {{{0.5, 0, 0.5, two}}}, 2, 16},
         // Every term below 1: c = 0; extent from the box centre (0, pi) to
         // (0.3, 1): no d.
-        {"small rectangle", true, {{{0.1, 1, 0.3, 1}, {0.3, 1, 0.3, 1.5}, {0.3, 1.5, 0.1, 1.5}, {0.1, 1.5, 0.1, 1}}}, 0, 0},
+        {"small rectangle",
+         true,
+         {{{0.1, 1, 0.3, 1}, {0.3, 1, 0.3, 1.5}, {0.3, 1.5, 0.1, 1.5}, {0.1, 1.5, 0.1, 1}}},
+         0,
+         0},
         // A plane is not closed: 4 per one-edge loop.
         {"plane, two one-edge loops", false, {{{0, 0, 1, 0}}, {{2, 0, 3, 0}}}, 0, 8},
     };
@@ -278,13 +281,12 @@ TEST(OglPreparation, SphereFacesKeepTheirCurvesOnTheirSurfacesOfRevolution)
             if (f->edgeptr[k] <= 0)
                 continue;
             const edge *e = static_cast<const edge *>(s.block.gco_data[f->edgeptr[k]].entity);
-            const double *v = static_cast<const vertex *>(
-                                  s.block.gco_data[e->vertid[f->direction[k] >= 1 ? 0 : 1]].entity)->org;
+            const double *v =
+                static_cast<const vertex *>(s.block.gco_data[e->vertid[f->direction[k] >= 1 ? 0 : 1]].entity)->org;
             const double uv[2] = {c->points[0] + c->origin[0], c->points[1] + c->origin[1]};
             double p[3];
             ASSERT_EQ(0, eval_gco_surface(s.block.gco_data, f->surfid, 1, uv, p));
-            EXPECT_NEAR(0.0, std::hypot(p[0] - v[0], std::hypot(p[1] - v[1], p[2] - v[2])), 1e-6)
-                << fid << " " << k;
+            EXPECT_NEAR(0.0, std::hypot(p[0] - v[0], std::hypot(p[1] - v[1], p[2] - v[2])), 1e-6) << fid << " " << k;
         }
     }
 }

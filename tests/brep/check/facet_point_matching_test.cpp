@@ -31,8 +31,8 @@ int fpm_ref_find(std::vector<int> &parent, int i)
 
 // Groups of every pair that matches, found by sweeping the points sorted
 // along the axis of the widest spread (no grid).
-std::vector<int> fpm_reference_groups(const std::vector<double> &P, const std::vector<double> &N,
-                                      double tol, double ntol)
+std::vector<int> fpm_reference_groups(const std::vector<double> &P, const std::vector<double> &N, double tol,
+                                      double ntol)
 {
     const int n = (int)P.size() / 3;
     std::vector<int> parent(n), order(n);
@@ -73,8 +73,8 @@ std::vector<int> fpm_reference_groups(const std::vector<double> &P, const std::v
 // n points in a box of the given spans (in tolerances); a fifth of them
 // copies of earlier points moved by up to the tolerance, with normals moved
 // by up to 2 normal tolerances (so some copies stay apart by their normal).
-void fpm_cloud(int n, const double span[3], double tol, double ntol, unsigned seed,
-               std::vector<double> *P, std::vector<double> *N)
+void fpm_cloud(int n, const double span[3], double tol, double ntol, unsigned seed, std::vector<double> *P,
+               std::vector<double> *N)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0), jitter(-1.0, 1.0);
@@ -116,12 +116,7 @@ TEST(FacetPointMatching, SmallCases)
         {"within, tiny spread", {0, 0, 0, 0.9e-5, 0.9e-5, -0.9e-5, 3e-5, 0, 0}, {}, t, -1, {1, 1, 2}, false},
         // Chains: 0-1 and 1-2 match, 0-2 do not; one group.
         {"chain", {0, 0, 0, 0.8e-5, 0, 0, 1.6e-5, 0, 0}, {}, t, -1, {2, 2, 2}, false},
-        {"not a number stays alone",
-         {0, 0, 0, NAN, 0, 0, 0, 0, 0},
-         {},
-         t,
-         -1,
-         {2, 1, 2}},
+        {"not a number stays alone", {0, 0, 0, NAN, 0, 0, 0, 0, 0}, {}, t, -1, {2, 1, 2}},
         {"negative tolerance", {0, 0, 0, 0, 0, 0}, {}, -1.0, -1, {0, 1}},
     };
     for (const FpmCase &c : cases) {

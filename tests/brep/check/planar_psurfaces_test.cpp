@@ -53,8 +53,7 @@ TEST(PlanarPsurfaces, BilinearNetsAndTheFrameTheyGive)
             EXPECT_NEAR(pl->d, -(n[0] * 10 + n[1] * 20 + n[2] * 30), 1e-12) << c.what;
             // (u, v, normal) is right-handed.
             const double *u = pl->uvec, *v = pl->vvec;
-            const double cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                                     u[0] * v[1] - u[1] * v[0]};
+            const double cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
             for (int k = 0; k < 3; k++)
                 EXPECT_NEAR(cross[k], n[k], 1e-12) << c.what;
         } else {
@@ -83,8 +82,7 @@ TEST(PlanarPsurfaces, LargerNetsAreRecognisedByThePlaneOfTheirPoles)
                 poles.insert(poles.end(), {x, y, z, 1.0});
             }
         const double uk[4] = {0, 0, 1, 1}, vk[4] = {0, 0, 1, 1}, origin[3] = {10, 20, 30};
-        psurface *s = create_psurface(802, 2, 2, 3, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0,
-                                      0, 0, 0);
+        psurface *s = create_psurface(802, 2, 2, 3, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0);
         ASSERT_NE(s, nullptr);
         plane *pl = nullptr;
         EXPECT_EQ(convert_psurface_to_plane(s, &pl, 1e-6), c.result) << c.what;
@@ -96,8 +94,8 @@ TEST(PlanarPsurfaces, LargerNetsAreRecognisedByThePlaneOfTheirPoles)
             EXPECT_NEAR(std::fabs(pl->c) * std::sqrt(1 + 0.25 + 0.0625), 1.0, 1e-6) << c.what;
             for (int i = 0; i < 9; i++) {
                 const double *P = &poles[4 * i];
-                const double off = pl->a * (P[0] + origin[0]) + pl->b * (P[1] + origin[1]) +
-                                   pl->c * (P[2] + origin[2]) + pl->d;
+                const double off =
+                    pl->a * (P[0] + origin[0]) + pl->b * (P[1] + origin[1]) + pl->c * (P[2] + origin[2]) + pl->d;
                 EXPECT_LE(std::fabs(off), 1e-6) << c.what << " pole " << i;
             }
         } else {

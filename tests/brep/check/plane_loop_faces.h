@@ -25,10 +25,7 @@ struct plane_loop_face : brep_test_store {
         vertices.push_back(add(VERTEX, create_vertex(2300, p, 0, 0, nullptr)));
         return static_cast<int>(vertices.size()) - 1;
     }
-    const double *org(int k) const
-    {
-        return static_cast<const vertex *>(block.gco_data[vertices[k]].entity)->org;
-    }
+    const double *org(int k) const { return static_cast<const vertex *>(block.gco_data[vertices[k]].entity)->org; }
     // An edge on the curve entry from point a to point b.
     int edge_on(int curve, int a, int b)
     {
@@ -39,8 +36,7 @@ struct plane_loop_face : brep_test_store {
     int line(int a, int b)
     {
         const double *p = org(a), *q = org(b);
-        return edge_on(add(STRING, create_string(302, p[0], p[1], 0.0, q[0], q[1], 0.0, 304)), a,
-                       b);
+        return edge_on(add(STRING, create_string(302, p[0], p[1], 0.0, q[0], q[1], 0.0, 304)), a, b);
     }
     // The solid, the plane and the face over the uses (edge, sense); the
     // edges learn the face and the vertices their edges.
@@ -68,8 +64,7 @@ struct plane_loop_face : brep_test_store {
                 vertex *v = static_cast<vertex *>(block.gco_data[r->vertid[end]].entity);
                 if (end == 1 && r->vertid[1] == r->vertid[0])
                     break;
-                int32_t *grown = static_cast<int32_t *>(
-                    std::realloc(v->edgelist, sizeof(int32_t) * (v->ncurves + 1)));
+                int32_t *grown = static_cast<int32_t *>(std::realloc(v->edgelist, sizeof(int32_t) * (v->ncurves + 1)));
                 if (!grown)
                     return -1;
                 v->edgelist = grown;

@@ -55,8 +55,7 @@ TEST(PoleVertices, SolidWithoutPolesIsUnchanged)
     ASSERT_GE(solid, 0);
     EXPECT_EQ(0, process_solid_degenerate_surfaces(s.block.gco_data, s.block.num_ents, solid, 0.05));
     EXPECT_EQ(was, topo_snapshot(&s.block));
-    EXPECT_EQ(-1, process_solid_degenerate_surfaces(s.block.gco_data, s.block.num_ents,
-                                                    s.block.num_ents, 0.05));
+    EXPECT_EQ(-1, process_solid_degenerate_surfaces(s.block.gco_data, s.block.num_ents, s.block.num_ents, 0.05));
 }
 
 TEST(PoleVertices, VertexInMoreLoopsThanEdgesIsATopologyError)

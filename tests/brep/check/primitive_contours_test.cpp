@@ -44,8 +44,8 @@ int pcf_primitive(brep_test_store &s, int kind, const std::vector<int32_t> &loop
 {
     const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const int32_t count = (int32_t)loop.size();
-    cont_def *def = loop.empty() ? build_cont_def(0, nullptr, nullptr, 0, plane)
-                                 : build_cont_def(1, &count, loop.data(), 0, plane);
+    cont_def *def =
+        loop.empty() ? build_cont_def(0, nullptr, nullptr, 0, plane) : build_cont_def(1, &count, loop.data(), 0, plane);
     psol *ps = create_psol(PSOL_FULL, kind);
     if (kind == 6) {
         prswp *v = create_prswp(0);
@@ -105,14 +105,13 @@ TEST(PrimitiveContours, GapsClosedByTheirSizeAndKind)
         double gap;
         bool closed;
     } rows[] = {
-        {"prism 1e-3", 8, 1e-3, true},    {"prism 1e-9", 8, 1e-9, false},
-        {"prism 0.5", 8, 0.5, true},      {"vase 1e-3", 6, 1e-3, true},
-        {"vase 0.5", 6, 0.5, false},      {"guided sweep 0.5", 27, 0.5, true},
+        {"prism 1e-3", 8, 1e-3, true}, {"prism 1e-9", 8, 1e-9, false}, {"prism 0.5", 8, 0.5, true},
+        {"vase 1e-3", 6, 1e-3, true},  {"vase 0.5", 6, 0.5, false},    {"guided sweep 0.5", 27, 0.5, true},
     };
     for (const auto &r : rows) {
         brep_test_store s;
-        const double p0[3] = {10, 0, 0}, p1[3] = {20, 0, 0}, p2[3] = {20, 10, 0},
-                     p2b[3] = {20, 10 + r.gap, 0}, p3[3] = {10, 10, 0};
+        const double p0[3] = {10, 0, 0}, p1[3] = {20, 0, 0}, p2[3] = {20, 10, 0}, p2b[3] = {20, 10 + r.gap, 0},
+                     p3[3] = {10, 10, 0};
         std::vector<int32_t> loop = {pcf_line(s, p0, p1), pcf_line(s, p1, p2), pcf_line(s, p2b, p3),
                                      pcf_line(s, p3, p0)};
         const int prim = pcf_primitive(s, r.kind, loop);
@@ -131,8 +130,7 @@ TEST(PrimitiveContours, GapsClosedByTheirSizeAndKind)
                   r.closed)
             << r.name << "\n"
             << log;
-        EXPECT_NE(log.find("<FEAT> : Begin fixing contour for primitive " + std::to_string(prim)),
-                  std::string::npos);
+        EXPECT_NE(log.find("<FEAT> : Begin fixing contour for primitive " + std::to_string(prim)), std::string::npos);
         EXPECT_EQ(pcf_loop(s, prim)->num_curves, 4) << r.name << ": no lines added";
     }
 }
@@ -154,8 +152,7 @@ TEST(PrimitiveContours, LoopEndsJoinedWhenClose)
         double e[6];
         pcf_ends(s, loop[2], e);
         EXPECT_EQ(e[3] == 0.0, gap < 0.1) << gap;
-        EXPECT_EQ(cap.text().find("<FEAT> : Fix ends : Fixing curve 2 gco id 2 he_id 2 end") !=
-                      std::string::npos,
+        EXPECT_EQ(cap.text().find("<FEAT> : Fix ends : Fixing curve 2 gco id 2 he_id 2 end") != std::string::npos,
                   gap < 0.1)
             << cap.text();
     }
@@ -241,9 +238,22 @@ TEST(PrimitiveContours, SplinesBecomeLinesAndArcs)
     const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
     // 0.3 degrees of a circle of radius 1000 as a cubic Bezier.
     const double a = 0.3 * M_PI / 180, kk = 4.0 / 3 * std::tan(a / 4), R = 1000;
-    const double small[16] = {R, 0, 0, 1, R, R * kk, 0, 1,
-                              R * (std::cos(a) + kk * std::sin(a)), R * (std::sin(a) - kk * std::cos(a)), 0, 1,
-                              R * std::cos(a), R * std::sin(a), 0, 1};
+    const double small[16] = {R,
+                              0,
+                              0,
+                              1,
+                              R,
+                              R * kk,
+                              0,
+                              1,
+                              R * (std::cos(a) + kk * std::sin(a)),
+                              R * (std::sin(a) - kk * std::cos(a)),
+                              0,
+                              1,
+                              R * std::cos(a),
+                              R * std::sin(a),
+                              0,
+                              1};
     const double straight[16] = {0, 0, 0, 1, 1, 1, 0, 1, 2, 2, 0, 1, 3, 3, 0, 1};
     const struct {
         const char *name;
@@ -258,8 +268,8 @@ TEST(PrimitiveContours, SplinesBecomeLinesAndArcs)
     for (const auto &r : rows) {
         for (int kind : {8, 27}) {
             brep_test_store s;
-            const int id = s.add(PCURVE, create_pcurve(702, 3, 4, r.poles, knots, origin, 0, range,
-                                                       0, r.rational, 0, 0, 0));
+            const int id =
+                s.add(PCURVE, create_pcurve(702, 3, 4, r.poles, knots, origin, 0, range, 0, r.rational, 0, 0, 0));
             double before[6];
             pcf_ends(s, id, before);
             const int prim = kind == 8 ? pcf_primitive(s, 8, {id}) : pcf_primitive(s, 27, {}, {id});

@@ -76,8 +76,8 @@ TEST(RuledPsurfaces, ArcCubicIsExactlyOnTheCircle)
         double P[3];
         ASSERT_EQ(eval_pcurve(pc, 1, &t, 0, P), 0);
         worst = std::fmax(worst, std::fabs(dist(P, centre) - 1.0));
-        off_plane = std::fmax(off_plane, std::fabs((P[0] - centre[0]) * M[2] + (P[1] - centre[1]) * M[5] +
-                                                   (P[2] - centre[2]) * M[8]));
+        off_plane = std::fmax(
+            off_plane, std::fabs((P[0] - centre[0]) * M[2] + (P[1] - centre[1]) * M[5] + (P[2] - centre[2]) * M[8]));
     }
     EXPECT_LT(worst, 1e-14);
     EXPECT_LT(off_plane, 1e-14);

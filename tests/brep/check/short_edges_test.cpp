@@ -41,8 +41,7 @@ int se_count(const gco_block *s, int type)
 {
     int n = 0;
     for (int id = 0; id < s->num_ents; id++)
-        n += s->gco_data[id].header && s->gco_data[id].entity &&
-             s->gco_data[id].header->entity_type == type;
+        n += s->gco_data[id].header && s->gco_data[id].entity && s->gco_data[id].header->entity_type == type;
     return n;
 }
 

@@ -47,10 +47,8 @@ std::map<int, int> sct_codes(const gco_block &s)
 
 int sct_plane(brep_test_store &s, const double org[3], const double u[3], const double v[3])
 {
-    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                         u[0] * v[1] - u[1] * v[0]};
-    return s.add(PLANE, create_plane(2500, n[0], n[1], n[2],
-                                     n[0] * org[0] + n[1] * org[1] + n[2] * org[2], org, u, v));
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return s.add(PLANE, create_plane(2500, n[0], n[1], n[2], n[0] * org[0] + n[1] * org[1] + n[2] * org[2], org, u, v));
 }
 
 // An edge between a face on each surface over the curve, its vertices at
@@ -201,8 +199,8 @@ TEST(SolidCheck, AnAllSliverSolidGetsOnlySliverWidths)
     ASSERT_EQ(0, check_viewer_tols(s.block.gco_data, s.block.num_ents, 0, 50, 50, 50));
     const std::map<int, int> got = sct_codes(s.block);
     EXPECT_EQ(6, got.at(CHECK_FACE_SLIVER_WIDTH));
-    for (int code : {CHECK_FACE_EDGE_EDGE_WIDTH, CHECK_FACE_SELF_INTERSECT, CHECK_FACE_MIN_WIDTH,
-                     CHECK_FACE_SPLIT_DOMAINS})
+    for (int code :
+         {CHECK_FACE_EDGE_EDGE_WIDTH, CHECK_FACE_SELF_INTERSECT, CHECK_FACE_MIN_WIDTH, CHECK_FACE_SPLIT_DOMAINS})
         EXPECT_EQ(0u, got.count(code)) << code;
 }
 
@@ -271,8 +269,8 @@ TEST(SolidCheck, CurvesArePulledOntoTwoSurfaces)
         for (int i = 0; i < 4; i++)
             poles.insert(poles.end(), {pts[4 * i], pts[4 * i + 1], pts[4 * i + 2]});
         const double tol = 1e-4;
-        EXPECT_EQ(0, massage_curve_to_surfaces(s.block.gco_data, yz, zx, pc, tol, 4, 3, knots,
-                                               poles.data(), nullptr, 0, 0));
+        EXPECT_EQ(
+            0, massage_curve_to_surfaces(s.block.gco_data, yz, zx, pc, tol, 4, 3, knots, poles.data(), nullptr, 0, 0));
         for (int i = 0; i <= 20; i++) {
             const double t = i / 20.0;
             double P[3];
@@ -311,11 +309,10 @@ TEST(SolidCheck, AnEdgeCurveOffItsFacesIsRefittedOntoThem)
         double P[3];
         ASSERT_EQ(0, eval_gco_curve(E, c, 1, &t, 1, P));
         for (int f = 0; f < 2; f++) {
-            const plane *pl = static_cast<const plane *>(
-                E[static_cast<const face *>(E[e->faceid[f]].entity)->surfid].entity);
-            EXPECT_LE(std::fabs(pl->a * (P[0] - pl->org[0]) + pl->b * (P[1] - pl->org[1]) +
-                                pl->c * (P[2] - pl->org[2])),
-                      x)
+            const plane *pl =
+                static_cast<const plane *>(E[static_cast<const face *>(E[e->faceid[f]].entity)->surfid].entity);
+            EXPECT_LE(
+                std::fabs(pl->a * (P[0] - pl->org[0]) + pl->b * (P[1] - pl->org[1]) + pl->c * (P[2] - pl->org[2])), x)
                 << t;
         }
     }

@@ -26,8 +26,7 @@ std::vector<int> sgt_ids_of(const gco_block &b, int type)
 {
     std::vector<int> ids;
     for (int id = 0; id < b.num_ents; id++)
-        if (b.gco_data[id].header && b.gco_data[id].header->entity_type == type &&
-            b.gco_data[id].entity)
+        if (b.gco_data[id].header && b.gco_data[id].header->entity_type == type && b.gco_data[id].entity)
             ids.push_back(id);
     return ids;
 }
@@ -141,8 +140,8 @@ TEST(SolidGaps, PerturbedCornerGetsItsDistanceToEachPlaneAndToItsEdgeCurves)
     recheck_vertex_surface_gaps(s.block.gco_data, static_cast<int>(r.v.size()), r.v.data());
     for (int j = 0; j < 3; j++)
         EXPECT_NEAR(0.001, v.dists[j], 1e-9) << "the recheck keeps distances, not squares";
-    calc_vertex_curve_gaps(s.block.gco_data, static_cast<int>(r.v.size()),
-                           static_cast<int>(r.e.size()), r.v.data(), r.e.data());
+    calc_vertex_curve_gaps(s.block.gco_data, static_cast<int>(r.v.size()), static_cast<int>(r.e.size()), r.v.data(),
+                           r.e.data());
     // The corner is 0.001 off along each axis: sqrt(2) 0.001 off each edge line.
     for (int j = 0; j < 3; j++)
         EXPECT_NEAR(std::sqrt(2.0) * 0.001, v.dists[j], 1e-9);
@@ -272,9 +271,8 @@ TEST(SolidGaps, BoxPositionCodes)
     const struct {
         double u, v;
         int code;
-    } cases[] = {{0, 0, 1},       {10, 0, 2}, {0, 4, 3},    {10, 4, 4}, {0, 2, 5},
-                 {10, 2, 6},      {5, 0, 7},  {5, 4, 8},    {5, 2, 0},  {0.0005, 2, 5},
-                 {0.002, 2, 0}};
+    } cases[] = {{0, 0, 1}, {10, 0, 2}, {0, 4, 3}, {10, 4, 4},     {0, 2, 5},    {10, 2, 6},
+                 {5, 0, 7}, {5, 4, 8},  {5, 2, 0}, {0.0005, 2, 5}, {0.002, 2, 0}};
     for (const auto &c : cases) {
         const double uv[2] = {c.u, c.v};
         EXPECT_EQ(c.code, vertex_box_code(uv, box)) << c.u << "," << c.v;

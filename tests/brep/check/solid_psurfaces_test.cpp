@@ -52,8 +52,7 @@ psurface *psimp_twisted_patch()
 int psimp_outwardness(gco_data *entries, int surface, const double uv[2])
 {
     double p[3], n[3];
-    if (eval_gco_surface(entries, surface, 1, uv, p) != 0 ||
-        eval_gco_surface_unit_normal(entries, surface, uv, n) != 0)
+    if (eval_gco_surface(entries, surface, 1, uv, p) != 0 || eval_gco_surface_unit_normal(entries, surface, uv, n) != 0)
         return 0;
     return p[0] * n[0] + p[1] * n[1] > 0 ? 1 : -1;
 }
@@ -188,8 +187,8 @@ TEST(SolidPsurfaces, FailedUvRebuildPutsTheSurfaceBack)
     EXPECT_EQ(s.face_at(f)->dirn, 1);
     ASSERT_NE(s.face_at(f)->edgecurve[0], nullptr);
     EXPECT_EQ(s.face_at(f)->edgecurve[0]->points[4], 1.0);  // the old curve is back
-    EXPECT_NE(capture.text().find("ERROR : Failure to create uv edges for simplified face " +
-                                  std::to_string(f) + " \n"),
-              std::string::npos)
+    EXPECT_NE(
+        capture.text().find("ERROR : Failure to create uv edges for simplified face " + std::to_string(f) + " \n"),
+        std::string::npos)
         << capture.text();
 }

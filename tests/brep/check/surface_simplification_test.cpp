@@ -51,7 +51,8 @@ psurface *cylinder_patch(double R, double H)
 struct simplify_settings {
     int faces, edges, diags;
     simplify_settings(int f, int e, int d)
-        : faces(translator_options.simplify_faces), edges(translator_options.simplify_edges),
+        : faces(translator_options.simplify_faces),
+          edges(translator_options.simplify_edges),
           diags(translator_options.simplify_diags)
     {
         translator_options.simplify_faces = f;
@@ -71,8 +72,7 @@ struct simplify_settings {
 struct one_surface_store {
     test_entries store;
     int nfaces;
-    one_surface_store(int type, void *surface, int nf, int with_uv)
-        : store(nf + 2), nfaces(nf)
+    one_surface_store(int type, void *surface, int nf, int with_uv) : store(nf + 2), nfaces(nf)
     {
         store.set(0, type, surface);
         std::vector<int32_t> ids;
@@ -134,8 +134,7 @@ TEST(SurfaceSimplification, NurbsCylinderPatch)
         EXPECT_EQ(s.face_at(1)->dirn, -1);
         EXPECT_EQ(s.face_at(1)->direction[0], 1);  // second slot, first before
         const std::string text = capture.text();
-        EXPECT_NE(text.find("SIMP : Psurf entity 0 changed to surface type Cylinder\n"),
-                  std::string::npos);
+        EXPECT_NE(text.find("SIMP : Psurf entity 0 changed to surface type Cylinder\n"), std::string::npos);
         EXPECT_NE(text.find("SIMP : Summary :-\n"), std::string::npos);
         EXPECT_NE(text.find("SIMP : 1 Psurfs out of 1 simplified ....\n"), std::string::npos);
         EXPECT_NE(text.find("SIMP : .... to 0 Srevs, 1 Cylinders, 0 Cones, 0 Spheres and 0 "
@@ -212,9 +211,15 @@ TEST(SurfaceSimplification, SurfacesOfRevolutionAsAnalyticKinds)
         {"arc centred on the axis", [] { return arc_generator(0.0, 4.0, -1.2, 1.3); }, SPHERE},
         {"arc 5 from the axis", [] { return arc_generator(5.0, 2.0, 0.0, 2 * kPi); }, TORUS},
         {"line parallel to the axis",
-         [] { return make_string_generator({2, 0, 0, 2, 0, 5}); }, CYLINDER},
+         [] {
+             return make_string_generator({2, 0, 0, 2, 0, 5});
+         },
+         CYLINDER},
         {"line at 30 degrees",
-         [] { return make_string_generator({1, 0, 0, 1 + 0.5, 0, std::sqrt(3.0) / 2}); }, CONE},
+         [] {
+             return make_string_generator({1, 0, 0, 1 + 0.5, 0, std::sqrt(3.0) / 2});
+         },
+         CONE},
     };
     for (const row &r : rows) {
         srevolution *s = z_axis_srev(r.make());
@@ -265,8 +270,7 @@ TEST(SurfaceSimplification, FacesSharingOneSurfaceTurnTogether)
     // A line against the axis: the cylinder's normal turns, both faces turn.
     {
         const simplify_settings mode(1, 0, 0);
-        one_surface_store s(SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})),
-                            2, 0);
+        one_surface_store s(SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})), 2, 0);
         EXPECT_EQ(simplify_gco_surfaces(s.entries(), 4, 1e-6, 1e-7), 1);
         EXPECT_EQ(s.type(), CYLINDER);
         for (int i = 1; i <= 2; i++) {
@@ -280,8 +284,7 @@ TEST(SurfaceSimplification, FacesSharingOneSurfaceTurnTogether)
     // of them.
     {
         const simplify_settings mode(1, 0, 0);
-        one_surface_store s(SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})),
-                            2, 1);
+        one_surface_store s(SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})), 2, 1);
         for (int i = 1; i <= 2; i++)
             s.face_at(i)->edgeptr[0] = 3;
         ProgressCapture capture;
@@ -292,8 +295,7 @@ TEST(SurfaceSimplification, FacesSharingOneSurfaceTurnTogether)
             ASSERT_NE(s.face_at(i)->edgecurve[0], nullptr);
             EXPECT_EQ(s.face_at(i)->edgecurve[0]->points[0], 0.0);
         }
-        EXPECT_NE(capture.text().find("ERROR : Failure to create uv edges for simplified face"),
-                  std::string::npos);
+        EXPECT_NE(capture.text().find("ERROR : Failure to create uv edges for simplified face"), std::string::npos);
     }
 }
 
@@ -387,12 +389,10 @@ TEST(SurfaceSimplification, SharedSurfaceRebuildsTheUvCurvesOfEveryFace)
     for (int i = 0; i < nfaces; i++) {
         const double a0 = i * kPi, a1 = a0 + kPi / 2;
         const double low[3] = {0, 0, 0}, high[3] = {0, 0, 5};
-        void *curves[4] = {create_conic(200, low, 2.0, a0, a1, I), nullptr,
-                           create_conic(200, high, 2.0, a0, a1, I), nullptr};
-        const double p1[8] = {2 * std::cos(a1), 2 * std::sin(a1), 0, 1,
-                              2 * std::cos(a1), 2 * std::sin(a1), 5, 1};
-        const double p3[8] = {2 * std::cos(a0), 2 * std::sin(a0), 5, 1,
-                              2 * std::cos(a0), 2 * std::sin(a0), 0, 1};
+        void *curves[4] = {create_conic(200, low, 2.0, a0, a1, I), nullptr, create_conic(200, high, 2.0, a0, a1, I),
+                           nullptr};
+        const double p1[8] = {2 * std::cos(a1), 2 * std::sin(a1), 0, 1, 2 * std::cos(a1), 2 * std::sin(a1), 5, 1};
+        const double p3[8] = {2 * std::cos(a0), 2 * std::sin(a0), 5, 1, 2 * std::cos(a0), 2 * std::sin(a0), 0, 1};
         const double k[2] = {0, 1}, o[3] = {0, 0, 0};
         curves[1] = create_pcurve(702, 1, 2, p1, k, o, 0, k, 0, 0, 0, 1, 0);
         curves[3] = create_pcurve(702, 1, 2, p3, k, o, 0, k, 0, 0, 0, 1, 0);

@@ -41,8 +41,8 @@ TEST(VertexLoopCurves, LineAlongTheCollapsedSideTheBoxsWay)
     const double apex_u = -5.0 / std::sin(a), apex_z = -5.0 / std::tan(a);
     struct vlc_case {
         const char *what;
-        int sphere;          // else the cone
-        double px, py, pz;   // the vertex
+        int sphere;         // else the cone
+        double px, py, pz;  // the vertex
         int result;
         double line[4];
         const char *message;
@@ -149,8 +149,7 @@ TEST(VertexLoopCurves, ADomainWrapsTheCylinderTheWayItsCircleRuns)
         EXPECT_EQ(-2, get_face_domain_wrap_direction(s.gco_data, s.num_ents, fid, 0)) << capture.text();
         EXPECT_EQ(2, get_face_domain_wrap_direction(s.gco_data, s.num_ents, fid, 1));
         const double box[4] = {-10000, 0, 10000, 8 * std::atan(1.0)};
-        EXPECT_EQ(-1, check_face_domain_degenerate(static_cast<face *>(s.gco_data[fid].entity), 2, 0, 1,
-                                                   0, 0, box));
+        EXPECT_EQ(-1, check_face_domain_degenerate(static_cast<face *>(s.gco_data[fid].entity), 2, 0, 1, 0, 0, box));
         const face *f = static_cast<const face *>(s.gco_data[fid].entity);
         EXPECT_EQ(with_curves, f->edgecurve[0] != nullptr);
         EXPECT_EQ(fid, s.gco_data[fid].he_id);

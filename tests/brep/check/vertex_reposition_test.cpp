@@ -38,7 +38,6 @@ double vr_gap(gco_data *E, int v)
     return gap;
 }
 
-
 }  // namespace
 
 TEST(VertexReposition, TheOffCornerOfThePerturbedBoxGoesBackOntoItsCorner)

@@ -22,7 +22,10 @@ namespace {
 class BoundaryCure : public FacetOptionsTest {};
 
 // The face-1 u,v of an edge's point at loop position k (edges along the loop).
-double *cure_uv_at(ogl_edge &e, int k) { return e.uv + 2 * k; }
+double *cure_uv_at(ogl_edge &e, int k)
+{
+    return e.uv + 2 * k;
+}
 
 // Moves the second point of the leaving edge across the arriving edge's last
 // segment so that the boundary crosses it at `back` from the corner.
@@ -160,8 +163,7 @@ TEST_F(BoundaryCure, CornerCrossingCuredOrReported)
         ASSERT_EQ(cure_crossings(r.edges), 1) << c.what;
         const int before = arc.npts, kept = arc_leaves ? arc.ipts[2] : arc.ipts[arc.npts - 3];
         ProgressCapture progress;
-        ASSERT_EQ(0, cure_face_boundary_self_intersection(fixture.block.gco_data, int(r.edges.size()),
-                                                          r.edges.data()));
+        ASSERT_EQ(0, cure_face_boundary_self_intersection(fixture.block.gco_data, int(r.edges.size()), r.edges.data()));
         const std::string log = progress.text();
         if (c.cured) {
             EXPECT_EQ(arc.npts, before - 1) << c.what;

@@ -27,8 +27,7 @@ bool disc_loops_cross(facet_face_records &fr)
         return false;
     const int hole = std::abs(b.edge_starts[1]);
     int s1, s2;
-    const bool crossed =
-        find_polygons_intersection(b.uv, hole, b.uv + 2 * hole, b.npts - hole, &s1, &s2) != 0;
+    const bool crossed = find_polygons_intersection(b.uv, hole, b.uv + 2 * hole, b.npts - hole, &s1, &s2) != 0;
     free_fsurf_boundary(&b);
     return crossed;
 }

@@ -156,9 +156,9 @@ TEST_F(EdgePoints, UvCurveOfAnotherSpeedSettlesOrIsReported)
         double hi = uv->trim ? uv->trim_end : uv->knots[uv->npoints + uv->degree - 2];
         const double at[2] = {lo, hi};
         ASSERT_EQ(0, eval_pcurve(uv, 2, at, 0, ends));
-        const double poles[12] = {ends[0], ends[1], 0, 1,
-                                  ends[0] + pull * (ends[3] - ends[0]), ends[1] + pull * (ends[4] - ends[1]), 0, 1,
-                                  ends[3], ends[4], 0, 1};
+        const double poles[12] = {
+            ends[0], ends[1], 0, 1, ends[0] + pull * (ends[3] - ends[0]), ends[1] + pull * (ends[4] - ends[1]), 0, 1,
+            ends[3], ends[4], 0, 1};
         const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0};
         pcurve *skewed = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 0, 0, 0, 1);
         ASSERT_NE(skewed, nullptr);

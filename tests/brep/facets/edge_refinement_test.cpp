@@ -91,9 +91,9 @@ TEST_F(EdgeRefinement, InsertedPointsMergeIntoTheEdge)
     // The third lies within 1e-4 of the edge's start and adds nothing.
     const double params[3] = {lo + 0.00005 * (hi - lo), lo + 0.25 * (hi - lo), lo + 0.5 * (hi - lo)};
     const int before = fr.r.store.npts;
-    ASSERT_EQ(insert_edge_points(E, fr.faces.data(), fr.r.edges[1].face_rec[0], fr.r.edges.data(), 1, 3, params,
-                                 &fr.r.store),
-              0);
+    ASSERT_EQ(
+        insert_edge_points(E, fr.faces.data(), fr.r.edges[1].face_rec[0], fr.r.edges.data(), 1, 3, params, &fr.r.store),
+        0);
     EXPECT_EQ(fr.r.edges[1].npts, 4);
     EXPECT_EQ(fr.r.store.npts, before + 2);
     EXPECT_NEAR(fr.r.edges[1].t[1], 0.25, 1e-12);
@@ -154,15 +154,18 @@ TEST_F(EdgeRefinement, EdgesAreQuarteredAtMostTwiceAFace)
     const int e0 = fr.faces[0].edges[4], e2 = fr.faces[0].edges[6];
     std::vector<int> counters(4, 0);
     // Segments of boundary edges 0 and 2: both quartered each time.
-    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4,
-                                    fr.r.edges.data(), 0, &fr.r.store), 0);
+    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4, fr.r.edges.data(),
+                                    0, &fr.r.store),
+              0);
     EXPECT_EQ(fr.r.edges[size_t(e0)].npts, 5);
     EXPECT_EQ(fr.r.edges[size_t(e2)].npts, 5);
-    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4,
-                                    fr.r.edges.data(), 1, &fr.r.store), 0);
+    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4, fr.r.edges.data(),
+                                    1, &fr.r.store),
+              0);
     EXPECT_EQ(fr.r.edges[size_t(e0)].npts, 17);
-    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4,
-                                    fr.r.edges.data(), 2, &fr.r.store), -1);
+    EXPECT_EQ(refine_crossing_edges(E, fr.faces.data(), 0, counters.data(), 0, 2, b.edge_starts, 4, fr.r.edges.data(),
+                                    2, &fr.r.store),
+              -1);
     EXPECT_EQ(fr.r.edges[size_t(e0)].npts, 17);
     free_fsurf_boundary(&b);
 }
@@ -178,7 +181,8 @@ TEST_F(EdgeRefinement, JunctionOfConsecutiveEdgesQuartersOne)
     std::vector<int> counters(4, 0);
     // Edge 0's last segment (from point 0) against edge 1's first (point 1).
     ASSERT_EQ(refine_crossing_edges(s.block.gco_data, fr.faces.data(), 0, counters.data(), 0, 1, b.edge_starts, 4,
-                                    fr.r.edges.data(), 0, &fr.r.store), 0);
+                                    fr.r.edges.data(), 0, &fr.r.store),
+              0);
     EXPECT_EQ(fr.r.edges[size_t(e0)].npts, 5);
     EXPECT_EQ(fr.r.edges[size_t(e1)].npts, 2);
     free_fsurf_boundary(&b);

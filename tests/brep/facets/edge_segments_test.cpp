@@ -24,16 +24,27 @@ namespace {
 const double kIdentityFrame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 const double kOrigin[3] = {0, 0, 0};
 
-void release_conic(conic *c) { free_conic(&c); }
+void release_conic(conic *c)
+{
+    free_conic(&c);
+}
 
 std::unique_ptr<conic, void (*)(conic *)> make_conic(char kind, double hmajor, double hminor, double a0, double a1)
 {
     conic *c = nullptr;
     switch (kind) {
-    case 'a': c = create_conic(200, kOrigin, hmajor, a0, a1, kIdentityFrame); break;
-    case 'e': c = create_conic(204, kOrigin, 0.0, hmajor, hminor, a0, a1, kIdentityFrame); break;
-    case 'h': c = create_conic(206, kOrigin, 0.0, hmajor, hminor, a0, a1, kIdentityFrame); break;
-    default: c = create_conic(208, kOrigin, 0.0, hmajor, a0, a1, kIdentityFrame); break;
+    case 'a':
+        c = create_conic(200, kOrigin, hmajor, a0, a1, kIdentityFrame);
+        break;
+    case 'e':
+        c = create_conic(204, kOrigin, 0.0, hmajor, hminor, a0, a1, kIdentityFrame);
+        break;
+    case 'h':
+        c = create_conic(206, kOrigin, 0.0, hmajor, hminor, a0, a1, kIdentityFrame);
+        break;
+    default:
+        c = create_conic(208, kOrigin, 0.0, hmajor, a0, a1, kIdentityFrame);
+        break;
     }
     return {c, release_conic};
 }
@@ -56,8 +67,7 @@ double worst_sag(const conic *c, int n)
             double p[3];
             EXPECT_EQ(0, eval_conic(c, 1, &t, 0, p));
             const double w[3] = {p[0] - ends[0], p[1] - ends[1], p[2] - ends[2]};
-            const double cx = w[1] * d[2] - w[2] * d[1], cy = w[2] * d[0] - w[0] * d[2],
-                         cz = w[0] * d[1] - w[1] * d[0];
+            const double cx = w[1] * d[2] - w[2] * d[1], cy = w[2] * d[0] - w[0] * d[2], cz = w[0] * d[1] - w[1] * d[0];
             worst = std::max(worst, std::sqrt(cx * cx + cy * cy + cz * cz) / len);
         }
     }
@@ -99,10 +109,9 @@ TEST(EdgeSegments, EveryChordStaysWithinTheTolerance)
         char kind;
         double hmajor, hminor, a0, a1;
     } curves[] = {
-        {'a', 10, 0, 0, 2 * M_PI},   {'a', 0.5, 0, 1, 2.5},       {'e', 10, 2, -0.5, 0.5},
-        {'e', 10, 2, 0.2, 1.2},      {'e', 10, 2, 5.0, 7.0},      {'e', 8, 3, 0.3, 2.9},
-        {'p', 4, 0, -2, 2},          {'p', 0.5, 0, 0.5, 3},       {'h', 2, 1, -1, 1},
-        {'h', 2, 1, 0.2, 1.2},       {'h', 1, 3, -1.3, -0.1},
+        {'a', 10, 0, 0, 2 * M_PI}, {'a', 0.5, 0, 1, 2.5}, {'e', 10, 2, -0.5, 0.5}, {'e', 10, 2, 0.2, 1.2},
+        {'e', 10, 2, 5.0, 7.0},    {'e', 8, 3, 0.3, 2.9}, {'p', 4, 0, -2, 2},      {'p', 0.5, 0, 0.5, 3},
+        {'h', 2, 1, -1, 1},        {'h', 2, 1, 0.2, 1.2}, {'h', 1, 3, -1.3, -0.1},
     };
     for (const sag_case &c : curves)
         for (double tol : {0.1, 0.01, 0.001}) {

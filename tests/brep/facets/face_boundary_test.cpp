@@ -56,13 +56,22 @@ TEST_F(FaceBoundary, CollectTable)
         iso.push_back(10.0 * k / 29);
     }
     const collect_case cases[] = {
-        {"plane: junctions 0.3 apart merged", 22,
-         {{0, 0, 10, 0}, {10.3, 0, 10, 10}, {10, 10.3, 0, 10}, {0, 10.3, 0, 0.3}}, 4, {0, 0, 0, 0}},
-        {"surface: junctions 1.5 apart kept", 7,
-         {{0, 0, 10, 0}, {11.5, 0, 10, 10}, {10, 11.5, 0, 10}, {0, 11.5, 0, 1.5}}, 8, {0, 0, 0, 0}},
+        {"plane: junctions 0.3 apart merged",
+         22,
+         {{0, 0, 10, 0}, {10.3, 0, 10, 10}, {10, 10.3, 0, 10}, {0, 10.3, 0, 0.3}},
+         4,
+         {0, 0, 0, 0}},
+        {"surface: junctions 1.5 apart kept",
+         7,
+         {{0, 0, 10, 0}, {11.5, 0, 10, 10}, {10, 11.5, 0, 10}, {0, 11.5, 0, 1.5}},
+         8,
+         {0, 0, 0, 0}},
         {"a 30-point iso edge gives 2 points", 7, {iso, {0, 10, 10, 5}, {10, 5, 0, 0}}, 3, {1, 0, 0}},
-        {"an edge of one repeated point keeps them all", 7,
-         {{0, 0, 10, 0}, {10, 0, 10, 0, 10, 0, 10, 0}, {10, 0, 5, 8}, {5, 8, 0, 0}}, 6, {0, 0, 0, 0}},
+        {"an edge of one repeated point keeps them all",
+         7,
+         {{0, 0, 10, 0}, {10, 0, 10, 0, 10, 0, 10, 0}, {10, 0, 5, 8}, {5, 8, 0, 0}},
+         6,
+         {0, 0, 0, 0}},
     };
     for (const collect_case &c : cases) {
         facet_grid_face g({0, 10}, {0, 10}, c.surftype);

@@ -203,7 +203,8 @@ TEST_F(FaceExtraction, TheTopologyCheckNamesEachFault)
         if (k == 2)
             for (int q = 0; q < v->ncurves; q++)
                 if (v->edgelist[q] == f->edgeptr[0])
-                    v->edgelist[q] = v->edgelist[(q + 1) % ncurves] == f->edgeptr[0] ? -1 : v->edgelist[(q + 1) % ncurves];
+                    v->edgelist[q] =
+                        v->edgelist[(q + 1) % ncurves] == f->edgeptr[0] ? -1 : v->edgelist[(q + 1) % ncurves];
         if (k == 3)
             target = f->surfid;
         ProgressCapture log;
@@ -224,4 +225,4 @@ TEST_F(FaceExtraction, TheTopologyCheckNamesEachFault)
     }
 }
 
-} // namespace
+}  // namespace

@@ -199,8 +199,8 @@ TEST_F(FaceFacets, FacesOfASolidShareTheirEdgePoints)
         on_edge++;
         double nearest = 1e30;
         for (int j = 0; j < b.npts; j++)
-            nearest = std::min(nearest, std::hypot(b.points[3 * j] - p[0], b.points[3 * j + 1] - p[1],
-                                                   b.points[3 * j + 2] - p[2]));
+            nearest = std::min(
+                nearest, std::hypot(b.points[3 * j] - p[0], b.points[3 * j + 1] - p[1], b.points[3 * j + 2] - p[2]));
         EXPECT_LT(nearest, 1e-12) << "point " << k;
     }
     EXPECT_GE(on_edge, 2);
@@ -287,4 +287,4 @@ TEST_F(FaceFacets, CoarseFacetsKeepOrThinTheGrid)
     EXPECT_EQ(create_ogl_face_facets2(s.block.gco_data, 0, &fine, &coarse), -1);
 }
 
-} // namespace
+}  // namespace

@@ -65,8 +65,14 @@ TEST_F(FaceFacetter, ATwistedPatchIsGriddedUntilItsTrianglesFit)
     double worst = 0;
     for (int i = 0; i + 1 < f.nuvals; i++)
         for (int j = 0; j + 1 < f.nvvals; j++) {
-            const double uv[8] = {f.uvals[i], f.vvals[j], f.uvals[i + 1], f.vvals[j], f.uvals[i + 1], f.vvals[j + 1],
-                                  (f.uvals[i] + 2 * f.uvals[i + 1]) / 3, (2 * f.vvals[j] + f.vvals[j + 1]) / 3};
+            const double uv[8] = {f.uvals[i],
+                                  f.vvals[j],
+                                  f.uvals[i + 1],
+                                  f.vvals[j],
+                                  f.uvals[i + 1],
+                                  f.vvals[j + 1],
+                                  (f.uvals[i] + 2 * f.uvals[i + 1]) / 3,
+                                  (2 * f.vvals[j] + f.vvals[j + 1]) / 3};
             double p[12];
             ASSERT_EQ(eval_gco_surface(r.s.block.gco_data, f.surfid, 4, uv, p), 0);
             double d = 0;
@@ -84,7 +90,7 @@ TEST_F(FaceFacetter, TheBoundaryIsClampedByTheCollapsedSides)
         int udeg, vdeg;
         double in[2], out[2];
     } cases[] = {
-        {0, 0, {-1, 5}, {-1, 5}}, {1, 0, {-1, 5}, {0, 5}},    {2, 0, {3, 5}, {2, 5}},
+        {0, 0, {-1, 5}, {-1, 5}}, {1, 0, {-1, 5}, {0, 5}},  {2, 0, {3, 5}, {2, 5}},
         {3, 0, {-1, 0}, {0, 0}},  {0, 3, {-1, 5}, {-1, 3}}, {3, 3, {9, -9}, {2, 1}},
     };
     for (const clamp_case &c : cases) {
@@ -95,4 +101,4 @@ TEST_F(FaceFacetter, TheBoundaryIsClampedByTheCollapsedSides)
     }
 }
 
-} // namespace
+}  // namespace

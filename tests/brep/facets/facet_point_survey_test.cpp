@@ -21,8 +21,7 @@ namespace {
 // The surface check options for one test, put back afterwards.
 struct survey_options {
     int check, report;
-    survey_options(int c, int r)
-        : check(translator_options.surf_check), report(translator_options.surf_check_report)
+    survey_options(int c, int r) : check(translator_options.surf_check), report(translator_options.surf_check_report)
     {
         translator_options.surf_check = c;
         translator_options.surf_check_report = r;
@@ -60,10 +59,10 @@ TEST(FacetPointSurvey, SurfaceKindTexts)
     const struct {
         int type;
         const char *text;
-    } cases[] = {{PSURFACE, "PSURF "}, {TCYLINDER, "TCYL  "}, {SREVOLUTION, "TCYL  "},
-                 {RSURFACE, "RSURF "}, {PLANE, "PLANE "},   {CYLINDER, "CYL   "},
-                 {CONE, "CONE  "},     {SPHERE, "SPHERE"},  {TORUS, "TORUS "},
-                 {POINT, ""},          {FACE, ""},          {TORUS + 1, "       "}};
+    } cases[] = {
+        {PSURFACE, "PSURF "}, {TCYLINDER, "TCYL  "}, {SREVOLUTION, "TCYL  "}, {RSURFACE, "RSURF "}, {PLANE, "PLANE "},
+        {CYLINDER, "CYL   "}, {CONE, "CONE  "},      {SPHERE, "SPHERE"},      {TORUS, "TORUS "},    {POINT, ""},
+        {FACE, ""},           {TORUS + 1, "       "}};
     for (const auto &c : cases)
         EXPECT_STREQ(surface_kind_text(c.type), c.text) << c.type;
 }
@@ -128,12 +127,8 @@ TEST(FacetPointSurvey, FacesGatheredUnderTheirSolids)
     EXPECT_EQ(solids[1].faces[0].npts, 1);
     EXPECT_DOUBLE_EQ(solids[1].faces[0].min_dist, 1000000.0);  // one point: no pair
     const std::string log = capture.text();
-    EXPECT_NE(log.find("FACET : Found 3 points on face " + std::to_string(f1) + " \n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("FACET : Found NO points on face " + std::to_string(f2) + " \n"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("FACET : Found 3 points on face " + std::to_string(f1) + " \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("FACET : Found NO points on face " + std::to_string(f2) + " \n"), std::string::npos) << log;
     free_body_check_records(n, solids);
 }
 
@@ -176,7 +171,6 @@ TEST(FacetPointSurvey, IdsOutsideTheStoreNameNothing)
     ASSERT_EQ(n, 1);
     EXPECT_EQ(solids[0].solid_id, -1);
     EXPECT_STREQ(solids[0].faces[0].kind, "");
-    EXPECT_EQ(list_surface_types(s.block.gco_data, s.block.num_ents, s.block.num_ents, &n, &solids),
-              -1);
+    EXPECT_EQ(list_surface_types(s.block.gco_data, s.block.num_ents, s.block.num_ents, &n, &solids), -1);
     free_body_check_records(n, solids);
 }

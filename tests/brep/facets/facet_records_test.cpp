@@ -38,7 +38,7 @@ TEST(FacetRecords, PointStoreAndSolidRecordsAreReleasedWhole)
     own.uvals = static_cast<double *>(calloc(2, sizeof(double)));
     own.vvals = static_cast<double *>(calloc(2, sizeof(double)));
     void *buffer = malloc(16);
-    EXPECT_EQ(-2, free_face_facet_buffers(-2, 1, &own, buffer, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(-2, free_face_facet_buffers(-2, 1, &own, buffer, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr));
     EXPECT_EQ(own.uvals, nullptr);
 }

@@ -143,8 +143,8 @@ inline int make_facet_solid_records(gco_block *s, facet_solid_records *r)
     opt.surf_facet_tol = tol / 10.0;
     int total = 0;
     const int status = r->edges.empty() ? 0
-                                        : calc_edge_segment_counts(s->gco_data, int(r->edges.size()),
-                                                                   r->edges.data(), &r->max_segs, &total);
+                                        : calc_edge_segment_counts(s->gco_data, int(r->edges.size()), r->edges.data(),
+                                                                   &r->max_segs, &total);
     opt.surf_facet_tol = tol;
     if (status != 0)
         return -1;

@@ -50,7 +50,11 @@ TEST_F(FacetTrace, ThreeByThreeGridTable)
         {"a boundary dipping in and out of a cell", {{0.3, 0.05, 1.4, 0.1, 0.9, 0.2, 0.5, 0.15}}, 0, 3, {}, 0},
         {"a triangle cut in two by a grid line", {{1.5, 0.9, 1.9, 0.95, 1.8, 1.3}}, 0, 2, {4, 3}, 0},
         {"a hole inside one triangle",
-         {{0.1, 0.1, 1.9, 0.1, 1.9, 1.9, 0.1, 1.9}, {1.5, 0.2, 1.65, 0.35, 1.7, 0.25}}, 2, 8, {}, 1},
+         {{0.1, 0.1, 1.9, 0.1, 1.9, 1.9, 0.1, 1.9}, {1.5, 0.2, 1.65, 0.35, 1.7, 0.25}},
+         2,
+         8,
+         {},
+         1},
         {"a node exactly on the boundary", {{0.4, 0.6, 1.0, 1.0, 0.4, 1.3}}, 0, 2, {3, 3}, 0},
     };
     for (const trace_case &c : cases) {
@@ -172,8 +176,7 @@ TEST_F(FacetTrace, FacetArrayGrowthFailsWhole)
     ProgressCapture log;
     EXPECT_EQ(grow_facet_array(&p, 1 << 29), -1);
     EXPECT_EQ(p.max_polys, 4);
-    EXPECT_NE(log.text().find("Current allocation 4 facets, require 536870912 additional facets\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Current allocation 4 facets, require 536870912 additional facets\n"), std::string::npos);
     EXPECT_EQ(grow_facet_array(&p, 10), 0);
     EXPECT_EQ(p.max_polys, 4 + 8 + 10);
     free_ogl_point_store(&p);

@@ -58,8 +58,8 @@ double area_along(const fsol *rd, const Facet &f, const double n[3])
 
 // A square 0..2 in x and y at z = 1, and an L of six corners (area 3),
 // both counter-clockwise seen from +z; a square with a square hole.
-const std::vector<double> plane_points = {0, 0, 1, 2, 0, 1, 2, 2, 1, 0, 2, 1,   // square 0-3
-                                          2, 1, 1, 1, 1, 1, 1, 2, 1,            // L corners 4-6
+const std::vector<double> plane_points = {0,   0,   1, 2,   0,   1, 2,   2,   1, 0,   2,   1,  // square 0-3
+                                          2,   1,   1, 1,   1,   1, 1,   2,   1,               // L corners 4-6
                                           0.5, 0.5, 1, 1.5, 0.5, 1, 1.5, 1.5, 1, 0.5, 1.5, 1};
 const test_facet square = {{{0, 1, 2, 3}}, 1, {0, 0, 1}, 0x112233, 0};
 const test_facet l_shape = {{{0, 1, 4, 5, 6, 3}}, 1, {0, 0, 0}, 7, 0};  // normal from the loop
@@ -168,8 +168,8 @@ TEST_F(FsolTriangulation, TiltedLWithAHoleIsCovered)
 {
     // The L of plane_points and a hole of 0.5 x 0.5, then turned about x
     // by 30 degrees.
-    std::vector<double> flat = {0, 0, 2, 0, 2, 2, 0, 2, 2, 1, 1, 1, 1, 2, 0.25, 0.25, 0.75, 0.25, 0.75, 0.75,
-                                0.25, 0.75};
+    std::vector<double> flat = {0, 0, 2, 0,    2,    2,    0,    2,    2,    1,    1,
+                                1, 1, 2, 0.25, 0.25, 0.75, 0.25, 0.75, 0.75, 0.25, 0.75};
     const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
     std::vector<double> xyz;
     for (size_t i = 0; i < flat.size(); i += 2) {

@@ -46,8 +46,7 @@ psurface *make_spn_surface(int mult, const std::vector<double> &xs, const std::v
     for (int r = 0; r < 2; r++)
         for (int c = 0; c < ncols; c++)
             poles.insert(poles.end(), {xs[size_t(c)], double(r), zs[size_t(c)], 1.0});
-    return create_psurface(802, 3, 1, ncols, 2, poles.data(), 0.0, uk.data(), vk, o, 0, 0, 0, 0, 0,
-                           0, 0);
+    return create_psurface(802, 3, 1, ncols, 2, poles.data(), 0.0, uk.data(), vk, o, 0, 0, 0, 0, 0, 0, 0);
 }
 
 // The degree-3 surface with a crease at u = 1: flat in z = 0 for u < 1

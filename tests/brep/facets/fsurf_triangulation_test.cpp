@@ -22,8 +22,7 @@ struct fs_fixture {
     ogl_fsurf fs = {};
     fs_fixture(const std::vector<std::vector<std::vector<int32_t>>> &facets)
     {
-        const double uv[] = {0, 0, 2, 0, 2, 2, 0, 2, 0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 0.5, 1.5,
-                             3, 0, 5, 2, 5, 0, 3, 2};
+        const double uv[] = {0, 0, 2, 0, 2, 2, 0, 2, 0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 0.5, 1.5, 3, 0, 5, 2, 5, 0, 3, 2};
         fs.npts = fs.max_pts = 12;
         fs.uvpts = static_cast<double *>(malloc(sizeof uv));
         fs.points = static_cast<double *>(malloc(3 * 12 * sizeof(double)));

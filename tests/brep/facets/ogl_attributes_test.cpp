@@ -86,8 +86,8 @@ int count_code(gco_block *s, int id, int code)
 
 int write_all(gco_block *s, facet_solid_records *r, ogl_attr_solid *a)
 {
-    int status = put_brep_sol_ogl_header(s->gco_data, a->solid, int(a->faces.size()), int(r->edges.size()),
-                                         r->edge_ids.data());
+    int status =
+        put_brep_sol_ogl_header(s->gco_data, a->solid, int(a->faces.size()), int(r->edges.size()), r->edge_ids.data());
     if (status == 0)
         status = put_brep_face_ogl_edges(s->gco_data, a->face_list.data(), a->faces.data(), int(a->faces.size()));
     if (status == 0)

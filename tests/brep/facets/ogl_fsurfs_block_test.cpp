@@ -165,8 +165,8 @@ protected:
         translator_options.facet_block_flag = 1;
         translator_options.write_status = 0;
         use_ogl_fsurfs_block_in_dumps();
-        path = ::testing::TempDir() + "facet_block_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gco";
+        path = ::testing::TempDir() + "facet_block_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".gco";
     }
     void TearDown() override
     {

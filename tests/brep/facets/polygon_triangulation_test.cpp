@@ -93,8 +93,8 @@ TEST_F(PolygonTriangulation, RandomPolygonsWithHolesAreCoveredExactly)
     struct random_case {
         unsigned seed;
         int outer, holes, hole_points;
-    } cases[] = {{1, 100, 0, 0}, {2, 100, 1, 6}, {3, 200, 3, 8}, {4, 1000, 10, 12}, {5, 3000, 25, 20},
-                 {6, 60, 4, 3},  {7, 8, 1, 3}};
+    } cases[] = {{1, 100, 0, 0},    {2, 100, 1, 6}, {3, 200, 3, 8}, {4, 1000, 10, 12},
+                 {5, 3000, 25, 20}, {6, 60, 4, 3},  {7, 8, 1, 3}};
     for (const random_case &c : cases) {
         SCOPED_TRACE(c.seed);
         random_polygon poly = make_random_polygon(c.seed, c.outer, c.holes, c.hole_points);

@@ -127,9 +127,9 @@ TEST_F(SolidOglInit, MaxFaceUvReadingTable)
         const char *text;
         int want;
         bool warns;
-    } rows[] = {{"40", 40, false},  {"-40", -40, false}, {"+7", 7, false},     {"0", 0, false},
-                {"100000", 100000, false}, {"40x", 0, true}, {"", 0, true},  {"100001", 0, true},
-                {"-", 0, true},     {" 40", 0, true},    {"4e1", 0, true}};
+    } rows[] = {{"40", 40, false}, {"-40", -40, false}, {"+7", 7, false},    {"0", 0, false}, {"100000", 100000, false},
+                {"40x", 0, true},  {"", 0, true},       {"100001", 0, true}, {"-", 0, true},  {" 40", 0, true},
+                {"4e1", 0, true}};
     for (const auto &row : rows) {
         setenv("QX_MAX_FACE_UV", row.text, 1);
         ProgressCapture log;

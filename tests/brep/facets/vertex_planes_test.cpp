@@ -20,8 +20,7 @@ namespace {
 
 double det3(const double a[3], const double b[3], const double c[3])
 {
-    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-           a[2] * (b[0] * c[1] - b[1] * c[0]);
+    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
 
 // x of N x = D by Cramer's rule, the rows the normals.
@@ -96,8 +95,8 @@ TEST_F(VertexPlanes, MovesOntoLineOrCornerOrMergedPlane)
         if (std::string(c.what) == "two planes" || std::string(c.what) == "two planes at 60 degrees") {
             // On both planes, and moved at right angles to their line.
             for (int i = 0; i < 2; i++) {
-                const double moved = (org[0] - c.org[0]) * c.N[i][0] + (org[1] - c.org[1]) * c.N[i][1] +
-                                     (org[2] - c.org[2]) * c.N[i][2];
+                const double moved =
+                    (org[0] - c.org[0]) * c.N[i][0] + (org[1] - c.org[1]) * c.N[i][1] + (org[2] - c.org[2]) * c.N[i][2];
                 EXPECT_NEAR(moved, -c.D[i], 1e-12) << c.what;
             }
             EXPECT_NEAR(org[2], c.org[2], 1e-12) << c.what;
@@ -128,8 +127,7 @@ TEST_F(VertexPlanes, BoxCornerGoesToItsPlanesCorner)
         facet_solid_records r;
         ASSERT_EQ(0, make_facet_solid_records(&store, &r));
         std::vector<ogl_vertex> before = r.vertices;
-        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()),
-                                            r.vertices.data()));
+        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()), r.vertices.data()));
         const brep_fixture_block *b = brep_fixture_block_of("box");
         ASSERT_NE(b, nullptr);
         int moved = 0;
@@ -143,8 +141,8 @@ TEST_F(VertexPlanes, BoxCornerGoesToItsPlanesCorner)
             // Every coordinate now sits on a face plane of the box.
             for (int c = 0; c < 3; c++) {
                 const double lo = b->corner[c], hi = b->corner[c] + b->lengths[c];
-                EXPECT_NEAR(std::min(std::fabs(r.vertices[v].org[c] - lo), std::fabs(r.vertices[v].org[c] - hi)),
-                            0.0, 1e-12);
+                EXPECT_NEAR(std::min(std::fabs(r.vertices[v].org[c] - lo), std::fabs(r.vertices[v].org[c] - hi)), 0.0,
+                            1e-12);
             }
         }
         EXPECT_EQ(moved, 1);
@@ -163,16 +161,14 @@ TEST_F(VertexPlanes, WithinTheThresholdNothingMoves)
         ASSERT_EQ(0, make_facet_solid_records(&store, &r));
         r.vertices[0].org[0] += 1.2e-4;
         const double kept[3] = {r.vertices[0].org[0], r.vertices[0].org[1], r.vertices[0].org[2]};
-        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()),
-                                            r.vertices.data()));
+        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()), r.vertices.data()));
         for (int c = 0; c < 3; c++)
             EXPECT_EQ(r.vertices[0].org[c], kept[c]);
         r.vertices[0].org[0] += 1e-5;  // now 1.3e-4 off
-        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()),
-                                            r.vertices.data()));
+        ASSERT_EQ(0, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()), r.vertices.data()));
         EXPECT_NE(r.vertices[0].org[0], kept[0] + 1e-5);
         r.vertices[0].edges[0] = -1;
-        EXPECT_EQ(-1, fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()),
-                                             r.vertices.data()));
+        EXPECT_EQ(-1,
+                  fix_vertices_to_planes(store.gco_data, r.edges.data(), int(r.vertices.size()), r.vertices.data()));
     }
 }

@@ -107,8 +107,8 @@ TEST(BlendOrderDriver, BlendsKnockedOffTheirNeighboursHealWhereverTheyStand)
     const double box = 1000 - 10 * (4 - kBlendPi), rod = 90 * kBlendPi;
     struct {
         const char *fixture;
-        int moved_type;  // the face moved in the solid's list (0: none)
-        int to;          // its new place (-1: last)
+        int moved_type;    // the face moved in the solid's list (0: none)
+        int to;            // its new place (-1: last)
         int damaged_type;  // the face whose surface is moved 5e-4 outward
         double volume;
     } cases[] = {
@@ -128,8 +128,8 @@ TEST(BlendOrderDriver, BlendsKnockedOffTheirNeighboursHealWhereverTheyStand)
         {"rod", TCYLINDER, -1, SREVOLUTION, rod},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.fixture) + " moved " + std::to_string(c.moved_type) + " to " +
-                     std::to_string(c.to) + " damaged " + std::to_string(c.damaged_type));
+        SCOPED_TRACE(std::string(c.fixture) + " moved " + std::to_string(c.moved_type) + " to " + std::to_string(c.to) +
+                     " damaged " + std::to_string(c.damaged_type));
         set_default_translator_options();
         ProgressCapture log;
         g_run_log.progress_errors_enabled = 1;

@@ -108,13 +108,13 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
     set_default_translator_options();
     struct fit_case {
         const char *what;
-        char kind;         // 'a' arc, 'e' ellipse, 'p' pcurve
-        double r1, r2;     // radius / semi-axes
-        double t0, t1;     // angles
-        int samples;       // sample parameters of the degree-3 fit
-        int most_poles;    // poles of the fit at most (the breaks spread
-                           // by the estimate's own miss: the circle ~116,
-                           // the ellipse ~101)
+        char kind;       // 'a' arc, 'e' ellipse, 'p' pcurve
+        double r1, r2;   // radius / semi-axes
+        double t0, t1;   // angles
+        int samples;     // sample parameters of the degree-3 fit
+        int most_poles;  // poles of the fit at most (the breaks spread
+                         // by the estimate's own miss: the circle ~116,
+                         // the ellipse ~101)
     };
     const fit_case cases[] = {
         {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 120},
@@ -299,7 +299,11 @@ TEST(BsplineMassage, KnotsGoIntoTheSpansWhoseMidpointsMiss)
         {"degree 1, 30 tol: 6 pieces", {2.5}, {30}, 1, 0, {2 + 1.0 / 6, 2 + 2.0 / 6, 2.5, 2 + 4.0 / 6, 2 + 5.0 / 6}},
         {"the worst of a span's points counts", {2.2, 2.5, 2.9}, {2, 30, 0.5}, 3, 0, {2 + 1.0 / 3, 2 + 2.0 / 3}},
         {"two spans, each by its own miss", {0.5, 3.5}, {30, 2}, 3, 0, {1.0 / 3, 2.0 / 3, 3.5}},
-        {"at most 10 knots a span", {2.5}, {1e9}, 3, 0,
+        {"at most 10 knots a span",
+         {2.5},
+         {1e9},
+         3,
+         0,
          {2 + 1.0 / 11, 2 + 2.0 / 11, 2 + 3.0 / 11, 2 + 4.0 / 11, 2 + 5.0 / 11, 2 + 6.0 / 11, 2 + 7.0 / 11,
           2 + 8.0 / 11, 2 + 9.0 / 11, 2 + 10.0 / 11}},
     };
@@ -368,8 +372,8 @@ TEST(BsplineMassage, AMassageThatMissesWritesNothing)
             P[3 * i + c] = poles[4 * i + c] + o[c];
     struct miss_case {
         const char *what;
-        int level;     // the caller's level
-        int surface;   // surface gco id of the target
+        int level;    // the caller's level
+        int surface;  // surface gco id of the target
         const char *line;
     };
     const int not_a_surface = circle;
@@ -386,8 +390,8 @@ TEST(BsplineMassage, AMassageThatMissesWritesNothing)
         SCOPED_TRACE(c.what);
         pcurve *pc = create_pcurve(702, 3, 4, poles, knots, o, 0, range, 0, 0, 0, 0, 0);
         ef_log log;
-        const int r = c.level ? massage_bspline_to_curve_level(st.block.gco_data, circle, pc, bft_tol, 4, 3,
-                                                               knots, P, w, 0, c.level)
+        const int r = c.level ? massage_bspline_to_curve_level(st.block.gco_data, circle, pc, bft_tol, 4, 3, knots, P,
+                                                               w, 0, c.level)
                               : massage_bspline_to_curve(st.block.gco_data, itself, c.surface, -1, pc, bft_tol, 4, 3,
                                                          knots, P, w, 0, c.level, 1);
         EXPECT_EQ(-1, r);
@@ -502,7 +506,8 @@ TEST(BsplineFit, FitsMeetTheToleranceByOpenCascadesProjectionWithAboutItsPoleCou
         }
         GeomConvert_ApproxCurve approx(part, bft_tol, GeomAbs_C2, 2000, 3);
         ASSERT_TRUE(approx.HasResult());
-        EXPECT_LE(pc->npoints, 1.2 * approx.Curve()->NbPoles()) << "Open CASCADE " << approx.Curve()->NbPoles() << " within " << approx.MaxError();
+        EXPECT_LE(pc->npoints, 1.2 * approx.Curve()->NbPoles())
+            << "Open CASCADE " << approx.Curve()->NbPoles() << " within " << approx.MaxError();
         free_pcurve(&pc);
     }
 }
@@ -519,11 +524,11 @@ TEST(BsplineMassage, AFarEstimateIsMassagedWithinTheToleranceByOpenCascade)
     set_default_translator_options();
     struct massage_case {
         const char *what;
-        char kind;       // 'a' arc, 'e' ellipse, 'p' B-spline
-        double a, b;     // radius / semi-axes
-        double t0, t1;   // the curve's range (the B-spline: 0 to 1)
-        int spans;       // even spans of the estimate
-        bool cylinder;   // the target: the plane z = 0 and the cylinder r a
+        char kind;      // 'a' arc, 'e' ellipse, 'p' B-spline
+        double a, b;    // radius / semi-axes
+        double t0, t1;  // the curve's range (the B-spline: 0 to 1)
+        int spans;      // even spans of the estimate
+        bool cylinder;  // the target: the plane z = 0 and the cylinder r a
         int most_poles;
     };
     const massage_case cases[] = {
@@ -535,8 +540,8 @@ TEST(BsplineMassage, AFarEstimateIsMassagedWithinTheToleranceByOpenCascade)
         {"circle r 10 between a plane and a cylinder", 'a', 10, 0, 0, 2 * bft_pi, 128, true, 131},
     };
     // The B-spline source: seven poles in z = 0, knots 0, 0.15, 0.4, 0.5, 1.
-    const double src_poles[28] = {0, 0, 0, 1, 2, 3, 0, 1, 4, -1, 0, 1, 7, 2, 0, 1,
-                                  9, -2, 0, 1, 12, 1, 0, 1, 14, 0, 0, 1};
+    const double src_poles[28] = {0, 0, 0, 1,  2, 3, 0,  1, 4, -1, 0,  1, 7, 2,
+                                  0, 1, 9, -2, 0, 1, 12, 1, 0, 1,  14, 0, 0, 1};
     const double src_knots[9] = {0, 0, 0, 0.15, 0.4, 0.5, 1, 1, 1};
     for (const massage_case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -183,8 +183,8 @@ TEST(ConstraintGroups, OnlyDependentFacesAndPsurfsGoToTheirSolvers)
         }
         ASSERT_GE(psurf, 0);
         ASSERT_EQ(2u, order.size());
-        solve_group_constraints(&b.s, rows, b.rows.faces, b.rows.edges, b.rows.verts, int(order.size()),
-                                order.data(), b.rows.fix_tol, b.rows.heal_tol);
+        solve_group_constraints(&b.s, rows, b.rows.faces, b.rows.edges, b.rows.verts, int(order.size()), order.data(),
+                                b.rows.fix_tol, b.rows.heal_tol);
         const std::string text = b.log.text();
         EXPECT_EQ(1, cgt_count(text, "Constrain surface ")) << text;
         EXPECT_EQ(1, cgt_count(text, "Constrain surface " + std::to_string(psurf) + "\n")) << text;

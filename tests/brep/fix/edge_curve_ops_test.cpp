@@ -322,9 +322,8 @@ TEST(PsurfBoundaryFit, ABezierBoundaryFollowsAnArcWithExactEnds)
     init_gco_block(&st, 1);
     // Rows of a cubic Bezier net at z = r; row 0 a straight chord between
     // the ends of a quarter circle of radius 10.
-    psurface *s = ec_net(4, 4, 3, [](int r, int c, double *P) {
-        P[0] = 10.0 - 10.0 * c / 3.0, P[1] = 10.0 * c / 3.0, P[2] = r;
-    });
+    psurface *s =
+        ec_net(4, 4, 3, [](int r, int c, double *P) { P[0] = 10.0 - 10.0 * c / 3.0, P[1] = 10.0 * c / 3.0, P[2] = r; });
     psurface *old = copy_psurface(&s);
     pcurve *arc = nullptr;
     conic *quarter = ec_arc(10.0, 0.0, ec_pi / 2);
@@ -371,15 +370,15 @@ TEST(PsurfBoundaryEdges, ALiftedRowIsPushedBackOntoItsPlaneWithinTheClamp)
     // A flat 4 x 4 net in z = 0 over 0 .. 3 whose last row (v max, y = 3)
     // is lifted 1e-3 off the plane y = 3; the edge runs along that row.
     struct ec_case {
-        double K;       // the edge row's largest gap
-        double left;    // the row's distance from the plane afterwards
+        double K;     // the edge row's largest gap
+        double left;  // the row's distance from the plane afterwards
     } cases[] = {{1e-3, 0.0}, {2e-4, 6e-4}};
     for (const ec_case &c : cases) {
         SCOPED_TRACE(c.K);
         brep_test_store st;
         const int s = st.add(PSURFACE, ec_net(4, 4, 3, [](int r, int col, double *P) {
-            P[0] = col, P[1] = r + (r == 3 ? 1e-3 : 0.0), P[2] = 0.0;
-        }));
+                                 P[0] = col, P[1] = r + (r == 3 ? 1e-3 : 0.0), P[2] = 0.0;
+                             }));
         const double org[3] = {0, 3, 0}, u[3] = {0, 0, 1}, v[3] = {1, 0, 0};
         const int pl = st.add(PLANE, create_plane(2500, 0.0, 1.0, 0.0, -3.0, org, u, v));
         const int curve = st.add(STRING, create_string(302, 0.0, 3.001, 0.0, 3.0, 3.001, 0.0, 304));
@@ -405,9 +404,8 @@ TEST(PsurfBoundaryEdges, ALiftedRowIsPushedBackOntoItsPlaneWithinTheClamp)
     // A boundary row lying on its neighbour gives no direction: refused,
     // nothing moved.
     brep_test_store st;
-    const int s = st.add(PSURFACE, ec_net(4, 4, 3, [](int r, int col, double *P) {
-        P[0] = col, P[1] = r == 3 ? 2.0 : r, P[2] = 0.0;
-    }));
+    const int s = st.add(
+        PSURFACE, ec_net(4, 4, 3, [](int r, int col, double *P) { P[0] = col, P[1] = r == 3 ? 2.0 : r, P[2] = 0.0; }));
     const double org[3] = {0, 3, 0}, u[3] = {0, 0, 1}, v[3] = {1, 0, 0};
     const int pl = st.add(PLANE, create_plane(2500, 0.0, 1.0, 0.0, -3.0, org, u, v));
     const int curve = st.add(STRING, create_string(302, 0.0, 2.0, 0.0, 3.0, 2.0, 0.0, 304));

@@ -66,8 +66,7 @@ psurface *ep_net(int nc, int nr, int du, int dv, const std::vector<double> &uk, 
             poles.insert(poles.end(), P, P + 4);
         }
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, du, dv, nc, nr, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0,
-                           0);
+    return create_psurface(802, du, dv, nc, nr, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0, 0);
 }
 
 double *ep_org(brep_test_store &st, int edge_id, int end)
@@ -109,13 +108,14 @@ TEST(EdgeFixType0, TwoBoundariesAreMatchedKnotForKnotEitherWayRound)
         SCOPED_TRACE(c.reversed);
         brep_test_store st;
         const int A = st.add(PSURFACE, ep_net(4, 5, 3, 3, uk, va, [](int r, int col, double *P) {
-            P[0] = col, P[1] = 0.75 * r, P[2] = 0.1 * r * r;
-        }));
+                                 P[0] = col, P[1] = 0.75 * r, P[2] = 0.1 * r * r;
+                             }));
         const bool rev = c.reversed;
         const int B = st.add(PSURFACE, ep_net(4, 5, 3, 3, uk, vb, [rev](int r, int col, double *P) {
-            const int rr = rev ? 4 - r : r;
-            P[0] = 3 + col, P[1] = 0.75 * rr + (col == 0 && rr > 0 && rr < 4 ? 1e-3 : 0), P[2] = 0.1 * rr * rr;
-        }));
+                                 const int rr = rev ? 4 - r : r;
+                                 P[0] = 3 + col, P[1] = 0.75 * rr + (col == 0 && rr > 0 && rr < 4 ? 1e-3 : 0),
+                                 P[2] = 0.1 * rr * rr;
+                             }));
         ASSERT_EQ(0, match_psurf_boundaries(&st.block, A, 2, B, 1));
         const psurface *a = static_cast<psurface *>(st.block.gco_data[A].entity);
         const psurface *b = static_cast<psurface *>(st.block.gco_data[B].entity);
@@ -127,15 +127,12 @@ TEST(EdgeFixType0, TwoBoundariesAreMatchedKnotForKnotEitherWayRound)
     }
     // Boundaries whose ends do not meet, or whose pole counts differ.
     brep_test_store st;
-    const int A = st.add(PSURFACE, ep_net(4, 5, 3, 3, uk, va, [](int r, int col, double *P) {
-        P[0] = col, P[1] = 0.75 * r;
-    }));
-    const int far = st.add(PSURFACE, ep_net(4, 5, 3, 3, uk, va, [](int r, int col, double *P) {
-        P[0] = 3.1 + col, P[1] = 0.75 * r;
-    }));
-    const int fewer = st.add(PSURFACE, ep_net(4, 4, 3, 3, uk, uk, [](int r, int col, double *P) {
-        P[0] = 3 + col, P[1] = r;
-    }));
+    const int A =
+        st.add(PSURFACE, ep_net(4, 5, 3, 3, uk, va, [](int r, int col, double *P) { P[0] = col, P[1] = 0.75 * r; }));
+    const int far = st.add(
+        PSURFACE, ep_net(4, 5, 3, 3, uk, va, [](int r, int col, double *P) { P[0] = 3.1 + col, P[1] = 0.75 * r; }));
+    const int fewer =
+        st.add(PSURFACE, ep_net(4, 4, 3, 3, uk, uk, [](int r, int col, double *P) { P[0] = 3 + col, P[1] = r; }));
     EXPECT_EQ(-1, match_psurf_boundaries(&st.block, A, 2, far, 1));
     EXPECT_EQ(-1, match_psurf_boundaries(&st.block, A, 2, fewer, 1));
 }
@@ -200,8 +197,8 @@ TEST(EdgeFixType0, KnotsSnapWithinTheirWindows)
     struct ep_case {
         double x, want;
         int hit;
-    } cases[] = {{0.0005, 0.0, 1}, {0.9995, 1.0, 1}, {1.0008, 1.0, 1}, {1.0015, 1.0015, 0},
-                 {3.999, 4.0, 1},  {0.5, 0.5, 0}};
+    } cases[] = {{0.0005, 0.0, 1},    {0.9995, 1.0, 1}, {1.0008, 1.0, 1},
+                 {1.0015, 1.0015, 0}, {3.999, 4.0, 1},  {0.5, 0.5, 0}};
     for (const ep_case &c : cases) {
         double x = c.x;
         EXPECT_EQ(c.hit, snap_to_psurface_knot(s, &x, 1, 0.001)) << c.x;
@@ -262,9 +259,8 @@ TEST(EdgeFixPass, ADependencyCycleFixesEachEdgeOnce)
     brep_test_store st;
     const std::vector<double> k = {0, 0, 0, 1, 1, 1};
     const int P = st.add(PSURFACE, ep_net(4, 4, 3, 3, k, k, [](int r, int c, double *X) { X[0] = c, X[1] = r; }));
-    const int Q = st.add(PSURFACE, ep_net(4, 4, 3, 3, k, k, [](int r, int c, double *X) {
-        X[0] = 3 + c, X[1] = r, X[2] = 1e-3 * c;
-    }));
+    const int Q = st.add(
+        PSURFACE, ep_net(4, 4, 3, 3, k, k, [](int r, int c, double *X) { X[0] = 3 + c, X[1] = r, X[2] = 1e-3 * c; }));
     const int c1 = st.add(STRING, create_string(302, 3.0, 0.0, 0.0, 3.0, 3.0, 0.0, 304));
     const int c2 = st.add(STRING, create_string(302, 3.0, 0.0, 0.0, 3.0, 3.0, 0.0, 304));
     const int e1 = st.add_edge(c1), e2 = st.add_edge(c2);
@@ -310,7 +306,7 @@ TEST(EdgeFixPass, AnUnknownTypeIsReportedAndASharpEdgeIsNotFixedForItsGapAlone)
         const char *line;
     } cases[] = {
         {4, 0.0, true, "fix edge type 4 required"},  // fixed: none known, after-work all the same
-        {2, 1.0, false, nullptr},                   // a gap between the surfaces alone: no fix
+        {2, 1.0, false, nullptr},                    // a gap between the surfaces alone: no fix
         {0, 1.0, true, "fix_edge_type0 edge gco_id"},
     };
     for (const ep_case &c : cases) {

@@ -68,9 +68,9 @@ TEST(EdgeVertexTolerances, ErrorsBecomeToleranceAttributesWithTheFactor)
         const char *what;
         double tol, gap1, gap2;  // the edge row's gaps
         int large;
-        double vertex_dist;      // the vertex's own distance
+        double vertex_dist;           // the vertex's own distance
         double edge_tol, vertex_tol;  // expected; -1 no attribute
-        bool listed;             // "edge ... error" written
+        bool listed;                  // "edge ... error" written
     } cases[] = {
         {"three gaps", 0.001, 0.002, 0.0005, 0, 0.0001, 0.0022, 0.0022, true},
         {"on both surfaces", 0, 0, 0, 0, 0, 0, 0, false},

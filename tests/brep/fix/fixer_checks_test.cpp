@@ -54,7 +54,7 @@ TEST(FixerChecks, TheChecksAnswerByWhatIsOffTheBox)
         const char *what;
         brep_damage damage;  // kind 0: none
         int edge_result, vertex_result;
-        int marked;          // the one vertex row at ctype 100 (-1 none, -2 not looked at)
+        int marked;  // the one vertex row at ctype 100 (-1 none, -2 not looked at)
     };
     const check_case cases[] = {
         {"a whole box", {0, 0, {0, 0, 0}}, 0, 0, -1},
@@ -110,14 +110,14 @@ TEST(FixerChecks, AVertexJustBeyondASurfacesRangeWidensItOneFurtherOutIsMarked)
     // past the quarter by a share of the turn.
     set_default_translator_options();
     struct band_case {
-        double beyond;    // share of the angle range past its end
-        double new_end;   // share past the old end the range ends at
+        double beyond;   // share of the angle range past its end
+        double new_end;  // share past the old end the range ends at
         int result;
     };
     const band_case cases[] = {
-        {0.005, 0.005, 0},   // within the 1 % band: the range reaches it
-        {1e-7, 2e-6, 0},     // just outside: at least 2e-6 of the range
-        {0.02, 0.0, 1},      // beyond the band: marked, the range kept
+        {0.005, 0.005, 0},  // within the 1 % band: the range reaches it
+        {1e-7, 2e-6, 0},    // just outside: at least 2e-6 of the range
+        {0.02, 0.0, 1},     // beyond the band: marked, the range kept
     };
     for (const band_case &c : cases) {
         SCOPED_TRACE(c.beyond);
@@ -198,8 +198,8 @@ TEST(FixerChecks, OnlyTheEdgesOwnEndWidensItsCurveRange)
         EXPECT_NEAR(t1, a1, 1e-12);
         if (as_second) {
             EXPECT_EQ(t0, a0);
-            EXPECT_NE(std::string::npos, log.find("Curve " + std::to_string(curve) + " extents - vertex " +
-                                                  std::to_string(vid) + " at "))
+            EXPECT_NE(std::string::npos,
+                      log.find("Curve " + std::to_string(curve) + " extents - vertex " + std::to_string(vid) + " at "))
                 << log;
         } else {
             EXPECT_NEAR(before, a0, 1e-9 * (t1 - t0)) << log;

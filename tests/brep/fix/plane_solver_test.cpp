@@ -275,11 +275,23 @@ TEST(PlaneSolver, DependenciesAreListedOnceWithAPlaneFirstAndTheFirstFailureStay
     const solver_case cases[] = {
         // The echo of type 6 fails against a plane; the later echo of type
         // 2 succeeds, and the failure stays.
-        {"[6, 2, 1] runs as [1, 6, 2]", {6, 2, 1}, false, -1, {"Plane type1 start org", "plane type1 curve"},
+        {"[6, 2, 1] runs as [1, 6, 2]",
+         {6, 2, 1},
+         false,
+         -1,
+         {"Plane type1 start org", "plane type1 curve"},
          {"Plane type2 start org"}},
-        {"[5, 2] runs type 2, then needs an edge fixer", {5, 2}, false, 0,
-         {"Plane type2 start org", "Plane edge fixer type 5 required"}, {}},
-        {"a before-face named twice is solved once", {2, 2}, true, 0, {"Plane type2 start org"},
+        {"[5, 2] runs type 2, then needs an edge fixer",
+         {5, 2},
+         false,
+         0,
+         {"Plane type2 start org", "Plane edge fixer type 5 required"},
+         {}},
+        {"a before-face named twice is solved once",
+         {2, 2},
+         true,
+         0,
+         {"Plane type2 start org"},
          {"error in identifying dependencies"}},
         {"a single type 12 needs its solver", {12}, false, -1, {"Plane solver type 12 required"}, {}},
         {"a single type 3 needs its solver", {3}, false, -1, {"Plane solver type 3 required"}, {}},
@@ -346,8 +358,8 @@ TEST(PlaneSolver, AClosedCircularEdgeRefittedIntoAPlaneSpansAWholeTurn)
         if (rows.edges[i].vrow[0] == rows.edges[i].vrow[1])
             e = i;
     ASSERT_GE(e, 0);
-    const int plane_id = s.gco_data[rows.edges[e].surf1].header->entity_type == PLANE ? rows.edges[e].surf1
-                                                                                     : rows.edges[e].surf2;
+    const int plane_id =
+        s.gco_data[rows.edges[e].surf1].header->entity_type == PLANE ? rows.edges[e].surf1 : rows.edges[e].surf2;
     ASSERT_EQ(PLANE, s.gco_data[plane_id].header->entity_type);
     EXPECT_EQ(0, refit_plane_edge(&s, plane_id, e, rows.edges, rows.verts));
     const conic *c = static_cast<const conic *>(

@@ -86,8 +86,8 @@ psurface *pst_net(int pu, int pv, int ncols, int nrows, const std::vector<double
             p[3] = 1.0;
         }
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, pu, pv, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0,
-                           0, 0);
+    return create_psurface(802, pu, pv, ncols, nrows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0,
+                           0);
 }
 
 const std::vector<double> kPstBezier3 = {0, 0, 0, 1, 1, 1};
@@ -159,8 +159,9 @@ double pst_off_circle(const psurface *s)
 {
     double worst = 0.0;
     for (int i = 0; i <= 100; i++) {
-        const double uv[2] = {s->uknots[0] + (s->uknots[gco_knot_count(s->ncols, s->degree_u) - 1] - s->uknots[0]) * i / 100.0,
-                              s->vknots[0]};
+        const double uv[2] = {
+            s->uknots[0] + (s->uknots[gco_knot_count(s->ncols, s->degree_u) - 1] - s->uknots[0]) * i / 100.0,
+            s->vknots[0]};
         double P[3];
         if (eval_psurface(s, 1, uv, P) != 0)
             return 1e9;
@@ -175,9 +176,8 @@ TEST(PsurfSolver, TheNetFollowsAMovedCornerByTheBilinearBlend)
 {
     // A uniform flat 4 x 4 cubic net: chord parameters are the Greville
     // values k / 3 and l / 3, so pole (k, l) moves by (1 - u)(1 - v) d0.
-    psurface *s = pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3, [](int r, int c, double *p) {
-        p[0] = c, p[1] = r, p[2] = 0;
-    });
+    psurface *s =
+        pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3, [](int r, int c, double *p) { p[0] = c, p[1] = r, p[2] = 0; });
     std::vector<double> before(s->rows[0], s->rows[0] + 64);
     double corners[12] = {0, 0, 0, 3, 0, 0, 0, 3, 0, 3, 3, 0};
     const double d0[3] = {0.01, -0.02, 0.03};
@@ -195,9 +195,8 @@ TEST(PsurfSolver, TheNetFollowsAMovedCornerByTheBilinearBlend)
         }
     // A collapsed first column (all its poles at one point) takes the last
     // column's parameters, so the blend still runs 0 .. 1 along it.
-    psurface *t = pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3, [](int r, int c, double *p) {
-        p[0] = c, p[1] = c == 0 ? 0 : r, p[2] = 0;
-    });
+    psurface *t = pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3,
+                          [](int r, int c, double *p) { p[0] = c, p[1] = c == 0 ? 0 : r, p[2] = 0; });
     double tc[12] = {0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 3, 0};
     tc[11] = 0.3;  // corner 3 lifted
     deform_psurf_net_to_corners(t, tc, all);
@@ -367,9 +366,9 @@ TEST(PsurfSolver, ACornerSnapsOnlyStrictlyInsideItsTolerance)
     for (const double d : {x, std::nextafter(x, 0.0)}) {
         gco_block st{};
         init_gco_block(&st, 1);
-        const int surf = pst_add(st, PSURFACE, pst_net(1, 1, 2, 2, {0, 1}, {0, 1}, [](int r, int c, double *p) {
-                                     p[0] = c, p[1] = r, p[2] = 0;
-                                 }));
+        const int surf =
+            pst_add(st, PSURFACE,
+                    pst_net(1, 1, 2, 2, {0, 1}, {0, 1}, [](int r, int c, double *p) { p[0] = c, p[1] = r, p[2] = 0; }));
         const int v0 = pst_vertex(st, d, 0, 0), v1 = pst_vertex(st, 0, 5, 0);
         const double a[3] = {d, 0, 0}, b[3] = {0, 5, 0};
         edge_data row{};
@@ -466,8 +465,8 @@ struct pst_wall {
         std::vector<face_data> faces(nrows);
         faces[0] = face;
         int r = -2;
-        *log = pst_logged([&] { r = solve_psurf_constraints(&st, 0, table, faces.data(), edges.data(), verts.data(),
-                                                               2.5e-7); });
+        *log = pst_logged(
+            [&] { r = solve_psurf_constraints(&st, 0, table, faces.data(), edges.data(), verts.data(), 2.5e-7); });
         return r;
     }
 };
@@ -475,9 +474,8 @@ struct pst_wall {
 // A flat bicubic Bezier floor z = 0 over 0 .. 2 in x (u) and y (v).
 psurface *pst_floor()
 {
-    return pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3, [](int r, int c, double *p) {
-        p[0] = 2.0 * c / 3, p[1] = 2.0 * r / 3, p[2] = 0;
-    });
+    return pst_net(3, 3, 4, 4, kPstBezier3, kPstBezier3,
+                   [](int r, int c, double *p) { p[0] = 2.0 * c / 3, p[1] = 2.0 * r / 3, p[2] = 0; });
 }
 
 // The wall standing on the floor's line u = 0.5 (x = 1) from vertex row a
@@ -512,8 +510,8 @@ TEST(PsurfSolver, ABoundaryOnANeighboursInteriorULineIsSolvedAlongConstantU)
     // The top row stays where it was (its corners did not move).
     for (int c = 0; c < 4; c++)
         EXPECT_NEAR(1.0, pst_pole(s, 3, c)[2], 1e-15);
-    EXPECT_NE(std::string::npos, log.find("psurf " + std::to_string(w.wall) + " constrained to surface " +
-                                          std::to_string(floor)))
+    EXPECT_NE(std::string::npos,
+              log.find("psurf " + std::to_string(w.wall) + " constrained to surface " + std::to_string(floor)))
         << log;
     // Both vertices were put on the floor's line and their rows say so.
     EXPECT_EQ(1, w.verts[a].ctype);
@@ -572,7 +570,8 @@ TEST(PsurfSolver, AConstraintOffTheBoundariesFailsTheRowAndAFaceWithoutRowsBefor
     w.table[0].constraints[0].iso_type = 6;  // an interior line of the wall
     std::string log;
     EXPECT_EQ(-1, w.solve(&log));
-    EXPECT_NE(std::string::npos, log.find("psurf constraint isurface " + std::to_string(w.wall) + " type 6 not supported\n"))
+    EXPECT_NE(std::string::npos,
+              log.find("psurf constraint isurface " + std::to_string(w.wall) + " type 6 not supported\n"))
         << log;
     // Nothing moved.
     EXPECT_EQ(1.0002, pst_pole(w.surface(), 0, 0)[0]);
@@ -711,9 +710,10 @@ TEST(PsurfSolver, APerturbedPsurfTopIsSolvedBackOntoItsSidePlanes)
     for (int code = 1; code <= 4; code++) {
         const int n = code <= 2 ? ps->nrows : ps->ncols;
         auto pole = [&](int j) {
-            return code == 1 ? pst_pole(ps, j, 0)
-                             : code == 2 ? pst_pole(ps, j, ps->ncols - 1)
-                                         : code == 3 ? pst_pole(ps, 0, j) : pst_pole(ps, ps->nrows - 1, j);
+            return code == 1   ? pst_pole(ps, j, 0)
+                   : code == 2 ? pst_pole(ps, j, ps->ncols - 1)
+                   : code == 3 ? pst_pole(ps, 0, j)
+                               : pst_pole(ps, ps->nrows - 1, j);
         };
         // The side plane of this boundary: the one its middle pole is on.
         const plane *side = nullptr;

@@ -125,8 +125,8 @@ TEST(PsurfTwinSplit, TheCappedTubesTwinsComeApartAndItsBodyIsWholeAgain)
                 continue;
             ASSERT_EQ(1, c.nconstraint);
             EXPECT_EQ(10, c.constraints[0].type);
-            EXPECT_EQ(0, solve_psurf_type10(&t.s, f, cr.rows, t.rows.faces, t.rows.edges, t.rows.verts,
-                                            t.rows.fix_tol));
+            EXPECT_EQ(0,
+                      solve_psurf_type10(&t.s, f, cr.rows, t.rows.faces, t.rows.edges, t.rows.verts, t.rows.fix_tol));
             solved++;
         }
     }
@@ -198,8 +198,8 @@ TEST(PsurfTwinSplit, OnlyATwinPairOfRowsIsSplit)
         if (c.first_has_before) {
             ASSERT_EQ(0, add_constraint_order(table, t.rows.nfaces, 2, 1));
         }
-        EXPECT_EQ(c.result, solve_psurf_type10(&t.s, 0, table, t.rows.faces, t.rows.edges, t.rows.verts,
-                                               t.rows.fix_tol));
+        EXPECT_EQ(c.result,
+                  solve_psurf_type10(&t.s, 0, table, t.rows.faces, t.rows.edges, t.rows.verts, t.rows.fix_tol));
         const bool split = c.result == 0;
         EXPECT_EQ(split ? 0 : 1, t.psurf(0)->uclosed);
         EXPECT_EQ(split ? 0 : 1, t.psurf(1)->uclosed);
@@ -211,8 +211,9 @@ TEST(PsurfTwinSplit, OnlyATwinPairOfRowsIsSplit)
             ASSERT_GE(seam, 0);
             ASSERT_GE(cut, 0);
             for (int r : {seam, cut})
-                EXPECT_EQ(PCURVE, t.s.gco_data[static_cast<const edge *>(t.s.gco_data[t.rows.edges[r].id].entity)->curvid]
-                                      .header->entity_type);
+                EXPECT_EQ(PCURVE,
+                          t.s.gco_data[static_cast<const edge *>(t.s.gco_data[t.rows.edges[r].id].entity)->curvid]
+                              .header->entity_type);
         }
         free_constraint_table(table, t.rows.nfaces);
     }

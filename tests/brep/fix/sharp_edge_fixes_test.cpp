@@ -53,8 +53,8 @@ const double se_x[3] = {1, 0, 0}, se_y[3] = {0, 1, 0}, se_z[3] = {0, 0, 1};
 int se_plane(brep_test_store &st, const double org[3], const double u[3], const double v[3])
 {
     const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    return st.add(PLANE, create_plane(2500, n[0], n[1], n[2], -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]), org,
-                                      u, v));
+    return st.add(PLANE,
+                  create_plane(2500, n[0], n[1], n[2], -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]), org, u, v));
 }
 
 // The surface of revolution of the line x = r, y = 0, z = 0 .. h about z.
@@ -101,8 +101,8 @@ TEST(PlaneConeSection, CylinderSectionsHaveTheirClosedForms)
 {
     const double C0[3] = {0, 0, 0};
     struct se_case {
-        double tilt;            // the plane's normal turned from z towards x
-        double z;               // where the plane meets the axis
+        double tilt;  // the plane's normal turned from z towards x
+        double z;     // where the plane meets the axis
         double major, minor;
     } cases[] = {{0.0, 0.0, 5.0, 5.0}, {0.0, 3.0, 5.0, 5.0}, {se_pi / 3, 1.0, 10.0, 5.0}};
     for (const se_case &c : cases) {
@@ -272,8 +272,8 @@ TEST(PsurfBoundaryMove, AQuadraticBoundaryOffACylinderIsMovedOntoItAtDegreeThree
         for (int c = 0; c < 3; c++)
             poles.insert(poles.end(), {c == 2 ? 5.0 + 1e-4 : 2.0 + 1.5 * c, 0.0, 2.0 * r, 1.0});
     const double k[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0};
-    const int ps = st.add(PSURFACE, create_psurface(802, 2, 2, 3, 3, poles.data(), 0.0, k, k, origin, 0, 0, 0, 0, 0,
-                                                    0, 0));
+    const int ps =
+        st.add(PSURFACE, create_psurface(802, 2, 2, 3, 3, poles.data(), 0.0, k, k, origin, 0, 0, 0, 0, 0, 0, 0));
     const int curve = st.add(STRING, create_string(302, 5.0, 0.0, 0.0, 5.0, 0.0, 4.0, 304));
     const int e = st.add_edge(curve);
     se_org(st, e, 0)[0] = 5.0;

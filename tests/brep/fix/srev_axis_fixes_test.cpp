@@ -43,11 +43,11 @@ TEST(SrevCoaxialFixes, Type2RangesAbutTheNeighbours)
     struct {
         double s0, s1, o0, o1, want0, want1;
     } cases[] = {
-        {0.0, 1.0, 1.0, tp, 0.0, 1.0},                   // together a whole turn, S first
-        {1.00002, tp + 2e-5, 0.0, 1.0, 1.0, tp},         // a whole turn, S after O
-        {-0.99997, 0.00003, 0.0, 2.0, -1.0, 0.0},        // S ends where O starts
-        {2.00004, 3.00004, 0.5, 2.0, 2.0, 3.0},          // S starts where O ends
-        {3.0, 4.0, 0.0, 1.0, 3.0, 4.0},                  // apart: unchanged
+        {0.0, 1.0, 1.0, tp, 0.0, 1.0},             // together a whole turn, S first
+        {1.00002, tp + 2e-5, 0.0, 1.0, 1.0, tp},   // a whole turn, S after O
+        {-0.99997, 0.00003, 0.0, 2.0, -1.0, 0.0},  // S ends where O starts
+        {2.00004, 3.00004, 0.5, 2.0, 2.0, 3.0},    // S starts where O ends
+        {3.0, 4.0, 0.0, 1.0, 3.0, 4.0},            // apart: unchanged
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.s0);
@@ -114,7 +114,9 @@ TEST(SrevCoaxialFixes, ANeighbourGeneratorOfAnotherShapeIsRefusedWithNothingChan
     free_string(&t3);
     free_string(&axis);
     free_generator(&g);
-    ASSERT_EQ(3, static_cast<string *>(static_cast<srevolution *>(st.s.gco_data[O].entity)->generator->curve)->sections[0].npoints);
+    ASSERT_EQ(3, static_cast<string *>(static_cast<srevolution *>(st.s.gco_data[O].entity)->generator->curve)
+                     ->sections[0]
+                     .npoints);
     const int c = st.add(CONIC, sfx_circle(1e-4, 0, 4.0, 5.0));
     const double P[3] = {5.0 + 1e-4, 0, 4.0};
     sfx_pair pr(&st.s, S, O, c, P, P, true);
@@ -127,7 +129,7 @@ TEST(SrevCoaxialFixes, ANeighbourGeneratorOfAnotherShapeIsRefusedWithNothingChan
         SCOPED_TRACE(type);
         pr.constraint0().type = type;
         EXPECT_EQ(-1, (type == 1 ? fix_srev_type1 : fix_srev_type2)(&st.s, 0, pr.table, S, 0, &pr.face, &pr.edge,
-                                                                      pr.verts, 2.5e-7));
+                                                                    pr.verts, 2.5e-7));
         EXPECT_EQ(0, std::memcmp(axis_before, pr.srev(S)->axis->sections[0].points, sizeof axis_before));
         EXPECT_EQ(0, std::memcmp(gen_before, static_cast<string *>(pr.srev(S)->generator->curve)->sections[0].points,
                                  sizeof gen_before));

@@ -108,9 +108,10 @@ double sct_off(gco_block *s, int id, const double P[3])
             const conic *c = static_cast<const conic *>(r->generator->curve);
             double C[3];
             sfx_centre(c, C);
-            meridian = new Geom_Circle(gp_Ax2(gp_Pnt(C[0], C[1], C[2]), gp_Dir(c->orient[0][2], c->orient[1][2], c->orient[2][2]),
-                                              gp_Dir(c->orient[0][0], c->orient[1][0], c->orient[2][0])),
-                                       c->hmajor);
+            meridian = new Geom_Circle(
+                gp_Ax2(gp_Pnt(C[0], C[1], C[2]), gp_Dir(c->orient[0][2], c->orient[1][2], c->orient[2][2]),
+                       gp_Dir(c->orient[0][0], c->orient[1][0], c->orient[2][0])),
+                c->hmajor);
         }
         surf = new Geom_SurfaceOfRevolution(meridian, axis);
     } else {
@@ -119,11 +120,10 @@ double sct_off(gco_block *s, int id, const double P[3])
         const double *d = static_cast<const string *>(t->directrix->curve)->sections[0].points;
         double C[3];
         sfx_centre(c, C);
-        Handle(Geom_Curve) circle =
-            new Geom_Circle(gp_Ax2(gp_Pnt(C[0] + d[0], C[1] + d[1], C[2] + d[2]),
-                                   gp_Dir(c->orient[0][2], c->orient[1][2], c->orient[2][2]),
-                                   gp_Dir(c->orient[0][0], c->orient[1][0], c->orient[2][0])),
-                            c->hmajor);
+        Handle(Geom_Curve) circle = new Geom_Circle(gp_Ax2(gp_Pnt(C[0] + d[0], C[1] + d[1], C[2] + d[2]),
+                                                           gp_Dir(c->orient[0][2], c->orient[1][2], c->orient[2][2]),
+                                                           gp_Dir(c->orient[0][0], c->orient[1][0], c->orient[2][0])),
+                                                    c->hmajor);
         surf = new Geom_SurfaceOfLinearExtrusion(circle, gp_Dir(d[3] - d[0], d[4] - d[1], d[5] - d[2]));
     }
     // A point on the axis of a surface of revolution is a singular place of

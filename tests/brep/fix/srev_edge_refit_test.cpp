@@ -160,13 +160,13 @@ TEST(SrevTrim, ConicsAreCutToTheirPointsAndAClosedEdgeKeepsTheWholeTurn)
 {
     const double c0[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     struct {
-        double a1, a2;    // angles of the start and end points
-        double sign;      // +1 tangent along the circle, -1 against it
+        double a1, a2;  // angles of the start and end points
+        double sign;    // +1 tangent along the circle, -1 against it
         double start, end;
     } cases[] = {
         {0.5, 1.0, 1, 0.5, 1.0},
-        {1.0, 0.5, 1, 1.0, 0.5 + 2 * sfx_pi},   // end below start: raised a whole turn
-        {1.0, 1.0, 1, 1.0, 1.0 + 2 * sfx_pi},   // one vertex at both ends
+        {1.0, 0.5, 1, 1.0, 0.5 + 2 * sfx_pi},     // end below start: raised a whole turn
+        {1.0, 1.0, 1, 1.0, 1.0 + 2 * sfx_pi},     // one vertex at both ends
         {0.5, 1.0, -1, -0.5, -1.0 + 2 * sfx_pi},  // against: reversed, angles negated
     };
     for (const auto &c : cases) {

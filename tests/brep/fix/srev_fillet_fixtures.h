@@ -96,10 +96,7 @@ inline int sr_pass_loop(gco_block *s, int solid)
 struct sr_body {
     double vertex_curve = -1, vertex_face = -1, edge_face = -1, volume = -1;
     std::string check;
-    double largest() const
-    {
-        return std::max(vertex_curve, std::max(vertex_face, edge_face));
-    }
+    double largest() const { return std::max(vertex_curve, std::max(vertex_face, edge_face)); }
 };
 
 inline sr_body sr_measure(gco_block *s)
@@ -224,8 +221,8 @@ struct sr_rows {
         const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         conic *arc = create_conic(200, C, R, 0.0, 8 * std::atan(1.0), frame);
         string *line = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, h, 304);
-        tcylinder *t = create_tcylinder(1100, 0.0, 1.0, 3, reinterpret_cast<void **>(&line), 2,
-                                        reinterpret_cast<void **>(&arc));
+        tcylinder *t =
+            create_tcylinder(1100, 0.0, 1.0, 3, reinterpret_cast<void **>(&line), 2, reinterpret_cast<void **>(&arc));
         free_conic(&arc);
         free_string(&line);
         return add(TCYLINDER, t);
@@ -272,8 +269,7 @@ struct sr_rows {
     srevolution *srev(int row) { return static_cast<srevolution *>(store.gco_data[surfaces[size_t(row)]].entity); }
     int solve(int row, double fix_tol = 2.5e-7, double heal_tol = 1e-3)
     {
-        return solve_srev_constraints(&store, row, table, faces.data(), edges.data(), verts.data(), fix_tol,
-                                      heal_tol);
+        return solve_srev_constraints(&store, row, table, faces.data(), edges.data(), verts.data(), fix_tol, heal_tol);
     }
 };
 

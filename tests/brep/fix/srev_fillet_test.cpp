@@ -74,8 +74,9 @@ void sf_move_srev(gco_block &s, int id, const double v[3])
 void sf_centre(gco_block &s, int id, double C[3])
 {
     double x[3], y[3], z[3];
-    sfil_conic_frame(static_cast<const conic *>(static_cast<const srevolution *>(s.gco_data[id].entity)->generator->curve),
-                     C, x, y, z);
+    sfil_conic_frame(
+        static_cast<const conic *>(static_cast<const srevolution *>(s.gco_data[id].entity)->generator->curve), C, x, y,
+        z);
 }
 
 }  // namespace
@@ -289,8 +290,8 @@ TEST(SrevFilletBlock, ParallelBlockAxesGiveBothCirclePoints)
     for (auto &p : out)
         for (double &w : p)
             w = std::nan("");
-    EXPECT_EQ(0, fix_srev_type11b(&t.store, t.surfaces[size_t(own)], t.surfaces[size_t(s0)], t.surfaces[size_t(s1)],
-                                  out));
+    EXPECT_EQ(0,
+              fix_srev_type11b(&t.store, t.surfaces[size_t(own)], t.surfaces[size_t(s0)], t.surfaces[size_t(s1)], out));
     double A1[3], A2[3], a[3];
     ASSERT_EQ(0, sfil_axis(t.srev(own), A1, A2, a));
     EXPECT_NEAR(0.0, a[0], 1e-12);  // square to the block axes
@@ -318,8 +319,8 @@ TEST(SrevFilletBlock, ACentreOnItsAxisIsRefusedBeforeAnythingChanges)
     double P[3] = {0, 0, 0}, out[3];
     conic *arc = static_cast<conic *>(t.srev(own)->generator->curve);
     const conic before = *arc;
-    EXPECT_EQ(-1, fix_srev_2xtype10(&t.store, own, S, pair, t.faces.data(), t.edges.data(), t.verts.data(), 1e-3,
-                                    2.5e-7));
+    EXPECT_EQ(-1,
+              fix_srev_2xtype10(&t.store, own, S, pair, t.faces.data(), t.edges.data(), t.verts.data(), 1e-3, 2.5e-7));
     EXPECT_EQ(-1, fix_srev_type10_cone_centre(&t.store, S, pair[1], P));
     const double Q[3] = {5, 0, 0}, b[3] = {0, 1, 0};
     EXPECT_EQ(-1, refit_srev_type11_arc(arc, O, Z, Q, b, out));

@@ -129,9 +129,12 @@ struct tf_rows {
     }
     double *org(int r) { return static_cast<::vertex *>(st.block.gco_data[vertex_ids[r]].entity)->org; }
     int curve_of(int e) { return static_cast<const ::edge *>(st.block.gco_data[edges[e].id].entity)->curvid; }
-    template <class T> T *record(int id) { return static_cast<T *>(st.block.gco_data[id].entity); }
+    template <class T>
+    T *record(int id)
+    {
+        return static_cast<T *>(st.block.gco_data[id].entity);
+    }
 };
-
 
 // One face row per surface given, each listing the edge rows given, and a
 // constraint table whose row `row` holds one constraint of `type` on the

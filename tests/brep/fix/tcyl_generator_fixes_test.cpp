@@ -93,9 +93,7 @@ TEST(TcylGeneratorFixes, ANeighbourWhoseGeneratorHoldsOtherCountsIsRefusedAndNot
     } cases[] = {
         {"string of 3 points against 4", STRING,
          [] { return (void *)create_string(300, 3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 1.0, 0.0, 304); },
-         [] {
-             return (void *)create_string(300, 4, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 1.0, 0.0, 3.0, 1.0, 0.0, 304);
-         }},
+         [] { return (void *)create_string(300, 4, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 1.0, 0.0, 3.0, 1.0, 0.0, 304); }},
         {"string of one section against two", STRING,
          [] { return (void *)create_string(300, 3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 1.0, 0.0, 304); },
          [] {
@@ -122,8 +120,8 @@ TEST(TcylGeneratorFixes, ANeighbourWhoseGeneratorHoldsOtherCountsIsRefusedAndNot
             const std::vector<double> before = tf_grid(r.record<tcylinder>(own));
             tf_face_rows f({own, other}, {{}, {}});
             const int col = f.add(0, 1, 1);
-            EXPECT_EQ(-1, fix(&r.st.block, 0, f.table, own, col, f.faces.data(), r.edges.data(), r.verts.data(),
-                              2.5e-7))
+            EXPECT_EQ(-1,
+                      fix(&r.st.block, 0, f.table, own, col, f.faces.data(), r.edges.data(), r.verts.data(), 2.5e-7))
                 << c.what;
             EXPECT_EQ(0.0, tf_max_apart(before, tf_grid(r.record<tcylinder>(own)))) << c.what;
         }
@@ -158,8 +156,8 @@ TEST(TcylGeneratorFixes, TypeThreeLaysAnArcOnTheNeighboursCircleKeepingItsOwnXAx
         ef_log capture;
         // No edge is shared: the surface is fixed all the same, and the fix
         // says it found no edge.
-        EXPECT_EQ(-1, fix_tcyl_type3(&r.st.block, 0, f.table, own, col, f.faces.data(), r.edges.data(),
-                                     r.verts.data(), 2.5e-7));
+        EXPECT_EQ(-1, fix_tcyl_type3(&r.st.block, 0, f.table, own, col, f.faces.data(), r.edges.data(), r.verts.data(),
+                                     2.5e-7));
         log = capture.text();
     }
     EXPECT_NE(std::string::npos, log.find("Error in location of tcyl type3 constraint edge")) << log;
@@ -188,8 +186,8 @@ TEST(TcylGeneratorFixes, ACircularEdgeOnAStraightGeneratorIsRefused)
     set_default_translator_options();
     tf_rows r;
     const double z0[3] = {0, 0, 0}, z4[3] = {0, 0, 4}, c2[3] = {0, 0, 2};
-    const int t = r.st.add(TCYLINDER, tf_tcyl(0, 4, z0, z4, STRING,
-                                              create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304)));
+    const int t =
+        r.st.add(TCYLINDER, tf_tcyl(0, 4, z0, z4, STRING, create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304)));
     r.vertex(1, 0, 2);
     const int e = r.edge(r.st.add(CONIC, tf_circle(c2, 1)), 0, 0, t, -1);
     std::string log;

@@ -77,10 +77,7 @@ struct tsv_model {
         free_constraint_table(t, n);
         free_gco_block(&s);
     }
-    int add(int type, void *record)
-    {
-        return add_brep_fixture_entry(&s, type, record, 'g');
-    }
+    int add(int type, void *record) { return add_brep_fixture_entry(&s, type, record, 'g'); }
     // The plane through o with the unit axes u and v.
     int plane_of(const double o[3], const double u[3], const double v[3])
     {
@@ -115,10 +112,7 @@ struct tsv_model {
         c.iso_type = iso_type;
         ASSERT_EQ(0, add_constraint_entry(&t[row], &c));
     }
-    const tcylinder *tcyl(int id) const
-    {
-        return static_cast<const tcylinder *>(s.gco_data[id].entity);
-    }
+    const tcylinder *tcyl(int id) const { return static_cast<const tcylinder *>(s.gco_data[id].entity); }
 };
 
 // The generator circle's model centre and radius, and the directrix's
@@ -222,23 +216,51 @@ TEST(TcylSolver, TwoTypeSixPlanesPlaceTheCircleOrRefuseIt)
 {
     struct case_2x6 {
         const char *what;
-        double n2[3];        // the second plane's normal (the first is y = 0)
-        double o2[3];        // a point of the second plane
-        double dir[3];       // the tcylinder's direction
-        bool circular;       // the second neighbour a circular tcylinder
+        double n2[3];   // the second plane's normal (the first is y = 0)
+        double o2[3];   // a point of the second plane
+        double dir[3];  // the tcylinder's direction
+        bool circular;  // the second neighbour a circular tcylinder
         int result;
         double centre[3], radius;  // expected when placed
         const char *line;          // expected in the log
     };
     const double c = std::cos(1e-3), sn = std::sin(1e-3);
     const case_2x6 cases[] = {
-        {"parallel planes 10 apart, r 4: centred, r 5", {0, 1, 0}, {0, 10, 0}, {0, 0, 1}, false, -1, {0, 5, 0}, 5,
+        {"parallel planes 10 apart, r 4: centred, r 5",
+         {0, 1, 0},
+         {0, 10, 0},
+         {0, 0, 1},
+         false,
+         -1,
+         {0, 5, 0},
+         5,
          "Error in location of srev 2xtype5 constraint edge"},
-        {"normals 1e-3 rad apart (1 - Q^2 near 1e-6): refused", {-sn, c, 0}, {0, 10, 0}, {0, 0, 1}, false, -1,
-         {0, 3, 0}, 4, "tcyl 2xtype6 almost parallel planes required"},
-        {"a direction 0.02 rad off the planes' line: refused", {1, 0, 0}, {-10, 0, 0}, {0.02, 0, 1}, false, -1,
-         {0, 3, 0}, 4, "2xtype6 tcyl vector mismatch required"},
-        {"a circular tcylinder as neighbour: refused", {0, 1, 0}, {0, 10, 0}, {0, 0, 1}, true, -1, {0, 3, 0}, 4,
+        {"normals 1e-3 rad apart (1 - Q^2 near 1e-6): refused",
+         {-sn, c, 0},
+         {0, 10, 0},
+         {0, 0, 1},
+         false,
+         -1,
+         {0, 3, 0},
+         4,
+         "tcyl 2xtype6 almost parallel planes required"},
+        {"a direction 0.02 rad off the planes' line: refused",
+         {1, 0, 0},
+         {-10, 0, 0},
+         {0.02, 0, 1},
+         false,
+         -1,
+         {0, 3, 0},
+         4,
+         "2xtype6 tcyl vector mismatch required"},
+        {"a circular tcylinder as neighbour: refused",
+         {0, 1, 0},
+         {0, 10, 0},
+         {0, 0, 1},
+         true,
+         -1,
+         {0, 3, 0},
+         4,
          "2xtype6 other than plane required"},
     };
     for (const case_2x6 &k : cases) {
@@ -258,9 +280,8 @@ TEST(TcylSolver, TwoTypeSixPlanesPlaceTheCircleOrRefuseIt)
         m.constrain(2, 6, 1);
         const int list[2] = {0, 1};
         int result = 0;
-        const std::string log = tsv_logged([&] {
-            result = fix_tcyl_2xtype6(&m.s, 2, m.t, m.t[2].gco_id, list, m.faces.data(), nullptr, nullptr);
-        });
+        const std::string log = tsv_logged(
+            [&] { result = fix_tcyl_2xtype6(&m.s, 2, m.t, m.t[2].gco_id, list, m.faces.data(), nullptr, nullptr); });
         EXPECT_EQ(k.result, result) << log;
         EXPECT_NE(std::string::npos, log.find(k.line)) << log;
         double C[3], r = 0, d[3];
@@ -275,7 +296,7 @@ TEST(TcylSolver, TwoTypeFourNeighboursCentreTheCircleWhereItTouchesBoth)
 {
     struct case_2x4 {
         const char *what;
-        bool circles;     // two circular neighbours, else two crossing lines
+        bool circles;  // two circular neighbours, else two crossing lines
         double heal_tol;
         bool moved;
     };
@@ -335,7 +356,8 @@ TEST(TcylSolver, TwoTypeFourNeighboursCentreTheCircleWhereItTouchesBoth)
         // the old centre.
         std::vector<gp_Pnt2d> found;
         if (k.circles) {
-            const gp_Circ2d a(gp_Ax2d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), 3.0), b(gp_Ax2d(gp_Pnt2d(10, 0), gp_Dir2d(1, 0)), 4.0);
+            const gp_Circ2d a(gp_Ax2d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), 3.0),
+                b(gp_Ax2d(gp_Pnt2d(10, 0), gp_Dir2d(1, 0)), 4.0);
             GccAna_Circ2d2TanRad g(GccEnt::Outside(a), GccEnt::Outside(b), r, 1e-12);
             ASSERT_TRUE(g.IsDone());
             for (int i = 1; i <= g.NbSolutions(); i++)
@@ -362,28 +384,58 @@ TEST(TcylSolver, RowsAreDispatchedByTheirDependenciesAndTheFirstFailureStays)
 {
     struct dispatch_case {
         const char *what;
-        std::vector<int> types;     // one constraint per before-face, rows 0, 1, 2
-        std::vector<int> kinds;     // 0 plane, 1 circular tcyl, 2 line tcyl per before-face
-        bool twice;                 // the beforelist names row 0 twice
+        std::vector<int> types;  // one constraint per before-face, rows 0, 1, 2
+        std::vector<int> kinds;  // 0 plane, 1 circular tcyl, 2 line tcyl per before-face
+        bool twice;              // the beforelist names row 0 twice
         int result;
         std::vector<std::string> lines;    // in this order
         std::vector<std::string> missing;  // never written
     };
     const dispatch_case cases[] = {
-        {"[6, 1] runs type 1, then the echo of type 6", {6, 1}, {0, 1}, false, -1,
-         {"tcyl type1 original vec", "Error in location of tcyl echo type6 constraint edge"}, {}},
-        {"[6, 6, 4] runs the fix for two type 6", {6, 6, 4}, {0, 0, 1}, false, -1,
-         {"tcyl 2xtype6 original vec"}, {"dependencies required"}},
-        {"[4, 6, 6] needs a fix not made", {4, 6, 6}, {1, 0, 0}, false, -1,
-         {"tcyl constraints - 3 dependencies required - 2 type 6 0 type 11"}, {"2xtype", "original vec"}},
-        {"[4, 5] needs a fix not made", {4, 5}, {1, 1}, false, -1,
-         {"tcyl constraints - 2 dependencies required - types 4 5 \n"}, {"original vec"}},
+        {"[6, 1] runs type 1, then the echo of type 6",
+         {6, 1},
+         {0, 1},
+         false,
+         -1,
+         {"tcyl type1 original vec", "Error in location of tcyl echo type6 constraint edge"},
+         {}},
+        {"[6, 6, 4] runs the fix for two type 6",
+         {6, 6, 4},
+         {0, 0, 1},
+         false,
+         -1,
+         {"tcyl 2xtype6 original vec"},
+         {"dependencies required"}},
+        {"[4, 6, 6] needs a fix not made",
+         {4, 6, 6},
+         {1, 0, 0},
+         false,
+         -1,
+         {"tcyl constraints - 3 dependencies required - 2 type 6 0 type 11"},
+         {"2xtype", "original vec"}},
+        {"[4, 5] needs a fix not made",
+         {4, 5},
+         {1, 1},
+         false,
+         -1,
+         {"tcyl constraints - 2 dependencies required - types 4 5 \n"},
+         {"original vec"}},
         {"a single type 10 needs its solver", {10}, {1}, false, -1, {"Tcyl solver type 10 required"}, {}},
         {"a single type 11 needs its solver", {11}, {1}, false, -1, {"Tcyl solver type 11 required"}, {}},
-        {"a failed type 1 stays the result after an echo that does nothing", {6, 1}, {1, 1}, false, -1,
-         {"tcyl type1 original vec", "echo tcyl type 6 surface 8 required"}, {}},
-        {"a before-face named twice is listed once", {6, 6}, {0, 0}, true, -1,
-         {"tcyl constraints - error in identifying dependencies"}, {"2xtype6"}},
+        {"a failed type 1 stays the result after an echo that does nothing",
+         {6, 1},
+         {1, 1},
+         false,
+         -1,
+         {"tcyl type1 original vec", "echo tcyl type 6 surface 8 required"},
+         {}},
+        {"a before-face named twice is listed once",
+         {6, 6},
+         {0, 0},
+         true,
+         -1,
+         {"tcyl constraints - error in identifying dependencies"},
+         {"2xtype6"}},
     };
     for (const dispatch_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,8 +445,9 @@ TEST(TcylSolver, RowsAreDispatchedByTheirDependenciesAndTheFirstFailureStays)
         for (int k = 0; k < n; k++) {
             const double o[3] = {0, 5.0 + k, 0}, ex[3] = {1, 0, 0}, C[3] = {20.0 * (k + 1), 0, 0};
             const double a0[3] = {0, -10.0 * (k + 1), 0}, a1[3] = {1, -10.0 * (k + 1), 0};
-            m.t[k].gco_id = c.kinds[k] == 0 ? m.plane_of(o, ex, z)
-                                            : c.kinds[k] == 1 ? m.circle_tcyl(C, 1.0) : m.line_tcyl(a0, a1, z);
+            m.t[k].gco_id = c.kinds[k] == 0   ? m.plane_of(o, ex, z)
+                            : c.kinds[k] == 1 ? m.circle_tcyl(C, 1.0)
+                                              : m.line_tcyl(a0, a1, z);
         }
         const double C0[3] = {0, 0, 0};
         m.t[n].gco_id = m.circle_tcyl(C0, 4.0);
@@ -411,9 +464,8 @@ TEST(TcylSolver, RowsAreDispatchedByTheirDependenciesAndTheFirstFailureStays)
             m.t[n].nbefore = 2;
         }
         int result = 0;
-        const std::string log = tsv_logged([&] {
-            result = solve_tcyl_constraints(&m.s, n, m.t, m.faces.data(), nullptr, nullptr, 2.5e-10, 0.001);
-        });
+        const std::string log = tsv_logged(
+            [&] { result = solve_tcyl_constraints(&m.s, n, m.t, m.faces.data(), nullptr, nullptr, 2.5e-10, 0.001); });
         EXPECT_EQ(c.result, result) << log;
         size_t at = 0;
         for (const std::string &line : c.lines) {
@@ -468,8 +520,8 @@ TEST(TcylSolver, ATypeSixFixPutsTheRulingOnItsNeighbour)
     EXPECT_NEAR(4.2, S[3], 1e-12);
     // The whole fix has no edge to lay: the location error, -1.
     int result = 0;
-    const std::string log = tsv_logged(
-        [&] { result = fix_tcyl_type6(&m.s, 1, m.t, m.t[1].gco_id, 0, m.faces.data(), nullptr, nullptr); });
+    const std::string log =
+        tsv_logged([&] { result = fix_tcyl_type6(&m.s, 1, m.t, m.t[1].gco_id, 0, m.faces.data(), nullptr, nullptr); });
     EXPECT_EQ(-1, result);
     EXPECT_NE(std::string::npos, log.find("Error in location of tcyl type6 constraint edge")) << log;
 }
@@ -588,7 +640,8 @@ TEST(TcylSolver, ARoundKnockedOffItsWallsIsSolvedAndPassedBackIntoTheExactBody)
     free_brep_fixer_rows(&rows);
     for (int pass = 1; pass <= 5; pass++) {
         ASSERT_EQ(0, build_brep_fixer_rows(&s, solid, &rows));
-        const int orgs = fix_vertex_orgs(&s, rows.fix_tol, rows.nverts, rows.nfaces, rows.verts, rows.edges, rows.faces);
+        const int orgs =
+            fix_vertex_orgs(&s, rows.fix_tol, rows.nverts, rows.nfaces, rows.verts, rows.edges, rows.faces);
         EXPECT_EQ(0, orgs) << pass;
         if (orgs == 0) {
             EXPECT_EQ(0, fix_edges_pass(&s, rows.fix_tol, rows.nedges, rows.verts, rows.edges)) << pass;
@@ -626,9 +679,8 @@ TEST(TcylSolver, OnlyPointConstraintsAreFixedOneAtATime)
     ASSERT_EQ(0, add_constraint_order(m.t, m.n, 0, 2));
     ASSERT_EQ(0, add_constraint_order(m.t, m.n, 1, 2));
     int result = 0;
-    const std::string log = tsv_logged([&] {
-        result = solve_tcyl_constraints(&m.s, 2, m.t, m.faces.data(), nullptr, verts.data(), 2.5e-10, 0.001);
-    });
+    const std::string log = tsv_logged(
+        [&] { result = solve_tcyl_constraints(&m.s, 2, m.t, m.faces.data(), nullptr, verts.data(), 2.5e-10, 0.001); });
     EXPECT_EQ(-1, result);
     EXPECT_NE(std::string::npos, log.find("tcyl constraints - 2 point constraint (0 others) required")) << log;
 }
@@ -645,8 +697,8 @@ TEST(TcylSolver, APlanarTcylinderTakesItsNeighboursDirectionAndKeepsItsExtents)
     m.t[1].constraints[0].value1 = 0.5;
     m.t[1].constraints[0].value2 = 0.0;
     int result = 0;
-    const std::string log = tsv_logged(
-        [&] { result = fix_tcyl_type12(&m.s, 1, m.t, m.t[1].gco_id, 0, m.faces.data(), nullptr, nullptr); });
+    const std::string log =
+        tsv_logged([&] { result = fix_tcyl_type12(&m.s, 1, m.t, m.t[1].gco_id, 0, m.faces.data(), nullptr, nullptr); });
     // No edge to lay in this model.
     EXPECT_EQ(-1, result);
     EXPECT_NE(std::string::npos, log.find("Error in location of tcyl type12 constraint edge")) << log;
@@ -678,8 +730,7 @@ TEST(TcylSolver, RulingVerticesAreSnappedSlidOrKeptByTheirState)
         const edge_data &r = rows.edges[rows.faces[f].edge_rows[k]];
         const int other = r.surf1 == surf ? r.surf2 : r.surf1;
         const double *o = static_cast<const vertex *>(s.gco_data[rows.verts[r.vrow[0]].id].entity)->org;
-        if (s.gco_data[other].header->entity_type == PLANE && std::fabs(o[0] - 10) < 1e-9 &&
-            std::fabs(o[1] - 8) < 1e-9)
+        if (s.gco_data[other].header->entity_type == PLANE && std::fabs(o[0] - 10) < 1e-9 && std::fabs(o[1] - 8) < 1e-9)
             e = rows.faces[f].edge_rows[k];
     }
     ASSERT_GE(e, 0);
@@ -703,11 +754,11 @@ TEST(TcylSolver, RulingVerticesAreSnappedSlidOrKeptByTheirState)
     V[1][1] += 1e-6;
     const double kept = V[1][1];
     int result = 0;
-    const std::string log = tsv_logged(
-        [&] { result = fix_tcyl_iso_vertices(&s, surf, e, 1, 0.0, "tcyl type12", rows.edges, rows.verts); });
+    const std::string log =
+        tsv_logged([&] { result = fix_tcyl_iso_vertices(&s, surf, e, 1, 0.0, "tcyl type12", rows.edges, rows.verts); });
     EXPECT_EQ(0, result);
-    const std::string named = "Vertex error - over constrained vertices " +
-                              std::to_string(rows.verts[rows.edges[e].vrow[1]].id) + " \n";
+    const std::string named =
+        "Vertex error - over constrained vertices " + std::to_string(rows.verts[rows.edges[e].vrow[1]].id) + " \n";
     EXPECT_NE(std::string::npos, log.find(named)) << log;
     EXPECT_EQ(kept, V[1][1]);
     free_brep_fixer_rows(&rows);

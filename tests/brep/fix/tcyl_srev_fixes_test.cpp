@@ -93,8 +93,8 @@ TEST(TcylTypeFour, CylindersAlreadyTouchingShiftByLessThanANanometre)
     const double org[3] = {1, 0, 2.5};
     for (int k = 0; k < 3; k++)
         f.table[0].constraints[col].org[k] = org[k];
-    ASSERT_EQ(0, fix_tcyl_type4(&t.r.st.block, 0, f.table, t.own, col, f.faces.data(), t.r.edges.data(),
-                                t.r.verts.data()));
+    ASSERT_EQ(
+        0, fix_tcyl_type4(&t.r.st.block, 0, f.table, t.own, col, f.faces.data(), t.r.edges.data(), t.r.verts.data()));
     EXPECT_LT(std::hypot(ts_centre_x(t.generator()), ts_centre_y(t.generator())), 1e-9);
     // The edge and its ends on the ruling through the touching point.
     for (int i = 0; i < 2; i++) {
@@ -194,8 +194,7 @@ struct ts_rod {
     const conic *join_curve()
     {
         const int c = static_cast<const edge *>(s.gco_data[rows.edges[join()].id].entity)->curvid;
-        return s.gco_data[c].header->entity_type == CONIC ? static_cast<const conic *>(s.gco_data[c].entity)
-                                                         : nullptr;
+        return s.gco_data[c].header->entity_type == CONIC ? static_cast<const conic *>(s.gco_data[c].entity) : nullptr;
     }
 };
 
@@ -259,8 +258,8 @@ TEST(TcylTypeSeven, ACylinderKnockedSidewaysIsPutBackOnTheAxisWithTheLinesRadius
     static_cast<conic *>(t->generator->curve)->hmajor = 3.0002;
     tf_face_rows f({rod.surface(rod.tcyl_row), rod.surface(rod.srev_row)}, rod.side_rows());
     const int col = f.add(0, 7, 1);
-    EXPECT_EQ(0, fix_tcyl_type7(&rod.s, 0, f.table, f.table[0].gco_id, col, f.faces.data(), rod.rows.edges,
-                                rod.rows.verts));
+    EXPECT_EQ(
+        0, fix_tcyl_type7(&rod.s, 0, f.table, f.table[0].gco_id, col, f.faces.data(), rod.rows.edges, rod.rows.verts));
     EXPECT_EQ(3.0, rod.circle()->hmajor);
     EXPECT_NEAR(0.0, std::hypot(ts_centre_x(rod.circle()), ts_centre_y(rod.circle())), 1e-15);
     const conic *c = rod.join_curve();
@@ -292,8 +291,8 @@ int ts_passes(gco_block *s, int solid)
         const int edge_check = status == 0 ? check_edge_surface_dists(s, t.nedges, t.fix_tol, t.edge_ids, t.edges) : 0;
         const int vertex_check = check_vertex_surface_dists(s, t.fix_tol, t.nverts, t.verts, t.edges);
         if (status == 0)
-            status = delete_zero_length_edges(s, t.fix_tol, &t.nedges, &t.nverts, t.nfaces, t.verts, t.edges,
-                                              t.faces, t.edge_ids, t.vertex_ids);
+            status = delete_zero_length_edges(s, t.fix_tol, &t.nedges, &t.nverts, t.nfaces, t.verts, t.edges, t.faces,
+                                              t.edge_ids, t.vertex_ids);
         free_brep_fixer_rows(&t);
         if (vertex_check == 0 && edge_check != 1)
             break;

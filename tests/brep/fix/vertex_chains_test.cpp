@@ -131,7 +131,6 @@ const double *vc_string_end(gco_block &s, const edge_data &e, int end)
     return end == 0 ? c->sections[0].points : c->sections[0].points + 3 * (c->sections[0].npoints - 1);
 }
 
-
 // A sheet of two faces: a quarter of the cylinder of radius 5 about z (z
 // from 0 to 4, angles 0 to 90 degrees) and the plane x = 5 from y = -3 to
 // 0, meeting along the ruling A (5, 0, 0) - B (5, 0, 4). The cylinder's top
@@ -163,12 +162,9 @@ int vc_cylinder_sheet(gco_block *s, int *b, int *arc)
         return add(STRING, create_string(302, P[a][0], P[a][1], P[a][2], P[c][0], P[c][1], P[c][2], 304));
     };
     const sheet_edge sheet[7] = {
-        {line(A, B), A, B, fc, fp},
-        {add(CONIC, create_conic(200, up, 5.0, -pi / 2, 0.0, turned)), C, B, fc, -1},
-        {line(D, C), D, C, fc, -1},
-        {add(CONIC, create_conic(200, down, 5.0, 0.0, pi / 2, frame)), A, D, fc, -1},
-        {line(A, E), A, E, fp, -1},
-        {line(E, F), E, F, fp, -1},
+        {line(A, B), A, B, fc, fp}, {add(CONIC, create_conic(200, up, 5.0, -pi / 2, 0.0, turned)), C, B, fc, -1},
+        {line(D, C), D, C, fc, -1}, {add(CONIC, create_conic(200, down, 5.0, 0.0, pi / 2, frame)), A, D, fc, -1},
+        {line(A, E), A, E, fp, -1}, {line(E, F), E, F, fp, -1},
         {line(F, B), F, B, fp, -1},
     };
     int ids[7];
@@ -362,8 +358,8 @@ TEST(VertexChains, AChainOfTenThousandLinksRuns)
     }
     for (int i = 0; i < n; i++) {
         const int j = (i + 1) % n;
-        const int line = add_brep_fixture_entry(
-            &s, STRING, create_string(302, double(i), 0.0, 0.0, double(j), 0.0, 0.0, 304), 'n');
+        const int line =
+            add_brep_fixture_entry(&s, STRING, create_string(302, double(i), 0.0, 0.0, double(j), 0.0, 0.0, 304), 'n');
         const int third = add_brep_fixture_entry(
             &s, STRING, create_string(302, double(i), 0.0, 0.0, double(i), -1.0, -1.0, 304), 'n');
         const int ids[2] = {-1, -1};
@@ -450,8 +446,7 @@ TEST(VertexOriginPass, EachCaseGetsItsFix)
     };
     for (const dispatch_case &c : cases)
         EXPECT_EQ(c.fix, choose_vertex_org_fix(c.ns, c.ninter, c.k3, c.b, c.ncurves))
-            << "ns " << c.ns << " ninter " << c.ninter << " k3 " << c.k3 << " b " << c.b << " ncurves "
-            << c.ncurves;
+            << "ns " << c.ns << " ninter " << c.ninter << " k3 " << c.k3 << " b " << c.b << " ncurves " << c.ncurves;
 }
 
 TEST(VertexChains, AnIsoArcRebuiltThroughAMovedVertexKeepsItsOrientation)

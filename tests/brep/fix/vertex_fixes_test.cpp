@@ -41,8 +41,8 @@ namespace {
 int vf_plane(brep_test_store &st, const double org[3], const double u[3], const double v[3])
 {
     const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    return st.add(PLANE, create_plane(2500, n[0], n[1], n[2], -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]),
-                                      org, u, v));
+    return st.add(PLANE,
+                  create_plane(2500, n[0], n[1], n[2], -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]), org, u, v));
 }
 
 const double vf_x[3] = {1, 0, 0}, vf_y[3] = {0, 1, 0}, vf_z[3] = {0, 0, 1};
@@ -400,10 +400,12 @@ TEST(VertexFixesOcct, ThePsurfaceTopAgreesWithOpenCascade)
     vf_expect_at(p, at.X(), at.Y(), at.Z(), 1e-9);
     // A slanted line through the top crosses it where Open CASCADE says.
     const double a[3] = {0.3, 0.4, 3.0}, b[3] = {1.6, 2.5, 5.5};
-    const int line = add_brep_fixture_entry(&s, STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304), 'g');
+    const int line =
+        add_brep_fixture_entry(&s, STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304), 'g');
     double q[3] = {1.0, 1.5, 4.4};
     ASSERT_EQ(0, intersect_curve_and_surface(&s, line, top, q, 1e-10));
-    Handle(Geom_Line) occt_line = new Geom_Line(gp_Pnt(a[0], a[1], a[2]), gp_Dir(b[0] - a[0], b[1] - a[1], b[2] - a[2]));
+    Handle(Geom_Line) occt_line =
+        new Geom_Line(gp_Pnt(a[0], a[1], a[2]), gp_Dir(b[0] - a[0], b[1] - a[1], b[2] - a[2]));
     GeomAPI_IntCS crossing(occt_line, ref);
     ASSERT_TRUE(crossing.IsDone());
     ASSERT_EQ(1, crossing.NbPoints());

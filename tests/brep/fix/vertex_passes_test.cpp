@@ -135,7 +135,8 @@ TEST(VertexPasses, APsurfaceCornerMovesWithItsNeighboursByHalvesAndQuarters)
                 double f = 0;
                 if (r == n - 1 && c == n - 1)
                     f = 1;
-                else if (n > 3 && ((r == n - 1 && c == n - 2) || (r == n - 2 && c == n - 1) || (r == n - 2 && c == n - 2)))
+                else if (n > 3 &&
+                         ((r == n - 1 && c == n - 2) || (r == n - 2 && c == n - 1) || (r == n - 2 && c == n - 2)))
                     f = 0.5;
                 else if (n > 4 && ((r == n - 1 && c == n - 3) || (r == n - 3 && c == n - 1)))
                     f = 0.25;

@@ -31,8 +31,7 @@ psurface *bow_tie_test_patch(int cols, int rows, int collapse_col, int collapse_
     for (int r = 0; r < rows; r++)
         vk.push_back(r);
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, 1, 1, cols, rows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0,
-                           0, 0);
+    return create_psurface(802, 1, 1, cols, rows, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0, 0);
 }
 
 TEST(BowTieTrim, CollapsedLinesFound)
@@ -42,10 +41,10 @@ TEST(BowTieTrim, CollapsedLinesFound)
         int u_found, v_found;
         double knot;
     } cases[] = {
-        {4, 2, 1, -1, 1, 0, 1.0},  // column 1 collapsed, column 2 open again
-        {3, 2, 1, -1, 0, 0, 0.0},  // a collapsed column with no interior column after it
-        {2, 3, -1, 1, 0, 1, 1.0},  // row 1 collapsed, no interior row after it
-        {4, 4, -1, -1, 0, 0, 0.0}, // nothing collapsed
+        {4, 2, 1, -1, 1, 0, 1.0},   // column 1 collapsed, column 2 open again
+        {3, 2, 1, -1, 0, 0, 0.0},   // a collapsed column with no interior column after it
+        {2, 3, -1, 1, 0, 1, 1.0},   // row 1 collapsed, no interior row after it
+        {4, 4, -1, -1, 0, 0, 0.0},  // nothing collapsed
     };
     for (const row &c : cases) {
         psurface *s = bow_tie_test_patch(c.cols, c.rows, c.col, c.line);
@@ -105,4 +104,4 @@ TEST(BowTieTrim, FaceSpanningTheKnotIsLeftAlone)
     EXPECT_EQ(0, trim_bow_tie_surfaces(st.block.gco_data, surface));
 }
 
-} // namespace
+}  // namespace

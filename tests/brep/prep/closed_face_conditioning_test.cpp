@@ -59,7 +59,7 @@ TEST(ClosedFaceConditioning, SurfaceTrimmedToTheFaceWithItsMargin)
     struct Case {
         const char *name;
         bool torus;
-        double u0, u1, v0, v1; // the face's box as fractions of the periods (v of the cylinder absolute)
+        double u0, u1, v0, v1;  // the face's box as fractions of the periods (v of the cylinder absolute)
         double eu0, eu1, ev0, ev1;
     } cases[] = {
         {"half cylinder away from the seam", false, 0.25, 0.75, 0, 1, 0.249, 0.751, 0, 1},
@@ -151,7 +151,7 @@ TEST(ClosedFaceConditioning, CurvesStartingAPeriodAwayJoinTheirLoop)
     int s = cond_cylinder(st);
     int f = cond_rect_face(st, s, 0.2 * P, 0.4 * P, 0.2, 0.8);
     face *fr = st.face_at(f);
-    fr->edgecurve[2]->origin[0] += P; // the third side a period off
+    fr->edgecurve[2]->origin[0] += P;  // the third side a period off
     EXPECT_EQ(0, align_face_curves_to_period(fr, 1, 0, box));
     EXPECT_NEAR(0.4 * P, fr->edgecurve[2]->origin[0] + fr->edgecurve[2]->points[0], 1e-12);
 }
@@ -186,4 +186,4 @@ TEST(ClosedFaceConditioning, OpenFacesKeepTheirCurvesAndWidenTheRangeTheyReach)
     EXPECT_DOUBLE_EQ(before[2], box[2]);
 }
 
-} // namespace
+}  // namespace

@@ -220,10 +220,9 @@ TEST(ConstraintDetection, OneEntryPerNeighbourSurfaceAndVertex)
             // vertices: no vertex constraint there, the others stay.
             double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
             const double knots[2] = {0, 1}, origin[3] = {0, 0, 0};
-            const int q = add_brep_fixture_entry(&b.store, PSURFACE,
-                                                 create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0,
-                                                                 0, 0, 0, 0, 0, 0),
-                                                 'n');
+            const int q = add_brep_fixture_entry(
+                &b.store, PSURFACE,
+                create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0), 'n');
             ASSERT_GE(q, 0);
             const int v = b.fx.edges[fd.edge_rows[0]].vrow[0];
             vertex_data &vd = b.fx.verts[v];

@@ -354,8 +354,8 @@ TEST(VertexConstraints, NearlyTangentFacesGiveNoIntersection)
     const int plane_surface = rows.rows[0].gco_id, fillet_z = rows.rows[6 + 8].gco_id;
     for (int i = 0; i < fx.verts[v].nsurf; i++) {
         edge_data &e = fx.edges[fx.verts[v].edges[i]];
-        const bool keep = (e.surf1 == plane_surface && e.surf2 == fillet_z) ||
-                          (e.surf2 == plane_surface && e.surf1 == fillet_z);
+        const bool keep =
+            (e.surf1 == plane_surface && e.surf2 == fillet_z) || (e.surf2 == plane_surface && e.surf1 == fillet_z);
         e.form = keep ? 0 : 2;
     }
     ProgressCapture capture;
@@ -404,8 +404,8 @@ TEST(VertexConstraints, FourSurfaceCornerPicksItsThirdFace)
     const double o[3] = {0, 0, 0};
     const int vid = add_brep_fixture_entry(&t.store, VERTEX, create_vertex(2300, o, 0, 0, nullptr), 'g');
     for (int r = 0; r < t.n(); r++)
-        t.faces[size_t(r)].id = add_brep_fixture_entry(&t.store, FACE,
-                                                       create_fixture_face(0, t.surfaces[size_t(r)], {{{-vid, 1}}}), 'g');
+        t.faces[size_t(r)].id =
+            add_brep_fixture_entry(&t.store, FACE, create_fixture_face(0, t.surfaces[size_t(r)], {{{-vid, 1}}}), 'g');
     vertex_data vd{};
     int surfids[4] = {t.surfaces[0], t.surfaces[3], t.surfaces[1], t.surfaces[2]};
     double dists[4] = {0, 0, 0, 0};

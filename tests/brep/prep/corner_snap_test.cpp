@@ -25,8 +25,8 @@ int snap_test_patch(brep_test_store &st, int cols)
     for (int c = 0; c < cols; c++)
         uk.push_back(c);
     const double vk[2] = {0, 1}, origin[3] = {0, 0, 0};
-    return st.add(PSURFACE, create_psurface(802, 1, 1, cols, 2, poles.data(), 0.0, uk.data(), vk, origin, 0, 0, 0,
-                                            0, 0, 0, 0));
+    return st.add(PSURFACE,
+                  create_psurface(802, 1, 1, cols, 2, poles.data(), 0.0, uk.data(), vk, origin, 0, 0, 0, 0, 0, 0, 0));
 }
 
 // The rectangle u0 .. u1, v 0 .. 1 on the patch as a one-face open solid:
@@ -46,8 +46,8 @@ int snap_test_face(brep_test_store &st, int s, double u0, double u1)
         const int32_t faces[2] = {-1, -1}, ends[2] = {verts[i], verts[(i + 1) % 4]};
         edges.push_back(st.add(EDGE, create_edge(2200, k, 0, faces, ends)));
     }
-    const int f = prep_uv_face(st, s, edges, {c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0], c[3][1],
-                                              c[0][0], c[0][1]});
+    const int f = prep_uv_face(
+        st, s, edges, {c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0], c[3][1], c[0][0], c[0][1]});
     return f;
 }
 
@@ -67,8 +67,8 @@ TEST(CornerSnap, CornersNearAKnotLineMovedOntoIt)
     struct row {
         const char *name;
         int cols;
-        double u0, u1; // the face's sides
-        double left;   // u of the left corners afterwards
+        double u0, u1;  // the face's sides
+        double left;    // u of the left corners afterwards
     } cases[] = {
         {"0.001 inside the line u = 1, tolerance 0.0025", 3, 0.999, 2, 1.0},
         {"0.003 inside the line", 3, 0.997, 2, 0.997},
@@ -100,7 +100,7 @@ TEST(CornerSnap, ClosedSurfaceTrimmedToItsFaceOnlyWhenThatChangesIt)
 {
     struct row {
         const char *name;
-        double v_top;     // the face covers v 0 .. v_top of the tube
+        double v_top;  // the face covers v 0 .. v_top of the tube
         bool trimmed;
     } cases[] = {
         {"face over half the tube's height", 0.5, true},
@@ -115,8 +115,8 @@ TEST(CornerSnap, ClosedSurfaceTrimmedToItsFaceOnlyWhenThatChangesIt)
         const int f = prep_uv_face(st, s, edges, {0, 0, 1, 0, 1, c.v_top, 0, c.v_top, 0, 0});
         std::string log;
         log = prep_run_logged([&] { EXPECT_EQ(0, trim_closed_face_surface(st.block.gco_data, f)); });
-        EXPECT_EQ(c.trimmed, log.find("trimmed to avoid continuity problems") != std::string::npos)
-            << c.name << "\n" << log;
+        EXPECT_EQ(c.trimmed, log.find("trimmed to avoid continuity problems") != std::string::npos) << c.name << "\n"
+                                                                                                    << log;
         const psurface *ps = static_cast<const psurface *>(st.block.gco_data[s].entity);
         const double vmax = ps->vknots[ps->nrows + ps->degree_v - 2];
         if (c.trimmed)
@@ -128,4 +128,4 @@ TEST(CornerSnap, ClosedSurfaceTrimmedToItsFaceOnlyWhenThatChangesIt)
     }
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ TEST(DegenerateEdgeData, MissingCurvesBuiltAndFailuresMarked)
 {
     struct Case {
         const char *name;
-        bool break_second; // the second edge's curve id names nothing
+        bool break_second;  // the second edge's curve id names nothing
         int in_he_id, result, out_he_id;
     } cases[] = {
         {"every missing curve fitted", false, FACE_CURVELIST_FAILED, 0, FACE_CURVELIST_FAILED_BEFORE},
@@ -73,4 +73,4 @@ TEST(DegenerateEdgeData, MissingCurvesBuiltAndFailuresMarked)
     }
 }
 
-} // namespace
+}  // namespace

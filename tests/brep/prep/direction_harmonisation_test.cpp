@@ -164,9 +164,10 @@ TEST(DirectionHarmonisation, ClustersAreTheClustersTheSetsWereMadeWith)
         for (int i = 0; i < items; i++)
             for (int j = i + 1; j < items; j++) {
                 const double *a = f[size_t(i)].dirs[0], *b = f[size_t(j)].dirs[0];
-                const bool same = (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) ||
-                                  (a[0] == -b[0] && a[1] == -b[1] && a[2] == -b[2]);
-                ASSERT_EQ(same, label[size_t(i)] == label[size_t(j)]) << "trial " << trial << " items " << i << " " << j;
+                const bool same =
+                    (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) || (a[0] == -b[0] && a[1] == -b[1] && a[2] == -b[2]);
+                ASSERT_EQ(same, label[size_t(i)] == label[size_t(j)])
+                    << "trial " << trial << " items " << i << " " << j;
             }
     }
 }

@@ -313,4 +313,4 @@ TEST(EdgeRefix, CoincidentEndPoleRowsRemoved)
     }
 }
 
-} // namespace
+}  // namespace

@@ -30,8 +30,8 @@ TEST(EdgeRetrim, ArcAnglesFromVertices)
 {
     struct arc_case {
         const char *name;
-        double a, b;         // vertex angles
-        double start, end;   // expected
+        double a, b;        // vertex angles
+        double start, end;  // expected
     };
     const arc_case cases[] = {
         {"part of the circle", 0.5, 2.0, 0.5, 2.0},
@@ -40,7 +40,8 @@ TEST(EdgeRetrim, ArcAnglesFromVertices)
     for (const arc_case &c : cases) {
         brep_test_store s;
         const int curve = s.add(CONIC, prep_circle(5));
-        const double pa[3] = {5 * std::cos(c.a), 5 * std::sin(c.a), 0}, pb[3] = {5 * std::cos(c.b), 5 * std::sin(c.b), 0};
+        const double pa[3] = {5 * std::cos(c.a), 5 * std::sin(c.a), 0},
+                     pb[3] = {5 * std::cos(c.b), 5 * std::sin(c.b), 0};
         const int e = retrim_edge(s, curve, pa, pb);
         ASSERT_EQ(0, retrim_edge_curve_to_vertices(s.block.gco_data, s.block.num_ents, e)) << c.name;
         const conic *k = static_cast<const conic *>(s.block.gco_data[curve].entity);
@@ -66,7 +67,7 @@ TEST(EdgeRetrim, PcurveTrimFromVertices)
 {
     struct pcurve_case {
         const char *name;
-        double a, b;   // x of the vertices on the line from 0 to 10
+        double a, b;  // x of the vertices on the line from 0 to 10
         int status;
         int trim;
         double start, end;

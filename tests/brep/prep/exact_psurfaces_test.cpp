@@ -44,8 +44,8 @@ psurface *exact_test_psurface(int du, const std::vector<double> &uknots, bool v_
             poles.insert(poles.end(), {double(c), ring[r][0], ring[r][1] + 0.1 * c * c, 1.0});
     std::vector<double> vk = v_crease ? std::vector<double>{0, 0, 1, 1, 2, 2} : std::vector<double>{0, 0, 1, 2, 3, 3};
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, du, 2, ncols, nrows, poles.data(), 0.0, uknots.data(), vk.data(), origin, 0, 0,
-                           0, 0, 0, 0, 0);
+    return create_psurface(802, du, 2, ncols, nrows, poles.data(), 0.0, uknots.data(), vk.data(), origin, 0, 0, 0, 0, 0,
+                           0, 0);
 }
 
 TEST(PsurfacePieces, CreasesAndClosureCountAsTheySplit)
@@ -108,7 +108,7 @@ TEST(ExactPsurface, TabulatedCylinderIsItsSweepExactly)
     tcylinder *t = prep_tcylinder(0.0, 1.0, D0, D1, PCURVE, gen);
     psurface *s = nullptr;
     ASSERT_EQ(0, convert_tcylinder_to_exact_psurface(t, &s));
-    EXPECT_EQ(PCURVE, t->generator->type); // the input is left as it was
+    EXPECT_EQ(PCURVE, t->generator->type);  // the input is left as it was
     EXPECT_EQ(3, s->degree_u);
     EXPECT_EQ(1, s->degree_v);
     std::mt19937 rng(7);
@@ -178,8 +178,8 @@ TEST(ExactPsurface, GeneratorOnTheAxisSweepsNothing)
 TEST(ExactPsurface, ConeTipCollapsesOntoTheAxis)
 {
     const double A[3] = {0, 0, 0}, B[3] = {0, 0, 1};
-    std::vector<double> p = {0, 0, 0, 1, 0.5, 0, 0.5, 1, 1, 0, 1, 1, 1.2, 0, 1.5, 1,
-                             1.4, 0, 2, 1, 1.5, 0, 2.5, 1, 1.7, 0, 3, 1};
+    std::vector<double> p = {0,   0, 0,   1, 0.5, 0, 0.5, 1, 1,   0, 1,   1, 1.2, 0,
+                             1.5, 1, 1.4, 0, 2,   1, 1.5, 0, 2.5, 1, 1.7, 0, 3,   1};
     srevolution *r = prep_srevolution(A, B, prep_pcurve(3, p, {0, 0, 0, 1, 1, 1, 2, 2, 2}), 0, 6.283185307179586);
     psurface *s = nullptr;
     ASSERT_EQ(0, convert_srevolution_to_exact_psurface(r, &s));
@@ -216,8 +216,8 @@ TEST(ExactPsurface, FacePreparationReplacesOnlyCreasedSweeps)
 #ifdef QX_HAVE_OCCT
 // Our psurface's points lie on Open CASCADE's B-spline conversion of the
 // same sweep.
-double exact_worst_distance(const psurface *s, const Handle(Geom_Surface) & ref, double u0, double u1,
-                            double v0, double v1)
+double exact_worst_distance(const psurface *s, const Handle(Geom_Surface) & ref, double u0, double u1, double v0,
+                            double v1)
 {
     Handle(Geom_BSplineSurface) bs = GeomConvert::SurfaceToBSplineSurface(ref);
     std::mt19937 rng(3);
@@ -248,8 +248,8 @@ TEST(ExactPsurface, AgreesWithOpenCascadeConversion)
     const double D0[3] = {0, 0, 0}, D1[3] = {0, 2, 0};
     tcylinder *t = prep_tcylinder(0, 1, D0, D1, PCURVE, gen);
     ASSERT_EQ(0, convert_tcylinder_to_exact_psurface(t, &s));
-    Handle(Geom_Surface) ext = new Geom_RectangularTrimmedSurface(
-        new Geom_SurfaceOfLinearExtrusion(curve, gp_Dir(0, 1, 0)), 0, 2, -0.5, 2.5);
+    Handle(Geom_Surface) ext =
+        new Geom_RectangularTrimmedSurface(new Geom_SurfaceOfLinearExtrusion(curve, gp_Dir(0, 1, 0)), 0, 2, -0.5, 2.5);
     EXPECT_LT(exact_worst_distance(s, ext, 0, 2, 0, 1), 1e-9);
     free_psurface(&s);
     free_tcylinder(&t);
@@ -257,4 +257,4 @@ TEST(ExactPsurface, AgreesWithOpenCascadeConversion)
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -105,4 +105,4 @@ TEST(FaceBodyAids, PointsAlongASegment)
         EXPECT_DOUBLE_EQ(expected[k], out[k]) << k;
 }
 
-} // namespace
+}  // namespace

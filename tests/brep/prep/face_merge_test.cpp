@@ -45,8 +45,7 @@ int merge_test_face_count(mf_polyhedron &p)
 void merge_test_expect_linked(mf_polyhedron &p)
 {
     const brep *s = p.at<brep>(p.solid);
-    for (int k = 0; k < s->nfaces[0]; k++)
-    {
+    for (int k = 0; k < s->nfaces[0]; k++) {
         int links = 0;
         const std::string log = prep_run_logged([&] { links = check_face_edge_links(p.store.gco_data, s->faceid[k]); });
         EXPECT_EQ(0, links) << "face " << s->faceid[k] << ": " << log;
@@ -77,7 +76,7 @@ TEST(FaceMerge, SplitBoxTopBecomesOneFace)
 TEST(FaceMerge, LOfThreeSquaresBecomesOneFaceInAnyOrder)
 {
     const std::vector<std::array<double, 3>> pts = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0},
-                                                     {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}};
+                                                    {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}};
     const std::vector<int> corner = {0, 1, 4, 7}, arm_x = {1, 2, 3, 4}, arm_y = {7, 4, 5, 6};
     const std::vector<std::vector<std::vector<int>>> orders = {
         {corner, arm_x, arm_y}, {arm_x, corner, arm_y}, {arm_y, arm_x, corner}};
@@ -181,4 +180,4 @@ TEST(FaceMerge, MergedBoxMatchesOpenCascadeUnification)
 }
 #endif
 
-} // namespace
+}  // namespace

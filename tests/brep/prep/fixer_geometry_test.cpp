@@ -103,9 +103,7 @@ TEST(IteratePointOntoSurfaceCurve, StopsWhenThePointNoLongerMoves)
         string *line = create_string(302, -10.0, 2.0, 0.0, 10.0, 2.0, 0.0, 304);
         double uv[2] = {3, 0}, P[3] = {c.start[0], c.start[1], c.start[2]}, t = -1;
         int passes = 0;
-        ASSERT_EQ(iterate_point_onto_surface_curve(line, 3, st.block.gco_data, pl, 1, uv, P, 1e-6,
-                                                   &t, &passes),
-                  0);
+        ASSERT_EQ(iterate_point_onto_surface_curve(line, 3, st.block.gco_data, pl, 1, uv, P, 1e-6, &t, &passes), 0);
         EXPECT_EQ(passes, c.passes);
         EXPECT_NEAR(P[0], 3, 1e-9);
         EXPECT_NEAR(P[1], 2, 1e-9);

@@ -20,13 +20,17 @@
 struct mf_polyhedron {
     gco_block store{};
     int solid = -1;
-    std::vector<int> faces;   // face ids in the order given
+    std::vector<int> faces;  // face ids in the order given
     std::vector<int> vertices;
     mf_polyhedron() { init_gco_block(&store, 1); }
     ~mf_polyhedron() { free_gco_block(&store); }
     mf_polyhedron(const mf_polyhedron &) = delete;
     mf_polyhedron &operator=(const mf_polyhedron &) = delete;
-    template <class T> T *at(int id) { return static_cast<T *>(store.gco_data[id].entity); }
+    template <class T>
+    T *at(int id)
+    {
+        return static_cast<T *>(store.gco_data[id].entity);
+    }
     int type(int id) const { return store.gco_data[id].header ? store.gco_data[id].header->entity_type : 0; }
 };
 
@@ -49,7 +53,7 @@ inline void mf_build(mf_polyhedron &p, const std::vector<std::array<double, 3>> 
         mf_add(st, STRING, create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304));
     for (const auto &q : pts)
         p.vertices.push_back(mf_add(st, VERTEX, create_vertex(2300, q.data(), 0, 0, nullptr)));
-    std::map<std::pair<int, int>, int> edges; // (from, to) as first used -> edge id
+    std::map<std::pair<int, int>, int> edges;  // (from, to) as first used -> edge id
     bool open = false;
     std::vector<std::vector<std::pair<int, int>>> uses(loops.size());
     for (size_t f = 0; f < loops.size(); f++) {
@@ -126,15 +130,23 @@ inline void mf_build(mf_polyhedron &p, const std::vector<std::array<double, 3>> 
 inline void mf_split_top_box(mf_polyhedron &p)
 {
     mf_build(p,
-             {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
-              {0.5, 0, 1}, {0.5, 1, 1}},
-             {{0, 3, 2, 1},         // bottom
-              {4, 8, 9, 7},         // top, left half
-              {8, 5, 6, 9},         // top, right half
-              {0, 1, 5, 8, 4},      // y = 0
-              {1, 2, 6, 5},         // x = 1
-              {2, 3, 7, 9, 6},      // y = 1
-              {3, 0, 4, 7}});       // x = 0
+             {{0, 0, 0},
+              {1, 0, 0},
+              {1, 1, 0},
+              {0, 1, 0},
+              {0, 0, 1},
+              {1, 0, 1},
+              {1, 1, 1},
+              {0, 1, 1},
+              {0.5, 0, 1},
+              {0.5, 1, 1}},
+             {{0, 3, 2, 1},     // bottom
+              {4, 8, 9, 7},     // top, left half
+              {8, 5, 6, 9},     // top, right half
+              {0, 1, 5, 8, 4},  // y = 0
+              {1, 2, 6, 5},     // x = 1
+              {2, 3, 7, 9, 6},  // y = 1
+              {3, 0, 4, 7}});   // x = 0
 }
 
 #endif

@@ -41,9 +41,8 @@ inline pcurve *prep_pcurve(int degree, const std::vector<double> &poles, const s
 // inner poles.
 inline pcurve *prep_creased_cubic(double x0 = 1.0, double w = 1.0)
 {
-    std::vector<double> p = {x0, 0, 0, 1,       x0 + 0.5, 0, 0.4, w, x0 + 1.2, 0, 1.0, w,
-                             x0 + 1.0, 0, 1.5, 1, x0 + 0.4, 0, 2.0, w, x0 + 0.8, 0, 2.6, w,
-                             x0 + 0.3, 0, 3.0, 1};
+    std::vector<double> p = {x0,  0, 0,        1, x0 + 0.5, 0, 0.4,      w, x0 + 1.2, 0, 1.0,      w, x0 + 1.0, 0,
+                             1.5, 1, x0 + 0.4, 0, 2.0,      w, x0 + 0.8, 0, 2.6,      w, x0 + 0.3, 0, 3.0,      1};
     return prep_pcurve(3, p, {0, 0, 0, 1, 1, 1, 2, 2, 2});
 }
 
@@ -54,8 +53,7 @@ inline generator *prep_generator(int type, void *record)
     return g;
 }
 
-inline srevolution *prep_srevolution(const double a0[3], const double a1[3], pcurve *gen, double start,
-                                     double end)
+inline srevolution *prep_srevolution(const double a0[3], const double a1[3], pcurve *gen, double start, double end)
 {
     string *axis = create_string(302, a0[0], a0[1], a0[2], a1[0], a1[1], a1[2], 304);
     generator *g = prep_generator(PCURVE, gen);
@@ -66,8 +64,7 @@ inline srevolution *prep_srevolution(const double a0[3], const double a1[3], pcu
     return s;
 }
 
-inline tcylinder *prep_tcylinder(double lo, double hi, const double d0[3], const double d1[3], int type,
-                                 void *gen)
+inline tcylinder *prep_tcylinder(double lo, double hi, const double d0[3], const double d1[3], int type, void *gen)
 {
     string *dir = create_string(302, d0[0], d0[1], d0[2], d1[0], d1[1], d1[2], 304);
     void *dr = dir;
@@ -96,8 +93,8 @@ inline pcurve *prep_uv_line(double u0, double v0, double u1, double v1)
 // entries: the loop closes on itself): corner k to k + 1 is entry k. Each
 // edge named appears with sense 1 unless its id is given negative in
 // senses.
-inline int prep_uv_face(brep_test_store &st, int s, const std::vector<int> &edges,
-                        const std::vector<double> &corners, const std::vector<int> &senses = {})
+inline int prep_uv_face(brep_test_store &st, int s, const std::vector<int> &edges, const std::vector<double> &corners,
+                        const std::vector<int> &senses = {})
 {
     std::vector<int> sense = senses.empty() ? std::vector<int>(edges.size(), 1) : senses;
     int f = st.add_face(s, edges, sense);

@@ -59,9 +59,9 @@ void make_bent_prism(BentPrism &p, const double K[2], double h)
     brep_test_store &st = p.st;
     const double A[2] = {0, 0}, B[2] = {10, 0}, C[2] = {10, 10};
     auto flat = [&](const double *o, const double *u, const double *v) {
-        std::vector<double> poles = {o[0], o[1], o[2], 1, o[0] + u[0], o[1] + u[1], o[2] + u[2], 1,
-                                     o[0] + v[0], o[1] + v[1], o[2] + v[2], 1, o[0] + u[0] + v[0],
-                                     o[1] + u[1] + v[1], o[2] + u[2] + v[2], 1};
+        std::vector<double> poles = {
+            o[0],        o[1],        o[2],        1, o[0] + u[0],        o[1] + u[1],        o[2] + u[2],        1,
+            o[0] + v[0], o[1] + v[1], o[2] + v[2], 1, o[0] + u[0] + v[0], o[1] + u[1] + v[1], o[2] + u[2] + v[2], 1};
         const double k[2] = {0, 1}, origin[3] = {0, 0, 0};
         return st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, k, k, origin, 0, 0, 0, 0, 0, 0, 0));
     };
@@ -75,7 +75,8 @@ void make_bent_prism(BentPrism &p, const double K[2], double h)
         for (const double *q : {C, K, A})
             bent.insert(bent.end(), {q[0], q[1], z, 1});
     const double uk[3] = {0, 1, 2}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
-    int s_bent = st.add(PSURFACE, create_psurface(802, 1, 1, 3, 2, bent.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+    int s_bent =
+        st.add(PSURFACE, create_psurface(802, 1, 1, 3, 2, bent.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
 
     double P[6][3];
     const double *base[3] = {A, B, C};
@@ -100,10 +101,11 @@ void make_bent_prism(BentPrism &p, const double K[2], double h)
     int eAB0 = edge_of(line(0, 1), 0, 1), eBC0 = edge_of(line(1, 2), 1, 2), eCA0 = edge_of(bent_curve(0), 2, 0);
     int eAB1 = edge_of(line(3, 4), 3, 4), eBC1 = edge_of(line(4, 5), 4, 5), eCA1 = edge_of(bent_curve(h), 5, 3);
     int vA = edge_of(line(0, 3), 0, 3), vB = edge_of(line(1, 4), 1, 4), vC = edge_of(line(2, 5), 2, 5);
-    std::vector<int> faces = {
-        st.add_face(s_bottom, {eCA0, eBC0, eAB0}, {-1, -1, -1}), st.add_face(s_top, {eAB1, eBC1, eCA1}, {1, 1, 1}),
-        st.add_face(s_ab, {eAB0, vB, eAB1, vA}, {1, 1, -1, -1}), st.add_face(s_bc, {eBC0, vC, eBC1, vB}, {1, 1, -1, -1}),
-        st.add_face(s_bent, {eCA0, vA, eCA1, vC}, {1, 1, -1, -1})};
+    std::vector<int> faces = {st.add_face(s_bottom, {eCA0, eBC0, eAB0}, {-1, -1, -1}),
+                              st.add_face(s_top, {eAB1, eBC1, eCA1}, {1, 1, 1}),
+                              st.add_face(s_ab, {eAB0, vB, eAB1, vA}, {1, 1, -1, -1}),
+                              st.add_face(s_bc, {eBC0, vC, eBC1, vB}, {1, 1, -1, -1}),
+                              st.add_face(s_bent, {eCA0, vA, eCA1, vC}, {1, 1, -1, -1})};
     std::map<int, std::vector<int>> vertex_edges;
     for (int f : faces) {
         face *fr = st.face_at(f);
@@ -258,4 +260,4 @@ TEST(PreparedSolids, BentPrismsKeepTheirTopologyAndShape)
     }
 }
 
-} // namespace
+}  // namespace

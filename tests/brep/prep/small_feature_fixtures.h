@@ -90,7 +90,8 @@ struct sf_flat_face {
                 edges.back().push_back(e);
                 for (int end : {a, b}) {
                     vertex *vx = static_cast<vertex *>(store.gco_data[vertices[end]].entity);
-                    vx->edgelist = static_cast<int32_t *>(realloc(vx->edgelist, sizeof(int32_t) * size_t(vx->ncurves + 1)));
+                    vx->edgelist =
+                        static_cast<int32_t *>(realloc(vx->edgelist, sizeof(int32_t) * size_t(vx->ncurves + 1)));
                     vx->edgelist[vx->ncurves++] = e;
                 }
                 f = static_cast<face *>(store.gco_data[face_id].entity);
@@ -146,7 +147,8 @@ inline TopoDS_Wire sf_occt_wire(const std::vector<std::array<double, 3>> &pts)
 inline bool sf_occt_face_valid(gco_block *store, int face_id)
 {
     const face *f = static_cast<const face *>(store->gco_data[face_id].entity);
-    BRepBuilderAPI_MakeFace mk(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), sf_occt_wire(sf_loop_points(store, face_id, 0)));
+    BRepBuilderAPI_MakeFace mk(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)),
+                               sf_occt_wire(sf_loop_points(store, face_id, 0)));
     for (int d = 1; d < f->ndom; d++)
         mk.Add(sf_occt_wire(sf_loop_points(store, face_id, d)));
     if (!mk.IsDone())
@@ -182,16 +184,23 @@ inline void sf_sliver_box(mf_polyhedron &p, double gap)
 {
     const double h = gap / std::sqrt(2.0);
     mf_build(p,
-             {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10},
+             {{0, 0, 0},
+              {10, 0, 0},
+              {10, 10, 0},
+              {0, 10, 0},
+              {0, 0, 10},
+              {10, 0, 10},
+              {10, 10, 10},
+              {0, 10, 10},
               {5 - h, 5 + h, 10}},
-             {{0, 3, 2, 1},     // bottom
-              {4, 5, 6},        // top, below the diagonal
-              {4, 6, 8},        // the sliver
-              {4, 8, 6, 7},     // top, above it
-              {0, 1, 5, 4},     // y = 0
-              {1, 2, 6, 5},     // x = 10
-              {2, 3, 7, 6},     // y = 10
-              {3, 0, 4, 7}});   // x = 0
+             {{0, 3, 2, 1},    // bottom
+              {4, 5, 6},       // top, below the diagonal
+              {4, 6, 8},       // the sliver
+              {4, 8, 6, 7},    // top, above it
+              {0, 1, 5, 4},    // y = 0
+              {1, 2, 6, 5},    // x = 10
+              {2, 3, 7, 6},    // y = 10
+              {3, 0, 4, 7}});  // x = 0
 }
 
 // V - E + F of the solid's live faces, their edges and vertices.

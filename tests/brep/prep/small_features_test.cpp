@@ -206,8 +206,7 @@ TEST(SpikeEdges, SpikeDeletedFoldedOrLeft)
 TEST(PinchedFaces, FigureOfEightOuterLoopBecomesTwoFaces)
 {
     sf_progress log;
-    sf_flat_face f({{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}, {0, 5}},
-                   {{0, 1, 2, 3, 4, 5, 6, 7}});
+    sf_flat_face f({{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}, {0, 5}}, {{0, 1, 2, 3, 4, 5, 6, 7}});
     const double P[3] = {5, 5, 0};
     const int c = f.edges[0][1], g = f.edges[0][5];
     ASSERT_EQ(0, fix_pinch_at_point(&f.store, f.face_id, c, g, P, sf_tol)) << log.text();

@@ -198,8 +198,7 @@ TEST(MatchTcylTcylGenerators, TouchingGenerators)
         double first, second;
     } cases[] = {
         {make_tcylinder(0, 10, spmt_o, spmt_z, spmt_xy_arc(5)),
-         make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({5, -5, 0, 5, 5, 0})), 5, 0,
-         0.5},
+         make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({5, -5, 0, 5, 5, 0})), 5, 0, 0.5},
         {make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({0, 0, 0, 4, 0, 0})),
          make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({4, 0, 3, 4, 3, 3})), 4, 1, 0},
         {make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({0, 0, 0, 4, 0, 0})),

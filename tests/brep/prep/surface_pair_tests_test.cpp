@@ -21,8 +21,7 @@ conic *spt_xz_arc(const double centre[3], double radius, double start, double en
     return create_conic(200, local, radius, start, end, orient);
 }
 
-generator *spt_arc_generator(const double centre[3], double radius, double start = 0,
-                             double end = 1.5)
+generator *spt_arc_generator(const double centre[3], double radius, double start = 0, double end = 1.5)
 {
     conic *c = spt_xz_arc(centre, radius, start, end);
     generator *g = make_generator(2, c);
@@ -40,12 +39,9 @@ TEST(CompareStringRecords, LineCases)
         std::vector<double> a, b;
         int want;
     } cases[] = {
-        {{0, 0, 0, 1, 2, 3}, {0, 0, 0, 1, 2, 3}, 1},
-        {{0, 0, 0, 1, 2, 3}, {1, 2, 3, 0, 0, 0}, 2},
-        {{0, 0, 0, 1, 0, 0}, {5, 0, 0, 7, 0, 0}, 2},
-        {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 1, 1, 0}, 3},
-        {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 1, 0}, 0},
-        {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, 0},
+        {{0, 0, 0, 1, 2, 3}, {0, 0, 0, 1, 2, 3}, 1}, {{0, 0, 0, 1, 2, 3}, {1, 2, 3, 0, 0, 0}, 2},
+        {{0, 0, 0, 1, 0, 0}, {5, 0, 0, 7, 0, 0}, 2}, {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 1, 1, 0}, 3},
+        {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 1, 0}, 0}, {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, 0},
     };
     for (const auto &c : cases) {
         string *a = create_string(301, (int)c.a.size() / 3, c.a.data(), 304);
@@ -64,12 +60,8 @@ TEST(CompareConics, ArcCases)
         conic *b;
         int want;
     } cases[] = {
-        {spt_xz_arc(c0, 2, 0, 1.5), 1},
-        {spt_xz_arc(c0, 2, 0, 1.0), 2},
-        {spt_xz_arc(c0, 2, 0.5, 1.5), 2},
-        {spt_xz_arc(moved, 2, 0, 1.5), 3},
-        {spt_xz_arc(off, 2, 0, 1.5), 0},
-        {spt_xz_arc(c0, 3, 0, 1.5), 0},
+        {spt_xz_arc(c0, 2, 0, 1.5), 1},    {spt_xz_arc(c0, 2, 0, 1.0), 2},  {spt_xz_arc(c0, 2, 0.5, 1.5), 2},
+        {spt_xz_arc(moved, 2, 0, 1.5), 3}, {spt_xz_arc(off, 2, 0, 1.5), 0}, {spt_xz_arc(c0, 3, 0, 1.5), 0},
     };
     for (auto &c : cases) {
         EXPECT_EQ(compare_conics(a, c.b, 1e-8), c.want) << c.want;
@@ -117,14 +109,14 @@ TEST(MatchTcylTcyl, DirectrixCases)
         tcylinder *t1, *t2;
         int want;
     } cases[] = {
-        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)),
-         make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)), 1},
-        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)),
-         make_tcylinder(0, 10, b, a, spt_arc_generator(c0, 5)), 3},
-        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)),
-         make_tcylinder(0, 10, b, a, spt_arc_generator(c0, 4)), 4},
-        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)),
-         make_tcylinder(0, 10, a, c, spt_arc_generator(c0, 5)), 0},
+        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)), make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)),
+         1},
+        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)), make_tcylinder(0, 10, b, a, spt_arc_generator(c0, 5)),
+         3},
+        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)), make_tcylinder(0, 10, b, a, spt_arc_generator(c0, 4)),
+         4},
+        {make_tcylinder(0, 10, a, b, spt_arc_generator(c0, 5)), make_tcylinder(0, 10, a, c, spt_arc_generator(c0, 5)),
+         0},
     };
     for (auto &k : cases) {
         EXPECT_EQ(match_tcyl_tcyl(k.t1, k.t2, 1e-8), k.want) << k.want;

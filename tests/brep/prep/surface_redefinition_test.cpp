@@ -154,8 +154,8 @@ TEST(SurfaceRedefinition, SharedSurfaceIsRedefinedOnceAndTrimmedOnACopy)
     ASSERT_EQ(s.type(mine), SREVOLUTION);
     EXPECT_EQ(static_cast<const face *>(s.E()[g].entity)->surfid, S);
     auto length = [&](int id) {
-        const string *l = static_cast<const string *>(
-            static_cast<const srevolution *>(s.E()[id].entity)->generator->curve);
+        const string *l =
+            static_cast<const string *>(static_cast<const srevolution *>(s.E()[id].entity)->generator->curve);
         return std::fabs(l->sections[0].points[5] - l->sections[0].points[2]);
     };
     EXPECT_NEAR(length(S), 25.0, 1e-9);

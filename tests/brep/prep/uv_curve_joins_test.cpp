@@ -33,12 +33,18 @@ int join_patch(brep_test_store &st, int vclosed)
     }
     const double origin[3] = {0, 0, 0};
     const double uk[2] = {0, 10};
-    return st.add(PSURFACE, create_psurface(802, 1, 1, 2, nrows, poles.data(), 0.0, uk, vk.data(), origin, 0, 0, 0,
-                                            0, 0, 0, 0));
+    return st.add(PSURFACE,
+                  create_psurface(802, 1, 1, 2, nrows, poles.data(), 0.0, uk, vk.data(), origin, 0, 0, 0, 0, 0, 0, 0));
 }
 
-double join_end(const pcurve *pc, int c) { return pc->origin[c] + pc->points[4 * (pc->npoints - 1) + c]; }
-double join_start(const pcurve *pc, int c) { return pc->origin[c] + pc->points[c]; }
+double join_end(const pcurve *pc, int c)
+{
+    return pc->origin[c] + pc->points[4 * (pc->npoints - 1) + c];
+}
+double join_start(const pcurve *pc, int c)
+{
+    return pc->origin[c] + pc->points[c];
+}
 
 // A face of one loop of straight u,v curves given by their end points
 // (u0, v0, u1, v1 each); the entries are edges without geometry.
@@ -62,16 +68,29 @@ TEST(UvCurveJoins, ConsecutiveCurvesMeetByTheirRules)
         // the end of curve 0 and the start of curve 1 afterwards
         double pu, pv, cu, cv;
     } cases[] = {
-        {"gap 0.3 on a curve 1.0 long, window 0.2: left apart", 0,
-         {{0, 1, 1, 1}, {1.3, 1, 1.3, 3}, {1.3, 3, 0, 3}, {0, 3, 0, 1}}, 1, 1, 1.3, 1},
-        {"u-iso curve keeps its u", 0,
-         {{2, 1, 2, 3}, {2.00001, 3, 4, 3}, {4, 3, 4, 1}, {4, 1, 2, 1}}, 2, 3, 2, 3},
-        {"right-angle corner with an overshoot of 0.01 cut back", 0,
-         {{0, 1, 1.01, 1}, {1, 0.99, 1, 3}, {1, 3, 0, 3}, {0, 3, 0, 1}}, 1, 1, 1, 1},
-        {"gap of one v period closed across the seam", 1,
-         {{5, 8, 5.5, 9.99999}, {5.5, 0.00001, 6, 2}, {6, 2, 7, 8}, {7, 8, 5, 8}}, 5.5, 10, 5.5, 0},
-        {"exact corners unchanged", 0,
-         {{1, 1, 3, 1}, {3, 1, 3, 3}, {3, 3, 1, 3}, {1, 3, 1, 1}}, 3, 1, 3, 1},
+        {"gap 0.3 on a curve 1.0 long, window 0.2: left apart",
+         0,
+         {{0, 1, 1, 1}, {1.3, 1, 1.3, 3}, {1.3, 3, 0, 3}, {0, 3, 0, 1}},
+         1,
+         1,
+         1.3,
+         1},
+        {"u-iso curve keeps its u", 0, {{2, 1, 2, 3}, {2.00001, 3, 4, 3}, {4, 3, 4, 1}, {4, 1, 2, 1}}, 2, 3, 2, 3},
+        {"right-angle corner with an overshoot of 0.01 cut back",
+         0,
+         {{0, 1, 1.01, 1}, {1, 0.99, 1, 3}, {1, 3, 0, 3}, {0, 3, 0, 1}},
+         1,
+         1,
+         1,
+         1},
+        {"gap of one v period closed across the seam",
+         1,
+         {{5, 8, 5.5, 9.99999}, {5.5, 0.00001, 6, 2}, {6, 2, 7, 8}, {7, 8, 5, 8}},
+         5.5,
+         10,
+         5.5,
+         0},
+        {"exact corners unchanged", 0, {{1, 1, 3, 1}, {3, 1, 3, 3}, {3, 3, 1, 3}, {1, 3, 1, 1}}, 3, 1, 3, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,4 +132,4 @@ TEST(UvCurveJoins, TangentAngleBetweenEdges)
     EXPECT_EQ(-1, edge_tangent_angle(st.block.gco_data, st.block.num_ents, v, ea, v, &angle));
 }
 
-} // namespace
+}  // namespace

@@ -59,8 +59,7 @@ double bp_kernel_volume(int body)
 {
     int lists[5] = {0, 0, 0, 0, 0}, ifail = 0, selector = KI_mass_centre;
     double density = 1, accuracy = 1;
-    MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3],
-           &lists[4], &ifail);
+    MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ifail);
     if (ifail != 0)
         return -1;
     double volume = 0;
@@ -68,7 +67,6 @@ double bp_kernel_volume(int body)
     GTRLLI(&lists[1], &start, &one, &volume, &ifail);
     return volume;
 }
-
 
 }  // namespace
 
@@ -86,7 +84,7 @@ TEST(BlockPrimitives, LayoutAndLoopsOfEveryBlock)
         ASSERT_EQ(45, count);
         gco_data *E = out.gco_data;
         for (int i = 0; i < 45; i++) {
-            const int type = i == 0 ? BREPSOL
+            const int type = i == 0    ? BREPSOL
                              : i <= 12 ? (i % 2 ? PLANE : FACE)
                              : i <= 24 ? EDGE
                              : i <= 36 ? STRING
@@ -218,8 +216,8 @@ TEST(BlockPrimitives, APyramidIsASoundSolidOfItsVolume)
         const double c[5][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}};
         std::vector<int32_t> ids;
         for (int k = 0; k < 4; k++)
-            ids.push_back(add(STRING, create_string(302, c[k][0], c[k][1], c[k][2], c[k + 1][0],
-                                                   c[k + 1][1], c[k + 1][2], 304)));
+            ids.push_back(
+                add(STRING, create_string(302, c[k][0], c[k][1], c[k][2], c[k + 1][0], c[k + 1][1], c[k + 1][2], 304)));
         prmd *p = create_prmd(0);
         p->num_curves = 4;
         p->curve_ids = static_cast<int32_t *>(malloc(4 * sizeof(int32_t)));

@@ -64,14 +64,15 @@ TEST(BrepLinkage, EachBrokenLinkIsNamed)
         std::function<void(unit_cube &)> damage;
         int solid;
         std::vector<std::pair<std::string, int>> messages;  // text, times
-        int total_lines;  // every error line (message starts) the check wrote
+        int total_lines;                                    // every error line (message starts) the check wrote
     };
     const row rows[] = {
         {"sound", [](unit_cube &) {}, 0, {}, 0},
         {"one face on edge 13",
          [](unit_cube &c) { c.edge_at(13)->nface = 1; },
          0,
-         {{"edge 0 (id 13) - nfaces incorrect 1\n", 1}, {"edge 3 (id 13) - nfaces incorrect 1\n", 1},
+         {{"edge 0 (id 13) - nfaces incorrect 1\n", 1},
+          {"edge 3 (id 13) - nfaces incorrect 1\n", 1},
           {"does not link to face", 1}},
          3},
         {"edge 13 used the same way by both faces",
@@ -93,11 +94,7 @@ TEST(BrepLinkage, EachBrokenLinkIsNamed)
          0,
          {{"not on curve 0.000474\n", 6}, {"Maximum distance error found was 0.000474\n", 1}},
          7},
-        {"the solid id names a face",
-         [](unit_cube &) {},
-         2,
-         {{"Error - entity 2 is not a brep solid\n", 1}},
-         1},
+        {"the solid id names a face", [](unit_cube &) {}, 2, {{"Error - entity 2 is not a brep solid\n", 1}}, 1},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);

@@ -17,13 +17,15 @@ TEST(CloseConvertProbe, TubesAndPatchesAreValidBodies)
         double volume, area;  // < 0: only positive
     } rows[] = {
         {{"close-tube", "convert", "--radius", "5", "--length", "10"}, 25, 250 * pi, 150 * pi},
-        {{"close-tube", "convert", "--radius", "5", "--length", "10", "--knot-start", "2"}, 25, 250 * pi,
-         150 * pi},
-        {{"close-patch", "convert", "--shape", "half-cylinder", "--radius", "2", "--length", "5"}, 29,
-         10 * pi, 14 * pi + 20},
-        {{"close-patch", "convert", "--shape", "half-cylinder", "--radius", "2", "--length", "5",
-          "--reverse", "1"},
-         29, 10 * pi, 14 * pi + 20},
+        {{"close-tube", "convert", "--radius", "5", "--length", "10", "--knot-start", "2"}, 25, 250 * pi, 150 * pi},
+        {{"close-patch", "convert", "--shape", "half-cylinder", "--radius", "2", "--length", "5"},
+         29,
+         10 * pi,
+         14 * pi + 20},
+        {{"close-patch", "convert", "--shape", "half-cylinder", "--radius", "2", "--length", "5", "--reverse", "1"},
+         29,
+         10 * pi,
+         14 * pi + 20},
         {{"close-patch", "convert", "--shape", "bilinear"}, 21, -1, -1},
         {{"close-patch", "convert", "--shape", "bilinear", "--reverse", "1"}, 21, -1, -1},
     };
@@ -36,8 +38,7 @@ TEST(CloseConvertProbe, TubesAndPatchesAreValidBodies)
         ASSERT_EQ(0, run.probe.exit_code) << run.probe.output;
         const std::string &o = run.probe.output;
         const std::string kind = r.args[0];
-        EXPECT_NE(std::string::npos, o.find("convert " + kind + ": entries " + std::to_string(r.entries) + "\n"))
-            << o;
+        EXPECT_NE(std::string::npos, o.find("convert " + kind + ": entries " + std::to_string(r.entries) + "\n")) << o;
         EXPECT_NE(std::string::npos, o.find("convert " + kind + ": linkage 0\n")) << o;
         EXPECT_NE(std::string::npos, o.find("convert " + kind + ": euler 2 ")) << o;
         EXPECT_EQ(std::string::npos, o.find("uv curves outside")) << o;
@@ -60,8 +61,7 @@ TEST(CloseConvertProbe, ATriangleWithACollapsedSideMakesItsTable)
     std::filesystem::permissions(dir.dir, std::filesystem::perms::all);
     for (const char *reverse : {"0", "1"}) {
         const program_run r = run_program_unprivileged(
-            BREP_PROBE_PROGRAM, {"close-patch", "convert", "--shape", "triangle", "--reverse", reverse},
-            dir.dir);
+            BREP_PROBE_PROGRAM, {"close-patch", "convert", "--shape", "triangle", "--reverse", reverse}, dir.dir);
         ASSERT_EQ(0, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("convert close-patch: entries 14\n")) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("convert close-patch: linkage 0\n")) << r.output;
@@ -73,8 +73,8 @@ TEST(CloseConvertProbe, ATriangleWithACollapsedSideMakesItsTable)
         EXPECT_NE(std::string::npos, r.output.find(turned ? "face 2 surface 1 (PSURFACE) dirn -1\n"
                                                           : "face 2 surface 1 (PSURFACE) dirn 1\n"))
             << r.output;
-        EXPECT_NE(std::string::npos, r.output.find(turned ? "face 4 surface 3 (PLANE) dirn 1\n"
-                                                          : "face 4 surface 3 (PLANE) dirn -1\n"))
+        EXPECT_NE(std::string::npos,
+                  r.output.find(turned ? "face 4 surface 3 (PLANE) dirn 1\n" : "face 4 surface 3 (PLANE) dirn -1\n"))
             << r.output;
     }
 }

@@ -19,14 +19,15 @@ struct close_net {
     psurface *make() const
     {
         const double origin[3] = {0, 0, 0};
-        return create_psurface(802, du, dv, ncols, nrows, poles.data(), 0.0, uknots.data(),
-                               vknots.data(), origin, 0, 0, rational, 0, 0, 0, 0);
+        return create_psurface(802, du, dv, ncols, nrows, poles.data(), 0.0, uknots.data(), vknots.data(), origin, 0, 0,
+                               rational, 0, 0, 0, 0);
     }
 };
 
 // A net of nrows x ncols poles of weight 1 at f(row, col), knots 0, 1, ...
 // of a degree-1 net.
-template <typename F> close_net close_linear_net(int nrows, int ncols, F f)
+template <typename F>
+close_net close_linear_net(int nrows, int ncols, F f)
 {
     close_net n;
     n.nrows = nrows;
@@ -75,9 +76,8 @@ struct close_store {
 // Whether two psurfaces hold the same bytes in every geometric field.
 inline bool close_same_surface(const psurface *a, const psurface *b)
 {
-    if (a->degree_u != b->degree_u || a->degree_v != b->degree_v || a->ncols != b->ncols ||
-        a->nrows != b->nrows || a->form != b->form || a->rational != b->rational ||
-        a->uclosed != b->uclosed || a->vclosed != b->vclosed)
+    if (a->degree_u != b->degree_u || a->degree_v != b->degree_v || a->ncols != b->ncols || a->nrows != b->nrows ||
+        a->form != b->form || a->rational != b->rational || a->uclosed != b->uclosed || a->vclosed != b->vclosed)
         return false;
     const size_t poles = sizeof(double) * 4 * a->ncols * a->nrows;
     return std::memcmp(a->rows[0], b->rows[0], poles) == 0 &&

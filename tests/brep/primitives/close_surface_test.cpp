@@ -62,8 +62,10 @@ TEST(CloseSurface, ClosureCodesAndTheirSnap)
         const char *name;
         double units, dz;
         int code;
-    } rows[] = {{"rows equal", 1, 0, 2},         {"rows 0.1 apart", 1, 0.1, 2},
-                {"rows 0.1001 apart", 1, 0.1001, 0}, {"inches, rows 0.1 / 25.4 apart", 25.4, 0.1 / 25.4, 2},
+    } rows[] = {{"rows equal", 1, 0, 2},
+                {"rows 0.1 apart", 1, 0.1, 2},
+                {"rows 0.1001 apart", 1, 0.1001, 0},
+                {"inches, rows 0.1 / 25.4 apart", 25.4, 0.1 / 25.4, 2},
                 {"inches, rows 0.004 apart", 25.4, 0.004, 0}};
     const double kept = translator_options.units_factor;
     for (const row &r : rows) {
@@ -143,9 +145,7 @@ TEST(CloseSurface, AClosedSurfaceSplitsAtTheKnotNearestTheMiddle)
 
 TEST(CloseSurface, TheSurfaceFaceSpansItsKnotsWhereverTheyStart)
 {
-    close_net n = close_linear_net(2, 4, [](int r, int c) {
-        return std::vector<double>{double(c), double(r), 0.0};
-    });
+    close_net n = close_linear_net(2, 4, [](int r, int c) { return std::vector<double>{double(c), double(r), 0.0}; });
     n.uknots = {2, 3, 4, 5};
     n.vknots = {7, 8};
     psurface *s = n.make();
@@ -205,9 +205,8 @@ TEST(CloseSurface, TablesOfTheClosedAndOpenCases)
             tri.poles.insert(tri.poles.end(), {f * 5, y0 + f * (2.5 - y0), r == 1 && c == 1 ? 2.0 : 0.0, 1});
         }
     tri.uknots = tri.vknots = {0, 0, 1, 1};
-    const row rows[] = {{"half cylinder", half, 29, 5, 4, 3},
-                        {"twisted square", twisted, 21, 3, 4, 1},
-                        {"triangle", tri, 14, 2, 3, 0}};
+    const row rows[] = {
+        {"half cylinder", half, 29, 5, 4, 3}, {"twisted square", twisted, 21, 3, 4, 1}, {"triangle", tri, 14, 2, 3, 0}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         ProgressCapture log;
@@ -257,9 +256,9 @@ TEST(CloseSurface, AClosedTubeCapsBothEnds)
     ASSERT_EQ(0, close_primitive_to_brep(st.block.gco_data[1], st.block.gco_data, &t)) << log.text();
     EXPECT_EQ(25, t.num_ents);
     EXPECT_EQ(0, check_brep_linkage_default(&t, 0)) << log.text();
-    const int types[25] = {BREPSOL, PSURFACE, FACE, PSURFACE, FACE, PLANE, FACE, PLANE, FACE,
-                           EDGE, EDGE, EDGE, EDGE, EDGE, EDGE, PCURVE, PCURVE, PCURVE, PCURVE,
-                           PCURVE, PCURVE, VERTEX, VERTEX, VERTEX, VERTEX};
+    const int types[25] = {BREPSOL, PSURFACE, FACE,   PSURFACE, FACE,   PLANE,  FACE,   PLANE,  FACE,
+                           EDGE,    EDGE,     EDGE,   EDGE,     EDGE,   EDGE,   PCURVE, PCURVE, PCURVE,
+                           PCURVE,  PCURVE,   PCURVE, VERTEX,   VERTEX, VERTEX, VERTEX};
     for (int id = 0; id < 25; id++)
         EXPECT_EQ(types[id], cs_type(t, id)) << id;
     // The first cap faces against the loop's axis, the last along it.

@@ -77,9 +77,9 @@ TEST(PipePositions, QuarterCircleCountFollowsTheTolerance)
 TEST(PipePositions, DoubleKnotGetsAPosition)
 {
     // Two quarter-circle-like cubic spans meeting with a double knot at 0.4.
-    pcurve *pc = pipe_test_curve(3, {100, 0, 0, 100, 55, 0, 55, 100, 0, 0, 100, 0, -55, 100, 0, -100, 55, 0,
-                                     -100, 0, 0},
-                                 {0, 0, 0, 0.4, 0.4, 0.7, 1, 1, 1});
+    pcurve *pc =
+        pipe_test_curve(3, {100, 0, 0, 100, 55, 0, 55, 100, 0, 0, 100, 0, -55, 100, 0, -100, 55, 0, -100, 0, 0},
+                        {0, 0, 0, 0.4, 0.4, 0.7, 1, 1, 1});
     int n = 0;
     double *t = nullptr;
     ASSERT_EQ(0, pipe_calc_positions(pc, 0.01, &n, &t));

@@ -64,9 +64,12 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"--xmt", "pipe.xmt_txt"});
         const std::vector<std::pair<std::string, std::string>> env =
-            c.occt_void_check ? std::vector<std::pair<std::string, std::string>>{
-                                    {"LSAN_OPTIONS", std::string("fast_unwind_on_malloc=0:suppressions=") + OCCT_LEAK_SUPPRESSIONS}}
-                              : std::vector<std::pair<std::string, std::string>>{};
+            c.occt_void_check
+                ? std::vector<std::pair<std::string, std::string>>{{"LSAN_OPTIONS",
+                                                                    std::string(
+                                                                        "fast_unwind_on_malloc=0:suppressions=") +
+                                                                        OCCT_LEAK_SUPPRESSIONS}}
+                : std::vector<std::pair<std::string, std::string>>{};
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir, env);
         ASSERT_EQ(0, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find(c.table)) << r.output;
@@ -114,7 +117,7 @@ TEST(PipeProbe, BadArgumentsGetTheUsage)
         EXPECT_EQ(2, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("usage: brep_probe pipe convert")) << r.output;
     }
-    const program_run missing = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"model", "convert", "--model", "no_such.model"}, dir.dir);
+    const program_run missing =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"model", "convert", "--model", "no_such.model"}, dir.dir);
     EXPECT_EQ(1, missing.exit_code) << missing.output;
 }

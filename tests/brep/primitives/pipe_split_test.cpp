@@ -38,8 +38,8 @@ pipe_split_result pipe_split(int p, const std::vector<double> &xyz, const std::v
     double *out = nullptr;
     const int n = (int)xyz.size() / 3;
     std::vector<double> w = weights.empty() ? std::vector<double>((size_t)n, 1.0) : weights;
-    r.status = split_bspline_to_bezier(xyz.data(), n, p, knots.data(), weights.empty() ? 0 : 1, w.data(), tol,
-                                       &out, &r.count, &r.degree);
+    r.status = split_bspline_to_bezier(xyz.data(), n, p, knots.data(), weights.empty() ? 0 : 1, w.data(), tol, &out,
+                                       &r.count, &r.degree);
     if (out)
         r.poles.assign(out, out + 3 * r.count * (r.degree + 1));
     delete[] out;
@@ -72,8 +72,12 @@ TEST(PipeCentreSplit, WorkedSplits)
     } cases[] = {
         {"cubic Bezier", 3, {0, 0, 0, 1, 2, 0, 3, 3, 1, 5, 1, 2}, {0, 0, 0, 1, 1, 1}, 1, 1e-12},
         {"cubic with one inner knot", 3, cubic5, {0, 0, 0, 0.5, 1, 1, 1}, 2, 1e-12},
-        {"near-equal inner knots", 3, {0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 2, 1, 5, 1, 2, 6, 0, 0},
-         {0, 0, 0, 0.5, 0.5000000001, 1, 1, 1}, 2, 1e-8},
+        {"near-equal inner knots",
+         3,
+         {0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 2, 1, 5, 1, 2, 6, 0, 0},
+         {0, 0, 0, 0.5, 0.5000000001, 1, 1, 1},
+         2,
+         1e-8},
         {"polyline of five points", 1, {0, 0, 0, 1, 0, 0, 1, 1, 0, 2, 1, 1, 2, 2, 2}, {0, 1, 2, 3, 4}, 4, 1e-12},
     };
     for (const auto &c : cases) {
@@ -146,8 +150,8 @@ TEST(PipeCentreSplit, RationalSpansAreRefittedWithinTheTolerance)
     for (double span : {kPipePi / 2, 2 * kPipePi / 3}) {
         SCOPED_TRACE(span);
         const double R = 50, w = std::cos(span / 2), m = R / w;
-        const std::vector<double> xyz = {R, 0, 0, m * std::cos(span / 2), m * std::sin(span / 2), 0,
-                                         R * std::cos(span), R * std::sin(span), 0};
+        const std::vector<double> xyz = {
+            R, 0, 0, m * std::cos(span / 2), m * std::sin(span / 2), 0, R * std::cos(span), R * std::sin(span), 0};
         for (double tol : {1e-2, 1e-5}) {
             SCOPED_TRACE(tol);
             pipe_split_result r = pipe_split(2, xyz, {0, 0, 1, 1}, {1, w, 1}, tol);
@@ -180,8 +184,7 @@ TEST(PipeCentreSplit, RationalSpansAreRefittedWithinTheTolerance)
 TEST(PipeCentreSplit, UnclampedCurvesAreRefused)
 {
     std::string log = prep_run_logged([] {
-        pipe_split_result r =
-            pipe_split(3, {0, 0, 0, 1, 2, 0, 3, 3, 1, 5, 1, 2, 6, 0, 0}, {0, 1, 2, 3, 4, 5, 6});
+        pipe_split_result r = pipe_split(3, {0, 0, 0, 1, 2, 0, 3, 3, 1, 5, 1, 2, 6, 0, 0}, {0, 1, 2, 3, 4, 5, 6});
         EXPECT_EQ(-1, r.status);
         EXPECT_EQ(0, r.count);
     });
@@ -197,9 +200,8 @@ TEST(PipeCentreSplit, CentreLineOfAnArcAndAPcurveIsRefused)
     const int32_t ids[2] = {arc, line};
     int count = 7;
     pcurve **segments = nullptr;
-    std::string log = prep_run_logged([&] {
-        EXPECT_EQ(-1, split_pipe_centre_line(2, ids, st.block.gco_data, 0.01, &count, &segments));
-    });
+    std::string log = prep_run_logged(
+        [&] { EXPECT_EQ(-1, split_pipe_centre_line(2, ids, st.block.gco_data, 0.01, &count, &segments)); });
     EXPECT_EQ(0, count);
     EXPECT_EQ(nullptr, segments);
     EXPECT_NE(std::string::npos, log.find("Error - unsupported curve for split contour - type 2\n")) << log;

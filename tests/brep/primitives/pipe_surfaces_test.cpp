@@ -27,15 +27,14 @@ struct pipe_wall_set {
     plane *start = nullptr, *end = nullptr;
     explicit pipe_wall_set(int n)
         : N(n), surfaces((size_t)(2 * n)), curves((size_t)(4 * n + 2)), points((size_t)(3 * (2 * n + 2)))
-    {
-    }
+    {}
     int make(double tol, double r, std::vector<pcurve *> segs)
     {
         ppipe pipe{};
         pipe.extra = tol;
         release_walls();
-        return make_pipe_segment_surfaces(&pipe, r, N, segs.data(), surfaces.data(), curves.data(),
-                                          points.data(), &start, &end);
+        return make_pipe_segment_surfaces(&pipe, r, N, segs.data(), surfaces.data(), curves.data(), points.data(),
+                                          &start, &end);
     }
     void release_walls()
     {
@@ -98,8 +97,8 @@ TEST(PipeSurfaces, ArcsOfEverySpanLieOnTheirCircle)
     const struct {
         double a, b;
         int poles;
-    } cases[] = {{0, kPipePi, 7}, {kPipePi, 2 * kPipePi, 7}, {0, 2 * kPipePi, 13}, {0.3, 0.35, 3},
-                 {1.0, 1.0 + 1e-3, 3}};
+    } cases[] = {
+        {0, kPipePi, 7}, {kPipePi, 2 * kPipePi, 7}, {0, 2 * kPipePi, 13}, {0.3, 0.35, 3}, {1.0, 1.0 + 1e-3, 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.b - c.a);
         pcurve *arc = make_arc_pcurve(c.a, c.b, r, C, U, V);
@@ -136,15 +135,15 @@ TEST(PipeSurfaces, BandedInterpolationPassesThroughThePositions)
             knots[(size_t)(k + 1)] = tau[(size_t)k];
         for (int i = 0; i < n; i++)
             rhs[(size_t)(3 * i)] = std::cos(tau[(size_t)i]), rhs[(size_t)(3 * i + 1)] = i * i,
-                                rhs[(size_t)(3 * i + 2)] = 1.0;
+                             rhs[(size_t)(3 * i + 2)] = 1.0;
         const std::vector<double> values = rhs;
         std::vector<double> band((size_t)(7 * n));
         ASSERT_EQ(0, pipe_interp_matrix(n, tau.data(), 3, knots.data(), band.data()));
         pipe_interp_solve(n, band.data(), 3, rhs.data());
         for (int i = 0; i < n; i++) {
             double out[3];
-            ASSERT_EQ(0, eval_bspline_curve_deriv(rhs.data(), n, 3, knots.data(), 0, nullptr, 3, 0, tau[(size_t)i],
-                                                  out));
+            ASSERT_EQ(0,
+                      eval_bspline_curve_deriv(rhs.data(), n, 3, knots.data(), 0, nullptr, 3, 0, tau[(size_t)i], out));
             for (int d = 0; d < 3; d++)
                 EXPECT_NEAR(values[(size_t)(3 * i + d)], out[d], 1e-9 * (1 + std::fabs(values[(size_t)(3 * i + d)])));
         }

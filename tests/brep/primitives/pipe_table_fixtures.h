@@ -67,7 +67,11 @@ struct pipe_table_run {
         const gco_data &e = table.gco_data[id];
         return e.header && e.entity ? e.header->entity_type : 0;
     }
-    template <class T> const T *rec(int id) const { return static_cast<const T *>(table.gco_data[id].entity); }
+    template <class T>
+    const T *rec(int id) const
+    {
+        return static_cast<const T *>(table.gco_data[id].entity);
+    }
     // The Euler-Poincare value of the solid at 0 (2 for one shell without
     // handles).
     int euler() const

@@ -54,9 +54,12 @@ TEST(PipeTable, OneSegmentOneRadiusLayout)
     EXPECT_EQ(1, run.rec<face>(8)->dirn);
     const edge *e9 = run.rec<edge>(9), *e11 = run.rec<edge>(11), *e13 = run.rec<edge>(13);
     EXPECT_EQ(15, e9->curvid);
-    EXPECT_EQ((std::vector<int>{2, 4, 21, 22}), (std::vector<int>{e9->faceid[0], e9->faceid[1], e9->vertid[0], e9->vertid[1]}));
-    EXPECT_EQ((std::vector<int>{4, 6, 21, 23}), (std::vector<int>{e11->faceid[0], e11->faceid[1], e11->vertid[0], e11->vertid[1]}));
-    EXPECT_EQ((std::vector<int>{8, 4, 23, 24}), (std::vector<int>{e13->faceid[0], e13->faceid[1], e13->vertid[0], e13->vertid[1]}));
+    EXPECT_EQ((std::vector<int>{2, 4, 21, 22}),
+              (std::vector<int>{e9->faceid[0], e9->faceid[1], e9->vertid[0], e9->vertid[1]}));
+    EXPECT_EQ((std::vector<int>{4, 6, 21, 23}),
+              (std::vector<int>{e11->faceid[0], e11->faceid[1], e11->vertid[0], e11->vertid[1]}));
+    EXPECT_EQ((std::vector<int>{8, 4, 23, 24}),
+              (std::vector<int>{e13->faceid[0], e13->faceid[1], e13->vertid[0], e13->vertid[1]}));
     const vertex *v23 = run.rec<vertex>(23);
     EXPECT_EQ((std::vector<int>{13, 14, 11}), std::vector<int>(v23->edgelist, v23->edgelist + v23->ncurves));
     for (int id = 15; id <= 20; id++)
@@ -87,8 +90,8 @@ TEST(PipeTable, TwoRadiiAndTwoSegments)
     {
         // Two cubic segments of one line: the worked ids of N = 2.
         brep_test_store st;
-        const int curve = st.add(PCURVE, pipe_test_curve(3, {0, 0, 0, 0, 0, 2, 1, 0, 5, 1, 2, 7, 0, 3, 9},
-                                                         {0, 0, 0, 0.5, 1, 1, 1}));
+        const int curve =
+            st.add(PCURVE, pipe_test_curve(3, {0, 0, 0, 0, 0, 2, 1, 0, 5, 1, 2, 7, 0, 3, 9}, {0, 0, 0, 0.5, 1, 1, 1}));
         const int pipe = pipe_table_entry(st, {curve}, 1);
         pipe_table_run run;
         pipe_table_convert(st, pipe, &run);
@@ -173,8 +176,8 @@ TEST(PipeTable, RingsCloseOnlyWhereTheChainDoes)
     for (int R : {1, 2}) {
         SCOPED_TRACE(R);
         brep_test_store st;
-        const int pipe = pipe_table_entry(st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi)},
-                                          3, R == 2 ? 1 : 0);
+        const int pipe = pipe_table_entry(
+            st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi)}, 3, R == 2 ? 1 : 0);
         pipe_table_run run;
         pipe_table_convert(st, pipe, &run);
         ASSERT_EQ(0, run.status);
@@ -188,7 +191,8 @@ TEST(PipeTable, RingsCloseOnlyWhereTheChainDoes)
     {
         // Two arcs that do not close: both caps stay.
         brep_test_store st;
-        const int pipe = pipe_table_entry(st, {pipe_table_arc(st, 20, 0, kPipePi / 2), pipe_table_arc(st, 20, kPipePi / 2, kPipePi)}, 3);
+        const int pipe = pipe_table_entry(
+            st, {pipe_table_arc(st, 20, 0, kPipePi / 2), pipe_table_arc(st, 20, kPipePi / 2, kPipePi)}, 3);
         pipe_table_run run;
         pipe_table_convert(st, pipe, &run);
         ASSERT_EQ(0, run.status);
@@ -201,7 +205,8 @@ TEST(PipeTable, RingsCloseOnlyWhereTheChainDoes)
         // (-20, 0, 40): no ring.
         brep_test_store st;
         const double c2[3] = {-20, 0, 20}, x2[3] = {0, 0, 1}, y2[3] = {0, 1, 0};
-        const int pipe = pipe_table_entry(st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi, c2, x2, y2)}, 3);
+        const int pipe = pipe_table_entry(
+            st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi, c2, x2, y2)}, 3);
         pipe_table_run run;
         pipe_table_convert(st, pipe, &run);
         ASSERT_EQ(0, run.status);
@@ -215,7 +220,9 @@ TEST(PipeTable, RefusedCentreLines)
     {
         brep_test_store st;
         const int pipe = pipe_table_entry(
-            st, {pipe_table_arc(st, 10, 0, kPipePi / 2), st.add(PCURVE, pipe_test_curve(1, {0, 10, 0, -5, 10, 0}, {0, 1}))}, 1);
+            st,
+            {pipe_table_arc(st, 10, 0, kPipePi / 2), st.add(PCURVE, pipe_test_curve(1, {0, 10, 0, -5, 10, 0}, {0, 1}))},
+            1);
         pipe_table_run run;
         std::string log = prep_run_logged([&] { pipe_table_convert(st, pipe, &run); });
         EXPECT_EQ(-1, run.status);

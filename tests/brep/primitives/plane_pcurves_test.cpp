@@ -19,8 +19,8 @@ TEST(PlanePcurves, StringsGiveDegreeOneCurvesOfTheirFirstSection)
     const double O[3] = {1, 1, 5};
     for (const row &r : rows) {
         // Three sections; only the first (three points) counts.
-        string *s = create_string(300, 3, 1.0, 1.0, 5.0, 3.0, 1.0, 5.0, 3.0, 4.0, 5.0, 302, 0.0, 0.0,
-                                  0.0, 9.0, 9.0, 9.0, 302, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304);
+        string *s = create_string(300, 3, 1.0, 1.0, 5.0, 3.0, 1.0, 5.0, 3.0, 4.0, 5.0, 302, 0.0, 0.0, 0.0, 9.0, 9.0,
+                                  9.0, 302, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304);
         pcurve *c = nullptr;
         ASSERT_EQ(0, string_to_plane_pcurve(s, O, r.X, r.Y, &c)) << r.name;
         ASSERT_NE(nullptr, c);
@@ -111,8 +111,7 @@ TEST(PlanePcurves, ASkewedPlacementsFrameEvaluatesBackOntoTheCurve)
     for (int i = 0; i < 2; i++) {
         const double *p = &c->points[4 * i];
         for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(s->sections[0].points[3 * i + k], pl->org[k] + p[0] * pl->uvec[k] + p[1] * pl->vvec[k],
-                        1e-12);
+            EXPECT_NEAR(s->sections[0].points[3 * i + k], pl->org[k] + p[0] * pl->uvec[k] + p[1] * pl->vvec[k], 1e-12);
     }
     free_plane(&pl);
     free_pcurve(&c);

@@ -99,8 +99,11 @@ TEST(ProjectPrepare, EdgeCurvesAreStraightenedWithinTheirTolerance)
         {"near straight", 1, {0, 0, 0, 1, 0.5, 0.005, 0, 1, 1, 0, 0, 1}, {0, 0, 0, 0.5, 0, 0, 1, 0, 0}, 0},
         // An arc in z = 0 with its second pole 0.005 out of the plane
         // through the chord and the farthest pole goes into it.
-        {"near planar", 1, {0, 0, 0, 1, 0.2, 0.5, 0.005, 1, 0.5, 0.6, 0, 1, 1, 0, 0, 1},
-         {0, 0, 0, 0.2, 0.5, 0, 0.5, 0.6, 0, 1, 0, 0}, 0},
+        {"near planar",
+         1,
+         {0, 0, 0, 1, 0.2, 0.5, 0.005, 1, 0.5, 0.6, 0, 1, 1, 0, 0, 1},
+         {0, 0, 0, 0.2, 0.5, 0, 0.5, 0.6, 0, 1, 0, 0},
+         0},
         // 0.005 mm is beyond the tolerance in inches.
         {"inches: near straight stays", 25.4, {0, 0, 0, 1, 0.5, 0.005, 0, 1, 1, 0, 0, 1}, {}, 0},
         {"closed: left", 1, {0, 0, 0, 1, 0.5, 0.5, 0, 1, 0.004, 0, 0, 1}, {}, -1},

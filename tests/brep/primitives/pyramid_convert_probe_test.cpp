@@ -12,8 +12,7 @@ TEST(PyramidConvertProbe, APyramidIsAValidBodyOfItsVolumeAndArea)
 {
     for (const char *height : {"3", "-3"}) {
         SCOPED_TRACE(height);
-        const convert_probe_run r =
-            run_convert_probe({"pyramid", "convert", "--base", "2", "--height", height});
+        const convert_probe_run r = run_convert_probe({"pyramid", "convert", "--base", "2", "--height", height});
         ASSERT_EQ(0, r.probe.exit_code) << r.probe.output;
         const std::string &o = r.probe.output;
         EXPECT_NE(std::string::npos, o.find("convert pyramid: entries 32\n")) << o;
@@ -39,16 +38,14 @@ TEST(PyramidConvertProbe, BadValuesAreRefusedWithTheUsage)
 {
     scratch_dir dir;
     std::filesystem::permissions(dir.dir, std::filesystem::perms::all);
-    for (const std::vector<std::string> &args :
-         std::vector<std::vector<std::string>>{{"pyramid", "convert", "--base", "two"},
-                                               {"pyramid", "convert", "--side", "2"},
-                                               {"cube", "convert"}}) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"pyramid", "convert", "--base", "two"}, {"pyramid", "convert", "--side", "2"}, {"cube", "convert"}}) {
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir);
         EXPECT_EQ(2, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("usage: brep_probe KIND convert")) << r.output;
     }
-    const program_run flat = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"pyramid", "convert", "--height", "0"}, dir.dir);
+    const program_run flat =
+        run_program_unprivileged(BREP_PROBE_PROGRAM, {"pyramid", "convert", "--height", "0"}, dir.dir);
     EXPECT_EQ(1, flat.exit_code) << flat.output;
     EXPECT_NE(std::string::npos, flat.output.find("convert pyramid: failed")) << flat.output;
 }

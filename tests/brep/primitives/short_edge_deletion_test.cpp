@@ -146,7 +146,8 @@ TEST(ShortEdges, EdgeThatLoopsAwayIsNotShort)
     st.add_face(0, {e}, {1});
     int32_t nfaces[1] = {1}, ids[1] = {f};
     int solid = st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids));
-    std::string log = sed_logged([&] { EXPECT_EQ(0, delete_short_edges_offset(st.block.gco_data, st.block.num_ents, solid, sed_tol)); });
+    std::string log = sed_logged(
+        [&] { EXPECT_EQ(0, delete_short_edges_offset(st.block.gco_data, st.block.num_ents, solid, sed_tol)); });
     EXPECT_EQ("", log);
     EXPECT_EQ(EDGE, st.block.gco_data[e].header->entity_type);
 }
@@ -165,7 +166,8 @@ TEST(ShortEdges, FailedDeletionIsReportedAndReturned)
     int32_t nfaces[1] = {1}, ids[1] = {f};
     int solid = st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids));
     int rc = 0;
-    std::string log = sed_logged([&] { rc = delete_short_edges_offset(st.block.gco_data, st.block.num_ents, solid, sed_tol); });
+    std::string log =
+        sed_logged([&] { rc = delete_short_edges_offset(st.block.gco_data, st.block.num_ents, solid, sed_tol); });
     EXPECT_EQ(-1, rc);
     EXPECT_NE(std::string::npos, log.find("Error in deletion of short edge " + std::to_string(e)));
 }

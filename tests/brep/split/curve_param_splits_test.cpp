@@ -56,8 +56,8 @@ std::string cs_state(const gco_block &b)
     char buf[64];
     for (int id = 0; id < b.num_ents; id++) {
         const gco_data &e = b.gco_data[id];
-        std::snprintf(buf, sizeof buf, "%d:%d/%d/%d;", id, e.header ? e.header->entity_type : -1,
-                      e.he_id, e.entity ? 1 : 0);
+        std::snprintf(buf, sizeof buf, "%d:%d/%d/%d;", id, e.header ? e.header->entity_type : -1, e.he_id,
+                      e.entity ? 1 : 0);
         s += buf;
         if (e.entity && e.header->entity_type == STRING) {
             const string *st = static_cast<const string *>(e.entity);
@@ -71,8 +71,7 @@ std::string cs_state(const gco_block &b)
             s += buf;
         } else if (e.entity && e.header->entity_type == PCURVE) {
             const pcurve *c = static_cast<const pcurve *>(e.entity);
-            std::snprintf(buf, sizeof buf, "%d,%d,%.17g,%.17g", c->npoints, c->trim, c->trim_start,
-                          c->trim_end);
+            std::snprintf(buf, sizeof buf, "%d,%d,%.17g,%.17g", c->npoints, c->trim, c->trim_start, c->trim_end);
             s += buf;
         }
     }
@@ -175,9 +174,8 @@ TEST(CurveParamSplits, RefusedSplitsLeaveTheStoreUnchanged)
         void *record = nullptr;
         int type = c.type;
         if (c.type == STRING)
-            record = std::string(c.what).find("three") != std::string::npos
-                         ? create_string(301, 3, three, 304)
-                         : create_string(301, 2, two, 304);
+            record = std::string(c.what).find("three") != std::string::npos ? create_string(301, 3, three, 304)
+                                                                            : create_string(301, 2, two, 304);
         else if (c.type == CONIC)
             record = create_conic(200, centre, 2.0, 0.5, 2.5, orient);
         else if (c.type == PCURVE)

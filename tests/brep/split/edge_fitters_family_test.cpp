@@ -85,9 +85,8 @@ TEST(EdgeUvAlt, SamplesPerSegmentAndKnotsByIndex)
             // Three generators' worth of legs along the cylinder r 5 about
             // z: up, round a little (a chord 0.004 inside), up again.
             const double r = 5.0, a = 0.04;
-            k = st.add(STRING, create_string(300, 4, r, 0.0, 0.0, r, 0.0, 1.0, r * std::cos(a),
-                                             r * std::sin(a), 1.0, r * std::cos(a),
-                                             r * std::sin(a), 2.0, 304));
+            k = st.add(STRING, create_string(300, 4, r, 0.0, 0.0, r, 0.0, 1.0, r * std::cos(a), r * std::sin(a), 1.0,
+                                             r * std::cos(a), r * std::sin(a), 2.0, 304));
         } else {
             const double P[] = {5, 0, 0, 1, 5, 0, 1, 1, 5, 0, 2, 1, 5, 0, 3, 1, 5, 0, 4, 1};
             const double K[] = {0, 0, 0, 1, 2, 2, 2};
@@ -145,9 +144,8 @@ TEST(EdgeUvStrings, EveryLegOfAPolylineIsFitted)
     const int s = st.add(PSURFACE, make_flat_patch());
     // Three legs with corners: the uv curve passes every corner.
     const double pts[12] = {1, 1, 0, 4, 2, 0, 5, 6, 0, 9, 8, 0};
-    const int k = st.add(STRING, create_string(300, 4, pts[0], pts[1], pts[2], pts[3], pts[4],
-                                               pts[5], pts[6], pts[7], pts[8], pts[9], pts[10],
-                                               pts[11], 304));
+    const int k = st.add(STRING, create_string(300, 4, pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7],
+                                               pts[8], pts[9], pts[10], pts[11], 304));
     gco_data *e = st.block.gco_data;
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
@@ -241,8 +239,7 @@ TEST(EdgeUvPasses, RepeatedSingleFailuresForcePassNineAndTheOptionsComeBack)
     const int s = st.add(TCYLINDER, create_tcylinder(1100, 0.0, 10.0, 3, &dr, 3, &gr));
     free_string(&gen);
     free_string(&dir);
-    const double P[8] = {1, 0, 0, 1, 6.5, 0, 8, 1}, K[2] = {0, 1}, r[2] = {0, 1},
-                 o[3] = {0, 0, 0};
+    const double P[8] = {1, 0, 0, 1, 6.5, 0, 8, 1}, K[2] = {0, 1}, r[2] = {0, 1}, o[3] = {0, 0, 0};
     const int k = st.add(PCURVE, create_pcurve(702, 1, 2, P, K, o, 0, r, 0, 0, 0, 0, 0));
     gco_data *e = st.block.gco_data;
     for (int before : {0, 1}) {
@@ -308,4 +305,4 @@ TEST(EdgeUvKnots, UniformMultiplicitiesClipsAndKnotLines)
     free_surface_knot_lines(&kl);
 }
 
-} // namespace
+}  // namespace

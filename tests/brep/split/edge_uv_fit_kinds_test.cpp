@@ -47,13 +47,13 @@ struct kinds_case {
     const char *name;
     const char *fixture;
     kinds_curve curve;
-    double fixed;      // the fixed u (PARALLEL) or v (MERIDIAN, GENERATOR)
-    double a0, a1;     // the range of the other parameter
-    double p0;         // MERIDIAN: the u of the circle's first axis
-    double uv0[2], uv1[2]; // POLYLINE: from, to
+    double fixed;           // the fixed u (PARALLEL) or v (MERIDIAN, GENERATOR)
+    double a0, a1;          // the range of the other parameter
+    double p0;              // MERIDIAN: the u of the circle's first axis
+    double uv0[2], uv1[2];  // POLYLINE: from, to
     int sense;
     double tol;
-    int degree;        // 1 straight, 3 fitted, 0 not checked
+    int degree;  // 1 straight, 3 fitted, 0 not checked
 };
 
 // The circle through S at three parameters a quarter turn apart along one
@@ -172,9 +172,9 @@ TEST_P(EdgeUvFitKinds, SurfaceAlongTheUvCurveStaysWithinTheTolerance)
         const double *x = &X[3 * i];
         double foot[3], param = 0.0, dist = 1.0;
         ASSERT_EQ(project_point_to_gco_curve(e, k, x, foot, &param, &dist), 0);
-        const double same = std::sqrt((x[0] - C[3 * i]) * (x[0] - C[3 * i]) +
-                                      (x[1] - C[3 * i + 1]) * (x[1] - C[3 * i + 1]) +
-                                      (x[2] - C[3 * i + 2]) * (x[2] - C[3 * i + 2]));
+        const double same =
+            std::sqrt((x[0] - C[3 * i]) * (x[0] - C[3 * i]) + (x[1] - C[3 * i + 1]) * (x[1] - C[3 * i + 1]) +
+                      (x[2] - C[3 * i + 2]) * (x[2] - C[3 * i + 2]));
         EXPECT_LT(std::min(dist, same), c.tol) << "at " << t[i];
 #ifdef QX_HAVE_OCCT
         GeomAPI_ProjectPointOnSurf proj(gp_Pnt(x[0], x[1], x[2]), ref);
@@ -211,8 +211,6 @@ const kinds_case kKindsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, EdgeUvFitKinds, ::testing::ValuesIn(kKindsCases),
-                         [](const ::testing::TestParamInfo<kinds_case> &i) {
-                             return std::string(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<kinds_case> &i) { return std::string(i.param.name); });
 
-} // namespace
+}  // namespace

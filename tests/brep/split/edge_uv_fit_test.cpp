@@ -30,8 +30,8 @@ struct uvfit_case {
     int surface;  // 0 cylinder r 5 about z, 1 plane z = 1, 2 sphere r 4 at the origin
     int curve;    // see make_uvfit_curve
     int sense;
-    int expect;   // 0 made, -1 refused
-    int degree;   // of the made curve; 0 when not checked
+    int expect;  // 0 made, -1 refused
+    int degree;  // of the made curve; 0 when not checked
 };
 
 // 0 arc r 5 at z = 2, 0..pi/2        (cylinder: constant u)
@@ -71,8 +71,7 @@ void *make_uvfit_curve(int kind, int *type)
     const double M5[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
     const double c[3] = {0, 0, 0};
     *type = CONIC;
-    return kind == 6 ? create_conic(200, c, 4.0, 0.0, 2.0, M6)
-                     : create_conic(200, c, 4.0, 0.2, 1.3, M5);
+    return kind == 6 ? create_conic(200, c, 4.0, 0.0, 2.0, M6) : create_conic(200, c, 4.0, 0.2, 1.3, M5);
 }
 
 struct uvfit_store {
@@ -107,8 +106,7 @@ struct uvfit_store {
 
 double uvfit_gap(const double *a, const double *b)
 {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 class EdgeUvFitCases : public ::testing::TestWithParam<uvfit_case> {};
@@ -187,9 +185,7 @@ const uvfit_case kUvFitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edges, EdgeUvFitCases, ::testing::ValuesIn(kUvFitCases),
-                         [](const ::testing::TestParamInfo<uvfit_case> &i) {
-                             return std::string(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<uvfit_case> &i) { return std::string(i.param.name); });
 
 // A fitted curve keeps the edge's break points as knots and runs in the
 // edge's own parameter, so callers can pair 3D and uv points by parameter.
@@ -266,4 +262,4 @@ TEST(EdgeUvFitTolerance, AFitIsOnlyAcceptedWithinTheToleranceAsked)
     free_conic(&ellipse);
 }
 
-} // namespace
+}  // namespace

@@ -240,14 +240,12 @@ struct IesPlateCase {
 TEST(FaceEdgeIsoSplit, PlateWithHoleIsCutAtEveryCrossing)
 {
     const IesPlateCase cases[] = {
-        {1, 5.0, 4},  // the outer square twice, the hole twice
-        {2, 5.0, 3},  // the hole's vertex lies on the line: not cut there
-        {1, 3.5, 4},
-        {2, 6.2, 4},
-        {1, 8.0, 2},  // misses the hole
-        {1, 7.0, 2},  // touches the hole at its vertex
-        {2, 3.0, 2},  // touches the hole at its bottom
-        {1, 0.0, 0},  // along the square's left side
+        {1, 5.0, 4},                             // the outer square twice, the hole twice
+        {2, 5.0, 3},                             // the hole's vertex lies on the line: not cut there
+        {1, 3.5, 4},  {2, 6.2, 4}, {1, 8.0, 2},  // misses the hole
+        {1, 7.0, 2},                             // touches the hole at its vertex
+        {2, 3.0, 2},                             // touches the hole at its bottom
+        {1, 0.0, 0},                             // along the square's left side
         {2, 10.0, 0},
     };
     for (const auto &tc : cases) {
@@ -269,8 +267,7 @@ TEST(FaceEdgeIsoSplit, PlateWithHoleIsCutAtEveryCrossing)
         // Every new vertex lies on the line.
         for (int id = before + 1; id < s.block.num_ents; id += 3) {
             ASSERT_EQ(s.type_of(id), VERTEX);
-            EXPECT_NEAR(static_cast<const vertex *>(s.block.gco_data[id].entity)->org[tc.direction - 1], tc.iso,
-                        1e-9);
+            EXPECT_NEAR(static_cast<const vertex *>(s.block.gco_data[id].entity)->org[tc.direction - 1], tc.iso, 1e-9);
         }
         ies_free_copies(orig);
     }
@@ -297,8 +294,8 @@ int ies_cylinder_with_seam(IesStore &s, int *seam, int *solid)
     face *f = create_face(2100, sol, surf, 1, 4, 1);
     f->nedges[0] = 4;
     const int ids[4] = {es, et, es, eb}, dirs[4] = {1, 1, -1, -1};
-    const double uv[4][4] = {{0, 0, 4, 0}, {4, 0, 4, 2 * kIesPi}, {4, 2 * kIesPi, 0, 2 * kIesPi},
-                             {0, 2 * kIesPi, 0, 0}};
+    const double uv[4][4] = {
+        {0, 0, 4, 0}, {4, 0, 4, 2 * kIesPi}, {4, 2 * kIesPi, 0, 2 * kIesPi}, {0, 2 * kIesPi, 0, 0}};
     for (int k = 0; k < 4; k++) {
         f->edgeptr[k] = ids[k];
         f->direction[k] = dirs[k];

@@ -98,10 +98,10 @@ TEST(FaceLoopSplits, AnEntryThatCannotBeSplitLeavesTheFaceAsItWas)
     const int n = s.block.num_ents;
     const std::string before = topo_snapshot(&s.block);
     ProgressCapture log;
-    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 1, 0, 0.5, 99));   // no loop 1
-    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 0, 4, 0.5, 99));   // no entry 4
-    EXPECT_EQ(-1, split_face_edge_curve(E, n, 0, 0, 0, 0.5, 99));     // no face
-    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 0, 1, 1e9, 99));   // outside the curve
+    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 1, 0, 0.5, 99));  // no loop 1
+    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 0, 4, 0.5, 99));  // no entry 4
+    EXPECT_EQ(-1, split_face_edge_curve(E, n, 0, 0, 0, 0.5, 99));    // no face
+    EXPECT_EQ(-1, split_face_edge_curve(E, n, fid, 0, 1, 1e9, 99));  // outside the curve
     EXPECT_NE(std::string::npos, log.text().find("Error in evaluation of face edge split curve\n"));
     EXPECT_EQ(before, topo_snapshot(&s.block));
 }
@@ -151,8 +151,7 @@ TEST(FaceEdgeSampling, ACurveOnTheApexOfACone)
     double t = -1;
     ProgressCapture log;
     EXPECT_EQ(-1, sample_edge_curve_on_face(s.block.gco_data, 0, c, p, &t));
-    EXPECT_NE(std::string::npos,
-              log.text().find("Error in processing of coincident face edge curve points\n"));
+    EXPECT_NE(std::string::npos, log.text().find("Error in processing of coincident face edge curve points\n"));
     EXPECT_EQ(-1, sample_edge_curve_on_face(s.block.gco_data, 0, nullptr, p, &t));
     free_pcurve(&c);
 }

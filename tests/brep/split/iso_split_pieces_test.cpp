@@ -32,8 +32,7 @@ struct IsoPieceStore {
         face *f = create_face(2100, 0, 0, 1, (int)pieces.size(), 1);
         f->nedges[0] = (int)pieces.size();
         for (size_t k = 0; k < pieces.size(); k++)
-            create_line_pcurve(pieces[k][0], pieces[k][1], 0, pieces[k][2], pieces[k][3], 0,
-                               &f->edgecurve[k]);
+            create_line_pcurve(pieces[k][0], pieces[k][1], 0, pieces[k][2], pieces[k][3], 0, &f->edgecurve[k]);
         face_id = add_gco_entry(&block);
         block.gco_data[face_id].he_id = face_id;
         block.gco_data[face_id].header = create_entity_header(HEADER_FIELDS, FACE, 1, 'm', 'y', 'y', 'g');
@@ -52,7 +51,7 @@ TEST(IsoSplitPieces, ClampKeepsEachPieceOnItsSide)
     EXPECT_DOUBLE_EQ(s.pole(0, 0, 0), 0.5 - 0.9e-3);  // mostly above: the low pole lifted
     EXPECT_DOUBLE_EQ(s.pole(0, 1, 0), 0.9);
     EXPECT_DOUBLE_EQ(s.pole(1, 1, 0), 0.5 - 0.9e-3);  // even split: counts as above
-    EXPECT_DOUBLE_EQ(s.pole(2, 1, 0), 0.5004);  // not among the pieces
+    EXPECT_DOUBLE_EQ(s.pole(2, 1, 0), 0.5004);        // not among the pieces
     EXPECT_EQ(clamp_split_pieces_to_iso(s.block.gco_data, s.face_id, 2, 1, 1, 0.5, 1e-3), -1);
     EXPECT_EQ(clamp_split_pieces_to_iso(s.block.gco_data, 0, 0, 0, 1, 0.5, 1e-3), -1);
 }

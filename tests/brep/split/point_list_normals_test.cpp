@@ -84,8 +84,7 @@ TEST(PointListNormals, TwoPointsAndBothOrdersOnANurbsPatch)
             uvw[2 * i + 1] = c.uv0[1] + g * (c.uv1[1] - c.uv0[1]);
         }
         ASSERT_EQ(eval_gco_surface(e, s, c.n, uvw.data(), P.data()), 0);
-        ASSERT_EQ(define_point_list_normals_mid(P.data(), c.n, e, s, 1e-9, S9.data(), uv.data()),
-                  0);
+        ASSERT_EQ(define_point_list_normals_mid(P.data(), c.n, e, s, 1e-9, S9.data(), uv.data()), 0);
         expect_feet(e, s, P, S9, uv, 1e-7);
         for (int i = 0; i < 2 * c.n; i++)
             EXPECT_NEAR(uv[i], uvw[i], 1e-6) << i;
@@ -131,8 +130,7 @@ TEST(PointListNormals, PointsRoundACylinderCrossItsSeamContinuously)
             P[3 * i + 1] = 5 * std::sin(a);
             P[3 * i + 2] = 0.1 * i;
         }
-        ASSERT_EQ(define_point_list_normals_mid(P.data(), n, e, 0, 1e-9, S9.data(), uv.data()),
-                  0);
+        ASSERT_EQ(define_point_list_normals_mid(P.data(), n, e, 0, 1e-9, S9.data(), uv.data()), 0);
         expect_feet(e, 0, P, S9, uv, 1e-7);
         int uc = 0, vc = 0;
         double box[4];
@@ -144,14 +142,11 @@ TEST(PointListNormals, PointsRoundACylinderCrossItsSeamContinuously)
         // Open CASCADE's angle is our v (the reference axes agree), up to
         // whole turns: its next value from the one before gives the angle,
         // ours keeps it continuous where Open CASCADE starts a new turn.
-        Handle(Geom_Surface) cyl =
-            new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 5.0);
+        Handle(Geom_Surface) cyl = new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 5.0);
         Handle(ShapeAnalysis_Surface) sas = new ShapeAnalysis_Surface(cyl);
         gp_Pnt2d prev = sas->ValueOfUV(gp_Pnt(P[0], P[1], P[2]), 1e-9);
         for (int i = 0; i < n; i++) {
-            const gp_Pnt2d q =
-                i ? sas->NextValueOfUV(prev, gp_Pnt(P[3 * i], P[3 * i + 1], P[3 * i + 2]), 1e-9)
-                  : prev;
+            const gp_Pnt2d q = i ? sas->NextValueOfUV(prev, gp_Pnt(P[3 * i], P[3 * i + 1], P[3 * i + 2]), 1e-9) : prev;
             const double d = uv[2 * i + 1] - q.X();
             EXPECT_NEAR(d, 2 * kPlnPi * std::round(d / (2 * kPlnPi)), 1e-7) << i;
             EXPECT_NEAR(uv[2 * i], q.Y(), 1e-7) << i;
@@ -161,4 +156,4 @@ TEST(PointListNormals, PointsRoundACylinderCrossItsSeamContinuously)
     }
 }
 
-} // namespace
+}  // namespace

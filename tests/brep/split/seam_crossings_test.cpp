@@ -44,8 +44,8 @@ TEST(SeamCrossings, ATurnAcrossTheLineGivesBothCrossings)
     const Row rows[] = {
         {-0.2, 0.5, 2, 0.5 * (1 - r), 0.5 * (1 + r)},  // peak 0.1 above the line
         {-0.2, 0.3, 2, 0.5 * (1 - r), 0.5 * (1 + r)},
-        {-0.3, 0.45, 1, 0.5, 0.0},                     // peak on the line: a touch
-        {-0.5, 0.5, 0, 0.0, 0.0},                      // turns back short of it
+        {-0.3, 0.45, 1, 0.5, 0.0},  // peak on the line: a touch
+        {-0.5, 0.5, 0, 0.0, 0.0},   // turns back short of it
     };
     for (const auto &row : rows) {
         double poles[9], params[2] = {row.found, 0.0};
@@ -77,12 +77,8 @@ TEST(SeamCrossings, SplitPointsSnapOntoTheBoxLines)
         int direction;
         double want;
     } rows[] = {
-        {1e-5, 1.5, 1, 0.0},
-        {3.14160, 1.5, 1, 3.14159},
-        {6.28318 - 5e-5, 1.5, 1, 6.28318},
-        {1.0, 1.5, 1, 1.0},
-        {1.0, 2.0000099, 2, 2.0},
-        {1.0, 2.0001, 2, 2.0001},
+        {1e-5, 1.5, 1, 0.0}, {3.14160, 1.5, 1, 3.14159}, {6.28318 - 5e-5, 1.5, 1, 6.28318},
+        {1.0, 1.5, 1, 1.0},  {1.0, 2.0000099, 2, 2.0},   {1.0, 2.0001, 2, 2.0001},
     };
     for (const auto &row : rows) {
         double uv[2] = {row.u, row.v};

@@ -73,7 +73,8 @@ TEST(SeamSplitTables, CornerTurnsReachTheQuarterCorners)
         for (int line : sides) {
             int next = 0, corner = -1;
             double here = 0, there = 0;
-            ASSERT_EQ(0, next_split_line_at_corner(line, q, kSeamBox, &next, &corner, &here, &there)) << line << " " << q;
+            ASSERT_EQ(0, next_split_line_at_corner(line, q, kSeamBox, &next, &corner, &here, &there))
+                << line << " " << q;
             rows++;
             // The corner lies ahead along the line and on the next line,
             // which bounds the same quarter.
@@ -273,7 +274,7 @@ TEST(SeamBoundaryEdges, AWalkRoundThreeCornersNeedsFourBoundaryUses)
     w.closed = 3;
     w.n = 2;
     w.split_side = {1, 1};
-    w.curvends = {2, 3, 4, 2};    // use 0 starts on vmin, ends on umid; use 1 starts on vmid
+    w.curvends = {2, 3, 4, 2};  // use 0 starts on vmin, ends on umid; use 1 starts on vmid
     w.curveuv = {1.0, 12.0, 1.5, 0.5};
     for (int &c : w.corners)
         c = -1;
@@ -282,12 +283,12 @@ TEST(SeamBoundaryEdges, AWalkRoundThreeCornersNeedsFourBoundaryUses)
     // Up umid to C3, along vmid: use 1 starts there, one boundary use.
     EXPECT_EQ(1, next);
     EXPECT_EQ(2, uses);
-    w.curvends = {2, 3, 1, 2};    // use 1 now starts on umin
+    w.curvends = {2, 3, 1, 2};  // use 1 now starts on umin
     w.curveuv = {1.0, 12.0, 11.0, 0.5};
     ASSERT_EQ(0, find_next_seam_split_edge(&w, 3, 12.0, 1, &next, &uses));
     EXPECT_EQ(1, next);
     EXPECT_EQ(3, uses);
-    w.curvends = {2, 3, 3, 2};    // the gap round to use 0's own start on vmin
+    w.curvends = {2, 3, 3, 2};  // the gap round to use 0's own start on vmin
     ASSERT_EQ(0, find_next_seam_split_edge(&w, 3, 12.0, 1, &next, &uses));
     EXPECT_EQ(0, next);
     EXPECT_GE(uses, 4);

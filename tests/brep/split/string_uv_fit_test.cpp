@@ -81,8 +81,7 @@ TEST(StringUvFit, OnePieceOnACubicIsOneSpanOverItsChordLength)
 TEST(StringUvFit, StraightSamplesAndJoinsOfPieces)
 {
     pcurve *pc = nullptr;
-    const std::vector<double> line =
-        string_uv_samples(21, [](double s, double *p) { p[0] = 1 + 2 * s, p[1] = 3 - s; });
+    const std::vector<double> line = string_uv_samples(21, [](double s, double *p) { p[0] = 1 + 2 * s, p[1] = 3 - s; });
     ASSERT_EQ(fit_string_uv_bspline(line.data(), 21, 20, &pc), 0);
     EXPECT_EQ(pc->degree, 1);
     EXPECT_EQ(string_knots(pc), (std::vector<double>{0, 1}));
@@ -94,14 +93,18 @@ TEST(StringUvFit, StraightSamplesAndJoinsOfPieces)
         int junction_mult;
     };
     const join_case cases[] = {
-        {"one smooth curve: a double knot", [](double s, double *p) {
+        {"one smooth curve: a double knot",
+         [](double s, double *p) {
              p[0] = 2 * s + 0.3 * std::sin(3 * s);
              p[1] = 0.5 * s * s + 0.2 * std::cos(2 * s);
-         }, 2},
-        {"a corner: a triple knot", [](double s, double *p) {
+         },
+         2},
+        {"a corner: a triple knot",
+         [](double s, double *p) {
              p[0] = s < 0.5 ? 2 * s : 1.0;
              p[1] = s < 0.5 ? 0.0 : 2 * (s - 0.5);
-         }, 3},
+         },
+         3},
     };
     for (const join_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,4 +139,4 @@ TEST(StringUvFit, PoleEndsFollowTheirNeighbours)
     EXPECT_EQ(uv3[1], 1.0);
 }
 
-} // namespace
+}  // namespace

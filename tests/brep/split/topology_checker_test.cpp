@@ -27,7 +27,8 @@ struct TopoFixture {
                 solid = id;
     }
     ~TopoFixture() { free_gco_block(&block); }
-    template <class T> T *first(int type)
+    template <class T>
+    T *first(int type)
     {
         for (int id = 0; id < block.num_ents; id++)
             if (block.gco_data[id].header && block.gco_data[id].header->entity_type == type)
@@ -56,15 +57,18 @@ TEST(TopologyChecker, BrokenReferencesAreNamed)
     const Case cases[] = {
         {"edge lists another face", [](TopoFixture &f) { f.first<edge>(EDGE)->faceid[0] = 1; }, "lists other faces"},
         {"vertex forgets its edge", [](TopoFixture &f) { f.first<vertex>(VERTEX)->ncurves = 0; }, "does not list"},
-        {"face edge past num_ents", [](TopoFixture &f) { f.first<face>(FACE)->edgeptr[0] = f.block.num_ents; }, "not a live edge"},
+        {"face edge past num_ents", [](TopoFixture &f) { f.first<face>(FACE)->edgeptr[0] = f.block.num_ents; },
+         "not a live edge"},
         {"sense flipped", [](TopoFixture &f) { f.first<face>(FACE)->direction[0] *= -1; }, "opposite senses"},
-        {"erased vertex", [](TopoFixture &f) {
+        {"erased vertex",
+         [](TopoFixture &f) {
              for (int id = 0; id < f.block.num_ents; id++)
                  if (f.block.gco_data[id].header && f.block.gco_data[id].header->entity_type == VERTEX) {
                      f.block.gco_data[id].he_id = -1;
                      break;
                  }
-         }, "not a live vertex"},
+         },
+         "not a live vertex"},
         {"genus", [](TopoFixture &) {}, "Euler-Poincare"},
     };
     for (const auto &cs : cases) {

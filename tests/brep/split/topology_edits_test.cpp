@@ -92,10 +92,9 @@ TEST(TopologyEdits, BadIdsAndRefusedEditsChangeNothing)
     };
     const Damage none = [](gco_data *, int) {};
     const Case cases[] = {
-        {"delete a plane as a face", none,
-         [](gco_data *E, int n) { return delete_face_from_solid(E, n, 7); }, -1},
-        {"delete a face beyond the store", none,
-         [](gco_data *E, int n) { return delete_face_from_solid(E, n, n); }, -1},
+        {"delete a plane as a face", none, [](gco_data *E, int n) { return delete_face_from_solid(E, n, 7); }, -1},
+        {"delete a face beyond the store", none, [](gco_data *E, int n) { return delete_face_from_solid(E, n, n); },
+         -1},
         {"delete a face whose loop names no entry",
          [](gco_data *E, int n) { static_cast<face *>(E[8].entity)->edgeptr[2] = n + 5; },
          [](gco_data *E, int n) { return delete_face_from_solid(E, n, 8); }, -1},
@@ -112,8 +111,7 @@ TEST(TopologyEdits, BadIdsAndRefusedEditsChangeNothing)
              e->vertid[1] = n + 3;
          },
          [](gco_data *E, int n) { return delete_face_from_solid(E, n, 8); }, -1},
-        {"delete a face whose solid is a plane",
-         [](gco_data *E, int) { static_cast<face *>(E[8].entity)->solid = 7; },
+        {"delete a face whose solid is a plane", [](gco_data *E, int) { static_cast<face *>(E[8].entity)->solid = 7; },
          [](gco_data *E, int n) { return delete_face_from_solid(E, n, 8); }, -2},
         {"merge vertices 0.002 apart at 0.001", [](gco_data *E, int) { te_put_44_near_43(E, 0.002); },
          [](gco_data *E, int n) { return merge_vertices(E, n, 43, 44, 0.001); }, -1},
@@ -129,14 +127,10 @@ TEST(TopologyEdits, BadIdsAndRefusedEditsChangeNothing)
              static_cast<vertex *>(E[44].entity)->edgelist[1] = n + 1;
          },
          [](gco_data *E, int n) { return merge_vertices(E, n, 43, 44, 0.001); }, -1},
-        {"merge an edge into a vertex", none,
-         [](gco_data *E, int n) { return merge_vertices(E, n, 43, 22, 1.0); }, -1},
-        {"link a face to a vertex", none,
-         [](gco_data *E, int n) { return add_vertex_edge(E, n, 44, 8); }, -1},
-        {"link an edge to an edge", none,
-         [](gco_data *E, int n) { return add_vertex_edge(E, n, 22, 23); }, -1},
-        {"link an edge beyond the store", none,
-         [](gco_data *E, int n) { return add_vertex_edge(E, n, 44, n); }, -1},
+        {"merge an edge into a vertex", none, [](gco_data *E, int n) { return merge_vertices(E, n, 43, 22, 1.0); }, -1},
+        {"link a face to a vertex", none, [](gco_data *E, int n) { return add_vertex_edge(E, n, 44, 8); }, -1},
+        {"link an edge to an edge", none, [](gco_data *E, int n) { return add_vertex_edge(E, n, 22, 23); }, -1},
+        {"link an edge beyond the store", none, [](gco_data *E, int n) { return add_vertex_edge(E, n, 44, n); }, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,12 +152,11 @@ TEST(TopologyEdits, MergedVertexHandsItsEdgesToTheKeptOne)
     ASSERT_EQ(0, merge_vertices(E, s.block.num_ents, 43, 44, 0.001));
     const vertex *k = static_cast<const vertex *>(E[43].entity);
     ASSERT_EQ(6, k->ncurves);
-    EXPECT_EQ((std::vector<int>{20, 21, 22, 22, 23, 24}),
-              [&] {
-                  std::vector<int> l(k->edgelist, k->edgelist + 6);
-                  std::sort(l.begin(), l.end());
-                  return l;
-              }());
+    EXPECT_EQ((std::vector<int>{20, 21, 22, 22, 23, 24}), [&] {
+        std::vector<int> l(k->edgelist, k->edgelist + 6);
+        std::sort(l.begin(), l.end());
+        return l;
+    }());
     for (int e : {22, 23, 24}) {
         const edge *ed = static_cast<const edge *>(E[e].entity);
         EXPECT_TRUE(ed->vertid[0] == 43 || ed->vertid[1] == 43) << e;

@@ -32,8 +32,7 @@ struct hermite_set {
     std::vector<double> uv, duv, S, C, t;
     uv_fit_samples view()
     {
-        return uv_fit_samples{uv.data(), duv.data(), S.data(), C.data(), t.data(), (int)t.size(),
-                              4};
+        return uv_fit_samples{uv.data(), duv.data(), S.data(), C.data(), t.data(), (int)t.size(), 4};
     }
 };
 
@@ -119,8 +118,7 @@ TEST(UvHermiteFit, KnotsOfOneAndTwoSegmentsAndOfACorner)
                     p[0] = 0.1 + 0.4 * t, p[1] = 0.2, d[0] = 0.4, d[1] = 0.0;
                 } else {
                     const double s = t - 1.0;
-                    p[0] = 0.5, p[1] = 0.2 + 0.4 * s + 0.04 * s * s, d[0] = 0.0,
-                    d[1] = 0.4 + 0.08 * s;
+                    p[0] = 0.5, p[1] = 0.2 + 0.4 * s + 0.04 * s * s, d[0] = 0.0, d[1] = 0.4 + 0.08 * s;
                 }
             };
         hermite_set h = hermite_set_on(e, ps.s, even_params(0, c.nseg, 4 * c.nseg + 1), f);
@@ -128,8 +126,8 @@ TEST(UvHermiteFit, KnotsOfOneAndTwoSegmentsAndOfACorner)
             // The tangents from the 3D derivative are the uv curve's own.
             std::vector<double> duv(h.duv.size());
             const double box[4] = {0, 0, 1, 1};
-            ASSERT_EQ(calc_uv_tangents(h.C.data(), h.S.data(), h.uv.data(), h.t.data(),
-                                       (int)h.t.size(), 0, 0, box, duv.data()),
+            ASSERT_EQ(calc_uv_tangents(h.C.data(), h.S.data(), h.uv.data(), h.t.data(), (int)h.t.size(), 0, 0, box,
+                                       duv.data()),
                       0);
             for (size_t i = 0; i < duv.size(); i++)
                 EXPECT_NEAR(duv[i], h.duv[i], 1e-9);
@@ -190,8 +188,7 @@ TEST(UvHermiteFit, AFailingSegmentIsMarkedAndOnlyTheForcedPassAcceptsIt)
     set_default_translator_options();
     patch_store ps;
     // Two segments; an inner sample of the second is pushed off the curve.
-    hermite_set h = hermite_set_on(ps.e(), ps.s, even_params(0, 2, 9), [](double t, double *p,
-                                                                           double *d) {
+    hermite_set h = hermite_set_on(ps.e(), ps.s, even_params(0, 2, 9), [](double t, double *p, double *d) {
         cubic_uv(t / 2, p, d);
         d[0] /= 2, d[1] /= 2;
     });
@@ -217,8 +214,8 @@ TEST(UvHermiteFit, AFailingSegmentIsMarkedAndOnlyTheForcedPassAcceptsIt)
 TEST(UvHermiteFit, FailuresOnlyAtCollapsedEnds)
 {
     // Three segments; the first sample at u = umin, the last at v = vmax.
-    const double uv[26] = {0, 0.5, 0.1, 0.5, 0.2, 0.5, 0.3, 0.5, 0.4, 0.5, 0.5, 0.5, 0.6, 0.6,
-                           0.6, 0.7, 0.6, 0.8, 0.6, 0.85, 0.6, 0.9, 0.6, 0.95, 0.6, 1.0};
+    const double uv[26] = {0,   0.5, 0.1, 0.5, 0.2, 0.5, 0.3,  0.5, 0.4, 0.5, 0.5,  0.5, 0.6,
+                           0.6, 0.6, 0.7, 0.6, 0.8, 0.6, 0.85, 0.6, 0.9, 0.6, 0.95, 0.6, 1.0};
     const double box[4] = {0, 0, 1, 1};
     struct pole_end_case {
         const char *name;
@@ -239,9 +236,7 @@ TEST(UvHermiteFit, FailuresOnlyAtCollapsedEnds)
         int nfail = 0;
         for (int g : c.status)
             nfail += g != 0;
-        EXPECT_EQ(check_failures_at_pole_ends(uv, 13, nfail, c.status, 4, 0.001, c.ucode, c.vcode,
-                                              box),
-                  c.want)
+        EXPECT_EQ(check_failures_at_pole_ends(uv, 13, nfail, c.status, 4, 0.001, c.ucode, c.vcode, box), c.want)
             << c.name;
     }
 }
@@ -249,8 +244,7 @@ TEST(UvHermiteFit, FailuresOnlyAtCollapsedEnds)
 // A folded degree-one patch: u = 0.3 is a knot line of full multiplicity.
 psurface *make_folded_patch()
 {
-    const double poles[24] = {0, 0, 0, 1, 3, 0, 0.1, 1, 10, 0, 0, 1,
-                              0, 10, 0, 1, 3, 10, 0.1, 1, 10, 10, 0, 1};
+    const double poles[24] = {0, 0, 0, 1, 3, 0, 0.1, 1, 10, 0, 0, 1, 0, 10, 0, 1, 3, 10, 0.1, 1, 10, 10, 0, 1};
     const double U[3] = {0, 0.3, 1}, V[2] = {0, 1}, o[3] = {0, 0, 0};
     return create_psurface(802, 1, 1, 3, 2, poles, 0.0, U, V, o, 0, 0, 0, 0, 0, 0, 0);
 }
@@ -292,16 +286,13 @@ TEST(UvFitRefinement, FailingSegmentsGetNewSamplesOnTheEdge)
     for (const refine_case &c : cases) {
         SCOPED_TRACE(c.name);
         // Two segments of samples projected onto the patch; the first fails.
-        std::vector<double> t = even_params(0, 1, 9), C(6 * 100), S(9 * 100), uv(2 * 100),
-                            duv(2 * 100, 0.0), tt(100);
+        std::vector<double> t = even_params(0, 1, 9), C(6 * 100), S(9 * 100), uv(2 * 100), duv(2 * 100, 0.0), tt(100);
         ASSERT_EQ(eval_gco_curve_deriv(e, k, 9, t.data(), 0, C.data()), 0);
         for (int i = 0; i < 9; i++) {
             tt[i] = t[i];
             uv[2 * i] = 0.5;
             uv[2 * i + 1] = 0.5;
-            ASSERT_EQ(project_point_to_gco_surface(&C[6 * i], e, s, 1e-9, 0, 1, &S[9 * i],
-                                                   &uv[2 * i]),
-                      0);
+            ASSERT_EQ(project_point_to_gco_surface(&C[6 * i], e, s, 1e-9, 0, 1, &S[9 * i], &uv[2 * i]), 0);
         }
         std::vector<double> C2(6 * 100), S2(9 * 100), uv2(2 * 100), duv2(2 * 100), t2(100);
         uv_fit_samples w{uv.data(), duv.data(), S.data(), C.data(), tt.data(), 9, 4};
@@ -309,8 +300,7 @@ TEST(UvFitRefinement, FailingSegmentsGetNewSamplesOnTheEdge)
         double breaks[30] = {0, 0.5, 1}, sb[30];
         int status[30] = {-1, 0}, nb = 3;
         const std::vector<double> before(uv.begin(), uv.begin() + 18);
-        EXPECT_EQ(refine_fit_samples(e, s, k, c.pass, c.factor, &nb, status, breaks, &w, &kl,
-                                     &scratch, sb, c.capacity),
+        EXPECT_EQ(refine_fit_samples(e, s, k, c.pass, c.factor, &nb, status, breaks, &w, &kl, &scratch, sb, c.capacity),
                   c.want);
         EXPECT_EQ(nb, c.nbreak);
         EXPECT_EQ(w.n, c.n);
@@ -351,4 +341,4 @@ TEST(UvFitRefinement, FailingSegmentsGetNewSamplesOnTheEdge)
     EXPECT_EQ(kl.u_lines, nullptr);
 }
 
-} // namespace
+}  // namespace

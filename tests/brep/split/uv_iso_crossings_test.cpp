@@ -30,8 +30,7 @@
 namespace {
 
 // A point of a Bezier segment of three-double poles (weights 1 unless given).
-void iso_bezier_point(const std::vector<double> &poles, const double *weights, int degree, double t,
-                      double out[3])
+void iso_bezier_point(const std::vector<double> &poles, const double *weights, int degree, double t, double out[3])
 {
     std::vector<double> h((size_t)(4 * (degree + 1)));
     for (int i = 0; i <= degree; i++) {
@@ -80,8 +79,7 @@ std::vector<double> iso_crossings_of(const std::vector<double> &poles, int degre
 {
     int count = 0;
     double *params = nullptr;
-    const int rc = find_bezier_iso_crossings(poles.data(), nullptr, degree, 0, iso, tol, direction, &count,
-                                             &params);
+    const int rc = find_bezier_iso_crossings(poles.data(), nullptr, degree, 0, iso, tol, direction, &count, &params);
     if (status)
         *status = rc;
     std::vector<double> out(params, params + count);
@@ -102,8 +100,8 @@ pcurve *iso_nurbs(int degree, const std::vector<double> &uv, const std::vector<d
     }
     const double origin[3] = {0, 0, 0};
     const double range[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, degree, n, pts.data(), knots.data(), origin, 0, range, 0,
-                         weights.empty() ? 0 : 1, 0, 0, 0);
+    return create_pcurve(702, degree, n, pts.data(), knots.data(), origin, 0, range, 0, weights.empty() ? 0 : 1, 0, 0,
+                         0);
 }
 
 struct IsoRootCase {
@@ -193,8 +191,7 @@ TEST(UvIsoCrossings, SubdivisionKeepsTheCurve)
 }
 
 // Points of the segments at the curve's parameters.
-void iso_segment_point(const double *poles, const double *breaks, int nseg, int degree, double t,
-                       double out[3])
+void iso_segment_point(const double *poles, const double *breaks, int nseg, int degree, double t, double out[3])
 {
     int k = 0;
     while (k + 1 < nseg && t > breaks[k + 1])
@@ -305,9 +302,9 @@ TEST(UvIsoCrossings, BsplineCrossingsAgreeWithOpenCascade)
     for (int k = 0; k < nseg; k++) {
         int count = 0;
         double *params = nullptr;
-        ASSERT_EQ(find_bezier_iso_crossings(poles + 3 * k * (degree + 1), nullptr, degree, 0, 0.3, 1e-7, 2,
-                                            &count, &params),
-                  0);
+        ASSERT_EQ(
+            find_bezier_iso_crossings(poles + 3 * k * (degree + 1), nullptr, degree, 0, 0.3, 1e-7, 2, &count, &params),
+            0);
         for (int i = 0; i < count; i++)
             ours.push_back(breaks[k] + params[i] * (breaks[k + 1] - breaks[k]));
         std::free(params);

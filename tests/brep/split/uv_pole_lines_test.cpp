@@ -23,8 +23,7 @@ namespace {
 // (0, 10), (-10, 0) for v = 0, 1, 2.
 psurface *make_pyramid_cone()
 {
-    const double poles[24] = {0, 0, 0, 1, 10, 0, 10, 1, 0, 0, 0, 1, 0, 10, 10, 1,
-                              0, 0, 0, 1, -10, 0, 10, 1};
+    const double poles[24] = {0, 0, 0, 1, 10, 0, 10, 1, 0, 0, 0, 1, 0, 10, 10, 1, 0, 0, 0, 1, -10, 0, 10, 1};
     return create_psurface(800, 1, 1, 2, 3, poles, 0.0);
 }
 
@@ -88,7 +87,7 @@ TEST(UvPoleLines, ARangeIsCutOnlyAtAPoleNearItsEnd)
     gco_data *e = st.block.gco_data;
     struct cut_case {
         const char *name;
-        double at;   // where the line through the apex meets it, 0..1
+        double at;  // where the line through the apex meets it, 0..1
         int found;
         double range[2];
     };
@@ -101,9 +100,8 @@ TEST(UvPoleLines, ARangeIsCutOnlyAtAPoleNearItsEnd)
     for (const cut_case &c : cases) {
         SCOPED_TRACE(c.name);
         const double d[3] = {4, 4, 8};
-        const int k = st.add(PCURVE, make_pole_test_curve({-c.at * d[0], -c.at * d[1], -c.at * d[2],
-                                                           (1 - c.at) * d[0], (1 - c.at) * d[1],
-                                                           (1 - c.at) * d[2]}));
+        const int k = st.add(PCURVE, make_pole_test_curve({-c.at * d[0], -c.at * d[1], -c.at * d[2], (1 - c.at) * d[0],
+                                                           (1 - c.at) * d[1], (1 - c.at) * d[2]}));
         e = st.block.gco_data;
         int found = -1;
         double range[2] = {-7, -7};
@@ -118,4 +116,4 @@ TEST(UvPoleLines, ARangeIsCutOnlyAtAPoleNearItsEnd)
     }
 }
 
-} // namespace
+}  // namespace

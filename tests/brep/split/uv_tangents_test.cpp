@@ -60,8 +60,8 @@ TEST(UvTangents, FiniteDifferencesAreExactForQuadratics)
     for (int i = 0; i < n; i++) {
         uv[2 * i] = 1.0 + 2.0 * t[i] - 0.5 * t[i] * t[i];
         uv[2 * i + 1] = 0.2 * t[i] * t[i];
-        S[9 * i + 3] = 1.0;               // Su = (1, 0, 0)
-        S[9 * i + 6] = 1.0;               // Sv = (1, 0.1, 0): cosine above 0.95
+        S[9 * i + 3] = 1.0;  // Su = (1, 0, 0)
+        S[9 * i + 6] = 1.0;  // Sv = (1, 0.1, 0): cosine above 0.95
         S[9 * i + 7] = 0.1;
         C[6 * i + 3] = 1.0;
     }
@@ -83,8 +83,8 @@ TEST(UvTangents, ApexEndsAndFailures)
     double C[18] = {0}, S[27] = {0}, duv[6];
     const double uv[6] = {0, 1, 1, 1, 2, 1}, t[3] = {0, 1, 2};
     for (int i = 0; i < 3; i++) {
-        C[6 * i + 3] = 3.0;                  // |C'| = 3
-        S[9 * i + 3] = 1.5;                  // |Su| = 1.5
+        C[6 * i + 3] = 3.0;                     // |C'| = 3
+        S[9 * i + 3] = 1.5;                     // |Su| = 1.5
         S[9 * i + 7] = i == 0 ? 0.0 : 0.3 * i;  // Sv vanishes at the apex
     }
     ASSERT_EQ(calc_uv_tangents(C, S, uv, t, 3, 1, 0, box, duv), 0);
@@ -141,12 +141,11 @@ TEST(UvPoleEnds, FreeCoordinateIsExtrapolatedAndClamped)
     // rule 3 v1 - 3 v2 + v3 from the three next samples.
     struct pole_case {
         const char *name;
-        double v[6];     // v of the six samples, u is 0, .2, .4, .6, .8, 0
+        double v[6];  // v of the six samples, u is 0, .2, .4, .6, .8, 0
         double want_first, want_last;
     };
     const pole_case cases[] = {
-        {"quadratic in the index", {9, 1.0, 1.5, 2.2, 2.0, 7}, 3 * 1.0 - 3 * 1.5 + 2.2,
-         3 * 2.0 - 3 * 2.2 + 1.5},
+        {"quadratic in the index", {9, 1.0, 1.5, 2.2, 2.0, 7}, 3 * 1.0 - 3 * 1.5 + 2.2, 3 * 2.0 - 3 * 2.2 + 1.5},
         {"passing vmin is clamped to it", {9, 0.1, 0.6, 1.2, 1.3, 7}, 0.0, 3 * 1.3 - 3 * 1.2 + 0.6},
         {"passing vmax is clamped to it", {0, 3.9, 3.5, 3.3, 3.0, 7}, 4.0, 3 * 3.0 - 3 * 3.3 + 3.5},
     };
@@ -201,4 +200,4 @@ TEST(UvPoleEnds, AMeridianOutOfThePoleKeepsItsIsoValue)
     EXPECT_EQ(set_uv_iso_ends(uv, duv, n, 1, 0), -1);
 }
 
-} // namespace
+}  // namespace

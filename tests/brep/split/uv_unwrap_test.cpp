@@ -25,20 +25,35 @@ TEST(EdgeUvFitUnwrap, SeamsAreCrossedByWholePeriodsAndTheListMovesIntoTheBox)
     };
     const double P2 = 2 * kUnwrapPi;
     const std::vector<unwrap_case> cases = {
-        {"a seam crossing shifts the rest, the mean stays inside", 1, 0, {0, 0, 1, 1},
-         {0.9, 0.95, 0.02, 0.05}, {0.9, 0.95, 1.02, 1.05}},
-        {"a crossing whose mean falls below the box moves the list up", 1, 0, {0, 0, 1, 1},
-         {0.05, 0.98, 0.95, 0.9}, {1.05, 0.98, 0.95, 0.9}},
-        {"one sample on the wrong side moves alone", 1, 0, {0, 0, 1, 1},
-         {0.5, 0.52, 1.53, 0.54}, {0.5, 0.52, 0.53, 0.54}},
+        {"a seam crossing shifts the rest, the mean stays inside",
+         1,
+         0,
+         {0, 0, 1, 1},
+         {0.9, 0.95, 0.02, 0.05},
+         {0.9, 0.95, 1.02, 1.05}},
+        {"a crossing whose mean falls below the box moves the list up",
+         1,
+         0,
+         {0, 0, 1, 1},
+         {0.05, 0.98, 0.95, 0.9},
+         {1.05, 0.98, 0.95, 0.9}},
+        {"one sample on the wrong side moves alone",
+         1,
+         0,
+         {0, 0, 1, 1},
+         {0.5, 0.52, 1.53, 0.54},
+         {0.5, 0.52, 0.53, 0.54}},
         {"a jump of 2.3 periods is two", 1, 0, {0, 0, 1, 1}, {0.5, 2.8}, {0.5, 0.8}},
         {"a jump of 2.6 periods is three", 1, 0, {0, 0, 1, 1}, {0.5, 3.1}, {0.5, 0.1}},
         {"a jump of exactly 1.5 periods is one", 1, 0, {0, 0, 1, 1}, {0.25, 1.75}, {0.25, 0.75}},
-        {"not closed: unchanged", 0, 0, {0, 0, 1, 1}, {0.9, 0.95, 0.02, 0.05},
-         {0.9, 0.95, 0.02, 0.05}},
+        {"not closed: unchanged", 0, 0, {0, 0, 1, 1}, {0.9, 0.95, 0.02, 0.05}, {0.9, 0.95, 0.02, 0.05}},
         {"closure other than 1: unchanged", 2, 0, {0, 0, 1, 1}, {0.05, 0.98}, {0.05, 0.98}},
-        {"a crossing whose mean lies above the box moves the list down", 1, 0, {0, 0, P2, 1},
-         {6.2, 0.05, 0.3, 6.1}, {6.2 - P2, 0.05, 0.3, 6.1 - P2}},
+        {"a crossing whose mean lies above the box moves the list down",
+         1,
+         0,
+         {0, 0, P2, 1},
+         {6.2, 0.05, 0.3, 6.1},
+         {6.2 - P2, 0.05, 0.3, 6.1 - P2}},
     };
     for (const unwrap_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,10 +65,9 @@ TEST(EdgeUvFitUnwrap, SeamsAreCrossedByWholePeriodsAndTheListMovesIntoTheBox)
                 uv[2 * i + dir] = c.u[i];
                 uv[2 * i + 1 - dir] = 0.5;
             }
-            const double box[4] = {dir ? c.box[1] : c.box[0], dir ? c.box[0] : c.box[1],
-                                   dir ? c.box[3] : c.box[2], dir ? c.box[2] : c.box[3]};
-            unwrap_uv_points_periodic(uv.data(), n, dir ? c.vclosed : c.uclosed,
-                                      dir ? c.uclosed : c.vclosed, box);
+            const double box[4] = {dir ? c.box[1] : c.box[0], dir ? c.box[0] : c.box[1], dir ? c.box[3] : c.box[2],
+                                   dir ? c.box[2] : c.box[3]};
+            unwrap_uv_points_periodic(uv.data(), n, dir ? c.vclosed : c.uclosed, dir ? c.uclosed : c.vclosed, box);
             for (int i = 0; i < n; i++) {
                 EXPECT_NEAR(uv[2 * i + dir], c.want[i], 1e-12) << "sample " << i << " dir " << dir;
                 EXPECT_EQ(uv[2 * i + 1 - dir], 0.5);
@@ -86,19 +100,29 @@ TEST(UvSnap, RunsAlongASideAndEndsArrivingAtOneAreSnapped)
     const std::vector<snap_case> cases = {
         {"a run along u = umin within tu is put on it",
          {5e-5, 0.2, -3e-5, 0.6, 8e-5, 1.0, 2e-5, 1.4},
-         {0, 0.2, 0, 0.6, 0, 1.0, 0, 1.4}, 10, 1},
+         {0, 0.2, 0, 0.6, 0, 1.0, 0, 1.4},
+         10,
+         1},
         {"only the samples within tu are snapped",
          {5e-5, 0.2, 2e-4, 0.6, 8e-5, 1.0, 2e-5, 1.4},
-         {5e-5, 0.2, 2e-4, 0.6, 0, 1.0, 0, 1.4}, 10, 1},
+         {5e-5, 0.2, 2e-4, 0.6, 0, 1.0, 0, 1.4},
+         10,
+         1},
         {"ends arriving crosswise at v sides are put on them",
          {0.3, 5e-4, 0.4, 0.6, 0.5, 1.2, 0.6, 2 - 4e-4},
-         {0.3, 0, 0.4, 0.6, 0.5, 1.2, 0.6, 2}, 1, 1},
+         {0.3, 0, 0.4, 0.6, 0.5, 1.2, 0.6, 2},
+         1,
+         1},
         {"a run along v = vmax",
          {0.1, 2 - 5e-4, 0.4, 2 + 2e-4, 0.7, 2 - 1e-4, 0.9, 1.9995},
-         {0.1, 2, 0.4, 2, 0.7, 2, 0.9, 2}, 1, 1},
+         {0.1, 2, 0.4, 2, 0.7, 2, 0.9, 2},
+         1,
+         1},
         {"a vanishing dS/du makes the u tolerance the whole range",
          {0.6, 0.2, 0.6, 0.7, 0.6, 1.2, 0.6, 1.7},
-         {0, 0.2, 0, 0.7, 0, 1.2, 0, 1.7}, 0, 1},
+         {0, 0.2, 0, 0.7, 0, 1.2, 0, 1.7},
+         0,
+         1},
     };
     for (const snap_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,4 +139,4 @@ TEST(UvSnap, RunsAlongASideAndEndsArrivingAtOneAreSnapped)
     EXPECT_DOUBLE_EQ(uv_param_tolerance(0.5, zero, 1e-3, 7.0), 7.0);
 }
 
-} // namespace
+}  // namespace

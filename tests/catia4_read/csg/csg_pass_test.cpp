@@ -342,8 +342,8 @@ TEST_F(CsgPassTest, MasksAndSettingsChooseWhatIsRead)
          "ass props"},
         {"no mass properties", [](tmw_csg_solid_spec &s) { s.mass = false; }, [] {}, true, false,
          "Warning: No mass props available for solid ONE catia id ", "Mass props for"},
-        {"smart", [](tmw_csg_solid_spec &) {}, [] { translator_options.smart_solids = 1; }, true, true,
-         "", "not built yet"},
+        {"smart", [](tmw_csg_solid_spec &) {}, [] { translator_options.smart_solids = 1; }, true, true, "",
+         "not built yet"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);

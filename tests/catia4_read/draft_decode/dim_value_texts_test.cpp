@@ -60,7 +60,7 @@ TEST_F(DimValueTextsTest, ValuesAreWrittenAsTheDrawingShowsThem)
     const row rows[] = {
         {1, 12.50, 2, 1, 1, "12.5"},
         {1, 12.00, 2, 1, 1, "12"},
-        {1, 0.125, 2, 1, 1, "0.12"},  // a half goes down
+        {1, 0.125, 2, 1, 1, "0.12"},   // a half goes down
         {1, -0.125, 2, 1, 1, "0.12"},  // whichever its sign
         {1, 50, 2, 1, 1, "50"},
         {1, 1.0, 5, 2, 1, "0.03937"},  // the dual of 1 mm in inches

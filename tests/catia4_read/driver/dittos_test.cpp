@@ -84,8 +84,9 @@ TEST_F(DittosTest, KeptStructureOneDetailTwoDittos)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ('g', store_.gco_data[rd->ents[i]].header->usage);
         EXPECT_EQ('g', store_.gco_data[details[0]].header->usage);
-        EXPECT_EQ(1u, count_in_progress("catia detail id " + std::to_string(model_.elements[size_t(d.detail)].index_dw) +
-                                        " previously processed - gco id"))
+        EXPECT_EQ(1u,
+                  count_in_progress("catia detail id " + std::to_string(model_.elements[size_t(d.detail)].index_dw) +
+                                    " previously processed - gco id"))
             << read_progress();
         const double scale[2] = {1, 2};
         const double *t[2] = {t1, t2};
@@ -262,9 +263,8 @@ TEST_F(DittosTest, NurbsInsideADetailAreMembersAndMoveWhenExploded)
         translator_options.offditto = offditto;
         tmw_model m;
         m.title = "NURBS DETAIL";
-        m.elements.push_back(tmw_nurbs_curve_element("NC", poles, {1, 1, 1, 1},
-                                                     tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1), true,
-                                                     TMW_AIX));
+        m.elements.push_back(tmw_nurbs_curve_element(
+            "NC", poles, {1, 1, 1, 1}, tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1), true, TMW_AIX));
         const int det = tmw_add_workspace(m, "DETN", {0}, {}, false);
         const double shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 100};
         const int dit = int(m.elements.size());

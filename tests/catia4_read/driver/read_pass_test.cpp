@@ -95,7 +95,12 @@ TEST_F(ReadPassTest, MasksLeaveOutExactlyWhatTheyName)
         {"points off", [] { ent_type_mask[1] = MASK_OFF; }, {"L1", "L2"}},
         {"layer 1 off", [] { layer_sel_mask[1] = MASK_OFF; }, {"P3", "L1", "L2"}},
         {"no-show read", [] { noshow_mode = 1; }, {"P1", "P2", "P3", "P4", "L1", "L2", "L3"}},
-        {"one tag only", [] { set_tag_mask_all(0); add_tag_mask_cat("L2", 1); }, {"L2"}},
+        {"one tag only",
+         [] {
+             set_tag_mask_all(0);
+             add_tag_mask_cat("L2", 1);
+         },
+         {"L2"}},
     };
     for (const mask_case &c : cases) {
         reset_selection_masks_cat();
@@ -157,8 +162,7 @@ TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
     const std::string said = progress_text();
     EXPECT_EQ(1, translator_options.read_status) << said;
     EXPECT_NE(std::string::npos, said.find("Error: isolated solid data is invalid\n")) << said;
-    EXPECT_EQ(std::string::npos, said.find("Debug: ENTITY VISIBLIITY jele " + std::to_string(jent) + "\n"))
-        << said;
+    EXPECT_EQ(std::string::npos, said.find("Debug: ENTITY VISIBLIITY jele " + std::to_string(jent) + "\n")) << said;
     std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
     EXPECT_EQ(want, tags());
 }
@@ -223,12 +227,11 @@ TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
         int plane, entries, wanted;
     };
     const row rows[] = {
-        {0, 0, 1}, {5, 3, 1}, {7, 3, 1}, {6, 3, 0}, {9, 3, 0},
-        {7, 1, 0},  // a view's plane, but no drawing among the entries
+        {0, 0, 1}, {5, 3, 1}, {7, 3, 1},
+        {6, 3, 0}, {9, 3, 0}, {7, 1, 0},  // a view's plane, but no drawing among the entries
     };
     for (const row &r : rows)
-        EXPECT_EQ(r.wanted, check_bpln_wanted(r.plane, b.gco_data, r.entries))
-            << r.plane << " " << r.entries;
+        EXPECT_EQ(r.wanted, check_bpln_wanted(r.plane, b.gco_data, r.entries)) << r.plane << " " << r.entries;
     free_gco_block(&b);
     // Drafts read from a model number their drawings -2, -3, ...: such a
     // drawing makes its views' planes wanted as any other.
@@ -263,8 +266,7 @@ TEST_F(ReadPassTest, SetsNameTheirMembersWhenAskedFor)
         free(tag);
         free(set);
     }
-    std::map<std::string, std::string> want = {
-        {"P1", ""}, {"P2", "WS_1"}, {"P3", "WS_1"}, {"L1", "WS_2"}};
+    std::map<std::string, std::string> want = {{"P1", ""}, {"P2", "WS_1"}, {"P3", "WS_1"}, {"L1", "WS_2"}};
     EXPECT_EQ(want, sets) << progress_text();
     EXPECT_NE(std::string::npos, progress_text().find("Add entity gco id "));
 }
@@ -287,7 +289,6 @@ TEST_F(ReadPassTest, HighestAddressBeyondTheDataSectionIsCutAndReported)
     EXPECT_EQ(0, get_cat_gco(&store_));
     EXPECT_EQ(1, translator_options.read_status);
     EXPECT_EQ(6, store_.num_ents) << progress_text();
-    EXPECT_NE(std::string::npos,
-              progress_text().find("Error: highest element address 2147483632 lies beyond"))
+    EXPECT_NE(std::string::npos, progress_text().find("Error: highest element address 2147483632 lies beyond"))
         << progress_text();
 }

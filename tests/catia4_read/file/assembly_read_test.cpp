@@ -63,9 +63,10 @@ protected:
 TEST_F(AssemblyReadTest, ThreePlacementsOfOneSubAssemblyGiveOneDetailAndThreeDittos)
 {
     write_sub_assembly();
-    const std::string top = put("top.asm", taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
-                                                                    placed("I2", taw_placement(kAsmIdentity, 100, 0, 0)),
-                                                                    placed("I3", taw_placement(kAsmIdentity, 0, 100, 0))}));
+    const std::string top =
+        put("top.asm", taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
+                                                 placed("I2", taw_placement(kAsmIdentity, 100, 0, 0)),
+                                                 placed("I3", taw_placement(kAsmIdentity, 0, 100, 0))}));
     ASSERT_EQ(0, read_cat_assembly(top.c_str(), &store_)) << progress_text();
     const std::string log = progress_text();
     EXPECT_EQ(0, translator_options.read_status) << log;
@@ -124,8 +125,8 @@ TEST_F(AssemblyReadTest, PlacementsAreNormalisedAndShortTransformationsKeepTheId
 TEST_F(AssemblyReadTest, AnOpenerPairNotFollowedBy25IsSteppedOver)
 {
     write_sub_assembly();
-    const std::string top = put("top.asm", taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 1, 2, 3))},
-                                                            true));
+    const std::string top =
+        put("top.asm", taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 1, 2, 3))}, true));
     ASSERT_EQ(0, read_cat_assembly(top.c_str(), &store_)) << progress_text();
     ASSERT_EQ(1u, of_type(DITTO).size()) << progress_text();
     EXPECT_DOUBLE_EQ(3.0, ditto_at(of_type(DITTO)[0])->matrix[3][2]);
@@ -157,10 +158,10 @@ TEST_F(AssemblyReadTest, ComponentsModeReadsOnlyTheNamedSubtreeMovedByItsPlaceme
     tmw_end_models(f);
     write(f, "other.model");
     put("other.asm", taw_part_file("OTH", "OTHPROD", "other.model"));
-    const std::string top = put("top.asm",
-                                taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0), "OTH",
-                                                                 "other.asm", "OTHPROD"),
-                                                          placed("I2", taw_placement(kAsmIdentity, 0, 0, 500))}));
+    const std::string top =
+        put("top.asm",
+            taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0), "OTH", "other.asm", "OTHPROD"),
+                                      placed("I2", taw_placement(kAsmIdentity, 0, 0, 500))}));
     translator_options.component_mode = 2;
     translator_options.component_name = strdup("SUBPROD");
     ASSERT_EQ(0, read_cat_assembly(top.c_str(), &store_)) << progress_text();
@@ -193,9 +194,9 @@ TEST_F(AssemblyReadTest, BrokenTreesEndWithTheirErrorAndKeepWhatWasRead)
         reset_read();
         write_sub_assembly();
         std::string top = dir_ + "/top.asm";
-        const taw_bytes bytes =
-            taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
-                                      placed("SELF", taw_placement(kAsmIdentity, 0, 0, 0), "TOP", "top.asm", "TOPPROD")});
+        const taw_bytes bytes = taw_assembly_file(
+            "TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
+                    placed("SELF", taw_placement(kAsmIdentity, 0, 0, 0), "TOP", "top.asm", "TOPPROD")});
         if (std::string(c.name) == "names itself")
             put("top.asm", bytes);
         else if (std::string(c.name) == "truncated")
@@ -227,9 +228,10 @@ TEST_F(AssemblyReadTest, NamesLeavingTheFoldersOfTheInputAreRefused)
         SCOPED_TRACE(c.file);
         reset_read();
         write_sub_assembly();
-        const std::string top = put("top.asm", taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
-                                                                        placed("I2", taw_placement(kAsmIdentity, 0, 0, 0),
-                                                                               "SUB", c.file, "FAR")}));
+        const std::string top =
+            put("top.asm",
+                taw_assembly_file("TOP", {placed("I1", taw_placement(kAsmIdentity, 0, 0, 0)),
+                                          placed("I2", taw_placement(kAsmIdentity, 0, 0, 0), "SUB", c.file, "FAR")}));
         ASSERT_EQ(0, read_cat_assembly(top.c_str(), &store_));
         const std::string log = progress_text();
         EXPECT_NE(std::string::npos, log.find(c.error)) << log;

@@ -24,10 +24,7 @@ struct user_attr {
     std::string name;
     char type;
     std::string value;
-    bool operator==(const user_attr &o) const
-    {
-        return name == o.name && type == o.type && value == o.value;
-    }
+    bool operator==(const user_attr &o) const { return name == o.name && type == o.type && value == o.value; }
 };
 
 std::ostream &operator<<(std::ostream &os, const user_attr &a)
@@ -125,12 +122,11 @@ const std::vector<tmw_sub_record> every_kind(int form)
 
 TEST_F(UserAttributes, EveryKindFromTheProjectElementInBothForms)
 {
-    const std::vector<user_attr> want = {
-        {"FINISH", 't', "Surface finish"},   {"FINISH : NBVAL", 'i', "2"},
-        {"FINISH : VALUE 1", 't', "POLISHED"}, {"FINISH : VALUE 2", 't', "MATT"},
-        {"WEIGHT", 't', "Mass of the part"}, {"WEIGHT : UNIT", 't', "KG"},
-        {"WEIGHT : VALUE", 'd', "12.5"},     {"SUPPLIER", 't', "Supplier name"},
-        {"SUPPLIER : VALUE", 't', "ACME Tools"}, {"CHECKED", 't', "Checked by QA"}};
+    const std::vector<user_attr> want = {{"FINISH", 't', "Surface finish"},       {"FINISH : NBVAL", 'i', "2"},
+                                         {"FINISH : VALUE 1", 't', "POLISHED"},   {"FINISH : VALUE 2", 't', "MATT"},
+                                         {"WEIGHT", 't', "Mass of the part"},     {"WEIGHT : UNIT", 't', "KG"},
+                                         {"WEIGHT : VALUE", 'd', "12.5"},         {"SUPPLIER", 't', "Supplier name"},
+                                         {"SUPPLIER : VALUE", 't', "ACME Tools"}, {"CHECKED", 't', "Checked by QA"}};
     for (int form : {TMW_AIX, TMW_MVS}) {
         SCOPED_TRACE(form == TMW_AIX ? "AIX" : "MVS");
         free_gco_block(&store_);
@@ -154,16 +150,23 @@ TEST_F(UserAttributes, ValueRulesOfEachKind)
         std::vector<tmw_sub_record> subs;
         std::vector<user_attr> want;
     } cases[] = {
-        {"numeric words all ones", {tmw_numeric_attr_words(8, 0xFFFFFFFFu, 0xFFFFFFFFu)},
+        {"numeric words all ones",
+         {tmw_numeric_attr_words(8, 0xFFFFFFFFu, 0xFFFFFFFFu)},
          {{"WEIGHT", 't', "Mass of the part"}, {"WEIGHT : UNIT", 't', "KG"}, {"WEIGHT : VALUE", 'd', "0"}}},
-        {"numeric words all zeros", {tmw_numeric_attr_words(8, 0, 0)},
+        {"numeric words all zeros",
+         {tmw_numeric_attr_words(8, 0, 0)},
          {{"WEIGHT", 't', "Mass of the part"}, {"WEIGHT : UNIT", 't', "KG"}, {"WEIGHT : VALUE", 'd', "0"}}},
-        {"alphanumeric of length 0", {tmw_alphanumeric_attrs({{9, ""}}, TMW_AIX)},
+        {"alphanumeric of length 0",
+         {tmw_alphanumeric_attrs({{9, ""}}, TMW_AIX)},
          {{"SUPPLIER", 't', "Supplier name"}}},
-        {"number the table does not know", {tmw_discrete_attrs({99, 7})},
-         {{"FINISH", 't', "Surface finish"}, {"FINISH : NBVAL", 'i', "2"},
-          {"FINISH : VALUE 1", 't', "POLISHED"}, {"FINISH : VALUE 2", 't', "MATT"}}},
-        {"two texts", {tmw_alphanumeric_attrs({{11, "X"}, {9, "LONGER THAN EIGHT"}}, TMW_AIX)},
+        {"number the table does not know",
+         {tmw_discrete_attrs({99, 7})},
+         {{"FINISH", 't', "Surface finish"},
+          {"FINISH : NBVAL", 'i', "2"},
+          {"FINISH : VALUE 1", 't', "POLISHED"},
+          {"FINISH : VALUE 2", 't', "MATT"}}},
+        {"two texts",
+         {tmw_alphanumeric_attrs({{11, "X"}, {9, "LONGER THAN EIGHT"}}, TMW_AIX)},
          {{"SUPPLIER", 't', "Supplier name"}, {"SUPPLIER : VALUE", 't', "LONGER THAN EIGHT"}}},
     };
     for (const value_case &c : cases) {

@@ -12,11 +12,10 @@ TEST_F(ModelFileTest, BackgroundPlaneFromEitherPlaceOfTheViewEntry)
         {30, 3, 2, 2},  // the number where the reader has always taken it
         {30, 3, 0, 3},  // a view with its number at bytes 6-7
         {30, 0, 0, 0},
-        {4, 3, 0, 0},   // not a view: bytes 6-7 mean something else
+        {4, 3, 0, 0},  // not a view: bytes 6-7 mean something else
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.bytes_6_7) + " " +
-                     std::to_string(c.bytes_10_11));
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.bytes_6_7) + " " + std::to_string(c.bytes_10_11));
         reset_cat_state();
         for (int form : {TMW_AIX, TMW_MVS}) {
             tmw_model m;

@@ -47,7 +47,7 @@ TEST_F(BlockTest, CopiesStayInsideTheBlock)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.status, copy_cat_block(c.kind, c.unit, c.index, c.count, buffer)) << c.index;
-    EXPECT_EQ(5, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 0));     // first entry: 5 dw
+    EXPECT_EQ(5, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 0));  // first entry: 5 dw
     EXPECT_EQ(191, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 1));
     EXPECT_EQ(-1, get_cat_block_byte(CAT_BLOCK_INDEX, 1, index_size_));
     EXPECT_EQ(-1, get_cat_block_byte(9, 1, 0));

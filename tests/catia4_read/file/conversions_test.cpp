@@ -20,12 +20,9 @@ struct ibm_case {
 };
 
 const ibm_case k_exact[] = {
-    {1.0, {0x41, 0x10, 0, 0, 0, 0, 0, 0}},
-    {0.5, {0x40, 0x80, 0, 0, 0, 0, 0, 0}},
-    {-2.5, {0xC1, 0x28, 0, 0, 0, 0, 0, 0}},
-    {0.1, {0x40, 0x19, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A}},
-    {100.0, {0x42, 0x64, 0, 0, 0, 0, 0, 0}},
-    {25.4, {0x42, 0x19, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66}},
+    {1.0, {0x41, 0x10, 0, 0, 0, 0, 0, 0}},   {0.5, {0x40, 0x80, 0, 0, 0, 0, 0, 0}},
+    {-2.5, {0xC1, 0x28, 0, 0, 0, 0, 0, 0}},  {0.1, {0x40, 0x19, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A}},
+    {100.0, {0x42, 0x64, 0, 0, 0, 0, 0, 0}}, {25.4, {0x42, 0x19, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66}},
 };
 
 void big_endian_bytes(double v, unsigned char out[8])
@@ -196,7 +193,7 @@ TEST(TextFields, IntListsCaseBlanksAndFields)
         const char *text;
         const char *expect;  // flags 0..7
     } cases[] = {
-        {"1,3-5 7", "01011101"}, {"5-3", "00000000"}, {"2-", "00100000"},
+        {"1,3-5 7", "01011101"},   {"5-3", "00000000"},  {"2-", "00100000"},
         {"x6, 99, 0", "10000010"}, {"7-20", "00000001"},
     };
     for (const auto &c : cases) {
@@ -239,13 +236,13 @@ TEST(CharTables, BytesMapThroughTheFontsTable)
         std::vector<int> codes;
         int result;
     } cases[] = {
-        {4, 1, nullptr, "A'@", {65, 96, 132}, 0},                  // STANDARD
-        {4, 3, nullptr, "A'@", {65, 39, 132}, 0},                  // STICK keeps the apostrophe
-        {4, 17, nullptr, "[\\]~#", {196, 214, 197, 252, 32}, 0},   // DIN
+        {4, 1, nullptr, "A'@", {65, 96, 132}, 0},                 // STANDARD
+        {4, 3, nullptr, "A'@", {65, 39, 132}, 0},                 // STICK keeps the apostrophe
+        {4, 17, nullptr, "[\\]~#", {196, 214, 197, 252, 32}, 0},  // DIN
         {6, 0, "DSUS", "a^~\xcb", {97, 0, 142, 124}, 0},
         {6, -1, "DSUS", "\xd5\xfe", {128, 141}, 0},
-        {4, 10, "KRW_GREEK", "A", {65}, 0},                        // number 10: GREEK, the first
-        {6, 0, "NOSUCH", "A\xff", {65, 255}, -1},                  // widened, not mapped
+        {4, 10, "KRW_GREEK", "A", {65}, 0},        // number 10: GREEK, the first
+        {6, 0, "NOSUCH", "A\xff", {65, 255}, -1},  // widened, not mapped
         {5, 1, nullptr, "A", {65}, -1},
     };
     for (const mapping &c : cases) {

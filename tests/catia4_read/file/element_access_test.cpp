@@ -67,11 +67,10 @@ TEST_F(ElementAccessTest, RawTypesMapToReaderTypes)
         int raw, subtype, csg_entity;
         int expected;
     } rows[] = {
-        {1, 0, 0, 1},       {12, 0, 0, 24},     {14, 2, 0, 15},     {14, 0, 0, 14},   {21, 103, 0, 164},
-        {22, 101, 0, 165},  {23, 0, 0, -23},    {82, 0, 0, 182},    {88, 0, 0, 188},  {128, 0, 0, 128},
-        {129, 0, 0, -127},  {200, 0, 0, -56},   {249, 0, 0, 12},    {253, 0, 0, -3},  {253, 0, 1, 13},
-        {253, 52, 0, -3},   {254, 0, 0, -2},    {254, 0, 1, 7},     {232, 3, 0, 203}, {232, 0xFD, 0, 197},
-        {16, 0, 0, 16},     {17, 0, 0, 117},    {246, 0, 0, -10},
+        {1, 0, 0, 1},     {12, 0, 0, 24},      {14, 2, 0, 15},  {14, 0, 0, 14},   {21, 103, 0, 164}, {22, 101, 0, 165},
+        {23, 0, 0, -23},  {82, 0, 0, 182},     {88, 0, 0, 188}, {128, 0, 0, 128}, {129, 0, 0, -127}, {200, 0, 0, -56},
+        {249, 0, 0, 12},  {253, 0, 0, -3},     {253, 0, 1, 13}, {253, 52, 0, -3}, {254, 0, 0, -2},   {254, 0, 1, 7},
+        {232, 3, 0, 203}, {232, 0xFD, 0, 197}, {16, 0, 0, 16},  {17, 0, 0, 117},  {246, 0, 0, -10},
     };
     tmw_model m = tmw_example_model("TYPES", TMW_AIX, 1.0);
     size_t first = m.elements.size();
@@ -278,11 +277,14 @@ TEST_F(ElementAccessTest, DiagnosticLinesAreTheSameInBothForms)
         lines[form] = cat_element_lines();
     }
     EXPECT_EQ(lines[TMW_AIX], lines[TMW_MVS]);
-    EXPECT_NE(std::string::npos, lines[TMW_AIX].find("raw   1/0    type     1  layer   7  colour  10  show 1  size 3\n"))
+    EXPECT_NE(std::string::npos,
+              lines[TMW_AIX].find("raw   1/0    type     1  layer   7  colour  10  show 1  size 3\n"))
         << lines[TMW_AIX];
     EXPECT_NE(std::string::npos, lines[TMW_AIX].find("layer   0  colour   0  show 0  size 3\n")) << lines[TMW_AIX];
-    EXPECT_NE(std::string::npos, lines[TMW_AIX].find("raw   2/0    type     2  layer   3  colour   0  show 1  size 8\n"))
+    EXPECT_NE(std::string::npos,
+              lines[TMW_AIX].find("raw   2/0    type     2  layer   3  colour   0  show 1  size 8\n"))
         << lines[TMW_AIX];
-    EXPECT_NE(std::string::npos, lines[TMW_AIX].find("raw  12/0    type    24  layer   0  colour   5  show 1  size - (status 153)\n"))
+    EXPECT_NE(std::string::npos,
+              lines[TMW_AIX].find("raw  12/0    type    24  layer   0  colour   5  show 1  size - (status 153)\n"))
         << lines[TMW_AIX];
 }

@@ -154,8 +154,13 @@ TEST_F(RecordsTest, DraftingTableOfWorkspacesAndViews)
     const int *t = get_cat_draft_table(&cells, &workspaces);
     ASSERT_EQ(7, cells);
     EXPECT_EQ(1, workspaces);
-    const int want[7] = {m.elements[size_t(ws)].data_dw, m.elements[size_t(target)].index_dw, 2,
-                         m.elements[size_t(views[0])].data_dw, 3, m.elements[size_t(views[1])].data_dw, 8};
+    const int want[7] = {m.elements[size_t(ws)].data_dw,
+                         m.elements[size_t(target)].index_dw,
+                         2,
+                         m.elements[size_t(views[0])].data_dw,
+                         3,
+                         m.elements[size_t(views[1])].data_dw,
+                         8};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(want[i], t[i]) << i;
     // Built once per model; freed between models.

@@ -78,12 +78,13 @@ TEST_F(FontMapTest, UnknownGraphismsGiveTheFirstEntry)
 
 TEST_F(FontMapTest, FontFileReplacesAndAddsEntries)
 {
-    font_file("3 MYFONT_A ABCD 3 0.5 0.6 0.7 9\n"
-              "3 MYFONT_B EFGH 2 0.8 0.9 1.0 10\n"
-              "60 USERFONT USER 1 1.5 1.0 1.0 11\n"
-              "61 CHR_DSUS DSUS 1 1.0 1.0 1.0 12\n"
-              "garbage line\n"
-              "62 NEVERSEE NONE 1 1.0 1.0 1.0 13\n");
+    font_file(
+        "3 MYFONT_A ABCD 3 0.5 0.6 0.7 9\n"
+        "3 MYFONT_B EFGH 2 0.8 0.9 1.0 10\n"
+        "60 USERFONT USER 1 1.5 1.0 1.0 11\n"
+        "61 CHR_DSUS DSUS 1 1.0 1.0 1.0 12\n"
+        "garbage line\n"
+        "62 NEVERSEE NONE 1 1.0 1.0 1.0 13\n");
     answer a = ask(3);
     EXPECT_EQ("MYFONT_B", a.text);
     EXPECT_EQ(2, a.style);

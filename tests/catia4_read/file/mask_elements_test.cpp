@@ -46,10 +46,10 @@ int add(tmw_model &m, const tmw_element &e)
 // Positions of the owner model's elements.
 struct owner_model {
     tmw_model m;
-    int set_abc1, point_a;         // a set ABC1 (subtype 35) holding point PA
-    int work, set_abcx, point_b;   // workspace WORK (subtype 0), in set ABCX (36), holding PB
-    int other, point_c;            // workspace OTHER (subtype 128), in no set, holding PC
-    int set_zz, point_blank;       // set ZZ (37) holding a point with a blank name
+    int set_abc1, point_a;        // a set ABC1 (subtype 35) holding point PA
+    int work, set_abcx, point_b;  // workspace WORK (subtype 0), in set ABCX (36), holding PB
+    int other, point_c;           // workspace OTHER (subtype 128), in no set, holding PC
+    int set_zz, point_blank;      // set ZZ (37) holding a point with a blank name
 };
 
 owner_model make_owner_model(int form)
@@ -302,10 +302,11 @@ TEST_F(LayerFilterTest, NamedFilterSetsItsLayers)
         EXPECT_EQ(layer_sel_mask[23], 0);
         EXPECT_EQ(layer_sel_mask[1], 1);  // layers of LF1 and others unchanged
         EXPECT_EQ(layer_sel_mask[24], 1);
-        EXPECT_EQ(progress_text(), "Layer filter LF2 applied\n"
-                                   "Off layers\n"
-                                   "3 12 13 14 15 16 17 18 19 20 21  \n"
-                                   "22 23  \n");
+        EXPECT_EQ(progress_text(),
+                  "Layer filter LF2 applied\n"
+                  "Off layers\n"
+                  "3 12 13 14 15 16 17 18 19 20 21  \n"
+                  "22 23  \n");
     }
 }
 

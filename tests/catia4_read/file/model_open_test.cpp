@@ -24,8 +24,8 @@ TEST_F(ModelFileTest, BothFormsGiveTheSameTitleUnitAndTolerances)
         SCOPED_TRACE(form);
         reset_cat_state();
         translator_options.units_factor = 1000.0;  // "units m" on the command line
-        std::string path = write(one_model_file("BRACKET ASSEMBLY 7", form, 25.4),
-                                 form == TMW_AIX ? "aix.model" : "mvs.model");
+        std::string path =
+            write(one_model_file("BRACKET ASSEMBLY 7", form, 25.4), form == TMW_AIX ? "aix.model" : "mvs.model");
         std::string title;
         ASSERT_EQ(0, open(path, 1, &title));
         EXPECT_EQ("BRACKET ASSEMBLY 7", title);
@@ -175,33 +175,30 @@ INSTANTIATE_TEST_SUITE_P(
                     [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].data_pointer - 1) * 80 + 40); }, 1,
                     CAT_ST_UNEXPECTED_EOF, "ERROR: Reading the model file\n"},
         damage_case{"CutInsideModel", nullptr,
-                    [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].model_pointer) * 80 + 400); }, 1,
-                    CAT_BLOCK_EOF, "ERROR: Reading the model file\n"},
-        damage_case{"CutInsideData", nullptr,
-                    [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].data_first_byte) + 24); }, 1,
-                    CAT_ST_NO_DATA_MEMORY, "ERROR: Reading the model file\n"},
+                    [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].model_pointer) * 80 + 400); }, 1, CAT_BLOCK_EOF,
+                    "ERROR: Reading the model file\n"},
+        damage_case{"CutInsideData", nullptr, [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].data_first_byte) + 24); },
+                    1, CAT_ST_NO_DATA_MEMORY, "ERROR: Reading the model file\n"},
         damage_case{"CutInsideIndex", nullptr,
                     [](tmw_file &f) { tmw_cut(f, size_t(f.models[0].index_first_byte) + 24); }, 1,
                     CAT_ST_NO_INDEX_MEMORY, "ERROR: Reading the model file\n"},
-        damage_case{"SecondModelOfOne", nullptr, nullptr, 2, CAT_ST_END_OF_MODELS,
-                    "ERROR: Reading the model file\n"},
-        damage_case{"SecondModelOfAFileThatEnds", nullptr,
-                    [](tmw_file &f) { tmw_cut(f, f.bytes.size() - 80); }, 2, CAT_ST_UNEXPECTED_EOF,
-                    "ERROR: Reading the model file\n"},
+        damage_case{"SecondModelOfOne", nullptr, nullptr, 2, CAT_ST_END_OF_MODELS, "ERROR: Reading the model file\n"},
+        damage_case{"SecondModelOfAFileThatEnds", nullptr, [](tmw_file &f) { tmw_cut(f, f.bytes.size() - 80); }, 2,
+                    CAT_ST_UNEXPECTED_EOF, "ERROR: Reading the model file\n"},
         damage_case{"NegativeModelNumber", nullptr, nullptr, -1, CAT_ST_NEGATIVE_MODEL,
                     "ERROR: Reading the model file\n"},
         damage_case{"ShortModelSection", [](tmw_file &, tmw_model &m) { m.model_length = 1200; }, nullptr, 1,
                     CAT_ST_MODEL_TOO_SHORT, "Error: MODEL section of 1200 bytes is shorter"},
-        damage_case{"BackgroundPlaneOutsideIndex", [](tmw_file &, tmw_model &m) { m.bpln_dw = 100000; },
-                    nullptr, 1, CAT_ST_BPLN_OUTSIDE, "Error: background plane entry 100000 lies outside"},
+        damage_case{"BackgroundPlaneOutsideIndex", [](tmw_file &, tmw_model &m) { m.bpln_dw = 100000; }, nullptr, 1,
+                    CAT_ST_BPLN_OUTSIDE, "Error: background plane entry 100000 lies outside"},
         damage_case{"NegativeBackgroundPlane", [](tmw_file &, tmw_model &m) { m.bpln_dw = -4; }, nullptr, 1,
                     CAT_ST_BPLN_OUTSIDE, "Error: background plane entry -4 lies outside"},
         damage_case{"ZeroUnit", [](tmw_file &, tmw_model &m) { m.units = 0.0; }, nullptr, 1, CAT_ST_BAD_UNIT,
                     "Error: model unit 0 is not a positive number of millimetres\n"},
-        damage_case{"NegativeUnit", [](tmw_file &, tmw_model &m) { m.units = -25.4; }, nullptr, 1,
-                    CAT_ST_BAD_UNIT, "Error: model unit -25.4 is not a positive"},
-        damage_case{"UnitNotANumber", [](tmw_file &, tmw_model &m) { m.units = k_nan; }, nullptr, 1,
-                    CAT_ST_BAD_UNIT, "is not a positive number of millimetres\n"}),
+        damage_case{"NegativeUnit", [](tmw_file &, tmw_model &m) { m.units = -25.4; }, nullptr, 1, CAT_ST_BAD_UNIT,
+                    "Error: model unit -25.4 is not a positive"},
+        damage_case{"UnitNotANumber", [](tmw_file &, tmw_model &m) { m.units = k_nan; }, nullptr, 1, CAT_ST_BAD_UNIT,
+                    "is not a positive number of millimetres\n"}),
     [](const ::testing::TestParamInfo<damage_case> &info) { return std::string(info.param.name); });
 
 TEST_F(ModelFileTest, MissingFileCannotBeOpened)
@@ -221,8 +218,12 @@ TEST_F(ModelFileTest, PointerRecordsGiveTheirRecordCounts)
         int count;
         int status;
     } cases[] = {
-        {160, 0, 2, 0},        {164, 0x40404040u, 3, 0},         {0, 0, 0, 0},
-        {1568, 0x40404040u, 20, 0}, {166, 0, 0, CAT_ST_PTR_NOT_WORDS}, {0x80000000u, 0, 0, CAT_ST_PTR_NEGATIVE},
+        {160, 0, 2, 0},
+        {164, 0x40404040u, 3, 0},
+        {0, 0, 0, 0},
+        {1568, 0x40404040u, 20, 0},
+        {166, 0, 0, CAT_ST_PTR_NOT_WORDS},
+        {0x80000000u, 0, 0, CAT_ST_PTR_NEGATIVE},
         {160, 0x20202020u, 0, CAT_ST_PTR_BAD_CHAR},
     };
     for (const auto &c : cases) {

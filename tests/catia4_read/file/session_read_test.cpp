@@ -120,7 +120,10 @@ TEST_F(SessionReadTest, ThreeInstancesOfOneModelGiveOneDetailAndThreeDittosInBot
 TEST_F(SessionReadTest, ANameWithABlankAndASlashIsLookedUpWithTheirSubstitutes)
 {
     const std::string stored = std::string("MY PART/A");
-    const std::string on_disk = std::string("MY\xB1PART\xB4" "A") + ".model";
+    const std::string on_disk = std::string(
+                                    "MY\xB1PART\xB4"
+                                    "A") +
+                                ".model";
     write_model_file(on_disk);
     tsw_reference r = three_instances(stored);
     r.nick = true;

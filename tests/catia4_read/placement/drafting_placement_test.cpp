@@ -176,10 +176,10 @@ TEST_F(PlacementTest, DraftingElementsGoToTheirDrawingOrViewOrAreReported)
         double x, y;
     } rows[] = {
         {"PT", 'm', 0, 4, 5},
-        {"DPDRW", 'd', DRAWING_PLANE, 7, 8},                // drawing coordinates kept
-        {"DPVIEW", 'v', VIEW_PLANE, 7 + k_view_shift, 8},   // moved onto the view
+        {"DPDRW", 'd', DRAWING_PLANE, 7, 8},               // drawing coordinates kept
+        {"DPVIEW", 'v', VIEW_PLANE, 7 + k_view_shift, 8},  // moved onto the view
         {"DDVIEW", 'v', VIEW_PLANE, 1 + k_view_shift, 1},
-        {"DDFAIL", 'v', BROKEN_VIEW_PLANE, 1, 1},           // never moved by a failed matrix
+        {"DDFAIL", 'v', BROKEN_VIEW_PLANE, 1, 1},  // never moved by a failed matrix
     };
     for (const expected &r : rows) {
         SCOPED_TRACE(r.name);

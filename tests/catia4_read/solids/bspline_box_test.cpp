@@ -121,8 +121,7 @@ void bbt_model(fst_model &fm, const bbt_case &c, std::vector<double> *poly_out)
     std::vector<int> curves, top_edges;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
-        top_curve.push_back(
-            frt_iso_segment(poly, 4, 4, K[i][0], K[j][0] - K[i][0], K[i][1], K[j][1] - K[i][1], 4));
+        top_curve.push_back(frt_iso_segment(poly, 4, 4, K[i][0], K[j][0] - K[i][0], K[i][1], K[j][1] - K[i][1], 4));
         curves.push_back(tmw_add_edge_curve(m, "CRV" + std::to_string(i + 1), {top_curve.back()}, {}));
         tmw_face_edge e;
         e.curve = curves.back();
@@ -261,8 +260,8 @@ TEST_F(BsplineBoxTest, TopOnItsKnotsGivesTheVolumeAndAreaOfTheIntegrals)
             top_integrals(top, &volume, &area);
             const double U1 = c.uk.back(), V1 = c.vk.back();
             const double want_volume = bbt_volume(poly, U1, V1), want_area = frt_area(poly, U1, V1);
-            EXPECT_LT(std::fabs(volume - want_volume) / want_volume, 1e-6) << what << " " << volume << " "
-                                                                             << want_volume;
+            EXPECT_LT(std::fabs(volume - want_volume) / want_volume, 1e-6)
+                << what << " " << volume << " " << want_volume;
             EXPECT_LT(std::fabs(area - want_area) / want_area, 1e-6) << what << " " << area << " " << want_area;
         }
 }

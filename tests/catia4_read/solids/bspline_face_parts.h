@@ -14,8 +14,8 @@
 
 // The polynomial along U = U0 + dU t, V = V0 + dV t as one curve segment
 // of order `order` (coefficients of t^0 ..., x then y then z).
-inline tmw_poly_segment frt_iso_segment(const std::vector<double> &poly, int ku, int kv, double U0, double dU, double V0,
-                                 double dV, int order)
+inline tmw_poly_segment frt_iso_segment(const std::vector<double> &poly, int ku, int kv, double U0, double dU,
+                                        double V0, double dV, int order)
 {
     tmw_poly_segment s{order, std::vector<double>(3 * size_t(order), 0.0)};
     // Binomial expansion of (U0 + dU t)^a (V0 + dV t)^b.
@@ -56,7 +56,7 @@ inline std::vector<double> frt_bicubic(double scale)
 // The patches of the polynomial (in the parameters U, V of the knots) cut
 // at the distinct knots, each over its own unit square.
 inline std::vector<tmw_patch> frt_patches_on_knots(const std::vector<double> &uk, const std::vector<double> &vk,
-                                            const std::vector<double> &poly)
+                                                   const std::vector<double> &poly)
 {
     auto binom = [](int n, int k) {
         double b = 1;
@@ -175,8 +175,8 @@ inline tmw_element frt_bspline_surface_element(const std::string &name, const st
                                                const std::vector<double> &vk, bool uniform,
                                                const std::vector<double> &poly, int form)
 {
-    tmw_element s = tmw_surface_element(name, int(uk.size()) - 1, int(vk.size()) - 1, frt_patches_on_knots(uk, vk, poly),
-                                        form);
+    tmw_element s =
+        tmw_surface_element(name, int(uk.size()) - 1, int(vk.size()) - 1, frt_patches_on_knots(uk, vk, poly), form);
     s.subtype = 2;
     auto block = [uniform](const std::vector<double> &k) {
         tmw_bspline_block b{int(k.size()) + 2, 3, 3, 1, k.front(), k.back(), {}};

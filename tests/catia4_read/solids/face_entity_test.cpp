@@ -30,8 +30,8 @@ protected:
         mark_ = progress_text().size();
         jent_ = fm.m.elements[size_t(fm.faces[0])].data_dw;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
-        EXPECT_EQ(0, entity_info(translator_options.model_number, jent_, &ptype, &stype, &lmat, &lay, &sho, &col,
-                                 &adj));
+        EXPECT_EQ(0,
+                  entity_info(translator_options.model_number, jent_, &ptype, &stype, &lmat, &lay, &sho, &col, &adj));
         return RD_face_entity_CATIA(translator_options.model_number, jent_, lmat, 4, ids_.data(), &store_);
     }
 
@@ -72,8 +72,8 @@ TEST_F(FaceEntityTest, SquareFaceBecomesOneFaceOpenSolid)
         EXPECT_EQ(1, fst_live(store_, FACE));
         EXPECT_EQ(4, fst_live(store_, EDGE));
         EXPECT_EQ(store_.num_ents, item_start);
-        EXPECT_NE(std::string::npos, since().find("face catia id " + std::to_string(jent_) + " gco tsurf id " +
-                                                  std::to_string(first_)));
+        EXPECT_NE(std::string::npos,
+                  since().find("face catia id " + std::to_string(jent_) + " gco tsurf id " + std::to_string(first_)));
     }
 }
 
@@ -159,10 +159,10 @@ TEST_F(FaceEntityTest, ForgetItemIdsClearsOnlyTheItemsOwnElements)
         e()[i].he_id = he[i];
     std::vector<int32_t> map(12, -1);
     map[0] = -12;
-    map[5] = 0;   // outside the window
-    map[7] = 1;   // entry 1's own element: cleared
-    map[3] = 9;   // entry 2's he_id is no element of it
-    map[8] = 2;   // names another entry than 5
+    map[5] = 0;  // outside the window
+    map[7] = 1;  // entry 1's own element: cleared
+    map[3] = 9;  // entry 2's he_id is no element of it
+    map[8] = 2;  // names another entry than 5
     forget_item_ids(e(), 1, 6, map.data());
     EXPECT_EQ(0, map[5]);
     EXPECT_EQ(-1, map[7]);

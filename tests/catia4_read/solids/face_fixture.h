@@ -71,14 +71,10 @@ struct FaceFixture {
         const double poles[16] = {p0[0], p0[1], p0[2], 1, p1[0], p1[1], p1[2], 1,
                                   p2[0], p2[1], p2[2], 1, p3[0], p3[1], p3[2], 1};
         const double knots[2] = {0.0, 1.0}, origin[3] = {0, 0, 0};
-        return add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0,
-                                             0, 0, 0, 0, 0));
+        return add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
     }
     // The flat square patch x = u * size, y = v * size, z = 0.
-    int flat(double size = 1.0)
-    {
-        return patch({0, 0, 0}, {size, 0, 0}, {0, size, 0}, {size, size, 0});
-    }
+    int flat(double size = 1.0) { return patch({0, 0, 0}, {size, 0, 0}, {0, size, 0}, {size, size, 0}); }
 
     int line(const xyz_point &a, const xyz_point &b)
     {
@@ -136,9 +132,8 @@ inline int FaceFixture::build(const std::vector<int> &counts, const std::vector<
     int ngco = block.num_ents;
     if (slot)
         *slot = ngco;
-    int status = build_catia_face(table.data(), table.size(), &ngco, 7, 0, ids.data(),
-                                  static_cast<int>(ids.size()), block.gco_data, block.capacity,
-                                  gco_ids.data());
+    int status = build_catia_face(table.data(), table.size(), &ngco, 7, 0, ids.data(), static_cast<int>(ids.size()),
+                                  block.gco_data, block.capacity, gco_ids.data());
     block.num_ents = ngco;
     return status;
 }

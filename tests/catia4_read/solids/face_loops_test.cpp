@@ -20,8 +20,7 @@ namespace {
 
 double gap(const double *a, const double *b)
 {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Summed signed area of one loop of the face as it stands (its u,v curves
@@ -83,7 +82,11 @@ void expect_sound_face(gco_data *entries, int face_slot, int expected_domains)
 
 struct FaceLoops : ::testing::Test {
     double units = 1.0;
-    void SetUp() override { units = translator_options.units_factor; translator_options.units_factor = 1.0; }
+    void SetUp() override
+    {
+        units = translator_options.units_factor;
+        translator_options.units_factor = 1.0;
+    }
     void TearDown() override { translator_options.units_factor = units; }
 };
 
@@ -177,7 +180,7 @@ TEST_F(FaceLoops, GapAtAnApexIsBridgedByOneDegenerateEdge)
     int c2 = fx.line({0, 1, 1}, {0, 0, 0});
     // u,v: up u = 0, along v = 1, down u = 1; the apex side v = 0 has no edge.
     const std::vector<int32_t> ids = {fx.uv_edge(s, c0, {0, 0}, {0, 1}), fx.uv_edge(s, c1, {0, 1}, {1, 1}),
-                            fx.uv_edge(s, c2, {1, 1}, {1, 0})};
+                                      fx.uv_edge(s, c2, {1, 1}, {1, 0})};
     int slot = -1;
     ASSERT_EQ(fx.build({3}, ids, &slot), 0);
     const int ngco = fx.ngco();
@@ -203,8 +206,8 @@ TEST_F(FaceLoops, SmallUvGapIsJoinedOntoOnePoint)
     int s = fx.flat();
     // The top edge ends 0.004 short in u,v of where the left edge begins.
     const std::vector<int32_t> ids = {fx.flat_edge(s, {0, 0}, {1, 0}), fx.flat_edge(s, {1, 0}, {1, 1}),
-                            fx.uv_edge(s, fx.line({1, 1, 0}, {0, 1, 0}), {1, 1}, {0.004, 1}),
-                            fx.flat_edge(s, {0, 1}, {0, 0})};
+                                      fx.uv_edge(s, fx.line({1, 1, 0}, {0, 1, 0}), {1, 1}, {0.004, 1}),
+                                      fx.flat_edge(s, {0, 1}, {0, 0})};
     int slot = -1;
     ASSERT_EQ(fx.build({4}, ids, &slot), 0);
     expect_sound_face(fx.e(), slot, 1);
@@ -247,8 +250,7 @@ TEST_F(FaceLoops, LoopTableThatDoesNotFitItsEdgesIsRefused)
     const int32_t other[1] = {fy.flat_edge(fy.flat(), {0, 0}, {1, 0})};
     auto table = FaceFixture::loop_table({4});
     int ngco = fy.ngco();
-    EXPECT_EQ(build_catia_face(table.data(), 3, &ngco, 7, 0, other, 1, fy.e(), 64, fy.gco_ids.data()),
-              -1);
+    EXPECT_EQ(build_catia_face(table.data(), 3, &ngco, 7, 0, other, 1, fy.e(), 64, fy.gco_ids.data()), -1);
     EXPECT_EQ(fy.e()[other[0]].entity, nullptr);
 }
 
@@ -271,7 +273,7 @@ TEST_P(SingleLoop, GapDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, SingleLoop,
-                         ::testing::Values(SingleLoopCase{0.0, 0}, SingleLoopCase{0.01, 0},
-                                           SingleLoopCase{0.05, 0}, SingleLoopCase{0.11, -1}));
+                         ::testing::Values(SingleLoopCase{0.0, 0}, SingleLoopCase{0.01, 0}, SingleLoopCase{0.05, 0},
+                                           SingleLoopCase{0.11, -1}));
 
 }  // namespace

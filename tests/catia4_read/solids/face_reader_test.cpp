@@ -148,8 +148,8 @@ frt_face_model frt_bicubic_face(int form)
     std::vector<int> edges;
     for (int i = 0; i < 4; ++i) {
         const double U0 = c[i][0], V0 = c[i][1], dU = c[i + 1][0] - U0, dV = c[i + 1][1] - V0;
-        f.curves.push_back(tmw_add_edge_curve(m, "CRV" + std::to_string(i + 1),
-                                              {frt_iso_segment(poly, 4, 4, U0, dU, V0, dV, 4)}, {}));
+        f.curves.push_back(
+            tmw_add_edge_curve(m, "CRV" + std::to_string(i + 1), {frt_iso_segment(poly, 4, 4, U0, dU, V0, dV, 4)}, {}));
         tmw_face_edge e;
         e.curve = f.curves.back();
         if (dU != 0) {
@@ -254,8 +254,8 @@ protected:
         item_start = store_.num_ents;
         jent_ = f.m.elements[size_t(f.face)].data_dw;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
-        EXPECT_EQ(0, entity_info(translator_options.model_number, jent_, &ptype, &stype, &lmat, &lay, &sho, &col,
-                                 &adj));
+        EXPECT_EQ(0,
+                  entity_info(translator_options.model_number, jent_, &ptype, &stype, &lmat, &lay, &sho, &col, &adj));
         EXPECT_EQ(6, ptype);
         mark_ = progress_text().size();
         return RD_face_CATIA(translator_options.model_number, jent_, lmat, 3, solid, ids_.data(), &store_, accum);
@@ -357,8 +357,8 @@ TEST_F(FaceReaderTest, BicubicFaceKeepsItsCubicEdgeCurves)
                 const double t = k / 10.0;
                 double got[3], want[3];
                 ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 1, &t, 1, got));
-                tmw_poly_surface_point(poly, 4, 4, c[i][0] + t * (c[i + 1][0] - c[i][0]), c[i][1] + t * (c[i + 1][1] - c[i][1]),
-                               want);
+                tmw_poly_surface_point(poly, 4, 4, c[i][0] + t * (c[i + 1][0] - c[i][0]),
+                                       c[i][1] + t * (c[i + 1][1] - c[i][1]), want);
                 const double scale = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]) + 1.0;
                 for (int d = 0; d < 3; ++d)
                     EXPECT_LT(std::fabs(got[d] - want[d]) / scale, 1e-9) << form << " curve " << i << " t " << t;
@@ -385,8 +385,7 @@ TEST_F(FaceReaderTest, FacesThatCannotBeMadeAreReportedAndLeaveTheirGeometryFree
     frt_square_options damaged;
     damaged.table = {60000, 4, 0, 0};
     const refusal cases[] = {
-        {"edge on a composite curve", composite, FACE_NOT_READ,
-         "has multiple geometric curves - not supported", 0},
+        {"edge on a composite curve", composite, FACE_NOT_READ, "has multiple geometric curves - not supported", 0},
         {"one loop, wrong count", count, 0, "edge count not consistent", 4},
         {"two loops, wrong counts", two, FACE_NOT_READ, "edge count not consistent", 0},
         // A loop count far beyond its description is read no further.
@@ -419,8 +418,8 @@ TEST_F(FaceReaderTest, NurbsBaseSurfaceIsRefusedWithItsCode)
         frt_face_model f = frt_square_face(form, 1.0, {});
         // The plane replaced by a NURBS surface element (raw type 47).
         const tmw_nurbs_knots k = tmw_knots_from_vector(1, {0, 0, 1, 1}, 0, 1);
-        tmw_element nurbs = tmw_nurbs_surface_element("NS1", 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
-                                                      {1, 1, 1, 1}, k, k, false, form);
+        tmw_element nurbs = tmw_nurbs_surface_element("NS1", 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {1, 1, 1, 1},
+                                                      k, k, false, form);
         f.m.elements[size_t(f.surface)] = nurbs;
         EXPECT_EQ(-5, read_face(f)) << form << since();
         EXPECT_NE(std::string::npos, since().find("not plane or surface")) << since();
@@ -437,7 +436,8 @@ TEST_F(FaceReaderTest, TranslucencyAndMassPropertiesOfTheElement)
         bool mprops;
     };
     const props_case cases[] = {
-        {"translucent, with mass", [](int form) {
+        {"translucent, with mass",
+         [](int form) {
              return std::vector<tmw_sub_record>{tmw_face_shading_sub(true, form),
                                                 tmw_face_mass_sub(100.0, 1.5, 2.5, -3.0, form)};
          },
@@ -666,8 +666,8 @@ frt_face_model frt_apex_face(int form)
     f.m = frt_base_model(form, 1.0);
     tmw_model &m = f.m;
     tmw_patch patch{2, 2, std::vector<double>(12, 0.0)};
-    patch.coeffs[1] = 10;   // x: 10 U
-    patch.coeffs[3] = -10;  //    - 10 U V
+    patch.coeffs[1] = 10;      // x: 10 U
+    patch.coeffs[3] = -10;     //    - 10 U V
     patch.coeffs[4 + 2] = 10;  // y: 10 V
     f.surface = int(m.elements.size());
     m.elements.push_back(tmw_surface_element("SUR1", 1, 1, {patch}, form));
@@ -711,11 +711,10 @@ TEST_F(FaceReaderTest, EdgesWithoutCurveShareTheNeighboursOrGetOneMade)
         // Face B in the same item takes that curve through the edge ring.
         const int jent_b = p.f.m.elements[size_t(p.face_b)].data_dw;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
-        ASSERT_EQ(0, entity_info(translator_options.model_number, jent_b, &ptype, &stype, &lmat, &lay, &sho, &col,
-                                 &adj));
+        ASSERT_EQ(0,
+                  entity_info(translator_options.model_number, jent_b, &ptype, &stype, &lmat, &lay, &sho, &col, &adj));
         mark_ = progress_text().size();
-        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_b, lmat, 3, 0, ids_.data(), &store_,
-                                   nullptr))
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_b, lmat, 3, 0, ids_.data(), &store_, nullptr))
             << since();
         const int shared_b = ids_[size_t(p.f.m.elements[size_t(p.shared_b)].data_dw)];
         ASSERT_GT(shared_b, 0);
@@ -726,11 +725,11 @@ TEST_F(FaceReaderTest, EdgesWithoutCurveShareTheNeighboursOrGetOneMade)
         // A later item reads its curves afresh; the same item shares them.
         const size_t strings = of_type(STRING).size();
         item_start = store_.num_ents;
-        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(),
-                                   &store_, nullptr));
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(), &store_,
+                                   nullptr));
         EXPECT_EQ(strings + 3, of_type(STRING).size());
-        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(),
-                                   &store_, nullptr));
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(), &store_,
+                                   nullptr));
         EXPECT_EQ(strings + 3, of_type(STRING).size());
     }
 }
@@ -816,7 +815,7 @@ TEST_F(FaceReaderTest, CollapsingSidesAreRepairedWithOptionPdegen)
     struct pdegen_case {
         const char *what;
         bool band;
-        int pdegen;       // PDEGEN value on the surface, 0 none
+        int pdegen;  // PDEGEN value on the surface, 0 none
         int read_status;
         bool rows_cut;
     };

@@ -92,8 +92,7 @@ TEST_F(FaceSewingTest, SewnItemsTable)
                 fst_add_half_cylinders(fm);
             std::vector<int32_t> faces = read_faces(fm);
             const int edges_read = fst_live(store_, EDGE), vertices_read = fst_live(store_, VERTEX);
-            ASSERT_EQ(0, util_skin_sort(int(faces.size()), faces.data(), e(), store_.num_ents))
-                << c.name << since();
+            ASSERT_EQ(0, util_skin_sort(int(faces.size()), faces.data(), e(), store_.num_ents)) << c.name << since();
             const int F = int(faces.size()), E = fst_live(store_, EDGE), V = fst_live(store_, VERTEX);
             EXPECT_EQ(c.edges, E) << c.name;
             EXPECT_EQ(c.vertices, V) << c.name;
@@ -182,8 +181,7 @@ TEST_F(FaceSewingTest, ShellSplitNeedsTheShellsListedInTurn)
         ASSERT_EQ(0, merge_volume_edges(12, faces.data(), e(), store_.num_ents, ids_.data())) << since();
         int nshells = -1;
         int32_t *counts = nullptr;
-        EXPECT_EQ(c.status, split_volume_shells(12, faces.data(), e(), store_.num_ents, &nshells, &counts))
-            << c.name;
+        EXPECT_EQ(c.status, split_volume_shells(12, faces.data(), e(), store_.num_ents, &nshells, &counts)) << c.name;
         EXPECT_EQ(c.status == 0 ? 2 : 0, nshells) << c.name;
         free(counts);
     }

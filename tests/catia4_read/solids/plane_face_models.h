@@ -44,7 +44,10 @@ struct fst_model {
     std::map<std::array<long, 6>, int> lines;
 };
 
-inline long fst_key(double x) { return long(x * 1000 + (x < 0 ? -0.5 : 0.5)); }
+inline long fst_key(double x)
+{
+    return long(x * 1000 + (x < 0 ? -0.5 : 0.5));
+}
 
 inline int fst_line(fst_model &fm, const std::array<double, 3> &a, const std::array<double, 3> &b)
 {
@@ -82,9 +85,9 @@ const std::vector<std::array<double, 2>> fst_square = {{0, 0}, {10, 0}, {10, 10}
 inline std::vector<fst_plane_face> fst_box(double x0)
 {
     const double X = x0 + 10;
-    return {{{x0, 0, 0}, {0, 1, 0}, {1, 0, 0}, fst_square},  {{x0, 0, 10}, {1, 0, 0}, {0, 1, 0}, fst_square},
-            {{x0, 0, 0}, {1, 0, 0}, {0, 0, 1}, fst_square},  {{x0, 10, 0}, {0, 0, 1}, {1, 0, 0}, fst_square},
-            {{x0, 0, 0}, {0, 0, 1}, {0, 1, 0}, fst_square},  {{X, 0, 0}, {0, 1, 0}, {0, 0, 1}, fst_square}};
+    return {{{x0, 0, 0}, {0, 1, 0}, {1, 0, 0}, fst_square}, {{x0, 0, 10}, {1, 0, 0}, {0, 1, 0}, fst_square},
+            {{x0, 0, 0}, {1, 0, 0}, {0, 0, 1}, fst_square}, {{x0, 10, 0}, {0, 0, 1}, {1, 0, 0}, fst_square},
+            {{x0, 0, 0}, {0, 0, 1}, {0, 1, 0}, fst_square}, {{X, 0, 0}, {0, 1, 0}, {0, 0, 1}, fst_square}};
 }
 
 inline void fst_add_box(fst_model &fm, double x0)
@@ -143,10 +146,10 @@ protected:
         for (int position : fm.faces) {
             const int jent = fm.m.elements[size_t(position)].data_dw;
             int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
-            EXPECT_EQ(0, entity_info(translator_options.model_number, jent, &ptype, &stype, &lmat, &lay, &sho,
-                                     &col, &adj));
-            EXPECT_EQ(0, RD_face_CATIA(translator_options.model_number, jent, lmat, 3, solid, ids_.data(),
-                                       &store_, nullptr))
+            EXPECT_EQ(
+                0, entity_info(translator_options.model_number, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adj));
+            EXPECT_EQ(
+                0, RD_face_CATIA(translator_options.model_number, jent, lmat, 3, solid, ids_.data(), &store_, nullptr))
                 << progress_text();
             out.push_back(ids_[size_t(jent)]);
         }
@@ -156,7 +159,11 @@ protected:
 
     std::string since() { return progress_text().substr(mark_); }
     gco_data *e() { return store_.gco_data; }
-    template <typename T> T *rec(int id) { return static_cast<T *>(store_.gco_data[id].entity); }
+    template <typename T>
+    T *rec(int id)
+    {
+        return static_cast<T *>(store_.gco_data[id].entity);
+    }
 
     // Every live edge bounds two faces that both list it and use it in
     // opposite senses once their directions are counted.

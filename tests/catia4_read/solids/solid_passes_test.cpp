@@ -84,8 +84,8 @@ TEST_F(SolidPassesTest, OneBodySolideWithMassProperties)
         fm.form = form;
         fm.m = frt_base_model(form, 1.0);
         const double cog[3] = {1, 1.5, 2};
-        const int solide = tmw_add_solide(fm.m, "SOLID1", 3, {spt_body(box(fm, 0))},
-                                          {tmw_solid_mass_sub(24, cog, 52, form)});
+        const int solide =
+            tmw_add_solide(fm.m, "SOLID1", 3, {spt_body(box(fm, 0))}, {tmw_solid_mass_sub(24, cog, 52, form)});
         load(fm);
         translator_options.mprops = 1;
         ASSERT_EQ(0, read_solide_gco(translator_options.model_number, ids_.data(), &store_, 0, nullptr));
@@ -203,7 +203,7 @@ TEST_F(SolidPassesTest, SkinsOneFaceOffsetsAndSewing)
 {
     struct skin_case {
         const char *name;
-        float offset;   // 0: as written, no offset
+        float offset;  // 0: as written, no offset
         bool read;
     };
     const skin_case cases[] = {{"plain", 0, true}, {"offset 1e-5", 1e-5f, true}, {"offset 2e-5", 2e-5f, false}};
@@ -251,8 +251,8 @@ TEST_F(SolidPassesTest, SkinDefinitions)
     const int shown = tmw_add_skd(fm.m, "SKD2", {{faces[2]}, {faces[3], faces[4]}}, {false, true});
     load(fm);
     double accum[5] = {0, -1, 0, 0, 0};
-    EXPECT_EQ(SKD_ALL_HIDDEN, RD_skd_CATIA(translator_options.model_number, element(fm, hidden), 0, 0, ids_.data(),
-                                           &store_, accum));
+    EXPECT_EQ(SKD_ALL_HIDDEN,
+              RD_skd_CATIA(translator_options.model_number, element(fm, hidden), 0, 0, ids_.data(), &store_, accum));
     EXPECT_NE(std::string::npos, since().find("Warning: SKD found with all subordinate entities in NOSHOW"));
     EXPECT_EQ(0u, live(OPENSOL).size());
     EXPECT_EQ(0, cat_skin_reading);
@@ -320,8 +320,8 @@ TEST_F(SolidPassesTest, SolidesNotReadClaimTheirPiecesOrLeaveNothing)
 {
     struct nosolide_case {
         const char *name;
-        bool layer_off;    // the solide's layer masked off: not read
-        bool tag_off;      // the solide fails the tag mask: read, then removed
+        bool layer_off;  // the solide's layer masked off: not read
+        bool tag_off;    // the solide fails the tag mask: read, then removed
     };
     const nosolide_case cases[] = {{"layer masked off", true, false}, {"tag mask fails", false, true}};
     for (const nosolide_case &c : cases) {

@@ -116,9 +116,9 @@ TEST_F(PartialDegeneracy, FaceSurfaceGetsPdegenOnce)
 {
     FaceFixture fx;
     int sid = fx.add(PSURFACE, make_quad_surface([](std::vector<double> &p) {
-        copy_pole(p, 1, 0, 0, 0);
-        copy_pole(p, 2, 0, 0, 0);
-    }));
+                         copy_pole(p, 1, 0, 0, 0);
+                         copy_pole(p, 2, 0, 0, 0);
+                     }));
     face *f = create_face(2100, 0, sid, 1, 2, 1);
     int fid = fx.add(FACE, f);
     fix_face_surface_pdegen(fx.e(), fx.ngco(), fid, 0.001);
@@ -138,8 +138,8 @@ TEST(FaceReadServices, UvCurveInPatchNumbersGoesToKnotValues)
     // v knots 0, 2 (one span).
     std::vector<double> p(4 * 4 * 2, 1.0);
     const double uknots[4] = {0, 1, 3.5, 4}, vknots[2] = {0, 2}, origin[3] = {0, 0, 0};
-    int sid = fx.add(PSURFACE, create_psurface(802, 1, 1, 4, 2, p.data(), 0.0, uknots, vknots, origin,
-                                               0, 0, 0, 0, 0, 0, 0));
+    int sid =
+        fx.add(PSURFACE, create_psurface(802, 1, 1, 4, 2, p.data(), 0.0, uknots, vknots, origin, 0, 0, 0, 0, 0, 0, 0));
     int edge = fx.uv_edge(sid, 0, {0.5, 0.25}, {2.5, 1.0});
     static_cast<pcurve *>(fx.e()[edge].entity)->origin[0] = -0.5;  // poles at u = 0 and 2
     map_uv_curve_to_knots(fx.e(), sid, edge);

@@ -132,8 +132,7 @@ TEST_F(VolumeReaderTest, FaceThatFails)
 {
     for (int form : {TMW_AIX, TMW_MVS})
         for (bool allow : {false, true}) {
-            std::unique_ptr<vrt_env_guard> guard(allow ? new vrt_env_guard("QX_ALLOW_CATIA_FACE_FAILURE")
-                                                       : nullptr);
+            std::unique_ptr<vrt_env_guard> guard(allow ? new vrt_env_guard("QX_ALLOW_CATIA_FACE_FAILURE") : nullptr);
             fst_model fm;
             fm.form = form;
             fm.m = frt_base_model(form, 1.0);
@@ -224,7 +223,8 @@ TEST_F(VolumeReaderTest, ShellTablesOfManyShells)
 TEST_F(VolumeReaderTest, CubeRebuiltPassesOpenCascadeChecker)
 {
     for (int form : {TMW_AIX, TMW_MVS})
-        for (const std::vector<int> &senses : {std::vector<int>{1, 1, 1, 1, 1, 1}, std::vector<int>{1, 0, 1, 0, 0, 1}}) {
+        for (const std::vector<int> &senses :
+             {std::vector<int>{1, 1, 1, 1, 1, 1}, std::vector<int>{1, 0, 1, 0, 0, 1}}) {
             fst_model fm;
             fm.form = form;
             fm.m = frt_base_model(form, 1.0);

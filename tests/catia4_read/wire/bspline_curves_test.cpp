@@ -83,8 +83,9 @@ TEST_F(BsplineCurvesTest, SingleCubicSegmentIsItsBezierPolygon)
         double start[3], end[3];
         tmw_poly_point(seg, 3, 0, start);
         tmw_poly_point(seg, 3, 1, end);
-        const double h = std::sqrt((end[0] - start[0]) * (end[0] - start[0]) + (end[1] - start[1]) * (end[1] - start[1]) +
-                                   (end[2] - start[2]) * (end[2] - start[2]));
+        const double h =
+            std::sqrt((end[0] - start[0]) * (end[0] - start[0]) + (end[1] - start[1]) * (end[1] - start[1]) +
+                      (end[2] - start[2]) * (end[2] - start[2]));
         const double knots[6] = {0, 0, 0, h, h, h};
         for (int i = 0; i < 6; ++i)
             EXPECT_DOUBLE_EQ(knots[i], c->knots[i]) << i;
@@ -102,8 +103,7 @@ TEST_F(BsplineCurvesTest, G1JointGetsThePolygonsParameterLength)
 {
     const tmw_poly_segment a = tmw_cubic(kX0, kY0, kZ0), b = tmw_g1_follower(a);
     for (int form : {TMW_AIX, TMW_MVS}) {
-        const pcurve *c =
-            read_curve(curve_model({tmw_polynomial_element("C2", 3, {a, b}, {}, form)}, form), form);
+        const pcurve *c = read_curve(curve_model({tmw_polynomial_element("C2", 3, {a, b}, {}, form)}, form), form);
         ASSERT_NE(nullptr, c) << read_progress();
         ASSERT_EQ(7, c->npoints);
         const double h0 = c->knots[3];
@@ -120,8 +120,8 @@ TEST_F(BsplineCurvesTest, ClosedFirstSegmentTakesThreeTimesItsLastLeg)
 {
     struct closed_case {
         const char *name;
-        double scale;   // of the loop
-        double h;       // 0: three times the last leg
+        double scale;  // of the loop
+        double h;      // 0: three times the last leg
     };
     const closed_case cases[] = {{"a loop", 1.0, 0.0}, {"a loop of 1e-4", 1e-4, 1.0}};
     for (const closed_case &cc : cases) {
@@ -129,8 +129,8 @@ TEST_F(BsplineCurvesTest, ClosedFirstSegmentTakesThreeTimesItsLastLeg)
         const double x[4] = {0, 4 * cc.scale, -4 * cc.scale, 0}, y[4] = {0, cc.scale, 0, -cc.scale},
                      z[4] = {0, 0, 0, 0};
         const tmw_poly_segment g = tmw_cubic(x, y, z);
-        const pcurve *c = read_curve(curve_model({tmw_polynomial_element("LOOP", 3, {g}, {}, TMW_AIX)}, TMW_AIX),
-                                     TMW_AIX);
+        const pcurve *c =
+            read_curve(curve_model({tmw_polynomial_element("LOOP", 3, {g}, {}, TMW_AIX)}, TMW_AIX), TMW_AIX);
         ASSERT_NE(nullptr, c) << cc.name;
         const double want = cc.h > 0 ? cc.h : 3 * bezier_leg(g, true);
         EXPECT_NEAR(want, c->knots[3], 1e-12) << cc.name;
@@ -203,7 +203,11 @@ TEST_F(BsplineCurvesTest, BlockKnotsReplaceTheComputedOnesOnlyWhereTheyFit)
         {"uniform block", {a, b}, uniform, false, true, nullptr},
         {"10 computed points", {a, b, c3}, seven, false, false, "Warning: Using optimised knot sequence"},
         {"same sum, other degree", {a, b}, six_deg4, false, false, "Warning: Using optimised knot sequence"},
-        {"unclamped knots", {a, b}, unclamped, false, false,
+        {"unclamped knots",
+         {a, b},
+         unclamped,
+         false,
+         false,
          "Warning: Non standard knot sequence found for bspline curve\n"},
     };
     for (int form : {TMW_AIX, TMW_MVS})
@@ -272,16 +276,14 @@ TEST_F(BsplineCurvesTest, DamagedSegmentTablesAreRefusedAndTheRestRead)
     const tmw_poly_segment a = tmw_cubic(kX0, kY0, kZ0), b = tmw_g1_follower(a);
     struct damage_case {
         const char *name;
-        int segment;       // whose header is damaged (0-based)
-        int length;        // written length, or -1
-        int order;         // written order, or -1
-        int count;         // written segment count, or -1
+        int segment;  // whose header is damaged (0-based)
+        int length;   // written length, or -1
+        int order;    // written order, or -1
+        int count;    // written segment count, or -1
     };
     const damage_case cases[] = {
-        {"length 0", 1, 0, -1, -1},
-        {"length past the description", 1, 40, -1, -1},
-        {"order 0", 0, -1, 0, -1},
-        {"more segments than written", 0, -1, -1, 3},
+        {"length 0", 1, 0, -1, -1},   {"length past the description", 1, 40, -1, -1},
+        {"order 0", 0, -1, 0, -1},    {"more segments than written", 0, -1, -1, 3},
         {"no segment", 0, -1, -1, 0},
     };
     for (int form : {TMW_AIX, TMW_MVS})

@@ -19,8 +19,8 @@ namespace {
 std::vector<double> bicubic_poly(void)
 {
     std::vector<double> poly(3 * 16, 0.0);
-    poly[1] = 1.0;                   // x = U
-    poly[16 + 4] = 1.0;              // y = V
+    poly[1] = 1.0;       // x = U
+    poly[16 + 4] = 1.0;  // y = V
     const double z[16] = {0.5, 0.2, -0.1, 0.03, 0.1, 0.05, 0, 0.01, -0.2, 0, 0.02, 0, 0.04, 0.01, 0, 0.002};
     for (int i = 0; i < 16; ++i)
         poly[32 + size_t(i)] = z[i];
@@ -43,8 +43,8 @@ void psurface_point(const psurface *s, double u, double v, double out[3])
     }
 }
 
-void expect_equal_to_poly(const psurface *s, const std::vector<double> &poly, int ku, int kv, double umax,
-                          double vmax, const std::string &what)
+void expect_equal_to_poly(const psurface *s, const std::vector<double> &poly, int ku, int kv, double umax, double vmax,
+                          const std::string &what)
 {
     for (int a = 0; a <= 4; ++a)
         for (int b = 0; b <= 4; ++b) {
@@ -230,10 +230,10 @@ TEST_F(BsplineSurfacesTest, DamagedPatchTablesAreRefusedAndTheRestRead)
 {
     struct damage_case {
         const char *name;
-        int patch;     // whose header is damaged
-        int length;    // or -1
-        int order_u;   // or -1
-        int nu;        // patch count written, or -1
+        int patch;    // whose header is damaged
+        int length;   // or -1
+        int order_u;  // or -1
+        int nu;       // patch count written, or -1
     };
     const damage_case cases[] = {
         {"length 0", 1, 0, -1, -1},

@@ -38,8 +38,7 @@ TEST(UtilNurbsKnots, StoreFormOfAKnotVector)
     };
     for (const knot_case &c : cases) {
         std::vector<double> out(size_t(c.n + c.p > 0 ? c.n + c.p : 1), -7.0);
-        EXPECT_EQ(c.result, util_nurbs_knots(c.p, c.n, c.a, c.b, c.src.empty() ? nullptr : c.src.data(),
-                                             out.data()))
+        EXPECT_EQ(c.result, util_nurbs_knots(c.p, c.n, c.a, c.b, c.src.empty() ? nullptr : c.src.data(), out.data()))
             << c.name;
         for (size_t i = 0; i < c.want.size(); ++i)
             EXPECT_NEAR(c.want[i], out[i], 1e-15) << c.name << " " << i;
@@ -76,7 +75,8 @@ protected:
         translator_options.mvs = form == TMW_MVS;
         return read(m, "curves.model");
     }
-    template <typename T> const T *record(int type, int k = 0) const
+    template <typename T>
+    const T *record(int type, int k = 0) const
     {
         std::vector<int> ids = entries_of_type(type);
         return k < int(ids.size()) ? static_cast<const T *>(store_.gco_data[ids[size_t(k)]].entity) : nullptr;
@@ -133,25 +133,30 @@ TEST_F(CurveRecordsTest, DamagedNurbsCurvesAreRefusedAndTheRestRead)
 {
     struct damage_case {
         const char *name;
-        std::vector<double> knots;   // the full vector written
-        int cut;                     // bytes cut from sub-record 2
+        std::vector<double> knots;  // the full vector written
+        int cut;                    // bytes cut from sub-record 2
         const char *line;
     };
     const damage_case cases[] = {
-        {"start not clamped", {0, 0, 0.1, 0.5, 1, 1, 1}, 0,
+        {"start not clamped",
+         {0, 0, 0.1, 0.5, 1, 1, 1},
+         0,
          "Error: Non standard knot sequence found for NURBS curve\n"},
-        {"end not clamped", {0, 0, 0, 0.5, 0.8, 1, 1}, 0,
-         "Error: Non standard knot sequence found for NURBS curve\n"},
-        {"multiplicities add up to 8", {0, 0, 0, 0.5, 0.5, 1, 1, 1}, 0,
+        {"end not clamped", {0, 0, 0, 0.5, 0.8, 1, 1}, 0, "Error: Non standard knot sequence found for NURBS curve\n"},
+        {"multiplicities add up to 8",
+         {0, 0, 0, 0.5, 0.5, 1, 1, 1},
+         0,
          "not read - the knot multiplicities do not add up to points + degree + 1"},
-        {"multiplicities add up to 6", {0, 0, 0.5, 1, 1, 1}, 0,
+        {"multiplicities add up to 6",
+         {0, 0, 0.5, 1, 1, 1},
+         0,
          "not read - the knot multiplicities do not add up to points + degree + 1"},
         {"weights cut off", {0, 0, 0, 0.5, 1, 1, 1}, 16, "not read - the data run past the element's record"},
     };
     for (int form : {TMW_AIX, TMW_MVS})
         for (const damage_case &c : cases) {
-            tmw_element e = tmw_nurbs_curve_element("NC1", kCurvePoles, kCurveWeights, curve_knots(c.knots),
-                                                    true, form);
+            tmw_element e =
+                tmw_nurbs_curve_element("NC1", kCurvePoles, kCurveWeights, curve_knots(c.knots), true, form);
             e.subs[1].data.resize(e.subs[1].data.size() - size_t(c.cut));
             const double a[3] = {0, 0, 0}, b[3] = {1, 1, 1};
             ASSERT_EQ(0, read_form(model_of({e, tmw_line_element("LN1", a, b, form)}, form), form));
@@ -166,8 +171,8 @@ TEST_F(CurveRecordsTest, DamagedNurbsCurvesAreRefusedAndTheRestRead)
 TEST_F(CurveRecordsTest, NurbsCurveNeedsTheCurveClass)
 {
     ent_type_mask[ENT_MASK_CURVE] = 4;  // NURBS on, curves and B-splines off
-    tmw_element e = tmw_nurbs_curve_element("NC1", kCurvePoles, kCurveWeights, curve_knots({0, 0, 0, 0.5, 1, 1, 1}),
-                                            true, TMW_AIX);
+    tmw_element e =
+        tmw_nurbs_curve_element("NC1", kCurvePoles, kCurveWeights, curve_knots({0, 0, 0, 0.5, 1, 1, 1}), true, TMW_AIX);
     ASSERT_EQ(0, read_form(model_of({e}, TMW_AIX), TMW_AIX));
     EXPECT_EQ(0u, entries_of_type(PCURVE).size());
     EXPECT_EQ(0, translator_options.read_status);
@@ -224,7 +229,12 @@ TEST_F(CurveRecordsTest, DamagedNurbsSurfacesAreRefused)
     const surface_case cases[] = {
         {"both degrees 0", 0, 0, {0, 1, 2, 3}, {0, 1, 2}, "Error: Invalid mathematical description\n"},
         {"U multiplicities short", 2, 1, {0, 0, 1, 1, 1}, {0, 0, 2, 2}, "the knot multiplicities do not add up"},
-        {"V not clamped", 2, 1, {0, 0, 0, 1, 1, 1}, {0, 1, 2, 2, 2}, "Error: Non standard knot sequence found for V NURB"},
+        {"V not clamped",
+         2,
+         1,
+         {0, 0, 0, 1, 1, 1},
+         {0, 1, 2, 2, 2},
+         "Error: Non standard knot sequence found for V NURB"},
     };
     for (const surface_case &c : cases) {
         // V not clamped: 2 rows of degree 1 need 4 knots; 3 poles along V

@@ -88,9 +88,9 @@ TEST_F(ElementColourTest, TheModelTableGivesEntriesFromSixOn)
 {
     tmw_model m = tmw_example_model("TABLE", TMW_MVS, 1.0);
     std::vector<std::vector<int>> rgb(120, std::vector<int>{0, 0, 0});
-    rgb[0] = {15, 0, 15};   // entry 6: magenta
-    rgb[1] = {0, 15, 15};   // entry 7: cyan
-    rgb[119] = {15, 15, 0}; // entry 125
+    rgb[0] = {15, 0, 15};    // entry 6: magenta
+    rgb[1] = {0, 15, 15};    // entry 7: cyan
+    rgb[119] = {15, 15, 0};  // entry 125
     tmw_add_standards_record(m, 0, {tmw_colour_table_sub(rgb, 512)});
     load(m, {{892, 1}, {893, 1}});
     EXPECT_EQ(colour_of(2), packed(255, 0, 0));  // the fixed entries stay
@@ -135,16 +135,16 @@ TEST_F(ElementColourTest, VisibilityFlagsOfShownHiddenAndBlankedElements)
         const char *env;
         int sho, pic, col, blnk;
     } rows[] = {
-        {1, 0x86, 4, nullptr, 1, 1, 5, 0},     // shown, pickable, colour 5
-        {1, 0x06, 4, nullptr, 1, 1, 0, 0},     // no colour of its own
-        {1, 0x02, 0x84, nullptr, 0, 1, 0, 1},  // no-show and blanked
-        {1, 0x86, 0x84, nullptr, 1, 1, 5, 1},  // blanked, shown
-        {1, 0x86, 126, nullptr, 0, 0, 127, 0}, // colour value 126 hides
-        {17, 0x86, 126, nullptr, 1, 1, 0, 0},  // a solid keeps its flags
+        {1, 0x86, 4, nullptr, 1, 1, 5, 0},      // shown, pickable, colour 5
+        {1, 0x06, 4, nullptr, 1, 1, 0, 0},      // no colour of its own
+        {1, 0x02, 0x84, nullptr, 0, 1, 0, 1},   // no-show and blanked
+        {1, 0x86, 0x84, nullptr, 1, 1, 5, 1},   // blanked, shown
+        {1, 0x86, 126, nullptr, 0, 0, 127, 0},  // colour value 126 hides
+        {17, 0x86, 126, nullptr, 1, 1, 0, 0},   // a solid keeps its flags
         {6, 0x86, 125, "QX_CATIA4_CATIA5_FACES", 1, 1, 0, 0},
         {6, 0x86, 125, nullptr, 0, 0, 126, 0},
         {1, 0x86, 127, "QX_CATIA5_CATIA4", 1, 1, 0, 0},
-        {2, 0x40, 0, nullptr, 0, 0, 0, 0},     // bit 6 is not the show flag of a line
+        {2, 0x40, 0, nullptr, 0, 0, 0, 0},  // bit 6 is not the show flag of a line
     };
     tmw_model m;
     for (const row &r : rows) {
@@ -188,9 +188,9 @@ TEST_F(ElementColourTest, LayerModeLooksEachLayerUpOnce)
         m.elements.push_back(e);
     }
     tmw_bytes table(383, 0);
-    table[7] = 41;          // layer 7: colour index 42
-    table[255 + 1] = 10;    // element type 1
-    table[272] = 60;        // reader type 317 takes the slot of 17
+    table[7] = 41;        // layer 7: colour index 42
+    table[255 + 1] = 10;  // element type 1
+    table[272] = 60;      // reader type 317 takes the slot of 17
     tmw_sub_record s15{15, table};
     tmw_add_standards_record(m, 0, {s15});
     tmw_chain_workspace(m, {0, 1, 2});
@@ -206,7 +206,10 @@ TEST_F(ElementColourTest, LayerModeLooksEachLayerUpOnce)
 
     struct row {
         int key, mode, colour, ier;
-    } rows[] = {{1, 3, 11, 0}, {317, 3, 61, 0}, {128, 3, -7, CAT_CVM_BAD_TYPE}, {256, 2, -7, CAT_CVM_BAD_LAYER},
+    } rows[] = {{1, 3, 11, 0},
+                {317, 3, 61, 0},
+                {128, 3, -7, CAT_CVM_BAD_TYPE},
+                {256, 2, -7, CAT_CVM_BAD_LAYER},
                 {1, 9, -7, CAT_CVM_BAD_MODE}};
     for (const row &r : rows) {
         int colour = -7, ier = -1;
@@ -328,10 +331,10 @@ TEST_F(ElementColourTest, ErrorAndProgressLinesNameElements)
     print_ent_progress_catia(1, b, 3, "ditto", -1);
     translator_options.ent_messages = 0;
     print_ent_progress_catia(1, a, 3, "point", 13);
-    std::string expected = "Error: for catia id " + std::to_string(a) + " ident AB      \n" +
-                           "Error: for catia id " + std::to_string(b) + " type 1\n" + "point catia id " +
-                           std::to_string(a) + " ident AB     layer 3 processed - gco id 12\n" + "ditto catia id " +
-                           std::to_string(b) + " layer 3 processed \n";
+    std::string expected = "Error: for catia id " + std::to_string(a) + " ident AB      \n" + "Error: for catia id " +
+                           std::to_string(b) + " type 1\n" + "point catia id " + std::to_string(a) +
+                           " ident AB     layer 3 processed - gco id 12\n" + "ditto catia id " + std::to_string(b) +
+                           " layer 3 processed \n";
     EXPECT_EQ(progress_text(), expected);
 }
 
@@ -347,8 +350,8 @@ TEST_F(ElementColourTest, TheDiagnosticLinesNameEachElementAndItsColour)
         reset_cat_state();
     }
     EXPECT_EQ(lines[TMW_AIX], lines[TMW_MVS]);
-    for (const char *wanted : {"  ident PT1  packed 16711680\n", "  ident PT2  packed -\n",
-                               "  ident CCV1  packed 16776960\n"})
+    for (const char *wanted :
+         {"  ident PT1  packed 16711680\n", "  ident PT2  packed -\n", "  ident CCV1  packed 16776960\n"})
         EXPECT_NE(lines[TMW_AIX].find(wanted), std::string::npos) << wanted << "\nin\n" << lines[TMW_AIX];
 }
 

@@ -64,30 +64,67 @@ std::vector<conic_case> conic_cases()
     std::vector<double> frame = axes(k_o, k_u, k_v);
     return {
         // A full circle ends at twice the ten-digit pi.
-        {"arc 0 to 360", dr_cat_arc, cat(frame, {10, 20, 3, 5, 0, 360}), 'a', {10, 20, 3}, 0, 5, 0, 0,
-         2 * k_pi10},
-        {"ellipse", dr_cat_ellipse, cat(frame, {4, 5, 3, 10, 4, 30, 0, 180}), 'e', {4, 5, 3}, rad(30), 10, 4, 0,
+        {"arc 0 to 360", dr_cat_arc, cat(frame, {10, 20, 3, 5, 0, 360}), 'a', {10, 20, 3}, 0, 5, 0, 0, 2 * k_pi10},
+        {"ellipse",
+         dr_cat_ellipse,
+         cat(frame, {4, 5, 3, 10, 4, 30, 0, 180}),
+         'e',
+         {4, 5, 3},
+         rad(30),
+         10,
+         4,
+         0,
          rad(180)},
         {"parabola", dr_cat_parabola, cat(frame, {0, 0, 3, 0.5, 0, -2, 3}), 'p', {0, 0, 3}, 0, 0.5, 0, -1.5, 1.0},
-        {"hyperbola", dr_cat_hyperbola, cat(frame, {1, 1, 3, 2, 45, 60, 0, 1}), 'h', {1, 1, 3}, rad(60), 2,
-         2 * std::tan(rad(45)), 0, std::atan(std::sinh(1.0))},
+        {"hyperbola",
+         dr_cat_hyperbola,
+         cat(frame, {1, 1, 3, 2, 45, 60, 0, 1}),
+         'h',
+         {1, 1, 3},
+         rad(60),
+         2,
+         2 * std::tan(rad(45)),
+         0,
+         std::atan(std::sinh(1.0))},
         // General conics: the centre is O + D10 U + D11 V with U and V as
         // stored, (1, 2, 3) + 1 (2, 0, 0) + 2 (0, 3, 0); no angle conversion.
         {"conic e = 0", dr_cat_conic, cat(frame, {0, 1, 2, 5, 0.3, 0.5, 2}), 'a', {3, 8, 3}, 0, 5, 0, 0.5, 2},
-        {"conic e = 0.6", dr_cat_conic, cat(frame, {0.6, 1, 2, 5, 0.3, 0.5, 2}), 'e', {3, 8, 3}, 0.3, 5, 4, 0.5,
+        {"conic e = 0.6", dr_cat_conic, cat(frame, {0.6, 1, 2, 5, 0.3, 0.5, 2}), 'e', {3, 8, 3}, 0.3, 5, 4, 0.5, 2},
+        {"conic e = 0.999999",
+         dr_cat_conic,
+         cat(frame, {0.999999, 1, 2, 5, 0.3, 0.5, 2}),
+         'e',
+         {3, 8, 3},
+         0.3,
+         5,
+         std::sqrt(25 * (1 - 0.999999 * 0.999999)),
+         0.5,
          2},
-        {"conic e = 0.999999", dr_cat_conic, cat(frame, {0.999999, 1, 2, 5, 0.3, 0.5, 2}), 'e', {3, 8, 3}, 0.3, 5,
-         std::sqrt(25 * (1 - 0.999999 * 0.999999)), 0.5, 2},
-        {"conic e = 1", dr_cat_conic, cat(frame, {1, 1, 2, 0.5, 0.3, -2, 3}), 'p', {3, 8, 3}, 0.3, 0.5, 0, -1.0,
-         1.5},
-        {"conic e = 2", dr_cat_conic, cat(frame, {2, 1, 2, -3, 0.3, 0, 1}), 'h', {3, 8, 3}, 0.3, -3,
-         std::sqrt(3.0) * 3, 0, std::atan(std::sinh(1.0))},
+        {"conic e = 1", dr_cat_conic, cat(frame, {1, 1, 2, 0.5, 0.3, -2, 3}), 'p', {3, 8, 3}, 0.3, 0.5, 0, -1.0, 1.5},
+        {"conic e = 2",
+         dr_cat_conic,
+         cat(frame, {2, 1, 2, -3, 0.3, 0, 1}),
+         'h',
+         {3, 8, 3},
+         0.3,
+         -3,
+         std::sqrt(3.0) * 3,
+         0,
+         std::atan(std::sinh(1.0))},
         // Drafting conics: z = 0, radians as stored.
         {"draw circle", dr_cat_dcircle, {7, 8, 2, 0.25, 1.5}, 'a', {7, 8, 0}, 0, 2, 0, 0.25, 1.5},
         {"draw ellipse", dr_cat_dellipse, {0.8, 7, 8, 5, 0.5, 0, 3}, 'e', {7, 8, 0}, 0.5, 5, 3, 0, 3},
         {"draw parabola", dr_cat_dparabola, {7, 8, 0.5, 0.5, -2, 3}, 'p', {7, 8, 0}, 0.5, 0.5, 0, 1.5, -1.0},
-        {"draw hyperbola", dr_cat_dhyperbola, {2, 7, 8, 3, 0.5, -1, 1}, 'h', {7, 8, 0}, 0.5, 3, std::sqrt(3.0) * 3,
-         -std::atan(std::sinh(1.0)), std::atan(std::sinh(1.0))},
+        {"draw hyperbola",
+         dr_cat_dhyperbola,
+         {2, 7, 8, 3, 0.5, -1, 1},
+         'h',
+         {7, 8, 0},
+         0.5,
+         3,
+         std::sqrt(3.0) * 3,
+         -std::atan(std::sinh(1.0)),
+         std::atan(std::sinh(1.0))},
     };
 }
 }  // namespace
@@ -271,12 +308,13 @@ TEST_F(DecodeTest, RefusedPlanesSayWhy)
     tmw_bytes flat = words(axes(k_o, k_u, zero), TMW_AIX);
     EXPECT_EQ(-1, dr_cat_plane(flat.data(), 9, &pl));
     EXPECT_EQ(nullptr, pl);
-    EXPECT_EQ("Error: Insufficient data for plane 64\n"
-              "Plane data invalid vector definition\n"
-              "Plane origin  1.000000 2.000000 3.000000\n"
-              "Plane vectors 2.000000 0.000000 0.000000\n"
-              "              0.000000 0.000000 0.000000\n",
-              progress_text());
+    EXPECT_EQ(
+        "Error: Insufficient data for plane 64\n"
+        "Plane data invalid vector definition\n"
+        "Plane origin  1.000000 2.000000 3.000000\n"
+        "Plane vectors 2.000000 0.000000 0.000000\n"
+        "              0.000000 0.000000 0.000000\n",
+        progress_text());
 }
 
 namespace {

@@ -356,10 +356,10 @@ TEST_F(ElementScanTest, AWalkOverSomeKindsMeetsThemAsTheFullWalkDoes)
         *status = 0;
         for (int guard = 0; guard < 1000 && *status == 0; ++guard) {
             found f{};
-            *status = kinds.empty() ? next_entity(1, &jadp, &f.ptype, &f.stype, &f.lmat, &f.lay, &f.sho, &f.col,
-                                                  &f.adjusted)
-                                    : next_entity_of_types(1, &jadp, kinds.data(), int(kinds.size()), &f.ptype,
-                                                           &f.stype, &f.lmat, &f.lay, &f.sho, &f.col, &f.adjusted);
+            *status = kinds.empty()
+                          ? next_entity(1, &jadp, &f.ptype, &f.stype, &f.lmat, &f.lay, &f.sho, &f.col, &f.adjusted)
+                          : next_entity_of_types(1, &jadp, kinds.data(), int(kinds.size()), &f.ptype, &f.stype, &f.lmat,
+                                                 &f.lay, &f.sho, &f.col, &f.adjusted);
             if (jadp == -1)
                 break;
             f.jent = jadp;

@@ -261,21 +261,41 @@ TEST_F(PipesTest, GroupRunsFollowTheCurvesEnds)
         const char *name;
         std::vector<std::vector<double>> lines;  // a, b per curve
         double units;
-        std::vector<size_t> runs;                // curves per run
+        std::vector<size_t> runs;  // curves per run
         std::vector<std::string> tags;
         size_t gaps;
-        std::vector<bool> reversed;              // per curve, in the order made
+        std::vector<bool> reversed;  // per curve, in the order made
     };
     const double tiny = 0.0005 / 25.4;
     const run_case cases[] = {
-        {"A B C, C end to B end", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {3, 0, 0, 2, 0, 0}}, 1.0, {3}, {"GRP1"}, 0,
+        {"A B C, C end to B end",
+         {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {3, 0, 0, 2, 0, 0}},
+         1.0,
+         {3},
+         {"GRP1"},
+         0,
          {false, false, true}},
-        {"two chains", {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {5, 0, 0, 6, 0, 0}}, 1.0, {2, 1}, {"GRP1", "GRP1_1"}, 1,
+        {"two chains",
+         {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {5, 0, 0, 6, 0, 0}},
+         1.0,
+         {2, 1},
+         {"GRP1", "GRP1_1"},
+         1,
          {false, false, false}},
-        {"inch ends within 0.001 mm", {{0, 0, 0, 1, 0, 0}, {1 + tiny, 0, 0, 2, 0, 0}}, 25.4, {2}, {"GRP1"}, 0,
+        {"inch ends within 0.001 mm",
+         {{0, 0, 0, 1, 0, 0}, {1 + tiny, 0, 0, 2, 0, 0}},
+         25.4,
+         {2},
+         {"GRP1"},
+         0,
          {false, false}},
-        {"inch ends beyond 0.001 mm", {{0, 0, 0, 1, 0, 0}, {1 + 3 * tiny, 0, 0, 2, 0, 0}}, 25.4, {1, 1},
-         {"GRP1", "GRP1_1"}, 1, {false, false}},
+        {"inch ends beyond 0.001 mm",
+         {{0, 0, 0, 1, 0, 0}, {1 + 3 * tiny, 0, 0, 2, 0, 0}},
+         25.4,
+         {1, 1},
+         {"GRP1", "GRP1_1"},
+         1,
+         {false, false}},
         {"closed ring of four",
          {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 0}},
          1.0,
@@ -294,7 +314,8 @@ TEST_F(PipesTest, GroupRunsFollowTheCurvesEnds)
         ASSERT_EQ(c.runs.size(), solids.size()) << c.name << read_progress();
         std::vector<int> placed;
         for (size_t k = 0; k < solids.size(); ++k) {
-            const ppipe *p = static_cast<const ppipe *>(static_cast<const psol *>(store_.gco_data[solids[k]].entity)->prim);
+            const ppipe *p =
+                static_cast<const ppipe *>(static_cast<const psol *>(store_.gco_data[solids[k]].entity)->prim);
             EXPECT_EQ(int(c.runs[k]), p->num_curves) << c.name << " run " << k;
             EXPECT_EQ(c.tags[k], tag_of(store_, solids[k])) << c.name;
             for (int i = 0; i < p->num_curves; ++i)
@@ -318,7 +339,8 @@ TEST_F(PipesTest, GroupRunsFollowTheCurvesEnds)
                                   std::fabs(e[0] - c.lines[i][0]) + std::fabs(e[1] - c.lines[i][1]) > 1e-12;
             EXPECT_EQ(c.reversed[i], reversed) << c.name << " curve " << i;
         }
-        EXPECT_EQ(c.gaps, count_in_progress("Warn: Gap found in segment center curves > ")) << c.name << read_progress();
+        EXPECT_EQ(c.gaps, count_in_progress("Warn: Gap found in segment center curves > "))
+            << c.name << read_progress();
         EXPECT_EQ(1u, entries_of_type(DETAIL).size()) << c.name;
         reset_read();
     }

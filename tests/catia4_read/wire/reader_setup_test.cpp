@@ -133,14 +133,12 @@ TEST(ReaderStoreCapacity, FactorFromTheHighestAddressOrKovQxCount)
         long want;  // for a count of 1000
     };
     const row rows[] = {
-        {6000000, nullptr, 3100},   {6000001, nullptr, 4100},  {10000000, nullptr, 4100},
-        {10000001, nullptr, 5100},  {15000000, nullptr, 5100}, {15000001, nullptr, 8100},
-        {20000000, "0", 3100},      {20000000, "2", 2100},     {100, "-4", 3100},
-        {100, "junk", 3100},        {100, "7", 7100},
+        {6000000, nullptr, 3100},  {6000001, nullptr, 4100},  {10000000, nullptr, 4100}, {10000001, nullptr, 5100},
+        {15000000, nullptr, 5100}, {15000001, nullptr, 8100}, {20000000, "0", 3100},     {20000000, "2", 2100},
+        {100, "-4", 3100},         {100, "junk", 3100},       {100, "7", 7100},
     };
     for (const row &r : rows)
-        EXPECT_EQ(r.want, cat_store_capacity(1000, r.bound, r.kov))
-            << r.bound << " " << (r.kov ? r.kov : "unset");
+        EXPECT_EQ(r.want, cat_store_capacity(1000, r.bound, r.kov)) << r.bound << " " << (r.kov ? r.kov : "unset");
 }
 
 TEST_F(ReaderSetupTest, CommentPageInBothFormsIsPrintedAndKeptAsOneText)
@@ -159,8 +157,8 @@ TEST_F(ReaderSetupTest, CommentPageInBothFormsIsPrintedAndKeptAsOneText)
         char *comment = print_cat_comment_page(1);
         ASSERT_NE(nullptr, comment) << form;
         std::string want_text;
-        std::string want_page = "\nInfo: Catia Comment Page\n" + std::string(80, '*') + "\n" +
-                                std::string(80, '*') + "\n";
+        std::string want_page =
+            "\nInfo: Catia Comment Page\n" + std::string(80, '*') + "\n" + std::string(80, '*') + "\n";
         for (const comment_line &l : lines) {
             want_text += padded(l.text, 70) + "\n";
             want_page += padded(l.key, 9) + " " + padded(l.text, 70) + "\n";

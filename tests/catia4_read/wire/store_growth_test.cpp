@@ -49,8 +49,8 @@ protected:
     void add_view(int he_id, char visible)
     {
         add(VIEW, visible, he_id);
-        attributes *list = create_attributes(ATTRIBUTES_ARGS, 1, ATTR_VIEW_VIS_BITMASK, 'k', "VIEW ENT VIS BITMASK",
-                                             'i', 2, 100, 0);
+        attributes *list =
+            create_attributes(ATTRIBUTES_ARGS, 1, ATTR_VIEW_VIS_BITMASK, 'k', "VIEW ENT VIS BITMASK", 'i', 2, 100, 0);
         unsigned char *mask = static_cast<unsigned char *>(malloc(13));
         for (int i = 0; i < 13; ++i)
             mask[i] = uint8_t(0x10 + i);

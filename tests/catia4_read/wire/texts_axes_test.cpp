@@ -60,22 +60,19 @@ protected:
     const dimension2 *text_entry(int k) const
     {
         std::vector<int> ids = entries_of_type(DIMENSION2);
-        return k < int(ids.size()) ? static_cast<const dimension2 *>(store_.gco_data[ids[size_t(k)]].entity)
-                                   : nullptr;
+        return k < int(ids.size()) ? static_cast<const dimension2 *>(store_.gco_data[ids[size_t(k)]].entity) : nullptr;
     }
     const espace *axis_entry(int k) const
     {
         std::vector<int> ids = entries_of_type(ESPACE);
-        return k < int(ids.size()) ? static_cast<const espace *>(store_.gco_data[ids[size_t(k)]].entity)
-                                   : nullptr;
+        return k < int(ids.size()) ? static_cast<const espace *>(store_.gco_data[ids[size_t(k)]].entity) : nullptr;
     }
 };
 
 TEST_F(TextsAxesTest, ThreeBlocksGiveThreeTextEntriesOfTheElement)
 {
     for (int form : {TMW_AIX, TMW_MVS}) {
-        std::vector<tmw_text_block> blocks = {plain_text("FIRST"), plain_text("SECOND TEXT"),
-                                              plain_text("3")};
+        std::vector<tmw_text_block> blocks = {plain_text("FIRST"), plain_text("SECOND TEXT"), plain_text("3")};
         blocks[1].position[0] = 5;
         ASSERT_EQ(0, read_form(texted_point_model(blocks, form), form));
         EXPECT_EQ(0, translator_options.read_status) << read_progress();
@@ -139,8 +136,18 @@ TEST_F(TextsAxesTest, BlockFieldsDefaultsAndFontRules)
     }
     const text_case cases[] = {
         {"no attribute part", bare, 'c', 'b', 'y', 'y', 0, 1, 1, 0, "CHR_DSUS", {0, -1, 0}},
-        {"italic, size 3, 90 degrees", italic, 'c', 'b', 'y', 'y', kTextPi / 6, 3, 2, kTextPi / 2,
-         "CHR_DSUS", {0, -1, 0}},
+        {"italic, size 3, 90 degrees",
+         italic,
+         'c',
+         'b',
+         'y',
+         'y',
+         kTextPi / 6,
+         3,
+         2,
+         kTextPi / 2,
+         "CHR_DSUS",
+         {0, -1, 0}},
         {"fixed pitch, left, not shown", fixed, 'l', 'b', 'n', 'n', 0, 1, 1, 0, "CHR_DSUS", {0, -1, 0}},
         {"$$OLD font", old, 'l', 'm', 'y', 'y', 0, 1, 1, 0, "$$OLDFNT", {0, -1, 0}},
         {"font of blanks", blank_font, 'c', 'b', 'y', 'y', 0, 1, 1, 0, "CHR_DSUS", {0, -1, 0}},
@@ -237,11 +244,11 @@ TEST_F(TextsAxesTest, DamagedTextRecordsAreReportedAndTheElementKept)
 {
     struct damage_case {
         const char *name;
-        int length_words;   // of the second block; -1 as written
-        int stored_chars;   // of the second block; -1 as written
+        int length_words;  // of the second block; -1 as written
+        int stored_chars;  // of the second block; -1 as written
         bool attributes;
         const char *why;
-        size_t texts;       // the texts made before the damage
+        size_t texts;  // the texts made before the damage
     };
     const damage_case cases[] = {
         {"length 0", 0, -1, false, "block length 0", 1},
@@ -261,8 +268,8 @@ TEST_F(TextsAxesTest, DamagedTextRecordsAreReportedAndTheElementKept)
             EXPECT_EQ(c.texts, entries_of_type(DIMENSION2).size()) << c.name << read_progress();
             EXPECT_EQ(1u, entries_of_type(POINT).size()) << c.name;
             const int point = model_.elements[0].data_dw;
-            EXPECT_EQ(1u, count_in_progress("Error: 3D text 2 of catia id " + std::to_string(point) +
-                                            " not read - " + c.why))
+            EXPECT_EQ(
+                1u, count_in_progress("Error: 3D text 2 of catia id " + std::to_string(point) + " not read - " + c.why))
                 << c.name << "\n"
                 << read_progress();
             reset_read();
@@ -343,18 +350,17 @@ TEST_F(TextsAxesTest, AxisSystemsNamedSkippedAndHanded)
     struct axis_case {
         const char *name;
         const char *ident;
-        const char *text;       // the first 3D text, or null
+        const char *text;  // the first 3D text, or null
         int use_text;
-        bool left;              // Z stored as -(X x Y)
+        bool left;  // Z stored as -(X x Y)
         size_t built;
         const char *want_name;
-        const char *line;       // a progress line the case writes, or null
+        const char *line;  // a progress line the case writes, or null
     };
     const axis_case cases[] = {
         {"the default axis", "*AXS1", nullptr, 1, false, 0, nullptr, nullptr},
         {"named by its identifier", "*AXS12", nullptr, 1, false, 1, "*AXS12", nullptr},
-        {"named by its text", "*AXS12", "FRAME A", 1, false, 1, "FRAME A",
-         "Info: 3d text catia id "},
+        {"named by its text", "*AXS12", "FRAME A", 1, false, 1, "FRAME A", "Info: 3d text catia id "},
         {"text name off", "*AXS12", "FRAME A", 0, false, 1, "*AXS12", nullptr},
         {"the default axis named by a text", "*AXS1", "FRAME B", 1, false, 1, "FRAME B", nullptr},
         {"left-handed", "LEFT", nullptr, 1, true, 1, "LEFT", "is left-handed"},
@@ -438,8 +444,7 @@ TEST_F(TextsAxesTest, AxisDescriptionTooShortAndLongTextNames)
     ASSERT_EQ(0, ier);
     ASSERT_EQ(0, dr_cat_axis(1, jent, data, lmat, 0, 'g', &entry));
     EXPECT_EQ('g', entry.header->usage);
-    EXPECT_NE(std::string::npos, progress_text().find(" \n     " + std::string(60, 'N') + "\n"))
-        << read_progress();
+    EXPECT_NE(std::string::npos, progress_text().find(" \n     " + std::string(60, 'N') + "\n")) << read_progress();
     espace *a = static_cast<espace *>(entry.entity);
     free_espace(&a);
     free_entity_header(&entry.header);

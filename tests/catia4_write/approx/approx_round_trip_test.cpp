@@ -68,10 +68,9 @@ TEST_F(ApproxRoundTrip, RationalCurvesWithoutNurbsElementsLieOnTheirSource)
     // A quarter circle, a spiral of three rational spans with a heavy middle
     // weight, and a polynomial cubic of two spans.
     pcurve *arc = trip_nurbs(2, {50, 0, 0, 1, 50, 50, 0, kTripW, 0, 50, 0, 1}, {0, 0, 1, 1}, 1);
-    pcurve *spiral = trip_nurbs(2,
-                                {10, 0, 0, 1, 10, 10, 1, 3.0, 0, 12, 2, 1, -14, 14, 3, kTripW, -16, 0, 4, 1,
-                                 -16, -18, 5, 0.4, 0, -20, 6, 1},
-                                {0, 0, 1, 1, 2, 2, 3, 3}, 1);
+    pcurve *spiral = trip_nurbs(
+        2, {10, 0, 0, 1, 10, 10, 1, 3.0, 0, 12, 2, 1, -14, 14, 3, kTripW, -16, 0, 4, 1, -16, -18, 5, 0.4, 0, -20, 6, 1},
+        {0, 0, 1, 1, 2, 2, 3, 3}, 1);
     pcurve *cubic = trip_nurbs(3, {0, 0, 0, 1, 10, 30, 5, 1, 40, 20, 15, 1, 60, -10, 0, 1, 80, 5, 2, 1},
                                {0, 0, 0, 0.4, 1, 1, 1}, 0);
     for (int mvs = 0; mvs <= 1; ++mvs)

@@ -16,8 +16,7 @@ namespace {
 
 // Bezier pole j of span k, the plain way: the span's poles blossomed at
 // a repeated p - j times and b repeated j times.
-void blossom_pole(const std::vector<double> &P, int h, int p, const std::vector<double> &U, int k, int j,
-                  double *out)
+void blossom_pole(const std::vector<double> &P, int h, int p, const std::vector<double> &U, int k, int j, double *out)
 {
     std::vector<double> w(P.begin() + size_t(k - p) * h, P.begin() + size_t(k + 1) * h);
     for (int r = 1; r <= p; ++r) {
@@ -52,8 +51,8 @@ TEST(BezierExtraction, SpansAreTheBlossomsOfTheirPolesAndLieOnTheCurve)
         bool full_break;  // an interior knot repeated degree times
     };
     const extraction_case cases[] = {
-        {"lines", 1, 6, false},      {"cubic", 3, 9, false},       {"cubic with a break", 3, 10, true},
-        {"quintic", 5, 12, false},   {"degree 11", 11, 24, false}, {"degree 11 with a break", 11, 34, true},
+        {"lines", 1, 6, false},    {"cubic", 3, 9, false},       {"cubic with a break", 3, 10, true},
+        {"quintic", 5, 12, false}, {"degree 11", 11, 24, false}, {"degree 11 with a break", 11, 34, true},
     };
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> coord(-50.0, 50.0), weight(0.5, 2.0), step(0.2, 3.0);

@@ -167,7 +167,7 @@ protected:
         unsigned char *buffer = nullptr;
         int size = 0, r = 0;
         if (draw)
-            r = pc->form == 'n' ? conv_rational_draw_curve_catia(ws_, pc, &buffer, &size)
+            r = pc->form == 'n'   ? conv_rational_draw_curve_catia(ws_, pc, &buffer, &size)
                 : pc->form == 's' ? conv_bspline_draw_curve_catia(ws_, pc, &buffer, &size)
                                   : conv_bezier_draw_curve_catia(ws_, pc, &buffer, &size);
         else if (pc->form == 'n')
@@ -220,8 +220,8 @@ TEST_F(ApproxCurveTest, PolynomialCurvesOfEveryFormAreReproducedExactly)
     const double origin[3] = {100.0, -20.0, 5.0};
     std::vector<double> cubic = {0, 0, 0, 1, 10, 30, -5, 1, 40, 20, 15, 1, 60, -10, 0, 1};
     // Seven poles in three spans, a double knot at 2 (C1 there).
-    std::vector<double> seven = {0, 0, 0, 1, 5, 10, 2, 1, 12, 14, -3, 1, 20, 4, 1, 1,
-                                 26, -6, 8, 1, 33, 0, 3, 1, 40, 9, -2, 1};
+    std::vector<double> seven = {0, 0, 0,  1,  5, 10, 2,  1, 12, 14, -3, 1, 20, 4,
+                                 1, 1, 26, -6, 8, 1,  33, 0, 3,  1,  40, 9, -2, 1};
     std::vector<double> heavy = cubic;
     for (int i = 0; i < 4; ++i)
         heavy[size_t(4 * i + 3)] = 1.3;
@@ -313,13 +313,8 @@ TEST_F(ApproxCurveTest, OptimisedRationalSegmentsShareOneDegree)
 {
     // A half circle of two quarter spans (double knot at 1) and a flatter
     // third span: the degree found for the arcs holds for every segment.
-    std::vector<double> pts = planar_poles({{1, 0, 1},
-                                            {1, 1, kQuarterW},
-                                            {0, 1, 1},
-                                            {-1, 1, kQuarterW},
-                                            {-1, 0, 1},
-                                            {-1, -0.2, 1.02},
-                                            {-1.1, -0.4, 1}});
+    std::vector<double> pts = planar_poles(
+        {{1, 0, 1}, {1, 1, kQuarterW}, {0, 1, 1}, {-1, 1, kQuarterW}, {-1, 0, 1}, {-1, -0.2, 1.02}, {-1.1, -0.4, 1}});
     double knots[8] = {0, 0, 1, 1, 2, 2, 3, 3}, origin[3] = {0, 0, 0}, range[2] = {0, 3};
     pcurve *pc = create_pcurve(702, 2, 7, pts.data(), knots, origin, 0, range, 0, 1, 0, 0, 1);
     ws_->opts.surfopt = 1;

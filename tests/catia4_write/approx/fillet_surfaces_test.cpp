@@ -25,7 +25,8 @@ psurface *fillet_blend(const std::vector<double> &radii, const std::vector<doubl
     int m = int(radii.size());
     std::vector<double> poles;
     auto put = [&](int a, int j) {
-        poles.insert(poles.end(), {radii[size_t(j)] * arc[a][0], radii[size_t(j)] * arc[a][1], zs[size_t(j)], arc[a][2]});
+        poles.insert(poles.end(),
+                     {radii[size_t(j)] * arc[a][0], radii[size_t(j)] * arc[a][1], zs[size_t(j)], arc[a][2]});
     };
     if (arcs_along_u) {
         for (int j = 0; j < m; ++j)
@@ -42,8 +43,8 @@ psurface *fillet_blend(const std::vector<double> &radii, const std::vector<doubl
     const double origin[3] = {0, 0, 0};
     const std::vector<double> &uk = arcs_along_u ? arc_knots : spine_knots;
     const std::vector<double> &vk = arcs_along_u ? spine_knots : arc_knots;
-    return create_psurface(802, arcs_along_u ? 2 : 1, arcs_along_u ? 1 : 2, arcs_along_u ? 3 : m,
-                           arcs_along_u ? m : 3, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 1, 0, 0, 0, 0);
+    return create_psurface(802, arcs_along_u ? 2 : 1, arcs_along_u ? 1 : 2, arcs_along_u ? 3 : m, arcs_along_u ? m : 3,
+                           poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 1, 0, 0, 0, 0);
 }
 
 // A quarter of a torus (major radius R, minor r): both directions arcs.

@@ -50,9 +50,9 @@ surf_patches convert_surf(const surf_input &s, int rational, int opt, double tol
     r.status = opt ? approx_psurface_power_patches(s.poles.data(), s.ncols, s.nrows, &r.du, &r.dv, s.uknots.data(),
                                                    s.vknots.data(), rational, s.weights.data(), &c, &ub, &vb, &r.npu,
                                                    &r.npv, 9, tolerance)
-                   : convert_psurface_to_power_patches(s.poles.data(), s.ncols, s.nrows, &r.du, &r.dv,
-                                                       s.uknots.data(), s.vknots.data(), rational, s.weights.data(),
-                                                       &c, &ub, &vb, &r.npu, &r.npv, tolerance);
+                   : convert_psurface_to_power_patches(s.poles.data(), s.ncols, s.nrows, &r.du, &r.dv, s.uknots.data(),
+                                                       s.vknots.data(), rational, s.weights.data(), &c, &ub, &vb,
+                                                       &r.npu, &r.npv, tolerance);
     if (r.status == 0) {
         r.coeffs.assign(c, c + size_t(r.npu) * r.npv * (r.du + 1) * (r.dv + 1) * 3);
         r.ubreaks.assign(ub, ub + r.npu + 1);
@@ -328,8 +328,8 @@ TEST_F(ApproxSurfaceTest, OptimisedSphereSharesOneDegreeAndSaysSo)
 {
     // A sphere band of two patches along v (south to north through the
     // equator): both end at the same degrees.
-    surf_input band = revolved({{0, -10, 1}, {10, -10, kSurfW}, {10, 0, 1}, {10, 10, kSurfW}, {0, 10, 1}},
-                               {0, 0, 1, 1, 2, 2});
+    surf_input band =
+        revolved({{0, -10, 1}, {10, -10, kSurfW}, {10, 0, 1}, {10, 10, kSurfW}, {0, 10, 1}}, {0, 0, 1, 1, 2, 2});
     surf_patches p = convert_surf(band, 1, 1, 1e-3);
     ASSERT_EQ(0, p.status);
     EXPECT_EQ(1, p.npu);
@@ -355,8 +355,7 @@ TEST_F(ApproxSurfaceTest, OptimisedSphereSharesOneDegreeAndSaysSo)
     EXPECT_LT(sphere_deviation(tight, 10.0), 1e-4);
     said = progress_text();
     EXPECT_NE(std::string::npos, said.find("Error in conversion of rational surface - maximum error ")) << said;
-    EXPECT_NE(std::string::npos,
-              said.find("Rational surface converted to non-rational degree 9 x degree 9 surface\n"));
+    EXPECT_NE(std::string::npos, said.find("Rational surface converted to non-rational degree 9 x degree 9 surface\n"));
 }
 
 TEST_F(ApproxSurfaceTest, KnotBeyondTheDegreeKeepsEachSideOfTheBreak)

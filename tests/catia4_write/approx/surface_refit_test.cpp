@@ -42,16 +42,15 @@ double refit_map_param(const breakpoint_map *map, double x)
     int j = 0;
     while (j + 2 < map->count && x > map->old_values[j + 1])
         ++j;
-    return map->new_values[j] +
-           (x - map->old_values[j]) / (map->old_values[j + 1] - map->old_values[j]) *
-               (map->new_values[j + 1] - map->new_values[j]);
+    return map->new_values[j] + (x - map->old_values[j]) / (map->old_values[j + 1] - map->old_values[j]) *
+                                    (map->new_values[j + 1] - map->new_values[j]);
 }
 
 // Largest distance between two surfaces at 20 x 20 parameters of the
 // first one's range (carried onto the second's by the maps), away from the
 // breakpoint given (a break in the surface has two sides there).
-double refit_distance(const psurface *a, const psurface *b, double skip_u = -1.0,
-                      const breakpoint_map *um = nullptr, const breakpoint_map *vm = nullptr)
+double refit_distance(const psurface *a, const psurface *b, double skip_u = -1.0, const breakpoint_map *um = nullptr,
+                      const breakpoint_map *vm = nullptr)
 {
     double worst = 0.0;
     for (int i = 0; i < 20; ++i)
@@ -92,8 +91,8 @@ psurface *refit_ruled_strip(const std::vector<double> &lengths)
         for (int c = 0; c < 2; ++c)
             poles.insert(poles.end(), {20.0 * c, v, 0.001 * v * v, 1.0});
     const double uknots[2] = {0, 1}, origin[3] = {0, 0, 0};
-    return create_psurface(802, 1, 3, 2, int(ys.size()), poles.data(), 0.0, uknots, vknots.data(), origin, 0, 0, 0,
-                           0, 0, 0, 0);
+    return create_psurface(802, 1, 3, 2, int(ys.size()), poles.data(), 0.0, uknots, vknots.data(), origin, 0, 0, 0, 0,
+                           0, 0, 0);
 }
 
 class SurfaceRefitTest : public CatWriteTest {};
@@ -109,11 +108,23 @@ TEST_F(SurfaceRefitTest, KnotsTakeTheDegreeAndCopiesBeyondItGoOnlyWhereTheSurfac
         double skip_u;
     } cases[] = {
         {"single knot gains two copies", {0, 1, 2, 3, 4}, {0, 0, 0, 1, 2, 2, 2}, 7, {0, 0, 0, 1, 1, 1, 2, 2, 2}, -1},
-        {"coincident duplicate columns lose one copy", {0, 1, 2, 3, 3, 4, 5, 6}, {0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, 7,
-         {0, 0, 0, 1, 1, 1, 2, 2, 2}, -1},
-        {"distinct duplicate columns keep the break", {0, 1, 2, 3, 3.5, 4, 5, 6}, {0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, 8,
-         {0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, 1.0},
-        {"already in Bezier form", {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, 7, {0, 0, 0, 1, 1, 1, 2, 2, 2},
+        {"coincident duplicate columns lose one copy",
+         {0, 1, 2, 3, 3, 4, 5, 6},
+         {0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
+         7,
+         {0, 0, 0, 1, 1, 1, 2, 2, 2},
+         -1},
+        {"distinct duplicate columns keep the break",
+         {0, 1, 2, 3, 3.5, 4, 5, 6},
+         {0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
+         8,
+         {0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
+         1.0},
+        {"already in Bezier form",
+         {0, 1, 2, 3, 4, 5, 6},
+         {0, 0, 0, 1, 1, 1, 2, 2, 2},
+         7,
+         {0, 0, 0, 1, 1, 1, 2, 2, 2},
          -1},
     };
     for (const auto &c : cases) {
@@ -184,8 +195,7 @@ TEST_F(SurfaceRefitTest, NarrowPatchesOfRuledStripsMerge)
         EXPECT_EQ(0.0, vm.old_values[0]);
         EXPECT_EQ(double(c.lengths.size()), vm.old_values[vm.count - 1]);
         std::string said = progress_text().substr(before.size());
-        EXPECT_EQ(c.merged, said.find("Talven surface approximation has taken place - max error ") !=
-                                std::string::npos)
+        EXPECT_EQ(c.merged, said.find("Talven surface approximation has taken place - max error ") != std::string::npos)
             << said;
         // Merged runs are parametrised anew: the strip is compared by its
         // shape (z = 0.001 y^2 through the poles, x from 0 to 20).

@@ -32,8 +32,8 @@ pcurve *nurbs(int degree, const std::vector<double> &poles, const std::vector<do
 {
     const double origin[3] = {0, 0, 0};
     const double range[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, degree, int(poles.size() / 4), poles.data(), knots.data(), origin, 1, range, 0,
-                         rational, 0, 0, 0);
+    return create_pcurve(702, degree, int(poles.size() / 4), poles.data(), knots.data(), origin, 1, range, 0, rational,
+                         0, 0, 0);
 }
 }  // namespace
 

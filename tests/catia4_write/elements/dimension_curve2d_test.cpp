@@ -110,7 +110,7 @@ TEST_F(Drafting2D, WrittenWhereTheReaderPutsThem)
         double a[2], b[2];
     } lines[] = {{{0, 5}, {10, 5}}, {{3, -4}, {3, 4}}, {{-2, -2}, {2, 2}}, {{12, 7}, {-6, 31}}, {{10, 20}, {11, 20}}};
     const struct {
-        double position[2], angle, length;   // degrees, as the dimension holds them
+        double position[2], angle, length;  // degrees, as the dimension holds them
     } ends[] = {{{1, 1}, 90, 2}, {{20, 80}, 180, 3}, {{70, 80}, 0, 3}, {{-5, 12}, 225, 4.5}, {{0, 0}, 359, 1}};
     for (int mvs : {0, 1}) {
         SCOPED_TRACE(mvs);
@@ -201,7 +201,11 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
                 {"horizontal", {0, 5}, {10, 5}, 1, 1, {0, 1, 5, 0, 10}},
                 {"reversed", {10, 5}, {0, 5}, 1, 1, {0, 1, 5, 0, 10}},
                 {"vertical", {3, 0}, {3, 4}, 1, 1, {-1, 0, -3, 0, 4}},
-                {"through the reference point", {-2, -2}, {2, 2}, 1, 1,
+                {"through the reference point",
+                 {-2, -2},
+                 {2, 2},
+                 1,
+                 1,
                  {-std::sqrt(0.5), std::sqrt(0.5), 0, -std::sqrt(8.0), std::sqrt(8.0)}},
                 {"end unbounded", {0, 5}, {10, 5}, 1, 0, {0, 1, 5, 0, 5000}},
             };
@@ -237,8 +241,7 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
             EXPECT_EQ(ws->cur_view_number, be16(e, 6));
             // A construction point that does not exist stops the symbol.
             const int missing = 999999;
-            cat_create_dim_symbol(ws, &model_number, &missing, &a, &scale, &symbol, nullptr, nullptr, &element,
-                                  &ier);
+            cat_create_dim_symbol(ws, &model_number, &missing, &a, &scale, &symbol, nullptr, nullptr, &element, &ier);
             EXPECT_EQ(CAT_DIM_FAILED, ier);
             return 0;
         };
@@ -337,7 +340,7 @@ TEST_F(Drafting2D, PolynomialCurvesTheirCountsAndBoxes)
     struct {
         const char *what;
         int degree;
-        std::vector<double> coeffs;   // x, y, z per power
+        std::vector<double> coeffs;  // x, y, z per power
         int display;
         float box[4];
         size_t record;
@@ -424,8 +427,8 @@ TEST_F(Drafting2D, DimensionTextAdjustments)
             amend_cat_dep_text(ws, &model_number, &text, v, &ier_dep);
             amend_cat_text(ws, &model_number, &text, c.font, &c.q, &ier_text);
             const std::string rec = written_record(ws, text);
-            const int sub = find_cat_sub_record(reinterpret_cast<const unsigned char *>(rec.data()),
-                                                int(rec.size()), 165);
+            const int sub =
+                find_cat_sub_record(reinterpret_cast<const unsigned char *>(rec.data()), int(rec.size()), 165);
             height = model_float(rec, size_t(sub) + 24, 0);
             width = model_float(rec, size_t(sub) + 28, 0);
             graphism_byte = uint8_t(rec[size_t(sub) + 35]);

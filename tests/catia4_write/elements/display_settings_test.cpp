@@ -59,11 +59,10 @@ TEST_F(CatWriteTest, DisplaySettingsOfElements)
         struct {
             int before, state, ier, after;
         } shows[] = {
-            {0x45, 0, 553, 0x45},  // shown, not pickable: cannot hide
-            {0x67, 1, -9, 0x67},   // already shown: nothing written, ier untouched
-            {0x01, 0, -9, 0x01},   // neither: left alone
-            {0x23, 1, -9, 0x67},
-            {0xE7, 0, -9, 0xA3},   // the colour bit stays
+            {0x45, 0, 553, 0x45},                       // shown, not pickable: cannot hide
+            {0x67, 1, -9, 0x67},                        // already shown: nothing written, ier untouched
+            {0x01, 0, -9, 0x01},                        // neither: left alone
+            {0x23, 1, -9, 0x67},  {0xE7, 0, -9, 0xA3},  // the colour bit stays
         };
         for (const auto &s : shows) {
             force_flags(ws, p, s.before);

@@ -39,8 +39,11 @@ std::string lfv_standards(int mvs, const std::vector<int> &bytes, const std::vec
     cat_rec_text(&r, "STD1", 8);
     cat_rec_sub(&r, 10384);
     for (int w = 2; w < 18; ++w)
-        cat_rec_word(&r, w == 9 ? n_options : w == 10 ? int(ints.size()) : w == 11 ? n_bytes
-                                                                      : w == 15 ? int(doubles.size()) : 0);
+        cat_rec_word(&r, w == 9    ? n_options
+                         : w == 10 ? int(ints.size())
+                         : w == 11 ? n_bytes
+                         : w == 15 ? int(doubles.size())
+                                   : 0);
     for (size_t i = 0; i < (bytes.size() + 7) / 8 * 8; ++i)
         cat_rec_byte(&r, i < bytes.size() ? bytes[i] : 0);
     for (double d : doubles)

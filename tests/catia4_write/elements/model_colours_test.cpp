@@ -20,7 +20,7 @@ TEST(ModelColours, DefaultEntriesAndRefusals)
         int index, after, ier;
         double r, g, b;
     } cases[] = {
-        {21, 21, 0, 0.066667, 0, 0},  {34, 34, 0, 0.933333, 0, 0}, {6, 6, 0, 0.07, 0.07, 0.07},
+        {21, 21, 0, 0.066667, 0, 0},   {34, 34, 0, 0.933333, 0, 0}, {6, 6, 0, 0.07, 0.07, 0.07},
         {125, 125, 0, 0, 0.466667, 1}, {2, 2, 0, 1, 0, 0},          {200, 1, 0, 1, 1, 1},
         {-4, 1, 0, 1, 1, 1},
     };
@@ -46,7 +46,7 @@ TEST(ModelColours, DefaultEntriesAndRefusals)
         int index;
         double r, g, b;
         int ier;
-    } sets[] = {{5, 10, 10, 10, 452}, {126, 10, 10, 10, 452}, {40, -1, 10, 10, 459},
+    } sets[] = {{5, 10, 10, 10, 452},   {126, 10, 10, 10, 452}, {40, -1, 10, 10, 459},
                 {40, 10, 101, 10, 460}, {40, 10, 10, 200, 461}, {40, 20, 40, 60, 0}};
     for (const auto &s : sets) {
         int index = s.index, e = -9;
@@ -150,8 +150,8 @@ TEST_F(CatWriteTest, AStartPartsColourTableIsTakenOnlyWhole)
         EXPECT_DOUBLE_EQ(cut ? 0.0 : 1.0, rgb[0]);
         EXPECT_DOUBLE_EQ(cut ? 0.333333 : 0.0, rgb[1]);
         EXPECT_DOUBLE_EQ(cut ? 0.0 : 1.0, rgb[2]);
-        bool warned = progress_text().find("Warning: the colour table of the start part holds 312 bytes") !=
-                      std::string::npos;
+        bool warned =
+            progress_text().find("Warning: the colour table of the start part holds 312 bytes") != std::string::npos;
         EXPECT_EQ(cut == 1, warned) << progress_text();
     }
 }

@@ -24,7 +24,7 @@ struct test_point {
 };
 
 const test_point k_points[] = {
-    {{1.5, -2.25, 1e6}, 0, 0, 1},      {{0, 0, 0}, 254, 2, 1},   {{-1e-7, 3.0, 4.0}, 254, 34, 0},
+    {{1.5, -2.25, 1e6}, 0, 0, 1},      {{0, 0, 0}, 254, 2, 1},      {{-1e-7, 3.0, 4.0}, 254, 34, 0},
     {{123.456, 0.1, -7.0}, 0, 125, 0}, {{9.0, 9.0, 9.0}, 7, 21, 1},
 };
 
@@ -82,7 +82,9 @@ protected:
             char ident[CAT_IDENT_SIZE];
             get_ident(&model, &element, &length, ident, &ier);
             std::string id(ident, size_t(length));
-            EXPECT_EQ(i == 0 ? "*PT9999 " : i == 1 ? "*PT10000        " : "*PT1000" + std::to_string(i - 1) + "        ",
+            EXPECT_EQ(i == 0   ? "*PT9999 "
+                      : i == 1 ? "*PT10000        "
+                               : "*PT1000" + std::to_string(i - 1) + "        ",
                       id);
             // The coordinates, as the reader decodes them.
             gco_data e;
@@ -122,8 +124,9 @@ TEST_F(PointsRoundTrip, PointsOfBothFormsReadBack)
         for (size_t i = 0; i < elements_.size(); ++i) {
             const test_point &p = k_points[i];
             char line[160];
-            snprintf(line, sizeof line, "element %6d  raw   1/0    type     1  layer %3d  colour %3d  show %d  size 3\n",
-                     elements_[i], p.layer, p.colour, p.show);
+            snprintf(line, sizeof line,
+                     "element %6d  raw   1/0    type     1  layer %3d  colour %3d  show %d  size 3\n", elements_[i],
+                     p.layer, p.colour, p.show);
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
         }
         EXPECT_NE(std::string::npos, r.output.find("  ident *PT9999  packed -\n")) << r.output;

@@ -30,13 +30,13 @@ TEST_F(CatWriteTest, TextSubRecordsByCountAngleAndForm)
         int nchars, angle_mode, point_ids, size_code, mvs;
         int length, added, size_byte, ext_size;
     } cases[] = {
-        {1, 0, 0, 2, 0, 7, 56, 16, 0},     {8, 0, 0, 2, 0, 7, 56, 16, 0},      {9, 0, 0, 2, 1, 8, 64, 16, 0},
-        {8, 1, 0, 2, 0, 15, 120, 16, 2},   {1, 1, 1, 0, 1, 15, 120, 0, 60},    {9, 1, 0, 300, 0, 16, 128, 96, 60},
+        {1, 0, 0, 2, 0, 7, 56, 16, 0},   {8, 0, 0, 2, 0, 7, 56, 16, 0},   {9, 0, 0, 2, 1, 8, 64, 16, 0},
+        {8, 1, 0, 2, 0, 15, 120, 16, 2}, {1, 1, 1, 0, 1, 15, 120, 0, 60}, {9, 1, 0, 300, 0, 16, 128, 96, 60},
         {17, 0, 1, 2, 1, 9, 72, 16, 0},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.nchars) + " " + std::to_string(c.angle_mode) + " " +
-                     std::to_string(c.point_ids) + " " + std::to_string(c.size_code) + " " + std::to_string(c.mvs));
+        SCOPED_TRACE(std::to_string(c.nchars) + " " + std::to_string(c.angle_mode) + " " + std::to_string(c.point_ids) +
+                     " " + std::to_string(c.size_code) + " " + std::to_string(c.mvs));
         cwf_model m = model("t.model", c.mvs);
         m.options = [&](cat_write_options *o) {
             o->text_angle = c.angle_mode;
@@ -232,8 +232,8 @@ TEST_F(CatWriteTest, AxisElementsThirdAxisHandednessAndNames)
             double w;
             const char *ident;
         } cases[] = {
-            {0, nullptr, 32, 1, "*AXI1   "},          {2, nullptr, 48, -1, "*AXI2   "},
-            {7, "AXE1", 48, -1, "AXE1    "},          {1, "PLANE_01", 32, 1, "PLANE_01        "},
+            {0, nullptr, 32, 1, "*AXI1   "},  {2, nullptr, 48, -1, "*AXI2   "},
+            {7, "AXE1", 48, -1, "AXE1    "},  {1, "PLANE_01", 32, 1, "PLANE_01        "},
             {6, nullptr, 48, -1, "*AXI5   "},
         };
         for (const auto &c : cases) {

@@ -61,9 +61,9 @@ TEST_F(ColourMappingTable, NearestEntryOfTheDefaultTable)
     struct {
         int rgb, index;
     } cases[] = {
-        {0x800000, 28},   // red 136 in the table, within 8 of 128
-        {0xFFFFFF, 1},    // white is entry 1
-        {0xFE0101, 2},    // within 8 of pure red
+        {0x800000, 28},  // red 136 in the table, within 8 of 128
+        {0xFFFFFF, 1},   // white is entry 1
+        {0xFE0101, 2},   // within 8 of pure red
     };
     for (const auto &c : cases) {
         int colour = c.rgb;

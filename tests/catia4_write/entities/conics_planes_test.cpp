@@ -29,8 +29,7 @@ void tilted(double orient[9])
         }
 }
 
-conic *make_conic(char type, double major, double minor, double theta, double start, double end,
-                  const double vertex[3])
+conic *make_conic(char type, double major, double minor, double theta, double start, double end, const double vertex[3])
 {
     double orient[9];
     tilted(orient);
@@ -67,7 +66,10 @@ TEST_F(CatWriteTest, PlaneElementsInTheirForms)
         struct {
             int form_slot, plane_ids, mode, size, subs, subtype, row, counted;
         } cases[] = {
-            {0, 0, 0, 112, 2, 1, 1, 1}, {0, 1, 0, 160, 3, 1, 1, 1}, {-1, 0, 0, 96, 1, 24, 0, 0}, {0, 0, 3, 96, 1, 24, 0, 1},
+            {0, 0, 0, 112, 2, 1, 1, 1},
+            {0, 1, 0, 160, 3, 1, 1, 1},
+            {-1, 0, 0, 96, 1, 24, 0, 0},
+            {0, 0, 3, 96, 1, 24, 0, 1},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(std::to_string(c.form_slot) + " " + std::to_string(c.plane_ids) + " " +
@@ -199,7 +201,8 @@ TEST_F(CatWriteTest, ConicElementsAndTheirSupportPlane)
         EXPECT_EQ(3, uint8_t(owner[13]));
         EXPECT_EQ(row1 + 2, ws->chains[1].last);
         EXPECT_EQ(row4, ws->chains[4].last);
-        EXPECT_NEAR(std::sqrt(2.0), model_double(written_record(ws, be32(written_entry(ws, index + 11), 20)), 24), 1e-15);
+        EXPECT_NEAR(std::sqrt(2.0), model_double(written_record(ws, be32(written_entry(ws, index + 11), 20)), 24),
+                    1e-15);
         ws->opts.solide_mode = 0;
         ws->cur_colour = 0;
         return 0;
@@ -376,7 +379,8 @@ TEST_F(CatWriteTest, ConicsTooSmallOrOutsideTheModelSpace)
     EXPECT_EQ(100, status[0]);
     EXPECT_EQ(0, status[1]) << progress_text();
     std::string p = progress_text();
-    for (const char *line : {"Warning - Arc length too small - ", "Warn: Found conic on invalid plane converting to pcurve\n"})
+    for (const char *line :
+         {"Warning - Arc length too small - ", "Warn: Found conic on invalid plane converting to pcurve\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
     EXPECT_EQ(std::string::npos, p.find("Error failed to convert conic to pcurve")) << p;
 }

@@ -125,7 +125,9 @@ TEST_F(CurveViewVis, PortionsOfOneView)
         std::function<int(cvv_drawing &)> make;
         std::vector<cvv_item> want;
     } cases[] = {
-        {"erased in the view", -M, M,
+        {"erased in the view",
+         -M,
+         M,
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
              cvv_erase_in_view(d.s, d.items[1].gco_id, {id});
@@ -133,7 +135,9 @@ TEST_F(CurveViewVis, PortionsOfOneView)
              return id;
          },
          {{5, 1, 0, 8, 0, 0, 0, 0}}},
-        {"wholly behind the clip box", 20, 30,
+        {"wholly behind the clip box",
+         20,
+         30,
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
              dwf_display_row(d.s, id, 1, 0.2, 0.4, 0);
@@ -141,18 +145,46 @@ TEST_F(CurveViewVis, PortionsOfOneView)
              return id;
          },
          {{5, 1, 0, 8, 0, 0, 0, 0}}},
-        {"lower clip plane crossed at the third sample", 1.5, M,
-         [](cvv_drawing &d) { return d.add_depth_string({0, 19}); }, {{5, 1, 1, 8, 1, 0, 0, 0.1}}},
-        {"only the second sample beyond the crossing", 0.5, M,
-         [](cvv_drawing &d) { return d.add_depth_string({0, 19}); }, {}},
-        {"upper clip plane crossed at the twelfth sample", -M, 10,
-         [](cvv_drawing &d) { return d.add_depth_string({0, 19}); }, {{5, 1, 1, 8, 1, 0, 0.55, 1}}},
+        {"lower clip plane crossed at the third sample",
+         1.5,
+         M,
+         [](cvv_drawing &d) {
+             return d.add_depth_string({0, 19});
+         },
+         {{5, 1, 1, 8, 1, 0, 0, 0.1}}},
+        {"only the second sample beyond the crossing",
+         0.5,
+         M,
+         [](cvv_drawing &d) {
+             return d.add_depth_string({0, 19});
+         },
+         {}},
+        {"upper clip plane crossed at the twelfth sample",
+         -M,
+         10,
+         [](cvv_drawing &d) {
+             return d.add_depth_string({0, 19});
+         },
+         {{5, 1, 1, 8, 1, 0, 0.55, 1}}},
         // Reversed in depth: the range runs from 1 to 0 and the hidden
         // portion from its start to the crossing would run backwards.
-        {"reversed string", 1.5, M, [](cvv_drawing &d) { return d.add_depth_string({19, 0}); }, {}},
-        {"no depth test within the model space", -M, M,
-         [](cvv_drawing &d) { return d.add_depth_string({-1e3, 1e3}); }, {}},
-        {"arc hidden twice", -M, M,
+        {"reversed string",
+         1.5,
+         M,
+         [](cvv_drawing &d) {
+             return d.add_depth_string({19, 0});
+         },
+         {}},
+        {"no depth test within the model space",
+         -M,
+         M,
+         [](cvv_drawing &d) {
+             return d.add_depth_string({-1e3, 1e3});
+         },
+         {}},
+        {"arc hidden twice",
+         -M,
+         M,
          [](cvv_drawing &d) {
              int id = d.add_arc(0, 3);
              dwf_display_row(d.s, id, 1, 0.5, 1.0, 0);
@@ -170,14 +202,18 @@ TEST_F(CurveViewVis, PortionsOfOneView)
           {6, 1, 1, 1, 0, restyled, 0, 2.0},
           {6, 1, 1, 8, 0, 0, 2.0, 2.5},
           {6, 1, 1, 1, 0, restyled, 2.5, 3.0}}},
-        {"font only", -M, M,
+        {"font only",
+         -M,
+         M,
          [](cvv_drawing &d) {
              int id = d.add_arc(0, 3);
              dwf_display_row(d.s, id, 1, 0, 0, 3);
              return id;
          },
          {{5, 1, 0, 1, 0, restyled, 0, 0}}},
-        {"string hidden in its middle and restyled", -M, M,
+        {"string hidden in its middle and restyled",
+         -M,
+         M,
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
              dwf_display_row(d.s, id, 1, 0.25, 0.5, 0);
@@ -186,7 +222,9 @@ TEST_F(CurveViewVis, PortionsOfOneView)
          },
          {{5, 1, 1, 1, 1, restyled, 0, 0.25}, {5, 1, 1, 8, 1, 0, 0.25, 0.5}, {5, 1, 1, 1, 1, restyled, 0.5, 1}}},
         // An ellipse (depths -5 to 0) partly clipped is not cut: no portion.
-        {"ellipse partly clipped", -2, M,
+        {"ellipse partly clipped",
+         -2,
+         M,
          [](cvv_drawing &d) {
              const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
              return d.s.add(CONIC, create_conic(204, centre, 0.0, 10.0, 5.0, 0.0, 3.0, orient));
@@ -228,20 +266,20 @@ TEST_F(CurveViewVis, HidingAndRestylingAPlanesItems)
     add_crv_vis_portion(ws_, STRING, 5, 0, 0.0, 0.5);
     add_crv_vis_portion(ws_, STRING, 5, 1, 0.5, 1.0);
     add_crv_vis_portion(ws_, STRING, 6, 0, 0.0, 0.5);
-    add_crv_vis_portion(ws_, STRING, 6, 0, 0.7, 0.6);   // backwards: not kept
+    add_crv_vis_portion(ws_, STRING, 6, 0, 0.7, 0.6);  // backwards: not kept
     set_crv_vis_font(ws_, 5, 3);
     set_crv_vis_font(ws_, 7, 2);
     std::vector<cvv_item> got = cvv_items(ws_);
     ASSERT_EQ(4u, got.size());
     EXPECT_EQ(1, got[0].flags);
     EXPECT_EQ(32, got[0].line_byte);
-    EXPECT_EQ(8, got[1].flags);           // hidden stays hidden
-    EXPECT_EQ(0, got[2].flags);           // another plane
-    EXPECT_EQ(7, got[3].plane);           // a whole restyled item
+    EXPECT_EQ(8, got[1].flags);  // hidden stays hidden
+    EXPECT_EQ(0, got[2].flags);  // another plane
+    EXPECT_EQ(7, got[3].plane);  // a whole restyled item
     EXPECT_EQ(0, got[3].partial);
     EXPECT_EQ(16, got[3].line_byte);
-    add_crv_vis_hidden(ws_, STRING, 5);   // the restyled portion becomes hidden
-    add_crv_vis_hidden(ws_, STRING, 8);   // a plane without items: one whole item
+    add_crv_vis_hidden(ws_, STRING, 5);  // the restyled portion becomes hidden
+    add_crv_vis_hidden(ws_, STRING, 8);  // a plane without items: one whole item
     got = cvv_items(ws_);
     ASSERT_EQ(5u, got.size());
     EXPECT_EQ(8, got[0].flags);

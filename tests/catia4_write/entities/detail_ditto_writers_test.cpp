@@ -121,7 +121,7 @@ TEST(DittoNames, RepeatedNamesTakeNumberedSuffixes)
     auto tag_of = [&](int id) {
         char buffer[128] = "";
         return copy_tag_attribute(store.entries.data(), id, buffer, sizeof buffer) == 0 ? std::string(buffer)
-                                                                                         : std::string("(none)");
+                                                                                        : std::string("(none)");
     };
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(expect[i] ? expect[i] : "(none)", tag_of(ids[i])) << i;

@@ -36,8 +36,7 @@ std::vector<dsgt_figure> dsgt_figures(const nfig_buffer &b)
     return out;
 }
 
-dim2_term_symbol *dsgt_terminator(int type, int sub_type, double x, double y, double length, double diam,
-                                  double angle)
+dim2_term_symbol *dsgt_terminator(int type, int sub_type, double x, double y, double length, double diam, double angle)
 {
     dim2_term_symbol *t = static_cast<dim2_term_symbol *>(calloc(1, sizeof(dim2_term_symbol)));
     t->type = type;
@@ -129,7 +128,13 @@ TEST_F(DimensionSymbolGraphics, TerminatorsAsArrowsOrFigures)
         {"closed arrow", 1, 2, 3, 0, nullptr, 1, {{100, 11, {10, 8, 1.5 * pi, 3, 1}}}},
         {"filled arrow, rux, inches", 1, 3, 3, 0, &rux, 25.4, {{100, 12, {10, 8, 1.5 * pi, 3, 25.4}}}},
         {"open triangle", 5, 1, 6, 0, nullptr, 1, {{100, 13, {10, 11, 1.5 * pi, 6, 2}}}},
-        {"dot of diameter 2", 3, 0, 4, 2, nullptr, 1,
+        {"dot of diameter 2",
+         3,
+         0,
+         4,
+         2,
+         nullptr,
+         1,
          {{82, 0, {10, 5, 1.0, 0, 360}},
           {82, 0, {10, 5, 0.8, 0, 360}},
           {82, 0, {10, 5, 0.6, 0, 360}},
@@ -149,8 +154,8 @@ TEST_F(DimensionSymbolGraphics, TerminatorsAsArrowsOrFigures)
             ASSERT_EQ(c.want[i].values.size(), got[i].values.size());
             for (size_t k = 0; k < got[i].values.size(); ++k) {
                 // Full circles end at 6.283185 radians, as CATIA's own do.
-                const double want = c.want[i].code == 82 && k >= 3 ? c.want[i].values[k] * 6.283185 / 360
-                                                                   : c.want[i].values[k];
+                const double want =
+                    c.want[i].code == 82 && k >= 3 ? c.want[i].values[k] * 6.283185 / 360 : c.want[i].values[k];
                 EXPECT_NEAR(want, got[i].values[k], 1e-12 * (1 + std::fabs(want))) << i << " " << k;
             }
         }

@@ -11,7 +11,7 @@ namespace {
 struct dtr_run {
     std::string chars;  // CATIA codes
     std::string graphism;
-    double width;       // in character advances
+    double width;  // in character advances
 };
 
 std::vector<dtr_run> dtr_cut(cat_write_state *ws, std::vector<int32_t> &chars, int kanji)
@@ -50,18 +50,24 @@ TEST_F(CatWriteTest, DimensionTextRunsByGraphism)
         std::vector<int32_t> after;  // the caller's copy afterwards
         bool warned;
     } cases[] = {
-        {"caret shown by DSUK", dtr_codes("AB^C"), 0, {{"AB", "CHR_DSUS", 2}, {"^C", "CHR_DSUK", 2}},
-         dtr_codes("AB^C"), false},
+        {"caret shown by DSUK",
+         dtr_codes("AB^C"),
+         0,
+         {{"AB", "CHR_DSUS", 2}, {"^C", "CHR_DSUK", 2}},
+         dtr_codes("AB^C"),
+         false},
         {"code 200 shown by none", {'A', 'B', 200, 'C'}, 0, {{"AB C", "CHR_DSUS", 4}}, {'A', 'B', 32, 'C'}, true},
         {"first character shown by none", {200, 'A', 142}, 0, {{"*A~", "CHR_DSFT", 3}}, {200, 'A', 142}, false},
         {"Greek letters are wider", {150, 157, 'A'}, 0, {{"baA", "CHR_DSFT", 3.25}}, {150, 157, 'A'}, false},
         {"accented letter of the upper codes", {'e', 135}, 0, {{"e\xEB", "CHR_DSUS", 2}}, {'e', 135}, false},
-        {"kanji bytes", {0x8140, 0x82A0, 0x30}, 1, {{"\x40\xA0\x30  ", "CHR_KANJ", 0}}, {0x8140, 0x82A0, 0x30},
-         false},
+        {"kanji bytes", {0x8140, 0x82A0, 0x30}, 1, {{"\x40\xA0\x30  ", "CHR_KANJ", 0}}, {0x8140, 0x82A0, 0x30}, false},
         {"empty subtext", {}, 0, {{" ", "CHR_DSUS", 0}}, {}, false},
-        {"longer than one text holds", std::vector<int32_t>(140, 'A'), 0,
+        {"longer than one text holds",
+         std::vector<int32_t>(140, 'A'),
+         0,
          {{std::string(132, 'A'), "CHR_DSUS", 132}, {std::string(8, 'A'), "CHR_DSUS", 8}},
-         std::vector<int32_t>(140, 'A'), false},
+         std::vector<int32_t>(140, 'A'),
+         false},
     };
     cat_write_state *ws = create_cat_write_state();
     for (auto &c : cases) {
@@ -112,10 +118,9 @@ TEST(DimensionTextRuns, StoreCharactersBackToGraphismCodes)
         int32_t store;
         int status, code;
     } cases[] = {
-        {"DSUS", 'A', 0, 'A'},  {"DSUS", 94, -1, 0},   {"DSUK", 94, 0, 94},   {"DSUS", 142, 0, 126},
-        {"DSUS", 124, 0, 124},  {"DSFT", 153, 0, 101}, {"DSFT", 178, 0, 67},  {"DSFT", '[', -1, 0},
-        {"DSES", 178, 0, 67},   {"DSES", 186, 0, 75},  {"DSES", 'A', -1, 0},  {"DSES", ' ', 0, 32},
-        {"NONE", 'A', -1, 0},   {"DSUS", 200, -1, 0},  {"DSUS", 0, -1, 0},
+        {"DSUS", 'A', 0, 'A'}, {"DSUS", 94, -1, 0},  {"DSUK", 94, 0, 94},  {"DSUS", 142, 0, 126}, {"DSUS", 124, 0, 124},
+        {"DSFT", 153, 0, 101}, {"DSFT", 178, 0, 67}, {"DSFT", '[', -1, 0}, {"DSES", 178, 0, 67},  {"DSES", 186, 0, 75},
+        {"DSES", 'A', -1, 0},  {"DSES", ' ', 0, 32}, {"NONE", 'A', -1, 0}, {"DSUS", 200, -1, 0},  {"DSUS", 0, -1, 0},
     };
     for (const auto &c : cases) {
         int code = -7;

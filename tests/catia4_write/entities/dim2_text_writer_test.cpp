@@ -160,8 +160,8 @@ TEST(DimensionTextJustification, CodesFromTheBlocksCharacters)
     struct {
         char h, v;
         int before, after;
-    } cases[] = {{'l', 't', 5, 1}, {'c', 'm', 1, 5}, {'r', 'b', 1, 9}, {'c', '?', 3, 6}, {'?', 't', 8, 7},
-                 {'?', '?', 0, 1}};
+    } cases[] = {{'l', 't', 5, 1}, {'c', 'm', 1, 5}, {'r', 'b', 1, 9},
+                 {'c', '?', 3, 6}, {'?', 't', 8, 7}, {'?', '?', 0, 1}};
     for (const auto &c : cases) {
         int code = c.before;
         set_dim2_just_code(c.h, c.v, &code);

@@ -280,8 +280,8 @@ protected:
             }
             d.s.entries[size_t(d.drawing)].tg_id = v.items[0].view_id;
             out.first_view = v.items[0].view_id;
-            out.status = wr_drafting_catia(ws, &model_number, d.drawing, d.s.entries.data(),
-                                           int(d.s.entries.size()), &out.written, v);
+            out.status = wr_drafting_catia(ws, &model_number, d.drawing, d.s.entries.data(), int(d.s.entries.size()),
+                                           &out.written, v);
             out.current_view = ws->cur_view_id;
             out.last_layer = ws->cur_layer;
             return 0;
@@ -301,9 +301,8 @@ TEST_F(DraftingPass, BadDrawingReleasesItsViewList)
     cat_write_state *ws = create_cat_write_state();
     int model = 1, written = 0;
     for (int id : {d.title[0], -1, int(d.s.entries.size())}) {
-        EXPECT_EQ(CAT_DRAFTING_BAD_DRAWING,
-                  wr_drafting_catia(ws, &model, id, d.s.entries.data(), int(d.s.entries.size()), &written,
-                                    dpt_views(2)));
+        EXPECT_EQ(CAT_DRAFTING_BAD_DRAWING, wr_drafting_catia(ws, &model, id, d.s.entries.data(),
+                                                              int(d.s.entries.size()), &written, dpt_views(2)));
     }
     EXPECT_NE(std::string::npos, progress_text().find("invalid drawing id, id was"));
     EXPECT_EQ(0, written);
@@ -329,7 +328,8 @@ TEST_F(DraftingPass, DimensionsHatchingsAndNamedSymbolsByMode)
         // Drawn as elements, a dimension with nothing to draw is marked and
         // makes no element; as a symbol it is an empty one.
         const bool warned = progress_text().find("Warn ignoring dimension " + std::to_string(d.empty_dim) +
-                                                 " as it has no graphics or text", logged) != std::string::npos;
+                                                     " as it has no graphics or text",
+                                                 logged) != std::string::npos;
         EXPECT_EQ(c.draw_symbols == 0, warned);
         if (c.draw_symbols == 0) {
             EXPECT_EQ(-3, r.tg_ids[size_t(d.empty_dim)]);

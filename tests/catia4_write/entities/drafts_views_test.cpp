@@ -170,7 +170,7 @@ TEST_F(DraftsViews, TwoDrawingsReadBackAfterTheStartPartsDrafts)
         drafts[read_cat_ident(d[0])] = d;
     ASSERT_EQ(1u, drafts.count("SHEET1_00       ")) << drafts.size();
     ASSERT_EQ(1u, drafts.count("DETAILS "));
-    EXPECT_EQ(1u, drafts.count("SHEET1  "));   // the start part's own
+    EXPECT_EQ(1u, drafts.count("SHEET1  "));  // the start part's own
     const char *names[2][3] = {{"FRONT   ", "", "SIDE    "}, {"ISO     ", "", "HIDDEN  "}};
     const std::vector<int> *read[2] = {&drafts["SHEET1_00       "], &drafts["DETAILS "]};
     for (int d = 0; d < 2; ++d) {
@@ -197,10 +197,11 @@ TEST_F(DraftsViews, TwoDrawingsReadBackAfterTheStartPartsDrafts)
     // The element listing shows the drafts, the views and their filters.
     program_run r = run_program(CAT_ELEMENTS_PROGRAM, {"drafts.model"}, scratch_.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
-    for (const std::string line : {"views 5  ident SHEET1_00\n", "views 5  ident DETAILS\n", "ident FRONT\n"
-                                   "    filter shows 1 5 255\n", "ident SIDE\n    filter shows 1-9 255\n",
-                                   "ident HIDDEN\n", "ident f_FRONT\n", "ident f_SIDE\n", "ident f_         7\n",
-                                   "ident f_         5\n"})
+    for (const std::string line : {"views 5  ident SHEET1_00\n", "views 5  ident DETAILS\n",
+                                   "ident FRONT\n"
+                                   "    filter shows 1 5 255\n",
+                                   "ident SIDE\n    filter shows 1-9 255\n", "ident HIDDEN\n", "ident f_FRONT\n",
+                                   "ident f_SIDE\n", "ident f_         7\n", "ident f_         5\n"})
         EXPECT_NE(std::string::npos, r.output.find(line)) << line << "\n" << r.output;
 }
 
@@ -258,8 +259,8 @@ TEST_F(DraftsViews, NamesShowStatesAndMissingViews)
         std::string view;
         int view_number;
         char visible;
-        bool missing;          // the drawing lists a view no entry carries
-        const char *draft;     // as the reader finds it
+        bool missing;       // the drawing lists a view no entry carries
+        const char *draft;  // as the reader finds it
         std::string view_ident;
         std::string filter;
         const char *warning;
@@ -366,8 +367,8 @@ TEST_F(DraftsViews, ViewsReadBackWithTheirPlanesClipBoxesAndNames)
                 std::string ident = "*VU";
                 if (k == 0) {
                     const drawing *dr = static_cast<const drawing *>(s.entries[size_t(drawing_entry)].entity);
-                    const double c[4] = {dr->extents.min_extent.x, dr->extents.max_extent.x,
-                                         dr->extents.min_extent.y, dr->extents.max_extent.y};
+                    const double c[4] = {dr->extents.min_extent.x, dr->extents.max_extent.x, dr->extents.min_extent.y,
+                                         dr->extents.max_extent.y};
                     std::copy(c, c + 4, clip);
                 } else {
                     const view *w = static_cast<const view *>(s.entries[size_t(item.gco_id)].entity);
@@ -414,8 +415,8 @@ TEST_F(DraftsViews, EntriesThatAreNoLiveDrawingAreRefused)
         cwf_model m = model("bad.model");
         m.writes = [&](cat_write_state *ws) {
             int model_number = 1;
-            status = wr_draft_catia(ws, &model_number, target, s.entries.data(), int(s.entries.size()), nullptr,
-                                    &count, &items);
+            status = wr_draft_catia(ws, &model_number, target, s.entries.data(), int(s.entries.size()), nullptr, &count,
+                                    &items);
             return 0;
         };
         ASSERT_TRUE(cwf_write_model(m).ok());

@@ -62,10 +62,10 @@ protected:
         m.writes = [&](cat_write_state *ws) {
             int model_number = 1;
             cat_draft_views list{0, nullptr};
-            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()),
-                                        nullptr, &list.count, &list.items));
-            EXPECT_EQ(0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), arc, 1,
-                                            list.items));
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                        &list.count, &list.items));
+            EXPECT_EQ(
+                0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), arc, 1, list.items));
             const std::string rec = written_record(ws, s.entries[size_t(arc)].tg_id);
             for (int k = 0; k < 5; ++k)
                 values.push_back(model_double(rec, 24 + 8 * size_t(k)));
@@ -98,11 +98,10 @@ TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
     const int spline = de2_add(s, PCURVE, create_pcurve(700, 3, 5, poles), 'd', 1);
     // A view string along model x at depth y = 7 and height z = 4, its
     // middle third hidden in view 2.
-    const int view_string =
-        de2_add(s, STRING, create_string(302, 0.0, 7.0, 4.0, 30.0, 7.0, 4.0, 304), 'v', 2);
+    const int view_string = de2_add(s, STRING, create_string(302, 0.0, 7.0, 4.0, 30.0, 7.0, 4.0, 304), 'v', 2);
     const int32_t cells[8] = {2, 0, 0, 0, 0, 0, 1, 0};
-    ASSERT_EQ(0, append_attribute(&s.entries[size_t(view_string)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY",
-                                  'i', 8, cells));
+    ASSERT_EQ(0, append_attribute(&s.entries[size_t(view_string)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY", 'i',
+                                  8, cells));
     s.entries[size_t(view_string)].attributes->items[0].values[2].d = 1.0 / 3.0;
     s.entries[size_t(view_string)].attributes->items[0].values[4].d = 2.0 / 3.0;
     const double vertex[3] = {60, 40, 0};
@@ -140,9 +139,10 @@ TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
         // Two shown pieces of the view string, each reported.
         const std::string log = progress_text().substr(logged);
         size_t strings = 0;
-        for (size_t at = log.find("ent type 2d String"); at != std::string::npos; at = log.find("ent type 2d String", at + 1))
+        for (size_t at = log.find("ent type 2d String"); at != std::string::npos;
+             at = log.find("ent type 2d String", at + 1))
             ++strings;
-        EXPECT_EQ(3u, strings) << log;   // the drawing line and the two pieces
+        EXPECT_EQ(3u, strings) << log;  // the drawing line and the two pieces
         // The store keeps its own geometry.
         const string *vs = static_cast<const string *>(s.entries[size_t(view_string)].entity);
         EXPECT_EQ(7.0, vs->sections[0].points[1]);
@@ -167,7 +167,8 @@ TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
         double source_pts[6], read_pts[6];
         const double t_source[2] = {0.5, 2.0};
         const double t_read[2] = {back->start_angle, back->end_angle};
-        ASSERT_EQ(0, eval_conic(static_cast<const conic *>(s.entries[size_t(tall)].entity), 2, t_source, 0, source_pts));
+        ASSERT_EQ(0,
+                  eval_conic(static_cast<const conic *>(s.entries[size_t(tall)].entity), 2, t_source, 0, source_pts));
         ASSERT_EQ(0, eval_conic(back, 2, t_read, 0, read_pts));
         for (int k : {0, 1, 3, 4})
             EXPECT_NEAR(source_pts[k], read_pts[k], 1e-9 * 100) << k;
@@ -196,7 +197,8 @@ TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
         char want[80];
         snprintf(want, sizeof want, "2d element %6d  raw 80  plane %d\n", s.entries[size_t(pt)].tg_id, planes[0]);
         EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
-        snprintf(want, sizeof want, "2d element %6d  raw 81  plane %d\n", s.entries[size_t(view_string)].tg_id, planes[1]);
+        snprintf(want, sizeof want, "2d element %6d  raw 81  plane %d\n", s.entries[size_t(view_string)].tg_id,
+                 planes[1]);
         EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
         for (int raw : {81, 86, 87, 89}) {
             snprintf(want, sizeof want, "raw %d  plane %d\n", raw, planes[0]);
@@ -246,7 +248,10 @@ TEST_F(DrawingEntities2D, ViewArcCentresAreDrawnWhereTheViewShowsThem)
         const char *what;
         double view_rows[9], arc_rows[9], vertex[3], drawn[2];
     } rows[] = {
-        {"front view, arc in the XZ plane", {1, 0, 0, 0, 0, 1, 0, -1, 0}, {1, 0, 0, 0, 0, -1, 0, 1, 0}, {10, 10, 0},
+        {"front view, arc in the XZ plane",
+         {1, 0, 0, 0, 0, 1, 0, -1, 0},
+         {1, 0, 0, 0, 0, -1, 0, 1, 0},
+         {10, 10, 0},
          {10, 10}},
         {"view turned about z", {c, -sn, 0, sn, c, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}, {5, 10 * sn}},
     };
@@ -338,8 +343,7 @@ TEST_F(DrawingEntities2D, ArcsRunCounterClockwiseThroughAFullTurn)
             EXPECT_TRUE(de2_near(20.0, back->hmajor)) << back->hmajor;
             const double end = cases[k].end < cases[k].start ? cases[k].end + 2.0 * M_PI : cases[k].end;
             const double t_source[3] = {cases[k].start, (cases[k].start + end) / 2.0, end};
-            const double t_read[3] = {back->start_angle, (back->start_angle + back->end_angle) / 2.0,
-                                      back->end_angle};
+            const double t_read[3] = {back->start_angle, (back->start_angle + back->end_angle) / 2.0, back->end_angle};
             double source_pts[9], read_pts[9];
             ASSERT_EQ(0, eval_conic(source, 3, t_source, 0, source_pts));
             ASSERT_EQ(0, eval_conic(back, 3, t_read, 0, read_pts));
@@ -427,8 +431,10 @@ TEST_F(DrawingEntities2D, ViewAndSheetElementsTakeTheirTagIdentifier)
                 // Its ends in either order: the stored line keeps its normal's
                 // y component not negative.
                 const double *q = static_cast<const string *>(e.entity)->sections[0].points;
-                const bool forward = de2_near(50.0, q[0]) && de2_near(5.0, q[1]) && de2_near(5.0, q[3]) && de2_near(5.0, q[4]);
-                const bool back = de2_near(5.0, q[0]) && de2_near(5.0, q[1]) && de2_near(50.0, q[3]) && de2_near(5.0, q[4]);
+                const bool forward =
+                    de2_near(50.0, q[0]) && de2_near(5.0, q[1]) && de2_near(5.0, q[3]) && de2_near(5.0, q[4]);
+                const bool back =
+                    de2_near(5.0, q[0]) && de2_near(5.0, q[1]) && de2_near(50.0, q[3]) && de2_near(5.0, q[4]);
                 EXPECT_TRUE(forward || back) << q[0] << " " << q[1] << " " << q[3] << " " << q[4];
             } else if (r.id == arc) {
                 const conic *c = static_cast<const conic *>(e.entity);

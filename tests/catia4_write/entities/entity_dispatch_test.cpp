@@ -169,7 +169,8 @@ TEST_F(EntityDispatch, IdentifiersFromTags)
     // Two too many: the blank goes, then the first of two underscores.
     std::string cut = std::string(30, 'C') + std::string(30, 'D') + "_" + std::string(19, 'E');
     EXPECT_EQ(82u, inner.size());
-    EXPECT_NE(std::string::npos, dispatch_line(progress, spaced).find("ident " + cut + "    ent type point")) << progress;
+    EXPECT_NE(std::string::npos, dispatch_line(progress, spaced).find("ident " + cut + "    ent type point"))
+        << progress;
 }
 
 TEST_F(EntityDispatch, ColourOfTheEntityOnItsElement)

@@ -37,8 +37,8 @@ TEST_F(CatWriteTest, FacettedCubeAsSolide)
         const char *name;
         std::vector<int32_t> colours;
         int groups;
-        int flags;                 // the edge flags, all the same (-1: mixed)
-        std::vector<int> read;     // the colour bytes the reader gives back
+        int flags;              // the edge flags, all the same (-1: mixed)
+        std::vector<int> read;  // the colour bytes the reader gives back
     };
     // A group takes the colour of its last facet; the facets after the
     // first of a group hold 256 - c, as the reader gives them back.

@@ -34,8 +34,10 @@ void *nsw_conic(char kind, double x, double y, double major, double minor, doubl
 {
     const double vertex[3] = {x, y, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     switch (kind) {
-    case 'a': return create_conic(200, vertex, major, start, end, orient);
-    default: return create_conic(204, vertex, 0.0, major, minor, start, end, orient);
+    case 'a':
+        return create_conic(200, vertex, major, start, end, orient);
+    default:
+        return create_conic(204, vertex, 0.0, major, minor, start, end, orient);
     }
 }
 

@@ -190,10 +190,10 @@ TEST_F(CatWriteTest, SurfaceWriterChoicesAndRefusals)
     EXPECT_EQ(counter_before, counter_after);
     EXPECT_EQ(0, status[4]);
     std::string p = progress_text();
-    for (const char *line : {"Warning: Created Bezier surface beacuse all weights == 1.0\n",
-                             "Warning: Created Bezier surface because surface contains negative weights\n",
-                             "Unrecognised surface type\n",
-                             "Error in conversion of rational surface - patch cannot be fitted\n"})
+    for (const char *line :
+         {"Warning: Created Bezier surface beacuse all weights == 1.0\n",
+          "Warning: Created Bezier surface because surface contains negative weights\n", "Unrecognised surface type\n",
+          "Error in conversion of rational surface - patch cannot be fitted\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
     for (psurface *s : {ones, negative, rational, odd})
         free_psurface(&s);

@@ -141,7 +141,10 @@ TEST(SymbolWriter, NamesFromTheCountOfSymbolsWritten)
     struct {
         int count;
         const char *name;
-    } cases[] = {{0, "SYM0    "}, {12, "SYM12   "}, {9999, "SYM9999 "}, {10000, "SYM10000        "},
+    } cases[] = {{0, "SYM0    "},
+                 {12, "SYM12   "},
+                 {9999, "SYM9999 "},
+                 {10000, "SYM10000        "},
                  {123456, "SYM123456       "}};
     cat_write_state *ws = create_cat_write_state();
     for (const auto &c : cases) {

@@ -51,7 +51,10 @@ std::vector<srt_symbol> srt_symbols()
     for (int kind = 1; kind <= 9; ++kind) {
         const double a = kind * 0.6;
         // Each drawn from 5 away back to its head on the symbol's origin.
-        ends.figures.push_back({NFIG_TERMINATOR, kind + 10, kind, kind % 2 ? 0 : 5,
+        ends.figures.push_back({NFIG_TERMINATOR,
+                                kind + 10,
+                                kind,
+                                kind % 2 ? 0 : 5,
                                 {-5 * std::cos(a), -5 * std::sin(a), a, 5, 0.5 * kind}});
     }
     out.push_back(ends);
@@ -71,16 +74,15 @@ int srt_collect(cat_write_state *ws, const srt_symbol &s, nfig_buffer *b)
             add_nfig_point(ws, v[0], v[1], 2, f.layer, f.colour, b, &status);
             break;
         case NFIG_ARC:
-            add_nfig_arc(ws, v.data(), v[2], v[3] * 180 / k_srt_pi, v[4] * 180 / k_srt_pi, 2, 1, f.layer, f.colour,
-                         b, &status);
+            add_nfig_arc(ws, v.data(), v[2], v[3] * 180 / k_srt_pi, v[4] * 180 / k_srt_pi, 2, 1, f.layer, f.colour, b,
+                         &status);
             break;
         case NFIG_ELLIPSE:
             add_nfig_ellipse(ws, at, v[3], v[3] * std::sqrt(1 - v[0] * v[0]), v[4] * 180 / k_srt_pi,
                              v[5] * 180 / k_srt_pi, v[6] * 180 / k_srt_pi, 2, 1, f.layer, f.colour, b, &status);
             break;
         case NFIG_PARABOLA:
-            add_nfig_parabola(ws, at, v[3], v[4] * 180 / k_srt_pi, -v[5], -v[6], 2, 1, f.layer, f.colour, b,
-                              &status);
+            add_nfig_parabola(ws, at, v[3], v[4] * 180 / k_srt_pi, -v[5], -v[6], 2, 1, f.layer, f.colour, b, &status);
             break;
         case NFIG_HYPERBOLA:
             add_nfig_hyperbola(ws, at, v[3], 45, v[4] * 180 / k_srt_pi, v[5], v[6], 2, 1, f.layer, f.colour, b,
@@ -205,8 +207,7 @@ TEST_F(SymbolsRoundTrip, FiguresReadBackInBothFormsAndAreListed)
             snprintf(line, sizeof line, "  places element %6d  raw  94/0    type    94  layer   0  colour   0  show 1",
                      written[i].definition);
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << "\n" << r.output;
-            EXPECT_NE(std::string::npos, r.output.find("  ident SYM" + std::to_string(i) + "  packed -\n"))
-                << r.output;
+            EXPECT_NE(std::string::npos, r.output.find("  ident SYM" + std::to_string(i) + "  packed -\n")) << r.output;
             snprintf(line, sizeof line, "element %6d  raw  95/0    type    95  layer   0  colour %3d  show 1",
                      written[i].occurrence, symbols[i].colour);
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << "\n" << r.output;

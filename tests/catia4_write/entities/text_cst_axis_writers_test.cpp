@@ -44,7 +44,7 @@ espace *make_espace(const char *name, const double x[3], const double y[3], cons
 TEST_F(CatWriteTest, TextLinesArePlacedAlongTheLineFeed)
 {
     struct {
-        double angle;            // degrees
+        double angle;  // degrees
         int lines;
         double expect[3][3];
     } cases[] = {
@@ -218,9 +218,9 @@ TEST_F(CatWriteTest, ConstraintAndAxisWritersLayersNamesAndHiding)
         EXPECT_EQ(0, wr_cst_catia(ws, &model, store.at(c), &element));
         std::string rec = written_record(ws, element);
         EXPECT_EQ(25 * 8 + 40, int(rec.size()));  // 1 + (4 + 4 + 4 + 2) + (4 + 4 + 2) dw
-        EXPECT_EQ(1, be16(rec, 48 + 32));          // the first vector of point 0
-        EXPECT_EQ(3, be16(rec, 48 + 64));          // its second
-        EXPECT_EQ(3, be16(rec, 48 + 112 + 32));    // point 1: vector 0 as its second
+        EXPECT_EQ(1, be16(rec, 48 + 32));         // the first vector of point 0
+        EXPECT_EQ(3, be16(rec, 48 + 64));         // its second
+        EXPECT_EQ(3, be16(rec, 48 + 112 + 32));   // point 1: vector 0 as its second
         std::string e = written_entry(ws, get_cat_word(reinterpret_cast<const unsigned char *>(rec.data())));
         EXPECT_EQ(12, uint8_t(e[10]));
         EXPECT_EQ(0, uint8_t(e[12]) & 0x44);

@@ -29,7 +29,9 @@ struct rt_text {
 };
 
 const rt_text k_rt_texts[] = {
-    {{"A"}, 0, 0},           {{"ABCDEFGH"}, 90, 1}, {{"ABCDEFGHI"}, -30, 1},
+    {{"A"}, 0, 0},
+    {{"ABCDEFGH"}, 90, 1},
+    {{"ABCDEFGHI"}, -30, 1},
     {{"ONE", "TWO", "THREE"}, -30, 0},
 };
 
@@ -128,8 +130,8 @@ protected:
                 double orient[9];
                 turned(t.angle, orient);
                 const double origin[3] = {10, 20, 5};
-                int id = t.note ? store_->add(DIMENSION2, make_test_note(lines, origin, 5, 1.5, t.angle * M_PI / 180,
-                                                                        orient))
+                int id = t.note ? store_->add(DIMENSION2,
+                                              make_test_note(lines, origin, 5, 1.5, t.angle * M_PI / 180, orient))
                                 : store_->add(TEXT, make_test_text(lines, origin, 5, 1.5, t.angle, orient));
                 int count = 0, *ids = nullptr;
                 int r = wr_txt_catia(ws, &model, store_->at(id), &count, &ids);
@@ -304,10 +306,11 @@ TEST_F(TextsRoundTrip, TextsConstraintsAndAxesReadBackInBothForms)
                 // constraint set decoded.
                 for (size_t i = 0; i < axes_.size(); ++i) {
                     char line[160];
-                    snprintf(line, sizeof line,
-                             "element %6d  raw   8/1    type     8  layer %3d  colour   0  show %d  size 12\n  ident %s ",
-                             axes_[i], k_rt_axes[i].layer, k_rt_axes[i].visible == 'n' ? 0 : 1,
-                             k_rt_axes[i].name ? k_rt_axes[i].name : "*AXI2");
+                    snprintf(
+                        line, sizeof line,
+                        "element %6d  raw   8/1    type     8  layer %3d  colour   0  show %d  size 12\n  ident %s ",
+                        axes_[i], k_rt_axes[i].layer, k_rt_axes[i].visible == 'n' ? 0 : 1,
+                        k_rt_axes[i].name ? k_rt_axes[i].name : "*AXI2");
                     EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
                 }
                 EXPECT_NE(std::string::npos, r.output.find("  ident *CST2  packed -\n  values cst inverted 1 | lock 1 "

@@ -54,7 +54,7 @@ TEST_F(ViewCurves2D, RangesOfACurveInAView)
     const double third = 1.0 / 3.0;
     struct {
         const char *what;
-        std::vector<std::array<double, 4>> rows;   // view, start, end, font
+        std::vector<std::array<double, 4>> rows;  // view, start, end, font
         std::vector<vc2_range> want;
     } cases[] = {
         {"no rows", {}, {{0, 0, 1}}},
@@ -63,7 +63,8 @@ TEST_F(ViewCurves2D, RangesOfACurveInAView)
         {"whole curve hidden", {{1, 0, 1, 0}}, {{1, 0, 1}}},
         {"first row past the end", {{1, 1.2, 1.5, 0}}, {{0, 0, 1}}},
         {"a font never hides", {{1, 0.2, 0.4, 3}}, {{0, 0, 1}}},
-        {"two ranges", {{1, 0.1, 0.2, 0}, {1, 0.5, 0.6, 0}},
+        {"two ranges",
+         {{1, 0.1, 0.2, 0}, {1, 0.5, 0.6, 0}},
          {{0, 0, 0.1}, {1, 0.1, 0.2}, {0, 0.2, 0.5}, {1, 0.5, 0.6}, {0, 0.6, 1}}},
     };
     for (const auto &c : cases) {
@@ -140,8 +141,8 @@ TEST_F(ViewCurves2D, ConicsStringsAndPcurvesAsWritten)
         // The point of the tall ellipse at its own parameter 1 lies on the
         // written one at 1 - pi/2.
         const double t = 1.0 - k_vc2_pi / 2;
-        EXPECT_NEAR(1.0 + 4.0 * std::cos(1.0), 1.0 + 8.0 * std::cos(t) * std::cos(e[4]) - 4.0 * std::sin(t) * std::sin(e[4]),
-                    1e-9);
+        EXPECT_NEAR(1.0 + 4.0 * std::cos(1.0),
+                    1.0 + 8.0 * std::cos(t) * std::cos(e[4]) - 4.0 * std::sin(t) * std::sin(e[4]), 1e-9);
         free_conic(&tall);
         // A pcurve of a form no writer knows.
         pcurve *odd = create_pcurve(-1);

@@ -129,11 +129,8 @@ TEST(ChainRows, AnAddressOutOfOrderIsRefusedAndTheRowKept)
         int status;
     };
     const order_case cases[] = {
-        {"below the last", 40, 5},
-        {"equal to the last", 60, 5},
-        {"a run start below the last", -50, 5},
-        {"after the last", 61, 0},
-        {"a run start after the last", -70, 0},
+        {"below the last", 40, 5}, {"equal to the last", 60, 5},           {"a run start below the last", -50, 5},
+        {"after the last", 61, 0}, {"a run start after the last", -70, 0},
     };
     for (const order_case &oc : cases) {
         SCOPED_TRACE(oc.name);

@@ -38,8 +38,8 @@ TEST(ElementIdents, PrefixCounterAndLength)
         int counter, length;
         const char *ident;
     } cases[] = {
-        {"*PT ", 12, 8, "*PT12   "},     {"*PT ", 9999, 8, "*PT9999 "},          {"*PT ", 10000, 16, "*PT10000        "},
-        {"*CRV", 12, 8, "*CRV12  "},     {"*PT ", 0, 8, "*PT0    "},            {"DET ", 123456, 8, "DET12345"},
+        {"*PT ", 12, 8, "*PT12   "},      {"*PT ", 9999, 8, "*PT9999 "}, {"*PT ", 10000, 16, "*PT10000        "},
+        {"*CRV", 12, 8, "*CRV12  "},      {"*PT ", 0, 8, "*PT0    "},    {"DET ", 123456, 8, "DET12345"},
         {"*CRV", 1234567, 8, "*CRV1234"},
     };
     for (const auto &c : cases) {

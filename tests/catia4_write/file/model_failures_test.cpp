@@ -50,7 +50,7 @@ TEST_F(CatWriteTest, WorkFilesGoToTheFirstTemporaryDirectorySet)
     struct {
         const char *qxc, *temp, *tmpdir, *expected;
     } cases[] = {
-        {"/q", "/t", "/d", "/q"}, {nullptr, "/t", "/d", "/t"}, {"", "/t", "/d", "/t"},
+        {"/q", "/t", "/d", "/q"},       {nullptr, "/t", "/d", "/t"},         {"", "/t", "/d", "/t"},
         {nullptr, nullptr, "/d", "/d"}, {nullptr, nullptr, nullptr, "/tmp"},
     };
     for (const auto &c : cases) {

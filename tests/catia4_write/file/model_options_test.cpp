@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Offsets of a model whose DATA section ends at data_next (exclusive).
 struct layout {
     size_t index_ptr, index;
@@ -35,10 +34,8 @@ TEST_F(CatWriteTest, ModelsWithDraftsCarryTheDrawingStandards)
         int rux;
         const char *dont, *include;
         bool two_d;
-    } cases[] = {{0, nullptr, nullptr, true},
-                 {0, "1", nullptr, false},
-                 {1, nullptr, nullptr, false},
-                 {1, nullptr, "1", true}};
+    } cases[] = {
+        {0, nullptr, nullptr, true}, {0, "1", nullptr, false}, {1, nullptr, nullptr, false}, {1, nullptr, "1", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.rux) + (c.dont ? " dont" : "") + (c.include ? " include" : ""));
         set_env("QX_DONT_INCLUDE_2DP", c.dont);
@@ -74,9 +71,9 @@ TEST_F(CatWriteTest, ModelsWithDraftsCarryTheDrawingStandards)
             size_t s = record(1408);
             EXPECT_EQ(67, be32(b, s + 4));
             EXPECT_EQ(1, uint8_t(b[l.entry(54) + 5]));
-            EXPECT_EQ(0x3E32B8C7, be32(b, s + 4 * 24));  // 0.174533, IEEE in both forms
-            EXPECT_EQ(0x406AB021, be32(b, s + 4 * 33));  // 3.667
-            EXPECT_EQ(0x3F3BBBBC, be32(b, s + 4 * 112)); // 0.733333
+            EXPECT_EQ(0x3E32B8C7, be32(b, s + 4 * 24));   // 0.174533, IEEE in both forms
+            EXPECT_EQ(0x406AB021, be32(b, s + 4 * 33));   // 3.667
+            EXPECT_EQ(0x3F3BBBBC, be32(b, s + 4 * 112));  // 0.733333
             EXPECT_EQ("DSJP", b.substr(s + 4 * 44, 4));
             EXPECT_EQ("B[      $       ", b.substr(s + 4 * 108, 16));
             // Word 25, 3 / units, follows the form.

@@ -14,7 +14,6 @@
 namespace {
 // File offsets of a new model without an export header.
 
-
 std::string ebcdic(std::string text)
 {
     util_ebcdic_ascii(&text[0], int(text.size()), ASCII_TO_EBCDIC);
@@ -55,8 +54,8 @@ TEST_F(NewModelLayout, FixedFramePointerRecordsAndEndRecords)
     EXPECT_EQ(7, be32(b, 80 + 32));
     EXPECT_EQ(1568, be32(b, 240));
     EXPECT_EQ(hex(ebcdic(std::string(76, ' ')), 0, 76), hex(b, 244, 76));
-    EXPECT_EQ(245, be32(b, 360));   // DATA size
-    EXPECT_EQ(49, be32(b, 364));    // INDEX size
+    EXPECT_EQ(245, be32(b, 360));  // DATA size
+    EXPECT_EQ(49, be32(b, 364));   // INDEX size
     EXPECT_EQ(1960, be32(b, DATA_PTR));
     EXPECT_EQ(392, be32(b, INDEX_PTR));
     // The DATA section ends at dw 244 with the terminator and blanks up to
@@ -92,7 +91,8 @@ TEST_F(NewModelLayout, DateRecordByForm)
         int mvs, v3;
         const char *mark;
         int w10, w11, w13;
-    } cases[] = {{0, 0, "ASCI", 0, 0, 120}, {1, 0, "DATA", 0, 0, 0}, {0, 1, "ASCI", 1, 12940, 0}, {1, 1, "DATA", 0, 0, 4}};
+    } cases[] = {
+        {0, 0, "ASCI", 0, 0, 120}, {1, 0, "DATA", 0, 0, 0}, {0, 1, "ASCI", 1, 12940, 0}, {1, 1, "DATA", 0, 0, 4}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mvs) + " " + std::to_string(c.v3));
         cwf_model m = model("d.model", c.mvs);
@@ -136,10 +136,10 @@ TEST_F(NewModelLayout, ModelSectionSizesCountsAndChainHeads)
     EXPECT_EQ(49, w(60));
     EXPECT_EQ(191, w(76));
     // Counts: the initial axis system and set only.
-    EXPECT_EQ(1, w(164));   // axis systems
-    EXPECT_EQ(1, w(252));   // record 8 w3, next view number
-    EXPECT_EQ(1, w(392));   // record 9 w18, next detail number
-    EXPECT_EQ(1, w(880));   // record 16 w0
+    EXPECT_EQ(1, w(164));  // axis systems
+    EXPECT_EQ(1, w(252));  // record 8 w3, next view number
+    EXPECT_EQ(1, w(392));  // record 9 w18, next detail number
+    EXPECT_EQ(1, w(880));  // record 16 w0
     EXPECT_EQ(8193, w(924));
     // Chain heads of the nine initial elements.
     const std::pair<int, int> heads[] = {{584, 1},  {592, 17}, {596, 34}, {600, 34}, {604, 39}, {612, 22},
@@ -155,8 +155,10 @@ TEST_F(NewModelLayout, TolerancesUnitsAndSheetFollowDimensionAndUnits)
     struct {
         int mvs;
         double units, dim, sheet_w, sheet_h;
-    } cases[] = {{0, 1.0, 1000.0, 1188.0, 840.0}, {1, 1.0, 1000.0, 1188.0, 840.0},
-                 {0, 25.4, 400.0, 46.77165, 33.07087}, {1, 25.4, 400.0, 46.77165, 33.07087},
+    } cases[] = {{0, 1.0, 1000.0, 1188.0, 840.0},
+                 {1, 1.0, 1000.0, 1188.0, 840.0},
+                 {0, 25.4, 400.0, 46.77165, 33.07087},
+                 {1, 25.4, 400.0, 46.77165, 33.07087},
                  {0, 1000.0, 10.0, 1.188, 0.84}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mvs) + " " + std::to_string(c.units));
@@ -188,10 +190,10 @@ TEST_F(NewModelLayout, InitialElementsAndTheirChainLinks)
     struct {
         int addr, length, type, subtype, flags, data_addr, data_dw, previous, next;
     } entries[] = {
-        {1, 5, 0, 32, 0x67, 1, 23, 44, 6},     {6, 5, 202, 0, 0x67, 24, 121, 1, 44},
-        {11, 6, 0, 35, 0x67, 219, 26, 39, 34}, {17, 5, 0, 161, 0x67, 145, 6, 22, 22},
+        {1, 5, 0, 32, 0x67, 1, 23, 44, 6},       {6, 5, 202, 0, 0x67, 24, 121, 1, 44},
+        {11, 6, 0, 35, 0x67, 219, 26, 39, 34},   {17, 5, 0, 161, 0x67, 145, 6, 22, 22},
         {22, 6, 30, 128, 0x01, 151, 17, 17, 17}, {28, 6, 0, 128, 0x67, 168, 4, 28, 28},
-        {34, 5, 8, 131, 0x67, 172, 17, 11, 39}, {39, 5, 83, 129, 0x67, 189, 11, 34, 11},
+        {34, 5, 8, 131, 0x67, 172, 17, 11, 39},  {39, 5, 83, 129, 0x67, 189, 11, 34, 11},
         {44, 5, 201, 0, 0x67, 200, 19, 6, 1},
     };
     for (const auto &e : entries) {

@@ -66,9 +66,10 @@ TEST_F(CatWriteTest, NewModelProgramWritesSeveralModelsAndExportFiles)
     w = run_program(k_new_model, {"y.model", "--export-header", "no_header"}, scratch_.dir);
     ASSERT_EQ(0, w.exit_code) << w.output;
     EXPECT_EQ(4640u, read_file(path("y.model")).size());
-    size_t warn = w.output.find("Warning: Unable to create export file because\n"
-                                "         CATIA export header no_header doesn't exist\n\n"
-                                "         Created model file instead\n\n");
+    size_t warn = w.output.find(
+        "Warning: Unable to create export file because\n"
+        "         CATIA export header no_header doesn't exist\n\n"
+        "         Created model file instead\n\n");
     EXPECT_NE(std::string::npos, warn) << w.output;
 
     w = run_program(k_new_model, {"z.model", "--units", "-1"}, scratch_.dir);
@@ -91,7 +92,8 @@ TEST_F(CatWriteTest, NewModelProgramTakesAStartPart)
     EXPECT_EQ(le.output.substr(le.output.find('\n')), lf.output.substr(lf.output.find('\n')));
 
     // An inch start part gives an inch model of its dimension.
-    ASSERT_EQ(0, run_program(k_new_model, {"i.model", "--units", "25.4", "--dimension", "250"}, scratch_.dir).exit_code);
+    ASSERT_EQ(0,
+              run_program(k_new_model, {"i.model", "--units", "25.4", "--dimension", "250"}, scratch_.dir).exit_code);
     ASSERT_EQ(0, run_program(k_new_model, {"j.model", "--startpart", "i.model"}, scratch_.dir).exit_code);
     ASSERT_EQ(0, open_model(path("j.model")));
     EXPECT_EQ(25.4, translator_options.units_factor);

@@ -129,7 +129,8 @@ TEST_F(StartPartModel, UnitsAndDimensionComeFromTheStartPartUnlessGiven)
 
     // A dimension given on the command line is the model's.
     free_cat_write_state(&ws_);
-    b = write(path("inch.model"), "g.model", [](cat_write_options *o) { o->mdim_given = 1; }, 25.4, 500.0);
+    b = write(
+        path("inch.model"), "g.model", [](cat_write_options *o) { o->mdim_given = 1; }, 25.4, 500.0);
     ASSERT_EQ(0, open_model(path("g.model")));
     EXPECT_EQ(500.0, translator_options.model_dimension);
     EXPECT_DOUBLE_EQ(0.005, translator_options.model_curve_tolerance);
@@ -140,15 +141,16 @@ TEST_F(StartPartModel, ElementsOfEveryKindAreCopiedAndRenumbered)
     ASSERT_TRUE(tmw_write(spf_rich_start_part(1.0), path("rich.model")));
     // Colours asked while the model is written come from the start part.
     double rgb[2][3] = {};
-    std::string b = write(path("rich.model"), "c.model", [](cat_write_options *o) { o->draw_symbols = 1; }, 1.0, 0.0,
-                          [&rgb](cat_write_state *ws) {
-                              int model = 1, ier = -1;
-                              for (int k = 0; k < 2; ++k) {
-                                  int index = 21 + k;
-                                  get_cat_write_colour_rgb(ws, &model, &index, &rgb[k][0], &rgb[k][1], &rgb[k][2], &ier);
-                              }
-                              return ws->colours.state == 1 ? 0 : 1;
-                          });
+    std::string b = write(
+        path("rich.model"), "c.model", [](cat_write_options *o) { o->draw_symbols = 1; }, 1.0, 0.0,
+        [&rgb](cat_write_state *ws) {
+            int model = 1, ier = -1;
+            for (int k = 0; k < 2; ++k) {
+                int index = 21 + k;
+                get_cat_write_colour_rgb(ws, &model, &index, &rgb[k][0], &rgb[k][1], &rgb[k][2], &ier);
+            }
+            return ws->colours.state == 1 ? 0 : 1;
+        });
     std::map<int, entry_view> e = index_entries(b);
     // The model element and the DIM STD join row 2 after the nine.
     ASSERT_EQ(1u, of_kind(e, 201, 1).size());

@@ -57,14 +57,17 @@ TEST(StartPartKind, SniffedFromRecordTwo)
         const char *first, *second;
         int kind;
     } cases[] = {
-        {"CATIA   ", "        ", 1}, {"\xC3\xC1\xE3\xC9\xC1\x40  ", "        ", 3},
-        {"      XX", "SPOOL XX", 2}, {"        ", "PROJECTS", 5},
-        {"        ", "OTHER   ", 0}, {"CATIAX  ", "        ", 0},
+        {"CATIA   ", "        ", 1},
+        {"\xC3\xC1\xE3\xC9\xC1\x40  ", "        ", 3},
+        {"      XX", "SPOOL XX", 2},
+        {"        ", "PROJECTS", 5},
+        {"        ", "OTHER   ", 0},
+        {"CATIAX  ", "        ", 0},
         {"\x40\x40\x40\x40\x40\x40  ", "SPOOL   ", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.kind, sniff_cat_file_kind(reinterpret_cast<const unsigned char *>(c.first),
-                                               reinterpret_cast<const unsigned char *>(c.second)))
+                                              reinterpret_cast<const unsigned char *>(c.second)))
             << c.first;
 }
 

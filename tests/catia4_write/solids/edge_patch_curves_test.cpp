@@ -55,8 +55,8 @@ struct epc_result {
 void epc_convert(brep_test_store &st, int surf, pcurve *pc, const ep_map &mu, const ep_map &mv, int check,
                  double min_len, epc_result *r)
 {
-    r->status = fix_edge_catia(pc, mu.n(), mu.old_p.data(), mu.new_p.data(), mv.n(), mv.old_p.data(),
-                               mv.new_p.data(), check, &st.block.gco_data[surf], min_len, 0, 0, &r->pc);
+    r->status = fix_edge_catia(pc, mu.n(), mu.old_p.data(), mu.new_p.data(), mv.n(), mv.old_p.data(), mv.new_p.data(),
+                               check, &st.block.gco_data[surf], min_len, 0, 0, &r->pc);
 }
 
 // The new curve's image equals the old curve's through the maps at 100
@@ -135,17 +135,39 @@ TEST(EdgePatchConversion, BezierFormCutsAndPatchNumbers)
         int npoints;               // of the result
         std::vector<double> on_u;  // junction u values expected exactly
     } cases[] = {
-        {"one patch, one interior knot", {0, 2}, {0, 2},
+        {"one patch, one interior knot",
+         {0, 2},
+         {0, 2},
          {0.2, 0.2, 0, 1, 0.8, 1.6, 0, 1, 1.2, 0.4, 0, 1, 1.5, 1.8, 0, 1, 1.9, 1.1, 0, 1},
-         {0, 0, 0, 0.5, 1, 1, 1}, 3, 7, {}},
-        {"cubic across u = 1 and u = 2", {0, 1.5, 2.5, 4}, {0, 1},
-         {0.2, 0.3, 0, 1, 1.4, 0.9, 0, 1, 2.6, 0.1, 0, 1, 3.8, 0.6, 0, 1}, {0, 0, 0, 1, 1, 1}, 3, 10, {1, 2}},
-        {"Bezier chain already", {0, 1}, {0, 1},
-         {0.1, 0.1, 0, 1, 0.3, 0.5, 0, 1, 0.5, 0.2, 0, 1, 0.6, 0.6, 0, 1, 0.7, 0.8, 0, 1, 0.8, 0.2, 0, 1, 0.9, 0.9,
-          0, 1},
-         {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3, 7, {}},
-        {"rational quadratic across v = 1", {0, 4}, {0, 1, 3},
-         {1, 0.5, 0, 1, 2, 2, 0, 0.7, 3, 2.5, 0, 1}, {0, 0, 1, 1}, 2, 5, {}},
+         {0, 0, 0, 0.5, 1, 1, 1},
+         3,
+         7,
+         {}},
+        {"cubic across u = 1 and u = 2",
+         {0, 1.5, 2.5, 4},
+         {0, 1},
+         {0.2, 0.3, 0, 1, 1.4, 0.9, 0, 1, 2.6, 0.1, 0, 1, 3.8, 0.6, 0, 1},
+         {0, 0, 0, 1, 1, 1},
+         3,
+         10,
+         {1, 2}},
+        {"Bezier chain already",
+         {0, 1},
+         {0, 1},
+         {0.1, 0.1, 0,   1,   0.3, 0.5, 0,   1,   0.5, 0.2, 0,   1,   0.6, 0.6,
+          0,   1,   0.7, 0.8, 0,   1,   0.8, 0.2, 0,   1,   0.9, 0.9, 0,   1},
+         {0, 0, 0, 1, 1, 1, 2, 2, 2},
+         3,
+         7,
+         {}},
+        {"rational quadratic across v = 1",
+         {0, 4},
+         {0, 1, 3},
+         {1, 0.5, 0, 1, 2, 2, 0, 0.7, 3, 2.5, 0, 1},
+         {0, 0, 1, 1},
+         2,
+         5,
+         {}},
     };
     for (const auto &c : cases) {
         brep_test_store st;
@@ -314,7 +336,8 @@ TEST(PatchCrossings, SegmentSearches)
         for (int i = d; i < 2 * d; i++)
             knots[(size_t)i] = 2.0;
         std::vector<double> found;
-        EXPECT_EQ(0, find_segment_patch_crossings(c.uv.data(), w.data(), knots.data(), d, 0, 2, 1, bu, bv, 0, 0, &found));
+        EXPECT_EQ(0,
+                  find_segment_patch_crossings(c.uv.data(), w.data(), knots.data(), d, 0, 2, 1, bu, bv, 0, 0, &found));
         EXPECT_EQ(c.count, found.size()) << c.name;
 #ifdef QX_HAVE_OCCT
         std::vector<double> pts;
@@ -431,7 +454,8 @@ TEST(ShortEdgeSegments, RemovalTable)
         std::vector<double> poles, w((size_t)n, 1.0), knots;
         for (int j = 0; j < k; j++)
             for (int i = 0; i < d; i++)
-                poles.insert(poles.end(), {c.ends[(size_t)j] + (c.ends[(size_t)j + 1] - c.ends[(size_t)j]) * i / d, 0.5});
+                poles.insert(poles.end(),
+                             {c.ends[(size_t)j] + (c.ends[(size_t)j + 1] - c.ends[(size_t)j]) * i / d, 0.5});
         poles.insert(poles.end(), {c.ends.back(), 0.5});
         for (int j = 0; j <= k; j++)
             for (int i = 0; i < d; i++)
@@ -463,9 +487,8 @@ TEST(ShortEdgeSegments, UnevaluableEndsLeaveTheCurve)
     double poles[] = {0, 0, 1, 0, 2, 0, 3, 0};
     double w[] = {1, 1, 1, 1}, knots[] = {0, 0, 0, 1, 1, 1};
     int n = 4;
-    const std::string log = prep_run_logged([&] {
-        EXPECT_EQ(-1, remove_short_edge_segments(poles, w, &n, knots, 3, 0, &st.block.gco_data[surf], 10.0));
-    });
+    const std::string log = prep_run_logged(
+        [&] { EXPECT_EQ(-1, remove_short_edge_segments(poles, w, &n, knots, 3, 0, &st.block.gco_data[surf], 10.0)); });
     EXPECT_EQ(4, n);
     EXPECT_NE(std::string::npos, log.find("  Failure to evaluate edge curve segments end points"));
 }

@@ -70,8 +70,7 @@ psurface *ep_patch_surface(const ep_map &mu, const ep_map &mv, Z z)
         }
     const std::vector<double> uk = ep_patch_knots(Pu), vk = ep_patch_knots(Pv);
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, 3, 3, nc, nr, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0,
-                           0, 0);
+    return create_psurface(802, 3, 3, nc, nr, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0, 0);
 }
 
 inline psurface *ep_flat_surface(const ep_map &mu, const ep_map &mv)

@@ -21,8 +21,8 @@ namespace {
 int ep_run(brep_test_store &st, std::string *log = nullptr)
 {
     int errors = 0;
-    std::string text = prep_run_logged(
-        [&] { EXPECT_EQ(0, prep_solid_edges_catia(st.block.gco_data, st.block.num_ents, &errors)); });
+    std::string text =
+        prep_run_logged([&] { EXPECT_EQ(0, prep_solid_edges_catia(st.block.gco_data, st.block.num_ents, &errors)); });
     if (log)
         *log = text;
     return errors;
@@ -48,8 +48,8 @@ TEST(EdgePreparation, StraightPolylineBecomesATwoPointString)
     set_default_translator_options();
     const double t_line = 0.01 * 0.001;
     struct {
-        double off;   // middle pole off the chord, in t_line
-        double along; // middle pole along the chord (0 .. 10 inside)
+        double off;    // middle pole off the chord, in t_line
+        double along;  // middle pole along the chord (0 .. 10 inside)
         int type;
     } cases[] = {{0.5, 5.0, STRING}, {3.0, 5.0, PCURVE}, {0.0, 12.0, PCURVE}};
     for (const auto &c : cases) {
@@ -73,8 +73,8 @@ TEST(EdgePreparation, ArcPcurvesBecomeConicsInsideTheRadiusWindow)
         char realm;
         bool blocked;
         int type;
-    } cases[] = {{12.0, 'm', false, CONIC}, {0.04, 'm', false, PCURVE}, {12.0, 'd', false, PCURVE},
-                 {12.0, 'm', true, PCURVE}};
+    } cases[] = {
+        {12.0, 'm', false, CONIC}, {0.04, 'm', false, PCURVE}, {12.0, 'd', false, PCURVE}, {12.0, 'm', true, PCURVE}};
     for (const auto &c : cases) {
         brep_test_store st;
         int id = st.add(PCURVE, ep_arc_pcurve(c.radius));
@@ -99,8 +99,9 @@ TEST(EdgePreparation, SurplusKnotsGoOnlyWithCoincidentPoles)
     brep_test_store st;
     int same = st.add(PCURVE, prep_pcurve(2, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1},
                                           {0, 0, 1, 1, 1, 2, 2}));
-    int apart = st.add(PCURVE, prep_pcurve(2, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 2.5, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1},
-                                           {0, 0, 1, 1, 1, 2, 2}));
+    int apart =
+        st.add(PCURVE, prep_pcurve(2, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 2.5, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1},
+                                   {0, 0, 1, 1, 1, 2, 2}));
     ep_run(st);
     const pcurve *a = static_cast<const pcurve *>(st.block.gco_data[same].entity);
     const pcurve *b = static_cast<const pcurve *>(st.block.gco_data[apart].entity);
@@ -172,8 +173,8 @@ TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsFailures)
     st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids2));
     st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, ids2));
     int errors = 0;
-    std::string log = prep_run_logged(
-        [&] { EXPECT_EQ(0, facet_solids_catia(st.block.gco_data, st.block.num_ents, &errors)); });
+    std::string log =
+        prep_run_logged([&] { EXPECT_EQ(0, facet_solids_catia(st.block.gco_data, st.block.num_ents, &errors)); });
     EXPECT_EQ(2, errors);
     // Both closed solids are refused for their face; the open one too.
     EXPECT_NE(std::string::npos, log.find("Solid conversion - brep solid  1 gco id 1"));
@@ -188,8 +189,8 @@ TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsFailures)
 TEST(EdgePreparation, DrawLinesCarryRangesOntoTheString)
 {
     struct {
-        double start, end;      // over the pcurve's knots 0 .. 2
-        double want0, want1;    // over the string's points 0 .. 1
+        double start, end;    // over the pcurve's knots 0 .. 2
+        double want0, want1;  // over the string's points 0 .. 1
     } cases[] = {{0.5, 1.5, 0.25, 0.75}, {1.5, 5.0, 0.75, 1.0}, {3.0, 4.0, 3.0, 3.0}, {0.0, 1.0, 0.0, 1.0}};
     for (int lines : {0, 1}) {
         for (const auto &c : cases) {
@@ -203,8 +204,8 @@ TEST(EdgePreparation, DrawLinesCarryRangesOntoTheString)
             cells[1].d = c.start - std::floor(c.start);
             cells[2].i = int(std::floor(c.end));
             cells[3].d = c.end - std::floor(c.end);
-            ASSERT_EQ(0, append_attribute(&st.block.gco_data[id].attributes, ATTR_DISPLAY_RECORD, 'k', "RANGE", 'd',
-                                          4, cells));
+            ASSERT_EQ(0, append_attribute(&st.block.gco_data[id].attributes, ATTR_DISPLAY_RECORD, 'k', "RANGE", 'd', 4,
+                                          cells));
             ep_run(st);
             ASSERT_EQ(STRING, st.block.gco_data[id].header->entity_type);
             const gco_attr_cell *v = st.block.gco_data[id].attributes->items[0].values;

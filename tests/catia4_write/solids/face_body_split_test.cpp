@@ -53,7 +53,8 @@ TEST(FaceBodySplit, BlockBecomesSixFaceBodies)
             EXPECT_TRUE(edge_owner.emplace(e, F).second) << "edge " << e << " in two faces";
             const int end = E->vertid[f->direction[k] > 0 ? 1 : 0];
             const edge *next = p.at<edge>(f->edgeptr[(k + 1) % n]);
-            EXPECT_EQ(end, next->vertid[f->direction[(k + 1) % n] > 0 ? 0 : 1]) << "the loop of face " << F << " closes";
+            EXPECT_EQ(end, next->vertid[f->direction[(k + 1) % n] > 0 ? 0 : 1])
+                << "the loop of face " << F << " closes";
             for (int v : E->vertid) {
                 const auto seen = vertex_owner.emplace(v, F);
                 EXPECT_EQ(F, seen.first->second) << "vertex " << v << " in two faces";

@@ -32,8 +32,8 @@ psurface *fdp_surface(double w, int ncols = 5)
             const double wt = (r == 0 && c > 0 && c < ncols - 1) ? w : 1.0;
             poles.insert(poles.end(), {c * 1.0, r * 1.5, std::sin(c + 0.3 * r), wt});
         }
-    std::vector<double> uk = ncols == 5 ? std::vector<double>{0, 0, 0, 0.8, 2, 2, 2}
-                                        : std::vector<double>{0, 0, 0, 1, 1, 1};
+    std::vector<double> uk =
+        ncols == 5 ? std::vector<double>{0, 0, 0, 0.8, 2, 2, 2} : std::vector<double>{0, 0, 0, 1, 1, 1};
     const double vk[] = {0, 0, 0.5, 1, 1}, origin[3] = {0.5, 0, 0};
     return create_psurface(802, 3, 2, ncols, 4, poles.data(), 0.0, uk.data(), vk, origin, 0, 0, 1, 0, 0, 0, 0);
 }
@@ -147,8 +147,8 @@ TEST(FaceDefinitionPrep, ShortParameterRangesAreRescaled)
             for (int q = 0; q < 2; q++)
                 poles.insert(poles.end(), {q * (r == 1 ? 12.0 : 6.0), r * 1.0, 0, 1});
         const double uk[] = {0, c.range}, vk[] = {0, 0.5, 1}, origin[3] = {0, 0, 0};
-        const int surf = st.add(PSURFACE, create_psurface(802, 1, 1, 2, 3, poles.data(), 0.0, uk, vk, origin, 0, 0,
-                                                         0, 0, 0, 0, 0));
+        const int surf =
+            st.add(PSURFACE, create_psurface(802, 1, 1, 2, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
         face *f = create_face(2100, 0, surf, 1, 1, 1);
         f->nedges[0] = 1;
         const int fid = st.add(FACE, f);

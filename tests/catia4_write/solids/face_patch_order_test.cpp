@@ -23,8 +23,8 @@ psurface *fpo_strip(const std::vector<double> &xs)
             poles.insert(poles.end(), {x, (double)r, 0, 1});
     const std::vector<double> uk = ep_patch_knots((int)(xs.size() - 1) / 3), vk = {0, 1};
     const double origin[3] = {0, 0, 0};
-    return create_psurface(802, 3, 1, (int)xs.size(), 2, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0,
-                           0, 0, 0);
+    return create_psurface(802, 3, 1, (int)xs.size(), 2, poles.data(), 0.0, uk.data(), vk.data(), origin, 0, 0, 0, 0, 0,
+                           0, 0);
 }
 
 // A face of the given loops of straight u,v curves (each loop a closed
@@ -65,7 +65,10 @@ TEST(SmallPatches, CollapsedPatchesAreMerged)
         int ncols;
         std::vector<double> expect_x;  // row 0 after the merge
     } cases[] = {
-        {"middle patch", {0, 1, 2, 3, 3 + 1e-9, 3 + 2e-9, 3 + 3e-9, 4, 5, 6}, 7, {0, 1, 2.0 + 0.5e-9 * 1.5, 3 + 1.5e-9, 4, 5, 6}},
+        {"middle patch",
+         {0, 1, 2, 3, 3 + 1e-9, 3 + 2e-9, 3 + 3e-9, 4, 5, 6},
+         7,
+         {0, 1, 2.0 + 0.5e-9 * 1.5, 3 + 1.5e-9, 4, 5, 6}},
         {"first patch", {0, 1e-9, 2e-9, 3e-9, 4, 5, 6, 7, 8, 9}, 7, {0, 4 - 3e-9 * 0.5, 5, 6, 7, 8, 9}},
         {"nothing small", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
@@ -133,7 +136,7 @@ TEST(FaceDomainOrder, HolesComeBackIntoThePeriod)
         bool plane;
         double hole_v0, hole_v1;  // hole's v range before
         int status;
-        double expect_v0;         // hole's first v after
+        double expect_v0;  // hole's first v after
     } cases[] = {
         {"one period beyond", false, 1.0 + P, 1.5 + P, 0, 1.0},
         {"two periods below", false, 1.0 - 2 * P, 1.5 - 2 * P, 0, 1.0},
@@ -144,9 +147,10 @@ TEST(FaceDomainOrder, HolesComeBackIntoThePeriod)
     for (const auto &c : cases) {
         brep_test_store st;
         const double centre[3] = {0, 0, 0};
-        const int surf = c.plane ? st.add(PLANE, create_plane(-1)) : st.add(CYLINDER, create_cylinder(3002, 2.0, centre));
-        const int fid = fpo_face(st, surf,
-                                 {{0, 0.5, 10, 0.5, 10, 2.5, 0, 2.5}, {4, c.hole_v0, 6, c.hole_v0, 6, c.hole_v1, 4, c.hole_v1}});
+        const int surf =
+            c.plane ? st.add(PLANE, create_plane(-1)) : st.add(CYLINDER, create_cylinder(3002, 2.0, centre));
+        const int fid = fpo_face(
+            st, surf, {{0, 0.5, 10, 0.5, 10, 2.5, 0, 2.5}, {4, c.hole_v0, 6, c.hole_v0, 6, c.hole_v1, 4, c.hole_v1}});
         EXPECT_EQ(c.status, order_face_domains(st.block.gco_data, st.block.num_ents, fid)) << c.name;
         const pcurve *hole = st.face_at(fid)->edgecurve[4];
         EXPECT_NEAR(c.expect_v0, hole->points[1] + hole->origin[1], 1e-12) << c.name;
@@ -166,8 +170,8 @@ TEST(FaceDomainOrder, ShortPeriodFails)
             poles.insert(poles.end(), {std::cos(a), std::sin(a), (double)r, 1});
         }
     const double uk[] = {0, 0.000125, 0.00025, 0.000375, 0.0005}, vk[] = {0, 1}, origin[3] = {0, 0, 0};
-    const int surf = st.add(PSURFACE, create_psurface(802, 1, 1, 5, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0,
-                                                     0, 0, 0));
+    const int surf =
+        st.add(PSURFACE, create_psurface(802, 1, 1, 5, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
     const int fid = fpo_face(st, surf, {{0.0001, 0.2, 0.0002, 0.2, 0.0002, 0.8, 0.0001, 0.8}});
     EXPECT_EQ(-1, order_face_domains(st.block.gco_data, st.block.num_ents, fid));
 }

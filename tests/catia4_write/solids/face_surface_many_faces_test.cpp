@@ -67,8 +67,8 @@ int add_kind_face(brep_test_store &st, int surf, double u0, double u1, double v0
     face *f = create_face(2100, 0, surf, 1, 4, 1);
     f->nedges[0] = 4;
     const double bow = 0.1 * (v1 - v0);
-    const std::vector<double> cubic = {u0, v0, 0, 1, u0 + (u1 - u0) / 3, v0 + bow, 0, 1,
-                                       u0 + 2 * (u1 - u0) / 3, v0 - bow, 0, 1, u1, v0, 0, 1};
+    const std::vector<double> cubic = {
+        u0, v0, 0, 1, u0 + (u1 - u0) / 3, v0 + bow, 0, 1, u0 + 2 * (u1 - u0) / 3, v0 - bow, 0, 1, u1, v0, 0, 1};
     f->edgecurve[0] = prep_pcurve(3, cubic, {0, 0, 0, 1, 1, 1});
     f->edgecurve[1] = prep_uv_line(u1, v0, u1, v1);
     f->edgecurve[2] = prep_uv_line(u1, v1, u0, v1);
@@ -86,12 +86,15 @@ std::vector<int> add_group(brep_test_store &st, const surface_kind &k)
     std::vector<int> ids = {add_kind_surface(st, k)};
     const double v0 = k.vk.front(), v1 = k.vk.back();
     for (size_t i = 0; i + 1 < k.face_u.size(); i += 2)
-        ids.push_back(add_kind_face(st, ids[0], k.face_u[i], k.face_u[i + 1], v0 + 0.2 * (v1 - v0),
-                                    v0 + 0.8 * (v1 - v0)));
+        ids.push_back(
+            add_kind_face(st, ids[0], k.face_u[i], k.face_u[i + 1], v0 + 0.2 * (v1 - v0), v0 + 0.8 * (v1 - v0)));
     return ids;
 }
 
-std::vector<double> doubles(const double *p, int n) { return p ? std::vector<double>(p, p + n) : std::vector<double>(); }
+std::vector<double> doubles(const double *p, int n)
+{
+    return p ? std::vector<double>(p, p + n) : std::vector<double>();
+}
 
 // Every number of the surface record, in a fixed order.
 std::vector<double> surface_numbers(const gco_data &e)
@@ -128,8 +131,8 @@ std::vector<double> face_numbers(const face *f)
             out.push_back(-1);
             continue;
         }
-        out.insert(out.end(), {(double)c->degree, (double)c->npoints, (double)c->rational, c->origin[0],
-                               c->origin[1], c->origin[2], c->trim_start, c->trim_end});
+        out.insert(out.end(), {(double)c->degree, (double)c->npoints, (double)c->rational, c->origin[0], c->origin[1],
+                               c->origin[2], c->trim_start, c->trim_end});
         const std::vector<double> p = doubles(c->points, 4 * c->npoints);
         const std::vector<double> kn = doubles(c->knots, c->npoints + c->degree - 1);
         out.insert(out.end(), p.begin(), p.end());

@@ -99,8 +99,8 @@ TEST(FaceSurfacePreparation, FlatBilinearPsurfaceBecomesAPlane)
         brep_test_store st;
         const std::vector<double> poles = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
         const double k[2] = {0, 1}, origin[3] = {0, 0, 0};
-        const int surf = st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, k, k, origin, 0, 0, 0,
-                                                         0, 0, 0, 0));
+        const int surf =
+            st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, k, k, origin, 0, 0, 0, 0, 0, 0, 0));
         const std::vector<double> xyz = {2, 2, 0, 8, 2, 0, 8, 8, 0, 2, 8, 0};
         const int fid = fsp_face(st, surf, {0.2, 0.2, 0.8, 0.2, 0.8, 0.8, 0.2, 0.8}, &xyz);
         int errors = 0;

@@ -16,8 +16,8 @@ namespace {
 int fc_convert(fsol_solid_store &st, double tol, double max_tol, std::string *log = nullptr)
 {
     int r = -2;
-    std::string text = prep_run_logged(
-        [&] { r = brep_to_fsol_catia(st.block.gco_data, st.block.num_ents, st.solid, tol, max_tol); });
+    std::string text =
+        prep_run_logged([&] { r = brep_to_fsol_catia(st.block.gco_data, st.block.num_ents, st.solid, tol, max_tol); });
     if (log)
         *log = text;
     return r;

@@ -71,7 +71,8 @@ inline void fsol_test_options(double soltol)
 }
 
 // Calls f(loop ids, count) for every loop of every facet.
-template <typename F> void fsol_each_loop(const fsol *s, F f)
+template <typename F>
+void fsol_each_loop(const fsol *s, F f)
 {
     for (int i = 0; i < s->nfac; i++) {
         const Facet &fc = s->facets[i];

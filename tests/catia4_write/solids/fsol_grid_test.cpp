@@ -53,9 +53,8 @@ TEST(FsolGrid, CurvedPatchesAreCoveredByFlatFacetsThatJoinUp)
             ASSERT_EQ(0, g.status) << c.name;
             ogl_point_store &b = g.rec.r.store;
             int r = -2;
-            std::string log = prep_run_logged([&] {
-                r = facet_face_on_grid(g.block.gco_data, g.rec.faces.data(), 0, g.rec.r.edges.data(), &b);
-            });
+            std::string log = prep_run_logged(
+                [&] { r = facet_face_on_grid(g.block.gco_data, g.rec.faces.data(), 0, g.rec.r.edges.data(), &b); });
             ASSERT_EQ(0, r) << c.name << " " << tol << log;
             ASSERT_GT(b.npolys, 0);
             std::map<std::pair<int, int>, int> uses;

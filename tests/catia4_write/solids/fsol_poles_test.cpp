@@ -198,7 +198,7 @@ TEST_F(FsolPoleSegments, EdgesMeetingAtAPoleAreJoinedAlongItsCollapsedSide)
         const char *fixture;
         int face;   // its index among the fixture's faces
         int poles;  // pole segments made
-    } cases[] = {{"cone_halves", 0, 1},      {"cone_halves", 1, 1},  {"cone_halves", 2, 0},
+    } cases[] = {{"cone_halves", 0, 1},      {"cone_halves", 1, 1},     {"cone_halves", 2, 0},
                  {"sphere_meridians", 0, 2}, {"cyl_two_circles", 0, 0}, {"box", 0, 0}};
     for (const pole_case &c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " face " + std::to_string(c.face));

@@ -40,8 +40,8 @@ struct nsm_plane_store {
 
 struct nsm_case {
     const char *name;
-    int curve;       // the 3D edge
-    pcurve *uv;      // its u,v curve in old parameters
+    int curve;                         // the 3D edge
+    pcurve *uv;                        // its u,v curve in old parameters
     double (*off)(const double p[3]);  // distance of a point from the edge
 };
 
@@ -70,7 +70,8 @@ TEST(NsmoothRefinement, FixedPointsOnPatchNumbersAndEndsKept)
     std::vector<double> luv;
     for (int i = 0; i <= 6; i++) {
         const double s6 = i / 6.0, bulge = (i == 0 || i == 6) ? 0.0 : 2e-3 * std::sin(3.14159 * s6);
-        luv.insert(luv.end(), {-4 + 8 * s6 - 7 / std::hypot(8.0, 7.0) * bulge, -4 + 7 * s6 + 8 / std::hypot(8.0, 7.0) * bulge});
+        luv.insert(luv.end(),
+                   {-4 + 8 * s6 - 7 / std::hypot(8.0, 7.0) * bulge, -4 + 7 * s6 + 8 / std::hypot(8.0, 7.0) * bulge});
     }
     nsm_case cases[] = {
         {"arc", circle, ep_arc_chain(0, 0, 3, 0.3, 3.6, 3, 1e-3), nsm_off_circle},
@@ -83,9 +84,9 @@ TEST(NsmoothRefinement, FixedPointsOnPatchNumbersAndEndsKept)
         EXPECT_EQ(0, fix_edge_catia(c.uv, mu.n(), mu.old_p.data(), mu.new_p.data(), mv.n(), mv.old_p.data(),
                                     mv.new_p.data(), 1, &s.e()[s.surf], m, 0, 0, &plain))
             << c.name;
-        EXPECT_EQ(0, fix_edge_nsmooth_catia(s.e(), s.surf, c.curve, 1, 0, c.uv, mu.n(), mu.old_p.data(),
-                                            mu.new_p.data(), mv.n(), mv.old_p.data(), mv.new_p.data(), 1, m, 0, 0,
-                                            &smooth))
+        EXPECT_EQ(0,
+                  fix_edge_nsmooth_catia(s.e(), s.surf, c.curve, 1, 0, c.uv, mu.n(), mu.old_p.data(), mu.new_p.data(),
+                                         mv.n(), mv.old_p.data(), mv.new_p.data(), 1, m, 0, 0, &smooth))
             << c.name;
         ASSERT_NE(nullptr, plain);
         ASSERT_NE(nullptr, smooth);
@@ -203,11 +204,11 @@ TEST(EdgePointLocation, CrossingSearchFindsWhereTheEdgeMeetsABoundary)
     const int circle = s.st.add(CONIC, prep_circle(3.0));
     struct {
         int coordinate;
-        double uv[2];        // start, patch numbers; the target is its coordinate
-        double x, y;         // the edge point expected
+        double uv[2];  // start, patch numbers; the target is its coordinate
+        double x, y;   // the edge point expected
     } cases[] = {
-        {1, {1.0, 1.5}, -1.0, std::sqrt(8.0)},  // x = -1 upper half
-        {2, {0.35, 1.0}, -3.0, 0.0},            // y = 0 left
+        {1, {1.0, 1.5}, -1.0, std::sqrt(8.0)},                       // x = -1 upper half
+        {2, {0.35, 1.0}, -3.0, 0.0},                                 // y = 0 left
         {1, {1.0, 1.0 + std::sqrt(8.0) / 5}, -1.0, std::sqrt(8.0)},  // already there
     };
     for (const auto &c : cases) {

@@ -91,12 +91,12 @@ TEST(SewSolidBodies, ListsThatCannotBeSewnAreRefusedUntouched)
 {
     struct refusal {
         const char *what;
-        bool one_face;   // a list of one single-face body
-        bool not_body;   // a face id in the list
+        bool one_face;  // a list of one single-face body
+        bool not_body;  // a face id in the list
         int expected;
     };
-    for (const refusal c : {refusal{"face id in the list", false, true, 1001},
-                            refusal{"one face in all", true, false, 1002}}) {
+    for (const refusal c :
+         {refusal{"face id in the list", false, true, 1001}, refusal{"one face in all", true, false, 1002}}) {
         mf_polyhedron p;
         std::vector<int> bodies = sew_lifted_face_bodies(p, 0.0);
         if (c.one_face)

@@ -61,9 +61,9 @@ TEST(SewEdgeMerge, ThreeCoincidingClosedEdgesStayFree)
     const int v = mf_add(&p.store, VERTEX, create_vertex(2300, corner, 0, 0, nullptr));
     int group[3];
     for (int &e : group) {
-        const int curve = mf_add(&p.store, STRING,
-                                 create_string(300, 5, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 10.0, 0.0, 0.0, 10.0, 0.0,
-                                               0.0, 0.0, 0.0, 304));
+        const int curve = mf_add(
+            &p.store, STRING,
+            create_string(300, 5, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0.0, 0.0, 0.0, 304));
         const int32_t faces[2] = {-1, -1}, ends[2] = {v, v};
         e = mf_add(&p.store, EDGE, create_edge(2200, curve, 1, faces, ends));
     }

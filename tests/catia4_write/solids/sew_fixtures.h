@@ -39,7 +39,7 @@
 // The cube 0 .. 10, faces bottom, top, front, right, back, left.
 inline void sew_cube(mf_polyhedron &p, double x0 = 0, double y0 = 0, double z0 = 0)
 {
-    std::vector<std::array<double, 3>> pts = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
+    std::vector<std::array<double, 3>> pts = {{0, 0, 0},  {10, 0, 0},  {10, 10, 0},  {0, 10, 0},
                                               {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}};
     for (auto &q : pts) {
         q[0] += x0;

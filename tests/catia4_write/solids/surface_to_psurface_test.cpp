@@ -27,7 +27,10 @@ struct s2p_case {
 
 const double s2p_origin[3] = {0, 0, 0};
 
-double s2p_rho(const double *p) { return std::hypot(p[0], p[1]); }
+double s2p_rho(const double *p)
+{
+    return std::hypot(p[0], p[1]);
+}
 
 // A circle of radius r about z at height z, as a NURBS generator.
 generator *s2p_circle_generator(double r, double z)
@@ -120,8 +123,8 @@ TEST(SurfaceToPsurface, GeneratorOnTheAxisFailsAndIsErased)
     const double o[3] = {0, 0, 0}, z1[3] = {0, 0, 1};
     int id = st.add(SREVOLUTION, prep_srevolution(o, z1, prep_pcurve(1, {0, 0, 0, 1, 0, 0, 5, 1}, {0, 1}), 0, 3));
     int errors = 0;
-    std::string log = prep_run_logged(
-        [&] { convert_analytic_surfs_catia(st.block.gco_data, st.block.num_ents, &errors); });
+    std::string log =
+        prep_run_logged([&] { convert_analytic_surfs_catia(st.block.gco_data, st.block.num_ents, &errors); });
     EXPECT_NE(std::string::npos, log.find("Error in srev conversion - gco id " + std::to_string(id)));
     EXPECT_EQ(1, errors);
     EXPECT_EQ(-1, st.block.gco_data[id].he_id);
@@ -135,8 +138,8 @@ TEST(SurfaceToPsurface, NonSurfacesAreLeftOrErasedOnRequest)
     int id = st.add(VERTEX, create_vertex(2300, o, 0, 0, nullptr));
     EXPECT_EQ(0, convert_surface_to_psurface_catia(st.block.gco_data, id, 1));
     EXPECT_EQ(id, st.block.gco_data[id].he_id);
-    std::string log = prep_run_logged(
-        [&] { EXPECT_EQ(-1, convert_surface_to_psurface_catia(st.block.gco_data, id, 0)); });
+    std::string log =
+        prep_run_logged([&] { EXPECT_EQ(-1, convert_surface_to_psurface_catia(st.block.gco_data, id, 0)); });
     EXPECT_NE(std::string::npos, log.find("Error: surface type 23 not supported - gco id " + std::to_string(id)));
     EXPECT_EQ(-1, st.block.gco_data[id].he_id);
 }

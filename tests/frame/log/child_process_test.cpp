@@ -48,9 +48,8 @@ TEST(ChildProcess, WordsReachTheChildUnchanged)
 {
     progress_capture log;
     std::string out = log.dir.file("argv.out");
-    std::vector<std::string> words = {ECHO_ARGV_PROGRAM, out,       "two words", "\"quoted\"",
-                                      "a;b",             "$HOME",   "'x' > y",   "",
-                                      "exit=4"};
+    std::vector<std::string> words = {ECHO_ARGV_PROGRAM, out,       "two words", "\"quoted\"", "a;b",
+                                      "$HOME",           "'x' > y", "",          "exit=4"};
     std::vector<char *> list = word_list(words);
     EXPECT_EQ(run_command_line(list.data()), 4);
     std::string expected;
@@ -59,8 +58,7 @@ TEST(ChildProcess, WordsReachTheChildUnchanged)
     EXPECT_EQ(qx_test::read_file(out), expected);
     std::string text = log.text();
     // the trace line: each word followed by one blank, the last one included
-    EXPECT_NE(text.find(std::string("Command: ") + ECHO_ARGV_PROGRAM + " " + out + " two words "),
-              std::string::npos);
+    EXPECT_NE(text.find(std::string("Command: ") + ECHO_ARGV_PROGRAM + " " + out + " two words "), std::string::npos);
     EXPECT_NE(text.find("exit=4 Trannex process returned exit code 4\n"), std::string::npos);
 }
 

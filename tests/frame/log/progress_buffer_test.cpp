@@ -89,11 +89,12 @@ int loop_lines_in(const std::string &text)
 
 struct child {
     pid_t pid = -1;
-    int reports = -1;   // read end of the pipe the child reports on
+    int reports = -1;  // read end of the pipe the child reports on
 };
 
 // Runs body(report_fd) in a child process with a held progress file open.
-template <typename F> child start_child(const std::string &path, F body)
+template <typename F>
+child start_child(const std::string &path, F body)
 {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
@@ -152,8 +153,8 @@ TEST(HeldProgressFile, WaitsUntilAnUrgentLineAStageOrTheIntervalAndWritesWholeLi
          },
          "INFO : four\n"},
         {"an error not yet ended waits for its end", [] { progress_error("ERROR : five"); }, ""},
-        {"its continuation ends it and goes out as the error would",
-         [] { progress_continue(" and the rest\n"); }, "ERROR : five and the rest\n"},
+        {"its continuation ends it and goes out as the error would", [] { progress_continue(" and the rest\n"); },
+         "ERROR : five and the rest\n"},
         {"after the interval the next message writes what waits",
          [] {
              progress_info("INFO : six\n");
@@ -300,8 +301,7 @@ TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
     // A conversion the block does not take after ones it does.
     both("id %d ident %s then %.2f and %d\n", 17, "PT1", 0.125, -3);
     // Every count of digits, and both sides of each power of ten.
-    for (unsigned v : {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                       1000000000u})
+    for (unsigned v : {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u})
         both("%u %d %d %u|", v - 1, int(v), -int(v - 1), v + 1);
     both("%u %i\n", 4294967295u, -1);
     fputs("written by stdio\n", g_run_log.progress_file);
@@ -317,15 +317,15 @@ TEST(HeldProgressFile, MessagesEndingAtTheEdgeOfTheBlockAreWrittenWhole)
     // after it fits exactly, misses by a byte or more, or leaves room.
     const size_t block = 64 * 1024;
     char line[128];
-    int size = snprintf(line, sizeof line, "point catia id %d ident %s layer %d %c%% - gco id %u\n",
-                        -12345, "P934", 7, 'x', 4000000000u);
+    int size = snprintf(line, sizeof line, "point catia id %d ident %s layer %d %c%% - gco id %u\n", -12345, "P934", 7,
+                        'x', 4000000000u);
     for (size_t left = 0; left < size_t(size) + 8; left++) {
         held_log log;
         ASSERT_EQ(open_progress_file(), 0);
         std::string filler(block - left - 1, 'f');
         progress_read_ents("%s\n", filler.c_str());
-        progress_read_ents("point catia id %d ident %s layer %d %c%% - gco id %u\n", -12345,
-                           "P934", 7, 'x', 4000000000u);
+        progress_read_ents("point catia id %d ident %s layer %d %c%% - gco id %u\n", -12345, "P934", 7, 'x',
+                           4000000000u);
         progress_read_ents("after\n");
         fclose(g_run_log.progress_file);
         g_run_log.progress_file = nullptr;
@@ -399,8 +399,7 @@ TEST(HeldProgressFile, RunEndedByAFatalSignalLeavesEveryLine)
          [] {
              install_signal_handlers();
              long page = sysconf(_SC_PAGESIZE);
-             void *p = mmap(nullptr, static_cast<size_t>(page), PROT_NONE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             void *p = mmap(nullptr, static_cast<size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              *static_cast<volatile char *>(p) = 1;
          }},
         {"terminate", SIGTERM, [] { raise(SIGTERM); }},
@@ -435,7 +434,7 @@ TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
     std::string text;
     for (int i = 0; text.size() < 3 * 4096; i++)
         text += std::string(size_t(10 + (i * 37) % 90), char('a' + i % 26)) + "\n";
-    text += std::string(5000, 'L') + "\n";   // a line longer than a page
+    text += std::string(5000, 'L') + "\n";  // a line longer than a page
     text += "no end";
     const long long starts[] = {0, 100, 4095, 4096 * 3 - 7};
     for (long long start : starts) {

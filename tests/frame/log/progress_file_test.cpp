@@ -22,9 +22,9 @@ using qx_test::write_file;
 
 namespace {
 
+using qx_test::CLASSIFIED;
 using qx_test::form;
 using qx_test::PLAIN;
-using qx_test::CLASSIFIED;
 using qx_test::XML;
 using qx_test::XML_CLASSIFIED;
 
@@ -107,8 +107,7 @@ void framed_run(const char *part)
     const char *const values[] = {"/models/a&b <1>.model", part};
     print_banner("CATIA", "", "Siemens NX", "(2406)", "27.1.001", 2, labels, values);
     if (g_run_log.progress_xml) {
-        fputs("<qx_options Description=\"Print of Selected and Default Options\">\n",
-              g_run_log.progress_file);
+        fputs("<qx_options Description=\"Print of Selected and Default Options\">\n", g_run_log.progress_file);
         g_run_log.xml_section = XML_SECTION_OPTIONS;
     }
     print_system_info();
@@ -200,12 +199,10 @@ TEST(ProgressFileOpen, NewFileAndFailures)
     set_progress_file_name(dir.file("missing.log").c_str());
     EXPECT_EQ(open_progress_file(), -1);
     std::string screen = testing::internal::GetCapturedStdout();
-    EXPECT_NE(screen.find("Failed To Open Existing Progress File\nCheck permissions on file [" +
-                          dir.path + "]\n"),
+    EXPECT_NE(screen.find("Failed To Open Existing Progress File\nCheck permissions on file [" + dir.path + "]\n"),
               std::string::npos);
     EXPECT_NE(screen.find("Failed To Open New Progress File\n"), std::string::npos);
-    EXPECT_NE(screen.find("Failed To Append Progress File [" + dir.file("missing.log") +
-                          "] (dosnt exists)\n"),
+    EXPECT_NE(screen.find("Failed To Append Progress File [" + dir.file("missing.log") + "] (dosnt exists)\n"),
               std::string::npos);
     EXPECT_EQ(g_run_log.progress_file, nullptr);
 }
@@ -268,8 +265,7 @@ TEST(RunFraming, PlainRunMatchesGolden)
     std::string text = framed_run_text(PLAIN);
     expect_golden("framing_plain.txt", text);
     // The box: every line as long as the others and ending in an asterisk.
-    EXPECT_NE(text.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001"),
-              std::string::npos);
+    EXPECT_NE(text.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001"), std::string::npos);
     EXPECT_NE(text.find("    CATIA Model   : /models/a&b <1>.model\n"
                         "    NX Part       : out & \"part\".prt\n"
                         "    Progress File : "),
@@ -315,14 +311,16 @@ TEST(RunFraming, BannerBoxLinesAllOfOneWidth)
             EXPECT_EQ(l.back(), '*') << l;
         }
         if (viewer) {
-            EXPECT_NE(screen.find("  * Siemens NX(2406) Write Version 27.1.001 "),
-                      std::string::npos);
+            EXPECT_NE(screen.find("  * Siemens NX(2406) Write Version 27.1.001 "), std::string::npos);
             EXPECT_EQ(screen.find("GCO file"), std::string::npos);
             EXPECT_EQ(screen.find("Progress File"), std::string::npos);
         } else {
             EXPECT_NE(screen.find("    A much longer label than usual : v1\n"
-                                  "    GCO file" + std::string(22, ' ') + " : v2\n"
-                                  "    Progress File" + std::string(18, ' ') + ": "),
+                                  "    GCO file" +
+                                  std::string(22, ' ') +
+                                  " : v2\n"
+                                  "    Progress File" +
+                                  std::string(18, ' ') + ": "),
                       std::string::npos);
         }
     }
@@ -374,8 +372,7 @@ TEST(FinalStatus, MessageByStatusAndReadErrors)
         testing::internal::CaptureStdout();
         EXPECT_EQ(print_final_status(c.type, "(2406)", "part.prt", 1, c.status), 0);
         std::string screen = testing::internal::GetCapturedStdout();
-        EXPECT_NE(screen.find("  * " + std::string(c.message) + " "), std::string::npos)
-            << c.status << " " << screen;
+        EXPECT_NE(screen.find("  * " + std::string(c.message) + " "), std::string::npos) << c.status << " " << screen;
         bool name_shown = screen.find("part.prt") != std::string::npos;
         EXPECT_EQ(name_shown, c.status != 2 && c.status != 3) << c.status;
     }
@@ -395,9 +392,11 @@ TEST(FinalStatus, BoxInEachFormAndFooterSwitch)
     const std::string stars = "  " + std::string(46, '*') + "\n";
     EXPECT_EQ(screen, stars +
                           "  * Siemens NX(2406) file successfully created *\n"
-                          "  * /parts/p.prt" + std::string(31, ' ') + "*\n"
-                          "  * 3 Files created" + std::string(28, ' ') + "*\n" +
-                          stars);
+                          "  * /parts/p.prt" +
+                          std::string(31, ' ') +
+                          "*\n"
+                          "  * 3 Files created" +
+                          std::string(28, ' ') + "*\n" + stars);
     EXPECT_EQ(state.close(), screen);
     // XML form: one element whose values are escaped; a name that is not
     // UTF-8 is taken as Latin-1.
@@ -442,12 +441,8 @@ TEST(ConfirmFile, CodeFromReadAndWriteStatus)
         const char *message;
         const char *line;
     } cases[] = {
-        {0, 0, "out.prt", "0,out.prt\n"},
-        {5, 0, "out.prt", "1,out.prt\n"},
-        {-998, 0, "out.prt", "13,out.prt\n"},
-        {0, 1, "out.prt", "2,out.prt\n"},
-        {-998, 1, "out.prt", "2,out.prt\n"},
-        {0, 0, nullptr, "0\n"},
+        {0, 0, "out.prt", "0,out.prt\n"}, {5, 0, "out.prt", "1,out.prt\n"},    {-998, 0, "out.prt", "13,out.prt\n"},
+        {0, 1, "out.prt", "2,out.prt\n"}, {-998, 1, "out.prt", "2,out.prt\n"}, {0, 0, nullptr, "0\n"},
     };
     std::string expected;
     for (const auto &c : cases) {
@@ -495,8 +490,7 @@ TEST(ConfirmFile, EarlyConfirmTakesTheLastNumberFromTheWords)
     env_guard env;
     env.set("TEMP", dir.path.c_str());
     translator_options.read_status = -998;
-    std::vector<std::string> w = {"v4read", "in", "out.prt", "confirm", "5", "confirm", "6",
-                                  "confirm"};
+    std::vector<std::string> w = {"v4read", "in", "out.prt", "confirm", "5", "confirm", "6", "confirm"};
     std::vector<char *> words;
     for (auto &s : w)
         words.push_back(&s[0]);

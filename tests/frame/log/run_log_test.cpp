@@ -15,9 +15,9 @@ using qx_test::scratch_dir;
 
 namespace {
 
+using qx_test::CLASSIFIED;
 using qx_test::form;
 using qx_test::PLAIN;
-using qx_test::CLASSIFIED;
 using qx_test::XML;
 using qx_test::XML_CLASSIFIED;
 
@@ -43,8 +43,7 @@ struct log_file {
         std::string text = read_file(path);
         // Elements written without the document's frame must still be
         // well-formed once they stand inside it.
-        if (xml && !text.empty() && text.rfind("<?xml", 0) != 0 &&
-            text.rfind("<qx_progress>", 0) != 0) {
+        if (xml && !text.empty() && text.rfind("<?xml", 0) != 0 && text.rfind("<qx_progress>", 0) != 0) {
             qx_test::write_file(path + ".xml", "<qx_progress>\n" + text + "</qx_progress>\n");
             std::string why;
             EXPECT_TRUE(qx_test::xml_well_formed(path + ".xml", &why)) << why << text;
@@ -57,24 +56,24 @@ struct log_file {
 // what it checks.
 void message_script()
 {
-    progress_error("Error - x\n");                       // prefix replaced by "ERROR: "
-    progress_error("ERROR: ");                           // nothing after the prefix: nothing
-    progress_error("a&\n");                              // escaped in XML, ends with &amp;
+    progress_error("Error - x\n");                                  // prefix replaced by "ERROR: "
+    progress_error("ERROR: ");                                      // nothing after the prefix: nothing
+    progress_error("a&\n");                                         // escaped in XML, ends with &amp;
     progress_error("<ERROR> - path \"%s\" <bad>\n", "/tmp/a&b'c");  // hostile path
-    progress_warning("WARNING FAILED to load %s\n", "m1");  // twelve-character cut: "ED to ..."
+    progress_warning("WARNING FAILED to load %s\n", "m1");          // twelve-character cut: "ED to ..."
     progress_warning("Warning - w %d\n", 2);
-    progress_info("INFO : outside a section\n");         // XML: dropped
-    progress_info("INFO : ");                            // nothing after the cut: unchanged
-    progress_debug("DEBUG: hidden\n");                   // DEBUG is off
-    progress_continue("not continued\n");                // follows the switched-off level
+    progress_info("INFO : outside a section\n");  // XML: dropped
+    progress_info("INFO : ");                     // nothing after the cut: unchanged
+    progress_debug("DEBUG: hidden\n");            // DEBUG is off
+    progress_continue("not continued\n");         // follows the switched-off level
     g_run_log.xml_section = XML_SECTION_READ;
-    progress_info("\nINFO : inside %d\n", 3);            // leading newline skipped in XML
-    progress_info("Latin-1 caf\xe9\n");                  // converted to UTF-8 in XML
-    progress_info("ctrl \x01 char\n");                   // control character becomes a blank
+    progress_info("\nINFO : inside %d\n", 3);  // leading newline skipped in XML
+    progress_info("Latin-1 caf\xe9\n");        // converted to UTF-8 in XML
+    progress_info("ctrl \x01 char\n");         // control character becomes a blank
     progress_read_ents("INFO : read line\n");
     progress_write_ents("INFO : wrote line\n");
     progress_continue("  continued\n");
-    progress_continue("\n");                             // XML: element of two blanks
+    progress_continue("\n");  // XML: element of two blanks
     g_run_log.xml_section = XML_SECTION_OPTIONS;
     progress_options("| confirm       | ON                 | Create file containing exit code |\n");
     progress_options("| mask          | %-53s |\n", "/m&<\"ask");
@@ -88,9 +87,9 @@ void message_script()
     progress_header("  Header outside\n");
     progress_footer("  Footer & end\n");
     progress_list_ents("  Points        %-8d %-8d    %-8d\n", 12, 10, 2);  // mixed
-    progress_list_ents("  Lines         %-8d %-8d\n", 4, 4);             // none subordinate
-    progress_list_ents("  Faces         %-8d             %-8d\n", 3, 3); // all subordinate
-    progress_info("INFO : after the sections\n");        // XML: dropped
+    progress_list_ents("  Lines         %-8d %-8d\n", 4, 4);               // none subordinate
+    progress_list_ents("  Faces         %-8d             %-8d\n", 3, 3);   // all subordinate
+    progress_info("INFO : after the sections\n");                          // XML: dropped
     progress_error("Error - last\n");
 }
 
@@ -298,7 +297,8 @@ TEST(RunLogXml, OptionRowValueOutsideSecondCellIsKept)
               " ON                 </qx_opt>\n"
               "<qx_opt Name=\" Search path   \"  Description=\" /p|q                            \">"
               " Use search path    </qx_opt>\n"
-              "<qx_opt Name=\" " + std::string(56, ' ') + "/right/aligned \" >\n</qx_opt>\n");
+              "<qx_opt Name=\" " +
+                  std::string(56, ' ') + "/right/aligned \" >\n</qx_opt>\n");
 }
 
 TEST(RunLogXml, InfoAndOptionsOnlyInsideSectionErrorsAnywhere)

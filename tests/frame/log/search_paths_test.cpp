@@ -33,10 +33,7 @@ struct search_fixture {
             fclose(g_run_log.progress_file);
         g_run_log.progress_file = nullptr;
     }
-    std::vector<std::string> entries() const
-    {
-        return std::vector<std::string>(list.items, list.items + list.count);
-    }
+    std::vector<std::string> entries() const { return std::vector<std::string>(list.items, list.items + list.count); }
     std::string log()
     {
         fflush(g_run_log.progress_file);
@@ -69,9 +66,10 @@ TEST(SearchPaths, NoSourceWarnsAndGivesAnEmptyList)
     search_fixture f;
     EXPECT_EQ(get_search_paths("QX_CATIA_SEARCH_PATH", &f.list), 0);
     EXPECT_EQ(f.list.count, 0);
-    EXPECT_EQ(f.log(), "No search path defined\n"
-                       "          Will attempt to find Parts in current directory\n\n"
-                       "          Refer to Trannex documentation on setting search path\n");
+    EXPECT_EQ(f.log(),
+              "No search path defined\n"
+              "          Will attempt to find Parts in current directory\n\n"
+              "          Refer to Trannex documentation on setting search path\n");
     f.env.set("QX_SEARCH_PATH", ";;;");  // only separators: no entry either
     free_search_paths(&f.list);
     EXPECT_EQ(get_search_paths(nullptr, &f.list), 0);

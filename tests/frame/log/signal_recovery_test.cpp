@@ -44,7 +44,8 @@ struct child_result {
 };
 
 // Runs body in a child process and collects its standard output.
-template <typename F> child_result in_child(F body)
+template <typename F>
+child_result in_child(F body)
 {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);

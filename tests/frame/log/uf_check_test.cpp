@@ -18,7 +18,5 @@ TEST(UfCheck, ZeroIsSilentAndAFailureIsReportedWithNxText)
     g_run_log.progress_file = nullptr;
     std::string text = qx_test::read_file(path);
     EXPECT_EQ(text.rfind("ERROR : UF_PART_save - There is no work part\n", 0), 0u) << text;
-    EXPECT_NE(text.find("\nERROR : UF_BREP_heal_body - Unknown NX status code 987654\n"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\nERROR : UF_BREP_heal_body - Unknown NX status code 987654\n"), std::string::npos) << text;
 }

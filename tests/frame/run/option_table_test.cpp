@@ -87,8 +87,8 @@ TEST_F(OptionTableTest, DefaultRunRowsMatchTheGoldenFile)
 
 TEST_F(OptionTableTest, OptionsAddTheirRows)
 {
-    parse({"units", "inches", "from", "5", "confirm", "2", "max_nerr", "7", "psver", "31",
-           "pstolmin", "0.00001", "cvm", "layer", "entity_colour", "255", "0", "7", "assoc"});
+    parse({"units", "inches", "from", "5", "confirm", "2", "max_nerr", "7", "psver", "31", "pstolmin", "0.00001", "cvm",
+           "layer", "entity_colour", "255", "0", "7", "assoc"});
     std::string t = rows("my masks.txt");
     EXPECT_TRUE(has_row(t, "| mask          | my masks.txt                                          |"));
     EXPECT_TRUE(has_row(t, "| from          | 5                  | GCO id to start output from      |"));
@@ -122,8 +122,7 @@ TEST_F(OptionTableTest, LongNamesGoOnALineOfTheirOwn)
     g_run_log.progress_file = fopen(path_.c_str(), "w");
     parse({"surf_check_file", too_long});
     t = rows();
-    EXPECT_TRUE(has_row(t, "| surf check file |                                                     |\n" +
-                               too_long));
+    EXPECT_TRUE(has_row(t, "| surf check file |                                                     |\n" + too_long));
 }
 
 TEST_F(OptionTableTest, OptionsLevelOffLeavesOnlyTheSystemLines)
@@ -139,19 +138,21 @@ TEST_F(OptionTableTest, MaskRows)
     layer_sel_mask[1024] = 2;
     parse({"print_mask"});
     std::string t = rows();
-    EXPECT_TRUE(has_row(t, "+-Mask-Entity---+-Mask-State---------+----------------------------------+\n"
-                           "| Point         | ON                 |                                  |\n"
-                           "| Line          | ON                 |                                  |\n"
-                           "| Arc           | ON                 |                                  |\n"
-                           "| Conic         | ON                 |                                  |\n"
-                           "| Bspline curve | ON                 |                                  |\n"
-                           "| Nurbs curve   | ON                 |                                  |\n"
-                           "| Comp_crv      | ON                 |                                  |\n"
-                           "| Surface       | OFF                |                                  |\n"
-                           "| Face          | ON                 |                                  |\n"
-                           "| Solid         | OFF                |                                  |"));
-    EXPECT_TRUE(has_row(t, "| GROUP         | ON                 |                                  |\n"
-                           "+---------------+--------------------+----------------------------------+"));
+    EXPECT_TRUE(has_row(t,
+                        "+-Mask-Entity---+-Mask-State---------+----------------------------------+\n"
+                        "| Point         | ON                 |                                  |\n"
+                        "| Line          | ON                 |                                  |\n"
+                        "| Arc           | ON                 |                                  |\n"
+                        "| Conic         | ON                 |                                  |\n"
+                        "| Bspline curve | ON                 |                                  |\n"
+                        "| Nurbs curve   | ON                 |                                  |\n"
+                        "| Comp_crv      | ON                 |                                  |\n"
+                        "| Surface       | OFF                |                                  |\n"
+                        "| Face          | ON                 |                                  |\n"
+                        "| Solid         | OFF                |                                  |"));
+    EXPECT_TRUE(has_row(t,
+                        "| GROUP         | ON                 |                                  |\n"
+                        "+---------------+--------------------+----------------------------------+"));
     EXPECT_EQ(t.find("| Layer "), std::string::npos);
 
     fclose(g_run_log.progress_file);
@@ -159,14 +160,15 @@ TEST_F(OptionTableTest, MaskRows)
     parse({"print_mask_layer"});
     t = rows();
     EXPECT_TRUE(has_row(t, "| Layer   0- 25 | 1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 1     |"));
-    EXPECT_TRUE(has_row(t, "| Layer 1000-1025 | 1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 2     |\n"
-                           "+---------------+--------------------+----------------------------------+"));
+    EXPECT_TRUE(has_row(t,
+                        "| Layer 1000-1025 | 1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 1.1 1 1 1 2     |\n"
+                        "+---------------+--------------------+----------------------------------+"));
 }
 
 TEST_F(OptionTableTest, XmlFormIsWellFormedAndKeepsEveryValue)
 {
-    parse({"units", "inches", "search_path", "/a&b;/c<d>", "catia_fonts", std::string(40, 'x'),
-           "read_set", "Body&1", "print_mask"});
+    parse({"units", "inches", "search_path", "/a&b;/c<d>", "catia_fonts", std::string(40, 'x'), "read_set", "Body&1",
+           "print_mask"});
     set_set_mask_all(0);
     std::string plain = rows("masks \"1\".txt");
     int plain_rows = 0;
@@ -189,8 +191,7 @@ TEST_F(OptionTableTest, XmlFormIsWellFormedAndKeepsEveryValue)
     for (size_t at = xml.find("<qx_opt "); at != std::string::npos; at = xml.find("<qx_opt ", at + 1))
         elements++;
     EXPECT_EQ(elements, plain_rows);
-    EXPECT_NE(xml.find("<qx_options Description=\"Print of Selected and Default Options\">\n"),
-              std::string::npos);
+    EXPECT_NE(xml.find("<qx_options Description=\"Print of Selected and Default Options\">\n"), std::string::npos);
     EXPECT_NE(xml.find("</qx_options>\n"), std::string::npos);
     EXPECT_EQ(g_run_log.xml_section, XML_SECTION_NONE);
     for (const char *value : {"25.4", "/a&amp;b;/c&lt;d&gt;", "masks &quot;1&quot;.txt", "BODY&amp;1",

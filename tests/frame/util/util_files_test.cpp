@@ -48,8 +48,7 @@ bool forbid_child_processes()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
     };
     struct sock_fprog prog = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
 #else
     return false;
 #endif
@@ -224,8 +223,7 @@ TEST(UtilDirectories, MakeListMeasureRemove)
     EXPECT_GE(entries.indexOf("deep"), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(util_list_directory(dir.file("none").c_str(), &entries), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR : Unable to open Directory [" + dir.file("none") + "]\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : Unable to open Directory [" + dir.file("none") + "]\n");
     EXPECT_STREQ(util_file_dir((d + "/a.dat").c_str()), d.c_str());
     EXPECT_EQ(util_file_dir((d + "/none").c_str()), nullptr);
     EXPECT_EQ(util_remove_directory_tree((d + "/a.dat").c_str()), 0);

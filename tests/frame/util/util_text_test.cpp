@@ -20,7 +20,10 @@ TEST(UtilEncoding, Latin1ToUtf8)
 {
     EXPECT_EQ(own(util_latin1_to_utf8("\xe9")), "\xc3\xa9");
     EXPECT_EQ(own(util_latin1_to_utf8("\x7f")), "\x7f");
-    EXPECT_EQ(own(util_latin1_to_utf8("a\xff" "b")), "a\xc3\xbf" "b");
+    EXPECT_EQ(own(util_latin1_to_utf8("a\xff"
+                                      "b")),
+              "a\xc3\xbf"
+              "b");
     EXPECT_EQ(util_latin1_to_utf8(nullptr), nullptr);
 }
 
@@ -30,8 +33,16 @@ TEST(UtilEncoding, Utf8Check)
         const char *text;
         int valid;
     } cases[] = {
-        {"\xc3\xa9", 1}, {"\xc3", 0},         {"\xa9", 0},         {"plain ascii", 1},
-        {"\xe2\x82\xac", 1}, {"\xe2\x82", 0}, {"\xf0\x9f\x98\x80", 1}, {"a\xc3" "b", 0},
+        {"\xc3\xa9", 1},
+        {"\xc3", 0},
+        {"\xa9", 0},
+        {"plain ascii", 1},
+        {"\xe2\x82\xac", 1},
+        {"\xe2\x82", 0},
+        {"\xf0\x9f\x98\x80", 1},
+        {"a\xc3"
+         "b",
+         0},
         {"\xc0\x80", 1},  // lead bytes C0 and C1 are accepted
     };
     for (const auto &c : cases)

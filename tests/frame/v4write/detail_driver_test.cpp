@@ -23,8 +23,7 @@ int write_detail_of(test_store &s, int detail_id, double scale, detail_counters 
                     const double (*placement)[3] = identity_placement)
 {
     return wr_detail_model_catia("top.model", n.title, 400.0, &n.elements, &n.errors, s.block.gco_data,
-                                 s.block.num_ents, detail_id, placement, scale, 1, &n.models, &n.details,
-                                 &n.updated);
+                                 s.block.num_ents, detail_id, placement, scale, 1, &n.models, &n.details, &n.updated);
 }
 }  // namespace
 
@@ -90,8 +89,7 @@ TEST_F(DriverTest, ExistingSubPartFilesAreReused)
             continue;
         }
         EXPECT_EQ(seen.models, std::vector<std::string>{name}) << "only the top model is written";
-        EXPECT_EQ(count_of(out, "Warn: Sub-parts found which already exists these will be used in the assembly\n"),
-                  1)
+        EXPECT_EQ(count_of(out, "Warn: Sub-parts found which already exists these will be used in the assembly\n"), 1)
             << out;
         EXPECT_TRUE(holds(out, dir.file("D1_1.model") + "\n")) << out;
         EXPECT_EQ(count_of(capture.text(), "Warn: Sub-part already exists this will be used in the assemby\n"), 2);

@@ -28,7 +28,10 @@
 
 namespace driver_test {
 
-inline bool holds(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+inline bool holds(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 inline int count_of(const std::string &text, const std::string &part)
 {
@@ -92,15 +95,15 @@ struct test_store {
 
 // What the driver asked of the steps below.
 struct steps_record {
-    std::vector<std::string> models;      // path of each model written
+    std::vector<std::string> models;  // path of each model written
     std::vector<int> model_kinds;
-    std::vector<std::string> titles;      // title each model was given
-    std::vector<int> copied;              // details copied
-    std::vector<double> transforms;       // diagonal of each transform
+    std::vector<std::string> titles;  // title each model was given
+    std::vector<int> copied;          // details copied
+    std::vector<double> transforms;   // diagonal of each transform
     int sessions = 0, structures = 0;
     int elements_per_model = 3;
-    int errors_per_model = 0;             // element errors each model reports
-    int fault_in_kind = -1;               // a model of this kind faults
+    int errors_per_model = 0;  // element errors each model reports
+    int fault_in_kind = -1;    // a model of this kind faults
     int fault_signal = SIGSEGV;
     std::string sub_part_dir = ".";
     int detail_name_answer = 1;
@@ -119,8 +122,8 @@ inline void fault(int sig)
     *static_cast<volatile char *>(p) = 1;
 }
 
-inline int recording_put_model(const char *path, char *title, double, int model_kind, int, gco_block *,
-                               int *elements, int *errors, int *updated)
+inline int recording_put_model(const char *path, char *title, double, int model_kind, int, gco_block *, int *elements,
+                               int *errors, int *updated)
 {
     seen.models.push_back(path);
     seen.model_kinds.push_back(model_kind);

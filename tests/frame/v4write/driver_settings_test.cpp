@@ -20,22 +20,15 @@ TEST_F(DriverTest, ModelDimensionFollowsUnitsSolidsAndTheGivenValue)
     struct dim_case {
         double units;
         int smart_solids;
-        double given;   // 0: no model_dimension option
+        double given;  // 0: no model_dimension option
         int given_units;
         double model_dim;
         double facet_tol;
     } cases[] = {
-        {25.4, 0, 0, -1, 400.0, 0.01},
-        {25.4, 1, 0, -1, 100.0, 0.01},
-        {1.0, 0, 0, -1, 10000.0, 0.25},
-        {1.0, 1, 0, -1, 2540.0, 0.25},
-        {10.0, 0, 0, -1, 1000.0, 0.025},
-        {25.2, 0, 0, -1, 400.0, 0.25 / 25.2},
-        {25.4, 0, 500, 1, 500.0 / 25.4, 0.01},
-        {1.0, 0, 500, 1, 500.0, 0.25},
-        {1.0, 0, 500, 2, 500.0 * 25.4, 0.25},
-        {25.4, 0, 500, 2, 500.0, 0.01},
-        {25.4, 0, 500, -1, 500.0, 0.01},
+        {25.4, 0, 0, -1, 400.0, 0.01},         {25.4, 1, 0, -1, 100.0, 0.01},   {1.0, 0, 0, -1, 10000.0, 0.25},
+        {1.0, 1, 0, -1, 2540.0, 0.25},         {10.0, 0, 0, -1, 1000.0, 0.025}, {25.2, 0, 0, -1, 400.0, 0.25 / 25.2},
+        {25.4, 0, 500, 1, 500.0 / 25.4, 0.01}, {1.0, 0, 500, 1, 500.0, 0.25},   {1.0, 0, 500, 2, 500.0 * 25.4, 0.25},
+        {25.4, 0, 500, 2, 500.0, 0.01},        {25.4, 0, 500, -1, 500.0, 0.01},
     };
     for (const dim_case &c : cases) {
         set_default_translator_options();
@@ -64,7 +57,7 @@ TEST_F(DriverTest, ModelDimensionFollowsUnitsSolidsAndTheGivenValue)
 
 TEST_F(DriverTest, OutputNamesAreHeldToCatiasLimits)
 {
-    const std::string dir44 = "/" + std::string(43, 'd');   // 44 characters before the separator
+    const std::string dir44 = "/" + std::string(43, 'd');  // 44 characters before the separator
     struct name_case {
         std::string name;
         int kind;

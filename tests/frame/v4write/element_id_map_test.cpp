@@ -71,7 +71,7 @@ TEST_F(DriverTest, ManySlotsEachFoundAgain)
 TEST_F(DriverTest, ReverseIndexWithDuplicatesAndFlags)
 {
     translator_options.validate = 1;
-    EXPECT_EQ(jele_to_gco_id(1), -1);   // no index yet
+    EXPECT_EQ(jele_to_gco_id(1), -1);  // no index yet
     EXPECT_EQ(jele_count_duplicates(1), 0);
     // Index lengths 1, 2, 3 and longer.
     for (int length = 1; length <= 6; length++) {

@@ -70,8 +70,8 @@ TEST(MaskFileCatia, LinesSetKindsLayersAndDrafting)
          [] { return mask_opts.entity_mask[1] == 1 && selected_kinds() == 1 && selected_layers() == LAYER_MASK_SIZE; }},
         {"OFF ALL\nON LAYER 1 5-7\n",
          [] {
-             return selected_layers() == 4 && mask_opts.layer_mask[1] && mask_opts.layer_mask[5] && mask_opts.layer_mask[6] &&
-                    mask_opts.layer_mask[7];
+             return selected_layers() == 4 && mask_opts.layer_mask[1] && mask_opts.layer_mask[5] &&
+                    mask_opts.layer_mask[6] && mask_opts.layer_mask[7];
          }},
         {"OFF ALL ENTITIES\n", [] { return selected_kinds() == 0 && selected_layers() == LAYER_MASK_SIZE; }},
         {"on noshow\n", [] { return mask_opts.noshow == 1; }},
@@ -82,7 +82,9 @@ TEST(MaskFileCatia, LinesSetKindsLayersAndDrafting)
         {"OFF ALL DRAWINGS\n", [] { return mask_opts.draft_mode == 0; }},
         {"ONLY POINT\nOFF LINE\n", [] { return mask_opts.entity_mask[1] == 1 && mask_opts.entity_mask[2] == 0; }},
         {"OFF BREP\nOFF TEXT\noff surf\n",
-         [] { return mask_opts.entity_mask[11] == 0 && mask_opts.entity_mask[26] == 0 && mask_opts.entity_mask[6] == 0; }},
+         [] {
+             return mask_opts.entity_mask[11] == 0 && mask_opts.entity_mask[26] == 0 && mask_opts.entity_mask[6] == 0;
+         }},
         // the last line needs no line end
         {"OFF ARC", [] { return mask_opts.entity_mask[3] == 0 && selected_kinds() == 31; }},
     };

@@ -53,14 +53,8 @@ struct ms_store {
         e.entity = record;
         return id;
     }
-    int point(double x, double y, double z, char realm = 'm')
-    {
-        return add(POINT, create_point(100, x, y, z), realm);
-    }
-    int line(double x, double y, double z)
-    {
-        return add(STRING, create_string(302, x, y, z, x + 10.0, y, z, 304));
-    }
+    int point(double x, double y, double z, char realm = 'm') { return add(POINT, create_point(100, x, y, z), realm); }
+    int line(double x, double y, double z) { return add(STRING, create_string(302, x, y, z, x + 10.0, y, z, 304)); }
     void tag(int id, const std::string &text) { add_text_attribute(block.gco_data, id, ATTR_TAG, "TAG", text.c_str()); }
     void colour(int id, int kind, int value) { add_colour_attribute(block.gco_data, id, kind, value); }
 };
@@ -93,8 +87,7 @@ protected:
     {
         elements = errors = 0;
         updated = -1;
-        return put_model_catia(dir.file(name).c_str(), title, 10000.0, kind, 1, &s.block, &elements, &errors,
-                               &updated);
+        return put_model_catia(dir.file(name).c_str(), title, 10000.0, kind, 1, &s.block, &elements, &errors, &updated);
     }
     // The title record of the written model, as text.
     std::string written_title(const std::string &name)
@@ -118,10 +111,10 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
         const char *what;
         std::function<void(ms_store &)> fill;
         int max_nerr;
-        int written;         // elements made
-        int counted;         // errors counted
+        int written;  // elements made
+        int counted;  // errors counted
         int write_status;
-        std::vector<std::string> lines;     // in the progress file
+        std::vector<std::string> lines;  // in the progress file
         std::vector<std::string> absent;
     } cases[] = {
         {"design entries pass silently",
@@ -130,13 +123,23 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
              s.add(DESIGN_INSTANCE, nullptr);
              s.tag(s.point(1, 2, 3), "P1");
          },
-         50, 1, 0, 0, {"ident P1 "}, {"gco id 0 ", "gco id 1 ", "rror"}},
+         50,
+         1,
+         0,
+         0,
+         {"ident P1 "},
+         {"gco id 0 ", "gco id 1 ", "rror"}},
         {"a drawing-realm point is neither written nor counted",
          [](ms_store &s) {
              s.point(1, 2, 3, 'd');
              s.line(0, 0, 0);
          },
-         50, 1, 0, 0, {" ident *LN1        ent type string"}, {"gco id 0 ", "rror"}},
+         50,
+         1,
+         0,
+         0,
+         {" ident *LN1        ent type string"},
+         {"gco id 0 ", "rror"}},
         {"a solid without faces and a face without surface are named and counted, the wireframe written",
          [](ms_store &s) {
              s.point(1, 2, 3);
@@ -144,9 +147,12 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
              s.line(0, 0, 0);
              s.add(FACE, create_face(0));
          },
-         50, 2, 2, 1,
-         {"no faces in the solid - gco id 1 not written", "  Face creation - surface write error\n",
-          "ent type point", "ent type string"},
+         50,
+         2,
+         2,
+         1,
+         {"no faces in the solid - gco id 1 not written", "  Face creation - surface write error\n", "ent type point",
+          "ent type string"},
          {}},
         // The error that reaches the limit is counted when the next entity
         // is taken, so the entity after it is still tried.
@@ -156,7 +162,11 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
                  s.add(BREPSOL, create_bsolid(0));
              s.point(1, 2, 3);
          },
-         2, 0, 3, 1, {"Error Maximum number of errors exceeded\n", "gco id 2 not written"},
+         2,
+         0,
+         3,
+         1,
+         {"Error Maximum number of errors exceeded\n", "gco id 2 not written"},
          {"gco id 3 not written", "gco id 4 "}},
     };
     for (const dispatch_case &c : cases) {
@@ -205,7 +215,7 @@ TEST_F(PutModelCatia, ColoursOfTheModelTable)
         int override_colour;
         int kind, colour;
         int want_kind, want_colour;
-        const char *line;   // in the progress file, or null
+        const char *line;  // in the progress file, or null
     } cases[] = {
         {"dark red to the nearest entry", 0, 100, 0x800000, 1, 28, nullptr},
         {"a primary", 0, 9, 0x00FF00, 1, 3, nullptr},
@@ -309,7 +319,7 @@ TEST_F(PutModelCatia, ViewFitOfTheModel)
 {
     struct fit_case {
         const char *what;
-        std::vector<double> points;   // x y z each
+        std::vector<double> points;  // x y z each
         double box[6];
         double scale;
     } cases[] = {

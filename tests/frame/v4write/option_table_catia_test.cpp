@@ -27,7 +27,10 @@ std::string table_for(const std::vector<std::string> &option_words, const char *
     return qx_test::read_file(path);
 }
 
-bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool has(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
 }  // namespace
 
 TEST(OptionTableCatia, UnknownDrawTypesShowUnknownAndAreReset)
@@ -54,7 +57,10 @@ TEST(OptionTableCatia, XmlFormHasOneOptionsElement)
     std::string t = table_for({"progress_xml", "mvs"});
     EXPECT_TRUE(has(t, "<qx_options Description=\"Print of Selected and Default Options\">\n")) << t;
     EXPECT_TRUE(has(t, "</qx_options>\n")) << t;
-    EXPECT_TRUE(has(t, "<qx_opt Name=\" mvs           \"  Description=\" Produce a Mainframe (MVS) model \"> ON                 </qx_opt>\n")) << t;
+    EXPECT_TRUE(has(t,
+                    "<qx_opt Name=\" mvs           \"  Description=\" Produce a Mainframe (MVS) model \"> ON           "
+                    "      </qx_opt>\n"))
+        << t;
     EXPECT_FALSE(has(table_for({"progress_xml", "nooptions"}), "qx_options"));
 }
 
@@ -77,9 +83,12 @@ TEST(OptionTableCatia, RowsOfChosenWords)
         {{"mask", "m.txt"}, "m.txt", "| mask          | m.txt"},
         {{"mdim", "12", "inch"}, "", "| mdim          | 12      inches     | Model Dimension Value            |\n"},
         {{"export_header", "hdr"}, "", "| export_header | hdr "},
-        {{"read_pmi", "orient_pmi_in_view"}, "", "| PMI Text angle| OFF                | No PMI text angle in flip check  |\n"},
+        {{"read_pmi", "orient_pmi_in_view"},
+         "",
+         "| PMI Text angle| OFF                | No PMI text angle in flip check  |\n"},
         {{"read_views", "fit_view"}, "", "| Fit View      | ON                 | Fit the View before read         |\n"},
-        {{"trim_infinite_surfs_tol", "0.5", "no_trim_face_surfs"}, "",
+        {{"trim_infinite_surfs_tol", "0.5", "no_trim_face_surfs"},
+         "",
          "|          tol  | 0.5                | except infinite surface types    |\n"},
         {{"plane_boundary", "dot-dash"}, "", "| Plane type    | Dot Dashed         | Solid plane boundary type    |\n"},
         {{"talven_min", "0.25"}, "", "| talven_opt    | MIN-PATCH 0.2500   | Refit with minimum patch width   |\n"},

@@ -30,8 +30,7 @@ TEST_F(DriverTest, StatusBoxCodeByOutcomeElementsAndErrors)
         EXPECT_EQ(write_status_box_code(c.elements, c.write_status, c.outcome, c.errors, c.updated), c.code);
         ProgressCapture capture;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(report_write_errors_catia("MODEL-1", c.elements, c.write_status, c.outcome, c.errors, c.updated),
-                  0);
+        EXPECT_EQ(report_write_errors_catia("MODEL-1", c.elements, c.write_status, c.outcome, c.errors, c.updated), 0);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(holds(capture.text(), c.text)) << c.code << "\n" << capture.text();
         EXPECT_TRUE(holds(out, c.text)) << out;
@@ -54,8 +53,8 @@ TEST_F(DriverTest, WriteErrorLinesByStatusAndCounts)
     const std::string not_all = "  Not all of part has been converted\n";
     struct lines_case {
         int elements, write_status, errors, max_nerr;
-        std::string lines;   // the progress file's lines before the box
-        bool errors_found;   // the standard output note
+        std::string lines;  // the progress file's lines before the box
+        bool errors_found;  // the standard output note
     } cases[] = {
         {120, 0, 0, 50, "", false},
         {500, 4, 0, 50,

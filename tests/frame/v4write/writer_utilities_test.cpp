@@ -101,8 +101,7 @@ TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
         s.add(OPENSOL);
     int32_t one = 1;
     append_attribute(&s.block.gco_data[1].attributes, 100, 'k', "OTHER", 'i', 1, &one);
-    append_attribute(&s.block.gco_data[1].attributes, SINGLE_FACE_SKIN_CODE, 'k', "SINGLE_FACE_SKIN", 'i', 1,
-                          &one);
+    append_attribute(&s.block.gco_data[1].attributes, SINGLE_FACE_SKIN_CODE, 'k', "SINGLE_FACE_SKIN", 'i', 1, &one);
     append_attribute(&s.block.gco_data[2].attributes, 100, 'k', "OTHER", 'i', 1, &one);
     EXPECT_EQ(is_single_face_skin(s.block.gco_data, 0), 0);
     EXPECT_EQ(is_single_face_skin(s.block.gco_data, 1), 1);

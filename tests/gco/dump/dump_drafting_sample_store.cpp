@@ -55,7 +55,7 @@ dimension2 *drk_dimension()
     Gco_char_block2 *block = dim2fx_block({{'A', 'B'}, {0, 0}});
     dim2_subtext *utf8 = block->stxt[1];
     utf8->params.font_id = -2;
-    memcpy(utf8->string->gco_chars, "\xc3\xa9t\xc3\xa9", 6);  // two values of four bytes
+    memcpy(utf8->string->gco_chars, "\xc3\xa9t\xc3\xa9", 6);                            // two values of four bytes
     memcpy(utf8->params.font_name, "0123456789ABCDEF", sizeof utf8->params.font_name);  // no room for a NUL
     dim2_subtext *plain = block->stxt[0];
     plain->params.height = 3.5;
@@ -147,7 +147,8 @@ int make_drafting_sample_store(gco_block *s)
 
 namespace {
 
-template <typename T> void *drk_primitive(T *(*create)(int, ...))
+template <typename T>
+void *drk_primitive(T *(*create)(int, ...))
 {
     T *p = create(0);
     const int32_t faces[2] = {4, 5}, flags[2] = {1, 0};
@@ -168,32 +169,88 @@ int make_primitive_sample_store(gco_block *s)
     for (int kind = 1; kind <= 31; ++kind) {
         psol *p = create_psol(PSOL_FULL, kind);
         switch (kind) {
-        case 1: case 3: case 4: case 5: p->prim = drk_primitive(create_prot); break;
-        case 2: p->prim = drk_primitive(create_ppipd); break;
-        case 6: p->prim = drk_primitive(create_prswp); break;
-        case 7: p->prim = drk_primitive(create_ppipe); break;
-        case 8: p->prim = drk_primitive(create_plswp); break;
-        case 9: p->prim = drk_primitive(create_prmd); break;
-        case 10: p->prim = create_plane(-1); break;
-        case 11: p->prim = drk_primitive(create_pclos); break;
-        case 12: p->prim = drk_primitive(create_pofst); break;
-        case 13: p->prim = drk_primitive(create_pproj); break;
-        case 14: case 15: p->prim_id = 40 + kind; break;
-        case 16: p->prim = drk_primitive(create_phole); break;
-        case 17: p->prim = drk_primitive(create_pslot); break;
-        case 18: p->prim = drk_primitive(create_pgrve); break;
-        case 19: p->prim = drk_primitive(create_ppock); break;
-        case 20: p->prim = drk_primitive(create_pboss); break;
-        case 21: p->prim = drk_primitive(create_ppad); break;
-        case 22: p->prim = drk_primitive(create_puser); break;
-        case 23: p->prim = drk_primitive(create_pfill); break;
-        case 24: p->prim = drk_primitive(create_pdrft); break;
-        case 25: p->prim = drk_primitive(create_pchmf); break;
-        case 26: p->prim = drk_primitive(create_pshll); break;
-        case 27: p->prim = drk_primitive(create_pswgd); break;
-        case 28: p->prim = drk_primitive(create_pinst); break;
-        case 29: p->prim = drk_primitive(create_ptransf); break;
-        case 30: p->prim = drk_primitive(create_pvfll); break;
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+            p->prim = drk_primitive(create_prot);
+            break;
+        case 2:
+            p->prim = drk_primitive(create_ppipd);
+            break;
+        case 6:
+            p->prim = drk_primitive(create_prswp);
+            break;
+        case 7:
+            p->prim = drk_primitive(create_ppipe);
+            break;
+        case 8:
+            p->prim = drk_primitive(create_plswp);
+            break;
+        case 9:
+            p->prim = drk_primitive(create_prmd);
+            break;
+        case 10:
+            p->prim = create_plane(-1);
+            break;
+        case 11:
+            p->prim = drk_primitive(create_pclos);
+            break;
+        case 12:
+            p->prim = drk_primitive(create_pofst);
+            break;
+        case 13:
+            p->prim = drk_primitive(create_pproj);
+            break;
+        case 14:
+        case 15:
+            p->prim_id = 40 + kind;
+            break;
+        case 16:
+            p->prim = drk_primitive(create_phole);
+            break;
+        case 17:
+            p->prim = drk_primitive(create_pslot);
+            break;
+        case 18:
+            p->prim = drk_primitive(create_pgrve);
+            break;
+        case 19:
+            p->prim = drk_primitive(create_ppock);
+            break;
+        case 20:
+            p->prim = drk_primitive(create_pboss);
+            break;
+        case 21:
+            p->prim = drk_primitive(create_ppad);
+            break;
+        case 22:
+            p->prim = drk_primitive(create_puser);
+            break;
+        case 23:
+            p->prim = drk_primitive(create_pfill);
+            break;
+        case 24:
+            p->prim = drk_primitive(create_pdrft);
+            break;
+        case 25:
+            p->prim = drk_primitive(create_pchmf);
+            break;
+        case 26:
+            p->prim = drk_primitive(create_pshll);
+            break;
+        case 27:
+            p->prim = drk_primitive(create_pswgd);
+            break;
+        case 28:
+            p->prim = drk_primitive(create_pinst);
+            break;
+        case 29:
+            p->prim = drk_primitive(create_ptransf);
+            break;
+        case 30:
+            p->prim = drk_primitive(create_pvfll);
+            break;
         case 31: {
             pthck *t = static_cast<pthck *>(drk_primitive(create_pthck));
             t->thicknesses = static_cast<double *>(calloc(2, sizeof(double)));
@@ -204,7 +261,8 @@ int make_primitive_sample_store(gco_block *s)
             p->prim = t;
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (kind == 6)
             static_cast<prswp *>(p->prim)->contour = build_cont_def(1, counts, curves, 1, plane9);
@@ -222,4 +280,3 @@ int make_primitive_sample_store(gco_block *s)
     failed |= add_sample_entry(s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, origin, origin, origin));
     return failed ? -1 : 0;
 }
-

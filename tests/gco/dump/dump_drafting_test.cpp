@@ -20,8 +20,8 @@
 
 namespace {
 
-template <typename R> std::string body_of(void (*put)(gco_file_writer *, const R *), const R *rd,
-                                          int *status = nullptr)
+template <typename R>
+std::string body_of(void (*put)(gco_file_writer *, const R *), const R *rd, int *status = nullptr)
 {
     return flat(text_body_of(put, rd, status));
 }
@@ -42,7 +42,7 @@ dim2_graphics line_graphic()
     return g;
 }
 
-} // namespace
+}  // namespace
 
 // Version 3, the detail id 4, the scale 2, then the twelve matrix doubles:
 // three rotation rows of the identity, then the translation (10, 20, 30).
@@ -117,8 +117,7 @@ TEST(DumpDrafting, Dimension2WithALineGraphic)
     d.ngraphics = 0;
     d.ndatum = 0;
     const std::string format = "1,2,1,0,100,46,110,121,0,0,2,mm";
-    EXPECT_EQ(body_of(put_dimension2, &d),
-              "8,3,1,1,2,0,0,1," + format + ",0,0,0,1,0,6,1,1,5,0.5,0.25,0,0,0,121,0,0,0");
+    EXPECT_EQ(body_of(put_dimension2, &d), "8,3,1,1,2,0,0,1," + format + ",0,0,0,1,0,6,1,1,5,0.5,0.25,0,0,0,121,0,0,0");
     // With a dual format but no dual tolerance arrays, 0 stands for each.
     a.dual_value = &first;
     EXPECT_EQ(body_of(put_dimension2, &d),
@@ -201,8 +200,7 @@ TEST(DumpDrafting, CrossHatchingBody)
     dim2_line line{{1, 2}, {3, 4}};
     dim2_line *lines[] = {&line};
     xhatch x{X_HATCH, 1, 1, per_boundary, 1, graphics, 1, ents, 0.75, 2, 0.125, 1, lines};
-    EXPECT_EQ(body_of(put_xhatch, &x),
-              "1,38,1,1,1,1,1,1,0,0,2,0,3,121,0,0,0,1,0,1,12,0.75,2,0.125,1,1,2,3,4");
+    EXPECT_EQ(body_of(put_xhatch, &x), "1,38,1,1,1,1,1,1,0,0,2,0,3,121,0,0,0,1,0,1,12,0.75,2,0.125,1,1,2,3,4");
 
     ProgressCapture progress;
     int status = 0;

@@ -49,8 +49,8 @@ protected:
     // The store written in one form, read back whole.
     std::string dump(gco_block *store, int form)
     {
-        paths_.push_back(std::string(::testing::TempDir()) + "every_kind_" +
-                         std::to_string(getpid()) + "_" + std::to_string(paths_.size()));
+        paths_.push_back(std::string(::testing::TempDir()) + "every_kind_" + std::to_string(getpid()) + "_" +
+                         std::to_string(paths_.size()));
         EXPECT_EQ(put_gco_file(paths_.back().c_str(), form, store->gco_data, store->num_ents), 0);
         return read_whole_file(paths_.back());
     }
@@ -91,7 +91,7 @@ void *copy_record(int type, void *record)
     return ops && ops->copy ? ops->copy(&record) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // The golden files hold the bodies worked by hand in dump_solids_test.cpp,
 // in a whole dump: the frame line, then per entity its envelope line (id,

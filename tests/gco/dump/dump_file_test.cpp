@@ -93,7 +93,7 @@ protected:
     std::vector<std::string> paths_;
 };
 
-} // namespace
+}  // namespace
 
 // Worked by hand: line 1 is the magic and the version 9, the entity count 1
 // and the units factor 1; line 2 the envelope: id #0, he_id 5, tg_id -1,
@@ -106,9 +106,10 @@ TEST_F(DumpTest, TextFormOfOnePointIsWorkedByHand)
     one_point();
     std::string p = path("point.gco");
     ASSERT_EQ(put_gco_file(p.c_str(), GCO_DUMP_TEXT, store_.gco_data, store_.num_ents), 0);
-    EXPECT_EQ(read_file(p), "QXC GCO ,9,1,1\n"
-                            "#0,5,-1,2,1,0,109,0,121,121,110,10,0,1,0\n"
-                            "1,1,2,3\n");
+    EXPECT_EQ(read_file(p),
+              "QXC GCO ,9,1,1\n"
+              "#0,5,-1,2,1,0,109,0,121,121,110,10,0,1,0\n"
+              "1,1,2,3\n");
     EXPECT_EQ(translator_options.write_status, 0);
 }
 
@@ -118,18 +119,18 @@ TEST_F(DumpTest, BinaryFormOfOnePointIsOneContinuousStream)
     std::string p = path("point.bin");
     ASSERT_EQ(put_gco_file(p.c_str(), GCO_DUMP_BINARY, store_.gco_data, store_.num_ents), 0);
     const unsigned char expected[] = {
-        'q', 'x', 'c', ' ', 'g', 'c', 'o', ' ',            // magic
-        0, 0, 0, 9, 0, 0, 0, 1,                            // version, count
-        0x3F, 0xF0, 0, 0, 0, 0, 0, 0,                      // units factor 1.0
-        '#', 0, 0, 0, 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF,  // id 0, he_id 5, tg_id -1
-        0, 0, 0, 2, 1, 0, 0, 0, 0, 'm', 0, 0, 0, 0,        // header: 2, type, layer, realm, id
-        'y', 'y', 'n',                                     // status, visible, usage
-        0, 0, 0, 10, 0, 0, 0, 0,                           // no relations
-        0, 0, 0, 1, 0, 0, 0, 0,                            // no attributes
-        0, 0, 0, 1,                                        // body version
-        0x3F, 0xF0, 0, 0, 0, 0, 0, 0,                      // 1.0
-        0x40, 0x00, 0, 0, 0, 0, 0, 0,                      // 2.0
-        0x40, 0x08, 0, 0, 0, 0, 0, 0,                      // 3.0
+        'q',  'x',  'c', ' ', 'g', 'c', 'o', ' ',                                // magic
+        0,    0,    0,   9,   0,   0,   0,   1,                                  // version, count
+        0x3F, 0xF0, 0,   0,   0,   0,   0,   0,                                  // units factor 1.0
+        '#',  0,    0,   0,   0,   0,   0,   5,   0xFF, 0xFF, 0xFF, 0xFF,        // id 0, he_id 5, tg_id -1
+        0,    0,    0,   2,   1,   0,   0,   0,   0,    'm',  0,    0,    0, 0,  // header: 2, type, layer, realm, id
+        'y',  'y',  'n',                                                         // status, visible, usage
+        0,    0,    0,   10,  0,   0,   0,   0,                                  // no relations
+        0,    0,    0,   1,   0,   0,   0,   0,                                  // no attributes
+        0,    0,    0,   1,                                                      // body version
+        0x3F, 0xF0, 0,   0,   0,   0,   0,   0,                                  // 1.0
+        0x40, 0x00, 0,   0,   0,   0,   0,   0,                                  // 2.0
+        0x40, 0x08, 0,   0,   0,   0,   0,   0,                                  // 3.0
     };
     ASSERT_EQ(sizeof expected, 97u);
     EXPECT_EQ(read_file(p), std::string((const char *)expected, sizeof expected));
@@ -209,8 +210,7 @@ TEST_F(DumpTest, UnopenableFileFailsWithTheMessages)
                                     "File name /nonexistent-dir/x.gco\n"),
               std::string::npos);
     EXPECT_EQ(put_gco_file("/nonexistent-dir/x.gco", GCO_DUMP_TEXT, store_.gco_data, 1), -1);
-    EXPECT_NE(progress_.text().find("Error - failure to open text file for write access\n"),
-              std::string::npos);
+    EXPECT_NE(progress_.text().find("Error - failure to open text file for write access\n"), std::string::npos);
     EXPECT_EQ(translator_options.write_status, 1);
 }
 
@@ -544,8 +544,7 @@ void drt_fill(gco_block *s)
     drt_add(s, PSURFACE, create_psurface(802, 1, 1, 2, 2, patch, 0.0, unit, unit, origin, 1, 1, 0, 0, 0, 0, 0));
     drt_add(s, PSURFACE, create_psurface(801, 1, 1, 2, 2, patch, 2.5));
     // A text of two lines, the second not attached yet (written empty).
-    text *t = create_text(500, 2, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7,
-                          "SIMPLEX");
+    text *t = create_text(500, 2, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7, "SIMPLEX");
     t->string = static_cast<text_line *>(calloc(2, sizeof(text_line)));
     t->string[0].nchars = 2;
     t->string[0].gco_chars = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
@@ -601,8 +600,8 @@ TEST_F(DumpRead, EveryKindReadBackWritesTheSameFile)
         EXPECT_EQ(2, p.relations->count);
         EXPECT_EQ(6, p.relations->items[1].code);
         const char *held = p.attributes->items[0].values[0].t;
-        EXPECT_STREQ(form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end",
-                     held);
+        EXPECT_STREQ(
+            form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end", held);
         EXPECT_EQ(-1, read_.gco_data[19].he_id);
         EXPECT_EQ(0, read_.gco_data[20].header->entity_type);
         EXPECT_EQ('i', static_cast<const text *>(read_.gco_data[18].entity)->string[0].gco_chars[1]);
@@ -642,7 +641,7 @@ TEST_F(DumpRead, DamagedFilesAreRefusedWithTheirOffset)
             const char count[4] = {0x7F, char(0xFF), char(0xFF), char(0xFF)};
             big.replace(12, 4, count, 4);
             newer[11] = 10;
-            shuffled[27] = 5;   // the first entity id
+            shuffled[27] = 5;  // the first entity id
         } else {
             big.replace(big.find(",", 9) + 1, 2, "2147483647");
             newer.replace(9, 1, "10");
@@ -656,7 +655,8 @@ TEST_F(DumpRead, DamagedFilesAreRefusedWithTheirOffset)
             gco_block kept{};
             init_gco_block(&kept, 1);
             drt_add(&kept, POINT, create_point(100, 1.0, 1.0, 1.0));
-            const int r = get_gco_bytes(reinterpret_cast<const unsigned char *>(bad.data()), int64_t(bad.size()), &kept);
+            const int r =
+                get_gco_bytes(reinterpret_cast<const unsigned char *>(bad.data()), int64_t(bad.size()), &kept);
             EXPECT_EQ(-1, r) << bad.size();
             EXPECT_EQ(1, kept.num_ents) << bad.size();
             EXPECT_NE(std::string::npos, log.text().find(" at byte ")) << log.text();

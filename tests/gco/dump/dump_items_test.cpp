@@ -27,21 +27,27 @@ TEST(DumpEncoders, ItemsInBothForms)
         std::string text;
     };
     const Case cases[] = {
-        {"char above 127 is signed", [](gco_file_writer *w) { gco_put_char(w, (char)0xE9); },
-         std::string("\xE9", 1), "-23\n"},
+        {"char above 127 is signed", [](gco_file_writer *w) { gco_put_char(w, (char)0xE9); }, std::string("\xE9", 1),
+         "-23\n"},
         {"16-bit field sign-extended", [](gco_file_writer *w) { gco_put_short(w, -2); },
          std::string("\xFF\xFF\xFF\xFE", 4), "-2\n"},
         {"mask word bytes exchanged", [](gco_file_writer *w) { gco_put_ushort(w, 0x1234); },
          std::string("\x00\x00\x34\x12", 4), "13330\n"},
         {"double", [](gco_file_writer *w) { gco_put_double(w, 0.1); },
          std::string("\x3F\xB9\x99\x99\x99\x99\x99\x9A", 8), "0.1\n"},
-        {"empty string", [](gco_file_writer *w) { gco_put_string(w, ""); },
-         std::string("\0\0\0\0", 4), "0,\n"},
-        {"null string is empty", [](gco_file_writer *w) { gco_put_string(w, nullptr); },
-         std::string("\0\0\0\0", 4), "0,\n"},
+        {"empty string", [](gco_file_writer *w) { gco_put_string(w, ""); }, std::string("\0\0\0\0", 4), "0,\n"},
+        {"null string is empty", [](gco_file_writer *w) { gco_put_string(w, nullptr); }, std::string("\0\0\0\0", 4),
+         "0,\n"},
         {"string", [](gco_file_writer *w) { gco_put_string(w, "ab"); },
-         std::string("\0\0\0\x02" "ab", 6), "2,ab\n"},
-        {"two ints", [](gco_file_writer *w) { gco_put_int(w, 7); gco_put_int(w, -1); },
+         std::string("\0\0\0\x02"
+                     "ab",
+                     6),
+         "2,ab\n"},
+        {"two ints",
+         [](gco_file_writer *w) {
+             gco_put_int(w, 7);
+             gco_put_int(w, -1);
+         },
          std::string("\0\0\0\x07\xFF\xFF\xFF\xFF", 8), "7,-1\n"},
     };
     for (const Case &c : cases) {
@@ -84,8 +90,8 @@ TEST(DumpEncoders, TextLinesAreCutAtEightyCharacters)
     s200 += std::string(80, 'b') + std::string(40, 'c');
     gco_put_string(&c.w, s200.c_str());
     gco_put_int(&c.w, 9);
-    EXPECT_EQ(c.text(), "200,\n" + std::string(80, 'a') + "\n" + std::string(80, 'b') + "\n" +
-                            std::string(40, 'c') + ",9\n");
+    EXPECT_EQ(c.text(),
+              "200,\n" + std::string(80, 'a') + "\n" + std::string(80, 'b') + "\n" + std::string(40, 'c') + ",9\n");
 }
 
 TEST(DumpEncoders, BinaryItemsRunAcrossRecordsWithoutPadding)

@@ -52,29 +52,21 @@ int make_geometry_sample_store(gco_block *store)
 
     int failed = 0;
     failed |= add_sample_entry(store, POINT, create_point(100, 1.0, 2.0, 3.0));
-    failed |= add_sample_entry(store, CONIC,
-                               create_conic(200, origin, 5.0, 0.0, 1.5707963267948966, identity));
+    failed |= add_sample_entry(store, CONIC, create_conic(200, origin, 5.0, 0.0, 1.5707963267948966, identity));
     failed |= add_sample_entry(store, STRING, create_string(303, line, 304));
-    failed |= add_sample_entry(store, PCURVE,
-                               create_pcurve(702, 2, 3, poles, knots, origin, 1, range, 0, 1, 0,
-                                             2, 1));
-    failed |= add_sample_entry(store, COMP_CRV,
-                               create_comp_crv(3700, 2, members, senses, smooth, 0, 0.001));
-    failed |= add_sample_entry(store, PLANE,
-                               create_plane(2500, 0.0, 0.0, 1.0, 0.0, origin, x_axis, y_axis));
+    failed |= add_sample_entry(store, PCURVE, create_pcurve(702, 2, 3, poles, knots, origin, 1, range, 0, 1, 0, 2, 1));
+    failed |= add_sample_entry(store, COMP_CRV, create_comp_crv(3700, 2, members, senses, smooth, 0, 0.001));
+    failed |= add_sample_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, origin, x_axis, y_axis));
     failed |= add_sample_entry(store, CYLINDER, create_cylinder(3000, 2.5, centre, x_axis, z_axis));
-    failed |= add_sample_entry(store, CONE,
-                               create_cone(3100, 1.0, 0.5, centre, x_axis, z_axis));
+    failed |= add_sample_entry(store, CONE, create_cone(3100, 1.0, 0.5, centre, x_axis, z_axis));
     failed |= add_sample_entry(store, VERTEX, create_vertex(2300, line, 7, 1, edges));
     failed |= add_sample_entry(store, EDGE, create_edge(2200, 2, 1, faces, ends));
     failed |= add_sample_entry(store, SPHERE, create_sphere(3200, 4.0, centre, x_axis, z_axis));
-    failed |= add_sample_entry(store, TORUS,
-                               create_torus(3300, 5.0, 1.0, centre, x_axis, z_axis));
+    failed |= add_sample_entry(store, TORUS, create_torus(3300, 5.0, 1.0, centre, x_axis, z_axis));
     failed |= add_sample_entry(store, BREPSOL, create_bsolid(2400, 1, 1, shell, face_ids));
 
     // A text of one line "Hi" at (1, 2, 3).
-    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0,
-                          1.5, 0.5, 7, "SIMPLEX");
+    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7, "SIMPLEX");
     if (t) {
         t->string = static_cast<text_line *>(calloc(1, sizeof(text_line)));
         if (t->string) {
@@ -91,9 +83,9 @@ int make_geometry_sample_store(gco_block *store)
     // A bilinear NURBS patch of 2 x 2 poles.
     static const double patch[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1};
     static const double unit_knots[2] = {0, 1};
-    failed |= add_sample_entry(store, PSURFACE,
-                               create_psurface(802, 1, 1, 2, 2, patch, 0.0, unit_knots, unit_knots,
-                                               origin, 1, 1, 0, 0, 0, 0, 0));
+    failed |= add_sample_entry(
+        store, PSURFACE,
+        create_psurface(802, 1, 1, 2, 2, patch, 0.0, unit_knots, unit_knots, origin, 1, 1, 0, 0, 0, 0, 0));
 
     // Swept and ruled surfaces over the line and the arc above.
     string *axis = create_string(303, line, 304);
@@ -102,12 +94,9 @@ int make_geometry_sample_store(gco_block *store)
     generator *g_arc = create_generator(1200, CONIC, (void **)&arc);
     generator *g_line = create_generator(1200, STRING, (void **)&axis);
     failed |= add_sample_entry(store, TCYLINDER,
-                               create_tcylinder(1100, 0.0, 2.0, STRING, (void **)&axis, POINT,
-                                                (void **)&tip));
-    failed |= add_sample_entry(store, SREVOLUTION,
-                               create_srevolution(1300, 0.0, 3.141592653589793, &axis, &g_arc));
-    failed |= add_sample_entry(store, RSURFACE,
-                               create_rsurface(1400, 0, 1, 0.0, 1.0, &axis, &g_arc, &g_line));
+                               create_tcylinder(1100, 0.0, 2.0, STRING, (void **)&axis, POINT, (void **)&tip));
+    failed |= add_sample_entry(store, SREVOLUTION, create_srevolution(1300, 0.0, 3.141592653589793, &axis, &g_arc));
+    failed |= add_sample_entry(store, RSURFACE, create_rsurface(1400, 0, 1, 0.0, 1.0, &axis, &g_arc, &g_line));
     free_generator(&g_arc);
     free_generator(&g_line);
     free_string(&axis);

@@ -33,8 +33,7 @@ feature_info *sample_info(int32_t info_id)
     const int32_t refs[] = {31};
     const int32_t feat[] = {41};
     const double at[3] = {1, 2, 3};
-    return create_feature_info(PSOL_FULL, info_id, 2, edges, 2, faces, flags, at, kX, kY, 1, refs,
-                               1, feat);
+    return create_feature_info(PSOL_FULL, info_id, 2, edges, 2, faces, flags, at, kX, kY, 1, refs, 1, feat);
 }
 
 int32_t *ints(std::initializer_list<int32_t> values)
@@ -125,8 +124,7 @@ pvfll *sample_variable_fillet(feature_info *fi)
     fillet_point *p = create_fillet_point(2600, 2.0, "r", 0.0, 1, 0.25);
     fillet_point *q = create_fillet_point(2600, 3.0, "r+1", 1.0, 0, 0.75);
     fillet_point *points[] = {p, q};
-    fillet_edge *e = p && q ? create_fillet_edge(2600, 1, 2, 3, 1.0, "v1", 2.0, "v2", 2, points)
-                            : nullptr;
+    fillet_edge *e = p && q ? create_fillet_edge(2600, 1, 2, 3, 1.0, "v1", 2.0, "v2", 2, points) : nullptr;
     fillet_edge *edges[] = {e};
     pvfll *rd = e ? create_pvfll(PSOL_FULL, fi, 1, 0, 1, 0, 1, 0.01, 1, edges) : nullptr;
     free_fillet_edge(&e);
@@ -162,7 +160,7 @@ material *sample_material()
     return rd;
 }
 
-} // namespace
+}  // namespace
 
 int make_solid_sample_store(gco_block *store)
 {
@@ -201,36 +199,29 @@ int make_solid_sample_store(gco_block *store)
     int failed = 0;
     failed |= add_sample_entry(store, FCETSOL, sample_fsol());
     failed |= add_sample_entry(store, FSOL2, sample_fsol2());
-    failed |= add_sample_entry(
-        store, PRIMSOL,
-        sample_psol(3, create_prot(PSOL_FULL, fi, p1, p2, 1.5, "r1", 1.5, "r1", 10.0, "h")));
-    failed |= add_sample_entry(
-        store, PRIMSOL,
-        sample_psol(8, create_plswp(PSOL_FULL, fi, profile, up_by_two, 1, 0.0, "s", 10.0, "e",
-                                    kPlane, plane_at_ten, 0.0, "0.0", 0.0, "0.0", 3.0, "taper",
-                                    0)));
-    failed |= add_sample_entry(
-        store, PRIMSOL,
-        sample_psol(16, create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip", 0, 0.0,
-                                     "0.0", 9.0, "cb", 2.0, "cbd", 0.0, "0.0")));
+    failed |= add_sample_entry(store, PRIMSOL,
+                               sample_psol(3, create_prot(PSOL_FULL, fi, p1, p2, 1.5, "r1", 1.5, "r1", 10.0, "h")));
+    failed |=
+        add_sample_entry(store, PRIMSOL,
+                         sample_psol(8, create_plswp(PSOL_FULL, fi, profile, up_by_two, 1, 0.0, "s", 10.0, "e", kPlane,
+                                                     plane_at_ten, 0.0, "0.0", 0.0, "0.0", 3.0, "taper", 0)));
+    failed |= add_sample_entry(store, PRIMSOL,
+                               sample_psol(16, create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip", 0, 0.0,
+                                                            "0.0", 9.0, "cb", 2.0, "cbd", 0.0, "0.0")));
     failed |= add_sample_entry(store, PRIMSOL, sample_psol(26, sample_shell(fi)));
     failed |= add_sample_entry(store, PRIMSOL, sample_psol(30, sample_variable_fillet(fi)));
-    failed |= add_sample_entry(
-        store, PRIMSOL,
-        sample_psol(10, create_plane(2500, 0.0, 0.0, 1.0, 10.0, kOrigin, kX, kY)));
+    failed |=
+        add_sample_entry(store, PRIMSOL, sample_psol(10, create_plane(2500, 0.0, 0.0, 1.0, 10.0, kOrigin, kX, kY)));
     psol *volume = create_psol(PSOL_FULL, 14);
     if (volume)
         volume->prim_id = 12;
     failed |= add_sample_entry(store, PRIMSOL, volume);
-    failed |= add_sample_entry(store, CSGSOL,
-                               create_csol(CSOL_FULL, 2, operations, op_status, 1, breps));
+    failed |= add_sample_entry(store, CSGSOL, create_csol(CSOL_FULL, 2, operations, op_status, 1, breps));
     failed |= add_sample_entry(store, CST, create_cst(CST_FULL, 2, 1, codes, cst_values));
     failed |= add_sample_entry(store, CONSTRAINT, create_gco_constraint(CONSTRAINT_FULL, 4, 2, pair));
-    failed |= add_sample_entry(store, SKETCH,
-                               create_sketch(SKETCH_FULL, kPlane, 2, prims, 1, geoms, 2, dims,
-                                             exps, 1, cons));
-    failed |= add_sample_entry(store, EXPRESSION,
-                               create_expression(EXPRESSION_FULL, 0, "p1=2*p0", 2.0, 0.0, 10.0));
+    failed |=
+        add_sample_entry(store, SKETCH, create_sketch(SKETCH_FULL, kPlane, 2, prims, 1, geoms, 2, dims, exps, 1, cons));
+    failed |= add_sample_entry(store, EXPRESSION, create_expression(EXPRESSION_FULL, 0, "p1=2*p0", 2.0, 0.0, 10.0));
     failed |= add_sample_entry(store, MATERIAL, sample_material());
     free_feature_info(&fi);
     free_cont_def(&profile);

@@ -23,8 +23,8 @@
 
 namespace {
 
-template <typename R> std::string flat_body(void (*put)(gco_file_writer *, const R *), const R *rd,
-                                            int *status = nullptr)
+template <typename R>
+std::string flat_body(void (*put)(gco_file_writer *, const R *), const R *rd, int *status = nullptr)
 {
     return flat(text_body_of(put, rd, status));
 }
@@ -43,7 +43,8 @@ protected:
     }
     void TearDown() override { free_gco_block(&store_); }
     // The n-th sample entity of a type.
-    template <typename R> R *sample(int type, int n = 0)
+    template <typename R>
+    R *sample(int type, int n = 0)
     {
         for (int i = 0; i < store_.num_ents; i++)
             if (store_.gco_data[i].header->entity_type == type && n-- == 0)
@@ -61,7 +62,7 @@ protected:
     ProgressCapture progress_;
 };
 
-} // namespace
+}  // namespace
 
 // The marker, 4 points and 2 facets; each point and each facet on a line of
 // its own. A facet: its loop count, its normal, per loop the vertex count and
@@ -113,8 +114,7 @@ TEST_F(SolidBodies, PrimitiveBodiesFollowTheirInfo)
 {
     // Cylinder: both axis points, then radius1, radius2 and height with
     // their texts.
-    EXPECT_EQ(flat_body(put_psol, primitive(3)),
-              "8,3," + kInfo + ",1,2,3,1,2,13,1.5,2,r1,1.5,2,r1,10,1,h");
+    EXPECT_EQ(flat_body(put_psol, primitive(3)), "8,3," + kInfo + ",1,2,3,1,2,13,1.5,2,r1,1.5,2,r1,10,1,h");
     // Linear sweep: one region of two loops (3 and 2 curves, each value 0
     // with the text "0.0"), region flag 1, the profile's plane; the
     // direction (0, 0, 2) stored at unit length; mode 1; the limits; the
@@ -128,8 +128,7 @@ TEST_F(SolidBodies, PrimitiveBodiesFollowTheirInfo)
     // Hole: sub-type, diameter, depth, tip angle, through flag, then the
     // countersink and counterbore values.
     EXPECT_EQ(flat_body(put_psol, primitive(16)),
-              "8,16," + kInfo +
-                  ",1,5,1,d,8,2,dp,118,3,tip,0,0,3,0.0,9,2,cb,2,3,cbd,0,3,0.0");
+              "8,16," + kInfo + ",1,5,1,d,8,2,dp,118,3,tip,0,0,3,0.0,9,2,cb,2,3,cbd,0,3,0.0");
     // Plane: a, b, c, d, origin, U and V without an info.
     EXPECT_EQ(flat_body(put_psol, primitive(10)), "8,10,0,0,1,10,0,0,0,1,0,0,0,1,0");
 }
@@ -139,8 +138,7 @@ TEST_F(SolidBodies, PrimitiveBodiesFollowTheirInfo)
 TEST_F(SolidBodies, ShellWritesEachFaceThicknessAsAThicknessBody)
 {
     EXPECT_EQ(flat_body(put_psol, primitive(26)),
-              "8,26," + kInfo + ",2,1,t,0,3,0.0,2," + kInfo + ",1,1.5,1,t,5,t*1.5," + kInfo +
-                  ",3,0.5,1,3,3,0.5");
+              "8,26," + kInfo + ",2,1,t,0,3,0.0,2," + kInfo + ",1,1.5,1,t,5,t*1.5," + kInfo + ",3,0.5,1,3,3,0.5");
 }
 
 // The blend flags, the tolerance, the edge count; the edge: its three
@@ -158,8 +156,7 @@ TEST_F(SolidBodies, VariableFilletWritesItsEdgesAndPoints)
     broken.num_fillet_edges = 2;
     broken.fillet_edges = edges;
     int status = 0;
-    EXPECT_EQ(flat_body<pvfll>(put_pvfll, &broken, &status),
-              kInfo + ",1,0,1,0,1,0.01,2," + edge);
+    EXPECT_EQ(flat_body<pvfll>(put_pvfll, &broken, &status), kInfo + ",1,0,1,0,1,0.01,2," + edge);
     EXPECT_EQ(status, -1);
     EXPECT_NE(progress_.text().find("variable fillet edge 0"), std::string::npos);
 
@@ -203,16 +200,14 @@ TEST_F(SolidBodies, TreeConstraintSketchExpressionAndMaterial)
     EXPECT_EQ(flat_body(put_csol, sample<csol>(CSGSOL)), "4,2,1,3,4,2,-1,5,0,-2,1,8");
     // Two points: the first with two vectors and a curvature, the second
     // (not locked) with a curvature only; the direction inverted.
-    EXPECT_EQ(flat_body(put_cst, sample<cst>(CST)),
-              "1,2,1,1,2,3,1,111,1,0,0,0,1,0,0.5,4,5,6,0,5,0.25");
+    EXPECT_EQ(flat_body(put_cst, sample<cst>(CST)), "1,2,1,1,2,3,1,111,1,0,0,0,1,0,0.5,4,5,6,0,5,0.25");
     // Type 4 between two geometries: id, vertex type and index, help kind,
     // help point and parameter.
     EXPECT_EQ(flat_body(put_constraint, sample<gco_constraint>(CONSTRAINT)),
               "8,4,2,61,1,0,0,0,0,0,0,62,2,1,1,7,8,9,0.5");
     // The plane, primitives, geometry, dimensions with their expressions,
     // constraints.
-    EXPECT_EQ(flat_body(put_sketch, sample<sketch>(SKETCH)),
-              "8,0,0,0,1,0,0,0,1,0,2,61,62,1,63,2,64,65,66,67,1,68");
+    EXPECT_EQ(flat_body(put_sketch, sample<sketch>(SKETCH)), "8,0,0,0,1,0,0,0,1,0,2,61,62,1,63,2,64,65,66,67,1,68");
     EXPECT_EQ(flat_body(put_expression, sample<expression>(EXPRESSION)), "8,0,7,p1=2*p0,2,0,10");
     // Name, family, type 3; three analysis parameters (a double, a float
     // written as a double, two integers); four render parameters (a text, a
@@ -267,17 +262,24 @@ TEST_F(SolidBodies, MissingRecordsAndArraysFailTheWriter)
     const Case cases[] = {
         {"primitive", as_psol, &no_prim, "8,3"},
         {"points", [](int *s, void *r) { return flat_body(put_fsol, (const fsol *)r, s); }, &no_points, ""},
-        {"loops", [](int *s, void *r) { return text_body_of(put_fsol, (const fsol *)r, s); }, &no_loops, "666999667,0,1\n1,0,0,1\n"},
-        {"face list", [](int *s, void *r) { return flat_body(put_fsol2, (const fsol2 *)r, s); }, &face_left_out, "666999667,0,0,1"},
-        {"vector", [](int *s, void *r) { return flat_body(put_cst, (const cst *)r, s); }, &no_vector, "1,1,0,1,2,3,0,100"},
+        {"loops", [](int *s, void *r) { return text_body_of(put_fsol, (const fsol *)r, s); }, &no_loops,
+         "666999667,0,1\n1,0,0,1\n"},
+        {"face list", [](int *s, void *r) { return flat_body(put_fsol2, (const fsol2 *)r, s); }, &face_left_out,
+         "666999667,0,0,1"},
+        {"vector", [](int *s, void *r) { return flat_body(put_cst, (const cst *)r, s); }, &no_vector,
+         "1,1,0,1,2,3,0,100"},
         {"tree", [](int *s, void *) { return flat_body<csol>(put_csol, nullptr, s); }, nullptr, ""},
         {"operations", [](int *s, void *r) { return flat_body(put_csol, (const csol *)r, s); }, &no_ops, ""},
-        {"constraint", [](int *s, void *) { return flat_body<gco_constraint>(put_constraint, nullptr, s); }, nullptr, ""},
-        {"geometries", [](int *s, void *r) { return flat_body(put_constraint, (const gco_constraint *)r, s); }, &no_geom, ""},
-        {"geometry", [](int *s, void *r) { return flat_body(put_constraint, (const gco_constraint *)r, s); }, &null_geom, "8,4,1"},
+        {"constraint", [](int *s, void *) { return flat_body<gco_constraint>(put_constraint, nullptr, s); }, nullptr,
+         ""},
+        {"geometries", [](int *s, void *r) { return flat_body(put_constraint, (const gco_constraint *)r, s); },
+         &no_geom, ""},
+        {"geometry", [](int *s, void *r) { return flat_body(put_constraint, (const gco_constraint *)r, s); },
+         &null_geom, "8,4,1"},
         {"sketch", [](int *s, void *) { return flat_body<sketch>(put_sketch, nullptr, s); }, nullptr, ""},
         {"expression", [](int *s, void *) { return flat_body<expression>(put_expression, nullptr, s); }, nullptr, ""},
-        {"material count", [](int *s, void *r) { return flat_body(put_material, (const material *)r, s); }, &negative, "4,0,,0,,0"},
+        {"material count", [](int *s, void *r) { return flat_body(put_material, (const material *)r, s); }, &negative,
+         "4,0,,0,,0"},
     };
     for (const Case &c : cases) {
         int status = 0;
@@ -295,6 +297,5 @@ TEST_F(SolidBodies, MissingRecordsAndArraysFailTheWriter)
     EXPECT_EQ(flat_body(put_psol, cylinder, &status), "8,3");
     EXPECT_EQ(status, -1);
     info->face_ids = faces;
-    EXPECT_NE(progress_.text().find("Error - gco dump: PRIMSOL feature info record missing"),
-              std::string::npos);
+    EXPECT_NE(progress_.text().find("Error - gco dump: PRIMSOL feature info record missing"), std::string::npos);
 }

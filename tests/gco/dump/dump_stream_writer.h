@@ -50,8 +50,7 @@ inline std::string flat(const std::string &text)
 // What one body writer writes for `rd` in the text form, with its line
 // ends; `status` receives the writer's status.
 template <typename R>
-std::string text_body_of(void (*put)(gco_file_writer *, const R *), const R *rd,
-                         int *status = nullptr)
+std::string text_body_of(void (*put)(gco_file_writer *, const R *), const R *rd, int *status = nullptr)
 {
     StreamWriter s(GCO_DUMP_TEXT);
     put(&s.w, rd);

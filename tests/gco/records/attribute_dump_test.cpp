@@ -30,9 +30,9 @@ protected:
     {
         set_default_translator_options();
         init_gco_block(&store_, 1);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qx_attrdump_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qx_attrdump_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         add(DESIGN, create_design(900, "TOP", 6, 0, 0, 1.0), 'n');
@@ -85,8 +85,7 @@ protected:
     ProgressCapture capture_;
 };
 
-const std::string separator =
-    "\n--------------------------------------------------------------------\n";
+const std::string separator = "\n--------------------------------------------------------------------\n";
 
 }  // namespace
 
@@ -105,7 +104,7 @@ TEST_F(AttributeReports, BillOfMaterialsCountsEveryOccurrence)
     EXPECT_EQ(detail_has_dittos(&store_, b), 0);
     EXPECT_EQ(print_ditto_bom(&store_), 0);
     EXPECT_EQ(bom_lines(), std::vector<std::string>({"BOM: Part: B: Quantity 6", "BOM: Assy: A: Quantity 2",
-                                                      "BOM: Input: TOP: Quantity 1"}));
+                                                     "BOM: Input: TOP: Quantity 1"}));
 }
 
 TEST_F(AttributeReports, BillOfMaterialsWithoutDittosAndWithACycle)
@@ -147,19 +146,20 @@ TEST_F(AttributeReports, DumpListsDesignDittosAndDetailsOnce)
     add_ditto(part, 'n');  // the detail is listed the first time only
     translator_options.attributes_file = strdup(dump_path().c_str());
     print_gco_attributes(&store_);
-    std::string want = "Attributes in GCO\n\n"
-                       "Design Ent Attrs\n\n"
-                       "\tNOTE = first line second third\n"
-                       "\tTOLERANCE = 0.1\n"
-                       "\tCOUNT = 42\n"
-                       "\tRATIO = 0.1\n"
-                       "\tCOLOUR = 5 186\n" +
-                       separator + "Ditto Ent Attrs - (instance_node) (2) -> (part_node) (1) \n\n" +
-                       "\tPOSITION = LEFT\n" + separator +
-                       "Detail Ent Attrs - (part_node) (1)\n\n"
-                       "\tTAG = PART\n"
-                       "\tMATERIAL = STEEL\n" +
-                       separator + separator;
+    std::string want =
+        "Attributes in GCO\n\n"
+        "Design Ent Attrs\n\n"
+        "\tNOTE = first line second third\n"
+        "\tTOLERANCE = 0.1\n"
+        "\tCOUNT = 42\n"
+        "\tRATIO = 0.1\n"
+        "\tCOLOUR = 5 186\n" +
+        separator + "Ditto Ent Attrs - (instance_node) (2) -> (part_node) (1) \n\n" + "\tPOSITION = LEFT\n" +
+        separator +
+        "Detail Ent Attrs - (part_node) (1)\n\n"
+        "\tTAG = PART\n"
+        "\tMATERIAL = STEEL\n" +
+        separator + separator;
     EXPECT_EQ(read(dump_path()), want);
 
     // With an include list only its names are written.
@@ -167,8 +167,8 @@ TEST_F(AttributeReports, DumpListsDesignDittosAndDetailsOnce)
     translator_options.attr_file_include = strdup((dir_ / "include.txt").c_str());
     print_gco_attributes(&store_);
     EXPECT_EQ(read(dump_path()), "Attributes in GCO\n\nDesign Ent Attrs\n\n\tCOUNT = 42\n" + separator +
-                                     "Detail Ent Attrs - (part_node) (1)\n\n\tMATERIAL = STEEL\n" +
-                                     separator + separator);
+                                     "Detail Ent Attrs - (part_node) (1)\n\n\tMATERIAL = STEEL\n" + separator +
+                                     separator);
 }
 
 // A file that cannot be written leaves nothing behind and is counted; the

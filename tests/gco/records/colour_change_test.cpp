@@ -59,8 +59,8 @@ TEST(ColourChange, RedReachesRecordsAndAttributes)
     Store s(4, POINT);
     dim2fx_put(s.e(), 0, coloured_dimension());
     s.e()[1].header->entity_type = FCETSOL;
-    s.e()[1].entity = test_fsol({0, 0, 0, 1, 0, 0, 0, 1, 0},
-                                {{{{0, 1, 2}}, 1, {0, 0, 1}, 7, 0}, {{{0, 2, 1}}, 1, {0, 0, -1}, 7, 0}});
+    s.e()[1].entity =
+        test_fsol({0, 0, 0, 1, 0, 0, 0, 1, 0}, {{{{0, 1, 2}}, 1, {0, 0, 1}, 7, 0}, {{{0, 2, 1}}, 1, {0, 0, -1}, 7, 0}});
     s.e()[2].header->entity_type = VIEW;
     view *v = create_view(0);
     v->parms = static_cast<view_parameters *>(calloc(1, sizeof(view_parameters)));
@@ -142,8 +142,9 @@ TEST(ColourChange, NegativeComponentSwitchesTheChangeOff)
     ProgressCapture log;
     EXPECT_EQ(apply_colour_change(s.e(), 0), 0);
     EXPECT_EQ(apply_colour_change(s.e(), 0), 0);
-    EXPECT_EQ(log.text(), "INFO : NO colour change applied to entities\n"
-                          "     :    Invalid RGB values supplied [10 -3 20]\n");
+    EXPECT_EQ(log.text(),
+              "INFO : NO colour change applied to entities\n"
+              "     :    Invalid RGB values supplied [10 -3 20]\n");
     EXPECT_EQ(translator_options.entity_colour[0], -1);
     int32_t kind = 0, packed = 0;
     ASSERT_EQ(get_colour_attribute(s.e(), 0, &kind, &packed), 0);

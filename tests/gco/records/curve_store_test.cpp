@@ -43,8 +43,7 @@ void fill_curves(gco_block *store)
     add_entity(store, POINT, create_point(100, 1.0, 2.0, 3.0));
     add_entity(store, CONIC, create_conic(200, centre, 2.0, 0.0, 3.141592653589793, k_identity));
     add_entity(store, STRING, create_string(303, six, 301, 2, six, 304));
-    text *t = create_text(500, 1, 0.0, 0.0, 0.0, 'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0,
-                          1.5, 0.0, 0, "SIMPLEX");
+    text *t = create_text(500, 1, 0.0, 0.0, 0.0, 'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0, 0, "SIMPLEX");
     t->string = static_cast<text_line *>(calloc(1, sizeof(text_line)));
     t->string[0].nchars = 1;
     t->string[0].gco_chars = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
@@ -132,12 +131,13 @@ TEST(CurveStore, CurvePrintsByEntryType)
     }
     // A half circle of radius 2 about (1, 2, 0): five points, no closing line.
     std::string conic_points = capture_info([&] { print_curve_points(store.gco_data, 1); });
-    EXPECT_EQ(conic_points, "----------- GCO CONIC EVALUATED POINTS ------------\n"
-                            "     X 3.000000000 Y 2.000000000 Z 0.000000000,\n"
-                            "     X 2.975376681 Y 2.312868930 Z 0.000000000,\n"
-                            "     X 1.000000000 Y 4.000000000 Z 0.000000000,\n"
-                            "     X -0.975376681 Y 2.312868930 Z 0.000000000,\n"
-                            "     X -1.000000000 Y 2.000000000 Z 0.000000000,\n");
+    EXPECT_EQ(conic_points,
+              "----------- GCO CONIC EVALUATED POINTS ------------\n"
+              "     X 3.000000000 Y 2.000000000 Z 0.000000000,\n"
+              "     X 2.975376681 Y 2.312868930 Z 0.000000000,\n"
+              "     X 1.000000000 Y 4.000000000 Z 0.000000000,\n"
+              "     X -0.975376681 Y 2.312868930 Z 0.000000000,\n"
+              "     X -1.000000000 Y 2.000000000 Z 0.000000000,\n");
     EXPECT_EQ(capture_info([&] { print_curve_points(store.gco_data, 2); }),
               "----------- GCO STRING CONTROL POINTS   -----------\n"
               "     X 0.000000000 Y 0.000000000 Z 0.000000000,\n"

@@ -18,8 +18,8 @@ TEST(FeatureOrderNumber, TagEndings)
         const char *tag;
         int order;
     } cases[] = {
-        {"(12)", 12}, {"PAD(3)(12)", 12}, {"7", 7},   {"CYL7", 7},  {"HOLE", 0},
-        {"", 0},      {"SLOT)", -1},      {"A(-4)", -4}, {"B7X", 0}, {"N99999999999", 2147483647},
+        {"(12)", 12}, {"PAD(3)(12)", 12}, {"7", 7},      {"CYL7", 7}, {"HOLE", 0},
+        {"", 0},      {"SLOT)", -1},      {"A(-4)", -4}, {"B7X", 0},  {"N99999999999", 2147483647},
     };
     for (const order_case &c : cases)
         EXPECT_EQ(feature_order_number(c.tag), c.order) << c.tag;
@@ -46,8 +46,8 @@ struct FeatureSolid : Store {
             e()[f].entity = create_face(2100, 0, -1, 0, 0, 1);
         }
         for (size_t k = 0; k < features.size(); k++)
-            add_int_arr_attribute(e(), 4 + (int)k, ATTR_FACE_FEATURE, "FACE_FEATURE_ATTR",
-                                  (int)features[k].size(), features[k].data());
+            add_int_arr_attribute(e(), 4 + (int)k, ATTR_FACE_FEATURE, "FACE_FEATURE_ATTR", (int)features[k].size(),
+                                  features[k].data());
         add_text_attribute(e(), 7, ATTR_FACE_FEATURE, "FACE_FEATURE_ATTR", "1");
     }
 };

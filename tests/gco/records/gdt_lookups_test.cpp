@@ -17,11 +17,11 @@ TEST(GdtModifier, CompartmentCharactersGiveTheModifier)
     // Sub-text 0 of a frame text is its characteristic symbol; the
     // compartments follow. Text 1: three compartments; text 2: one holding
     // 167 then 169.
-    dim2fx_put(s.e(), 0,
-               dim2fx_dimension(10,
-                                {dim2fx_block({{110}, {65, 168, 32}, {48, 46, 49}, {167}}),
-                                 dim2fx_block({{110}, {167, 65, 169}})},
-                                {}));
+    dim2fx_put(
+        s.e(), 0,
+        dim2fx_dimension(
+            10, {dim2fx_block({{110}, {65, 168, 32}, {48, 46, 49}, {167}}), dim2fx_block({{110}, {167, 65, 169}})},
+            {}));
     dim2fx_put(s.e(), 1, dim2fx_dimension(1, {dim2fx_block({{168}})}, {}));
     struct modifier_case {
         int id;
@@ -29,16 +29,14 @@ TEST(GdtModifier, CompartmentCharactersGiveTheModifier)
         int code;
         int expected;
     } cases[] = {
-        {0, 1, 0, 5102},     // 65, 168, 32 in the first compartment
-        {0, 1, 5100, 5102},  // any code outside 5201..5203 asks for the first
-        {0, 1, 5201, 5100},  // no modifier character
-        {0, 1, 5202, 5101},
-        {0, 1, 5203, -3},    // compartment 4 of a text with 4 sub-texts
-        {0, 2, 0, 5103},     // 167 then 169: the last decides
-        {0, 2, 5201, -3},
-        {0, 3, 0, -2},       // only two texts
-        {1, 1, 0, -1},       // not a GD&T frame
-        {2, 1, 0, -1},       // not a dimension
+        {0, 1, 0, 5102},                       // 65, 168, 32 in the first compartment
+        {0, 1, 5100, 5102},                    // any code outside 5201..5203 asks for the first
+        {0, 1, 5201, 5100},                    // no modifier character
+        {0, 1, 5202, 5101}, {0, 1, 5203, -3},  // compartment 4 of a text with 4 sub-texts
+        {0, 2, 0, 5103},                       // 167 then 169: the last decides
+        {0, 2, 5201, -3},   {0, 3, 0, -2},     // only two texts
+        {1, 1, 0, -1},                         // not a GD&T frame
+        {2, 1, 0, -1},                         // not a dimension
     };
     for (const modifier_case &c : cases)
         EXPECT_EQ(get_gdt_modifier(s.e(), c.id, c.text_index, c.code), c.expected)

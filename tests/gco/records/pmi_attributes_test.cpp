@@ -20,8 +20,7 @@ TEST(PmiPolyline, MeasuresAreSetOnceAndUpdatedInPlace)
     dim2fx_put(s.e(), 0, dim2fx_dimension(1, {dim2fx_block({{49}})}, {dim2fx_line(0, 0, 3, 4)}));
     ASSERT_EQ(put_pmi_polyline_attrs(s.e(), 0), 0);
     ASSERT_EQ(put_pmi_polyline_attrs(s.e(), 0), 0);
-    EXPECT_EQ(codes_of(s.list()),
-              (std::vector<int>{ATTR_PMI_POLYLINE_LEN, ATTR_PMI_POLYLINE_COG}));
+    EXPECT_EQ(codes_of(s.list()), (std::vector<int>{ATTR_PMI_POLYLINE_LEN, ATTR_PMI_POLYLINE_COG}));
     double length = -1, cog[3] = {-1, -1, -1};
     EXPECT_EQ(get_pmi_polyline_attrs(s.e(), 0, &length, cog), 1);
     EXPECT_DOUBLE_EQ(length, 5.0);
@@ -68,8 +67,7 @@ TEST(PmiUnicode, PutReplacesAndAppendJoinsIntoOneItem)
     EXPECT_NE(log.text().find("INFO : Appending to unicode attr str 'A'"), std::string::npos);
 
     ASSERT_EQ(put_pmi_polyline_unicode_attr(s.e(), 0, "\xc3\xb8 12"), 0);
-    EXPECT_NE(log.text().find("INFO : Replacing unicode attr str 'AB' with '\xc3\xb8 12'"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("INFO : Replacing unicode attr str 'AB' with '\xc3\xb8 12'"), std::string::npos);
     EXPECT_EQ(s.list()->count, 1);
     ASSERT_EQ(get_pmi_polyline_unicode_attr(s.e(), 0, &text), 0);
     EXPECT_STREQ(text, "\xc3\xb8 12");
@@ -91,7 +89,7 @@ TEST(AnnotationExtents, ReadOnlyFromItemsOfTheirSize)
         int dim_found;
         int frame_found;
     } cases[] = {
-        {ATTR_DIM_EXTENTS, 8, 1, 0},  {ATTR_DIM_EXTENTS, 3, 0, 0}, {ATTR_DIM_EXTENTS, 9, 0, 0},
+        {ATTR_DIM_EXTENTS, 8, 1, 0},   {ATTR_DIM_EXTENTS, 3, 0, 0},   {ATTR_DIM_EXTENTS, 9, 0, 0},
         {ATTR_FRAME_EXTENTS, 6, 0, 1}, {ATTR_FRAME_EXTENTS, 2, 0, 0},
     };
     for (const extents_case &c : cases) {
@@ -101,8 +99,7 @@ TEST(AnnotationExtents, ReadOnlyFromItemsOfTheirSize)
         double out[8] = {0}, a[3] = {0}, b[3] = {0};
         EXPECT_EQ(get_dim_extents_attr(s.list(), out), c.dim_found) << c.code << " " << c.count;
         EXPECT_EQ(out[7], c.dim_found ? 8.0 : 0.0);
-        EXPECT_EQ(get_frame_extents_attr(s.e(), 0, a, b), c.frame_found)
-            << c.code << " " << c.count;
+        EXPECT_EQ(get_frame_extents_attr(s.e(), 0, a, b), c.frame_found) << c.code << " " << c.count;
         EXPECT_EQ(a[0], c.frame_found ? 1.0 : 0.0);
         EXPECT_EQ(b[2], c.frame_found ? 6.0 : 0.0);
     }

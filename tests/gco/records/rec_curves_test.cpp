@@ -20,10 +20,13 @@ struct PointCase {
     const char *name;
     point *(*make)();
     double x, y, z;
-    const char *error;   // expected report, or "" for none
+    const char *error;  // expected report, or "" for none
 };
 
-void PrintTo(const PointCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PointCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PointModes : public testing::TestWithParam<PointCase> {};
 
@@ -51,29 +54,28 @@ TEST_P(PointModes, CreateCopyFree)
     free_point(&copy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PointModes,
-    testing::Values(
-        PointCase{"default", [] { return create_point(-1); }, 0, 0, 0, ""},
-        PointCase{"empty", [] { return create_point(0); }, 0, 0, 0, ""},
-        PointCase{"values", [] { return create_point(100, 1.5, -2.0, 3.25); }, 1.5, -2, 3.25, ""},
-        PointCase{"array",
-                  [] {
-                      double xyz[3] = {4, 5, 6};
-                      point *p = create_point(101, xyz);
-                      xyz[0] = 99;   // the point keeps its own values
-                      return p;
-                  },
-                  4, 5, 6, ""},
-        PointCase{"bad mode", [] { return create_point(102, 1.0, 2.0, 3.0); }, 0, 0, 0,
-                  "%GCO_ERR% 2 in Function [create_point]"}),
-    [](const testing::TestParamInfo<PointCase> &info) {
-        std::string n = info.param.name;
-        for (char &ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, PointModes,
+                         testing::Values(PointCase{"default", [] { return create_point(-1); }, 0, 0, 0, ""},
+                                         PointCase{"empty", [] { return create_point(0); }, 0, 0, 0, ""},
+                                         PointCase{"values", [] { return create_point(100, 1.5, -2.0, 3.25); }, 1.5, -2,
+                                                   3.25, ""},
+                                         PointCase{"array",
+                                                   [] {
+                                                       double xyz[3] = {4, 5, 6};
+                                                       point *p = create_point(101, xyz);
+                                                       xyz[0] = 99;  // the point keeps its own values
+                                                       return p;
+                                                   },
+                                                   4, 5, 6, ""},
+                                         PointCase{"bad mode", [] { return create_point(102, 1.0, 2.0, 3.0); }, 0, 0, 0,
+                                                   "%GCO_ERR% 2 in Function [create_point]"}),
+                         [](const testing::TestParamInfo<PointCase> &info) {
+                             std::string n = info.param.name;
+                             for (char &ch : n)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST(Point, NullRecordsAreReportedAndLeftAlone)
 {
@@ -91,11 +93,12 @@ TEST(Point, PrintGolden)
 {
     point *p = create_point(100, 1.0, -2.5, 0.125);
     std::string out = capture_info([&] { print_point(p); });
-    EXPECT_EQ(out, "----------- GCO POINT OBJECT STRUCTURE -----------\n"
-                   "<int>\tpoint->x\t\t= 1.000000\n"
-                   "<int>\tpoint->y\t\t= -2.500000\n"
-                   "<int>\tpoint->z\t\t= 0.125000\n"
-                   "---------------------------------------------------\n");
+    EXPECT_EQ(out,
+              "----------- GCO POINT OBJECT STRUCTURE -----------\n"
+              "<int>\tpoint->x\t\t= 1.000000\n"
+              "<int>\tpoint->y\t\t= -2.500000\n"
+              "<int>\tpoint->z\t\t= 0.125000\n"
+              "---------------------------------------------------\n");
     EXPECT_EQ(capture_info([] { print_point(nullptr); }), "");
     free_point(&p);
 }
@@ -134,10 +137,13 @@ struct ConicCase {
     const char *name;
     conic *(*make)();
     ConicExpect expect;
-    const double *vertex;   // null: (0, 0, 0)
+    const double *vertex;  // null: (0, 0, 0)
 };
 
-void PrintTo(const ConicCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ConicCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConicModes : public testing::TestWithParam<ConicCase> {};
 
@@ -170,20 +176,24 @@ TEST_P(ConicModes, CreateCopyFree)
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConicModes,
     testing::Values(
-        ConicCase{"default", [] { return create_conic(-1); },
-                  {'a', 0, 1.0, 0, 0, 6.283185307179586}, nullptr},
+        ConicCase{"default", [] { return create_conic(-1); }, {'a', 0, 1.0, 0, 0, 6.283185307179586}, nullptr},
         ConicCase{"empty", [] { return create_conic(0); }, {0, 0, 0, 0, 0, 0}, nullptr},
-        ConicCase{"arc", [] { return create_conic(200, k_vertex, 2.0, 0.5, 1.5, k_unit_orient); },
-                  {'a', 0, 2.0, 0, 0.5, 1.5}, k_vertex},
+        ConicCase{"arc",
+                  [] { return create_conic(200, k_vertex, 2.0, 0.5, 1.5, k_unit_orient); },
+                  {'a', 0, 2.0, 0, 0.5, 1.5},
+                  k_vertex},
         ConicCase{"ellipse",
                   [] { return create_conic(204, k_vertex, 0.25, 3.0, 2.0, 0.0, 3.0, k_turn); },
-                  {'e', 0.25, 3.0, 2.0, 0.0, 3.0}, k_vertex},
+                  {'e', 0.25, 3.0, 2.0, 0.0, 3.0},
+                  k_vertex},
         ConicCase{"hyperbola",
                   [] { return create_conic(206, k_vertex, 0.5, 1.0, 0.5, -1.0, 1.0, k_unit_orient); },
-                  {'h', 0.5, 1.0, 0.5, -1.0, 1.0}, k_vertex},
+                  {'h', 0.5, 1.0, 0.5, -1.0, 1.0},
+                  k_vertex},
         ConicCase{"parabola",
                   [] { return create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_unit_orient); },
-                  {'p', 0.0, 4.0, 0, -2.0, 2.0}, k_vertex}),
+                  {'p', 0.0, 4.0, 0, -2.0, 2.0},
+                  k_vertex}),
     [](const testing::TestParamInfo<ConicCase> &info) { return std::string(info.param.name); });
 
 // Inputs that give no conic, with the report each gives ("" for none).
@@ -193,7 +203,10 @@ struct BadConicCase {
     const char *error;
 };
 
-void PrintTo(const BadConicCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadConicCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConicRejects : public testing::TestWithParam<BadConicCase> {};
 
@@ -225,13 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                          return create_conic(204, k_vertex, 0.0, 2.0, 1.0, 0.0, 1.0, m);
                      },
                      ""},
-        BadConicCase{"bad_mode", [] { return create_conic(201); },
-                     "%GCO_ERR% 2 in Function [create_conic]"},
-        BadConicCase{"no_orient", [] { return create_conic(208, k_vertex, 0.0, 1.0, 0.0, 1.0,
-                                                           (const double *)nullptr); },
+        BadConicCase{"bad_mode", [] { return create_conic(201); }, "%GCO_ERR% 2 in Function [create_conic]"},
+        BadConicCase{"no_orient",
+                     [] { return create_conic(208, k_vertex, 0.0, 1.0, 0.0, 1.0, (const double *)nullptr); },
                      "%GCO_ERR% 7 in Function [create_conic]"},
-        BadConicCase{"no_vertex", [] { return create_conic(200, (const double *)nullptr, 1.0, 0.0,
-                                                           1.0, k_unit_orient); },
+        BadConicCase{"no_vertex",
+                     [] { return create_conic(200, (const double *)nullptr, 1.0, 0.0, 1.0, k_unit_orient); },
                      "%GCO_ERR% 7 in Function [create_conic]"}),
     [](const testing::TestParamInfo<BadConicCase> &info) { return std::string(info.param.name); });
 
@@ -261,7 +273,7 @@ TEST(Conic, TinyPlacementElementsBecomeExactlyZero)
 TEST(Conic, CopyOfParabolaHasNoMinorAxisAndUnknownTypeIsRefused)
 {
     conic *c = create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_unit_orient);
-    c->hminor = 5.0;   // a parabola has none; the copy does not carry it
+    c->hminor = 5.0;  // a parabola has none; the copy does not carry it
     conic *copy = copy_conic(&c);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->hminor, 0.0);
@@ -282,26 +294,27 @@ TEST(Conic, PrintGolden)
 {
     conic *c = create_conic(204, k_vertex, 0.25, 3.0, 2.0, 0.0, 3.0, k_turn);
     std::string out = capture_info([&] { print_conic(c); });
-    EXPECT_EQ(out, "----------- GCO CONIC OBJECT STRUCTURE -----------\n"
-                   "<char>\t\t conic->type = 'e'\n"
-                   "<double>\t conic->vertex.x = 1.00000000\n"
-                   "<double>\t conic->vertex.y = 2.00000000\n"
-                   "<double>\t conic->vertex.z = 3.00000000\n"
-                   "<double>\t conic->theta = 0.25000000\n"
-                   "<double>\t conic->hmajor = 3.00000000\n"
-                   "<double>\t conic->hminor = 2.00000000\n"
-                   "<double>\t conic->start_angle = 0.00000000\n"
-                   "<double>\t conic->end_angle = 3.00000000\n"
-                   "<double>\t conic->orient[0][0] = 0.00000000\n"
-                   "<double>\t conic->orient[0][1] = -1.00000000\n"
-                   "<double>\t conic->orient[0][2] = 0.00000000\n"
-                   "<double>\t conic->orient[1][0] = 1.00000000\n"
-                   "<double>\t conic->orient[1][1] = 0.00000000\n"
-                   "<double>\t conic->orient[1][2] = 0.00000000\n"
-                   "<double>\t conic->orient[2][0] = 0.00000000\n"
-                   "<double>\t conic->orient[2][1] = 0.00000000\n"
-                   "<double>\t conic->orient[2][2] = 1.00000000\n"
-                   "---------------------- END ---------------------------\n");
+    EXPECT_EQ(out,
+              "----------- GCO CONIC OBJECT STRUCTURE -----------\n"
+              "<char>\t\t conic->type = 'e'\n"
+              "<double>\t conic->vertex.x = 1.00000000\n"
+              "<double>\t conic->vertex.y = 2.00000000\n"
+              "<double>\t conic->vertex.z = 3.00000000\n"
+              "<double>\t conic->theta = 0.25000000\n"
+              "<double>\t conic->hmajor = 3.00000000\n"
+              "<double>\t conic->hminor = 2.00000000\n"
+              "<double>\t conic->start_angle = 0.00000000\n"
+              "<double>\t conic->end_angle = 3.00000000\n"
+              "<double>\t conic->orient[0][0] = 0.00000000\n"
+              "<double>\t conic->orient[0][1] = -1.00000000\n"
+              "<double>\t conic->orient[0][2] = 0.00000000\n"
+              "<double>\t conic->orient[1][0] = 1.00000000\n"
+              "<double>\t conic->orient[1][1] = 0.00000000\n"
+              "<double>\t conic->orient[1][2] = 0.00000000\n"
+              "<double>\t conic->orient[2][0] = 0.00000000\n"
+              "<double>\t conic->orient[2][1] = 0.00000000\n"
+              "<double>\t conic->orient[2][2] = 1.00000000\n"
+              "---------------------- END ---------------------------\n");
     free_conic(&c);
 }
 
@@ -329,7 +342,10 @@ struct StringCase {
     const char *error;
 };
 
-void PrintTo(const StringCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StringCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class StringCodes : public testing::TestWithParam<StringCase> {};
 
@@ -357,24 +373,31 @@ TEST_P(StringCodes, CreateCopyFree)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, StringCodes,
-    testing::Values(
-        StringCase{"default", [] { return create_string(-1); }, {{0, 0, 0, 1, 1, 1}}, ""},
-        StringCase{"empty", [] { return create_string(0); }, {}, ""},
-        StringCase{"values", [] { return create_string(300, 2, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304); },
-                   {{1, 2, 3, 4, 5, 6}}, ""},
-        StringCase{"array", [] { return create_string(301, 3, k_three, 304); },
-                   {{0, 0, 0, 1, 0, 0, 1, 1, 0}}, ""},
-        StringCase{"line_values",
-                   [] { return create_string(302, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304); },
-                   {{1, 2, 3, 4, 5, 6}}, ""},
-        StringCase{"line_array", [] { return create_string(303, k_six, 304); },
-                   {{1, 2, 3, 4, 5, 6}}, ""},
-        StringCase{"two_sections", [] { return create_string(303, k_six, 301, 3, k_three, 304); },
-                   {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 1, 0, 0, 1, 1, 0}}, ""},
-        StringCase{"bad_code_skipped", [] { return create_string(305, 303, k_six, 304); },
-                   {{1, 2, 3, 4, 5, 6}}, "%GCO_ERR% 2 in Function [create_string]"},
-        StringCase{"missing_points", [] { return create_string(301, 2, (const double *)nullptr, 304); },
-                   {}, "%GCO_ERR% 7 in Function [create_string]"}),
+    testing::Values(StringCase{"default", [] { return create_string(-1); }, {{0, 0, 0, 1, 1, 1}}, ""},
+                    StringCase{"empty", [] { return create_string(0); }, {}, ""},
+                    StringCase{"values",
+                               [] { return create_string(300, 2, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304); },
+                               {{1, 2, 3, 4, 5, 6}},
+                               ""},
+                    StringCase{
+                        "array", [] { return create_string(301, 3, k_three, 304); }, {{0, 0, 0, 1, 0, 0, 1, 1, 0}}, ""},
+                    StringCase{"line_values",
+                               [] { return create_string(302, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 304); },
+                               {{1, 2, 3, 4, 5, 6}},
+                               ""},
+                    StringCase{"line_array", [] { return create_string(303, k_six, 304); }, {{1, 2, 3, 4, 5, 6}}, ""},
+                    StringCase{"two_sections",
+                               [] { return create_string(303, k_six, 301, 3, k_three, 304); },
+                               {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 1, 0, 0, 1, 1, 0}},
+                               ""},
+                    StringCase{"bad_code_skipped",
+                               [] { return create_string(305, 303, k_six, 304); },
+                               {{1, 2, 3, 4, 5, 6}},
+                               "%GCO_ERR% 2 in Function [create_string]"},
+                    StringCase{"missing_points",
+                               [] { return create_string(301, 2, (const double *)nullptr, 304); },
+                               {},
+                               "%GCO_ERR% 7 in Function [create_string]"}),
     [](const testing::TestParamInfo<StringCase> &info) { return std::string(info.param.name); });
 
 TEST(String, CopyOfNegativeCountIsNothingAndNullIsReported)
@@ -398,8 +421,8 @@ TEST(String, ModifyAppendsReplacesAndReports)
     EXPECT_EQ(modify_string(&s, 1, 3, k_three), s);
     EXPECT_EQ(s->nsections, 2);
     std::string err = gco_errors_of([&] {
-        modify_string(&s, 1, 2, (const double *)nullptr);   // no points: nothing added
-        modify_string(&s, 2);                               // undefined operation
+        modify_string(&s, 1, 2, (const double *)nullptr);  // no points: nothing added
+        modify_string(&s, 2);                              // undefined operation
     });
     EXPECT_NE(err.find(gco_report(7, "modify_string")), std::string::npos);
     EXPECT_NE(err.find(gco_report(3, "modify_string")), std::string::npos);

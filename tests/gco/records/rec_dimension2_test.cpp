@@ -113,7 +113,10 @@ struct Dim2ModeCase {
     double break_pos;
 };
 
-void PrintTo(const Dim2ModeCase &c, std::ostream *os) { *os << "mode " << c.mode; }
+void PrintTo(const Dim2ModeCase &c, std::ostream *os)
+{
+    *os << "mode " << c.mode;
+}
 
 class Dim2Create : public testing::TestWithParam<Dim2ModeCase> {};
 
@@ -142,8 +145,7 @@ TEST_P(Dim2Create, ModeGivesItsDefaults)
 
 INSTANTIATE_TEST_SUITE_P(Modes, Dim2Create,
                          testing::Values(Dim2ModeCase{-2, 0, true, 'l', "MM", 0.5},
-                                         Dim2ModeCase{-1, 0, false, 0, "", 0},
-                                         Dim2ModeCase{0, -1, false, 0, "", 0},
+                                         Dim2ModeCase{-1, 0, false, 0, "", 0}, Dim2ModeCase{0, -1, false, 0, "", 0},
                                          Dim2ModeCase{1, -1, true, ' ', "", 0}),
                          [](const testing::TestParamInfo<Dim2ModeCase> &info) {
                              int m = info.param.mode;

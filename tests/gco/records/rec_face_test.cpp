@@ -155,8 +155,7 @@ TEST(Face, StoreReleasesCopiesAndPrintsFaces)
     ASSERT_NE(ops, nullptr);
     void *copy = ops->copy(&store.gco_data[id].entity);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(capture_info([&] { print_gco_data(&store.gco_data[id]); }).find("domain 1\n"),
-              std::string::npos);
+    EXPECT_NE(capture_info([&] { print_gco_data(&store.gco_data[id]); }).find("domain 1\n"), std::string::npos);
     ops->release(&copy);
     EXPECT_EQ(copy, nullptr);
     free_gco_block(&store);

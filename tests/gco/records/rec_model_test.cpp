@@ -66,14 +66,20 @@ TEST(Fsol, FacetLoopsAreCopiedByTheirCounts)
     EXPECT_EQ(empty->ent_type, FCETSOL);
     EXPECT_EQ(empty->points, nullptr);
     free_fsol(&empty);
-    EXPECT_EQ(stdout_of([] { free_fsol(nullptr); }),
-              "\n%GCO_ERR% 1 in Function [free_fsol]\n [BAD OBJECT TYPE]\n");
+    EXPECT_EQ(stdout_of([] { free_fsol(nullptr); }), "\n%GCO_ERR% 1 in Function [free_fsol]\n [BAD OBJECT TYPE]\n");
 }
 
 TEST(Fsol, DataFormatFromTheEntrysAttributes)
 {
-    struct Attr { int code; const char *name; const char *text; };
-    struct Case { std::vector<Attr> attrs; int format; };
+    struct Attr {
+        int code;
+        const char *name;
+        const char *text;
+    };
+    struct Case {
+        std::vector<Attr> attrs;
+        int format;
+    };
     const Case cases[] = {
         {{}, 0},
         {{{46238, "CGR_FLAG", "CGR"}}, 1},
@@ -177,19 +183,16 @@ TEST(Sketch, ListsPlaneAndRequiredExpressions)
     free_sketch(&dflt);
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(create_sketch(SKETCH_FULL, plane, 0, nullptr, 0, nullptr, 2, dims, nullptr, 0,
-                            nullptr),
-              nullptr);
-    EXPECT_EQ(create_sketch(SKETCH_FULL, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0,
-                            nullptr),
-              nullptr);
+    EXPECT_EQ(create_sketch(SKETCH_FULL, plane, 0, nullptr, 0, nullptr, 2, dims, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(create_sketch(SKETCH_FULL, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
     expression *wrong = create_expression(0);
     wrong->ent_type = 41;
     EXPECT_EQ(copy_expression(&wrong), nullptr);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "\n%GCO_ERR% 7 in Function [create_sketch]\n [NULL POINTER]\n"
-                   "\n%GCO_ERR% 7 in Function [create_sketch]\n [NULL POINTER]\n"
-                   "\n%GCO_ERR% 1 in Function [copy_expression]\n [BAD OBJECT TYPE]\n");
+    EXPECT_EQ(out,
+              "\n%GCO_ERR% 7 in Function [create_sketch]\n [NULL POINTER]\n"
+              "\n%GCO_ERR% 7 in Function [create_sketch]\n [NULL POINTER]\n"
+              "\n%GCO_ERR% 1 in Function [copy_expression]\n [BAD OBJECT TYPE]\n");
     free_expression(&wrong);
 }
 
@@ -224,9 +227,11 @@ TEST(Constraint, GeometriesCopiedAndNamedInThePrint)
 
 TEST(Expression, RealOrIntegerValue)
 {
-    struct Case { int type; const char *line; };
-    const Case cases[] = {{0, "<int>    rd->type = 0 (Real Value)"},
-                          {5, "<int>    rd->type = 5 (Integer Value)"}};
+    struct Case {
+        int type;
+        const char *line;
+    };
+    const Case cases[] = {{0, "<int>    rd->type = 0 (Real Value)"}, {5, "<int>    rd->type = 5 (Integer Value)"}};
     for (const Case &c : cases) {
         expression *rd = create_expression(EXPRESSION_FULL, c.type, "p1=2*p0", 4.0, 0.0, 10.0);
         expression *copy = copy_expression(&rd);
@@ -320,7 +325,12 @@ TEST(Csol, OperationsWithRoomForOneMore)
 
 TEST(Cst, ConstraintCodesDecideTheValuesTaken)
 {
-    struct Case { int code; int vectors; int curvatures; int doubles; };
+    struct Case {
+        int code;
+        int vectors;
+        int curvatures;
+        int doubles;
+    };
     const Case cases[] = {{111, 2, 1, 10}, {101, 1, 1, 7}, {10, 1, 0, 6}, {0, 0, 0, 3}, {1, 0, 1, 4}};
     for (const Case &c : cases) {
         EXPECT_EQ(cst_vector_count(c.code), c.vectors);
@@ -342,8 +352,7 @@ TEST(Cst, ConstraintCodesDecideTheValuesTaken)
         std::string a = capture_info([&] { gco_kind(CST)->print(rd); });
         free_cst(&rd);
         EXPECT_EQ(a, capture_info([&] { print_cst(copy); }));
-        EXPECT_TRUE(has_line(a, "<int>\t            num_vec_constraints\t\t= " +
-                                    std::to_string(c.vectors)));
+        EXPECT_TRUE(has_line(a, "<int>\t            num_vec_constraints\t\t= " + std::to_string(c.vectors)));
         EXPECT_EQ(copy->cst_pt_blk[0].pt_lock_con, 1);
         free_cst(&copy);
     }
@@ -354,7 +363,6 @@ TEST(Cst, ConstraintCodesDecideTheValuesTaken)
     EXPECT_EQ(stdout_of([] { EXPECT_EQ(create_cst(2901), nullptr); }),
               "\n%GCO_ERR% 2 in Function [create_cst]\n [BAD ARGUMENT SENT TO CREATELIB]\n");
 }
-
 
 // A store holding one entity of each structure, drafting, solid, feature,
 // sketch, expression and material kind is copied entity by entity through
@@ -370,11 +378,14 @@ TEST(StoreOfEveryKind, CopiedEntityByEntityAndReleased)
     const double values[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     Constraint_geometry *g = create_constraint_geometry(CONSTRAINT_FULL, 1, 1, 0, 0, zero, 0.0);
     Constraint_geometry *geoms[] = {g};
-    feature_info *fi = create_feature_info(PSOL_FULL, 0, 0, nullptr, 0, nullptr, nullptr, zero,
-                                           zero, zero, 0, nullptr, 0, nullptr);
+    feature_info *fi =
+        create_feature_info(PSOL_FULL, 0, 0, nullptr, 0, nullptr, nullptr, zero, zero, zero, 0, nullptr, 0, nullptr);
     psol *prim = create_psol(PSOL_FULL, 23);
     prim->prim = create_pfill(PSOL_FULL, fi, 2.0, "r");
-    struct Made { int type; void *record; };
+    struct Made {
+        int type;
+        void *record;
+    };
     const Made made[] = {
         {DESIGN, create_design(-1)},
         {DRAWING, create_drawing(-1)},

@@ -16,8 +16,7 @@
 namespace {
 
 // Five poles (x, y, z, w); weights differ so that a rational print shows them.
-const double k_poles[5 * GCO_POLE_SIZE] = {0, 0, 0, 1,  1, 2, 0, 0.5, 2, 2, 0, 1,
-                                           3, 0, 1, 2,  4, 0, 0, 1};
+const double k_poles[5 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 2, 0, 0.5, 2, 2, 0, 1, 3, 0, 1, 2, 4, 0, 0, 1};
 const double k_origin[3] = {10, 20, 30};
 
 std::vector<double> knots_of(const pcurve *c)
@@ -78,7 +77,10 @@ struct PcurveCase {
     int trim;
 };
 
-void PrintTo(const PcurveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PcurveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PcurveModes : public testing::TestWithParam<PcurveCase> {};
 
@@ -116,26 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PcurveCase{"default", [] { return create_pcurve(-1); }, 'z', 2, 4, {}, 0, 0, 0},
         PcurveCase{"empty", [] { return create_pcurve(0); }, 0, 0, 0, {}, 0, 0, 0},
-        PcurveCase{"bspline_4", [] { return create_pcurve(700, 3, 4, k_poles); }, 's', 3, 4,
-                   {0, 0, 0, 1, 1, 1}, 0, 1, 0},
-        PcurveCase{"bspline_5", [] { return create_pcurve(700, 3, 5, k_poles); }, 's', 3, 5,
-                   {0, 0, 0, 1, 2, 2, 2}, 0, 2, 0},
-        PcurveCase{"bezier", [] { return create_pcurve(701, 2, 3, k_poles); }, 'z', 2, 3,
-                   {0, 0, 1, 1}, 0, 1, 0},
-        PcurveCase{"nurbs_untrimmed", [] { return nurbs(0); }, 'n', 3, 5,
-                   {0, 0, 0, 0.5, 2, 2, 2}, 0, 2, 0},
-        PcurveCase{"nurbs_trimmed", [] { return nurbs(1); }, 'n', 3, 5,
-                   {0, 0, 0, 0.5, 2, 2, 2}, 0.25, 1.5, 1}),
+        PcurveCase{
+            "bspline_4", [] { return create_pcurve(700, 3, 4, k_poles); }, 's', 3, 4, {0, 0, 0, 1, 1, 1}, 0, 1, 0},
+        PcurveCase{
+            "bspline_5", [] { return create_pcurve(700, 3, 5, k_poles); }, 's', 3, 5, {0, 0, 0, 1, 2, 2, 2}, 0, 2, 0},
+        PcurveCase{"bezier", [] { return create_pcurve(701, 2, 3, k_poles); }, 'z', 2, 3, {0, 0, 1, 1}, 0, 1, 0},
+        PcurveCase{"nurbs_untrimmed", [] { return nurbs(0); }, 'n', 3, 5, {0, 0, 0, 0.5, 2, 2, 2}, 0, 2, 0},
+        PcurveCase{"nurbs_trimmed", [] { return nurbs(1); }, 'n', 3, 5, {0, 0, 0, 0.5, 2, 2, 2}, 0.25, 1.5, 1}),
     [](const testing::TestParamInfo<PcurveCase> &info) { return std::string(info.param.name); });
 
 struct BadPcurveCase {
     const char *name;
     pcurve *(*make)();
-    bool record;        // an (empty) record still comes back
+    bool record;  // an (empty) record still comes back
     const char *error;
 };
 
-void PrintTo(const BadPcurveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadPcurveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PcurveRejects : public testing::TestWithParam<BadPcurveCase> {};
 
@@ -157,27 +159,26 @@ TEST_P(PcurveRejects, ReportAndNoCurve)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PcurveRejects,
-    testing::Values(
-        BadPcurveCase{"bad_mode", [] { return create_pcurve(703, 3, 4, k_poles); }, true,
-                      "%GCO_ERR% 2 in Function [create_pcurve]"},
-        BadPcurveCase{"no_points", [] { return create_pcurve(700, 3, 4, (const double *)nullptr); },
-                      false, "%GCO_ERR% 7 in Function [create_pcurve]"},
-        BadPcurveCase{"zero_degree", [] { return create_pcurve(701, 0, 4, k_poles); }, false,
-                      "%GCO_ERR% 2 in Function [create_pcurve]"},
-        BadPcurveCase{"nurbs_no_knots",
-                      [] {
-                          const double range[2] = {0, 1};
-                          return create_pcurve(702, 3, 4, k_poles, (const double *)nullptr,
-                                               k_origin, 0, range, 0, 0, 0, 0, 0);
-                      },
-                      false, "%GCO_ERR% 7 in Function [create_pcurve]"},
-        BadPcurveCase{"nurbs_no_range",
-                      [] {
-                          const double knots[6] = {0, 0, 0, 1, 1, 1};
-                          return create_pcurve(702, 3, 4, k_poles, knots, k_origin, 0,
-                                               (const double *)nullptr, 0, 0, 0, 0, 0);
-                      },
-                      false, "%GCO_ERR% 7 in Function [create_pcurve]"}),
+    testing::Values(BadPcurveCase{"bad_mode", [] { return create_pcurve(703, 3, 4, k_poles); }, true,
+                                  "%GCO_ERR% 2 in Function [create_pcurve]"},
+                    BadPcurveCase{"no_points", [] { return create_pcurve(700, 3, 4, (const double *)nullptr); }, false,
+                                  "%GCO_ERR% 7 in Function [create_pcurve]"},
+                    BadPcurveCase{"zero_degree", [] { return create_pcurve(701, 0, 4, k_poles); }, false,
+                                  "%GCO_ERR% 2 in Function [create_pcurve]"},
+                    BadPcurveCase{"nurbs_no_knots",
+                                  [] {
+                                      const double range[2] = {0, 1};
+                                      return create_pcurve(702, 3, 4, k_poles, (const double *)nullptr, k_origin, 0,
+                                                           range, 0, 0, 0, 0, 0);
+                                  },
+                                  false, "%GCO_ERR% 7 in Function [create_pcurve]"},
+                    BadPcurveCase{"nurbs_no_range",
+                                  [] {
+                                      const double knots[6] = {0, 0, 0, 1, 1, 1};
+                                      return create_pcurve(702, 3, 4, k_poles, knots, k_origin, 0,
+                                                           (const double *)nullptr, 0, 0, 0, 0, 0);
+                                  },
+                                  false, "%GCO_ERR% 7 in Function [create_pcurve]"}),
     [](const testing::TestParamInfo<BadPcurveCase> &info) { return std::string(info.param.name); });
 
 // A uniform or Bezier copy must not move or untrim the curve: origin, trim
@@ -219,12 +220,12 @@ TEST(Pcurve, CacheIsNeverCopiedAndIsReleasedWithTheCurve)
     cache->distinct_knots = static_cast<double *>(calloc(3, sizeof(double)));
     cache->multiplicities = static_cast<int32_t *>(calloc(3, sizeof(int32_t)));
     cache->nsamples = 3;
-    cache->sample_params = cache->distinct_knots;   // shared block, freed once
+    cache->sample_params = cache->distinct_knots;  // shared block, freed once
     cache->samples = static_cast<double *>(calloc(18, sizeof(double)));
     c->cache = cache;
     pcurve *copy = copy_pcurve(&c);
     EXPECT_EQ(copy->cache, nullptr);
-    free_pcurve(&c);   // the sanitizers see the cache go with it
+    free_pcurve(&c);  // the sanitizers see the cache go with it
     free_pcurve(&copy);
     pcurve_cache *none = nullptr;
     free_pcurve_cache(&none);
@@ -265,26 +266,28 @@ TEST(Pcurve, PrintNurbsGolden)
     const double range[2] = {1, 5};
     pcurve *c = create_pcurve(702, 3, 9, poles.data(), knots, k_origin, 1, range, 0, 1, 0, 0, 1);
     std::string out = capture_info([&] { print_pcurve(c); });
-    std::string expect = "----------- GCO PCURVE OBJECT STRUCTURE -----------\n"
-                         "Nurbs curve\n"
-                         "pcurve  degree u 3\n"
-                         "pcurve  npoints 9\n"
-                         "      origin 10.000000000 20.000000000 30.000000000\n"
-                         "Control points\n";
+    std::string expect =
+        "----------- GCO PCURVE OBJECT STRUCTURE -----------\n"
+        "Nurbs curve\n"
+        "pcurve  degree u 3\n"
+        "pcurve  npoints 9\n"
+        "      origin 10.000000000 20.000000000 30.000000000\n"
+        "Control points\n";
     for (int i = 0; i < 9; i++)
         expect += "      " + std::to_string(i) + "   " + std::to_string(i) + ".000000000 " +
                   "0.000000000 0.000000000 " + (i == 4 ? "0.500000" : "1.000000") + "\n";
-    expect += " \nknots      0.000000000 0.000000000 0.000000000 1.000000000 2.000000000 \n"
-              " 3.000000000 4.000000000 5.000000000 6.000000000 6.000000000 6.000000000 \n"
-              "  trim flag set\n"
-              "  extents 1.000000000 5.000000000\n"
-              "  uniform 0\n"
-              "  rational 1\n"
-              "  closed 0\n"
-              "  iges_type 0\n"
-              "  planar 1\n"
-              " \n"
-              "---------------------- END ---------------------------\n";
+    expect +=
+        " \nknots      0.000000000 0.000000000 0.000000000 1.000000000 2.000000000 \n"
+        " 3.000000000 4.000000000 5.000000000 6.000000000 6.000000000 6.000000000 \n"
+        "  trim flag set\n"
+        "  extents 1.000000000 5.000000000\n"
+        "  uniform 0\n"
+        "  rational 1\n"
+        "  closed 0\n"
+        "  iges_type 0\n"
+        "  planar 1\n"
+        " \n"
+        "---------------------- END ---------------------------\n";
     EXPECT_EQ(out, expect);
     free_pcurve(&c);
 }
@@ -327,16 +330,13 @@ TEST(CompCrv, ModesCopyAndFree)
     free_comp_crv(&c);
     EXPECT_EQ(c, nullptr);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::vector<int32_t>(copy->curve_ids, copy->curve_ids + 3),
-              std::vector<int32_t>(ids, ids + 3));
-    EXPECT_EQ(std::vector<int32_t>(copy->directions, copy->directions + 3),
-              std::vector<int32_t>(dirs, dirs + 3));
-    EXPECT_EQ(std::vector<int32_t>(copy->continuity, copy->continuity + 3),
-              std::vector<int32_t>(cont, cont + 3));
+    EXPECT_EQ(std::vector<int32_t>(copy->curve_ids, copy->curve_ids + 3), std::vector<int32_t>(ids, ids + 3));
+    EXPECT_EQ(std::vector<int32_t>(copy->directions, copy->directions + 3), std::vector<int32_t>(dirs, dirs + 3));
+    EXPECT_EQ(std::vector<int32_t>(copy->continuity, copy->continuity + 3), std::vector<int32_t>(cont, cont + 3));
     EXPECT_EQ(copy->closed, 1);
     EXPECT_EQ(copy->tolerance, 0.01);
     free_comp_crv(&copy);
-    free_comp_crv(&copy);   // a null record is left alone
+    free_comp_crv(&copy);  // a null record is left alone
 
     for (int mode : {-1, 0}) {
         comp_crv *d = create_comp_crv(mode);
@@ -360,8 +360,8 @@ TEST(CompCrv, BadInputsAreReported)
     EXPECT_EQ(c->tolerance, -1.0);
     free_comp_crv(&c);
     err = gco_errors_of([&] {
-        c = create_comp_crv(3700, 2, (const int32_t *)nullptr, (const int32_t *)nullptr,
-                            (const int32_t *)nullptr, 0, 0.1);
+        c = create_comp_crv(3700, 2, (const int32_t *)nullptr, (const int32_t *)nullptr, (const int32_t *)nullptr, 0,
+                            0.1);
     });
     EXPECT_EQ(c, nullptr);
     EXPECT_NE(err.find(gco_report(7, "create_comp_crv")), std::string::npos);

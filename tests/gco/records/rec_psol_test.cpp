@@ -29,8 +29,7 @@ feature_info *make_info(int num_faces = 2)
     const int32_t flags[] = {1, 0, 1};
     const int32_t refs[] = {31};
     const int32_t feat[] = {41};
-    return create_feature_info(PSOL_FULL, 7, 2, edges, num_faces, faces, flags, kP, kX, kY, 1,
-                               refs, 1, feat);
+    return create_feature_info(PSOL_FULL, 7, 2, edges, num_faces, faces, flags, kP, kX, kY, 1, refs, 1, feat);
 }
 
 cont_def *make_contour()
@@ -46,26 +45,51 @@ void *make_full(int kind, feature_info *fi, cont_def *cd)
     const int32_t ids[] = {5, 6};
     const char *exps[] = {"L", "W", "H"};
     switch (kind) {
-    case 1: case 3: case 4: case 5:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
         return create_prot(PSOL_FULL, fi, kP, kX, 1.5, "r1", 2.5, "r2", 10.0, "h");
-    case 2: return create_ppipd(PSOL_FULL, fi, kP, kX, kY, kX, kP, exps[0], exps[1], exps[2], 0.0, "0.0");
-    case 6: return create_prswp(PSOL_FULL, fi, cd, kP, kP, 0.0, "a1", 90.0, "a2", 0.0, "o1", 0.0, "o2");
-    case 7: return create_ppipe(PSOL_FULL, fi, 2, ids, 5.0, "od/2", 0.0, "0.0", 0.01);
-    case 8: return create_plswp(PSOL_FULL, fi, cd, kP, 1, 0.0, "s", 9.0, "e", kPlane, kPlane, 0.0, "o1", 0.0, "o2", 3.0, "t", 0);
-    case 9: return create_prmd(PSOL_FULL, fi, 2, ids, kP, kPlane);
-    case 11: return create_pclos(PSOL_FULL, fi, 44);
-    case 12: return create_pofst(PSOL_FULL, fi, 44, 1.0, "1", 2.0, "2");
-    case 13: return create_pproj(PSOL_FULL, fi, 44, kX, kPlane);
-    case 16: return create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip", 0, 0.0, "0.0", 9.0, "cb", 2.0, "cbd", 0.0, "0.0");
-    case 17: return create_pslot(PSOL_FULL, fi, 2, 4.0, "w", 3.0, "d", 20.0, "l", 1, 0.0, "0.0", 0.0, "0.0", 2.0, "r", 0.0, "0.0");
-    case 18: return create_pgrve(PSOL_FULL, fi, 0, 30.0, "dia", 2.0, "w", 0.0, "0.0");
-    case 19: return create_ppock(PSOL_FULL, fi, 0, 0.0, "0.0", 20.0, "l", 10.0, "w", 5.0, "d", 1.0, "fr", 2.0, "cr", 0.0, "0.0");
-    case 20: return create_pboss(PSOL_FULL, fi, 10.0, "d", 5.0, "h", 0.0, "t");
-    case 21: return create_ppad(PSOL_FULL, fi, 0, 20.0, "l", 10.0, "w", 5.0, "h", 1.0, "cr", 0.0, "t");
-    case 22: return create_puser(PSOL_FULL, fi, 99);
-    case 23: return create_pfill(PSOL_FULL, fi, 3.0, "r");
-    case 24: return create_pdrft(PSOL_FULL, fi, 5.0, "a");
-    case 25: return create_pchmf(PSOL_FULL, fi, 1, 1.0, "o1", 2.0, "o2", 45.0, "th");
+    case 2:
+        return create_ppipd(PSOL_FULL, fi, kP, kX, kY, kX, kP, exps[0], exps[1], exps[2], 0.0, "0.0");
+    case 6:
+        return create_prswp(PSOL_FULL, fi, cd, kP, kP, 0.0, "a1", 90.0, "a2", 0.0, "o1", 0.0, "o2");
+    case 7:
+        return create_ppipe(PSOL_FULL, fi, 2, ids, 5.0, "od/2", 0.0, "0.0", 0.01);
+    case 8:
+        return create_plswp(PSOL_FULL, fi, cd, kP, 1, 0.0, "s", 9.0, "e", kPlane, kPlane, 0.0, "o1", 0.0, "o2", 3.0,
+                            "t", 0);
+    case 9:
+        return create_prmd(PSOL_FULL, fi, 2, ids, kP, kPlane);
+    case 11:
+        return create_pclos(PSOL_FULL, fi, 44);
+    case 12:
+        return create_pofst(PSOL_FULL, fi, 44, 1.0, "1", 2.0, "2");
+    case 13:
+        return create_pproj(PSOL_FULL, fi, 44, kX, kPlane);
+    case 16:
+        return create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip", 0, 0.0, "0.0", 9.0, "cb", 2.0, "cbd",
+                            0.0, "0.0");
+    case 17:
+        return create_pslot(PSOL_FULL, fi, 2, 4.0, "w", 3.0, "d", 20.0, "l", 1, 0.0, "0.0", 0.0, "0.0", 2.0, "r", 0.0,
+                            "0.0");
+    case 18:
+        return create_pgrve(PSOL_FULL, fi, 0, 30.0, "dia", 2.0, "w", 0.0, "0.0");
+    case 19:
+        return create_ppock(PSOL_FULL, fi, 0, 0.0, "0.0", 20.0, "l", 10.0, "w", 5.0, "d", 1.0, "fr", 2.0, "cr", 0.0,
+                            "0.0");
+    case 20:
+        return create_pboss(PSOL_FULL, fi, 10.0, "d", 5.0, "h", 0.0, "t");
+    case 21:
+        return create_ppad(PSOL_FULL, fi, 0, 20.0, "l", 10.0, "w", 5.0, "h", 1.0, "cr", 0.0, "t");
+    case 22:
+        return create_puser(PSOL_FULL, fi, 99);
+    case 23:
+        return create_pfill(PSOL_FULL, fi, 3.0, "r");
+    case 24:
+        return create_pdrft(PSOL_FULL, fi, 5.0, "a");
+    case 25:
+        return create_pchmf(PSOL_FULL, fi, 1, 1.0, "o1", 2.0, "o2", 45.0, "th");
     case 26: {
         const double t[] = {1.0, 2.0};
         char *te[] = {(char *)"t1", (char *)"t2"};
@@ -75,9 +99,12 @@ void *make_full(int kind, feature_info *fi, cont_def *cd)
         free_pthck(&th);
         return sh;
     }
-    case 27: return create_pswgd(PSOL_FULL, fi, cd, 0.0, "o1", 0.0, "o2", 0.0, "0", 2, ids, -1, -1);
-    case 28: return create_pinst(PSOL_FULL, fi, 1, 6, "n", 0, "0.0", 0, "0.0", 50.0, "r", 60.0, "a", 0.0, "0.0", 0.0, "0.0");
-    case 29: return create_ptransf(PSOL_FULL, fi, 3, 1, "1", 2.0, "s", kMatrix);
+    case 27:
+        return create_pswgd(PSOL_FULL, fi, cd, 0.0, "o1", 0.0, "o2", 0.0, "0", 2, ids, -1, -1);
+    case 28:
+        return create_pinst(PSOL_FULL, fi, 1, 6, "n", 0, "0.0", 0, "0.0", 50.0, "r", 60.0, "a", 0.0, "0.0", 0.0, "0.0");
+    case 29:
+        return create_ptransf(PSOL_FULL, fi, 3, 1, "1", 2.0, "s", kMatrix);
     case 30: {
         fillet_point *p = create_fillet_point(2600, 2.0, "r", 0.5, 0, 0.0);
         fillet_point *points[] = {p, p};
@@ -93,12 +120,13 @@ void *make_full(int kind, feature_info *fi, cont_def *cd)
         char *te[] = {(char *)"t1", (char *)"t2"};
         return create_pthck(PSOL_FULL, fi, t, te);
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
-const int kRecordKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 16, 17, 18, 19, 20,
-                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+const int kRecordKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 16, 17,
+                            18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 
 }  // namespace
 
@@ -184,9 +212,7 @@ TEST(PsolKinds, MissingInfoOrVectorIsANullPointer)
     feature_info *fi = make_info();
     EXPECT_EQ(create_pproj(PSOL_FULL, fi, 4, nullptr, kPlane), nullptr);
     const int32_t none[] = {0};
-    EXPECT_EQ(create_feature_info(PSOL_FULL, 0, 0, none, 0, none, none, kP, nullptr, kY, 0, none,
-                                  0, none),
-              nullptr);
+    EXPECT_EQ(create_feature_info(PSOL_FULL, 0, 0, none, 0, none, none, kP, nullptr, kY, 0, none, 0, none), nullptr);
     EXPECT_EQ(create_ppipe(PSOL_FULL, fi, 2, nullptr, 1.0, "", 0.0, "", 0.0), nullptr);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("[create_pfill]\n [NULL POINTER]"), std::string::npos) << out;
@@ -215,7 +241,9 @@ TEST(PsolContour, SeveralLoopsOfOneRegion)
     const cont_sol *sol = cd->sols[0];
     EXPECT_EQ(sol->sol_flag, 1);
     ASSERT_EQ(sol->num_doms, 2);
-    struct Loop { std::vector<int> ids; };
+    struct Loop {
+        std::vector<int> ids;
+    };
     const Loop loops[] = {{{10, 11, 12}}, {{20, 21}}};
     for (int k = 0; k < 2; k++) {
         const cont_dom *dom = sol->doms[k];
@@ -242,13 +270,16 @@ TEST(PsolContour, SeveralLoopsOfOneRegion)
 
 TEST(PsolSweep, DirectionsAreStoredAtUnitLength)
 {
-    struct Case { double in[3]; double out[3]; };
+    struct Case {
+        double in[3];
+        double out[3];
+    };
     const Case cases[] = {{{0, 0, 5}, {0, 0, 1}}, {{3, 4, 0}, {0.6, 0.8, 0}}, {{0, 0, 0}, {0, 0, 0}}};
     for (const Case &c : cases) {
         feature_info *fi = make_info();
         cont_def *cd = make_contour();
-        plswp *ls = create_plswp(PSOL_FULL, fi, cd, c.in, 1, 0.0, "", 1.0, "", kPlane, kPlane,
-                                 0.0, "", 0.0, "", 0.0, "", 0);
+        plswp *ls =
+            create_plswp(PSOL_FULL, fi, cd, c.in, 1, 0.0, "", 1.0, "", kPlane, kPlane, 0.0, "", 0.0, "", 0.0, "", 0);
         prswp *rs = create_prswp(PSOL_FULL, fi, cd, kP, c.in, 0.0, "", 0.0, "", 0.0, "", 0.0, "");
         for (int i = 0; i < 3; i++) {
             EXPECT_DOUBLE_EQ(ls->direction[i], c.out[i]);

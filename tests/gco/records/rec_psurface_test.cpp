@@ -56,8 +56,8 @@ psurface *make_nurbs(int ncols, int nrows, int du, int dv)
 {
     std::vector<double> p = grid(ncols, nrows);
     std::vector<double> uk = uniform_knots(ncols, du), vk = uniform_knots(nrows, dv);
-    return create_psurface(802, du, dv, ncols, nrows, p.data(), 2.5, uk.data(), vk.data(), k_net_origin,
-                           1, 0, 1, 0, 1, 6, 0);
+    return create_psurface(802, du, dv, ncols, nrows, p.data(), 2.5, uk.data(), vk.data(), k_net_origin, 1, 0, 1, 0, 1,
+                           6, 0);
 }
 
 void expect_same_surface(const psurface *a, const psurface *b)
@@ -149,7 +149,10 @@ struct BadCase {
     int code;
 };
 
-void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PsurfaceBadInput : public testing::TestWithParam<BadCase> {};
 
@@ -160,19 +163,19 @@ TEST_P(PsurfaceBadInput, ReportsAndGivesNoRecord)
     std::vector<double> uk = uniform_knots(4, 3), vk = uniform_knots(2, 1);
     psurface *s = reinterpret_cast<psurface *>(1);
     std::string out = gco_errors_of([&] {
-        s = create_psurface(c.mode, 3, 1, c.ncols, 2, c.poles ? p.data() : nullptr, 0.0,
-                            c.knots ? uk.data() : nullptr, vk.data(), k_net_origin, 0, 0, 0, 0, 0, 0, 0);
+        s = create_psurface(c.mode, 3, 1, c.ncols, 2, c.poles ? p.data() : nullptr, 0.0, c.knots ? uk.data() : nullptr,
+                            vk.data(), k_net_origin, 0, 0, 0, 0, 0, 0, 0);
     });
     EXPECT_EQ(s, nullptr);
     EXPECT_TRUE(gco_reports(out, c.code, "create_psurface")) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PsurfaceBadInput,
-    testing::Values(BadCase{"no_poles", 800, 4, false, true, 7}, BadCase{"no_uknots", 802, 4, true, false, 7},
-                    BadCase{"zero_columns", 801, 0, true, true, 2},
-                    BadCase{"negative_columns", 802, -4, true, true, 2}),
-    [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PsurfaceBadInput,
+                         testing::Values(BadCase{"no_poles", 800, 4, false, true, 7},
+                                         BadCase{"no_uknots", 802, 4, true, false, 7},
+                                         BadCase{"zero_columns", 801, 0, true, true, 2},
+                                         BadCase{"negative_columns", 802, -4, true, true, 2}),
+                         [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
 TEST(Psurface, UnknownModeGivesEmptyRecordWithError2)
 {
@@ -240,8 +243,8 @@ TEST(Psurface, GoldenPrintOfNurbs)
     // two) and 2 V knots.
     std::vector<double> p = grid(9, 2);
     std::vector<double> uk = uniform_knots(9, 1), vk = uniform_knots(2, 1);
-    psurface *s = create_psurface(802, 1, 1, 9, 2, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 1, 1,
-                                  0, 0, 0, 0, 1);
+    psurface *s =
+        create_psurface(802, 1, 1, 9, 2, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 1, 1, 0, 0, 0, 0, 1);
     std::string text = capture_info([&] { print_psurface(s); });
     std::string rows;
     for (int r = 0; r < 2; r++) {
@@ -252,24 +255,25 @@ TEST(Psurface, GoldenPrintOfNurbs)
             rows += line;
         }
     }
-    EXPECT_EQ(text, "----------- GCO PSURFACE OBJECT STRUCTURE -----------\n"
-                    "psurface  degree u 1,  v 1\n"
-                    "psurface  ncols 9,  nrows 2\n"
-                    "psurface  uclosed 0,  vclosed 0\n"
-                    "      origin 10.000000000 20.000000000 30.000000000\n" +
-                        rows +
-                        " \nU knots  0.000000 1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 \n"
-                        " 7.000000 8.000000 \n"
-                        " \nV knots  0.000000 1.000000 \n"
-                        "\n\n  uniform in u 1\n"
-                        "  uniform in v 1\n"
-                        "  rational 0\n"
-                        "  uclosed 0\n"
-                        "  vclosed 0\n"
-                        "  iges_type 0\n"
-                        "  planar 1 \n"
-                        " \n"
-                        "---------------------- END ---------------------------\n");
+    EXPECT_EQ(text,
+              "----------- GCO PSURFACE OBJECT STRUCTURE -----------\n"
+              "psurface  degree u 1,  v 1\n"
+              "psurface  ncols 9,  nrows 2\n"
+              "psurface  uclosed 0,  vclosed 0\n"
+              "      origin 10.000000000 20.000000000 30.000000000\n" +
+                  rows +
+                  " \nU knots  0.000000 1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 \n"
+                  " 7.000000 8.000000 \n"
+                  " \nV knots  0.000000 1.000000 \n"
+                  "\n\n  uniform in u 1\n"
+                  "  uniform in v 1\n"
+                  "  rational 0\n"
+                  "  uclosed 0\n"
+                  "  vclosed 0\n"
+                  "  iges_type 0\n"
+                  "  planar 1 \n"
+                  " \n"
+                  "---------------------- END ---------------------------\n");
     free_psurface(&s);
 }
 
@@ -278,8 +282,8 @@ TEST(Psurface, PrintEndsAFullKnotLineOnceAndShowsWeights)
     // 15 V knots: seven, then eight, ending exactly on a full line.
     std::vector<double> p = grid(2, 15);
     std::vector<double> uk = uniform_knots(2, 1), vk = uniform_knots(15, 1);
-    psurface *s = create_psurface(802, 1, 1, 2, 15, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 0, 0,
-                                  1, 0, 0, 0, 0);
+    psurface *s =
+        create_psurface(802, 1, 1, 2, 15, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 0, 0, 1, 0, 0, 0, 0);
     std::string text = capture_info([&] { print_psurface(s); });
     EXPECT_NE(text.find(" 13.000000 14.000000 \n\n\n  uniform in u 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("      1   1.000000000 0.000000000 0.000000000 1.100000\n"), std::string::npos);
@@ -342,8 +346,8 @@ double basis(const std::vector<double> &U, int i, int p, double t)
         return (U[i] <= t && t < U[i + 1]) || last ? 1.0 : 0.0;
     }
     double a = U[i + p] > U[i] ? (t - U[i]) / (U[i + p] - U[i]) * basis(U, i, p - 1, t) : 0.0;
-    double b = U[i + p + 1] > U[i + 1] ? (U[i + p + 1] - t) / (U[i + p + 1] - U[i + 1]) * basis(U, i + 1, p - 1, t)
-                                       : 0.0;
+    double b =
+        U[i + p + 1] > U[i + 1] ? (U[i + p + 1] - t) / (U[i + p + 1] - U[i + 1]) * basis(U, i + 1, p - 1, t) : 0.0;
     return a + b;
 }
 
@@ -414,7 +418,8 @@ TEST(SurfaceTrim, WholeRangeChangesNothingAndTinyRangeFails)
 
 namespace {
 
-template <typename T> T *heap_values(std::initializer_list<T> values)
+template <typename T>
+T *heap_values(std::initializer_list<T> values)
 {
     T *p = static_cast<T *>(malloc(values.size() * sizeof(T)));
     std::copy(values.begin(), values.end(), p);

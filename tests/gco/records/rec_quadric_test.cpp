@@ -39,7 +39,10 @@ struct PlaneCase {
     double want_u[3], want_v[3];
 };
 
-void PrintTo(const PlaneCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PlaneCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PlaneAxisRepair : public testing::TestWithParam<PlaneCase> {};
 
@@ -71,15 +74,14 @@ TEST_P(PlaneAxisRepair, GivesUnitAxesOrNoneWithError2)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaneAxisRepair,
-    testing::Values(
-        PlaneCase{"both_axes_scaled", 0, 0, 1, {3, 0, 0}, {0, 0.5, 0}, true, {1, 0, 0}, {0, 1, 0}},
-        PlaneCase{"v_from_normal_and_u", 0, 0, 1, {2, 0, 0}, {0, 0, 0}, true, {1, 0, 0}, {0, 1, 0}},
-        PlaneCase{"u_from_v_and_normal", 0, 0, 5, {0, 0, 0}, {0, 3, 0}, true, {1, 0, 0}, {0, 1, 0}},
-        PlaneCase{"both_from_normal", 0, 0, 1, {0, 0, 0}, {0, 0, 0}, true, {1, 0, 0}, {0, 1, 0}},
-        // x is the normal: the first try (u along x) is parallel, y is used.
-        PlaneCase{"both_from_x_normal", 2, 0, 0, {0, 0, 0}, {0, 0, 0}, true, {0, 1, 0}, {0, 0, 1}},
-        PlaneCase{"zero_axes_and_normal", 0, 0, 0, {0, 0, 0}, {0, 0, 0}, false, {}, {}},
-        PlaneCase{"u_parallel_to_normal", 0, 0, 1, {0, 0, 1}, {0, 0, 0}, false, {}, {}}),
+    testing::Values(PlaneCase{"both_axes_scaled", 0, 0, 1, {3, 0, 0}, {0, 0.5, 0}, true, {1, 0, 0}, {0, 1, 0}},
+                    PlaneCase{"v_from_normal_and_u", 0, 0, 1, {2, 0, 0}, {0, 0, 0}, true, {1, 0, 0}, {0, 1, 0}},
+                    PlaneCase{"u_from_v_and_normal", 0, 0, 5, {0, 0, 0}, {0, 3, 0}, true, {1, 0, 0}, {0, 1, 0}},
+                    PlaneCase{"both_from_normal", 0, 0, 1, {0, 0, 0}, {0, 0, 0}, true, {1, 0, 0}, {0, 1, 0}},
+                    // x is the normal: the first try (u along x) is parallel, y is used.
+                    PlaneCase{"both_from_x_normal", 2, 0, 0, {0, 0, 0}, {0, 0, 0}, true, {0, 1, 0}, {0, 0, 1}},
+                    PlaneCase{"zero_axes_and_normal", 0, 0, 0, {0, 0, 0}, {0, 0, 0}, false, {}, {}},
+                    PlaneCase{"u_parallel_to_normal", 0, 0, 1, {0, 0, 1}, {0, 0, 0}, false, {}, {}}),
     [](const testing::TestParamInfo<PlaneCase> &info) { return std::string(info.param.name); });
 
 TEST(Plane, DefaultAndBadModes)
@@ -99,8 +101,7 @@ TEST(Plane, DefaultAndBadModes)
 TEST(Plane, MissingVectorGivesError7AndNone)
 {
     plane *pl = nullptr;
-    std::string out =
-        gco_errors_of([&] { pl = create_plane(2500, 0.0, 0.0, 1.0, 0.0, k_zero, k_ref, nullptr); });
+    std::string out = gco_errors_of([&] { pl = create_plane(2500, 0.0, 0.0, 1.0, 0.0, k_zero, k_ref, nullptr); });
     EXPECT_EQ(pl, nullptr);
     EXPECT_TRUE(gco_reports(out, 7, "create_plane")) << out;
 }
@@ -156,9 +157,9 @@ struct QuadricKind {
     const char *name;
     int type;
     int full;
-    int sizes;            // number of size values before the placement
-    double defaults[2];   // size values of mode -1
-    bool keeps_axis;      // cylinder and cone keep the axis, the others the reference
+    int sizes;           // number of size values before the placement
+    double defaults[2];  // size values of mode -1
+    bool keeps_axis;     // cylinder and cone keep the axis, the others the reference
     const char *copy_name;
     const char *create_name;
     void *(*make)(int mode, const double *sizes, const double *c, const double *r, const double *a);
@@ -167,7 +168,10 @@ struct QuadricKind {
     void (*print)(const void *);
 };
 
-void PrintTo(const QuadricKind &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const QuadricKind &k, std::ostream *os)
+{
+    *os << k.name;
+}
 
 // The placement fields follow the size values in every kind.
 const double *placement(const QuadricKind &k, const void *q)
@@ -180,13 +184,13 @@ const double *sizes(const void *q)
     return reinterpret_cast<const double *>(static_cast<const char *>(q) + 8);
 }
 
-template <typename Q, Q *(*Create)(int, ...), Q *(*Copy)(Q **), void (*Free)(Q **),
-          void (*Print)(const Q *), int NSizes>
+template <typename Q, Q *(*Create)(int, ...), Q *(*Copy)(Q **), void (*Free)(Q **), void (*Print)(const Q *),
+          int NSizes>
 QuadricKind make_kind(const char *name, int type, int full, double d0, double d1, bool keeps_axis,
                       const char *copy_name, const char *create_name)
 {
-    QuadricKind k{name, type, full, NSizes, {d0, d1}, keeps_axis, copy_name, create_name,
-                  nullptr, nullptr, nullptr, nullptr};
+    QuadricKind k{name,      type,        full,    NSizes,  {d0, d1}, keeps_axis,
+                  copy_name, create_name, nullptr, nullptr, nullptr,  nullptr};
     k.make = [](int mode, const double *s, const double *c, const double *r, const double *a) -> void * {
         if (!s)
             return Create(mode);
@@ -325,12 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         make_kind<cylinder, create_cylinder, copy_cylinder, free_cylinder, print_cylinder, 1>(
             "cylinder", CYLINDER, 3000, 1.0, 0.0, true, "copy_cylinder", "create_cylinder"),
-        make_kind<cone, create_cone, copy_cone, free_cone, print_cone, 2>(
-            "cone", CONE, 3100, 1.0, 0.7853981633974483, true, "copy_cone", "create_cone"),
-        make_kind<sphere, create_sphere, copy_sphere, free_sphere, print_sphere, 1>(
-            "sphere", SPHERE, 3200, 1.0, 0.0, false, "copy_sphere", "create_sphere"),
-        make_kind<torus, create_torus, copy_torus, free_torus, print_torus, 2>(
-            "torus", TORUS, 3300, 1.0, 0.1, false, "copy_torus", "create_torus")),
+        make_kind<cone, create_cone, copy_cone, free_cone, print_cone, 2>("cone", CONE, 3100, 1.0, 0.7853981633974483,
+                                                                          true, "copy_cone", "create_cone"),
+        make_kind<sphere, create_sphere, copy_sphere, free_sphere, print_sphere, 1>("sphere", SPHERE, 3200, 1.0, 0.0,
+                                                                                    false, "copy_sphere",
+                                                                                    "create_sphere"),
+        make_kind<torus, create_torus, copy_torus, free_torus, print_torus, 2>("torus", TORUS, 3300, 1.0, 0.1, false,
+                                                                               "copy_torus", "create_torus")),
     [](const testing::TestParamInfo<QuadricKind> &info) { return std::string(info.param.name); });
 
 TEST(Quadric, GoldenPrints)
@@ -340,9 +345,10 @@ TEST(Quadric, GoldenPrints)
     cone *co = create_cone(3100, 2.0, 0.5, c, r, a);
     sphere *sp = create_sphere(3200, 4.0, c, r, a);
     torus *to = create_torus(3300, 5.0, 1.5, c, r, a);
-    const std::string vectors = "Centre line point  1.000000 2.000000 3.000000 \n"
-                                "Centre line vector  0.000000 0.000000 1.000000 \n"
-                                "Reference axis      1.000000 0.000000 0.000000 \n";
+    const std::string vectors =
+        "Centre line point  1.000000 2.000000 3.000000 \n"
+        "Centre line vector  0.000000 0.000000 1.000000 \n"
+        "Reference axis      1.000000 0.000000 0.000000 \n";
     EXPECT_EQ(capture_info([&] { print_cylinder(cy); }),
               "----------- GCO CYLINDER OBJECT STRUCTURE -------\n"
               "   radius 2.000000\n" +

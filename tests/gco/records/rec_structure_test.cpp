@@ -33,7 +33,10 @@ struct KindCase {
     void *(*make)();
 };
 
-void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class StructureKinds : public testing::TestWithParam<KindCase> {};
 
@@ -59,18 +62,17 @@ TEST_P(StructureKinds, CreateCopyPrintFree)
     EXPECT_EQ(copy, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Defaults, StructureKinds,
-    testing::Values(KindCase{"design", DESIGN, [] { return (void *)create_design(-1); }},
-                    KindCase{"drawing", DRAWING, [] { return (void *)create_drawing(-1); }},
-                    KindCase{"view", VIEW, [] { return (void *)create_view(-1); }},
-                    KindCase{"espace", ESPACE, [] { return (void *)create_espace(-1); }},
-                    KindCase{"detail", DETAIL, [] { return (void *)create_detail(0); }},
-                    KindCase{"group", GROUP, [] { return (void *)create_detail(2); }},
-                    KindCase{"ditto", DITTO, [] { return (void *)create_ditto(0); }},
-                    KindCase{"xhatch", X_HATCH, [] { return (void *)create_xhatch(-1); }},
-                    KindCase{"view_3d", VIEW_3D, [] { return (void *)create_view_3d(-1); }}),
-    [](const testing::TestParamInfo<KindCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Defaults, StructureKinds,
+                         testing::Values(KindCase{"design", DESIGN, [] { return (void *)create_design(-1); }},
+                                         KindCase{"drawing", DRAWING, [] { return (void *)create_drawing(-1); }},
+                                         KindCase{"view", VIEW, [] { return (void *)create_view(-1); }},
+                                         KindCase{"espace", ESPACE, [] { return (void *)create_espace(-1); }},
+                                         KindCase{"detail", DETAIL, [] { return (void *)create_detail(0); }},
+                                         KindCase{"group", GROUP, [] { return (void *)create_detail(2); }},
+                                         KindCase{"ditto", DITTO, [] { return (void *)create_ditto(0); }},
+                                         KindCase{"xhatch", X_HATCH, [] { return (void *)create_xhatch(-1); }},
+                                         KindCase{"view_3d", VIEW_3D, [] { return (void *)create_view_3d(-1); }}),
+                         [](const testing::TestParamInfo<KindCase> &info) { return std::string(info.param.name); });
 
 TEST(Design, ModesAndCopy)
 {
@@ -141,8 +143,8 @@ TEST(Drawing, MaskOfSeventeenBitsIsTwoWordsEverywhere)
         for (int i = 0; i < 16; i++)
             source[i] = static_cast<uint16_t>(0x100 + i);
         int32_t views[2] = {3, 4};
-        drawing *rd = create_drawing(1000, "D1", 7, 1.0, 0.0, 0.0, 420.0, 297.0, 2.0, 2, views, c.bits, source,
-                                     c.bits, source, 11, 12);
+        drawing *rd = create_drawing(1000, "D1", 7, 1.0, 0.0, 0.0, 420.0, 297.0, 2.0, 2, views, c.bits, source, c.bits,
+                                     source, 11, 12);
         ASSERT_NE(rd, nullptr);
         drawing *copy = copy_drawing(&rd);
         ASSERT_NE(copy, nullptr);
@@ -179,8 +181,8 @@ TEST(View, NegativeLayerCountUsesItsMagnitude)
     uint16_t layers[2] = {0xffff, 0x000f};
     uint16_t types[1] = {0x00ff};
     double rot[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    view *v = create_view(1600, "FRONT", 1, 3, 0.0, 0.0, 100.0, 50.0, -5.0, 5.0, 0.5, 0.5, 10.0, 20.0, rot, -20,
-                          layers, 8, types);
+    view *v = create_view(1600, "FRONT", 1, 3, 0.0, 0.0, 100.0, 50.0, -5.0, 5.0, 0.5, 0.5, 10.0, 20.0, rot, -20, layers,
+                          8, types);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(view_layer_mask_words(v->layer_mask_count), 2);
     EXPECT_EQ(v->layer_mask[1], 0x000f);

@@ -51,7 +51,10 @@ struct HeldCase {
     void *(*make)();
 };
 
-void PrintTo(const HeldCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GeneratorKinds : public testing::TestWithParam<HeldCase> {};
 
@@ -83,14 +86,14 @@ TEST_P(GeneratorKinds, HoldsItsOwnCopy)
     EXPECT_EQ(record, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Held, GeneratorKinds,
-    testing::Values(HeldCase{"point", POINT, [] { return (void *)create_point(100, 1.0, 2.0, 3.0); }},
-                    HeldCase{"conic", CONIC, [] { return (void *)create_conic(-1); }},
-                    HeldCase{"string", STRING, [] { return (void *)create_string(-1); }},
-                    HeldCase{"pcurve", PCURVE, [] { return (void *)create_pcurve(-1); }},
-                    HeldCase{"psurface", PSURFACE, [] { return (void *)create_psurface(-1); }}),
-    [](const testing::TestParamInfo<HeldCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Held, GeneratorKinds,
+                         testing::Values(HeldCase{"point", POINT,
+                                                  [] { return (void *)create_point(100, 1.0, 2.0, 3.0); }},
+                                         HeldCase{"conic", CONIC, [] { return (void *)create_conic(-1); }},
+                                         HeldCase{"string", STRING, [] { return (void *)create_string(-1); }},
+                                         HeldCase{"pcurve", PCURVE, [] { return (void *)create_pcurve(-1); }},
+                                         HeldCase{"psurface", PSURFACE, [] { return (void *)create_psurface(-1); }}),
+                         [](const testing::TestParamInfo<HeldCase> &info) { return std::string(info.param.name); });
 
 TEST(Generator, ModesAndErrors)
 {
@@ -193,11 +196,12 @@ TEST(Tcylinder, GoldenPrint)
     std::string text = capture_info([&] { print_tcylinder(t); });
     std::string dir_text = capture_info([&] { print_string(dir); });
     std::string gen_text = capture_info([&] { print_string(gen); });
-    EXPECT_EQ(text, "----------- GCO TCYL OBJECT STRUCTURE -----------\n \n"
-                    "   low bound 0.000000   high bound 3.000000\n"
-                    "Directrix \n" +
-                        dir_text + "Generator curve \n" + gen_text +
-                        "----- TCYLINDER   ---- END ---------------------------\n");
+    EXPECT_EQ(text,
+              "----------- GCO TCYL OBJECT STRUCTURE -----------\n \n"
+              "   low bound 0.000000   high bound 3.000000\n"
+              "Directrix \n" +
+                  dir_text + "Generator curve \n" + gen_text +
+                  "----- TCYLINDER   ---- END ---------------------------\n");
     free_tcylinder(&t);
     free_string(&dir);
     free_string(&gen);
@@ -211,7 +215,7 @@ TEST(Srevolution, ModesAndIndependentCopy)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->end_angle, 6.283185307179586);
     EXPECT_EQ(d->axis->sections[0].points[4], 1.0);  // (0, 0, 0) to (0, 1, 0)
-    EXPECT_EQ(first_point(d->generator)[3], 1.0);     // (0, 0, 0) to (1, 1, 1)
+    EXPECT_EQ(first_point(d->generator)[3], 1.0);    // (0, 0, 0) to (1, 1, 1)
     d->cache = calloc(1, sizeof(srevolution_cache));
     srevolution *c = copy_srevolution(&d);
     ASSERT_NE(c, nullptr);
@@ -321,20 +325,19 @@ TEST_P(RuledPrint, NamesTheJoinAndForm)
     std::string g1 = capture_info([&] { print_string(static_cast<string *>(r->curves[0]->curve)); });
     std::string g2 = capture_info([&] { print_string(static_cast<string *>(r->curves[1]->curve)); });
     EXPECT_EQ(capture_info([&] { print_rsurface(r); }),
-              std::string("----------- GCO RSURFACE OBJECT STRUCTURE -----------\n") + c.jdir_line +
-                  c.pform_line + "   Vstart 0.250000  Vend 0.500000\n\n" + "Generator curve 1\n" + g1 +
-                  " \nGenerator curve 2\n" + g2 + " \n----- RSURFACE ---- END ---------------------------\n");
+              std::string("----------- GCO RSURFACE OBJECT STRUCTURE -----------\n") + c.jdir_line + c.pform_line +
+                  "   Vstart 0.250000  Vend 0.500000\n\n" + "Generator curve 1\n" + g1 + " \nGenerator curve 2\n" + g2 +
+                  " \n----- RSURFACE ---- END ---------------------------\n");
     free_rsurface(&r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RuledPrint,
-    testing::Values(
-        RuledPrintCase{0, 0, "   jdir = 0 => start of curve 1 joined to start of curve 2\n",
-                       "   pform = 0 => relative parameter on each curve joined\n"},
-        RuledPrintCase{1, 1, "   jdir = 1 => start of curve 1 joined to end of curve 2\n",
-                       "   pform = 1 => relative distance on each curve joined\n"},
-        RuledPrintCase{5, -2, "   jdir = 5 unknown type\n", "   pform = -2 unknown type\n"}));
+    testing::Values(RuledPrintCase{0, 0, "   jdir = 0 => start of curve 1 joined to start of curve 2\n",
+                                   "   pform = 0 => relative parameter on each curve joined\n"},
+                    RuledPrintCase{1, 1, "   jdir = 1 => start of curve 1 joined to end of curve 2\n",
+                                   "   pform = 1 => relative distance on each curve joined\n"},
+                    RuledPrintCase{5, -2, "   jdir = 5 unknown type\n", "   pform = -2 unknown type\n"}));
 
 // ---- the store holding every surface kind -------------------------------------
 
@@ -345,10 +348,10 @@ TEST(SurfaceKinds, StoreCopiesPrintsAndFreesEveryKind)
     struct {
         int type;
         void *record;
-    } made[] = {{PSURFACE, create_psurface(-1)}, {TCYLINDER, create_tcylinder(-1)},
-                {SREVOLUTION, create_srevolution(-1)}, {RSURFACE, create_rsurface(-1)},
-                {PLANE, create_plane(-1)}, {CYLINDER, create_cylinder(-1)}, {CONE, create_cone(-1)},
-                {SPHERE, create_sphere(-1)}, {TORUS, create_torus(-1)}};
+    } made[] = {
+        {PSURFACE, create_psurface(-1)}, {TCYLINDER, create_tcylinder(-1)}, {SREVOLUTION, create_srevolution(-1)},
+        {RSURFACE, create_rsurface(-1)}, {PLANE, create_plane(-1)},         {CYLINDER, create_cylinder(-1)},
+        {CONE, create_cone(-1)},         {SPHERE, create_sphere(-1)},       {TORUS, create_torus(-1)}};
     std::vector<int32_t> ids;
     for (auto &m : made) {
         int id = add_gco_entry(&store);

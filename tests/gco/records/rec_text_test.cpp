@@ -15,8 +15,7 @@ namespace {
 
 text *made_500(const char *font)
 {
-    return create_text(500, 2, 1.0, 2.0, 3.0, 'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25,
-                       0.3, 7, font);
+    return create_text(500, 2, 1.0, 2.0, 3.0, 'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25, 0.3, 7, font);
 }
 
 // Attaches lines the way a reader does after mode 500.
@@ -75,12 +74,15 @@ struct TextCase {
     const char *name;
     text *(*make)();
     text_params params;
-    double diagonal;   // the orientation's diagonal; the rest is 0
+    double diagonal;  // the orientation's diagonal; the rest is 0
     const char *font;
     const char *error;
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TextModes : public testing::TestWithParam<TextCase> {};
 
@@ -114,16 +116,26 @@ TEST_P(TextModes, CreateCopyFree)
 INSTANTIATE_TEST_SUITE_P(
     Modes, TextModes,
     testing::Values(
-        TextCase{"default", [] { return create_text(-1); },
-                 {'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0}, 1.0, "", ""},
+        TextCase{"default",
+                 [] { return create_text(-1); },
+                 {'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0},
+                 1.0,
+                 "",
+                 ""},
         TextCase{"empty", [] { return create_text(0); }, {}, 0.0, "", ""},
-        TextCase{"values", [] { return made_500("SIMPLEX"); },
-                 {'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25, 0.3}, 1.0, "SIMPLEX", ""},
-        TextCase{"long_font_name", [] { return made_500("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); },
-                 {'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25, 0.3}, 1.0,
-                 "ABCDEFGHIJKLMNOPQRS", ""},
-        TextCase{"bad_mode", [] { return create_text(501); }, {}, 0.0, "",
-                 "%GCO_ERR% 2 in Function [create_text]"}),
+        TextCase{"values",
+                 [] { return made_500("SIMPLEX"); },
+                 {'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25, 0.3},
+                 1.0,
+                 "SIMPLEX",
+                 ""},
+        TextCase{"long_font_name",
+                 [] { return made_500("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); },
+                 {'c', 'm', 'y', 'n', 5.0, 0.5, 0.1, 3.0, 0.2, 1.25, 0.3},
+                 1.0,
+                 "ABCDEFGHIJKLMNOPQRS",
+                 ""},
+        TextCase{"bad_mode", [] { return create_text(501); }, {}, 0.0, "", "%GCO_ERR% 2 in Function [create_text]"}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 TEST(Text, CopyHasItsOwnLinesAndTheSourceOrientation)
@@ -142,7 +154,7 @@ TEST(Text, CopyHasItsOwnLinesAndTheSourceOrientation)
     EXPECT_EQ(lines_of(copy), (std::vector<std::vector<int32_t>>{{'A', 'B'}, {12354, 32, 'z'}}));
     EXPECT_EQ(copy->orient[0][1], -1.0);
     free_text(&copy);
-    free_text(&copy);   // a null record is left alone
+    free_text(&copy);  // a null record is left alone
     free_text(nullptr);
     std::string err = gco_errors_of([&] { EXPECT_EQ(copy_text(&copy), nullptr); });
     EXPECT_NE(err.find(gco_report(1, "copy_text")), std::string::npos);
@@ -154,37 +166,38 @@ TEST(Text, PrintGolden)
     attach_lines(t, {{'A', 12354}});
     std::string out = capture_info([&] { print_text(t); });
     // The proportional mark is 0 in the default record and shows as ''.
-    EXPECT_EQ(out, "----------- GCO TEXT OBJECT STRUCTURE -----------\n"
-                   "<int>\t rd->nlines = 1\n"
-                   "<int>         rd->string[0].nchars = 2\n"
-                   "<int>         rd->string[0].gco_chars[0] = 65 'A'\n"
-                   "<int>         rd->string[0].gco_chars[1] = 12354\n"
-                   "<double> rd->origin.x = 0.000000\n"
-                   "<double> rd->origin.y = 0.000000\n"
-                   "<double> rd->origin.z = 0.000000\n"
-                   "<char>\t rd->params.justification = 'l'\n"
-                   "<char>\t rd->params.vjustification = 'b'\n"
-                   "<char>\t rd->params.proportional = ''\n"
-                   "<char>\t rd->params.mirror = 'n'\n"
-                   "<double> rd->params.height = 4.000000\n"
-                   "<double> rd->params.thickness = 1.000000\n"
-                   "<double> rd->params.slant = 0.000000\n"
-                   "<double> rd->params.width = 2.500000\n"
-                   "<double> rd->params.base_angle = 0.000000\n"
-                   "<double> rd->params.line_spacing = 1.500000\n"
-                   "<double> rd->params.inter_char_spacing = 0.000000\n"
-                   "<double> rd->orient[0][0] = 1.000000\n"
-                   "<double> rd->orient[0][1] = 0.000000\n"
-                   "<double> rd->orient[0][2] = 0.000000\n"
-                   "<double> rd->orient[1][0] = 0.000000\n"
-                   "<double> rd->orient[1][1] = 1.000000\n"
-                   "<double> rd->orient[1][2] = 0.000000\n"
-                   "<double> rd->orient[2][0] = 0.000000\n"
-                   "<double> rd->orient[2][1] = 0.000000\n"
-                   "<double> rd->orient[2][2] = 1.000000\n"
-                   "<int>\t rd->font_id = 0\n"
-                   "<char*>\t rd->font_name= ''\n"
-                   "---------------------- END ---------------------------\n");
+    EXPECT_EQ(out,
+              "----------- GCO TEXT OBJECT STRUCTURE -----------\n"
+              "<int>\t rd->nlines = 1\n"
+              "<int>         rd->string[0].nchars = 2\n"
+              "<int>         rd->string[0].gco_chars[0] = 65 'A'\n"
+              "<int>         rd->string[0].gco_chars[1] = 12354\n"
+              "<double> rd->origin.x = 0.000000\n"
+              "<double> rd->origin.y = 0.000000\n"
+              "<double> rd->origin.z = 0.000000\n"
+              "<char>\t rd->params.justification = 'l'\n"
+              "<char>\t rd->params.vjustification = 'b'\n"
+              "<char>\t rd->params.proportional = ''\n"
+              "<char>\t rd->params.mirror = 'n'\n"
+              "<double> rd->params.height = 4.000000\n"
+              "<double> rd->params.thickness = 1.000000\n"
+              "<double> rd->params.slant = 0.000000\n"
+              "<double> rd->params.width = 2.500000\n"
+              "<double> rd->params.base_angle = 0.000000\n"
+              "<double> rd->params.line_spacing = 1.500000\n"
+              "<double> rd->params.inter_char_spacing = 0.000000\n"
+              "<double> rd->orient[0][0] = 1.000000\n"
+              "<double> rd->orient[0][1] = 0.000000\n"
+              "<double> rd->orient[0][2] = 0.000000\n"
+              "<double> rd->orient[1][0] = 0.000000\n"
+              "<double> rd->orient[1][1] = 1.000000\n"
+              "<double> rd->orient[1][2] = 0.000000\n"
+              "<double> rd->orient[2][0] = 0.000000\n"
+              "<double> rd->orient[2][1] = 0.000000\n"
+              "<double> rd->orient[2][2] = 1.000000\n"
+              "<int>\t rd->font_id = 0\n"
+              "<char*>\t rd->font_name= ''\n"
+              "---------------------- END ---------------------------\n");
     EXPECT_EQ(out.find('\0'), std::string::npos);
     free_text(&t);
     EXPECT_EQ(capture_info([] { print_text(nullptr); }), "");

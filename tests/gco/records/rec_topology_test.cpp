@@ -12,9 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- vertex ------------------------------------------------------------------
 
@@ -92,7 +90,10 @@ struct EdgeCase {
     int32_t want_faceid[2];
 };
 
-void PrintTo(const EdgeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EdgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EdgeFaces : public testing::TestWithParam<EdgeCase> {};
 
@@ -124,12 +125,11 @@ TEST_P(EdgeFaces, NeverWritesMoreFaceIdsThanTheRecordHolds)
     free_edge(&copy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, EdgeFaces,
-    testing::Values(EdgeCase{"none", 0, 0, {-1, -1}}, EdgeCase{"one", 1, 1, {21, -1}},
-                    EdgeCase{"two", 2, 2, {21, 22}}, EdgeCase{"four", 4, 2, {21, 22}},
-                    EdgeCase{"negative", -3, 0, {-1, -1}}),
-    [](const testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, EdgeFaces,
+                         testing::Values(EdgeCase{"none", 0, 0, {-1, -1}}, EdgeCase{"one", 1, 1, {21, -1}},
+                                         EdgeCase{"two", 2, 2, {21, 22}}, EdgeCase{"four", 4, 2, {21, 22}},
+                                         EdgeCase{"negative", -3, 0, {-1, -1}}),
+                         [](const testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
 
 TEST(Edge, EmptyModesBadModeAndWrongKind)
 {
@@ -257,9 +257,8 @@ TEST(Fillet, EdgeCopiesTextsAndPoints)
     EXPECT_EQ(fe->fillet_points[1], nullptr);
     EXPECT_EQ(fe->fillet_points[2]->parameter, 0.75);
     // A copy is made through the full mode from the record's own fields.
-    fillet_edge *copy = create_fillet_edge(2600, fe->edge_int1, fe->edge_int2, fe->edge_int3, fe->value1,
-                                           fe->text1, fe->value2, fe->text2, fe->num_points,
-                                           fe->fillet_points);
+    fillet_edge *copy = create_fillet_edge(2600, fe->edge_int1, fe->edge_int2, fe->edge_int3, fe->value1, fe->text1,
+                                           fe->value2, fe->text2, fe->num_points, fe->fillet_points);
     free_fillet_edge(&fe);
     EXPECT_EQ(fe, nullptr);
     EXPECT_STREQ(copy->text1, "v1");

@@ -182,6 +182,5 @@ TEST(CaptureView, AStoreThatCannotGrowIsAnErrorAndUnchanged)
     EXPECT_EQ(m.block.num_ents, n);
     EXPECT_EQ(m.block.capacity, n);
     EXPECT_EQ(m.list(0), nullptr);
-    EXPECT_NE(log.text().find("add_view_capture_attributes - failed to expand block"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("add_view_capture_attributes - failed to expand block"), std::string::npos);
 }

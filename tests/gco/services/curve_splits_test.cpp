@@ -25,8 +25,7 @@ pcurve *cs_polyline_pcurve(const std::vector<double> &knots)
     }
     const double origin[3] = {0, 0, 0};
     const double range[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, 1, (int)knots.size(), poles.data(), knots.data(), origin, 0, range,
-                         0, 0, 0, 0, 0);
+    return create_pcurve(702, 1, (int)knots.size(), poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
 }
 
 void cs_expect_point(const double *got, double x, double y, double z, const char *what)

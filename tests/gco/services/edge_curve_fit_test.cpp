@@ -106,8 +106,7 @@ double ecf_surface_distance(gco_data *s, const double P[3])
 // The fit at 1000 samples: its largest distance from the surface, and the
 // largest distance of the u,v curve's surface points from it (Open CASCADE
 // projects them; 0 without it).
-void ecf_measure(gco_data *s, const pcurve *uvc, pcurve *fit, double *off_surface,
-                 double *off_curve)
+void ecf_measure(gco_data *s, const pcurve *uvc, pcurve *fit, double *off_surface, double *off_curve)
 {
     const int N = 1000;
     std::vector<double> t(N), pts(3 * N);
@@ -123,8 +122,7 @@ void ecf_measure(gco_data *s, const pcurve *uvc, pcurve *fit, double *off_surfac
     for (int j = 0; j < fit->npoints; j++)
         for (int k = 0; k < 3; k++)
             poles[3 * j + k] = fit->points[4 * j + k] + fit->origin[k];
-    Handle(Geom_BSplineCurve) g =
-        occt_curve_of(poles.data(), nullptr, fit->knots, fit->npoints, fit->degree);
+    Handle(Geom_BSplineCurve) g = occt_curve_of(poles.data(), nullptr, fit->knots, fit->npoints, fit->degree);
     std::vector<double> uv3(3 * N), uv(2 * N), on(3 * N);
     ASSERT_EQ(eval_pcurve_at_params(uvc, N, t.data(), 1, uv3.data()), 0);
     for (int i = 0; i < N; i++) {

@@ -31,10 +31,8 @@ TEST(PcurveExtension, ReachesNearPointsAndRefusesFarOnes)
         double point[3];
         int result;
     } rows[] = {
-        {"a quarter span beyond the end", {4.5, 0, 0}, 0},
-        {"a quarter span before the start", {-0.5, 0, 0}, 0},
-        {"four spans beyond the end", {4 + 4 * 4.0, 0, 0}, -1},
-        {"on the curve", {2, 0, 0}, -1},
+        {"a quarter span beyond the end", {4.5, 0, 0}, 0},      {"a quarter span before the start", {-0.5, 0, 0}, 0},
+        {"four spans beyond the end", {4 + 4 * 4.0, 0, 0}, -1}, {"on the curve", {2, 0, 0}, -1},
         {"off to the side of the middle", {2, 3, 0}, -1},
     };
     for (auto &r : rows) {
@@ -78,8 +76,7 @@ TEST(PcurveExtension, ContinuedSpanKeepsTheCurve)
     // A quarter span on along the end tangent, just off the curve's
     // continuation: reached and projected within the extended part.
     const double h = 0.25;
-    const double target[3] = {before[18] + h * before[21], before[19] + h * before[22],
-                              before[20] + h * before[23]};
+    const double target[3] = {before[18] + h * before[21], before[19] + h * before[22], before[20] + h * before[23]};
     double t = -1, d = -1;
     ASSERT_EQ(extend_pcurve_to_point(s.e(), id, target, &t, &d), 0);
     EXPECT_GT(t, 2.0);

@@ -19,7 +19,7 @@ TEST(AttributeGrowth, AppendingOneByOneMovesTheArrayRarely)
             moves++;
         last = entry.attributes->items;
     }
-    EXPECT_LE(moves, 14);   // 2^13 > 5000
+    EXPECT_LE(moves, 14);  // 2^13 > 5000
     ASSERT_EQ(5000, entry.attributes->count);
     for (int i = 0; i < 5000; i++) {
         ASSERT_EQ(1000 + i, entry.attributes->items[i].code);

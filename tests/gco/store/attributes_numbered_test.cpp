@@ -72,21 +72,31 @@ TEST(NumberedColour, AddSetGetWithFlags)
     const Case cases[] = {
         {"add", [](gco_data *e) { return add_colour_attribute(e, 0, 3, 4); }, 0, 'u', 3},
         {"add twice",
-         [](gco_data *e) { add_colour_attribute(e, 0, 3, 4); return add_colour_attribute(e, 0, 5, 6); },
+         [](gco_data *e) {
+             add_colour_attribute(e, 0, 3, 4);
+             return add_colour_attribute(e, 0, 5, 6);
+         },
          -2, 'u', 3},
-        {"k_u bad flag is known",
-         [](gco_data *e) { return add_colour_attribute_k_u(e, 0, 3, 4, 'x'); }, 0, 'k', 3},
+        {"k_u bad flag is known", [](gco_data *e) { return add_colour_attribute_k_u(e, 0, 3, 4, 'x'); }, 0, 'k', 3},
         {"k_u on existing marks only",
-         [](gco_data *e) { add_colour_attribute(e, 0, 3, 4); return add_colour_attribute_k_u(e, 0, 9, 9, 'k'); },
+         [](gco_data *e) {
+             add_colour_attribute(e, 0, 3, 4);
+             return add_colour_attribute_k_u(e, 0, 9, 9, 'k');
+         },
          -2, 'k', 3},
         {"set adds", [](gco_data *e) { return set_colour_attribute(e, 0, 7, 8); }, 0, 'u', 7},
         {"set rewrites",
-         [](gco_data *e) { add_colour_attribute(e, 0, 3, 4); return set_colour_attribute(e, 0, 7, 8); },
+         [](gco_data *e) {
+             add_colour_attribute(e, 0, 3, 4);
+             return set_colour_attribute(e, 0, 7, 8);
+         },
          0, 'u', 7},
-        {"set k_u adds and says so",
-         [](gco_data *e) { return set_colour_attribute_k_u(e, 0, 7, 8, 'u'); }, -1, 'u', 7},
+        {"set k_u adds and says so", [](gco_data *e) { return set_colour_attribute_k_u(e, 0, 7, 8, 'u'); }, -1, 'u', 7},
         {"set k_u rewrites flag too",
-         [](gco_data *e) { add_colour_attribute(e, 0, 3, 4); return set_colour_attribute_k_u(e, 0, 7, 8, 'q'); },
+         [](gco_data *e) {
+             add_colour_attribute(e, 0, 3, 4);
+             return set_colour_attribute_k_u(e, 0, 7, 8, 'q');
+         },
          0, 'k', 7},
     };
     for (const Case &c : cases) {
@@ -109,9 +119,15 @@ TEST(NumberedColour, AddSetGetWithFlags)
 
 TEST(NumberedColour, PackedColourUnpacksIntoItsChannels)
 {
-    struct Case { int32_t packed; int r, g, b; };
-    const Case cases[] = {{0x123456, 18, 52, 86}, {16711680, 255, 0, 0}, {0xFFFFFF, 255, 255, 255},
-                          {0, 0, 0, 0}, {(int32_t)0xFF00FF00, 0, 255, 0}};
+    struct Case {
+        int32_t packed;
+        int r, g, b;
+    };
+    const Case cases[] = {{0x123456, 18, 52, 86},
+                          {16711680, 255, 0, 0},
+                          {0xFFFFFF, 255, 255, 255},
+                          {0, 0, 0, 0},
+                          {(int32_t)0xFF00FF00, 0, 255, 0}};
     for (const Case &c : cases) {
         Store s;
         // The NX reader's form: colour 100 and the packed 0xRRGGBB value.
@@ -175,9 +191,14 @@ TEST(NumberedAlloc, NumAllocAndMassProperties)
 
     const double five[] = {1, 2, 3, 4, 5};
     const double three[] = {1, 2, 3};
-    struct Case { int type; int n; const double *values; int result; };
-    const Case cases[] = {{BREPSOL, 5, five, 0}, {FSOL2, 5, five, 0}, {CSGSOL, 5, five, 0},
-                          {FACE, 5, five, -1}, {BREPSOL, 3, three, -1}};
+    struct Case {
+        int type;
+        int n;
+        const double *values;
+        int result;
+    };
+    const Case cases[] = {
+        {BREPSOL, 5, five, 0}, {FSOL2, 5, five, 0}, {CSGSOL, 5, five, 0}, {FACE, 5, five, -1}, {BREPSOL, 3, three, -1}};
     for (const Case &c : cases) {
         Store s(1, c.type);
         add_double_arr_attribute(s.e(), 0, ATTR_MPROPS, "MPROPS", c.n, c.values);
@@ -223,7 +244,10 @@ TEST(NumberedFileInfo, OwnerTimeNameSizeAndMtimeInOrder)
 {
     TempFile f;
     ASSERT_FALSE(f.path.empty());
-    struct Case { const char *format; size_t length; };
+    struct Case {
+        const char *format;
+        size_t length;
+    };
     const Case cases[] = {{nullptr, 24}, {"%Y", 4}, {"", 24}};
     for (const Case &c : cases) {
         EnvVar env("QX_TIME_DATE", c.format);

@@ -14,8 +14,7 @@
 TEST(AttributeCreate, EveryModeFillsItemsWithPrivateCopies)
 {
     char text[] = "abc";
-    attributes *args = create_attributes(1900, 2, 1001, 'k', "TAG", 't', 1, text, 7, 'u', "V",
-                                         'd', 2, 1.5, -2.0);
+    attributes *args = create_attributes(1900, 2, 1001, 'k', "TAG", 't', 1, text, 7, 'u', "V", 'd', 2, 1.5, -2.0);
     ASSERT_NE(args, nullptr);
     ASSERT_EQ(args->count, 2);
     const Gco_attribute &tag = args->items[0];
@@ -32,9 +31,8 @@ TEST(AttributeCreate, EveryModeFillsItemsWithPrivateCopies)
     const char *texts[] = {"x", nullptr};
     const char chars[] = {'p', 'q'};
     const float floats[] = {0.25f};
-    attributes *arrays = create_attributes(1902, 4, 5, 'u', nullptr, 's', 3, shorts, 6, 'k', "T",
-                                           't', 2, texts, 8, 'u', "C", 'c', 2, chars, 9, 'u',
-                                           "F", 'f', 1, floats);
+    attributes *arrays = create_attributes(1902, 4, 5, 'u', nullptr, 's', 3, shorts, 6, 'k', "T", 't', 2, texts, 8, 'u',
+                                           "C", 'c', 2, chars, 9, 'u', "F", 'f', 1, floats);
     ASSERT_NE(arrays, nullptr);
     ASSERT_EQ(arrays->count, 4);
     EXPECT_STREQ(arrays->items[0].name, "");
@@ -92,21 +90,23 @@ TEST(AttributeModify, MergeOperations)
     };
     // Target holds codes 1, 2; source holds 3, 2, 4.
     const Case cases[] = {
-        {'=', {3, 2, 4}},
-        {'c', {1, 2, 3, 2, 4}},
-        {'e', {1, 2, 3}},
-        {'g', {1}},        // removes code 2
+        {'=', {3, 2, 4}}, {'c', {1, 2, 3, 2, 4}}, {'e', {1, 2, 3}}, {'g', {1}},  // removes code 2
     };
     for (const Case &c : cases) {
-        attributes *target = create_attributes(1900, 2, 1, 'u', "A", 'i', 1, 10, 2, 'u', "B",
-                                               't', 1, "b");
-        attributes *source = create_attributes(1900, 3, 3, 'k', "C", 'i', 1, 30, 2, 'k', "D",
-                                               't', 1, "d", 4, 'k', "E", 'd', 1, 4.0);
+        attributes *target = create_attributes(1900, 2, 1, 'u', "A", 'i', 1, 10, 2, 'u', "B", 't', 1, "b");
+        attributes *source =
+            create_attributes(1900, 3, 3, 'k', "C", 'i', 1, 30, 2, 'k', "D", 't', 1, "d", 4, 'k', "E", 'd', 1, 4.0);
         attributes *result = nullptr;
         switch (c.op) {
-        case 'e': result = modify_attributes(&target, 'e', &source->items[0]); break;
-        case 'g': result = modify_attributes(&target, 'g', 2); break;
-        default: result = modify_attributes(&target, c.op, &source); break;
+        case 'e':
+            result = modify_attributes(&target, 'e', &source->items[0]);
+            break;
+        case 'g':
+            result = modify_attributes(&target, 'g', 2);
+            break;
+        default:
+            result = modify_attributes(&target, c.op, &source);
+            break;
         }
         EXPECT_EQ(result, target);
         EXPECT_EQ(codes_of(target), c.expected) << "op " << (char)c.op;
@@ -215,7 +215,10 @@ TEST(AttributeEntity, AddersSetFlagTypeAndValues)
     ASSERT_EQ(add_double_arr_attribute_k_u(s.e(), 0, 10, "DAK", 2, doubles, 'k'), 0);
     add_int_attribute_if_new(s.e(), 0, 2, "I", 43);
     add_int_attribute_if_new(s.e(), 0, 11, "NEW", 44);
-    struct Expected { char flag, type; int count; };
+    struct Expected {
+        char flag, type;
+        int count;
+    };
     const Expected expected[] = {{'u', 't', 1}, {'u', 'i', 1}, {'u', 'd', 1}, {'u', 'i', 3},
                                  {'u', 'd', 2}, {'k', 't', 1}, {'u', 'i', 1}, {'k', 'd', 1},
                                  {'k', 'i', 3}, {'k', 'd', 2}, {'u', 'i', 1}};
@@ -233,7 +236,10 @@ TEST(AttributeEntity, AddersSetFlagTypeAndValues)
 
 TEST(AttributeEntity, AddersWithABadFlagReportAndAddNothing)
 {
-    struct Case { const char *routine_line; int (*add)(gco_data *); };
+    struct Case {
+        const char *routine_line;
+        int (*add)(gco_data *);
+    };
     static const int32_t ints[] = {1};
     static const double doubles[] = {1.0};
     const Case cases[] = {
@@ -266,9 +272,11 @@ TEST(AttributeEntity, ReadingByRowRespectsTheCallersCapacity)
     add_double_arr_attribute(s.e(), 0, 9, "D", 5, five);
     add_int_attribute(s.e(), 0, 9, "I", 3);
     add_text_attribute(s.e(), 0, 9, "T", "hello");
-    struct Case { int row, capacity, result, n_after, copied; };
-    const Case cases[] = {{0, 3, -1, 3, 3}, {0, 8, 0, 5, 5}, {0, 5, 0, 5, 5}, {1, 8, -1, 8, 0},
-                          {3, 8, -1, 8, 0}, {-1, 8, -1, 8, 0}};
+    struct Case {
+        int row, capacity, result, n_after, copied;
+    };
+    const Case cases[] = {{0, 3, -1, 3, 3}, {0, 8, 0, 5, 5},  {0, 5, 0, 5, 5},
+                          {1, 8, -1, 8, 0}, {3, 8, -1, 8, 0}, {-1, 8, -1, 8, 0}};
     for (const Case &c : cases) {
         double out[8] = {0};
         int n = c.capacity;

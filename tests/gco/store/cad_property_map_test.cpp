@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         free_cad_property_map();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qx_cadmap_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qx_cadmap_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         g_run_log.progress_debug_enabled = 1;
@@ -80,9 +80,10 @@ TEST_F(CadPropertyMap, MissingFileIsCreatedWithTheNamesMet)
     EXPECT_EQ(lookup(p, "Material"), "0 - -9");
     EXPECT_EQ(lookup(p, "Part Number"), "0 - -9");  // listed once
     EXPECT_EQ(lookup(p, "Size, nominal"), "0 - -9");
-    EXPECT_EQ(content(p), std::string(header) + "Part Number,Part Number,1,0,0,0\n"
-                                                "Material,Material,1,0,0,0\n"
-                                                "Size\\, nominal,Size\\, nominal,1,0,0,0\n");
+    EXPECT_EQ(content(p), std::string(header) +
+                              "Part Number,Part Number,1,0,0,0\n"
+                              "Material,Material,1,0,0,0\n"
+                              "Size\\, nominal,Size\\, nominal,1,0,0,0\n");
     EXPECT_NE(capture_.text().find("CAD Property File " + p + " : created \n"), std::string::npos);
 
     // The next run reads the names back as they were met.
@@ -103,15 +104,16 @@ TEST_F(CadPropertyMap, CountOnAMissingFileWritesTheHeaderOnly)
 TEST_F(CadPropertyMap, LinesAndCodes)
 {
     std::string long_line = std::string(1100, 'L') + ",Long,1,0,0,0";
-    std::string p = file("# comment\n"
-                         "Part\\,No,Part Number,1,,string,\n"
-                         "Five,fields,1,0,0\n"
-                         "Seven,fields,1,0,0,0,0\n"
-                         "Secret,Secret,6,0,0,0\r\n"
-                         "Weight,Mass,0,0,real,kg\n"
-                         "Cost,Cost,3,0,0,0\n"
-                         "Back\\\\slash,Target,1,0,0,0\n" +
-                         long_line + "\n");
+    std::string p = file(
+        "# comment\n"
+        "Part\\,No,Part Number,1,,string,\n"
+        "Five,fields,1,0,0\n"
+        "Seven,fields,1,0,0,0,0\n"
+        "Secret,Secret,6,0,0,0\r\n"
+        "Weight,Mass,0,0,real,kg\n"
+        "Cost,Cost,3,0,0,0\n"
+        "Back\\\\slash,Target,1,0,0,0\n" +
+        long_line + "\n");
     struct lookup_case {
         const char *name;
         const char *want;
@@ -130,14 +132,10 @@ TEST_F(CadPropertyMap, LinesAndCodes)
     EXPECT_EQ(cad_property_map_count(p.c_str()), 5);
     EXPECT_EQ(lookup(p, "Secret"), "1 Secret 6");
     std::string log = capture_.text();
-    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"Five,fields,1,0,0\"\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"Seven,fields,1,0,0,0,0\"\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"" + long_line + "\"\n"),
-              std::string::npos);
-    const std::string hidden_line =
-        "CAD Property Secret : Mapped to Secret and HIDDEN by CAD Property Mapping\n";
+    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"Five,fields,1,0,0\"\n"), std::string::npos);
+    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"Seven,fields,1,0,0,0,0\"\n"), std::string::npos);
+    EXPECT_NE(log.find("Ignoring line in property mapping table :- \"" + long_line + "\"\n"), std::string::npos);
+    const std::string hidden_line = "CAD Property Secret : Mapped to Secret and HIDDEN by CAD Property Mapping\n";
     size_t hidden = log.find(hidden_line);
     ASSERT_NE(hidden, std::string::npos);
     EXPECT_EQ(log.find("HIDDEN", hidden + hidden_line.size()), std::string::npos);  // said once

@@ -113,10 +113,12 @@ TEST(EntityHeader, PrintWritesNineLines)
 
 TEST(EntityTypes, NamesByCode)
 {
-    struct Case { int code; const char *name; };
-    const Case cases[] = {{0, "UNKNOWN"},      {5, "DESIGN_INSTANCE"}, {27, "OPENSOL"},
-                          {42, "EXPRESSION"},  {43, nullptr},          {44, "COMP_CRV"},
-                          {48, "MATERIAL"},    {49, nullptr},          {-1, nullptr}};
+    struct Case {
+        int code;
+        const char *name;
+    };
+    const Case cases[] = {{0, "UNKNOWN"},   {5, "DESIGN_INSTANCE"}, {27, "OPENSOL"}, {42, "EXPRESSION"}, {43, nullptr},
+                          {44, "COMP_CRV"}, {48, "MATERIAL"},       {49, nullptr},   {-1, nullptr}};
     for (const Case &c : cases) {
         const char *name = gco_type_name(c.code);
         if (c.name)

@@ -35,9 +35,7 @@ TEST(FacetAssociation, TypesNameTheTwinOrAreRefused)
             free_entity_header(&s.e()[0].header);
         ProgressCapture log;
         g_run_log.progress_debug_enabled = 1;
-        EXPECT_EQ(put_body_facet_association_attr(s.e(), 0, c.input_type, c.other_type, 77),
-                  c.result)
-            << c.type;
+        EXPECT_EQ(put_body_facet_association_attr(s.e(), 0, c.input_type, c.other_type, 77), c.result) << c.type;
         EXPECT_NE(log.text().find(c.message), std::string::npos) << c.type << "\n" << log.text();
         int32_t tag = 0;
         EXPECT_EQ(get_body_facet_association_attr(s.e(), 0, &tag), c.result == 0 ? 1 : 0);
@@ -53,8 +51,7 @@ TEST(FacetAssociation, SameTagIsKeptOnceAndAnotherIsReportedAndAdded)
     EXPECT_EQ(put_body_facet_association_attr(s.e(), 0, 0, FCETSOL, 5), 1);
     EXPECT_EQ(s.list()->count, 1);
     EXPECT_EQ(put_body_facet_association_attr(s.e(), 0, 0, FCETSOL, 6), 0);
-    EXPECT_NE(log.text().find("QX_BODY_FACET_ASSOCIATION already exists (5), but is different (6)"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("QX_BODY_FACET_ASSOCIATION already exists (5), but is different (6)"), std::string::npos);
     EXPECT_EQ(s.list()->count, 2);
     int32_t tag = 0;
     EXPECT_EQ(get_body_facet_association_attr(s.e(), 0, &tag), 1);
@@ -93,8 +90,7 @@ TEST(FaceSplitTags, AppendInOrderAndRefuseWithoutAttributes)
     {
         ProgressCapture log;
         EXPECT_EQ(add_face_split_tag(s.e(), 0, 9), 1);
-        EXPECT_NE(log.text().find("<ATTR> - Face tag not stored - no facet points"),
-                  std::string::npos);
+        EXPECT_NE(log.text().find("<ATTR> - Face tag not stored - no facet points"), std::string::npos);
         EXPECT_EQ(s.list(), nullptr);
     }
     const double p[3] = {0, 0, 0}, uv[2] = {0, 0};
@@ -121,8 +117,7 @@ TEST(FaceSplitTags, AppendInOrderAndRefuseWithoutAttributes)
 TEST(FaceSplitTags, AnEmptyListItemIsAnError)
 {
     Store s(1, FACE);
-    ASSERT_EQ(add_int_arr_attribute(s.e(), 0, ATTR_FACE_SPLIT_LIST, "FACE_SPLIT_LIST", 0, nullptr),
-              0);
+    ASSERT_EQ(add_int_arr_attribute(s.e(), 0, ATTR_FACE_SPLIT_LIST, "FACE_SPLIT_LIST", 0, nullptr), 0);
     ProgressCapture log;
     EXPECT_EQ(add_face_split_tag(s.e(), 0, 4), -1);
     EXPECT_NE(log.text().find("Zero items in FACE_SPLIT_LIST attr"), std::string::npos);

@@ -106,8 +106,7 @@ TEST(RelationsGdt, SizeRelationsCreateOrExtendTheList)
     EXPECT_EQ(pairs_of(store.gco_data[id].relations), (Pairs{{1026, 11}, {1026, 12}}));
     const int32_t more[] = {13};
     add_gdt_size_relations(store.gco_data, id, 1, more);
-    EXPECT_EQ(pairs_of(store.gco_data[id].relations),
-              (Pairs{{1026, 11}, {1026, 12}, {1026, 13}}));
+    EXPECT_EQ(pairs_of(store.gco_data[id].relations), (Pairs{{1026, 11}, {1026, 12}, {1026, 13}}));
     EXPECT_EQ(store.gco_data[id].relations->items[2].flag, 'k');
     free_gco_block(&store);
 }

@@ -150,8 +150,7 @@ TEST(StorePool, AFittedListKeepsItsItemsInRoomForThemOnly)
 
 TEST(StorePool, AListAppendedToItselfDoublesItsItems)
 {
-    attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i',
-                                         1, 2);
+    attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i', 1, 2);
     ASSERT_NE(list, nullptr);
     for (int round = 0; round < 3; round++)
         ASSERT_EQ(modify_attributes(&list, 'c', &list), list);

@@ -13,7 +13,10 @@
 
 // Allocation failures must come back as null pointers, not end the test.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 #endif
 
 namespace {
@@ -62,10 +65,8 @@ TEST_P(StoreGrowth, CapacityFollowsTheGrowthRuleAndNewEntriesAreFresh)
 
 INSTANTIATE_TEST_SUITE_P(Rule, StoreGrowth,
                          ::testing::Values(GrowthCase{0, 1, 2}, GrowthCase{0, 1000, 2000},
-                                           GrowthCase{10000, 1500, 12000},
-                                           GrowthCase{10000, 2000, 14000},
-                                           GrowthCase{10000, 500, 11000},
-                                           GrowthCase{10000, 0, 10000},
+                                           GrowthCase{10000, 1500, 12000}, GrowthCase{10000, 2000, 14000},
+                                           GrowthCase{10000, 500, 11000}, GrowthCase{10000, 0, 10000},
                                            GrowthCase{6000, 1001, 7200}));
 
 TEST(StoreGrowthFailure, FailedAllocationKeepsArrayAndCapacity)
@@ -137,8 +138,7 @@ TEST_P(StoreShrink, LeavesRoomForFiveTimesTheEntriesPlusAThousand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, StoreShrink,
-                         ::testing::Values(ShrinkCase{100, 10000, 1500},
-                                           ShrinkCase{100, 1400, 1400}));
+                         ::testing::Values(ShrinkCase{100, 10000, 1500}, ShrinkCase{100, 1400, 1400}));
 
 TEST(StoreFree, EveryEntryStateIsReleasedAndTheStoreIsEmptied)
 {
@@ -261,11 +261,14 @@ TEST(StoreRecordChecks, KindAndPointerDecideTheCheck)
     int dummy = 0;
     void *record = &dummy;
     void *none = nullptr;
-    struct Case { int kind; void **address; int expected; };
+    struct Case {
+        int kind;
+        void **address;
+        int expected;
+    };
     const Case cases[] = {
-        {1, &record, 0},  {10, &record, 0}, {11, &record, -1}, {12, &record, 0},
-        {21, &record, 0}, {22, &record, -1}, {46, &record, 0}, {47, &record, -1},
-        {48, &record, 0}, {0, &record, -1}, {1, &none, -1},    {1, nullptr, -1},
+        {1, &record, 0},  {10, &record, 0},  {11, &record, -1}, {12, &record, 0}, {21, &record, 0}, {22, &record, -1},
+        {46, &record, 0}, {47, &record, -1}, {48, &record, 0},  {0, &record, -1}, {1, &none, -1},   {1, nullptr, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(check_gco_record(c.kind, c.address), c.expected) << "kind " << c.kind;
@@ -317,11 +320,12 @@ TEST(StorePrint, EntryWithoutRecordPrintsHeaderAndNullEntity)
 
 TEST(StoreLayers, OutOfRangeLayersMoveOrCycle)
 {
-    struct Case { int cycle, base, layer, expected; };
+    struct Case {
+        int cycle, base, layer, expected;
+    };
     const Case cases[] = {
-        {0, -1, 300, 256}, {0, -1, 0, 256},  {0, -1, 17, 17}, {0, 5, 300, 5},
-        {1, -1, 300, 44},  {1, -1, 0, 256},  {1, -1, 256, 256}, {1, 5, 0, 5},
-        {1, -1, 257, 1},
+        {0, -1, 300, 256}, {0, -1, 0, 256},   {0, -1, 17, 17}, {0, 5, 300, 5},  {1, -1, 300, 44},
+        {1, -1, 0, 256},   {1, -1, 256, 256}, {1, 5, 0, 5},    {1, -1, 257, 1},
     };
     for (const Case &c : cases) {
         set_default_translator_options();

@@ -42,7 +42,11 @@ struct block_copy_store {
     {
         return add(DITTO, create_ditto(2710, detail_id, scale, m), usage);
     }
-    template <typename R> R *at(int id) const { return static_cast<R *>(b.gco_data[id].entity); }
+    template <typename R>
+    R *at(int id) const
+    {
+        return static_cast<R *>(b.gco_data[id].entity);
+    }
     std::vector<int> live(int type) const
     {
         std::vector<int> ids;

@@ -71,8 +71,7 @@ const XfRefCase k_xf_ref_cases[] = {
      },
      [](XfStore &s, int id) {
          const edge *e = s.rec<edge>(id);
-         return std::vector<int>{e->curvid, e->faceid[0], e->faceid[1], e->vertid[0],
-                                 e->vertid[1]};
+         return std::vector<int>{e->curvid, e->faceid[0], e->faceid[1], e->vertid[0], e->vertid[1]};
      }},
     {"face",
      [](XfStore &s) {
@@ -86,8 +85,7 @@ const XfRefCase k_xf_ref_cases[] = {
      [](XfStore &s, int id) {
          const face *f = s.rec<face>(id);
          // The vertex loop's id as a positive number: its sign stays.
-         return std::vector<int>{f->solid, f->surfid, f->edgeptr[0], -f->edgeptr[1],
-                                 f->edgeptr[2]};
+         return std::vector<int>{f->solid, f->surfid, f->edgeptr[0], -f->edgeptr[1], f->edgeptr[2]};
      }},
     {"detail",
      [](XfStore &s) {
@@ -111,15 +109,14 @@ const XfRefCase k_xf_ref_cases[] = {
      },
      [](XfStore &s, int id) {
          const csol *c = s.rec<csol>(id);
-         return std::vector<int>{c->operations[0][1], c->operations[0][2], c->operations[1][1],
-                                 c->operations[1][2], c->brep_ids[0]};
+         return std::vector<int>{c->operations[0][1], c->operations[0][2], c->operations[1][1], c->operations[1][2],
+                                 c->brep_ids[0]};
      }},
     {"pipe primitive",
      [](XfStore &s) {
          const int32_t edges[1] = {2}, faces[1] = {3}, flags[1] = {1}, ids[2] = {4, 5};
          const double p[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-         feature_info *fi = create_feature_info(PSOL_FULL, 1, 1, edges, 1, faces, flags, p, x, y,
-                                                1, edges, 1, faces);
+         feature_info *fi = create_feature_info(PSOL_FULL, 1, 1, edges, 1, faces, flags, p, x, y, 1, edges, 1, faces);
          psol *ps = create_psol(PSOL_FULL, 7);
          ps->prim = create_ppipe(PSOL_FULL, fi, 2, ids, 1.0, "r", 0.5, "r2", 0.0);
          free_feature_info(&fi);
@@ -127,8 +124,8 @@ const XfRefCase k_xf_ref_cases[] = {
      },
      [](XfStore &s, int id) {
          const ppipe *r = static_cast<const ppipe *>(s.rec<psol>(id)->prim);
-         return std::vector<int>{r->info->edge_ids[0], r->info->face_ids[0], r->info->ref_ids[0],
-                                 r->info->feat_face_ids[0], r->curve_ids[0], r->curve_ids[1]};
+         return std::vector<int>{r->info->edge_ids[0],      r->info->face_ids[0], r->info->ref_ids[0],
+                                 r->info->feat_face_ids[0], r->curve_ids[0],      r->curve_ids[1]};
      }},
     {"volume primitive",
      [](XfStore &s) {
@@ -150,9 +147,8 @@ const XfRefCase k_xf_ref_cases[] = {
      },
      [](XfStore &s, int id) {
          const attributes *a = s.e()[id].attributes;
-         return std::vector<int>{s.rec<dimension2>(id)->graphics[0]->dim_graphics.dim_pcurve,
-                                 a->items[0].values[0].i, a->items[1].values[0].i,
-                                 a->items[2].values[0].i - 100};
+         return std::vector<int>{s.rec<dimension2>(id)->graphics[0]->dim_graphics.dim_pcurve, a->items[0].values[0].i,
+                                 a->items[1].values[0].i, a->items[2].values[0].i - 100};
      }},
     {"constraint",
      [](XfStore &s) {
@@ -162,14 +158,12 @@ const XfRefCase k_xf_ref_cases[] = {
          free(g);
          return s.add(CONSTRAINT, c);
      },
-     [](XfStore &s, int id) {
-         return std::vector<int>{s.rec<gco_constraint>(id)->con_geoms[0]->geom_id};
-     }},
+     [](XfStore &s, int id) { return std::vector<int>{s.rec<gco_constraint>(id)->con_geoms[0]->geom_id}; }},
     {"sketch", xf_add_sketch,
      [](XfStore &s, int id) {
          const sketch *k = s.rec<sketch>(id);
-         return std::vector<int>{k->prim_ids[0], k->prim_ids[1], k->geom_ids[0], k->dim2_ids[0],
-                                 k->exp_ids[0], k->con_ids[0]};
+         return std::vector<int>{k->prim_ids[0], k->prim_ids[1], k->geom_ids[0],
+                                 k->dim2_ids[0], k->exp_ids[0],  k->con_ids[0]};
      }},
     {"composite",
      [](XfStore &s) {
@@ -186,9 +180,7 @@ const XfRefCase k_xf_ref_cases[] = {
          add_int_attribute(s.e(), id, 60010, "LINK", 5);
          return id;
      },
-     [](XfStore &s, int id) {
-         return std::vector<int>{s.e()[id].attributes->items[0].values[0].i};
-     }},
+     [](XfStore &s, int id) { return std::vector<int>{s.e()[id].attributes->items[0].values[0].i}; }},
 };
 
 class XfBlockCopy : public testing::TestWithParam<XfRefCase> {};
@@ -215,8 +207,8 @@ TEST_P(XfBlockCopy, ReferencesFollowTheirCopies)
         std::vector<int> got = c.refs(dst, id + offset);
         ASSERT_EQ(got.size(), before.size());
         for (size_t k = 0; k < got.size(); k++) {
-            bool reference = before[k] > 0 || (before[k] == 0 && std::string(c.name) != "csol" &&
-                                               std::string(c.name) != "face");
+            bool reference =
+                before[k] > 0 || (before[k] == 0 && std::string(c.name) != "csol" && std::string(c.name) != "face");
             EXPECT_EQ(got[k], reference ? before[k] + offset : before[k])
                 << c.name << " set " << set << " reference " << k;
         }
@@ -226,9 +218,7 @@ TEST_P(XfBlockCopy, ReferencesFollowTheirCopies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, XfBlockCopy, testing::ValuesIn(k_xf_ref_cases),
-                         [](const testing::TestParamInfo<XfRefCase> &i) {
-                             return xf_test_name(i.param.name);
-                         });
+                         [](const testing::TestParamInfo<XfRefCase> &i) { return xf_test_name(i.param.name); });
 
 }  // namespace
 
@@ -255,8 +245,7 @@ TEST(XfBlockMove, SourceLeftEmptyAndDeadMembersDropped)
     ASSERT_EQ(d->num_ents, 2);
     EXPECT_EQ(d->ents[0], 2);
     EXPECT_EQ(d->ents[1], 5);
-    EXPECT_NE(log.text().find(
-                  "copy_move_block_gco_block : Removed Invalid Detail Entities for Detail 9\n"),
+    EXPECT_NE(log.text().find("copy_move_block_gco_block : Removed Invalid Detail Entities for Detail 9\n"),
               std::string::npos)
         << log.text();
     free_gco_block(&dst);
@@ -304,10 +293,8 @@ TEST(XfBlockCopyFaults, ReferencesOutsideTheBlockFailCleanly)
     const detail *d = static_cast<const detail *>(dst.gco_data[10].entity);
     EXPECT_EQ(d->ents[0], 1);
     EXPECT_EQ(d->ents[1], -1);
-    EXPECT_NE(log.text().find("gco id 10 refers to gco id 1000000"), std::string::npos)
-        << log.text();
-    EXPECT_NE(log.text().find("solid gco id " + std::to_string(solid) +
-                              " refers to gco id 500000 beyond the store"),
+    EXPECT_NE(log.text().find("gco id 10 refers to gco id 1000000"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("solid gco id " + std::to_string(solid) + " refers to gco id 500000 beyond the store"),
               std::string::npos);
     free_gco_block(&dst);
 }
@@ -333,8 +320,7 @@ TEST(XfSingleEntries, CopiesIntoASlotAndRefusesWholeSolids)
     int draw = src.add(DRAWING, create_drawing(-1));
     ProgressCapture log;
     EXPECT_EQ(copy_gco_data_entity(src.e(), draw, dst.e(), 0), -1);
-    EXPECT_NE(log.text().find("Error in copy gco_data entity - unsupported type 14\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Error in copy gco_data entity - unsupported type 14\n"), std::string::npos);
     EXPECT_EQ(dst.e()[0].header->entity_type, POINT);  // refused: the slot is kept
 }
 

@@ -33,7 +33,7 @@ inline pcurve *xf_uv_line(double u0, double v0, double u1, double v1)
 inline pcurve *xf_uv_circle(double r)
 {
     const double w = std::sqrt(0.5);
-    const double p[9][3] = {{1, 0, 1},  {1, 1, w},   {0, 1, 1},  {-1, 1, w}, {-1, 0, 1},
+    const double p[9][3] = {{1, 0, 1},   {1, 1, w},  {0, 1, 1},  {-1, 1, w}, {-1, 0, 1},
                             {-1, -1, w}, {0, -1, 1}, {1, -1, w}, {1, 0, 1}};
     double poles[36];
     for (int i = 0; i < 9; i++) {
@@ -49,8 +49,8 @@ inline pcurve *xf_uv_circle(double r)
 }
 
 // One face of one loop: edges with their senses and u,v curves.
-inline face *xf_face_of(int solid, int surfid, int dirn, const std::vector<int> &edges,
-                        const std::vector<int> &senses, const std::vector<pcurve *> &curves)
+inline face *xf_face_of(int solid, int surfid, int dirn, const std::vector<int> &edges, const std::vector<int> &senses,
+                        const std::vector<pcurve *> &curves)
 {
     int n = (int)edges.size();
     face *f = create_face(2100, solid, surfid, 1, n, dirn);
@@ -92,8 +92,7 @@ inline int xf_make_cube(XfStore &s)
         p[2] = (i >> 2) & 1;
     };
     // Each face: its corners counter-clockwise seen from outside.
-    const int loops[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const int loops[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<int> edge_of(64, -1), faces;
     for (int f = 0; f < 6; f++) {
         double c[4][3];
@@ -166,8 +165,7 @@ inline int xf_make_cylinder_solid(XfStore &s)
         s.e()[id].header->usage = 'g';
     int side = s.add(FACE, xf_face_of(0, side_s, -1, {es, et, es, eb}, {1, 1, -1, -1},
                                       {xf_uv_line(0, 0, 2, 0), xf_uv_line(2, 0, 2, 2 * pi),
-                                       xf_uv_line(2, 2 * pi, 0, 2 * pi),
-                                       xf_uv_line(0, 2 * pi, 0, 0)}));
+                                       xf_uv_line(2, 2 * pi, 0, 2 * pi), xf_uv_line(0, 2 * pi, 0, 0)}));
     int lid = s.add(FACE, xf_face_of(0, top_s, 1, {et}, {1}, {xf_uv_circle(1.0)}));
     int base = s.add(FACE, xf_face_of(0, bot_s, 1, {eb}, {-1}, {xf_uv_circle(1.0)}));
     for (int f : {side, lid, base})
@@ -269,8 +267,7 @@ inline double xf_distance_to_curve(XfStore &s, int curve, const double p[3])
     const conic *c = s.rec<conic>(curve);
     double centre[3], local[3];
     for (int i = 0; i < 3; i++)
-        centre[i] = c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y +
-                    c->orient[i][2] * c->vertex.z;
+        centre[i] = c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y + c->orient[i][2] * c->vertex.z;
     for (int k = 0; k < 3; k++)
         local[k] = (p[0] - centre[0]) * c->orient[0][k] + (p[1] - centre[1]) * c->orient[1][k] +
                    (p[2] - centre[2]) * c->orient[2][k];

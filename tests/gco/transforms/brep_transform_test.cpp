@@ -247,12 +247,9 @@ TEST(XfBrepFaces, HighestIdReadsOnlyTheEntriesOfTheStore)
     };
     brep *b = s.rec<brep>(solid);
     const damage cases[] = {
-        {"face id", &b->faceid[1], past},
-        {"edge id", &f->edgeptr[0], past},
-        {"vertex loop id", &f->edgeptr[0], -past},
-        {"surface id", &f->surfid, past + 1},
-        {"edge curve id", &e->curvid, past + 2},
-        {"vertex id", &e->vertid[1], past + 3},
+        {"face id", &b->faceid[1], past},          {"edge id", &f->edgeptr[0], past},
+        {"vertex loop id", &f->edgeptr[0], -past}, {"surface id", &f->surfid, past + 1},
+        {"edge curve id", &e->curvid, past + 2},   {"vertex id", &e->vertid[1], past + 3},
     };
     for (const damage &c : cases) {
         const int kept = *c.slot;
@@ -273,10 +270,8 @@ TEST(XfBrepFaces, RigidWalkerReportsWhatItCannotMove)
     ProgressCapture log;
     const double move[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1};
     EXPECT_EQ(transform_brep_solid(s.e(), 0, move, solid), -1);
-    EXPECT_NE(log.text().find("Error - transform brep solid - unsupported entity\n"),
-              std::string::npos);
-    EXPECT_NE(log.text().find("Entity type 4 - gco id " + std::to_string(bad) + "\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Error - transform brep solid - unsupported entity\n"), std::string::npos);
+    EXPECT_NE(log.text().find("Entity type 4 - gco id " + std::to_string(bad) + "\n"), std::string::npos);
     // The rest moved.
     EXPECT_DOUBLE_EQ(s.rec<vertex>(0)->org[2], 1.0);
 }
@@ -299,12 +294,10 @@ void xf_expect_facets_agree(const fsol *f, int layout, const char *what)
         const double *a = f->points[l[1]], *b = f->points[l[2]], *d = f->points[l[3]];
         double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-        double wn[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
-                        u[0] * w[1] - u[1] * w[0]};
+        double wn[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
         const double *sn = f->facets[k].normal;
         EXPECT_GT(wn[0] * sn[0] + wn[1] * sn[1] + wn[2] * sn[2], 0.0) << what << " facet " << k;
-        EXPECT_GT(wn[0] * (a[0] - c[0]) + wn[1] * (a[1] - c[1]) + wn[2] * (a[2] - c[2]), 0.0)
-            << what << " facet " << k;
+        EXPECT_GT(wn[0] * (a[0] - c[0]) + wn[1] * (a[1] - c[1]) + wn[2] * (a[2] - c[2]), 0.0) << what << " facet " << k;
     }
 }
 
@@ -322,8 +315,7 @@ TEST(XfFacettedSolids, MirroredSolidsOfEveryLayoutStayOutward)
             if (layout == 2)
                 add_text_attribute(s.e(), id, 46239, "TEXTURE_UV", "UV");
             ASSERT_EQ(get_fsol_data_format(&s.e()[id]), layout);
-            int r = full ? transform_entity_by_matrix(s.e(), id, mirror)
-                         : transform_entity(&s.e()[id], mirror);
+            int r = full ? transform_entity_by_matrix(s.e(), id, mirror) : transform_entity(&s.e()[id], mirror);
             ASSERT_EQ(r, 0);
             std::string what = "layout " + std::to_string(layout) + (full ? " full" : " entity");
             xf_expect_facets_agree(s.rec<fsol>(id), layout, what.c_str());

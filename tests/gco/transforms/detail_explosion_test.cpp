@@ -207,8 +207,7 @@ TEST(XfExplosion, ADetailThatPlacesItselfIsReported)
               std::string::npos)
         << out;
     EXPECT_NE(out.find("Error in explosion of detail id 3\n"), std::string::npos);
-    EXPECT_NE(out.find("Error in explosion of detail id 1 - ditto gco id 5 places no detail\n"),
-              std::string::npos);
+    EXPECT_NE(out.find("Error in explosion of detail id 1 - ditto gco id 5 places no detail\n"), std::string::npos);
     // The point was placed once, by the outer placement.
     ASSERT_EQ(s.block.num_ents, 2);
     EXPECT_DOUBLE_EQ(s.rec<point>(1)->z, 7.0);
@@ -252,8 +251,7 @@ TEST(XfDetailCopy, CollectionRenumberedWithUsageMarks)
     int d2 = s.add(DETAIL, create_detail(2700, 2, with_hatch));
     ProgressCapture log;
     EXPECT_EQ(copy_detail_block(s.e(), d2, &out), -1);
-    EXPECT_NE(log.text().find("Error in copy detail block - unsupported type 38\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Error in copy detail block - unsupported type 38\n"), std::string::npos);
 }
 
 // A detail listing an id beyond the store (a damaged record): the member is
@@ -269,8 +267,7 @@ TEST(XfExplosion, AMemberBeyondTheStoreIsReportedNotRead)
     xf_add_ditto(s, d, 1.0, k_xf_lift);
     ProgressCapture log;
     EXPECT_EQ(explode_dittos_gco_block(&s.block), -1);
-    EXPECT_NE(log.text().find("lists member 4000 beyond the store"), std::string::npos)
-        << log.text();
+    EXPECT_NE(log.text().find("lists member 4000 beyond the store"), std::string::npos) << log.text();
     ASSERT_EQ(s.block.num_ents, 2);
     EXPECT_DOUBLE_EQ(s.rec<point>(1)->z, 7.0);
 }

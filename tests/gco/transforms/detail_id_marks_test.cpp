@@ -136,8 +136,8 @@ TEST(DetailIdMarks, GroupRangesByMemberKind)
     const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     cont_def *cd = build_cont_def(1, counts, curve, 1, plane);
     psol *prism = create_psol(PSOL_FULL, 8);
-    prism->prim = create_plswp(PSOL_FULL, info, cd, plane + 3, 1, 0.0, "s", 1.0, "e", plane, plane,
-                               0.0, "a", 0.0, "b", 0.0, "t", 0);
+    prism->prim = create_plswp(PSOL_FULL, info, cd, plane + 3, 1, 0.0, "s", 1.0, "e", plane, plane, 0.0, "a", 0.0, "b",
+                               0.0, "t", 0);
     s.put(21, PRIMSOL, prism);
     free_cont_def(&cd);
     psol *close = create_psol(PSOL_FULL, 11);

@@ -36,8 +36,8 @@ inline dim2_graphics *xf_dim2_other(int sub_type, int id)
 // Appends a graphics item (the record owns it).
 inline void xf_dim2_add_graphic(dimension2 *d, dim2_graphics *g)
 {
-    d->graphics = static_cast<dim2_graphics **>(
-        realloc(d->graphics, sizeof(dim2_graphics *) * (size_t)(d->ngraphics + 1)));
+    d->graphics =
+        static_cast<dim2_graphics **>(realloc(d->graphics, sizeof(dim2_graphics *) * (size_t)(d->ngraphics + 1)));
     d->graphics[d->ngraphics++] = g;
 }
 
@@ -70,8 +70,7 @@ inline Gco_char_block2 *xf_dim2_add_text(dimension2 *d, double x, double y, doub
     b->stxt[0] = create_dim2_subtext(0);
     b->stxt[0]->params.height = 3.5;
     b->stxt[0]->params.width = 2.0;
-    d->text = static_cast<Gco_char_block2 **>(
-        realloc(d->text, sizeof(Gco_char_block2 *) * (size_t)(d->ntext + 1)));
+    d->text = static_cast<Gco_char_block2 **>(realloc(d->text, sizeof(Gco_char_block2 *) * (size_t)(d->ntext + 1)));
     d->text[d->ntext++] = b;
     return b;
 }

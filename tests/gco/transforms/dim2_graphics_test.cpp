@@ -79,8 +79,7 @@ TEST(XfDim2Graphics, RotationKeepsEachArcsSpan)
     const dim2_arc &part = d->graphics[2]->dim_graphics.dim_arc;
     EXPECT_NEAR(part.start_angle, 290.0 * k_xf_pi / 180.0, 1e-12);
     EXPECT_NEAR(part.end_angle, 390.0 * k_xf_pi / 180.0, 1e-12);
-    EXPECT_NE(log.text().find("INFO : Unsupported dim2 graphics sub_type (3) for rotation\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("INFO : Unsupported dim2 graphics sub_type (3) for rotation\n"), std::string::npos);
     // From item 3 on only: the line stays where it is now.
     EXPECT_EQ(rotate_dim2_graphics(d, 3, 1.0), 0);
     EXPECT_NEAR(l.start.y, 1.0, 1e-15);
@@ -136,9 +135,7 @@ TEST(XfDim2Graphics, TotalLengthAndCentreOfGravity)
     EXPECT_NEAR(cog[1], ((2.0 / k_xf_pi) * arc) / total, 1e-12);
     EXPECT_DOUBLE_EQ(cog[2], 5.0);
     std::string out = log.text();
-    EXPECT_NE(out.find("ERROR: Unsupported dim2 (0) PMI graphics type 2 (type=2)\n"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("ERROR: Unsupported dim2 (0) PMI graphics type 2 (type=2)\n"), std::string::npos) << out;
     EXPECT_NE(out.find("ERROR: Unknown dim2 (0) graphics type 3 (type=17)\n"), std::string::npos);
 
     int empty = st.add(DIMENSION2, create_dimension2(-1));
@@ -147,9 +144,7 @@ TEST(XfDim2Graphics, TotalLengthAndCentreOfGravity)
     EXPECT_NE(log.text().find("INFO : No graphics for dim 1 (he_id=101)\n"), std::string::npos);
     int pt = st.add(POINT, create_point(-1));
     EXPECT_EQ(get_dim2_total_graphics_length(st.e(), pt, &length, cog), -1);
-    EXPECT_NE(log.text().find(
-                  "ERROR: Gco id 2 is not a dim2 (get_dim2_total_graphics_length)\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("ERROR: Gco id 2 is not a dim2 (get_dim2_total_graphics_length)\n"), std::string::npos);
 }
 
 TEST(XfDim2Graphics, ExtentsAttributeIsReplacedNotAdded)
@@ -190,18 +185,13 @@ TEST_P(XfExpressionScaling, GivesTheScaledFormula)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XfExpressionScaling,
-    testing::Values(XfExpressionCase{"len*0.5", 0.0, 2.0, "len"},
-                    XfExpressionCase{"p1=10", 0.0, 2.0, "p1*2"},
-                    XfExpressionCase{"a+b", 0.0, 25.4, "(a+b)*25.4"},
-                    XfExpressionCase{"x*-1", 0.0, -1.0, "x"},
+    testing::Values(XfExpressionCase{"len*0.5", 0.0, 2.0, "len"}, XfExpressionCase{"p1=10", 0.0, 2.0, "p1*2"},
+                    XfExpressionCase{"a+b", 0.0, 25.4, "(a+b)*25.4"}, XfExpressionCase{"x*-1", 0.0, -1.0, "x"},
                     XfExpressionCase{"x*-12", 0.0, -1.0, "(x*-12)*-1"},
                     XfExpressionCase{"x*-1.5", 0.0, -1.0, "(x*-1.5)*-1"},
-                    XfExpressionCase{"x*-1,y", 0.0, -1.0, "(x*-1,y)*-1"},
-                    XfExpressionCase{"", 3.0, 2.0, "6"},
-                    XfExpressionCase{nullptr, 1.5, 2.0, "3"},
-                    XfExpressionCase{"len*0.55", 0.0, 2.0, "(len*0.55)*2"},
-                    XfExpressionCase{"a**0.5+b*0.5", 0.0, 2.0, "a**0.5+b"},
-                    XfExpressionCase{"d=w*0.5", 0.0, 2.0, "w"},
+                    XfExpressionCase{"x*-1,y", 0.0, -1.0, "(x*-1,y)*-1"}, XfExpressionCase{"", 3.0, 2.0, "6"},
+                    XfExpressionCase{nullptr, 1.5, 2.0, "3"}, XfExpressionCase{"len*0.55", 0.0, 2.0, "(len*0.55)*2"},
+                    XfExpressionCase{"a**0.5+b*0.5", 0.0, 2.0, "a**0.5+b"}, XfExpressionCase{"d=w*0.5", 0.0, 2.0, "w"},
                     XfExpressionCase{"d=w", 0.0, -1.0, "d*-1"},
                     XfExpressionCase{"w", 0.0, 1.0 / 25.4, "(w)*0.03937007874015748"}));
 

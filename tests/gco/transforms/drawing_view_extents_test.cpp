@@ -147,8 +147,8 @@ TEST(DrawingViewExtents, CrossHatchingsMoveAndFaultsAreReported)
     ProgressCapture log;
     ASSERT_EQ(move_x_hatch_to_drawing(s.e(), s.block.num_ents, id), 0);
     EXPECT_EQ(s.e()[id].header->realm_id, -1);
-    dve_near(x->graphics[0]->dim_graphics.dim_line.start.x,
-             x->graphics[0]->dim_graphics.dim_line.start.y, 100, 2, "boundary line");
+    dve_near(x->graphics[0]->dim_graphics.dim_line.start.x, x->graphics[0]->dim_graphics.dim_line.start.y, 100, 2,
+             "boundary line");
     dve_near(x->lines[0]->start.x, x->lines[0]->start.y, 100, 2, "hatch line");
     EXPECT_DOUBLE_EQ(x->angle, 0.25);
     EXPECT_EQ(move_x_hatch_to_drawing(s.e(), s.block.num_ents, lost), -1);
@@ -228,12 +228,9 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     EXPECT_EQ(s.e()[empty1].he_id, GCO_ID_FREE);
     EXPECT_EQ(s.e()[empty2].he_id, GCO_ID_FREE);
     const std::string text = log.text();
-    EXPECT_NE(text.find("Warning - View 1 - EMPTY1 removed from drawing\n"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("          as it contains no model or view entities\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("          and its boundaries cannot be determined.\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("Warning - View 1 - EMPTY1 removed from drawing\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("          as it contains no model or view entities\n"), std::string::npos);
+    EXPECT_NE(text.find("          and its boundaries cannot be determined.\n"), std::string::npos);
     ASSERT_EQ(d->view_count, 2);
     EXPECT_EQ(d->view_ids[0], kept_he[0]);
     EXPECT_EQ(d->view_ids[1], kept_he[1]);
@@ -246,15 +243,11 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     dve_near(v3->extents.max_extent.x, v3->extents.max_extent.y, 2 + r3, 3 + r3, "clipped max");
     const double r4 = 0.5 * std::sqrt(100.0 + 400.0), w = 0.05 * 2 * r4;
     const view *v4 = s.rec<view>(open);
-    dve_near(v4->extents.min_extent.x, v4->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w,
-             "open min");
-    dve_near(v4->extents.max_extent.x, v4->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w,
-             "open max");
+    dve_near(v4->extents.min_extent.x, v4->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "open min");
+    dve_near(v4->extents.max_extent.x, v4->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "open max");
     // The drawing spans both views and its (empty) drawing realm's default box.
-    dve_near(d->extents.min_extent.x, d->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w,
-             "drawing min");
-    dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w,
-             "drawing max");
+    dve_near(d->extents.min_extent.x, d->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "drawing min");
+    dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "drawing max");
 }
 
 // A dimension carried from a view's space onto its drawing still counts as
@@ -317,6 +310,5 @@ TEST(DrawingViewExtents, LayerVisibility)
         EXPECT_EQ(check_layer_visibility(s.e(), vi, r.layer), r.want) << r.layer;
     ProgressCapture log;
     EXPECT_EQ(check_layer_visibility(s.e(), pt, 0), -1);
-    EXPECT_NE(log.text().find("Error - wrong GCO type for layer visibility check\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Error - wrong GCO type for layer visibility check\n"), std::string::npos);
 }

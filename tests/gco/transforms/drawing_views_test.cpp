@@ -97,9 +97,9 @@ TEST(DrawingViews, ViewPointsOnTheDrawing)
         double x, y, want_x, want_y;
     } rows[] = {
         {1, 1, 1, 0, 100, 2},
-        {1, 0, 0, 1, 97, 0},   // dimensions take the y scale
-        {1, 1, 0, 1, 98, 0},   // texts the x scale
-        {0, 0, 1, 1, -48, 10}, // no draw data: model origin, angle 0
+        {1, 0, 0, 1, 97, 0},    // dimensions take the y scale
+        {1, 1, 0, 1, 98, 0},    // texts the x scale
+        {0, 0, 1, 1, -48, 10},  // no draw data: model origin, angle 0
     };
     for (auto &r : rows) {
         v->draw_data = r.draw_data;
@@ -151,8 +151,8 @@ TEST(DrawingViews, TextsMoveOntoTheirDrawing)
 TEST(DrawingViews, ErasureMasks)
 {
     auto make = [](int nbits, int nbytes) {
-        attributes *list = create_attributes(1900, 1, ATTR_VIEW_VIS_BITMASK, 'k',
-                                             "VIEW ENT VIS BITMASK", 'i', 2, nbits, 0);
+        attributes *list =
+            create_attributes(1900, 1, ATTR_VIEW_VIS_BITMASK, 'k', "VIEW ENT VIS BITMASK", 'i', 2, nbits, 0);
         unsigned char *mask = static_cast<unsigned char *>(malloc(nbytes ? nbytes : 1));
         mask[0] = 0xA5;
         if (nbytes > 1)
@@ -165,7 +165,7 @@ TEST(DrawingViews, ErasureMasks)
         attributes *list;
         int index, want;
     } rows[] = {
-        {twelve, 0, 0},  {twelve, 1, 1},  {twelve, 2, 0},   {twelve, 8, 0}, {twelve, 11, 1},
+        {twelve, 0, 0},  {twelve, 1, 1},   {twelve, 2, 0},  {twelve, 8, 0}, {twelve, 11, 1},
         {twelve, 12, 0}, {twelve, 400, 0}, {twelve, -1, 0}, {none, 0, 0},   {nullptr, 3, 0},
     };
     for (auto &r : rows)

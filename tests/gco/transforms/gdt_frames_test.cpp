@@ -62,8 +62,7 @@ TEST(GdtFrames, CharacteristicsOfFrames)
     struct {
         int dim_type, first_char, n, want;
     } rows[] = {
-        {10, 82, 1, 5022}, {10, 164, 1, 5014}, {1, 157, 1, 5001}, {10, 165, 1, -4},
-        {2, 82, 1, -1},    {10, 82, 2, -5},
+        {10, 82, 1, 5022}, {10, 164, 1, 5014}, {1, 157, 1, 5001}, {10, 165, 1, -4}, {2, 82, 1, -1}, {10, 82, 2, -5},
     };
     for (auto &r : rows) {
         int id = gf_frame(s, r.dim_type, {{{r.first_char, 65}}});
@@ -118,8 +117,7 @@ TEST(GdtFrames, DatumReferencesFrameByFrame)
 {
     XfStore s;
     int id = gf_frame(s, 10, {{{153}}});
-    gf_relations(s, id, {{1022, 40}, {1023, 1}, {1024, 0}, {1023, 2}, {1023, 3}, {1024, 0},
-                         {1023, 4}});
+    gf_relations(s, id, {{1022, 40}, {1023, 1}, {1024, 0}, {1023, 2}, {1023, 3}, {1024, 0}, {1023, 4}});
     struct {
         int n, d[3];
     } rows[] = {{1, {1, -1, -1}}, {2, {2, 3, -1}}, {3, {4, -1, -1}}, {4, {-1, -1, -1}}};
@@ -131,8 +129,7 @@ TEST(GdtFrames, DatumReferencesFrameByFrame)
         EXPECT_EQ(d3, r.d[2]) << r.n;
     }
     int d1 = 0, d2 = 0, d3 = 0;
-    get_gdt_frame_datum_refs(s.e(), s.add(POINT, create_point(100, 0.0, 0.0, 0.0)), 1, &d1, &d2,
-                             &d3);
+    get_gdt_frame_datum_refs(s.e(), s.add(POINT, create_point(100, 0.0, 0.0, 0.0)), 1, &d1, &d2, &d3);
     EXPECT_EQ(d1 + d2 + d3, -3);
 }
 
@@ -188,8 +185,7 @@ TEST(GdtFrames, SizeTolerancesEnteredFirst)
     EXPECT_EQ(d->ntext, 1);
     EXPECT_EQ(d->value[0], 25.0);
     EXPECT_EQ(d->upper_tol_value[0], 0.1);
-    EXPECT_NE(log.text().find("Error - Size tolerance must be entered first\n"),
-              std::string::npos);
+    EXPECT_NE(log.text().find("Error - Size tolerance must be entered first\n"), std::string::npos);
     EXPECT_NE(log.text().find("        FCF info already entered\n"), std::string::npos);
     int pt = s.add(POINT, create_point(100, 0.0, 0.0, 0.0));
     EXPECT_EQ(put_gdt_size_tolerance(s.e(), pt, 5001, 1, 1, 1), -1);

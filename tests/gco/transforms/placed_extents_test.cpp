@@ -79,9 +79,7 @@ TEST(PlacedExtents, TurnedAndScaledDittosBoundTheirMembers)
         pe_empty(placed);
         pe_empty(levels);
         calc_ditto_transformed_extents(s.e(), s.block.num_ents, t, k_pe_identity, 0, placed);
-        EXPECT_EQ(calc_detail_transformed_extents(s.e(), s.block.num_ents, t, k_pe_identity, 0,
-                                                  levels),
-                  1);
+        EXPECT_EQ(calc_detail_transformed_extents(s.e(), s.block.num_ents, t, k_pe_identity, 0, levels), 1);
         pe_expect_box(placed, r.want, r.name);
         pe_expect_box(levels, r.want, r.name);
     }
@@ -148,9 +146,7 @@ TEST(PlacedExtents, NestedGroupsAndTheSkipAttribute)
     pe_expect_box(box, want, "nested");
     double nested[6];
     pe_empty(nested);
-    EXPECT_EQ(calc_entity_extents_nested_all(s.e(), s.block.num_ents, holder, k_pe_identity,
-                                             nested),
-              1);
+    EXPECT_EQ(calc_entity_extents_nested_all(s.e(), s.block.num_ents, holder, k_pe_identity, nested), 1);
     const double in_holder[6] = {-1, 99, 0, 11, 101, 0};
     pe_expect_box(nested, in_holder, "nested in its frame");
 }
@@ -177,9 +173,7 @@ TEST(PlacedExtents, FaultsEndTheWalkCleanly)
     EXPECT_NE(log.text().find("holds itself"), std::string::npos) << log.text();
     EXPECT_NE(log.text().find("lists member 999 beyond the store"), std::string::npos);
     double untouched[6] = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(calc_detail_transformed_extents(s.e(), s.block.num_ents, on_empty, k_pe_identity, 0,
-                                              untouched),
-              0);
+    EXPECT_EQ(calc_detail_transformed_extents(s.e(), s.block.num_ents, on_empty, k_pe_identity, 0, untouched), 0);
     EXPECT_EQ(untouched[0], 1.0);
     EXPECT_EQ(untouched[5], 6.0);
 }
@@ -212,8 +206,7 @@ TEST(PlacedExtents, TurnedGroupHoldsEveryCorner)
     XfStore s;
     std::vector<int32_t> corners;
     for (int c = 0; c < 8; c++) {
-        int id = s.add(POINT, create_point(100, double(c & 1), double((c >> 1) & 1),
-                                           double((c >> 2) & 1)));
+        int id = s.add(POINT, create_point(100, double(c & 1), double((c >> 1) & 1), double((c >> 2) & 1)));
         s.e()[id].header->usage = 'g';
         corners.push_back(id);
     }

@@ -23,8 +23,7 @@ const double k_xf_place[9] = {1, 0, 0, 1, 0, 0, 0, 1, 0};
 feature_info *xf_info()
 {
     const int32_t none[1] = {0};
-    return create_feature_info(PSOL_FULL, 1, 0, none, 0, none, none, k_xf_p, k_xf_dx, k_xf_dy, 0,
-                               none, 0, none);
+    return create_feature_info(PSOL_FULL, 1, 0, none, 0, none, none, k_xf_p, k_xf_dx, k_xf_dy, 0, none, 0, none);
 }
 
 // A psol entry of a kind around its record (the record's info and contour
@@ -36,7 +35,8 @@ int xf_add_psol(XfStore &s, int kind, void *prim)
     return s.add(PRIMSOL, p);
 }
 
-template <typename T> T *xf_prim(XfStore &s, int id)
+template <typename T>
+T *xf_prim(XfStore &s, int id)
 {
     return static_cast<T *>(s.rec<psol>(id)->prim);
 }
@@ -57,8 +57,8 @@ int xf_add_prism(XfStore &s, int contour_curve)
     cont_def *cd = build_cont_def(1, counts, ids, 1, k_xf_place);
     const double start[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, end[9] = {0, 0, 9, 1, 0, 0, 0, 1, 0};
     const double dir[3] = {0.6, 0, 0.8};
-    void *r = create_plswp(PSOL_FULL, fi, cd, dir, 1, 1.0, "s", 9.0, "e", start, end, 0.5, "o1",
-                           0.25, "o2", 3.0, "t", 0);
+    void *r =
+        create_plswp(PSOL_FULL, fi, cd, dir, 1, 1.0, "s", 9.0, "e", start, end, 0.5, "o1", 0.25, "o2", 3.0, "t", 0);
     free_feature_info(&fi);
     free_cont_def(&cd);
     return xf_add_psol(s, 8, r);
@@ -76,8 +76,7 @@ TEST(XfPrimitives, ValuesAndExpressionsFollowTheScale)
         double s;
         double r1, r2, h;
         const char *t1, *th;
-    } rows[] = {{3, 1.00005, 1.5 * 1.00005, 2.5 * 1.00005, 10.0 * 1.00005, "(r1)*1.00005",
-                 "(h)*1.00005"},
+    } rows[] = {{3, 1.00005, 1.5 * 1.00005, 2.5 * 1.00005, 10.0 * 1.00005, "(r1)*1.00005", "(h)*1.00005"},
                 {3, 2.0, 3.0, 5.0, 20.0, "(r1)*2", "(h)*2"},
                 {5, 2.0, 3.0, 5.0, 10.0, "(r1)*2", "h"},
                 {3, 1.0, 1.5, 2.5, 10.0, "r1", "h"}};
@@ -146,8 +145,9 @@ TEST(XfPrimitives, FeaturesAndUnknownKindsCountAsNotTransformed)
 {
     XfStore st;
     feature_info *fi = xf_info();
-    int hole = xf_add_psol(st, 16, create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip",
-                                                 0, 0.0, "0.0", 9.0, "cb", 2.0, "cbd", 0.0, "0.0"));
+    int hole = xf_add_psol(st, 16,
+                           create_phole(PSOL_FULL, fi, 1, 5.0, "d", 8.0, "dp", 118.0, "tip", 0, 0.0, "0.0", 9.0, "cb",
+                                        2.0, "cbd", 0.0, "0.0"));
     const double t[1] = {1.0};
     const char *te[1] = {"t"};
     int thick = xf_add_psol(st, 31, create_pthck(PSOL_FULL, fi, t, te));
@@ -161,12 +161,9 @@ TEST(XfPrimitives, FeaturesAndUnknownKindsCountAsNotTransformed)
     EXPECT_DOUBLE_EQ(xf_prim<pthck>(st, thick)->info->location[2], 8.0);
     EXPECT_EQ(transform_entity_by_matrix(st.e(), plane_kind, move), -1);
     std::string out = log.text();
-    EXPECT_NE(out.find("WARNING : Transformation of Feature Primitives not supported\n"),
-              std::string::npos);
+    EXPECT_NE(out.find("WARNING : Transformation of Feature Primitives not supported\n"), std::string::npos);
     EXPECT_NE(out.find(" type 16\n"), std::string::npos);
-    EXPECT_NE(out.find("Unsupported primitive type for transformation\n type 31\n"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("Unsupported primitive type for transformation\n type 31\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" type 10\n"), std::string::npos);
 }
 
@@ -229,8 +226,7 @@ TEST(XfCsgSolids, FeatureOperandsAreReportedAndOperandsMustBePrimitives)
     ProgressCapture log;
     EXPECT_EQ(transform_entity_by_matrix(st.e(), csg, move), -2);
     EXPECT_DOUBLE_EQ(xf_prim<pfill>(st, fillet)->info->location[2], 4.0);
-    EXPECT_NE(log.text().find("CSG operand gco id 2 is not a primitive"), std::string::npos)
-        << log.text();
+    EXPECT_NE(log.text().find("CSG operand gco id 2 is not a primitive"), std::string::npos) << log.text();
 }
 
 TEST(XfCsgSolids, TranslatePoints)

@@ -30,8 +30,8 @@ struct sketch_box_store {
     int sketch_of(std::vector<int32_t> geoms)
     {
         const double cpln[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-        return add(SKETCH, create_sketch(SKETCH_FULL, cpln, 0, nullptr, (int)geoms.size(), geoms.data(), 0,
-                                         nullptr, nullptr, 0, nullptr));
+        return add(SKETCH, create_sketch(SKETCH_FULL, cpln, 0, nullptr, (int)geoms.size(), geoms.data(), 0, nullptr,
+                                         nullptr, 0, nullptr));
     }
 };
 }  // namespace

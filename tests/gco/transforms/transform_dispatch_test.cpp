@@ -70,15 +70,14 @@ class XfDispatchTable : public testing::TestWithParam<XfDispatchRow> {};
 TEST_P(XfDispatchTable, AnswersAndChangesAsTheTableSays)
 {
     const XfDispatchRow &row = GetParam();
-    const char *names[XF_COLUMNS] = {"transform_entity", "transform_entity_range",
-                                     "transform_dditto", "transform_gco_entity"};
+    const char *names[XF_COLUMNS] = {"transform_entity", "transform_entity_range", "transform_dditto",
+                                     "transform_gco_entity"};
     for (int c = 0; c < XF_COLUMNS; c++) {
         XfStore s;
         int id = row.make(s);
         std::vector<double> before = row.probe(s, id);
         ProgressCapture log;
-        EXPECT_EQ(xf_run_column(XfColumn(c), s, id), row.cells[c].result) << row.name << " "
-                                                                          << names[c];
+        EXPECT_EQ(xf_run_column(XfColumn(c), s, id), row.cells[c].result) << row.name << " " << names[c];
         EXPECT_EQ(row.probe(s, id) != before, row.cells[c].changed) << row.name << " " << names[c];
     }
 }
@@ -236,8 +235,7 @@ int xf_make_prot(XfStore &s)
     const double p1[3] = {1, 0, 0}, p2[3] = {1, 0, 1};
     const int32_t none[1] = {0};
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    feature_info *fi = create_feature_info(PSOL_FULL, 1, 0, none, 0, none, none, p1, x, y, 0, none,
-                                           0, none);
+    feature_info *fi = create_feature_info(PSOL_FULL, 1, 0, none, 0, none, none, p1, x, y, 0, none, 0, none);
     psol *p = create_psol(PSOL_FULL, 3);
     p->prim = create_prot(PSOL_FULL, fi, p1, p2, 1.0, "r", 1.0, "r", 1.0, "h");
     free_feature_info(&fi);
@@ -270,34 +268,36 @@ int xf_make_hatch(XfStore &s)
 const XfCell c0 = {0, true}, u0 = {0, false}, no = {-1, false};
 
 const XfDispatchRow k_xf_dispatch_rows[] = {
-    {"point", [](XfStore &s) { return s.add(POINT, create_point(100, 1.0, 2.0, 3.0)); },
-     xf_probe_point, {c0, c0, c0, c0}},
+    {"point",
+     [](XfStore &s) { return s.add(POINT, create_point(100, 1.0, 2.0, 3.0)); },
+     xf_probe_point,
+     {c0, c0, c0, c0}},
     {"text",
      [](XfStore &s) {
-         return s.add(TEXT, create_text(500, 1, 1.0, 2.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0,
-                                        2.5, 0.0, 1.5, 0.0, 1, "F"));
+         return s.add(
+             TEXT, create_text(500, 1, 1.0, 2.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0, 1, "F"));
      },
-     xf_probe_text, {c0, u0, c0, c0}},
+     xf_probe_text,
+     {c0, u0, c0, c0}},
     {"design", xf_make_design_with_mprops, xf_probe_design, {no, u0, u0, c0}},
     {"espace",
-     [](XfStore &s) {
-         return s.add(ESPACE, create_espace(1800, "A", k_xf_o, k_xf_o, k_xf_map));
-     },
-     xf_probe_espace, {c0, c0, u0, c0}},
-    {"edge", [](XfStore &s) { return s.add(EDGE, create_edge(-1)); }, xf_no_probe,
-     {no, u0, u0, u0}},
+     [](XfStore &s) { return s.add(ESPACE, create_espace(1800, "A", k_xf_o, k_xf_o, k_xf_map)); },
+     xf_probe_espace,
+     {c0, c0, u0, c0}},
+    {"edge", [](XfStore &s) { return s.add(EDGE, create_edge(-1)); }, xf_no_probe, {no, u0, u0, u0}},
     {"ditto",
      [](XfStore &s) { return s.add(DITTO, create_ditto(2710, 0, 1.0, k_xf_ditto_matrix)); },
-     xf_probe_ditto, {no, u0, u0, c0}},
+     xf_probe_ditto,
+     {no, u0, u0, c0}},
     {"composite", xf_make_member_composite, xf_probe_comp_crv, {c0, c0, c0, c0}},
     {"view_3d",
-     [](XfStore &s) {
-         return s.add(VIEW_3D, create_view_3d(3401, "V", k_xf_o, k_xf_x, k_xf_y));
-     },
-     xf_probe_view_3d, {no, u0, u0, c0}},
+     [](XfStore &s) { return s.add(VIEW_3D, create_view_3d(3401, "V", k_xf_o, k_xf_x, k_xf_y)); },
+     xf_probe_view_3d,
+     {no, u0, u0, c0}},
     {"expression",
      [](XfStore &s) { return s.add(EXPRESSION, create_expression(3600, 0, "a=1", 1.0, 0.0, 2.0)); },
-     xf_no_probe, {u0, u0, u0, u0}},
+     xf_no_probe,
+     {u0, u0, u0, u0}},
     {"constraint",
      [](XfStore &s) {
          Constraint_geometry *g = create_constraint_geometry(3500, 1, 0, 0, 1, k_xf_o, 0.0);
@@ -305,22 +305,26 @@ const XfDispatchRow k_xf_dispatch_rows[] = {
          free(g);
          return s.add(CONSTRAINT, c);
      },
-     xf_probe_constraint, {c0, u0, u0, c0}},
+     xf_probe_constraint,
+     {c0, u0, u0, c0}},
     {"sketch",
      [](XfStore &s) {
          const double cpln[9] = {1, 0, 0, 1, 0, 0, 0, 1, 0};
-         return s.add(SKETCH, create_sketch(3400, cpln, 0, nullptr, 0, nullptr, 0, nullptr,
-                                            nullptr, 0, nullptr));
+         return s.add(SKETCH, create_sketch(3400, cpln, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, nullptr));
      },
-     xf_probe_sketch, {c0, u0, u0, c0}},
+     xf_probe_sketch,
+     {c0, u0, u0, c0}},
     {"cst",
      [](XfStore &s) {
          const cst_point_code code = {0, 0, 0};
          return s.add(CST, create_cst(2900, 1, 0, &code, k_xf_o));
      },
-     xf_probe_cst, {c0, c0, u0, c0}},
-    {"cylinder", [](XfStore &s) { return s.add(CYLINDER, create_cylinder(3002, 1.0, k_xf_o)); },
-     xf_probe_cylinder, {c0, c0, u0, c0}},
+     xf_probe_cst,
+     {c0, c0, u0, c0}},
+    {"cylinder",
+     [](XfStore &s) { return s.add(CYLINDER, create_cylinder(3002, 1.0, k_xf_o)); },
+     xf_probe_cylinder,
+     {c0, c0, u0, c0}},
     {"tcylinder",
      [](XfStore &s) {
          string *d = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
@@ -330,27 +334,24 @@ const XfDispatchRow k_xf_dispatch_rows[] = {
          free_string(&g);
          return s.add(TCYLINDER, t);
      },
-     xf_probe_tcylinder, {c0, c0, u0, c0}},
-    {"plane", [](XfStore &s) { return s.add(PLANE, create_plane(-1)); }, xf_probe_plane,
+     xf_probe_tcylinder,
+     {c0, c0, u0, c0}},
+    {"plane", [](XfStore &s) { return s.add(PLANE, create_plane(-1)); }, xf_probe_plane, {c0, c0, c0, c0}},
+    {"face",
+     [](XfStore &s) { return s.add(FACE, create_face(2100, 0, -1, 0, 0, 1)); },
+     xf_probe_face,
      {c0, c0, c0, c0}},
-    {"face", [](XfStore &s) { return s.add(FACE, create_face(2100, 0, -1, 0, 0, 1)); },
-     xf_probe_face, {c0, c0, c0, c0}},
     {"brep solid", xf_make_cube, xf_probe_solid, {no, u0, u0, c0}},
-    {"fcetsol", [](XfStore &s) { return s.add(FCETSOL, xf_tetra(0)); }, xf_probe_fsol,
-     {c0, c0, c0, c0}},
+    {"fcetsol", [](XfStore &s) { return s.add(FCETSOL, xf_tetra(0)); }, xf_probe_fsol, {c0, c0, c0, c0}},
     {"fsol2", xf_make_fsol2, xf_probe_fsol2, {c0, c0, c0, c0}},
     {"primsol", xf_make_prot, xf_probe_primsol, {c0, c0, c0, c0}},
     {"csgsol", xf_make_split_csg, xf_probe_csg, {c0, c0, c0, c0}},
     {"dimension2", xf_make_dim2, xf_probe_dim2, {c0, u0, c0, c0}},
     {"x_hatch", xf_make_hatch, xf_probe_hatch, {c0, u0, c0, c0}},
-    {"old dimension", [](XfStore &s) { return xf_make_bare(s, DIMENSION); }, xf_no_probe,
-     {no, u0, u0, no}},
-    {"drawing", [](XfStore &s) { return s.add(DRAWING, create_drawing(-1)); }, xf_no_probe,
-     {no, u0, u0, no}},
-    {"group", [](XfStore &s) { return s.add(GROUP, create_detail(2)); }, xf_no_probe,
-     {no, u0, u0, no}},
-    {"material", [](XfStore &s) { return s.add(MATERIAL, create_material(-1)); }, xf_no_probe,
-     {no, u0, u0, no}},
+    {"old dimension", [](XfStore &s) { return xf_make_bare(s, DIMENSION); }, xf_no_probe, {no, u0, u0, no}},
+    {"drawing", [](XfStore &s) { return s.add(DRAWING, create_drawing(-1)); }, xf_no_probe, {no, u0, u0, no}},
+    {"group", [](XfStore &s) { return s.add(GROUP, create_detail(2)); }, xf_no_probe, {no, u0, u0, no}},
+    {"material", [](XfStore &s) { return s.add(MATERIAL, create_material(-1)); }, xf_no_probe, {no, u0, u0, no}},
     {"code 43", [](XfStore &s) { return xf_make_bare(s, 43); }, xf_no_probe, {no, u0, u0, no}},
     {"code 200", [](XfStore &s) { return xf_make_bare(s, 200); }, xf_no_probe, {no, u0, u0, no}},
 };
@@ -374,11 +375,9 @@ TEST(XfDispatchRanges, EmptyRangeAndSummedFailures)
     EXPECT_EQ(transform_entity_range(st.e(), p, q + 1, k_xf_table_move), -2);
     EXPECT_DOUBLE_EQ(st.rec<point>(q)->x, 3.0);
     // Each failure is named by its id.
-    EXPECT_NE(log.text().find("POINT entity gco id 0 (he_id 100) could not be transformed"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("POINT entity gco id 0 (he_id 100) could not be transformed"), std::string::npos)
         << log.text();
-    EXPECT_NE(log.text().find("TCYLINDER entity gco id 1 (he_id 101) could not be transformed"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("TCYLINDER entity gco id 1 (he_id 101) could not be transformed"), std::string::npos)
         << log.text();
 }
 
@@ -389,14 +388,11 @@ TEST(XfDispatchRanges, DraftDittoTextBaseAngle)
 {
     struct Row {
         double base, turn, want;
-    } rows[] = {{3.0, 0.5, 3.5 - 3.141592653589793},
-                {3.0, 0.1, 3.1},
-                {0.0, 0.0, 0.0},
-                {1.0, -0.25, 0.75}};
+    } rows[] = {{3.0, 0.5, 3.5 - 3.141592653589793}, {3.0, 0.1, 3.1}, {0.0, 0.0, 0.0}, {1.0, -0.25, 0.75}};
     for (const Row &r : rows) {
         XfStore st;
-        int id = st.add(TEXT, create_text(500, 1, 1.0, 0.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0,
-                                          2.5, r.base, 1.5, 0.0, 1, "F"));
+        int id = st.add(
+            TEXT, create_text(500, 1, 1.0, 0.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, r.base, 1.5, 0.0, 1, "F"));
         // The drawing turns by r.turn: (1, 0, 0) goes to (cos, sin, 0).
         double c = std::cos(r.turn), s = std::sin(r.turn);
         const double m[12] = {c, s, 0, -s, c, 0, 0, 0, 1, 0, 0, 7};

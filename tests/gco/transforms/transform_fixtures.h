@@ -96,8 +96,7 @@ inline void xf_mirror_move(double m[12])
 // The inverse of a transform whose 3x3 part is invertible.
 inline void xf_inverse(const double m[12], double out[12])
 {
-    double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7],
-           k = m[8];
+    double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7], k = m[8];
     double det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
     double inv[9] = {(e * k - f * h) / det, (c * h - b * k) / det, (b * f - c * e) / det,
                      (f * g - d * k) / det, (a * k - c * g) / det, (c * d - a * f) / det,
@@ -121,8 +120,7 @@ inline double xf_scale_of(const double m[12])
 
 inline double xf_det_of(const double m[12])
 {
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-           m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
 // ---- a store of sample records ------------------------------------------------------
@@ -143,7 +141,11 @@ struct XfStore {
         return id;
     }
     gco_data *e() { return block.gco_data; }
-    template <typename T> T *rec(int id) { return static_cast<T *>(block.gco_data[id].entity); }
+    template <typename T>
+    T *rec(int id)
+    {
+        return static_cast<T *>(block.gco_data[id].entity);
+    }
 };
 
 inline const double *xf_identity_orient()
@@ -186,8 +188,7 @@ inline psurface *xf_sample_psurface()
     const double uknots[] = {0, 0, 1, 2, 2};
     const double vknots[] = {0, 0, 1, 1};
     const double origin[3] = {2.0, 0.0, -1.0};
-    return create_psurface(802, 2, 2, 4, 3, poles, 0.0, uknots, vknots, origin, 0, 0, 1, 0, 0, 0,
-                           0);
+    return create_psurface(802, 2, 2, 4, 3, poles, 0.0, uknots, vknots, origin, 0, 0, 1, 0, 0, 0, 0);
 }
 
 inline string *xf_sample_string()

@@ -51,8 +51,7 @@ TEST(XfScaledFrames, RigidConicAndTextMoveByTheTranslationOnly)
     xf_expect_vec(centre, 12.0, 2.0, 0.0, "conic centre");
     free_conic(&c);
 
-    text *t = create_text(500, 1, 1.0, 1.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5,
-                          0.0, 1, "F");
+    text *t = create_text(500, 1, 1.0, 1.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0, 1, "F");
     ASSERT_EQ(transform_text(k_xf_scale2_move, &t), 0);
     xf_framed_position(t->orient, &t->origin.x, centre);
     xf_expect_vec(centre, 12.0, 2.0, 0.0, "text origin");
@@ -268,8 +267,7 @@ TEST(XfViews, LengthsScaleAxesTurnAndOnlyTheNamedAttributesMove)
 {
     XfStore st;
     const double o[3] = {1, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    int id = st.add(VIEW_3D, create_view_3d(3403, "V", o, x, y, 0, 1.5, 1, -1.0, 2.0, 1, 30.0,
-                                            -5.0, 5.0, -4.0, 4.0));
+    int id = st.add(VIEW_3D, create_view_3d(3403, "V", o, x, y, 0, 1.5, 1, -1.0, 2.0, 1, 30.0, -5.0, 5.0, -4.0, 4.0));
     const double target[3] = {1, 1, 1}, position[3] = {2, 2, 2}, normal[3] = {0, 0, 1};
     add_double_arr_attribute_k_u(st.e(), id, 444445, "CAMERA_TARGET", 3, target, 'k');
     add_double_arr_attribute_k_u(st.e(), id, 444445, "CAMERA_POSITION", 3, position, 'k');
@@ -285,14 +283,11 @@ TEST(XfViews, LengthsScaleAxesTurnAndOnlyTheNamedAttributesMove)
     xf_expect_vec(v->xvec, 0.0, 1.0, 0.0, "xvec");
     xf_expect_vec(v->yvec, -1.0, 0.0, 0.0, "yvec");
     const attributes *a = st.e()[id].attributes;
-    const double got_target[3] = {a->items[0].values[0].d, a->items[0].values[1].d,
-                                  a->items[0].values[2].d};
+    const double got_target[3] = {a->items[0].values[0].d, a->items[0].values[1].d, a->items[0].values[2].d};
     xf_expect_vec(got_target, -2.0, 2.0, 12.0, "CAMERA_TARGET");
-    const double got_position[3] = {a->items[1].values[0].d, a->items[1].values[1].d,
-                                    a->items[1].values[2].d};
+    const double got_position[3] = {a->items[1].values[0].d, a->items[1].values[1].d, a->items[1].values[2].d};
     xf_expect_vec(got_position, 2.0, 2.0, 2.0, "CAMERA_POSITION");
-    const double got_normal[3] = {a->items[2].values[0].d, a->items[2].values[1].d,
-                                  a->items[2].values[2].d};
+    const double got_normal[3] = {a->items[2].values[0].d, a->items[2].values[1].d, a->items[2].values[2].d};
     xf_expect_vec(got_normal, 0.0, 0.0, 1.0, "CLIP_PLANE_NORM");
 }
 

@@ -178,8 +178,7 @@ int xf_make_torus(XfStore &s)
 
 int xf_make_text(XfStore &s)
 {
-    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, 0.3, 1.5,
-                          0.0, 1, "FONT");
+    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0, 2.5, 0.3, 1.5, 0.0, 1, "FONT");
     double o[9];
     xf_tilted_orient(o);
     memcpy(t->orient, o, sizeof o);
@@ -207,8 +206,7 @@ int xf_make_constraint(XfStore &s)
 int xf_make_sketch(XfStore &s)
 {
     const double cpln[9] = {1, 2, 3, 0.6, 0.8, 0, 0, 0, 1};
-    return s.add(SKETCH, create_sketch(3400, cpln, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0,
-                                       nullptr));
+    return s.add(SKETCH, create_sketch(3400, cpln, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, nullptr));
 }
 
 // ---- sampling ------------------------------------------------------------------------------
@@ -320,13 +318,11 @@ std::vector<double> xf_sample(const XfKindCase &c, XfStore &s, int id, double sc
     }
 }
 
-void xf_expect_points_near(const std::vector<double> &got, const std::vector<double> &want,
-                           const char *what)
+void xf_expect_points_near(const std::vector<double> &got, const std::vector<double> &want, const char *what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); i++)
-        EXPECT_NEAR(got[i], want[i], 1e-12 * std::max(1.0, std::fabs(want[i])))
-            << what << " value " << i;
+        EXPECT_NEAR(got[i], want[i], 1e-12 * std::max(1.0, std::fabs(want[i]))) << what << " value " << i;
 }
 
 std::vector<double> xf_images(const double m[12], const std::vector<double> &p)
@@ -457,8 +453,6 @@ const XfKindCase k_xf_kinds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, XfEveryKind, testing::ValuesIn(k_xf_kinds),
-                         [](const testing::TestParamInfo<XfKindCase> &i) {
-                             return std::string(i.param.name);
-                         });
+                         [](const testing::TestParamInfo<XfKindCase> &i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -37,23 +37,37 @@ std::vector<conic_form> conic_forms()
     const double s = 0.8, ch = std::cosh(s), sh = std::sinh(s);
     const double P = 2.0, s0 = -1.0, s1 = 3.0;
     return {
-        {"line", 1, {1, 2, 0, 4, -2, 0}, {}, {0, 1},
+        {"line",
+         1,
+         {1, 2, 0, 4, -2, 0},
+         {},
+         {0, 1},
          // 4 x + 3 y - 10 = 0 through (1, 2) and (4, -2)
          {0, 0, 4, 3, -10}},
-        {"quarter circle", 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, r2, 1}, {0, 0, 1, 1},
-         {1, 1, 0, 0, -1}},
-        {"full circle", 2,
+        {"quarter circle", 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, r2, 1}, {0, 0, 1, 1}, {1, 1, 0, 0, -1}},
+        {"full circle",
+         2,
          {1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 0, -1, 0, 1, -1, 0, 1, 0, 0},
          {1, r2, 1, r2, 1, r2, 1, r2, 1},
          {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1},
          {1, 1, 0, 0, -1}},
-        {"quarter ellipse", 2, {a, 0, 0, a, b, 0, 0, b, 0}, {1, r2, 1}, {0, 0, 2, 2},
+        {"quarter ellipse",
+         2,
+         {a, 0, 0, a, b, 0, 0, b, 0},
+         {1, r2, 1},
+         {0, 0, 2, 2},
          {1 / (a * a), 1 / (b * b), 0, 0, -1}},
-        {"hyperbola arc", 2,
-         {a * ch, -b * sh, 0, a / ch, 0, 0, a * ch, b * sh, 0}, {1, ch, 1}, {0, 0, 1, 1},
+        {"hyperbola arc",
+         2,
+         {a * ch, -b * sh, 0, a / ch, 0, 0, a * ch, b * sh, 0},
+         {1, ch, 1},
+         {0, 0, 1, 1},
          {1 / (a * a), -1 / (b * b), 0, 0, -1}},
-        {"parabola arc", 2,
-         {s0 * s0 / P, s0, 0, s0 * s1 / P, (s0 + s1) / 2, 0, s1 * s1 / P, s1, 0}, {}, {0, 0, 1, 1},
+        {"parabola arc",
+         2,
+         {s0 * s0 / P, s0, 0, s0 * s1 / P, (s0 + s1) / 2, 0, s1 * s1 / P, s1, 0},
+         {},
+         {0, 0, 1, 1},
          // x = y^2 / P
          {0, 1, -P, 0, 0}},
     };
@@ -69,13 +83,11 @@ TEST(ConicNurbsForms, PointsAndTwoDerivativesSatisfyTheImplicitEquation)
         const double lo = c.knots.front(), hi = c.knots.back();
         for (int i = 0; i <= 16; i++) {
             double t = lo + (hi - lo) * i / 16.0, out[9];
-            ASSERT_EQ(eval_bspline_curve_deriv(c.poles.data(), np, c.degree, c.knots.data(),
-                                               rational, rational ? c.weights.data() : nullptr, 3,
-                                               2, t, out),
+            ASSERT_EQ(eval_bspline_curve_deriv(c.poles.data(), np, c.degree, c.knots.data(), rational,
+                                               rational ? c.weights.data() : nullptr, 3, 2, t, out),
                       0)
                 << c.name;
-            const double x = out[0], y = out[1], dx = out[3], dy = out[4], ddx = out[6],
-                         ddy = out[7];
+            const double x = out[0], y = out[1], dx = out[3], dy = out[4], ddx = out[6], ddy = out[7];
             const implicit_conic &F = c.F;
             double f = F.A0 * x * x + F.A1 * y * y + F.B0 * x + F.B1 * y + F.C;
             double gx = 2 * F.A0 * x + F.B0, gy = 2 * F.A1 * y + F.B1;

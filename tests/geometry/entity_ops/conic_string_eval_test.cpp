@@ -20,9 +20,8 @@
 
 namespace {
 
-
-conic make_conic(char kind, const double vertex[3], double theta, double hmajor, double hminor,
-                 double start, double end, const double orient[9])
+conic make_conic(char kind, const double vertex[3], double theta, double hmajor, double hminor, double start,
+                 double end, const double orient[9])
 {
     conic c{};
     c.ent_type = CONIC;
@@ -116,8 +115,7 @@ TEST(ConicEval, WorldPointsAndDerivativesOfTheFourKindsMatchClosedForms)
             double xy[4];
             k.shape(k.kind == 'p' ? P : a, b, P, t[i], xy);
             double c1 = (k.kind == 'a') ? 1 : ct, s1 = (k.kind == 'a') ? 0 : st;
-            double lp[3] = {vertex[0] + xy[0] * c1 - xy[1] * s1, vertex[1] + xy[0] * s1 + xy[1] * c1,
-                            vertex[2]};
+            double lp[3] = {vertex[0] + xy[0] * c1 - xy[1] * s1, vertex[1] + xy[0] * s1 + xy[1] * c1, vertex[2]};
             double ld[3] = {xy[2] * c1 - xy[3] * s1, xy[2] * s1 + xy[3] * c1, 0};
             double wp[3], wd[3];
             to_world(M, lp, wp);
@@ -197,13 +195,11 @@ TEST(StringEval, PolylineByPointIndexWithExtrapolatedEnds)
         int mode;
         double p[3], d[3];
     } cases[] = {
-        {0.75, 1, {1, 1, 0}, {0, 2, 0}},   // derivative not scaled by nlocs - 1
-        {1.5, 1, {1, 4, 0}, {0, 2, 0}},    // beyond the end: last segment goes on
-        {-0.25, 1, {-0.5, 0, 0}, {1, 0, 0}},
-        {0.0, 1, {0, 0, 0}, {1, 0, 0}},
-        {1.0, 0, {1, 0, 0}, {0, 2, 0}},    // an interior point starts the next segment
-        {1.25, 0, {1, 0.5, 0}, {0, 2, 0}},
-        {2.0, 0, {1, 2, 0}, {0, 2, 0}},
+        {0.75, 1, {1, 1, 0}, {0, 2, 0}},  // derivative not scaled by nlocs - 1
+        {1.5, 1, {1, 4, 0}, {0, 2, 0}},   // beyond the end: last segment goes on
+        {-0.25, 1, {-0.5, 0, 0}, {1, 0, 0}}, {0.0, 1, {0, 0, 0}, {1, 0, 0}},
+        {1.0, 0, {1, 0, 0}, {0, 2, 0}},  // an interior point starts the next segment
+        {1.25, 0, {1, 0.5, 0}, {0, 2, 0}},   {2.0, 0, {1, 2, 0}, {0, 2, 0}},
         {0.5, 2, {0.5, 0, 0}, {1, 0, 0}},  // only mode 1 normalises a string
     };
     for (const Case &c : cases) {

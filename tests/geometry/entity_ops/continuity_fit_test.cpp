@@ -68,8 +68,8 @@ TEST(InvertPatchCollocation, InversesUndoTheBasisMatrices)
         for (int k = 0; k < n; ++k) {
             std::vector<double> basis(n);
             int f = 0;
-            ASSERT_EQ(0, eval_bspline_basis(nknots, degree, knots.data(), sk[size_t(patch * n + k)], 0,
-                                            basis.data(), &f));
+            ASSERT_EQ(0,
+                      eval_bspline_basis(nknots, degree, knots.data(), sk[size_t(patch * n + k)], 0, basis.data(), &f));
             ASSERT_EQ(first[size_t(patch)], f);
             // (row k of the matrix) x inverse is the unit row k.
             for (int j = 0; j < n; ++j) {

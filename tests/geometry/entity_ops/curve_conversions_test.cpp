@@ -107,9 +107,8 @@ TEST(ConicToPcurve, WithinTheTolerance)
         int mode;
         double a, b, s, e, theta;
     };
-    const row rows[] = {{204, 4.0, 1.5, -1.0, 4.0, 0.3},
-                        {206, 2.0, 1.0, -1.2, 1.1, -0.2},
-                        {208, 3.0, 0.0, -5.0, 8.0, 0.5}};
+    const row rows[] = {
+        {204, 4.0, 1.5, -1.0, 4.0, 0.3}, {206, 2.0, 1.0, -1.2, 1.1, -0.2}, {208, 3.0, 0.0, -5.0, 8.0, 0.5}};
     for (const row &r : rows) {
         conic *c = conv_conic(r.mode, r.a, r.b, r.s, r.e, r.theta);
         ASSERT_EQ(convert_conic_to_pcurve(c, 1e-4, &pc), 0) << r.mode;
@@ -186,8 +185,8 @@ TEST(ConicToPcurve, MeasuredAndSplitUntilWithinTheTolerance)
         conic *k = conv_conic(c.mode, c.a, c.b, c.s, c.e, 0.3);
         pcurve *pc = nullptr;
         ProgressCapture capture;
-        const int made = c.degree ? convert_conic_to_pcurve_npts(k, c.degree, c.tol, &pc)
-                                  : convert_conic_to_pcurve(k, c.tol, &pc);
+        const int made =
+            c.degree ? convert_conic_to_pcurve_npts(k, c.degree, c.tol, &pc) : convert_conic_to_pcurve(k, c.tol, &pc);
         ASSERT_EQ(made, 0);
         if (c.degree) {
             EXPECT_EQ(pc->degree, c.degree);
@@ -491,10 +490,8 @@ TEST(ArcsFromPoints, ThreePointsAndPcurves)
 #ifdef QX_HAVE_OCCT
     const double q[9] = {3, 1, -2, 0.5, 4, 1, -2, 2, 2.5};
     ASSERT_EQ(create_arc_from_3_points(q, &arc), 0);
-    Handle(Geom_TrimmedCurve) ref = GC_MakeArcOfCircle(gp_Pnt(q[0], q[1], q[2]),
-                                                       gp_Pnt(q[3], q[4], q[5]),
-                                                       gp_Pnt(q[6], q[7], q[8]))
-                                        .Value();
+    Handle(Geom_TrimmedCurve) ref =
+        GC_MakeArcOfCircle(gp_Pnt(q[0], q[1], q[2]), gp_Pnt(q[3], q[4], q[5]), gp_Pnt(q[6], q[7], q[8])).Value();
     EXPECT_NEAR(arc->hmajor, Handle(Geom_Circle)::DownCast(ref->BasisCurve())->Radius(), 1e-12);
     for (int i = 0; i <= 20; i++) {
         const double t = i / 20.0;
@@ -541,8 +538,7 @@ TEST(ArcsFromPoints, ThreePointsAndPcurves)
     std::vector<double> S, t;
     for (int i = 0; i <= 200; i++) {
         const double phi = kPi * i / 200, lat = 0.3 * std::sin(2 * phi);
-        S.insert(S.end(), {std::cos(lat) * std::cos(phi), std::cos(lat) * std::sin(phi),
-                           std::sin(lat)});
+        S.insert(S.end(), {std::cos(lat) * std::cos(phi), std::cos(lat) * std::sin(phi), std::sin(lat)});
         t.push_back(i / 200.0);
     }
     int nk = 0;
@@ -551,9 +547,7 @@ TEST(ArcsFromPoints, ThreePointsAndPcurves)
     make_knot_vector_with_multiplicity(9, values, 5, 1, &nk, &knots);
     const int npoles = nk - 5 + 1;
     std::vector<double> poles(3 * npoles), p4;
-    ASSERT_EQ(fit_bspline_least_squares(201, S.data(), t.data(), 5, 3, nk, knots, npoles,
-                                        poles.data()),
-              0);
+    ASSERT_EQ(fit_bspline_least_squares(201, S.data(), t.data(), 5, 3, nk, knots, npoles, poles.data()), 0);
     for (int i = 0; i < npoles; i++)
         p4.insert(p4.end(), {poles[3 * i], poles[3 * i + 1], poles[3 * i + 2], 1.0});
     const double range[2] = {0, 1};

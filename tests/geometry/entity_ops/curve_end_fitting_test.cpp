@@ -22,8 +22,7 @@ struct end_tangent_case {
 
 TEST(EndTangentFit, PolynomialDataIsReproduced)
 {
-    const end_tangent_case cases[] = {{4, 5, 3}, {4, 12, 2}, {5, 9, 3},
-                                      {7, 30, 3}, {9, 40, 3}, {12, 60, 2}};
+    const end_tangent_case cases[] = {{4, 5, 3}, {4, 12, 2}, {5, 9, 3}, {7, 30, 3}, {9, 40, 3}, {12, 60, 2}};
     for (const end_tangent_case &c : cases) {
         const int n = c.degree, dim = c.dim;
         const std::vector<double> P = random_values((n + 1) * dim, 100u + n, -3.0, 3.0);
@@ -42,16 +41,14 @@ TEST(EndTangentFit, PolynomialDataIsReproduced)
             T1[x] = n * (P[n * dim + x] - P[(n - 1) * dim + x]);
         }
         std::vector<double> got(P.size());
-        ASSERT_EQ(fit_bspline_with_end_tangents(Q.data(), c.npoints, t.data(), T0.data(),
-                                                T1.data(), dim, n + 1, got.data()),
-                  0)
+        ASSERT_EQ(
+            fit_bspline_with_end_tangents(Q.data(), c.npoints, t.data(), T0.data(), T1.data(), dim, n + 1, got.data()),
+            0)
             << "degree " << n;
         for (size_t i = 0; i < P.size(); i++)
             EXPECT_NEAR(got[i], P[i], 1e-11) << "degree " << n;
         double dev = -1;
-        ASSERT_EQ(calc_fit_max_deviation(Q.data(), c.npoints, t.data(), dim, n + 1, got.data(),
-                                         &dev),
-                  0);
+        ASSERT_EQ(calc_fit_max_deviation(Q.data(), c.npoints, t.data(), dim, n + 1, got.data(), &dev), 0);
         EXPECT_LT(dev, 1e-11);
     }
 }

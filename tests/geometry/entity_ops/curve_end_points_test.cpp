@@ -39,12 +39,9 @@ TEST(CurveEndPoints, LinesArcsAndOthers)
         int result;
         double ends[6];
     } cases[] = {
-        {line, 0, {1, 2, 3, 4, 6, 3}},
-        {arc, 0, {2, 0, 0, 0, 2, 0}},
-        {point, -1, {0, 0, 0, 0, 0, 0}},
-        {reversed_first, 0, {4, 6, 3, 0, 2, 0}},
-        {reversed_last, 0, {2, 0, 0, 1, 2, 3}},
-        {empty, -1, {0, 0, 0, 0, 0, 0}},
+        {line, 0, {1, 2, 3, 4, 6, 3}},          {arc, 0, {2, 0, 0, 0, 2, 0}},
+        {point, -1, {0, 0, 0, 0, 0, 0}},        {reversed_first, 0, {4, 6, 3, 0, 2, 0}},
+        {reversed_last, 0, {2, 0, 0, 1, 2, 3}}, {empty, -1, {0, 0, 0, 0, 0, 0}},
     };
     for (const end_case &c : cases) {
         double ends[6] = {0, 0, 0, 0, 0, 0};

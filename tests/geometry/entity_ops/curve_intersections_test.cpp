@@ -109,8 +109,7 @@ TEST(CurveIntersections, LinesAgainstCircleEllipseAndHyperbola)
         for (int i = 0; i < h.count; i++) {
             // A tangent hit is found only to the square root of the
             // tolerance along the curve.
-            EXPECT_NEAR(h.p1[i], r.params[i], r.params.size() == 1 && r.c == 2.0 ? 1e-3 : 1e-9)
-                << r.name;
+            EXPECT_NEAR(h.p1[i], r.params[i], r.params.size() == 1 && r.c == 2.0 ? 1e-3 : 1e-9) << r.name;
         }
         expect_hits_on_both(c, CONIC, line, STRING, h, 1e-6);
         // The other order gives the same hits, ordered along the line.
@@ -137,8 +136,7 @@ TEST(CurveIntersections, LineStringPairs)
         {"touching at a corner", {0, 0, 0, 4, 0, 0}, {4, 0, 0, 4, 2, 0}, 1e-6, {1.0}, {0.0}},
         {"lines crossing outside a segment", {0, 0, 0, 4, 0, 0}, {5, -1, 0, 5, 1, 0}, 1e-6, {}, {}},
         {"skew beyond the tolerance", {0, 0, 0, 4, 0, 0}, {1, -1, 0.5, 1, 1, 0.5}, 1e-3, {}, {}},
-        {"skew within the tolerance", {0, 0, 0, 4, 0, 0}, {1, -1, 1e-4, 1, 1, 1e-4}, 1e-3,
-         {0.25}, {0.5}},
+        {"skew within the tolerance", {0, 0, 0, 4, 0, 0}, {1, -1, 1e-4, 1, 1, 1e-4}, 1e-3, {0.25}, {0.5}},
         {"parallel", {0, 0, 0, 4, 0, 0}, {0, 1, 0, 4, 1, 0}, 1e-6, {}, {}},
         {"collinear apart", {0, 0, 0, 4, 0, 0}, {5, 0, 0, 6, 0, 0}, 1e-6, {}, {}},
         {"overlapping", {0, 0, 0, 4, 0, 0}, {6, 0, 0, 2, 0, 0}, 1e-6, {0.5, 1.0}, {1.0, 0.5}},
@@ -148,8 +146,7 @@ TEST(CurveIntersections, LineStringPairs)
         string *a = isect_segment(r.a[0], r.a[1], r.a[2], r.a[3], r.a[4], r.a[5]);
         string *b = isect_segment(r.b[0], r.b[1], r.b[2], r.b[3], r.b[4], r.b[5]);
         isect_hits h;
-        ASSERT_EQ(intersect_curves(a, STRING, b, STRING, r.tol, &h.count, &h.p1, &h.p2), 0)
-            << r.name;
+        ASSERT_EQ(intersect_curves(a, STRING, b, STRING, r.tol, &h.count, &h.p1, &h.p2), 0) << r.name;
         ASSERT_EQ(h.count, (int)r.t1.size()) << r.name;
         if (h.count == 0) {
             EXPECT_EQ(h.p1, nullptr) << r.name;

@@ -29,7 +29,6 @@
 
 namespace {
 
-
 conic *arc(double r, double s, double e)
 {
     const double v[3] = {1, 2, 0};
@@ -47,12 +46,12 @@ TEST(ArcProjection, CentreOppositeFootOnCircleAndTurns)
         double param, foot_angle;
     };
     const row rows[] = {
-        {2, 0, kPi / 2, 0.5, 5.0, 0, 0.5, 0.5},                  // direct
-        {2, 0, kPi / 2, kPi + 0.1, 5.0, 0, 0.1, 0.1},            // opposite foot
-        {2, 0, 0.5, 2.0, 2.0, 0, 2.0, 2.0},                      // on the circle, off the arc
-        {2, 0, 0.5, 2.0, 3.5, -1, 0, 0},                         // off both
-        {2, 7, 8, 7.5 - 2 * kPi, 5.0, 0, 7.5, 7.5 - 2 * kPi},    // start angle 7: one turn up
-        {2, 0, kPi / 2, 0.3, 0.0, 0, 0.0, 0.0},                  // the centre: start angle
+        {2, 0, kPi / 2, 0.5, 5.0, 0, 0.5, 0.5},                // direct
+        {2, 0, kPi / 2, kPi + 0.1, 5.0, 0, 0.1, 0.1},          // opposite foot
+        {2, 0, 0.5, 2.0, 2.0, 0, 2.0, 2.0},                    // on the circle, off the arc
+        {2, 0, 0.5, 2.0, 3.5, -1, 0, 0},                       // off both
+        {2, 7, 8, 7.5 - 2 * kPi, 5.0, 0, 7.5, 7.5 - 2 * kPi},  // start angle 7: one turn up
+        {2, 0, kPi / 2, 0.3, 0.0, 0, 0.0, 0.0},                // the centre: start angle
     };
     for (const row &r : rows) {
         conic *c = arc(r.r, r.s, r.e);
@@ -66,8 +65,7 @@ TEST(ArcProjection, CentreOppositeFootOnCircleAndTurns)
             EXPECT_NEAR(foot[0], 1 + r.r * std::cos(r.foot_angle), 1e-12);
             EXPECT_NEAR(foot[1], 2 + r.r * std::sin(r.foot_angle), 1e-12);
             EXPECT_NEAR(foot[2], 0.0, 1e-15);
-            double d = std::sqrt((P[0] - foot[0]) * (P[0] - foot[0]) +
-                                 (P[1] - foot[1]) * (P[1] - foot[1]) + 9.0);
+            double d = std::sqrt((P[0] - foot[0]) * (P[0] - foot[0]) + (P[1] - foot[1]) * (P[1] - foot[1]) + 9.0);
             EXPECT_NEAR(dist, d, 1e-12);
         }
         free_conic(&c);
@@ -84,10 +82,10 @@ TEST(StringProjection, CornersEndsAndNumbering)
         double param, dist;
     };
     const row rows[] = {
-        {{2, 1, 0}, 0.5, 1.0},                  // inside segment 0
-        {{5, -1, 0}, 1.0 - 1.0 / 3.0, 1.0},    // beyond the corner: next segment, fraction < 0
-        {{-2, 1, 0}, -0.5, 1.0},               // before the start: extension
-        {{4.5, 5, 0}, 1.0 + 5.0 / 3.0, 0.5},   // beyond the end: extension
+        {{2, 1, 0}, 0.5, 1.0},                // inside segment 0
+        {{5, -1, 0}, 1.0 - 1.0 / 3.0, 1.0},   // beyond the corner: next segment, fraction < 0
+        {{-2, 1, 0}, -0.5, 1.0},              // before the start: extension
+        {{4.5, 5, 0}, 1.0 + 5.0 / 3.0, 0.5},  // beyond the end: extension
         {{2, 0, 0}, 0.5, 0.0},
     };
     for (const row &r : rows) {
@@ -134,16 +132,15 @@ TEST(ConicProjection, AllFourKindsAndThePieceTest)
         int id;
         double t, off;
     };
-    for (row r : {row{0, 0.7, 0.5}, row{0, 4.0, -0.3}, row{1, 0.4, 0.2}, row{1, -0.8, -0.05},
-                  row{2, 1.2, -0.4}, row{2, -2.0, 0.3}, row{3, 2.0, 1.0}}) {
+    for (row r : {row{0, 0.7, 0.5}, row{0, 4.0, -0.3}, row{1, 0.4, 0.2}, row{1, -0.8, -0.05}, row{2, 1.2, -0.4},
+                  row{2, -2.0, 0.3}, row{3, 2.0, 1.0}}) {
         const conic *c = static_cast<const conic *>(entries.data[r.id].entity);
         double C[6];
         eval_conic_deriv(c, 1, &r.t, 0, C);
         double len = std::hypot(C[3], C[4]);
         const double P[3] = {C[0] + r.off * C[4] / len, C[1] - r.off * C[3] / len, 0.0};
         double foot[3], param, dist;
-        ASSERT_EQ(project_point_to_gco_curve(entries.entries(), r.id, P, foot, &param, &dist), 0)
-            << r.id;
+        ASSERT_EQ(project_point_to_gco_curve(entries.entries(), r.id, P, foot, &param, &dist), 0) << r.id;
         EXPECT_NEAR(param, r.t, 1e-7) << r.id;
         EXPECT_NEAR(dist, std::fabs(r.off), 1e-9);
         ASSERT_EQ(project_point_to_conic_tol(c, P, 1e-9, foot, &param, &dist), 0);
@@ -193,8 +190,7 @@ TEST(PcurveCache, SamplesAtKnotsAndAroundBreaks)
         if (i > 0) {
             EXPECT_GT(c->sample_params[i], c->sample_params[i - 1]);
         }
-        if (std::fabs(c->sample_params[i] - 0.999) < 1e-12 ||
-            std::fabs(c->sample_params[i] - 1.001) < 1e-12)
+        if (std::fabs(c->sample_params[i] - 0.999) < 1e-12 || std::fabs(c->sample_params[i] - 1.001) < 1e-12)
             around++;
         EXPECT_NE(c->sample_params[i], 1.0);  // no sample on the break itself
     }

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 pcurve *record_of(const random_curve &c, int rational, double t0 = 0, double t1 = 0)
 {
     std::vector<double> pts;
@@ -39,8 +38,8 @@ pcurve *record_of(const random_curve &c, int rational, double t0 = 0, double t1 
     const double origin[3] = {1.0, -2.0, 0.5};
     const int trim = t1 > t0;
     const double range[2] = {trim ? t0 : c.knots.front(), trim ? t1 : c.knots.back()};
-    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin, trim, range,
-                         0, rational, 0, 0, 0);
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin, trim, range, 0, rational, 0, 0,
+                         0);
 }
 
 void point_at(pcurve *pc, double t, double P[3])
@@ -70,8 +69,7 @@ TEST(PcurveTrims, BothTrimsKeepTheShapeOfTheKeptRange)
         double t0, t1;
     };
     // The stored knots of make_random_curve lie on [0, 1].
-    for (row r : {row{3, 0, 0.2, 0.8}, row{3, 1, 0.05, 0.6}, row{2, 1, 0.3, 1.0},
-                  row{5, 0, 0.0, 0.45}}) {
+    for (row r : {row{3, 0, 0.2, 0.8}, row{3, 1, 0.05, 0.6}, row{2, 1, 0.3, 1.0}, row{5, 0, 0.0, 0.45}}) {
         random_curve c = make_random_curve(40 + r.degree + r.rational, r.degree, 12, 0.0, 1.0, 1);
         pcurve *orig = record_of(c, r.rational);
         pcurve *a = record_of(c, r.rational, r.t0, r.t1);
@@ -178,28 +176,25 @@ TEST(KnotInsertion, ShapeKeptOnceTwiceThriceAndThroughAPole)
                 W.resize(W.size() + times);
                 K.resize(K.size() + times);
                 int n = c.npoles;
-                ASSERT_EQ(insert_knot(P.data(), &n, 3, K.data(), rational, W.data(), 3, x, times),
-                          0);
+                ASSERT_EQ(insert_knot(P.data(), &n, 3, K.data(), rational, W.data(), 3, x, times), 0);
                 EXPECT_EQ(n, c.npoles + times);
                 for (int i = 0; i < 200; i++) {
                     const double t = i / 199.0;
                     double a[3], b[3];
-                    eval_bspline_curve_deriv(c.poles.data(), c.npoles, 3, c.knots.data(), rational,
-                                             c.weights.data(), 3, 0, t, a);
-                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, t,
-                                             b);
+                    eval_bspline_curve_deriv(c.poles.data(), c.npoles, 3, c.knots.data(), rational, c.weights.data(), 3,
+                                             0, t, a);
+                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, t, b);
                     for (int k = 0; k < 3; k++)
                         ASSERT_NEAR(a[k], b[k], 1e-12) << "x " << x << " times " << times;
                 }
                 if (times == 3 && x == 0.37) {
                     // Multiplicity 3 on a cubic: the curve passes through a pole.
                     double a[3];
-                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, x,
-                                             a);
+                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, x, a);
                     double best = 1e9;
                     for (int i = 0; i < n; i++)
-                        best = std::fmin(best, std::hypot(std::hypot(a[0] - P[3 * i], a[1] - P[3 * i + 1]),
-                                                          a[2] - P[3 * i + 2]));
+                        best = std::fmin(
+                            best, std::hypot(std::hypot(a[0] - P[3 * i], a[1] - P[3 * i + 1]), a[2] - P[3 * i + 2]));
                     EXPECT_LT(best, 1e-12);
                 }
             }
@@ -265,8 +260,7 @@ TEST(CurveReversal, PcurvesConicsAndStrings)
     // Conics of all four kinds: the same points in the opposite order.
     const double v[3] = {1, 2, 3};
     const double O[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-    conic *kinds[4] = {create_conic(200, v, 2.0, 0.3, 2.0, O),
-                       create_conic(204, v, 0.4, 3.0, 1.0, -1.0, 2.5, O),
+    conic *kinds[4] = {create_conic(200, v, 2.0, 0.3, 2.0, O), create_conic(204, v, 0.4, 3.0, 1.0, -1.0, 2.5, O),
                        create_conic(206, v, 0.2, 2.0, 1.0, -0.8, 1.1, O),
                        create_conic(208, v, -0.3, 2.0, -1.5, 2.0, O)};
     for (conic *k : kinds) {
@@ -338,8 +332,7 @@ TEST(CurveRanges, EntriesCutsClosureAndEquality)
 TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
 {
     random_curve c = make_random_curve(77, 3, 10, 0.0, 1.0, 0);
-    Handle(Geom_BSplineCurve) ref =
-        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    Handle(Geom_BSplineCurve) ref = occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
     ref->InsertKnot(0.41, 2);
     std::vector<double> P = c.poles, W = c.weights, K = c.knots;
     P.resize(P.size() + 6);
@@ -355,8 +348,7 @@ TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
     // A trim and Segment agree on the kept range.
     pcurve *pc = record_of(c, 1, 0.15, 0.7);
     ASSERT_EQ(apply_pcurve_trim(&pc), 0);
-    Handle(Geom_BSplineCurve) seg = occt_curve_of(c.poles.data(), c.weights.data(),
-                                                  c.knots.data(), c.npoles, 3);
+    Handle(Geom_BSplineCurve) seg = occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
     seg->Segment(0.15, 0.7);
     for (int i = 0; i <= 50; i++) {
         const double t = 0.15 + 0.55 * i / 50.0;
@@ -372,8 +364,7 @@ TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
     // curve at its reversed parameter (first + last - t).
     pcurve *rev = record_of(c, 1);
     reverse_pcurve(&rev);
-    Handle(Geom_BSplineCurve) back =
-        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    Handle(Geom_BSplineCurve) back = occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
     back->Reverse();
     for (int i = 0; i <= 50; i++) {
         const double t = i / 50.0;
@@ -410,7 +401,10 @@ TEST(CurveRanges, StringRangesCutAtTheSectionsTheyCross)
         {"three points, inside one section", &three, 0.1, 0.4, {0.2, 0, 0, 0.8, 0, 0}},
         {"three points reversed", &three, 0.75, 0.25, {1, 0.5, 0, 1, 0, 0, 0.5, 0, 0}},
         {"three points, whole", &three, 0.0, 1.0, {0, 0, 0, 1, 0, 0, 1, 1, 0}},
-        {"ten points, ending on a vertex", &ten, 2.5 / 9, 7.0 / 9,
+        {"ten points, ending on a vertex",
+         &ten,
+         2.5 / 9,
+         7.0 / 9,
          {2.5, 0.5, 0, 3, 1, 0, 4, 0, 0, 5, 1, 0, 6, 0, 0, 7, 1, 0}},
         {"ten points, the last section", &ten, 8.5 / 9, 1.0, {8.5, 0.5, 0, 9, 1, 0}},
         // Beyond an end the end segment runs on: the old end is no vertex.

@@ -58,10 +58,9 @@ TEST(LineUtilities, DebugDumpOnlyWhenAskedFor)
             setenv("DEBUG_FIX_SOLID", c.value, 1);
         else
             unsetenv("DEBUG_FIX_SOLID");
-        const std::string text = capture_info(
-            [&] { debug_print_curve_surface_points(s.e(), surface, curve, cp, sp, uv, 2); });
-        EXPECT_EQ(c.prints, text.find("UV\nX 0.000000 Y 0.000000,\nX 1.000000 Y 0.000000,\n") !=
-                                std::string::npos)
+        const std::string text =
+            capture_info([&] { debug_print_curve_surface_points(s.e(), surface, curve, cp, sp, uv, 2); });
+        EXPECT_EQ(c.prints, text.find("UV\nX 0.000000 Y 0.000000,\nX 1.000000 Y 0.000000,\n") != std::string::npos)
             << (c.value ? c.value : "unset") << ": " << text;
         EXPECT_EQ(c.prints, text.find("X 2.000000 Y 0.000000 Z 1.000000,   X 2.000000 Y 0.000000 "
                                       "Z 1.000000,\n") != std::string::npos);

@@ -29,12 +29,9 @@ TEST(InvertMatrix, InvertsEveryInvertibleMatrix)
     } cases[] = {
         // Elimination in row order stops clearing column 0 at the zero in
         // row 1 and leaves row 2's entry behind.
-        {3, {2, 0, 0, 0, 1, 0, 1, 0, 1}},
-        {2, {0, 1, 1, 0}},  // zero leading pivot
-        {3, {c, -s, 0, s, c, 0, 0, 0, 1}},
-        {4, {4, 1, 0, 2, 1, 3, 1, 0, 0, 1, 5, 1, 2, 0, 1, 6}},
-        {3, {1e-3, 2, 3, 4, 5e-4, 6, 7, 8, 9}},
-        {1, {4}},
+        {3, {2, 0, 0, 0, 1, 0, 1, 0, 1}},       {2, {0, 1, 1, 0}},  // zero leading pivot
+        {3, {c, -s, 0, s, c, 0, 0, 0, 1}},      {4, {4, 1, 0, 2, 1, 3, 1, 0, 0, 1, 5, 1, 2, 0, 1, 6}},
+        {3, {1e-3, 2, 3, 4, 5e-4, 6, 7, 8, 9}}, {1, {4}},
     };
     for (const Case &k : cases) {
         std::vector<double> inv(k.n * k.n, 99.0);

@@ -51,11 +51,10 @@ struct power_surface {
             for (int r = 0; r <= du; r++)
                 for (int mm = 0; mm <= m; mm++)
                     for (int rr = 0; rr <= r; rr++) {
-                        const double f = binom(r, rr) * std::pow(u0, r - rr) * std::pow(a, rr) *
-                                         binom(m, mm) * std::pow(v0, m - mm) * std::pow(b, mm);
+                        const double f = binom(r, rr) * std::pow(u0, r - rr) * std::pow(a, rr) * binom(m, mm) *
+                                         std::pow(v0, m - mm) * std::pow(b, mm);
                         for (int x = 0; x < 3; x++)
-                            p.coef[(mm * (du + 1) + rr) * 3 + x] +=
-                                f * coef[(m * (du + 1) + r) * 3 + x];
+                            p.coef[(mm * (du + 1) + rr) * 3 + x] += f * coef[(m * (du + 1) + r) * 3 + x];
                     }
         return p;
     }
@@ -73,8 +72,7 @@ power_surface bezier_surface(int du, int dv, unsigned seed, std::vector<double> 
             poles->insert(poles->end(), {3.0 * i + unit(gen), 2.0 * j + unit(gen), unit(gen)});
     std::vector<double> rows((du + 1) * (dv + 1) * 3), col(3 * (dv + 1)), colp(3 * (dv + 1));
     for (int j = 0; j <= dv; j++)
-        convert_bezier_to_power_basis(poles->data() + j * (du + 1) * 3, du, 3,
-                                      rows.data() + j * (du + 1) * 3);
+        convert_bezier_to_power_basis(poles->data() + j * (du + 1) * 3, du, 3, rows.data() + j * (du + 1) * 3);
     power_surface s{du, dv, std::vector<double>(rows.size())};
     for (int r = 0; r <= du; r++) {
         for (int j = 0; j <= dv; j++)
@@ -111,16 +109,14 @@ struct converted_surface {
     psurface *record = nullptr;
     converted_surface(const patch_grid &g, double tol)
     {
-        status = convert_patches_to_bspline(g.nu, g.nv, g.du, g.dv, g.X.data(), g.Y.data(),
-                                            g.Z.data(), origin, tol, &npu, &npv, &poles, &ku,
-                                            &kv);
+        status = convert_patches_to_bspline(g.nu, g.nv, g.du, g.dv, g.X.data(), g.Y.data(), g.Z.data(), origin, tol,
+                                            &npu, &npv, &poles, &ku, &kv);
         if (status != 0)
             return;
         std::vector<double> p4;
         for (int i = 0; i < npu * npv; i++)
             p4.insert(p4.end(), {poles[3 * i], poles[3 * i + 1], poles[3 * i + 2], 1.0});
-        record = create_psurface(802, g.du, g.dv, npu, npv, p4.data(), 0.0, ku, kv, origin, 0, 0,
-                                 0, 0, 0, 0, 0);
+        record = create_psurface(802, g.du, g.dv, npu, npv, p4.data(), 0.0, ku, kv, origin, 0, 0, 0, 0, 0, 0, 0);
     }
     ~converted_surface()
     {
@@ -133,10 +129,9 @@ struct converted_surface {
 
 // The converted surface at knot parameters (x, y) against the source at
 // the grid parameters that map there.
-void expect_same_surface(const converted_surface &c,
-                         const std::function<void(double, double, double *)> &source,
-                         const std::function<double(double)> &to_x,
-                         const std::function<double(double)> &to_y, double tol)
+void expect_same_surface(const converted_surface &c, const std::function<void(double, double, double *)> &source,
+                         const std::function<double(double)> &to_x, const std::function<double(double)> &to_y,
+                         double tol)
 {
     for (int i = 0; i <= 20; i++)
         for (int j = 0; j <= 20; j++) {
@@ -250,12 +245,12 @@ TEST(PatchContinuity, TangentBreaksKeepFullMultiplicity)
     // knots keep rising (a fold, x = a then x = 1 - a).
     power_surface up{2, 1, std::vector<double>(3 * 6, 0.0)};
     power_surface back = up;
-    up.coef[1 * 3 + 0] = 1.0;              // x = u
-    up.coef[(1 * 3 + 0) * 3 + 1] = 1.0;    // y = v
-    back.coef[0 * 3 + 0] = 1.0;            // x = 1 - u
+    up.coef[1 * 3 + 0] = 1.0;            // x = u
+    up.coef[(1 * 3 + 0) * 3 + 1] = 1.0;  // y = v
+    back.coef[0 * 3 + 0] = 1.0;          // x = 1 - u
     back.coef[1 * 3 + 0] = -1.0;
     back.coef[(1 * 3 + 0) * 3 + 1] = 1.0;
-    back.coef[1 * 3 + 2] = 0.5;            // z = u / 2
+    back.coef[1 * 3 + 2] = 0.5;  // z = u / 2
     const patch_grid fold(2, 1, {up, back});
     const converted_surface f(fold, 1e-6);
     ASSERT_EQ(f.status, 0);
@@ -294,15 +289,14 @@ TEST(PatchContinuity, GridsOutOfRangeAndSingularCollocations)
     struct bad_grid {
         int nu, nv, du, dv;
     };
-    const bad_grid bad[] = {{0, 1, 3, 3}, {1, 1, 0, 3}, {1, 1, 3, 60}, {-2, 1, 3, 3},
-                            {20000, 1, 3, 3}, {3000, 3000, 3, 3}};
+    const bad_grid bad[] = {{0, 1, 3, 3},  {1, 1, 0, 3},     {1, 1, 3, 60},
+                            {-2, 1, 3, 3}, {20000, 1, 3, 3}, {3000, 3000, 3, 3}};
     for (const bad_grid &b : bad)
-        EXPECT_EQ(convert_patches_to_bspline(b.nu, b.nv, b.du, b.dv, g.X.data(), g.Y.data(),
-                                             g.Z.data(), origin, 1e-6, &npu, &npv, &poles, &ku,
-                                             &kv),
+        EXPECT_EQ(convert_patches_to_bspline(b.nu, b.nv, b.du, b.dv, g.X.data(), g.Y.data(), g.Z.data(), origin, 1e-6,
+                                             &npu, &npv, &poles, &ku, &kv),
                   -1);
-    EXPECT_EQ(convert_patches_to_bspline(1, 1, 3, 3, nullptr, g.Y.data(), g.Z.data(), origin,
-                                         1e-6, &npu, &npv, &poles, &ku, &kv),
+    EXPECT_EQ(convert_patches_to_bspline(1, 1, 3, 3, nullptr, g.Y.data(), g.Z.data(), origin, 1e-6, &npu, &npv, &poles,
+                                         &ku, &kv),
               -1);
     EXPECT_EQ(npu, -5);
     EXPECT_EQ(poles, nullptr);

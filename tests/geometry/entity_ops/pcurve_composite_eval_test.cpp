@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // Owns one pcurve record made by its constructor.
 struct owned_pcurve {
     pcurve *pc;
@@ -32,8 +31,7 @@ const double kCubicPoles[20] = {0, 0, 0, 1, 1, 2, 0, 1, 3, 3, 1, 1, 5, 1, 0, 1, 
 
 // A NURBS quarter circle of radius 1 about the origin offset `origin`: poles
 // (1, 0), (1, 1), (0, 1) with weights 1, sqrt(1/2), 1 over knots lo .. hi.
-pcurve *quarter_circle(const double origin[3], double lo, double hi, int trim, double t0,
-                       double t1)
+pcurve *quarter_circle(const double origin[3], double lo, double hi, int trim, double t0, double t1)
 {
     const double w = std::sqrt(0.5);
     const double pts[12] = {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1};
@@ -61,7 +59,7 @@ TEST(PcurveEval, UniformCubicGivesTheHandWorkedValues)
         {0.5, 0, {1.5, 63.0 / 32, 0.25}, {3, 33.0 / 16, 0.75}},
         {0.25, 1, {1.5, 63.0 / 32, 0.25}, {3, 33.0 / 16, 0.75}},  // range 0 .. 2
         {1.0, 0, {3, 2.25, 0.5}, {3, -0.75, 0}},
-        {0.0, 1, {0, 0, 0}, {3, 6, 0}},  // the first pole, 3 (P1 - P0)
+        {0.0, 1, {0, 0, 0}, {3, 6, 0}},   // the first pole, 3 (P1 - P0)
         {1.0, 1, {6, 0, 2}, {3, -3, 6}},  // the last pole, 3 (P4 - P3)
     };
     for (const Case &k : cases) {
@@ -313,14 +311,11 @@ TEST(CompositeEval, MembersByIndexWithReversedMembersRunBackwards)
         int member;
         double local;  // the member's own normalised parameter
     } cases[] = {
-        {0.25, 1, 0, 0.5},
-        {0.75, 1, 1, 0.5},   // reversed: 1 - 0.5
-        {1.0, 1, 1, 0.0},    // the end of the composite is the arc's start
-        {0.9, 1, 1, 0.2},
-        {1.6, 0, 1, 0.4},    // natural: member index plus fraction
-        {-0.25, 1, 0, -0.5}, // below 0: member 0 goes on backwards
-        {-2.5, 0, 0, -2.5},
-        {3.5, 0, 1, 0.0},    // beyond the end: the last member's end
+        {0.25, 1, 0, 0.5},   {0.75, 1, 1, 0.5},  // reversed: 1 - 0.5
+        {1.0, 1, 1, 0.0},                        // the end of the composite is the arc's start
+        {0.9, 1, 1, 0.2},    {1.6, 0, 1, 0.4},   // natural: member index plus fraction
+        {-0.25, 1, 0, -0.5},                     // below 0: member 0 goes on backwards
+        {-2.5, 0, 0, -2.5},  {3.5, 0, 1, 0.0},   // beyond the end: the last member's end
     };
     for (const Case &c : cases) {
         double p[3], pd[6], want[6];
@@ -387,8 +382,7 @@ TEST(PcurveEval, ParametersInOrderGiveWhatEachGivesAlone)
     }
     const double knots[11] = {1, 1, 1, 2.75, 2.75, 2.75, 3.1, 4.8, 6, 6, 6};
     const double origin[3] = {1, 2, 3}, range[2] = {0, 0};
-    owned_pcurve c(create_pcurve(702, degree, np, pts.data(), knots, origin, 0, range, 0, 1, 0,
-                                 0, 1));
+    owned_pcurve c(create_pcurve(702, degree, np, pts.data(), knots, origin, 0, range, 0, 1, 0, 0, 1));
     ASSERT_NE(c.pc, nullptr);
     // Dense parameters in order, the knots themselves among them, and a
     // little beyond both ends; then the same list backwards and shuffled.

@@ -66,8 +66,7 @@ TEST(ProfileDimensions, LoopsNestByWindingAngles)
     // A square round a circle, made of four strings.
     GeoTestStore s;
     int c = pd_circle(s, 2, 2, 0.5);
-    const double sides[4][6] = {{0, 0, 0, 4, 0, 0}, {4, 0, 0, 4, 4, 0}, {4, 4, 0, 0, 4, 0},
-                                {0, 4, 0, 0, 0, 0}};
+    const double sides[4][6] = {{0, 0, 0, 4, 0, 0}, {4, 0, 0, 4, 4, 0}, {4, 4, 0, 0, 4, 0}, {0, 4, 0, 0, 0, 0}};
     std::vector<int32_t> ids = {c};
     for (auto &side : sides)
         ids.push_back(s.add(STRING, create_string(303, side, 304)));

@@ -25,7 +25,9 @@ TEST(RecordBoxes, PointsPolesAndEmptyRecords)
     } rows[] = {
         {"point", calc_point_extents, pt, {1, -2, 3, 1, -2, 3}},
         {"pcurve at its origin", calc_pcurve_extents, pc, {10, 0, 0, 11, 1, 0}},
-        {"string without sections", calc_string_extents, bare,
+        {"string without sections",
+         calc_string_extents,
+         bare,
          {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX}},
     };
     for (auto &r : rows) {

@@ -49,11 +49,9 @@ generator *conv_pcurve_generator(int rational, const std::vector<double> &inner 
     const int n = (int)knots.size() - 2;
     std::vector<double> poles;
     for (int i = 0; i < n; i++)
-        poles.insert(poles.end(), {2.0 + 0.5 * std::sin(1.3 * i), 0.3 * i, 1.2 * i,
-                                   rational ? 0.7 + 0.1 * i : 1.0});
+        poles.insert(poles.end(), {2.0 + 0.5 * std::sin(1.3 * i), 0.3 * i, 1.2 * i, rational ? 0.7 + 0.1 * i : 1.0});
     const double origin[3] = {0.5, 0.0, -1.0}, range[2] = {0, 2};
-    pcurve *pc = create_pcurve(702, 3, n, poles.data(), knots.data(), origin, 0, range, 0,
-                               rational, 0, 0, 0);
+    pcurve *pc = create_pcurve(702, 3, n, poles.data(), knots.data(), origin, 0, range, 0, rational, 0, 0, 0);
     generator *g = make_generator(6, pc);
     free_pcurve(&pc);
     return g;
@@ -62,16 +60,14 @@ generator *conv_pcurve_generator(int rational, const std::vector<double> &inner 
 // The converted psurface against the source on a 20 x 20 grid of the
 // source's box (the same parameters on both).
 template <typename S>
-void expect_same_points(int (*eval)(const S *, int, const double *, double *), const S *src,
-                        const double box[4], const psurface *ps, const double ps_box[4],
-                        double tol)
+void expect_same_points(int (*eval)(const S *, int, const double *, double *), const S *src, const double box[4],
+                        const psurface *ps, const double ps_box[4], double tol)
 {
     for (int i = 0; i <= 20; i++)
         for (int j = 0; j <= 20; j++) {
             const double a = i / 20.0, b = j / 20.0;
             const double uv[2] = {box[0] + a * (box[2] - box[0]), box[1] + b * (box[3] - box[1])};
-            const double xy[2] = {ps_box[0] + a * (ps_box[2] - ps_box[0]),
-                                  ps_box[1] + b * (ps_box[3] - ps_box[1])};
+            const double xy[2] = {ps_box[0] + a * (ps_box[2] - ps_box[0]), ps_box[1] + b * (ps_box[3] - ps_box[1])};
             double P[3], Q[3];
             ASSERT_EQ(eval(src, 1, uv, P), 0);
             ASSERT_EQ(eval_psurface(ps, 1, xy, Q), 0);
@@ -95,8 +91,7 @@ TEST(RuledPsurfaces, EqualTheirSources)
     const double unit[4] = {0, 0, 1, 1};
     // A line and a cubic: the line raised to degree 3, rows on one knot
     // vector from 0 to 1.
-    rsurface *r = make_rsurface(0, make_string_generator({0, 0, 0, 4, 0, 0}),
-                                conv_pcurve_generator(0));
+    rsurface *r = make_rsurface(0, make_string_generator({0, 0, 0, 4, 0, 0}), conv_pcurve_generator(0));
     psurface *ps = nullptr;
     ASSERT_EQ(convert_rsurface_to_psurface(r, &ps), 0);
     EXPECT_EQ(ps->degree_u, 3);
@@ -117,8 +112,7 @@ TEST(RuledPsurfaces, EqualTheirSources)
             p2.push_back(c2->points[4 * i + x] + c2->origin[x]);
     const double lp[6] = {0, 0, 0, 4, 0, 0}, lk[2] = {0, 2};
     Handle(Geom_Surface) ref = GeomFill::Surface(occt_curve_of(lp, nullptr, lk, 2, 1),
-                                                 occt_curve_of(p2.data(), nullptr, c2->knots,
-                                                               c2->npoints, 3));
+                                                 occt_curve_of(p2.data(), nullptr, c2->knots, c2->npoints, 3));
     for (int i = 0; i <= 10; i++)
         for (int j = 0; j <= 10; j++) {
             const double xy[2] = {i / 10.0, j / 10.0};
@@ -135,8 +129,7 @@ TEST(RuledPsurfaces, EqualTheirSources)
 
     // Start of curve 1 joined to the end of curve 2: two opposite lines
     // give a flat, untwisted strip.
-    r = make_rsurface(1, make_string_generator({0, 0, 0, 1, 0, 0}),
-                      make_string_generator({1, 1, 0, 0, 1, 0}));
+    r = make_rsurface(1, make_string_generator({0, 0, 0, 1, 0, 0}), make_string_generator({1, 1, 0, 0, 1, 0}));
     ASSERT_EQ(convert_rsurface_to_psurface(r, &ps), 0);
     conv_psurface_box(ps, box);
     expect_same_points(eval_rsurface, (const rsurface *)r, unit, ps, box, 1e-12);
@@ -246,7 +239,8 @@ TEST(RevolvedPsurfaces, EqualTheirSources)
     // or a part turn: measured, the result keeps within the tolerance.
     struct far_case {
         double radius, distance, height, turn, tol;
-    } far_cases[] = {{200.0, 300.0, 0.0, 2 * kPi, 1e-4}, {3.0, 2000.0, 50.0, 4.0, 1e-4}, {40.0, 60.0, -7.0, 2 * kPi, 1e-6}};
+    } far_cases[] = {
+        {200.0, 300.0, 0.0, 2 * kPi, 1e-4}, {3.0, 2000.0, 50.0, 4.0, 1e-4}, {40.0, 60.0, -7.0, 2 * kPi, 1e-6}};
     for (const far_case &f : far_cases) {
         SCOPED_TRACE(testing::Message() << f.radius << " at " << f.distance);
         const double fv[3] = {f.distance, f.height, 0};
@@ -296,9 +290,7 @@ TEST(TabulatedPsurfaces, EqualTheirSources)
     t = make_tcylinder(0.0, 1.0, d0, d1, conv_pcurve_generator(0));
     get_tcylinder_extents(t, box);
     for (int npts = 0; npts < 2; npts++) {
-        ASSERT_EQ(npts ? convert_tcylinder_to_psurface_npts(t, &ps)
-                       : convert_tcylinder_to_psurface(t, 1e-4, &ps),
-                  0);
+        ASSERT_EQ(npts ? convert_tcylinder_to_psurface_npts(t, &ps) : convert_tcylinder_to_psurface(t, 1e-4, &ps), 0);
         conv_psurface_box(ps, pbox);
         expect_same_points(eval_tcylinder, (const tcylinder *)t, box, ps, pbox, 1e-12);
         free_psurface(&ps);
@@ -322,8 +314,7 @@ psurface *collapsed_patch()
     for (int r = 0; r < 4; r++)
         for (int c = 0; c < 4; c++) {
             const double rr = c;  // distance from the apex
-            poles.insert(poles.end(), {rr * std::cos(0.4 * r), rr * std::sin(0.4 * r),
-                                       0.5 * c + 0.1 * r * c, 1.0});
+            poles.insert(poles.end(), {rr * std::cos(0.4 * r), rr * std::sin(0.4 * r), 0.5 * c + 0.1 * r * c, 1.0});
         }
     const std::vector<double> k = {0, 0, 0, 1, 1, 1};
     return make_nurbs_surface(3, 3, 4, 4, poles, k, k, 0);

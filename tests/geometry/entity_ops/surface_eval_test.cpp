@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The points of the derivative evaluator equal those of the point
 // evaluator, entry by entry.
 void expect_points_match(gco_data *e, int id, const std::vector<double> &uv)
@@ -49,8 +48,8 @@ TEST(GcoSurface, EveryKindDispatchesAndPointsAgreeWithDerivatives)
     const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
     srevolution *sr = make_srevolution(a0, a1, make_string_generator({2, 0, 0, 3, 0, 2}));
     tcylinder *tc = make_tcylinder(0.0, 1.0, a0, a1, make_string_generator({0, 0, 0, 1, 1, 0}));
-    rsurface *rs = make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0}),
-                                 make_string_generator({0, 1, 1, 1, 1, 1}));
+    rsurface *rs =
+        make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0}), make_string_generator({0, 1, 1, 1, 1, 1}));
     const double vtx[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     conic *arc = create_conic(200, vtx, 1.0, 0.0, 1.0, I);
     test_entries e(11);

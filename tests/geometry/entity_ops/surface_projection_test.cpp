@@ -53,8 +53,7 @@ void sproj_offset_point(const double S[9], double h, double X[3])
 
 // The foot must be the surface point at its (u, v), its derivatives those
 // of the evaluator there, and X - foot normal to both.
-void sproj_check_foot(gco_data *entries, int id, const double X[3], const double out9[9],
-                      const double uv[2])
+void sproj_check_foot(gco_data *entries, int id, const double X[3], const double out9[9], const double uv[2])
 {
     double S[9];
     ASSERT_EQ(eval_gco_surface_deriv(entries, id, 1, uv, S), 0);
@@ -95,9 +94,9 @@ TEST(SurfaceProjectionClosedForms, PlaneAndAnalyticSpecialPoints)
         double X[3];
         double v;
     } cyl[] = {
-        {{0, 0, 5}, 0.0},                        // on the axis
-        {{3, -1e-3, 0}, 2 * kPi - 1e-3 / 3.0},   // just below the x axis
-        {{3, -3e-11, 0}, 0.0},                    // within 1e-10 of 0
+        {{0, 0, 5}, 0.0},                       // on the axis
+        {{3, -1e-3, 0}, 2 * kPi - 1e-3 / 3.0},  // just below the x axis
+        {{3, -3e-11, 0}, 0.0},                  // within 1e-10 of 0
     };
     for (const cyl_case &c : cyl) {
         ASSERT_EQ(project_point_to_cylinder(c.X, cy, out, uv), 0);
@@ -159,9 +158,9 @@ struct sproj_kind {
     const char *name;
     int type;
     void *record;
-    double u0, u1, v0, v1; // where the random (u, v) are drawn
-    double offset;         // largest normal offset
-    bool periodic_v;       // compare v modulo 2 pi
+    double u0, u1, v0, v1;  // where the random (u, v) are drawn
+    double offset;          // largest normal offset
+    bool periodic_v;        // compare v modulo 2 pi
 };
 
 void sproj_round_trips(const sproj_kind &k, unsigned seed)
@@ -210,8 +209,7 @@ TEST(SurfaceProjectionRoundTrips, AnalyticKinds)
         test_entries te(1);
         te.set(0, k.type, k.record);
         std::mt19937 gen(3);
-        std::uniform_real_distribution<double> ur(k.u0, k.u1), vr(k.v0, k.v1),
-            hr(-k.offset, k.offset);
+        std::uniform_real_distribution<double> ur(k.u0, k.u1), vr(k.v0, k.v1), hr(-k.offset, k.offset);
         for (int i = 0; i < 25; i++) {
             SCOPED_TRACE(k.name);
             const double uv0[2] = {ur(gen), vr(gen)};
@@ -281,8 +279,8 @@ TEST(SurfaceProjectionRoundTrips, SweptAndRuledKinds)
     srevolution *tube = make_srevolution(a0, a1, make_string_generator({3, 0, 0, 3, 0, 10}));
     const double d0[3] = {0, 0, 0}, d1[3] = {0, 0, 2};
     tcylinder *sheet = make_tcylinder(0.0, 1.0, d0, d1, make_string_generator({0, 0, 0, 4, 1, 0}));
-    rsurface *twisted = make_rsurface(0, make_string_generator({0, 0, 0, 2, 0, 0}),
-                                      make_string_generator({0, 1, 1, 2, 2, 0}));
+    rsurface *twisted =
+        make_rsurface(0, make_string_generator({0, 0, 0, 2, 0, 0}), make_string_generator({0, 1, 1, 2, 2, 0}));
     const sproj_kind kinds[] = {
         {"hemisphere", SREVOLUTION, hemisphere, 0.05, 1.4, 0.1, 6.2, 0.5, true},
         {"tube", SREVOLUTION, tube, 0.05, 0.95, 0.1, 6.2, 0.5, true},
@@ -349,8 +347,8 @@ TEST(SweptSurfaceInversion, StartValuesOfStraightGeneratorsAndRulings)
 
     // A ruled surface with jdir 1: curve 1 runs backwards, so its start is
     // u = 1 on v = 0.
-    rsurface *r = make_rsurface(1, make_string_generator({0, 0, 0, 2, 0, 0}),
-                                make_string_generator({0, 1, 1, 2, 1, 1}));
+    rsurface *r =
+        make_rsurface(1, make_string_generator({0, 0, 0, 2, 0, 0}), make_string_generator({0, 1, 1, 2, 1, 1}));
     double dist;
     ASSERT_EQ(invert_point_on_rsurface(kOrigin, r, &u, &v, &dist), 0);
     EXPECT_NEAR(u, 1.0, 1e-12);
@@ -463,8 +461,7 @@ TEST(SurfaceProjectionDispatch, IsoCurveFallbackFindsTheFoot)
     std::vector<double> poles = make_pole_grid(6, 6, 4);
     for (size_t i = 3; i < poles.size(); i += 4)
         poles[i] = 1.0;
-    psurface *s = make_nurbs_surface(3, 3, 6, 6, poles, make_stored_knots(3, 6, 3.0),
-                                     make_stored_knots(3, 6, 3.0), 0);
+    psurface *s = make_nurbs_surface(3, 3, 6, 6, poles, make_stored_knots(3, 6, 3.0), make_stored_knots(3, 6, 3.0), 0);
     test_entries te(1);
     te.set(0, PSURFACE, s);
     reset_surface_fallback_counts();
@@ -518,12 +515,10 @@ TEST(EdgeKnotLineCrossing, FindsTheNextKnotLine)
     EXPECT_NEAR(dist(C, E), 0.0, 1e-6);
     // Within one knot interval: no crossing.
     const double inside[4] = {1.2, 1.2, 1.8, 1.9};
-    EXPECT_EQ(find_edge_knot_line_crossing(te.entries(), 0, 1, inside, params, &lines, &p, uv),
-              0);
+    EXPECT_EQ(find_edge_knot_line_crossing(te.entries(), 0, 1, inside, params, &lines, &p, uv), 0);
     // Starting on a knot line, the next one beyond it is sought.
     const double from_line[4] = {1.0, 0.5, 2.5, 1.0};
-    ASSERT_EQ(
-        find_edge_knot_line_crossing(te.entries(), 0, 1, from_line, params, &lines, &p, uv), 1);
+    ASSERT_EQ(find_edge_knot_line_crossing(te.entries(), 0, 1, from_line, params, &lines, &p, uv), 1);
     EXPECT_NEAR(uv[0], 2.0, 1e-6);
     free_string(&edge);
     free_psurface(&s);

@@ -33,7 +33,6 @@
 
 namespace {
 
-
 struct surface_case {
     char form;
     int rational;
@@ -65,8 +64,7 @@ void psurface_point_at(psurface *s, double u, double v, double P[3])
 
 TEST(PsurfaceTrims, BothTrimsKeepTheShapeOnEveryForm)
 {
-    for (surface_case c : {surface_case{'n', 0}, surface_case{'n', 1}, surface_case{'s', 0},
-                           surface_case{'z', 0}}) {
+    for (surface_case c : {surface_case{'n', 0}, surface_case{'n', 1}, surface_case{'s', 0}, surface_case{'z', 0}}) {
         for (int along_u : {1, 0}) {
             for (int in_domain : {0, 1}) {
                 std::vector<double> uk, vk;
@@ -92,8 +90,8 @@ TEST(PsurfaceTrims, BothTrimsKeepTheShapeOnEveryForm)
                 for (int i = 0; i < 20; i++)
                     for (int j = 0; j < 20; j++) {
                         const double t = a + (b - a) * i / 19.0;
-                        const double o = along_u ? box[1] + (box[3] - box[1]) * j / 19.0
-                                                 : box[0] + (box[2] - box[0]) * j / 19.0;
+                        const double o =
+                            along_u ? box[1] + (box[3] - box[1]) * j / 19.0 : box[0] + (box[2] - box[0]) * j / 19.0;
                         double P[3], Q[3];
                         psurface_point_at(orig, along_u ? t : o, along_u ? o : t, P);
                         psurface_point_at(s, along_u ? param(t) : o, along_u ? o : param(t), Q);
@@ -142,8 +140,8 @@ TEST(SurfaceTrims, ByEntityType)
 {
     const double d0[3] = {0, 0, 0}, d1[3] = {0, 0, 10};
     tcylinder *tc = make_tcylinder(0.0, 10.0, d0, d1, make_string_generator({1, 0, 0, 2, 0, 0}));
-    rsurface *rs = make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0}),
-                                 make_string_generator({0, 1, 0, 1, 1, 0}));
+    rsurface *rs =
+        make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0}), make_string_generator({0, 1, 0, 1, 1, 0}));
     const double C[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
     sphere *sp = create_sphere(3200, 1.0, C, X, Z);
     test_entries e(3);
@@ -279,12 +277,11 @@ TEST(SurfaceClosure, SweptRuledAndAnalyticKinds)
     const double v[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     conic *circle = create_conic(200, v, 1.0, 0.0, 2 * kPi, I);
     const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
-    srevolution *sr = make_srevolution(a0, a1, make_string_generator({0, 0, 0, 1, 0, 1}), 0.0,
-                                       2 * kPi - 5e-5);
+    srevolution *sr = make_srevolution(a0, a1, make_string_generator({0, 0, 0, 1, 0, 1}), 0.0, 2 * kPi - 5e-5);
     tcylinder *tc = make_tcylinder(0.0, 1.0, a0, a1, make_generator(2, circle));
     rsurface *rs = make_rsurface(0, make_generator(2, circle), make_generator(2, circle));
-    rsurface *cone_like = make_rsurface(0, make_string_generator({0, 0, 0, 0, 0, 0}),
-                                        make_string_generator({0, 0, 1, 2, 0, 1}));
+    rsurface *cone_like =
+        make_rsurface(0, make_string_generator({0, 0, 0, 0, 0, 0}), make_string_generator({0, 0, 1, 2, 0, 1}));
     int uc, vc;
     double box[4];
     check_srevolution_closed(sr, &uc, &vc, box);
@@ -410,8 +407,8 @@ TEST(SurfaceTrims, AFailedRuledTrimLeavesBothGenerators)
 {
     // Generator 1 a string of three points cannot be cut: generator 2 (cut
     // first) must stay as it was.
-    rsurface *rs = make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0, 2, 0, 0}),
-                                 make_string_generator({0, 1, 0, 1, 1, 0}));
+    rsurface *rs =
+        make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0, 2, 0, 0}), make_string_generator({0, 1, 0, 1, 1, 0}));
     test_entries e(1);
     e.set(0, RSURFACE, rs);
     EXPECT_NE(trim_gco_surface_u(e.entries(), 0, 0.25, 0.5), 0);

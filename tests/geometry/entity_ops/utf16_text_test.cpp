@@ -22,8 +22,7 @@ TEST(Utf16Text, EncodesEachRangeAndMendsLoneSurrogates)
         {"lone low surrogate", {0xDE00}, "\xEF\xBF\xBD"},
         {"high surrogate at the end", {0x41, 0xD83D}, "\x41\xEF\xBF\xBD"},
         {"two highs then a low", {0xD83D, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
-        {"mixed", {0x41, 0x00E9, 0x20AC, 0xD83D, 0xDE00, 0x7A},
-         "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"},
+        {"mixed", {0x41, 0x00E9, 0x20AC, 0xD83D, 0xDE00, 0x7A}, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"},
         {"empty", {}, ""},
     };
     for (auto &r : rows) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 void rot_z(double a, double M[9])
 {
     double axis[3] = {0, 0, 1};
@@ -44,11 +43,10 @@ TEST(Vectors, UnitCrossProductFailsOnZeroAndParallelVectors)
         int status;
         double out[3];
     } cases[] = {
-        {{2, 0, 0}, {0, 3, 0}, 0, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, 0, {0, 1, 0}},
-        {{0, 0, 0}, {0, 1, 0}, -1, {0, 0, 0}},        // zero vector
-        {{1, 1, 0}, {2, 2, 0}, -1, {0, 0, 0}},        // parallel
-        {{1, 0, 0}, {-1, 1e-12, 0}, -1, {0, 0, 0}},   // opposite within tol
+        {{2, 0, 0}, {0, 3, 0}, 0, {0, 0, 1}},       {{0, 0, 1}, {1, 0, 0}, 0, {0, 1, 0}},
+        {{0, 0, 0}, {0, 1, 0}, -1, {0, 0, 0}},       // zero vector
+        {{1, 1, 0}, {2, 2, 0}, -1, {0, 0, 0}},       // parallel
+        {{1, 0, 0}, {-1, 1e-12, 0}, -1, {0, 0, 0}},  // opposite within tol
     };
     for (const Case &c : cases) {
         double out[3] = {9, 9, 9};
@@ -193,11 +191,8 @@ TEST(Angles, BetweenVectorsAtTheSpecialDirections)
     struct Case {
         double a[3], b[3], angle;
     } cases[] = {
-        {{1, 2, 3}, {2, 4, 6}, 0.0},
-        {{1, 2, 3}, {-1, -2, -3}, kPi},
-        {{1, 0, 0}, {0, 5, 0}, kPi / 2},
-        {{0, 0, 0}, {1, 0, 0}, 0.0},
-        {{1, 0, 0}, {1, 1, 0}, kPi / 4},
+        {{1, 2, 3}, {2, 4, 6}, 0.0}, {{1, 2, 3}, {-1, -2, -3}, kPi},  {{1, 0, 0}, {0, 5, 0}, kPi / 2},
+        {{0, 0, 0}, {1, 0, 0}, 0.0}, {{1, 0, 0}, {1, 1, 0}, kPi / 4},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(util_angle_between_vectors(c.a, c.b), c.angle, 1e-15);
@@ -217,15 +212,13 @@ TEST(Angles, BetweenVectorsAtTheSpecialDirections)
 TEST(Angles, RotationAnglesRoundTripThroughTheirMatrix)
 {
     const double cases[][3] = {
-        {0, 0, 0},          {0.3, -0.2, 1.1},  {2.5, 0.7, -2.9}, {-1.2, 1.4, 0.4},
-        {0, kPi / 2, 0.8},  {0, -kPi / 2, -0.6}, {0.5, kPi / 2 - 1e-5, 0.2},
-        {kPi, 0.1, kPi / 2},
+        {0, 0, 0},         {0.3, -0.2, 1.1},    {2.5, 0.7, -2.9},           {-1.2, 1.4, 0.4},
+        {0, kPi / 2, 0.8}, {0, -kPi / 2, -0.6}, {0.5, kPi / 2 - 1e-5, 0.2}, {kPi, 0.1, kPi / 2},
     };
     for (const auto &ang : cases) {
         double M[9], got[3], back[9];
         util_euler_angles_to_matrix(ang, M);
-        ASSERT_EQ(util_matrix_to_euler_angles(M, got), 0)
-            << ang[0] << " " << ang[1] << " " << ang[2];
+        ASSERT_EQ(util_matrix_to_euler_angles(M, got), 0) << ang[0] << " " << ang[1] << " " << ang[2];
         util_euler_angles_to_matrix(got, back);
         EXPECT_EQ(util_matrix3_equal(M, back), 1);
     }
@@ -313,8 +306,7 @@ TEST(Planes, LinePlaneAndThreePlanes)
         double N[3][3];
         int status;
     } cases[] = {
-        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0},
-        {{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, 0},
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0},   {{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, 0},
         {{{0, s, s}, {0, s, -s}, {1, 0, 0}}, 0},   // no normal along x first
         {{{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}}, -1},  // two parallel planes
         {{{1, 0, 0}, {0, 1, 0}, {s, s, 0}}, -1},   // normals in one plane
@@ -346,8 +338,8 @@ TEST(SortSearch, StableSortsAndBisection)
     const int a[6] = {1, 3, 5, 7, 9, 11};
     struct Case {
         int key, status, index;
-    } cases[] = {{1, 0, 0}, {11, 0, 5}, {5, 0, 2}, {7, 0, 3}, {9, 0, 4}, {3, 0, 1},
-                 {4, -1, 0}, {0, -1, 0}, {12, -1, 0}};
+    } cases[] = {{1, 0, 0}, {11, 0, 5}, {5, 0, 2},  {7, 0, 3},  {9, 0, 4},
+                 {3, 0, 1}, {4, -1, 0}, {0, -1, 0}, {12, -1, 0}};
     for (const Case &c : cases) {
         int index = -5;
         EXPECT_EQ(util_bsearch_int(c.key, a, 6, &index), c.status) << c.key;

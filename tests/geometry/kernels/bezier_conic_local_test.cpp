@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace {
-}
+namespace {}
 
 TEST(RationalBezier, CubicEndsAndInteriorMatchBernsteinForm)
 {
@@ -27,10 +26,9 @@ TEST(RationalBezier, CubicEndsAndInteriorMatchBernsteinForm)
         ASSERT_EQ(eval_rational_bezier_point(h, 3, 3, t, pt), 0);
         double s = 1 - t;
         for (int c = 0; c < 3; c++) {
-            double want = s * s * s * P[0][c] + 3 * s * s * t * P[1][c] +
-                          3 * s * t * t * P[2][c] + t * t * t * P[3][c];
-            double d1 = 3 * (s * s * (P[1][c] - P[0][c]) + 2 * s * t * (P[2][c] - P[1][c]) +
-                             t * t * (P[3][c] - P[2][c]));
+            double want = s * s * s * P[0][c] + 3 * s * s * t * P[1][c] + 3 * s * t * t * P[2][c] + t * t * t * P[3][c];
+            double d1 =
+                3 * (s * s * (P[1][c] - P[0][c]) + 2 * s * t * (P[2][c] - P[1][c]) + t * t * (P[3][c] - P[2][c]));
             EXPECT_NEAR(out[c], want, 1e-14);
             EXPECT_NEAR(pt[c], want, 1e-14);
             EXPECT_NEAR(out[3 + c], d1, 1e-13) << "t " << t;
@@ -141,7 +139,7 @@ TEST(ConicLocal, NormalisedParameterRunsFromStartToEndAndDerivativeIsPerRadian)
     double out[18];
     eval_arc_deriv_local(centre, 2, 0, kPi, 3, u, 3, 1, out);
     EXPECT_NEAR(out[0], 2, 1e-15);
-    EXPECT_NEAR(out[6], 0, 1e-15);   // middle angle pi/2
+    EXPECT_NEAR(out[6], 0, 1e-15);  // middle angle pi/2
     EXPECT_NEAR(out[7], 2, 1e-15);
     EXPECT_NEAR(out[9], -2, 1e-15);  // derivative by angle, length r
     EXPECT_NEAR(out[12], -2, 1e-15);

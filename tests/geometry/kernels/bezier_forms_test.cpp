@@ -22,8 +22,6 @@
 
 namespace {
 
-
-
 double bernstein(int p, int i, double t)
 {
     return binom(p, i) * std::pow(t, i) * std::pow(1.0 - t, p - i);
@@ -136,8 +134,7 @@ TEST(Bezier2d, UnitWeightsExactAndTheLimits)
         testing::internal::CaptureStdout();
         EXPECT_EQ(eval_2d_bezier(big.data(), 21, 0.3, untouched), 1);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_NE(log.text().find("eval_2d_bezier limitation - degree 21 requested, limit 20 \n"),
-                  std::string::npos);
+        EXPECT_NE(log.text().find("eval_2d_bezier limitation - degree 21 requested, limit 20 \n"), std::string::npos);
         reset_run_log_state();
     }
     EXPECT_EQ(untouched[0], 7.0);
@@ -179,8 +176,7 @@ TEST(BezierFitRows, NormalEquationsFromBernsteinProducts)
     for (int npoles : {2, 3, 5, 8}) {
         const int p = npoles - 1;
         std::vector<double> M(npoles * npoles, -1.0), Pt(npoles * m), P1t(npoles * m);
-        ASSERT_EQ(build_bezier_fit_matrix(m, t.data(), npoles, M.data(), Pt.data(), P1t.data()),
-                  0);
+        ASSERT_EQ(build_bezier_fit_matrix(m, t.data(), npoles, M.data(), Pt.data(), P1t.data()), 0);
         for (int b = 1; b <= p - 1; b++)
             for (int e = 0; e <= p; e++) {
                 // sum over interior points of B_b B_e, without the row's C(p, b).
@@ -227,8 +223,7 @@ TEST(ConicPlacement, RotationAndTranslationMoveEveryPoint)
     eval_conic(c, 3, params, 0, after);
     for (int k = 0; k < 3; k++) {
         const double *p = before + 3 * k;
-        double q[3] = {p[0] * M[0] + p[1] * M[3] + p[2] * M[6],
-                       p[0] * M[1] + p[1] * M[4] + p[2] * M[7],
+        double q[3] = {p[0] * M[0] + p[1] * M[3] + p[2] * M[6], p[0] * M[1] + p[1] * M[4] + p[2] * M[7],
                        p[0] * M[2] + p[1] * M[5] + p[2] * M[8]};
         for (int x = 0; x < 3; x++)
             EXPECT_NEAR(after[3 * k + x], q[x], 1e-14);

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // l-th derivative of the Bernstein polynomial B_{i,p} on [0, 1] at t, from
 // its power form.
 double bernstein_deriv(int p, int i, int l, double t)
@@ -57,18 +56,18 @@ TEST(KnotSpan, ChoiceAtKnotsEndsAndEmptyEndSpans)
         int span;
     };
     const std::vector<row> rows = {
-        {{0, 0, 0, 1, 2, 2, 2}, 3, 0.0, 0},    // start of the domain
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 0.0, 0},  // start of the domain
         {{0, 0, 0, 1, 2, 2, 2}, 3, 0.5, 0},
-        {{0, 0, 0, 1, 2, 2, 2}, 3, 1.0, 0},    // an interior knot ends its left span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 1.0, 0},  // an interior knot ends its left span
         {{0, 0, 0, 1, 2, 2, 2}, 3, 1.0 + 1e-6, 1},
-        {{0, 0, 0, 1, 2, 2, 2}, 3, 2.0, 1},    // the end knot: the last span
-        {{0, 0, 0, 1, 2, 2, 2}, 3, -7.0, 0},   // before the start: the first span
-        {{0, 0, 0, 1, 2, 2, 2}, 3, 9.0, 1},    // beyond the end: the last span
-        {{0, 0, 0, 0, 1, 2, 2, 2}, 2, 0.0, 2}, // empty first span skipped
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 2.0, 1},     // the end knot: the last span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, -7.0, 0},    // before the start: the first span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 9.0, 1},     // beyond the end: the last span
+        {{0, 0, 0, 0, 1, 2, 2, 2}, 2, 0.0, 2},  // empty first span skipped
         {{0, 0, 0, 0, 1, 2, 2, 2}, 2, -1.0, 2},
-        {{0, 0, 1, 2, 2, 2, 2}, 2, 2.0, 1},    // empty last spans skipped
+        {{0, 0, 1, 2, 2, 2, 2}, 2, 2.0, 1},  // empty last spans skipped
         {{0, 0, 1, 2, 2, 2, 2}, 2, 5.0, 1},
-        {{0, 0, 1, 1, 2, 2}, 2, 1.0, 0},       // double interior knot
+        {{0, 0, 1, 1, 2, 2}, 2, 1.0, 0},  // double interior knot
         {{0, 0, 1, 1, 2, 2}, 2, 1.5, 2},
     };
     for (const row &r : rows) {
@@ -113,8 +112,7 @@ TEST(KnotSpan, KnotsBunchedAtOneEndOrAnEmptyDomainHaveNoSpan)
                     << r.name << " t " << t << " gave span " << span;
                 std::vector<double> T(3 * (r.k + 1), -7.0);
                 span = hint;
-                EXPECT_EQ(find_span_and_basis_derivs(n, r.k, r.U.data(), t, 2, T.data(), &span),
-                          -1)
+                EXPECT_EQ(find_span_and_basis_derivs(n, r.k, r.U.data(), t, 2, T.data(), &span), -1)
                     << r.name << " t " << t;
                 double tt = t;
                 EXPECT_EQ(locate_knot_span(n, r.k, r.U.data(), &tt, -1, 0.0, 1), -1) << r.name;
@@ -146,8 +144,7 @@ TEST(KnotSpan, EveryCallerRefusesACurveWhoseKnotsLeaveNoSpan)
     std::vector<double> counts(4 * (4 + 3)), params(counts.size());
     std::vector<int32_t> flags(counts.size());
     int m = 0;
-    EXPECT_EQ(calc_bspline_segment_distribution(pc, counts.data(), params.data(), flags.data(), &m),
-              -1);
+    EXPECT_EQ(calc_bspline_segment_distribution(pc, counts.data(), params.data(), flags.data(), &m), -1);
     translator_options.surf_facet_tol = saved_tol;
 
     const double half = 0.5;
@@ -175,9 +172,7 @@ TEST(BasisDerivs, PartitionOfUnityOnRandomClampedVectors)
             int span = -1;
             for (int i = 0; i < 1000; i++) {
                 double t = -1.0 + 4.0 * i / 999.0;
-                ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, nd, T.data(),
-                                                     &span),
-                          0);
+                ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, nd, T.data(), &span), 0);
                 ASSERT_GE(span, 0);
                 ASSERT_LE(span, c.npoles - 1 - degree);
                 double s0 = 0.0;
@@ -215,8 +210,7 @@ TEST(BasisDerivs, SingleSpanIsBernstein)
             ASSERT_EQ(eval_bspline_basis_derivs(p, U.data(), t, p, span, T.data()), 0);
             for (int l = 0; l <= p; l++)
                 for (int i = 0; i <= p; i++)
-                    EXPECT_NEAR(T[l * (p + 1) + i], bernstein_deriv(p, i, l, t),
-                                1e-12 * (1.0 + std::pow(2.0 * p, l)))
+                    EXPECT_NEAR(T[l * (p + 1) + i], bernstein_deriv(p, i, l, t), 1e-12 * (1.0 + std::pow(2.0 * p, l)))
                         << "p " << p << " l " << l << " i " << i << " t " << t;
         }
     }
@@ -305,13 +299,12 @@ TEST(BasisDerivs, EvaluatorsAgreeWithTheCurveEvaluator)
     int hint = -1;
     for (int i = 0; i <= 300; i++) {
         double t = i / 300.0, a[9], b[9], T[12];
-        ASSERT_EQ(eval_bspline_curve_deriv_hinted(c.poles.data(), c.npoles, 3, c.knots.data(), 1,
-                                                  c.weights.data(), 3, 2, t, a, &hint),
+        ASSERT_EQ(eval_bspline_curve_deriv_hinted(c.poles.data(), c.npoles, 3, c.knots.data(), 1, c.weights.data(), 3,
+                                                  2, t, a, &hint),
                   0);
         int span = -1;
         find_span_and_basis_derivs(n, 3, c.knots.data(), t, 2, T, &span);
-        eval_rational_derivatives(c.poles.data(), c.weights.data(), 3, 1, 3, 2, T, span, nullptr,
-                                  b);
+        eval_rational_derivatives(c.poles.data(), c.weights.data(), 3, 1, 3, 2, T, span, nullptr, b);
         for (int x = 0; x < 9; x++)
             EXPECT_EQ(a[x], b[x]);
     }
@@ -332,14 +325,12 @@ TEST(BasisDerivs, AgreeWithOpenCascade)
             FK.SetValue((int)i + 1, flat[i]);
         Handle(Geom_BSplineCurve) rat =
             occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, degree);
-        Handle(Geom_BSplineCurve) poly =
-            occt_curve_of(c.poles.data(), nullptr, c.knots.data(), c.npoles, degree);
+        Handle(Geom_BSplineCurve) poly = occt_curve_of(c.poles.data(), nullptr, c.knots.data(), c.npoles, degree);
         std::vector<double> T(3 * w);
         int span = -1;
         for (int i = 0; i <= 1000; i++) {
             double t = 2.0 * i / 1000.0;
-            ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, 2, T.data(), &span),
-                      0);
+            ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, 2, T.data(), &span), 0);
             // Open CASCADE's flat knot index of the span start (1-based,
             // full vector), from our span number.
             const int first = span + degree + 1;
@@ -352,24 +343,19 @@ TEST(BasisDerivs, AgreeWithOpenCascade)
                     EXPECT_NEAR(T[l * w + j], B(l + 1, j + 1), 1e-12 * std::pow(10.0, l))
                         << "degree " << degree << " t " << t;
             double ours[9], poly_ours[9];
-            eval_rational_derivatives(c.poles.data(), c.weights.data(), degree, 1, 3, 2, T.data(),
-                                      span, nullptr, ours);
-            eval_rational_derivatives(c.poles.data(), nullptr, degree, 0, 3, 2, T.data(), span,
-                                      nullptr, poly_ours);
+            eval_rational_derivatives(c.poles.data(), c.weights.data(), degree, 1, 3, 2, T.data(), span, nullptr, ours);
+            eval_rational_derivatives(c.poles.data(), nullptr, degree, 0, 3, 2, T.data(), span, nullptr, poly_ours);
             gp_Pnt P;
             gp_Vec V1, V2;
             rat->D2(t, P, V1, V2);
-            const double ref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(),
-                                   V2.X(), V2.Y(), V2.Z()};
+            const double ref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(), V2.X(), V2.Y(), V2.Z()};
             poly->D2(t, P, V1, V2);
-            const double pref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(),
-                                    V2.X(), V2.Y(), V2.Z()};
+            const double pref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(), V2.X(), V2.Y(), V2.Z()};
             for (int x = 0; x < 9; x++) {
                 double scale = 1.0 + std::fabs(ref[x]);
                 EXPECT_NEAR(ours[x], ref[x], 1e-12 * scale * (x >= 3 ? 100.0 : 1.0))
                     << "degree " << degree << " t " << t << " x " << x;
-                EXPECT_NEAR(poly_ours[x], pref[x], 1e-12 * (1.0 + std::fabs(pref[x])) *
-                                                       (x >= 3 ? 100.0 : 1.0));
+                EXPECT_NEAR(poly_ours[x], pref[x], 1e-12 * (1.0 + std::fabs(pref[x])) * (x >= 3 ? 100.0 : 1.0));
             }
         }
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The NURBS unit circle about the origin: 9 poles, degree 2, four quarter
 // arcs; z = 0.
 struct unit_circle {
@@ -21,8 +20,7 @@ struct unit_circle {
     double knots[10] = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
     unit_circle()
     {
-        const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-                                 {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+        const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
         for (int i = 0; i < 9; i++) {
             poles[3 * i] = xy[i][0];
             poles[3 * i + 1] = xy[i][1];
@@ -137,13 +135,10 @@ TEST(BsplineCurve, FullNurbsCircleStaysOnTheCircleAcrossSpans)
     int span = -1;
     for (int i = 0; i <= 1000; i++) {
         double t = i / 1000.0, out[9], ref[9];
-        ASSERT_EQ(eval_bspline_curve_deriv_hinted(c.poles, 9, 2, c.knots, 1, c.weights, 3, 2, t,
-                                                  out, &span),
-                  0);
+        ASSERT_EQ(eval_bspline_curve_deriv_hinted(c.poles, 9, 2, c.knots, 1, c.weights, 3, 2, t, out, &span), 0);
         expect_on_unit_circle(out, 1e-11);
         // The span hint changes nothing.
-        ASSERT_EQ(eval_bspline_curve_deriv(c.poles, 9, 2, c.knots, 1, c.weights, 3, 2, t, ref),
-                  0);
+        ASSERT_EQ(eval_bspline_curve_deriv(c.poles, 9, 2, c.knots, 1, c.weights, 3, 2, t, ref), 0);
         for (int j = 0; j < 9; j++)
             EXPECT_EQ(out[j], ref[j]);
     }
@@ -164,12 +159,10 @@ TEST(BsplineCurve, PolynomialCubicMatchesBernsteinForm)
         ASSERT_EQ(eval_bspline_curve_deriv(poles, 4, 3, knots, 0, nullptr, 2, 3, t, out), 0);
         double s = 1 - t;
         for (int c = 0; c < 2; c++) {
-            double pt = s * s * s * P[0][c] + 3 * s * s * t * P[1][c] + 3 * s * t * t * P[2][c] +
-                        t * t * t * P[3][c];
-            double d1 = 3 * (s * s * (P[1][c] - P[0][c]) + 2 * s * t * (P[2][c] - P[1][c]) +
-                             t * t * (P[3][c] - P[2][c]));
-            double d2 = 6 * (s * (P[2][c] - 2 * P[1][c] + P[0][c]) +
-                             t * (P[3][c] - 2 * P[2][c] + P[1][c]));
+            double pt = s * s * s * P[0][c] + 3 * s * s * t * P[1][c] + 3 * s * t * t * P[2][c] + t * t * t * P[3][c];
+            double d1 =
+                3 * (s * s * (P[1][c] - P[0][c]) + 2 * s * t * (P[2][c] - P[1][c]) + t * t * (P[3][c] - P[2][c]));
+            double d2 = 6 * (s * (P[2][c] - 2 * P[1][c] + P[0][c]) + t * (P[3][c] - 2 * P[2][c] + P[1][c]));
             double d3 = 6 * (P[3][c] - 3 * P[2][c] + 3 * P[1][c] - P[0][c]);
             EXPECT_NEAR(out[c], pt, 1e-13);
             EXPECT_NEAR(out[2 + c], d1, 1e-13);
@@ -247,8 +240,7 @@ TEST(BsplineBasis, UnclampedOrDamagedVectorsAreRefused)
     for (auto &c : cases) {
         double basis[16];
         int first = -9;
-        EXPECT_EQ(eval_bspline_basis(c.nknots, c.degree, c.knots.data(), c.t, 1, basis, &first), -1)
-            << c.name;
+        EXPECT_EQ(eval_bspline_basis(c.nknots, c.degree, c.knots.data(), c.t, 1, basis, &first), -1) << c.name;
         EXPECT_EQ(first, -9) << c.name;
     }
     // The same damage through the curve evaluation: refused, not read.
@@ -267,13 +259,21 @@ TEST(BsplineBasis, AWalkGivesEachSearchsValuesBitForBit)
         std::vector<double> t;
     };
     const walk_case cases[] = {
-        {"uniform cubic, rising through every span and knot", 3, {0, 0, 0, 1, 2, 3, 4, 4, 4},
+        {"uniform cubic, rising through every span and knot",
+         3,
+         {0, 0, 0, 1, 2, 3, 4, 4, 4},
          {0, 0.1, 0.5, 1, 1.0000001, 1.7, 2, 2.5, 3, 3.999, 4}},
-        {"uneven cubic with a double knot, back and forth", 3, {0, 0, 0, 0.1, 0.35, 0.35, 0.9, 1, 1, 1},
+        {"uneven cubic with a double knot, back and forth",
+         3,
+         {0, 0, 0, 0.1, 0.35, 0.35, 0.9, 1, 1, 1},
          {0.95, 0.05, 0.35, 0.36, 0.2, 0.2, 0.999, 0.34, 0.5, 0}},
-        {"degree 5 beyond both ends (within twice the range)", 5, {0, 0, 0, 0, 0, 2, 5, 5, 5, 5, 5},
+        {"degree 5 beyond both ends (within twice the range)",
+         5,
+         {0, 0, 0, 0, 0, 2, 5, 5, 5, 5, 5},
          {-1, 0, 1, 2, 3, 7, 14, 1.5}},
-        {"cubic with empty end spans, a hair either side of its knots", 3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
+        {"cubic with empty end spans, a hair either side of its knots",
+         3,
+         {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
          {0, 1e-12, 0.5, 1 - 1e-9, 1 - 5e-9, 1 + 1e-12, 1.5, 2 - 1e-10, 2.0000001, 2.5, 3 - 1e-10, 3, 0.999, 2.2}},
         {"degree 1", 1, {0, 1, 3, 4}, {0.5, 3.5, 1, 3, 0}},
         {"degree 16, past the kept differences", 16, std::vector<double>(16, 0.0), {0.2}},

@@ -92,9 +92,11 @@ TEST(CompoundExtents, SubTextCornersByJustification)
     // through its orient like the graphics.
     const double lifted[3] = {0, 0, 7};
     dimension2 *d = cx_text_dimension(0, 0, 'l', 'b', lifted);
-    double (*o)[3] = d->text[0]->orient;
-    o[0][0] = 0; o[0][1] = -1;
-    o[1][0] = 1; o[1][1] = 0;
+    double(*o)[3] = d->text[0]->orient;
+    o[0][0] = 0;
+    o[0][1] = -1;
+    o[1][0] = 1;
+    o[1][1] = 0;
     double drawn[6];
     cx_empty(drawn);
     calc_text_block_extents(d, drawn);

@@ -53,8 +53,7 @@ std::vector<double> fit_params(int npoints, int kind)
 }
 
 // Points of a Bezier (npoles x dim poles) at the parameters.
-std::vector<double> bezier_samples(const std::vector<double> &poles, int dim,
-                                   const std::vector<double> &t)
+std::vector<double> bezier_samples(const std::vector<double> &poles, int dim, const std::vector<double> &t)
 {
     const int d = (int)poles.size() / dim - 1;
     std::vector<double> out(t.size() * dim), B(2 * dim);
@@ -80,17 +79,15 @@ struct polynomial_fit_case {
 TEST(CurveFitting, PolynomialDataIsReproduced)
 {
     const polynomial_fit_case cases[] = {
-        {3, 1, 5, 0},  {3, 2, 7, 0},   {2, 3, 10, 1}, {3, 3, 4, 0},
-        {3, 5, 30, 1}, {1, 4, 9, 0},   {3, 7, 50, 1}, {2, 9, 60, 0},
+        {3, 1, 5, 0},  {3, 2, 7, 0}, {2, 3, 10, 1}, {3, 3, 4, 0},
+        {3, 5, 30, 1}, {1, 4, 9, 0}, {3, 7, 50, 1}, {2, 9, 60, 0},
     };
     for (const polynomial_fit_case &c : cases) {
         const std::vector<double> poles = random_poles((c.degree + 1) * c.dim, 11u + c.degree);
         const std::vector<double> t = fit_params(c.npoints, c.kind);
         const std::vector<double> Q = bezier_samples(poles, c.dim, t);
         std::vector<double> got(poles.size());
-        ASSERT_EQ(fit_bezier_fixed_ends(Q.data(), c.npoints, t.data(), c.dim, c.degree + 1,
-                                        got.data()),
-                  0);
+        ASSERT_EQ(fit_bezier_fixed_ends(Q.data(), c.npoints, t.data(), c.dim, c.degree + 1, got.data()), 0);
         for (size_t i = 0; i < poles.size(); i++)
             EXPECT_NEAR(got[i], poles[i], 1e-12 * 50) << "degree " << c.degree << " pole " << i;
         // The same data through the B-spline fit on the Bezier knots.
@@ -98,8 +95,8 @@ TEST(CurveFitting, PolynomialDataIsReproduced)
         for (int i = c.degree; i < 2 * c.degree; i++)
             knots[i] = 1.0;
         std::vector<double> bs(poles.size());
-        ASSERT_EQ(fit_bspline_least_squares(c.npoints, Q.data(), t.data(), c.degree, c.dim,
-                                            2 * c.degree, knots.data(), c.degree + 1, bs.data()),
+        ASSERT_EQ(fit_bspline_least_squares(c.npoints, Q.data(), t.data(), c.degree, c.dim, 2 * c.degree, knots.data(),
+                                            c.degree + 1, bs.data()),
                   0);
         for (size_t i = 0; i < poles.size(); i++)
             EXPECT_NEAR(bs[i], poles[i], 1e-12 * 50) << "degree " << c.degree;
@@ -137,22 +134,19 @@ TEST(CurveFitting, BsplineDataIsReproduced)
     std::vector<double> t = fit_params(40, 1);
     std::vector<double> Q(3 * t.size());
     for (size_t i = 0; i < t.size(); i++)
-        ASSERT_EQ(eval_bspline_curve_deriv(c.poles.data(), c.npoles, c.degree, c.knots.data(), 0,
-                                           nullptr, 3, 0, t[i], Q.data() + 3 * i),
+        ASSERT_EQ(eval_bspline_curve_deriv(c.poles.data(), c.npoles, c.degree, c.knots.data(), 0, nullptr, 3, 0, t[i],
+                                           Q.data() + 3 * i),
                   0);
     std::vector<double> got(c.poles.size());
-    ASSERT_EQ(fit_bspline_least_squares((int)t.size(), Q.data(), t.data(), 3, 3,
-                                        (int)c.knots.size(), c.knots.data(), c.npoles,
-                                        got.data()),
+    ASSERT_EQ(fit_bspline_least_squares((int)t.size(), Q.data(), t.data(), 3, 3, (int)c.knots.size(), c.knots.data(),
+                                        c.npoles, got.data()),
               0);
     for (size_t i = 0; i < got.size(); i++)
         EXPECT_NEAR(got[i], c.poles[i], 1e-11);
     // Counts that do not belong together are refused.
-    EXPECT_EQ(fit_bspline_least_squares((int)t.size(), Q.data(), t.data(), 3, 3,
-                                        (int)c.knots.size(), c.knots.data(), c.npoles + 1,
-                                        got.data()),
+    EXPECT_EQ(fit_bspline_least_squares((int)t.size(), Q.data(), t.data(), 3, 3, (int)c.knots.size(), c.knots.data(),
+                                        c.npoles + 1, got.data()),
               -1);
-
 }
 
 TEST(CurveFitting, IllConditionedAndSingularFits)
@@ -190,8 +184,7 @@ TEST(CurveFitting, IllConditionedAndSingularFits)
     const double knots[8] = {0, 0, 0, 0.3, 0.6, 1, 1, 1};
     std::vector<double> t9 = {0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.27, 0.29, 1};
     std::vector<double> Q9(27, 1.0), P6(18);
-    EXPECT_EQ(fit_bspline_least_squares(9, Q9.data(), t9.data(), 3, 3, 8, knots, 6, P6.data()),
-              -1);
+    EXPECT_EQ(fit_bspline_least_squares(9, Q9.data(), t9.data(), 3, 3, 8, knots, 6, P6.data()), -1);
     // Fewer points than poles.
     EXPECT_EQ(fit_bezier_fixed_ends(Q8.data(), 3, same.data(), 3, 5, out.data()), -1);
     // Two poles: the chord, without a solve.
@@ -227,7 +220,7 @@ TEST(CurveFitting, ChordParametersAndCorrection)
     correct_fit_parameters(poles, 2, 4, pts, 2, params, &step, &err2);
     EXPECT_DOUBLE_EQ(step, 0.3);
     EXPECT_DOUBLE_EQ(err2, 0.09 + 0.01);
-    EXPECT_EQ(params[0], 0.0);         // never before the start
+    EXPECT_EQ(params[0], 0.0);  // never before the start
     EXPECT_NEAR(params[1], 0.2, 1e-15);
     EXPECT_NEAR(params[2], 0.3, 1e-15);
     EXPECT_NEAR(params[3], 0.9, 1e-15);
@@ -253,8 +246,7 @@ TEST(CurveFitting, BezierSplits)
         for (int i = 0; i <= d + 1; i++)
             for (int x = 0; x < 2; x++) {
                 const double a = (double)i / (d + 1);
-                raised[2 * i + x] = (i > 0 ? a * hp[2 * (i - 1) + x] : 0.0) +
-                                    (i <= d ? (1 - a) * hp[2 * i + x] : 0.0);
+                raised[2 * i + x] = (i > 0 ? a * hp[2 * (i - 1) + x] : 0.0) + (i <= d ? (1 - a) * hp[2 * i + x] : 0.0);
             }
         hp = raised;
     }
@@ -376,8 +368,8 @@ TEST(CurveFitting, FitsAtParametersMetBeforeMatchAFreshSolve)
                 poles[(size_t)(nfixed + c) * 3 + x] = X[(size_t)c * 3 + x];
         return poles;
     };
-    std::vector<std::vector<double>> sets = {fit_params(17, 0), fit_params(17, 1), fit_params(17, 2),
-                                             fit_params(23, 0), fit_params(30, 1)};
+    std::vector<std::vector<double>> sets = {fit_params(17, 0), fit_params(17, 1), fit_params(17, 2), fit_params(23, 0),
+                                             fit_params(30, 1)};
     std::vector<double> nudged = sets[0];
     nudged[5] = std::nextafter(nudged[5], 1.0);
     sets.push_back(nudged);
@@ -400,8 +392,7 @@ TEST(CurveFitting, FitsAtParametersMetBeforeMatchAFreshSolve)
                     }
                 const std::vector<double> want = fresh(Q, t, npoles, nfixed, given);
                 std::vector<double> got = given;
-                ASSERT_EQ(0, fit_bezier_free_poles(Q.data(), (int)t.size(), t.data(), 3, npoles, nfixed,
-                                                   got.data()));
+                ASSERT_EQ(0, fit_bezier_free_poles(Q.data(), (int)t.size(), t.data(), 3, npoles, nfixed, got.data()));
                 for (size_t i = 0; i < got.size(); i++)
                     ASSERT_EQ(want[i], got[i]) << i;
             }

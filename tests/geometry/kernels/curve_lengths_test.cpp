@@ -194,12 +194,12 @@ TEST(SegmentLength, CircularArcEstimate)
     };
     const double h = std::sqrt(0.5);
     const row rows[] = {
-        {{0, 0, 0, 1, 0, 0}, {2, 0, 0, 1, 0, 0}, 2.0},                      // along the chord
-        {{0, 0, 0, 0, 1, 0}, {2, 0, 0, 0, -1, 0}, kPi},                     // half circle
-        {{1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, 0}, kPi / 2},                 // quarter circle r 1
+        {{0, 0, 0, 1, 0, 0}, {2, 0, 0, 1, 0, 0}, 2.0},       // along the chord
+        {{0, 0, 0, 0, 1, 0}, {2, 0, 0, 0, -1, 0}, kPi},      // half circle
+        {{1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, 0}, kPi / 2},  // quarter circle r 1
         {{1, 0, 0, 0, 5, 0}, {h, h, 0, 0, 0, 0}, 2 * std::sin(kPi / 8) * (kPi / 8) / std::sin(kPi / 8)},
-        {{0, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}, 5.0},                      // no tangents: chord
-        {{0, 0, 0, 1, 0, 0}, {1e-7, 0, 0, 1, 0, 0}, 0.0},                   // too close
+        {{0, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}, 5.0},     // no tangents: chord
+        {{0, 0, 0, 1, 0, 0}, {1e-7, 0, 0, 1, 0, 0}, 0.0},  // too close
     };
     for (const row &r : rows) {
         double L = -1.0;
@@ -220,9 +220,8 @@ TEST(PcurveLength, AgreesWithOpenCascade)
         int degree, rational;
         double rise, tol;
     };
-    const row rows[] = {{2, 0, 0.0, 1e-6}, {2, 1, 0.0, 5e-6}, {3, 0, 0.0, 1e-6},
-                        {3, 1, 0.0, 1e-6}, {5, 0, 0.0, 1e-5}, {5, 1, 0.0, 1e-5},
-                        {3, 0, 1.0, 1e-5}, {3, 1, 1.0, 1e-5}};
+    const row rows[] = {{2, 0, 0.0, 1e-6}, {2, 1, 0.0, 5e-6}, {3, 0, 0.0, 1e-6}, {3, 1, 0.0, 1e-6},
+                        {5, 0, 0.0, 1e-5}, {5, 1, 0.0, 1e-5}, {3, 0, 1.0, 1e-5}, {3, 1, 1.0, 1e-5}};
     for (const row &r : rows) {
         random_curve c = make_random_curve(17 * r.degree + r.rational, r.degree, 40, 0.0, 10.0, 0);
         const int inner = c.npoles - r.degree - 1;
@@ -239,12 +238,10 @@ TEST(PcurveLength, AgreesWithOpenCascade)
         double L = -1.0;
         ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
         Handle(Geom_BSplineCurve) ref =
-            occt_curve_of(c.poles.data(), r.rational ? c.weights.data() : nullptr,
-                          c.knots.data(), c.npoles, r.degree);
+            occt_curve_of(c.poles.data(), r.rational ? c.weights.data() : nullptr, c.knots.data(), c.npoles, r.degree);
         GeomAdaptor_Curve ad(ref);
         double want = GCPnts_AbscissaPoint::Length(ad, 1e-12);
-        EXPECT_NEAR(L, want, r.tol * want) << "degree " << r.degree << " rational " << r.rational
-                                           << " rise " << r.rise;
+        EXPECT_NEAR(L, want, r.tol * want) << "degree " << r.degree << " rational " << r.rational << " rise " << r.rise;
         free_pcurve(&pc);
     }
 }

@@ -27,13 +27,12 @@
 namespace {
 
 // Poles (x, y, z, w) relative to the origin (1, 2, 3).
-pcurve *offset_nurbs(int degree, const std::vector<double> &pts,
-                     const std::vector<double> &knots, int rational = 0)
+pcurve *offset_nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots, int rational = 0)
 {
     const double origin[3] = {1, 2, 3};
     const double range[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, degree, (int)pts.size() / 4, pts.data(), knots.data(), origin, 0,
-                         range, 0, rational, 0, 0, 0);
+    return create_pcurve(702, degree, (int)pts.size() / 4, pts.data(), knots.data(), origin, 0, range, 0, rational, 0,
+                         0, 0);
 }
 
 }  // namespace
@@ -44,8 +43,7 @@ TEST(SegmentProjection, ClampedToTheEnds)
     struct row {
         double p[3], t, dist;
     };
-    const row rows[] = {{{1, 1, 0}, 0.5, 1.0}, {{-1, 1, 0}, 0.0, std::sqrt(2.0)},
-                        {{5, 0, 4}, 1.0, 5.0}};
+    const row rows[] = {{{1, 1, 0}, 0.5, 1.0}, {{-1, 1, 0}, 0.0, std::sqrt(2.0)}, {{5, 0, 4}, 1.0, 5.0}};
     for (const row &r : rows) {
         double foot[3], t, d;
         project_point_to_segment(a, b, r.p, 3, foot, &t, &d);
@@ -134,9 +132,9 @@ TEST(PcurveSpanEval, ChosenSideOfAKink)
     const int spans[2] = {0, 1};
     double out[12];
     ASSERT_EQ(eval_nurbs_pcurve_at_spans(pc, 2, t, 0, spans, 1, out), 0);
-    EXPECT_EQ(out[0], 2.0);  // origin added: (1, 0, 0) + (1, 2, 3)
-    EXPECT_EQ(out[3], 1.0);  // left span: along x
-    EXPECT_EQ(out[10], 2.0); // right span: along y
+    EXPECT_EQ(out[0], 2.0);   // origin added: (1, 0, 0) + (1, 2, 3)
+    EXPECT_EQ(out[3], 1.0);   // left span: along x
+    EXPECT_EQ(out[10], 2.0);  // right span: along y
     const int bad[1] = {2};
     EXPECT_EQ(eval_nurbs_pcurve_at_spans(pc, 1, t, 0, bad, 1, out), -1);
     // Mode 1 over the knot range; equal weights clear the rational flag.

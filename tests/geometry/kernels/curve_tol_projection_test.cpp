@@ -35,12 +35,9 @@ TEST(CurveTolProjection, AgreesWithEntityProjectionOnEveryKind)
                 double f1[3], f2[3], t1, t2, d1, d2;
                 if (project_point_to_gco_curve(store.entries(), id, Q, f1, &t1, &d1) != 0)
                     continue;
-                ASSERT_EQ(project_point_to_gco_curve_tol(store.entries(), id, Q, tol, f2, &t2, &d2),
-                          0)
-                    << names[id];
+                ASSERT_EQ(project_point_to_gco_curve_tol(store.entries(), id, Q, tol, f2, &t2, &d2), 0) << names[id];
                 EXPECT_NEAR(d2, d1, tol) << names[id] << " " << tol;
-                EXPECT_NEAR(std::hypot(f1[0] - f2[0], f1[1] - f2[1], f1[2] - f2[2]), 0.0,
-                            std::fmax(10 * tol, 1e-6))
+                EXPECT_NEAR(std::hypot(f1[0] - f2[0], f1[1] - f2[1], f1[2] - f2[2]), 0.0, std::fmax(10 * tol, 1e-6))
                     << names[id] << " " << tol;
             }
     for (int id = 0; id < 4; id++) {

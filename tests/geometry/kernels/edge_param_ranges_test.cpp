@@ -34,8 +34,7 @@ struct edge_fixture {
     test_entries store{4};
     vertex v[2] = {};
     edge e = {};
-    edge_fixture(int curve_type, void *curve, const double a[3], const double b[3],
-                 int single = 0)
+    edge_fixture(int curve_type, void *curve, const double a[3], const double b[3], int single = 0)
     {
         store.set(0, curve_type, curve);
         for (int i = 0; i < 2; i++) {
@@ -201,10 +200,10 @@ namespace {
 
 struct axis_snap_case {
     const char *name;
-    int kind;       // 3 line, 6 pcurve
-    int end;        // 0 the start lies near the axis, 1 the end
-    double d;       // its distance from the axis
-    int ends;       // expected report
+    int kind;  // 3 line, 6 pcurve
+    int end;   // 0 the start lies near the axis, 1 the end
+    double d;  // its distance from the axis
+    int ends;  // expected report
     int moved;
 };
 
@@ -229,8 +228,7 @@ TEST(GeneratorOnAxis, SnapsWithinTheToleranceOnly)
         if (c.kind == 3) {
             g = make_string_generator(pts);
         } else {
-            const double poles[12] = {pts[0], 0, pts[2], 1, 2.5, 0, 2.5, 1,
-                                      pts[3], 0, pts[5], 1};
+            const double poles[12] = {pts[0], 0, pts[2], 1, 2.5, 0, 2.5, 1, pts[3], 0, pts[5], 1};
             const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
             pcurve *pc = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 0, 0, 0, 0);
             g = make_generator(6, pc);

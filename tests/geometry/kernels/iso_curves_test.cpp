@@ -56,8 +56,8 @@ psurface *iso_test_surface(char form, int rational)
     const double origin[3] = {1.5, -2.0, 0.25};
     psurface *s = nullptr;
     if (form == 'n') {
-        s = make_nurbs_surface(du, dv, nc, nr, poles, make_stored_knots(du, nc, 2.0, 0),
-                               make_stored_knots(dv, nr, 3.0), rational, origin);
+        s = make_nurbs_surface(du, dv, nc, nr, poles, make_stored_knots(du, nc, 2.0, 0), make_stored_knots(dv, nr, 3.0),
+                               rational, origin);
     } else {
         s = create_psurface(form == 's' ? 800 : 801, du, dv, nc, nr, poles.data(), 0.0);
         s->rational = (int16_t)rational;
@@ -86,10 +86,9 @@ struct iso_psurface_case {
 TEST(PsurfaceIsoCurves, EvaluateToSurfacePointsInEveryForm)
 {
     const iso_psurface_case cases[] = {
-        {'n', 0, 1, 0.37}, {'n', 0, 2, 0.81}, {'n', 1, 1, 0.5},  {'n', 1, 2, 0.13},
-        {'n', 1, 1, 0.0},  {'n', 0, 2, 1.0},  {'s', 0, 1, 0.42}, {'s', 0, 2, 0.66},
-        {'s', 1, 1, 0.29}, {'s', 1, 2, 1.0},  {'z', 0, 1, 0.5},  {'z', 0, 2, 0.25},
-        {'z', 1, 1, 0.77}, {'z', 1, 2, 0.0},
+        {'n', 0, 1, 0.37}, {'n', 0, 2, 0.81}, {'n', 1, 1, 0.5},  {'n', 1, 2, 0.13}, {'n', 1, 1, 0.0},
+        {'n', 0, 2, 1.0},  {'s', 0, 1, 0.42}, {'s', 0, 2, 0.66}, {'s', 1, 1, 0.29}, {'s', 1, 2, 1.0},
+        {'z', 0, 1, 0.5},  {'z', 0, 2, 0.25}, {'z', 1, 1, 0.77}, {'z', 1, 2, 0.0},
     };
     for (const iso_psurface_case &c : cases) {
         psurface *s = iso_test_surface(c.form, c.rational);
@@ -149,8 +148,7 @@ TEST(PsurfaceIsoCurves, PolesOriginsAndKnots)
     }
     for (int r = 0; r < s->nrows; r++) {
         for (int x = 0; x < 3; x++)
-            EXPECT_NEAR(pc->points[4 * r + x] + pc->origin[x], s->rows[r][x] + s->origin[x],
-                        1e-13);
+            EXPECT_NEAR(pc->points[4 * r + x] + pc->origin[x], s->rows[r][x] + s->origin[x], 1e-13);
         EXPECT_EQ(pc->points[4 * r + 3], s->rows[r][3]);
     }
     free_pcurve(&pc);
@@ -252,17 +250,13 @@ pcurve *uv_curve_of(const std::vector<double> &xy, const double origin[3])
 TEST(UvCurves, IsoTestAndStraightLines)
 {
     const uv_iso_case cases[] = {
-        {"constant u", {0.25, 0.0, 0.25 + 1e-6, 0.3, 0.25 - 1e-6, 0.7, 0.25, 1.0}, 1, 0.25, 0.0,
-         1.0},
+        {"constant u", {0.25, 0.0, 0.25 + 1e-6, 0.3, 0.25 - 1e-6, 0.7, 0.25, 1.0}, 1, 0.25, 0.0, 1.0},
         {"constant v, running back", {2.0, 0.5, 1.2, 0.5 + 4e-6, 0.4, 0.5}, 2, 0.5, 2.0, 0.4},
         {"slanted", {0.0, 0.0, 0.5, 0.5, 1.0, 1.0}, 0, 0, 0, 0},
         {"nearly constant u beyond 1e-5", {0.25, 0.0, 0.25 + 2e-5, 0.5, 0.25, 1.0}, 0, 0, 0, 0},
-        {"short diagonal", {0.5, 0.5, 0.5 + 4e-7, 0.5 + 5e-7, 0.5 + 1e-6, 0.5 + 1e-6}, 0, 0, 0,
-         0},
-        {"short run in u", {0.5, 0.5, 0.5 + 3e-6, 0.5, 0.5 + 8e-6, 0.5 + 1e-8}, 2, 0.5, 0.5,
-         0.5 + 8e-6},
-        {"short run in v", {0.5, 0.5, 0.5, 0.5 - 3e-6, 0.5 + 1e-8, 0.5 - 9e-6}, 1, 0.5, 0.5,
-         0.5 - 9e-6},
+        {"short diagonal", {0.5, 0.5, 0.5 + 4e-7, 0.5 + 5e-7, 0.5 + 1e-6, 0.5 + 1e-6}, 0, 0, 0, 0},
+        {"short run in u", {0.5, 0.5, 0.5 + 3e-6, 0.5, 0.5 + 8e-6, 0.5 + 1e-8}, 2, 0.5, 0.5, 0.5 + 8e-6},
+        {"short run in v", {0.5, 0.5, 0.5, 0.5 - 3e-6, 0.5 + 1e-8, 0.5 - 9e-6}, 1, 0.5, 0.5, 0.5 - 9e-6},
     };
     const double origin[3] = {10.0, 20.0, 0.0};
     for (const uv_iso_case &c : cases) {
@@ -317,9 +311,8 @@ void iso_curve_points(int type, void *curve, int n, const double *t, double *out
 // The iso curve's points at n parameters over [a, b] against the surface
 // at (fixed, t) (dir 1) or (t, fixed).
 template <typename S>
-void expect_iso_on_surface(int (*eval)(const S *, int, const double *, double *), const S *s,
-                           int dir, double fixed, int type, void *curve, double a, double b,
-                           double tol)
+void expect_iso_on_surface(int (*eval)(const S *, int, const double *, double *), const S *s, int dir, double fixed,
+                           int type, void *curve, double a, double b, double tol)
 {
     for (int i = 0; i < 50; i++) {
         const double t = a + (b - a) * i / 49.0;
@@ -380,8 +373,7 @@ TEST(AnalyticIsoCurves, CirclesAndRulingsLieOnTheSurface)
     double centre[3];
     const double local[3] = {eq->vertex.x, eq->vertex.y, eq->vertex.z};
     for (int i = 0; i < 3; i++)
-        centre[i] = eq->orient[i][0] * local[0] + eq->orient[i][1] * local[1] +
-                    eq->orient[i][2] * local[2];
+        centre[i] = eq->orient[i][0] * local[0] + eq->orient[i][1] * local[1] + eq->orient[i][2] * local[2];
     for (int i = 0; i < 3; i++)
         EXPECT_NEAR(centre[i], C[i], 1e-14);
     EXPECT_EQ(eq->start_angle, 0.0);
@@ -423,16 +415,13 @@ TEST(AnalyticIsoCurves, AgreeWithOpenCascadeIsoCurves)
     // Our u,v are Open CASCADE's V,U on all four kinds: our fixed u is its
     // VIso, our fixed v its UIso, and the curve parameters agree.
     const double C[3] = {-1, 2, 0.5}, X[3] = {0.6, 0, -0.8}, Z[3] = {0.8, 0, 0.6};
-    const gp_Ax3 frame(gp_Pnt(C[0], C[1], C[2]), gp_Dir(Z[0], Z[1], Z[2]),
-                       gp_Dir(X[0], X[1], X[2]));
+    const gp_Ax3 frame(gp_Pnt(C[0], C[1], C[2]), gp_Dir(Z[0], Z[1], Z[2]), gp_Dir(X[0], X[1], X[2]));
     cylinder *cy = create_cylinder(3000, 2.5, C, X, Z);
     cone *co = create_cone(3100, 1.5, 0.4, C, X, Z);
     sphere *sp = create_sphere(3200, 4.0, C, X, Z);
     torus *to = create_torus(3300, 5.0, 2.0, C, X, Z);
-    Handle(Geom_Surface) refs[4] = {new Geom_CylindricalSurface(frame, 2.5),
-                                    new Geom_ConicalSurface(frame, 0.4, 1.5),
-                                    new Geom_SphericalSurface(frame, 4.0),
-                                    new Geom_ToroidalSurface(frame, 5.0, 2.0)};
+    Handle(Geom_Surface) refs[4] = {new Geom_CylindricalSurface(frame, 2.5), new Geom_ConicalSurface(frame, 0.4, 1.5),
+                                    new Geom_SphericalSurface(frame, 4.0), new Geom_ToroidalSurface(frame, 5.0, 2.0)};
     const double values[2] = {0.7, -1.2};  // inside the sphere's latitudes
     for (int kind = 0; kind < 4; kind++)
         for (int dir = 1; dir <= 2; dir++)
@@ -449,8 +438,7 @@ TEST(AnalyticIsoCurves, AgreeWithOpenCascadeIsoCurves)
                 else
                     status = extract_torus_iso_curve(to, dir, value, 0, &type, &curve);
                 ASSERT_EQ(status, 0);
-                Handle(Geom_Curve) iso =
-                    dir == 1 ? refs[kind]->VIso(value) : refs[kind]->UIso(value);
+                Handle(Geom_Curve) iso = dir == 1 ? refs[kind]->VIso(value) : refs[kind]->UIso(value);
                 for (int i = 0; i < 20; i++) {
                     const double t = (type == 3) ? i / 19.0 : -1.0 + 0.3 * i;
                     double P[3];
@@ -514,28 +502,24 @@ TEST(SweptIsoCurves, SurfaceOfRevolution)
         EXPECT_NEAR(circle->hmajor, std::hypot(G[0], G[1]), 1e-13);
         EXPECT_EQ(circle->start_angle, 0.3);
         EXPECT_EQ(circle->end_angle, 4.0);
-        expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 1, u, type, curve, 0.3,
-                              4.0, 1e-12);
+        expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 1, u, type, curve, 0.3, 4.0, 1e-12);
         free_generator_curve(curve, type);
         // The generator turned by v, of the generator's kind.
         for (double v : {0.0, 1.3, 3.9}) {
             ASSERT_EQ(extract_srevolution_iso_curve(s, 2, v, 0, &type, &curve), 0);
             EXPECT_EQ(type, gen_type);
-            expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 2, v, type, curve,
-                                  box[0], box[2], 1e-12);
+            expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 2, v, type, curve, box[0], box[2], 1e-12);
             free_generator_curve(curve, type);
         }
         free_srevolution(&s);
     }
 
     // A line through the axis at its middle turns as well as any other.
-    srevolution *disc =
-        make_srevolution(a0, a1, make_string_generator({-2.0, 0.0, 1.0, 2.0, 0.0, 1.0}));
+    srevolution *disc = make_srevolution(a0, a1, make_string_generator({-2.0, 0.0, 1.0, 2.0, 0.0, 1.0}));
     int type = 0;
     void *curve = nullptr;
     ASSERT_EQ(extract_srevolution_iso_curve(disc, 2, kPi / 2, 0, &type, &curve), 0);
-    expect_iso_on_surface(eval_srevolution, (const srevolution *)disc, 2, kPi / 2, type, curve,
-                          0.0, 1.0, 1e-12);
+    expect_iso_on_surface(eval_srevolution, (const srevolution *)disc, 2, kPi / 2, type, curve, 0.0, 1.0, 1e-12);
     free_generator_curve(curve, type);
     // The circle through a generator point on the axis is no circle.
     EXPECT_EQ(extract_srevolution_iso_curve(disc, 1, 0.5, 0, &type, &curve), -1);
@@ -567,8 +551,7 @@ TEST(SweptIsoCurves, TabulatedCylinder)
         // Fixed v: the generator moved to v.
         ASSERT_EQ(extract_tcylinder_iso_curve(t, 2, 2.2, 0, &type, &curve), 0);
         EXPECT_EQ(type, gen_type);
-        expect_iso_on_surface(eval_tcylinder, (const tcylinder *)t, 2, 2.2, type, curve, box[0],
-                              box[2], 1e-12);
+        expect_iso_on_surface(eval_tcylinder, (const tcylinder *)t, 2, 2.2, type, curve, box[0], box[2], 1e-12);
         free_generator_curve(curve, type);
         free_tcylinder(&t);
     }

@@ -55,8 +55,8 @@ TEST(KnotGroups, TolerancesAndBinomials)
         int n, k;
         double want;
     };
-    for (row r : {row{0, 0, 1}, row{5, 0, 1}, row{5, 5, 1}, row{5, 2, 10}, row{10, 3, 120},
-                  row{4, -1, 0}, row{3, 4, 0}, row{-2, 0, 0}})
+    for (row r : {row{0, 0, 1}, row{5, 0, 1}, row{5, 5, 1}, row{5, 2, 10}, row{10, 3, 120}, row{4, -1, 0}, row{3, 4, 0},
+                  row{-2, 0, 0}})
         EXPECT_EQ(binomial_coefficient(r.n, r.k), r.want) << r.n << " " << r.k;
 }
 
@@ -138,8 +138,7 @@ TEST(KnotMerge, MappedRangesAndUnequalEndMultiplicities)
     EXPECT_EQ(nb, 3);  // two more copies of 0 and one of 1 in C
     EXPECT_EQ(id[2], 1.0);
     const double flat[3] = {2, 2, 2};
-    EXPECT_EQ(merge_knot_vectors(flat, 3, D, 4, out.data(), &nm, ic.data(), &na, id.data(), &nb),
-              -1);
+    EXPECT_EQ(merge_knot_vectors(flat, 3, D, 4, out.data(), &nm, ic.data(), &na, id.data(), &nb), -1);
 }
 
 TEST(PcurveJoins, JoinAndReseam)
@@ -279,8 +278,7 @@ TEST(DegreeElevation, MatchesOpenCascadeIncreaseDegree)
     random_curve c = make_random_curve(71, 3, 10, 0.0, 1.0, 1);
     pcurve *pc = random_pcurve_record(c, 1);
     ASSERT_EQ(elevate_pcurve_degree(pc, 2), 0);
-    Handle(Geom_BSplineCurve) ref =
-        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    Handle(Geom_BSplineCurve) ref = occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
     ref->IncreaseDegree(5);
     ASSERT_EQ(pc->npoints, ref->NbPoles());
     for (int i = 0; i < pc->npoints; i++) {

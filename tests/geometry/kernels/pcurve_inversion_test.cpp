@@ -95,8 +95,7 @@ TEST(PcurveInversion, RoundTripsOfOffsetPointsOnRandomNurbs)
             double n1[3] = {C[4], -C[3], 0.0};
             const double len = std::sqrt(dot(n1, n1));
             const double off = uo(gen);
-            const double P[3] = {C[0] + off * n1[0] / len, C[1] + off * n1[1] / len,
-                                 C[2] + off * n1[2] / len};
+            const double P[3] = {C[0] + off * n1[0] / len, C[1] + off * n1[1] / len, C[2] + off * n1[2] / len};
             double foot[3], param, dist;
             ASSERT_EQ(invert_point_on_pcurve(pc, P, 1e-9, foot, &param, &dist), 0)
                 << "degree " << r.degree << " t " << t;
@@ -228,9 +227,7 @@ TEST(PcurveSampleSearch, CodesAtSamplesEndsAndIntervals)
     EXPECT_EQ(code, N);
     EXPECT_NEAR(param, cache->sample_params[5], 1e-12);
     // On the first sample: code 0.
-    ASSERT_EQ(locate_point_on_pcurve_samples(pc, cache->samples, 1e-6, point, &param, &dist,
-                                             &code),
-              0);
+    ASSERT_EQ(locate_point_on_pcurve_samples(pc, cache->samples, 1e-6, point, &param, &dist, &code), 0);
     EXPECT_EQ(code, 0);
     // Between samples 4 and 5 (off the curve a little): interval code 5.
     double mid = 0.5 * (cache->sample_params[4] + cache->sample_params[5]), C[6];
@@ -255,8 +252,8 @@ TEST(PcurveInversion, AgreesWithOpenCascade)
     for (int rational : {0, 1}) {
         random_curve c = winding_curve(3, 20, 11 + rational);
         pcurve *pc = random_pcurve_record(c, rational);
-        Handle(Geom_BSplineCurve) ref = occt_curve_of(
-            c.poles.data(), rational ? c.weights.data() : nullptr, c.knots.data(), c.npoles, 3);
+        Handle(Geom_BSplineCurve) ref =
+            occt_curve_of(c.poles.data(), rational ? c.weights.data() : nullptr, c.knots.data(), c.npoles, 3);
         std::mt19937 gen(rational);
         std::uniform_real_distribution<double> u(-10.0, 10.0), z(-2.0, 17.0);
         for (int k = 0; k < 50; k++) {

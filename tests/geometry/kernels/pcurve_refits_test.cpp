@@ -59,12 +59,10 @@ void arc_deviation(pcurve *pc, const conic *arc, double *radial, double *by_angl
         double P[3], Q[3];
         ASSERT_EQ(eval_pcurve_at_params(pc, 1, &a, 0, P), 0);
         eval_conic(arc, 1, &a, 0, Q);
-        *radial = std::fmax(*radial, std::fabs(std::sqrt((P[0] - C[0]) * (P[0] - C[0]) +
-                                                         (P[1] - C[1]) * (P[1] - C[1]) +
+        *radial = std::fmax(*radial, std::fabs(std::sqrt((P[0] - C[0]) * (P[0] - C[0]) + (P[1] - C[1]) * (P[1] - C[1]) +
                                                          (P[2] - C[2]) * (P[2] - C[2])) -
                                                arc->hmajor));
-        *by_angle = std::fmax(*by_angle, std::sqrt((P[0] - Q[0]) * (P[0] - Q[0]) +
-                                                   (P[1] - Q[1]) * (P[1] - Q[1]) +
+        *by_angle = std::fmax(*by_angle, std::sqrt((P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) +
                                                    (P[2] - Q[2]) * (P[2] - Q[2])));
     }
 }
@@ -84,8 +82,7 @@ TEST(ArcPrecisionTable, CasesBoundsAndUnits)
     };
     for (const arc_table_case &c : cases) {
         int degree = -1, segments = -1;
-        ASSERT_EQ(calc_arc_pcurve_segments(c.radius, c.sweep, c.tol, &degree, &segments), 0)
-            << c.name;
+        ASSERT_EQ(calc_arc_pcurve_segments(c.radius, c.sweep, c.tol, &degree, &segments), 0) << c.name;
         EXPECT_EQ(degree, c.degree) << c.name;
         EXPECT_EQ(segments, c.segments) << c.name;
     }
@@ -114,9 +111,8 @@ TEST(ArcPcurves, PolynomialArcsByAngle)
     struct row {
         double r, start, end, tol;
     };
-    const row rows[] = {{100.0, 0.3, 0.3 + kPi / 2, 0.001},
-                        {5.0, -1.0, -1.0 + 2 * kPi, 1e-6},
-                        {2500.0, 0.0, 3.5, 0.01}};
+    const row rows[] = {
+        {100.0, 0.3, 0.3 + kPi / 2, 0.001}, {5.0, -1.0, -1.0 + 2 * kPi, 1e-6}, {2500.0, 0.0, 3.5, 0.01}};
     for (const row &w : rows) {
         conic *arc = refit_test_arc(w.r, w.start, w.end);
         int degree = 0, segments = 0;
@@ -201,8 +197,7 @@ TEST(RationalRefits, WithinToleranceOrAtDegree)
         translator_options.write_status = 0;
         ProgressCapture capture;
         ASSERT_EQ(approximate_rational_pcurve(circle, 1e-18, &out), 0);
-        EXPECT_NE(capture.text().find("Error: rational curve converted within "), std::string::npos)
-            << capture.text();
+        EXPECT_NE(capture.text().find("Error: rational curve converted within "), std::string::npos) << capture.text();
         EXPECT_NE(capture.text().find("beyond the tolerance 1e-18"), std::string::npos) << capture.text();
         EXPECT_EQ(translator_options.write_status, 1);
         translator_options.write_status = 0;

@@ -39,8 +39,8 @@ struct flat_net_case {
 
 // A 5 x 4 net in the plane n . p = c (model space), each pole lifted by
 // lift(r, c) along n, with the origin (7, -3, 2) taken out.
-psurface *flat_net(const double n_in[3], double level,
-                   double (*lift)(int, int) = [](int, int) { return 0.0; })
+psurface *flat_net(
+    const double n_in[3], double level, double (*lift)(int, int) = [](int, int) { return 0.0; })
 {
     double n[3] = {n_in[0], n_in[1], n_in[2]}, u[3], v[3], t[3] = {0.3, 0.7, -0.2};
     util_normalise_vector(n);
@@ -63,8 +63,7 @@ psurface *flat_net(const double n_in[3], double level,
 double pole_level(const psurface *s, const plane *p, int r, int c)
 {
     const double *q = s->rows[r] + 4 * c;
-    return p->a * (q[0] + s->origin[0]) + p->b * (q[1] + s->origin[1]) +
-           p->c * (q[2] + s->origin[2]) + p->d;
+    return p->a * (q[0] + s->origin[0]) + p->b * (q[1] + s->origin[1]) + p->c * (q[2] + s->origin[2]) + p->d;
 }
 
 }  // namespace
@@ -72,9 +71,12 @@ double pole_level(const psurface *s, const plane *p, int r, int c)
 TEST(PlaneFitting, FlatNetsInEveryOrientation)
 {
     const flat_net_case cases[] = {
-        {"z = 5", {0, 0, 1}, 5.0},       {"y = 5", {0, 1, 0}, 5.0},
-        {"x = 5", {1, 0, 0}, 5.0},       {"normal (1, -1, 0)", {1, -1, 0}, 2.0},
-        {"x + y + z across 0", {1, 1, -2}, -1.0}, {"oblique", {0.2, -0.9, 0.4}, 11.0},
+        {"z = 5", {0, 0, 1}, 5.0},
+        {"y = 5", {0, 1, 0}, 5.0},
+        {"x = 5", {1, 0, 0}, 5.0},
+        {"normal (1, -1, 0)", {1, -1, 0}, 2.0},
+        {"x + y + z across 0", {1, 1, -2}, -1.0},
+        {"oblique", {0.2, -0.9, 0.4}, 11.0},
     };
     for (const flat_net_case &c : cases) {
         psurface *s = flat_net(c.n, c.c);
@@ -91,8 +93,7 @@ TEST(PlaneFitting, FlatNetsInEveryOrientation)
         util_cross_product(D, p->uvec, cross);
         EXPECT_GT(util_dot_vector_point(D, p->uvec), 0.0);
         const double normal[3] = {p->a, p->b, p->c};
-        EXPECT_NEAR(std::fabs(util_dot_vector_point(cross, normal)), util_vector_norm(cross),
-                    1e-9);
+        EXPECT_NEAR(std::fabs(util_dot_vector_point(cross, normal)), util_vector_norm(cross), 1e-9);
 #ifdef QX_HAVE_OCCT
         GeomLib_IsPlanarSurface ref(occt_surface_of(s), 1e-7);
         ASSERT_TRUE(ref.IsPlanar());
@@ -111,8 +112,7 @@ TEST(PlaneFitting, SlabThicknessAndDegenerateDirections)
     // more does not.
     const double n[3] = {0, 0, 1}, tol = 1e-3;
     psurface *thin = flat_net(n, 0.0, [](int r, int) { return (r == 0 || r == 3) ? 1e-3 : -1e-3; });
-    psurface *thick =
-        flat_net(n, 0.0, [](int r, int) { return (r == 0 || r == 3) ? 1.05e-3 : -1.05e-3; });
+    psurface *thick = flat_net(n, 0.0, [](int r, int) { return (r == 0 || r == 3) ? 1.05e-3 : -1.05e-3; });
     plane *p = nullptr;
     ASSERT_EQ(fit_plane_to_psurface_poles(thin, tol * (1 + 1e-9), &p), 0);
     EXPECT_NEAR(p->c, 1.0, 1e-12);
@@ -225,10 +225,9 @@ TEST(CurvePlaneProjection, StringsPcurvesProfilesAndCentres)
     EXPECT_EQ(project_curves_onto_plane(store.entries(), 2, two, flat), -1);
 
     // A square contour of four lines: its middle and half its diagonal.
-    string *sq[4] = {create_string(302, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 304),
-                     create_string(302, 2.0, 0.0, 0.0, 2.0, 2.0, 0.0, 304),
-                     create_string(302, 2.0, 2.0, 0.0, 0.0, 2.0, 0.0, 304),
-                     create_string(302, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 304)};
+    string *sq[4] = {
+        create_string(302, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 304), create_string(302, 2.0, 0.0, 0.0, 2.0, 2.0, 0.0, 304),
+        create_string(302, 2.0, 2.0, 0.0, 0.0, 2.0, 0.0, 304), create_string(302, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 304)};
     test_entries square(4);
     for (int i = 0; i < 4; i++)
         square.set(i, STRING, sq[i]);

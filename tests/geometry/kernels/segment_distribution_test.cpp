@@ -19,14 +19,12 @@
 
 namespace {
 
-
 // Sets the facet tolerance and the force-continuity option for one test and
 // puts the old values back afterwards.
 struct facet_options {
     double tol;
     int cont;
-    facet_options(double t, int c) : tol(translator_options.surf_facet_tol),
-                                     cont(translator_options.force_cont)
+    facet_options(double t, int c) : tol(translator_options.surf_facet_tol), cont(translator_options.force_cont)
     {
         translator_options.surf_facet_tol = t;
         translator_options.force_cont = c;
@@ -46,27 +44,25 @@ struct distribution {
     explicit distribution(const pcurve *pc)
         : counts(4 * (pc->npoints + pc->degree)), params(counts.size()), flags(counts.size())
     {
-        status = calc_bspline_segment_distribution(pc, counts.data(), params.data(), flags.data(),
-                                                   &m);
+        status = calc_bspline_segment_distribution(pc, counts.data(), params.data(), flags.data(), &m);
     }
     double total() const { return counts[m]; }
 };
 
 // Form 'n' from poles (x, y, z, w) and stored knots.
-pcurve *segdist_nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
-              int rational, int trim = 0, double t0 = 0, double t1 = 0)
+pcurve *segdist_nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots, int rational,
+                      int trim = 0, double t0 = 0, double t1 = 0)
 {
     const double origin[3] = {0, 0, 0};
     const double range[2] = {trim ? t0 : knots.front(), trim ? t1 : knots.back()};
-    return create_pcurve(702, degree, (int)pts.size() / 4, pts.data(), knots.data(), origin, trim,
-                         range, 0, rational, 0, 0, 0);
+    return create_pcurve(702, degree, (int)pts.size() / 4, pts.data(), knots.data(), origin, trim, range, 0, rational,
+                         0, 0, 0);
 }
 
 // The NURBS circle of radius R: 9 poles, degree 2, four quarter arcs.
 pcurve *circle(double R)
 {
-    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-                             {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     std::vector<double> pts;
     for (int i = 0; i < 9; i++) {
         double w = (i % 2) ? std::sqrt(0.5) : 1.0;

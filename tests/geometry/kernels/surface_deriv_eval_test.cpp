@@ -35,12 +35,10 @@
 
 namespace {
 
-
 typedef std::function<int(const double uv[2], double out[9])> surface_fn;
 
 // dP/du and dP/dv against central differences with h = 1e-6 of the ranges.
-void expect_derivatives_match_differences(const surface_fn &f, double u, double v, double U,
-                                          double V, const char *what)
+void expect_derivatives_match_differences(const surface_fn &f, double u, double v, double U, double V, const char *what)
 {
     double o[9], a[9], b[9];
     const double uv[2] = {u, v};
@@ -68,7 +66,12 @@ struct patch {
 
 patch make_patch(int du, int dv, int nc, int nr, unsigned seed, int doubled = -1)
 {
-    patch p{du, dv, nc, nr, make_pole_grid(nc, nr, seed), make_stored_knots(du, nc, 4.0, doubled),
+    patch p{du,
+            dv,
+            nc,
+            nr,
+            make_pole_grid(nc, nr, seed),
+            make_stored_knots(du, nc, 4.0, doubled),
             make_stored_knots(dv, nr, 3.0, doubled)};
     return p;
 }
@@ -110,22 +113,17 @@ TEST(PsurfaceDeriv, DerivativesMatchCentralDifferencesOnEveryForm)
     for (const row &r : rows) {
         patch p = make_patch(r.du, r.dv, r.nc, r.nr, 11 + r.du * 7 + r.rational);
         psurface *s = r.form == 'n'
-                          ? make_nurbs_surface(r.du, r.dv, r.nc, r.nr, p.poles, p.uk, p.vk,
-                                               r.rational)
-                          : create_psurface(r.form == 's' ? 800 : 801, r.du, r.dv, r.nc, r.nr,
-                                            p.poles.data(), 0.0);
+                          ? make_nurbs_surface(r.du, r.dv, r.nc, r.nr, p.poles, p.uk, p.vk, r.rational)
+                          : create_psurface(r.form == 's' ? 800 : 801, r.du, r.dv, r.nc, r.nr, p.poles.data(), 0.0);
         ASSERT_NE(s, nullptr);
         double box[4];
         get_psurface_extents(s, box);
-        surface_fn f = [s](const double uv[2], double out[9]) {
-            return eval_psurface_deriv(s, 1, uv, out);
-        };
+        surface_fn f = [s](const double uv[2], double out[9]) { return eval_psurface_deriv(s, 1, uv, out); };
         for (int i = 1; i < 10; i++)
             for (int j = 1; j < 10; j++) {
                 double u = box[0] + (box[2] - box[0]) * (i + 0.37) / 10.5;
                 double v = box[1] + (box[3] - box[1]) * (j + 0.21) / 10.5;
-                expect_derivatives_match_differences(f, u, v, box[2] - box[0], box[3] - box[1],
-                                                     "psurface");
+                expect_derivatives_match_differences(f, u, v, box[2] - box[0], box[3] - box[1], "psurface");
             }
         free_psurface(&s);
     }
@@ -231,9 +229,8 @@ TEST(WrapPeriodicParam, WholePeriodsByDivision)
         double value, low, high, want;
     };
     const row rows[] = {
-        {-0.1, 0, tp, tp - 0.1}, {tp, 0, tp, tp},         {0.0, 0, tp, 0.0},
-        {7.0, 0, tp, 7.0 - tp},  {3.0, 2.0, 2.0, 2.0},    {-10.5, 0, 1, 0.5},
-        {1e7 + 0.25, 0, 1, 0.25}, {-1e9 - 0.75, 0, 1, 0.25},
+        {-0.1, 0, tp, tp - 0.1}, {tp, 0, tp, tp},    {0.0, 0, tp, 0.0},        {7.0, 0, tp, 7.0 - tp},
+        {3.0, 2.0, 2.0, 2.0},    {-10.5, 0, 1, 0.5}, {1e7 + 0.25, 0, 1, 0.25}, {-1e9 - 0.75, 0, 1, 0.25},
     };
     for (const row &r : rows) {
         double out;
@@ -257,16 +254,28 @@ TEST(AnalyticDeriv, ClosedFormsAndFrames)
     auto closed = [&](int kind, double u, double v, double *P) {
         double rho = 0, h = 0;
         switch (kind) {
-        case 0: rho = 2.0; h = u; break;
-        case 1: rho = 2.0 + u * std::sin(0.3); h = u * std::cos(0.3); break;
-        case 2: rho = 2.0 * std::cos(u); h = 2.0 * std::sin(u); break;
-        case 3: rho = 5.0 + 1.5 * std::cos(u); h = 1.5 * std::sin(u); break;
+        case 0:
+            rho = 2.0;
+            h = u;
+            break;
+        case 1:
+            rho = 2.0 + u * std::sin(0.3);
+            h = u * std::cos(0.3);
+            break;
+        case 2:
+            rho = 2.0 * std::cos(u);
+            h = 2.0 * std::sin(u);
+            break;
+        case 3:
+            rho = 5.0 + 1.5 * std::cos(u);
+            h = 1.5 * std::sin(u);
+            break;
         }
         for (int x = 0; x < 3; x++)
             P[x] = C[x] + rho * (std::cos(v) * X[x] + std::sin(v) * Y[x]) + h * Z[x];
     };
     for (int kind = 0; kind < 4; kind++) {
-        int st = kind == 0 ? eval_cylinder_deriv(cy, 3, uv, o)
+        int st = kind == 0   ? eval_cylinder_deriv(cy, 3, uv, o)
                  : kind == 1 ? eval_cone_deriv(co, 3, uv, o)
                  : kind == 2 ? eval_sphere_deriv(sp, 3, uv, o)
                              : eval_torus_deriv(to, 3, uv, o);
@@ -278,7 +287,7 @@ TEST(AnalyticDeriv, ClosedFormsAndFrames)
                 EXPECT_NEAR(o[9 * k + x], P[x], 1e-14) << kind;
         }
         surface_fn f = [&](const double q[2], double out[9]) {
-            return kind == 0 ? eval_cylinder_deriv(cy, 1, q, out)
+            return kind == 0   ? eval_cylinder_deriv(cy, 1, q, out)
                    : kind == 1 ? eval_cone_deriv(co, 1, q, out)
                    : kind == 2 ? eval_sphere_deriv(sp, 1, q, out)
                                : eval_torus_deriv(to, 1, q, out);
@@ -338,8 +347,7 @@ TEST(SweptDeriv, RevolvedLinesAreCylindersAndAnnuli)
     };
     expect_derivatives_match_differences(f, 0.4, 1.3, 1.0, 2 * kPi, "srevolution");
     // An axis of two sections is refused.
-    string *bad = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 302, 0.0, 0.0, 1.0, 0.0, 0.0,
-                                2.0, 304);
+    string *bad = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 302, 0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 304);
     std::swap(bad, cyl->axis);
     const double uv[2] = {0.1, 0.1};
     double o[9];
@@ -359,8 +367,7 @@ TEST(SweptDeriv, PcurveGeneratorSpansAndDerivatives)
         pts.insert(pts.end(), {2.0 + std::sin(0.8 * i), 0.0, 0.7 * i, 1.0});
     const std::vector<double> knots = {0, 0, 0, 1, 2, 3, 3, 3};
     const double origin[3] = {0, 0, 0}, range[2] = {0, 3};
-    pcurve *pc = create_pcurve(702, 3, 6, pts.data(), knots.data(), origin, 0, range, 0, 0, 0, 0,
-                               0);
+    pcurve *pc = create_pcurve(702, 3, 6, pts.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
     const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
     srevolution *s = make_srevolution(a0, a1, make_generator(6, pc));
     const double d0[3] = {1, 0, 0}, d1[3] = {1, 0, 5};
@@ -372,8 +379,7 @@ TEST(SweptDeriv, PcurveGeneratorSpansAndDerivatives)
     // nk = 8: spans start at knots 2 (u in [0,1]), 3, 4; beyond the end
     // nk - 2 = 6 for the surface of revolution and nk - 3 - 1 = 4 for the
     // tabulated cylinder.
-    for (row r : {row{0.5, 2, 2}, row{1.0, 2, 2}, row{1.5, 3, 3}, row{2.9, 4, 4},
-                  row{3.5, 6, 4}}) {
+    for (row r : {row{0.5, 2, 2}, row{1.0, 2, 2}, row{1.5, 3, 3}, row{2.9, 4, 4}, row{3.5, 6, 4}}) {
         const double uv[2] = {r.u, 1.0};
         double o[9];
         int span = -1;
@@ -414,8 +420,8 @@ TEST(SweptDeriv, PcurveGeneratorSpansAndDerivatives)
 TEST(SweptDeriv, RuledSurfaces)
 {
     // Two parallel lines: a plane z = 0 between y = 0 and y = 2.
-    rsurface *flat = make_rsurface(0, make_string_generator({0, 0, 0, 4, 0, 0}),
-                                   make_string_generator({0, 2, 0, 4, 2, 0}));
+    rsurface *flat =
+        make_rsurface(0, make_string_generator({0, 0, 0, 4, 0, 0}), make_string_generator({0, 2, 0, 4, 2, 0}));
     for (double u : {0.0, 0.25, 1.0})
         for (double v : {0.0, 0.5, 1.0}) {
             const double uv[2] = {u, v};
@@ -431,17 +437,14 @@ TEST(SweptDeriv, RuledSurfaces)
     // of three points and an arc as generators.
     const double v0[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     conic *arc = create_conic(200, v0, 2.0, 0.0, kPi, I);
-    rsurface *r = make_rsurface(1, make_string_generator({0, 0, 3, 1, 0, 3, 1, 2, 4}),
-                                make_generator(2, arc));
+    rsurface *r = make_rsurface(1, make_string_generator({0, 0, 3, 1, 0, 3, 1, 2, 4}), make_generator(2, arc));
     const double start[2] = {0.0, 0.0};
     double o[9];
     ASSERT_EQ(eval_rsurface_deriv(start, r, o), 0);
     EXPECT_NEAR(o[0], 1.0, 1e-15);
     EXPECT_NEAR(o[1], 2.0, 1e-15);
     EXPECT_NEAR(o[2], 4.0, 1e-15);
-    surface_fn f = [r](const double uv[2], double out[9]) {
-        return eval_rsurface_deriv(uv, r, out);
-    };
+    surface_fn f = [r](const double uv[2], double out[9]) { return eval_rsurface_deriv(uv, r, out); };
     for (double u : {0.2, 0.7})
         for (double v : {0.0, 0.4, 1.0})
             expect_derivatives_match_differences(f, u, v, 1.0, 1.0, "rsurface");
@@ -500,8 +503,7 @@ TEST(PsurfaceDeriv, AgreesWithOpenCascade)
                 gp_Pnt Q;
                 gp_Vec Du, Dv;
                 ref->D1(uv[0], uv[1], Q, Du, Dv);
-                const double want[9] = {Q.X(),  Q.Y(),  Q.Z(),  Du.X(), Du.Y(),
-                                        Du.Z(), Dv.X(), Dv.Y(), Dv.Z()};
+                const double want[9] = {Q.X(), Q.Y(), Q.Z(), Du.X(), Du.Y(), Du.Z(), Dv.X(), Dv.Y(), Dv.Z()};
                 for (int x = 0; x < 9; x++)
                     EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])) * (x < 3 ? 1 : 10));
             }
@@ -531,8 +533,7 @@ TEST(AnalyticDeriv, AgreesWithOpenCascade)
             gp_Vec Du, Dv;
             auto check = [&](const Handle(Geom_Surface) & g) {
                 g->D1(a, b, Q, Du, Dv);
-                const double want[9] = {Q.X(),  Q.Y(),  Q.Z(),  Dv.X(), Dv.Y(),
-                                        Dv.Z(), Du.X(), Du.Y(), Du.Z()};
+                const double want[9] = {Q.X(), Q.Y(), Q.Z(), Dv.X(), Dv.Y(), Dv.Z(), Du.X(), Du.Y(), Du.Z()};
                 for (int x = 0; x < 9; x++)
                     EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])));
             };
@@ -549,12 +550,10 @@ TEST(AnalyticDeriv, AgreesWithOpenCascade)
     const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
     srevolution *s = make_srevolution(a0, a1, make_string_generator({1, 0, 0, 3, 0, 2}));
     Handle(Geom_Line) line = new Geom_Line(gp_Pnt(1, 0, 0), gp_Dir(2, 0, 2));
-    Handle(Geom_SurfaceOfRevolution) rev =
-        new Geom_SurfaceOfRevolution(line, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+    Handle(Geom_SurfaceOfRevolution) rev = new Geom_SurfaceOfRevolution(line, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
     const double d0[3] = {0, 0, 0}, d1[3] = {0, 1, 3};
     tcylinder *t = make_tcylinder(0.0, 1.0, d0, d1, make_string_generator({1, 0, 0, 3, 0, 2}));
-    Handle(Geom_SurfaceOfLinearExtrusion) ext =
-        new Geom_SurfaceOfLinearExtrusion(line, gp_Dir(0, 1, 3));
+    Handle(Geom_SurfaceOfLinearExtrusion) ext = new Geom_SurfaceOfLinearExtrusion(line, gp_Dir(0, 1, 3));
     const double L = std::sqrt(8.0), H = std::sqrt(10.0);
     for (double u : {0.0, 0.4, 1.0})
         for (double v : {0.0, 1.0, 3.0}) {
@@ -565,15 +564,14 @@ TEST(AnalyticDeriv, AgreesWithOpenCascade)
             gp_Vec Du, Dv;
             ASSERT_EQ(eval_srevolution_deriv(uv, s, o, &span), 0);
             rev->D1(v, u * L, Q, Du, Dv);  // its u the angle, v the arc length
-            const double want[9] = {Q.X(), Q.Y(), Q.Z(), Dv.X() * L, Dv.Y() * L, Dv.Z() * L,
-                                    Du.X(), Du.Y(), Du.Z()};
+            const double want[9] = {Q.X(), Q.Y(), Q.Z(), Dv.X() * L, Dv.Y() * L, Dv.Z() * L, Du.X(), Du.Y(), Du.Z()};
             for (int x = 0; x < 9; x++)
                 EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])));
             const double tv[2] = {u, v / 3.0};
             ASSERT_EQ(eval_tcylinder_deriv(tv, t, o, &span), 0);
             ext->D1(u * L, v / 3.0 * H, Q, Du, Dv);
-            const double we[9] = {Q.X(), Q.Y(), Q.Z(), Du.X() * L, Du.Y() * L, Du.Z() * L,
-                                  Dv.X() * H, Dv.Y() * H, Dv.Z() * H};
+            const double we[9] = {Q.X(),      Q.Y(),      Q.Z(),      Du.X() * L, Du.Y() * L,
+                                  Du.Z() * L, Dv.X() * H, Dv.Y() * H, Dv.Z() * H};
             for (int x = 0; x < 9; x++)
                 EXPECT_NEAR(o[x], we[x], 1e-12 * (1.0 + std::fabs(we[x])));
         }

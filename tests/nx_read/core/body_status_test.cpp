@@ -189,12 +189,12 @@ TEST_F(BodyStatus, ABodyThatCannotComeBackKeepsItsStatus)
 TEST_F(BodyStatus, TheBodyDriverBringsTheBodyBackBeforeGivingUp)
 {
     static int reads;
-    set_body_history_reader([](Feature_process_list *, tag_t, int, int, gco_block *, Feature_process_list *,
-                               int *csg_id) {
-        reads++;
-        *csg_id = 7;
-        return 0;
-    });
+    set_body_history_reader(
+        [](Feature_process_list *, tag_t, int, int, gco_block *, Feature_process_list *, int *csg_id) {
+            reads++;
+            *csg_id = 7;
+            return 0;
+        });
     const std::string fatal = line("<FEAT> - FATAL error - Body %d invalid and can not be recovered\n");
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "unsuppression refused" : "brought back");

@@ -36,7 +36,7 @@ protected:
     {
         NxReadTest::SetUp();
         kernel_test_reset();
-        translator_options.read_dittos = 0;   // a flat read: every body the filter passes
+        translator_options.read_dittos = 0;  // a flat read: every body the filter passes
     }
     void TearDown() override
     {
@@ -248,8 +248,8 @@ TEST_F(NxBodyRead, FacetModelSharesPointsAndAveragesNormals)
     ASSERT_NE(nullptr, f);
     EXPECT_EQ(4, f->npts);
     ASSERT_EQ(2, f->nfac);
-    EXPECT_EQ(f->facets[0].loops[2], f->facets[1].loops[1]);   // (1,0,0)
-    EXPECT_EQ(f->facets[0].loops[3], f->facets[1].loops[3]);   // (0,1,0)
+    EXPECT_EQ(f->facets[0].loops[2], f->facets[1].loops[1]);  // (1,0,0)
+    EXPECT_EQ(f->facets[0].loops[3], f->facets[1].loops[3]);  // (0,1,0)
     EXPECT_EQ(1, f->facets[0].nloops);
     EXPECT_NEAR(0.1, f->facets[0].normal[1], 1e-12);
     EXPECT_NEAR((1 + 1 + 0.9) / 3, f->facets[0].normal[2], 1e-12);
@@ -323,7 +323,7 @@ TEST_F(NxBodyRead, TagListGrowsByHundreds)
     for (int i = 1; i < 99; i++)
         ASSERT_EQ(0, add_tag_to_list(1001 + i, &list, &count, &capacity));
     EXPECT_EQ(100, capacity);
-    ASSERT_EQ(0, add_tag_to_list(1100, &list, &count, &capacity));   // the 100th
+    ASSERT_EQ(0, add_tag_to_list(1100, &list, &count, &capacity));  // the 100th
     EXPECT_EQ(200, capacity);
     EXPECT_EQ(100, count);
     EXPECT_EQ(1100u, list[99]);
@@ -331,4 +331,4 @@ TEST_F(NxBodyRead, TagListGrowsByHundreds)
     free(list);
 }
 
-} // namespace
+}  // namespace

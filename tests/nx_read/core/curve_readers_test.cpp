@@ -76,8 +76,8 @@ TEST_F(NxCurveReaders, LengthsFollowTheUnitsOfComponentAndOutput)
         ASSERT_EQ(0, RD_point_UG(t, e));
         EXPECT_DOUBLE_EQ(c.expected_x, static_cast<point *>(e->entity)->x) << c.component << " " << c.output;
     }
-    EXPECT_EQ(1.0 / 25.4, (component_units_factor = 1.0, translator_options.units_factor = 25.4,
-                           unit_conversion_factor()));
+    EXPECT_EQ(1.0 / 25.4,
+              (component_units_factor = 1.0, translator_options.units_factor = 25.4, unit_conversion_factor()));
 }
 
 TEST_F(NxCurveReaders, ArcsAndConicsKeepTheirFrameAndScaleTheirLengths)
@@ -103,7 +103,7 @@ TEST_F(NxCurveReaders, ArcsAndConicsKeepTheirFrameAndScaleTheirLengths)
     struct conic_case {
         int subtype;
         char type;
-        std::vector<double> values;   // rotation, start, end, centre, k1, k2
+        std::vector<double> values;  // rotation, start, end, centre, k1, k2
         double start, end, hminor;
     } conics[] = {
         {2, 'e', {0.5, 0, 3, 1, 2, 3, 5, 4}, 0, 3, 4 * f},
@@ -124,7 +124,7 @@ TEST_F(NxCurveReaders, ArcsAndConicsKeepTheirFrameAndScaleTheirLengths)
         EXPECT_EQ(k.values[6] * f, c->hmajor);
         EXPECT_EQ(k.hminor, c->hminor);
         EXPECT_EQ(3 * f, c->vertex.z);
-        EXPECT_EQ(cr_turned[1], c->orient[1][0]);   // NX value 3 i + j at orient[j][i]
+        EXPECT_EQ(cr_turned[1], c->orient[1][0]);  // NX value 3 i + j at orient[j][i]
         EXPECT_EQ(cr_turned[3], c->orient[0][1]);
     }
     UF_CURVE_conic_t data = {5, NULL_TAG, 0, 0, 1, {0, 0, 0}, 1, 1};

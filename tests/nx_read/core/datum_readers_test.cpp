@@ -43,9 +43,9 @@ TEST_F(NxDatumReaders, AStandAloneAxisBecomesAStringOfItsLength)
         const char *failing[2];
         double expected_z;
     } cases[] = {
-        {{nullptr, nullptr}, 13},                                         // its size, 10
-        {{"UF_MODL_ask_daxis_size", nullptr}, 13},                        // the box diagonal, 10
-        {{"UF_MODL_ask_daxis_size", "UF_MODL_ask_bounding_box"}, 103},    // 100
+        {{nullptr, nullptr}, 13},                                       // its size, 10
+        {{"UF_MODL_ask_daxis_size", nullptr}, 13},                      // the box diagonal, 10
+        {{"UF_MODL_ask_daxis_size", "UF_MODL_ask_bounding_box"}, 103},  // 100
     };
     for (const length_case &c : cases) {
         SCOPED_TRACE(c.expected_z);
@@ -70,7 +70,7 @@ TEST_F(NxDatumReaders, AStandAloneAxisBecomesAStringOfItsLength)
         // Once read, the same axis is not read again.
         EXPECT_EQ(-1, RD_datum_axis_UG(t, 40, store_.gco_data, &store_.num_ents));
         EXPECT_EQ(count + 1, store_.num_ents);
-        store_.gco_data[count].he_id = -1;   // erased: the next case reads it again
+        store_.gco_data[count].he_id = -1;  // erased: the next case reads it again
     }
     EXPECT_TRUE(logged("INFO : Datum Axis already processed at gco id 0\n"));
     EXPECT_TRUE(logged("INFO : Datum Axis Length = 10.000000\n"));
@@ -98,7 +98,7 @@ TEST_F(NxDatumReaders, CoordinateSystemsBecomeEspacesInTheirOwnUnits)
     plain.type = 45, plain.values = {1, 2, 3};
     make_part("csys.prt", 2, {named, plain});
     open_part("csys.prt");
-    component_units_factor = 25.4;   // no conversion for coordinate systems
+    component_units_factor = 25.4;  // no conversion for coordinate systems
     translator_options.units_factor = 1.0;
     tag_t t = NULL_TAG;
     std::vector<espace *> spaces;

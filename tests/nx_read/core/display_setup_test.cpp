@@ -33,9 +33,9 @@ TEST_F(NxDisplaySetup, ColoursArePackedAndEverySlotOfTheTableIsSet)
     EXPECT_EQ(0xFF7F00, table[5]);
     EXPECT_EQ(-1, table[10]);
     EXPECT_EQ(0xFFFFFF, table[1]);
-    EXPECT_EQ(-1, table[217]);   // no colour 217: set, never left undefined
+    EXPECT_EQ(-1, table[217]);  // no colour 217: set, never left undefined
     EXPECT_TRUE(logged("ERROR: 1019 from UF_DISP_ask_color for colour id 10\n"));
-    free(colour_cache);   // a cache an earlier read left
+    free(colour_cache);  // a cache an earlier read left
     colour_cache = table;
     colour_cache_count = count;
     EXPECT_EQ(0, get_ug_colour_rgb(0));
@@ -99,7 +99,7 @@ TEST_F(NxDisplaySetup, LayerMaskFromLayerStatusAndTheViewsOwnLayers)
     ASSERT_EQ(0, UF_LAYER_set_status(6, UF_LAYER_INACTIVE_LAYER));
     struct mask_case {
         int read_views;
-        int expected[7];   // layers 1 to 6
+        int expected[7];  // layers 1 to 6
     } cases[] = {{-1, {0, 1, 1, 1, 0, 1, 0}}, {1, {0, 1, 1, 1, 2, 1, 0}}};
     for (const mask_case &c : cases) {
         translator_options.read_views = c.read_views;
@@ -126,7 +126,7 @@ TEST_F(NxDisplaySetup, WorkViewFittingAndTheDisplayedView)
     int option = -1;
     EXPECT_EQ(0, get_view_fitting_option_ug(&option));
     EXPECT_EQ(0, option);
-    EXPECT_EQ(marks, nx_open::undo_mark_count());   // its own mark is undone
+    EXPECT_EQ(marks, nx_open::undo_mark_count());  // its own mark is undone
     EXPECT_TRUE(logged("INFO : Customer Default View Scale = 0  'Fit'\n"));
     EXPECT_TRUE(logged("INFO : Default view fitting option = 0\n"));
     // The current work view changes nothing; another view replaces it.

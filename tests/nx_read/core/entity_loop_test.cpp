@@ -68,12 +68,12 @@ TEST_F(NxEntityLoop, EachObjectBecomesACompleteItem)
         int type;
         int layer;
         char visible;
-        int line_type;     // -999 none
-        double width_mm;   // 0 none
-        const char *tag;   // null none
+        int line_type;    // -999 none
+        double width_mm;  // 0 none
+        const char *tag;  // null none
     } expected[] = {
         {POINT, 12, 'y', -999, 0, "P1"}, {STRING, 20, 'y', 1, 0.7, "L1"}, {CONIC, 1, 'n', -999, 0, nullptr},
-        {CONIC, 1, 'y', 1, 0, nullptr},   {PCURVE, 1, 'y', 1, 0, nullptr}, {ESPACE, 1, 'y', -999, 0, "CS"},
+        {CONIC, 1, 'y', 1, 0, nullptr},  {PCURVE, 1, 'y', 1, 0, nullptr}, {ESPACE, 1, 'y', -999, 0, "CS"},
     };
     for (int i = 0; i < 6; i++) {
         SCOPED_TRACE(i);

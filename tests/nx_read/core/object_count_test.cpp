@@ -29,9 +29,9 @@ TEST_F(NxObjectCount, FilterByKindShowStateAndLayer)
         int type;
         int show;
         int noshow;
-        int mask_entry;    // entity_mask entry switched off, -1 none
+        int mask_entry;  // entity_mask entry switched off, -1 none
         int read_datum_axis;
-        int layer_value;   // layer_mask value of layer 5
+        int layer_value;  // layer_mask value of layer 5
         int expected;
     } cases[] = {
         {"point shown", 2, 1, 0, -1, 0, 1, 1},
@@ -93,10 +93,10 @@ TEST_F(NxObjectCount, FilterByKindShowStateAndLayer)
 
 TEST_F(NxObjectCount, StoreTypesAndWeights)
 {
-    const int map[][2] = {{2, POINT},   {3, STRING},     {196, STRING},     {5, CONIC},     {6, CONIC},
-                          {9, PCURVE},  {25, DIMENSION2}, {26, DIMENSION2}, {151, DIMENSION2},
-                          {158, DIMENSION2}, {45, ESPACE}, {46, PLANE},     {197, PLANE},  {63, DITTO},
-                          {70, BREPSOL}, {139, FCETSOL}, {12, -1},          {43, -1}};
+    const int map[][2] = {{2, POINT},     {3, STRING},      {196, STRING},    {5, CONIC},        {6, CONIC},
+                          {9, PCURVE},    {25, DIMENSION2}, {26, DIMENSION2}, {151, DIMENSION2}, {158, DIMENSION2},
+                          {45, ESPACE},   {46, PLANE},      {197, PLANE},     {63, DITTO},       {70, BREPSOL},
+                          {139, FCETSOL}, {12, -1},         {43, -1}};
     for (const auto &m : map)
         EXPECT_EQ(m[1], map_ug_type_to_gco(m[0])) << m[0];
     translator_options.use_fsol2 = 1;

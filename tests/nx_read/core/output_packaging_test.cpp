@@ -16,9 +16,9 @@ protected:
     void SetUp() override
     {
         NxReadTest::SetUp();
-        for (const char *v : {"QX_CATIA5_OUTCHARS", "QX_CATIA5_REPCHAR", "QX_CATIA5_CASE", "QX_CATIA5_NAME_PREFIX",
-                              "QX_CATIA5_MAX_NAME_LEN", "QX_IGNORE_DR_COPY_ERRORS", "QX_KBN_KEEP", "QX_KBN_Folder",
-                              "QX_KBN_ServerUrl"})
+        for (const char *v :
+             {"QX_CATIA5_OUTCHARS", "QX_CATIA5_REPCHAR", "QX_CATIA5_CASE", "QX_CATIA5_NAME_PREFIX",
+              "QX_CATIA5_MAX_NAME_LEN", "QX_IGNORE_DR_COPY_ERRORS", "QX_KBN_KEEP", "QX_KBN_Folder", "QX_KBN_ServerUrl"})
             env(v, nullptr);
         struct_parts.clear();
     }
@@ -68,14 +68,14 @@ TEST_F(NxOutputPackaging, OutputNamesForTheTarget)
     EXPECT_STREQ("longer name", mapped);
     free(mapped);
     EXPECT_TRUE(logged("**** WARNING **** Length of Output name longer name (11) exceeds maximum length (5)\n"));
-    EXPECT_EQ(debug, g_run_log.progress_debug_enabled);   // the debug level is left alone
+    EXPECT_EQ(debug, g_run_log.progress_debug_enabled);  // the debug level is left alone
 }
 
 TEST_F(NxOutputPackaging, FilesAndFoldersFailWithOne)
 {
     make_file(path("a.prt"));
     EXPECT_EQ(0, qx_copy_file(path("a.prt").c_str(), path("b.prt").c_str()));
-    EXPECT_EQ(0, qx_copy_file(path("a.prt").c_str(), path("b.prt").c_str()));   // replaces
+    EXPECT_EQ(0, qx_copy_file(path("a.prt").c_str(), path("b.prt").c_str()));  // replaces
     EXPECT_EQ(1, qx_copy_file(path("none.prt").c_str(), path("c.prt").c_str()));
     EXPECT_EQ(1, qx_copy_file(path("a.prt").c_str(), path("no/such/dir/c.prt").c_str()));
     EXPECT_EQ(0, qx_create_dir(path("made").c_str()));
@@ -233,7 +233,8 @@ TEST_F(NxOutputPackaging, WithoutCredentialsToolOrServer)
 
 TEST_F(NxOutputPackaging, SettingsFromAFile)
 {
-    std::ofstream(path("settings.txt")) << "header\n/logs\nrun.log\n1\nCommon\n7\ncfg\n1\nhttps://s\nme\npw\nstep\njt\n";
+    std::ofstream(path("settings.txt"))
+        << "header\n/logs\nrun.log\n1\nCommon\n7\ncfg\n1\nhttps://s\nme\npw\nstep\njt\n";
     kbn_server_settings s;
     EXPECT_EQ(0, read_kbn_settings_file(path("settings.txt").c_str(), &s));
     EXPECT_EQ("/logs/run.log", s.log_file);

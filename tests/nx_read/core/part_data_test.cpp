@@ -182,7 +182,7 @@ TEST_F(NxPartData, DittosPlaceTheirDetailsProperties)
         calc_ditto_valprops(store_.gco_data, big, v, mode, identity);
         EXPECT_DOUBLE_EQ(80, v[0]);
         EXPECT_DOUBLE_EQ(24, v[1]);
-        EXPECT_DOUBLE_EQ(5, v[2]);   // (1, 0, 0) 2 R = (0, 2, 0), + (5, 5, 5)
+        EXPECT_DOUBLE_EQ(5, v[2]);  // (1, 0, 0) 2 R = (0, 2, 0), + (5, 5, 5)
         EXPECT_DOUBLE_EQ(7, v[3]);
         EXPECT_DOUBLE_EQ(5, v[4]);
     }
@@ -200,7 +200,7 @@ TEST_F(NxPartData, DittosPlaceTheirDetailsProperties)
     ASSERT_NE(nullptr, m);
     EXPECT_DOUBLE_EQ(8, m->values[0].d);
     EXPECT_DOUBLE_EQ(2, m->values[1].d);
-    EXPECT_DOUBLE_EQ(50.5, m->values[2].d);   // (0 + 101) / 2
+    EXPECT_DOUBLE_EQ(50.5, m->values[2].d);  // (0 + 101) / 2
 }
 
 // The part's solid body (a cylinder of radius 1.5 m and height 2 m in a
@@ -222,7 +222,7 @@ TEST_F(NxPartData, MassPropertiesOfThePartsSolids)
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t; t = UF_OBJ_cycle_all(part, t))
         before++;
     EXPECT_EQ(0, RD_valprops_UG(part, store_.gco_data, 0, -1, nullptr));
-    EXPECT_EQ(0, g_run_log.progress_debug_enabled);   // the level comes back
+    EXPECT_EQ(0, g_run_log.progress_debug_enabled);  // the level comes back
     Gco_attribute *m = find_attribute_item(store_.gco_data, 0, ATTR_MPROPS, 'd', 5);
     ASSERT_NE(nullptr, m);
     const double pi = 3.14159265358979323846;
@@ -232,7 +232,7 @@ TEST_F(NxPartData, MassPropertiesOfThePartsSolids)
     int after = 0;
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t; t = UF_OBJ_cycle_all(part, t))
         after++;
-    EXPECT_EQ(before, after);   // the absolute WCS made for NX went again
+    EXPECT_EQ(before, after);  // the absolute WCS made for NX went again
     // NX asked for the properties of an object that is no body refuses it.
     translator_options.read_status = 0;
     tag_t some = UF_OBJ_cycle_all(part, NULL_TAG);

@@ -59,7 +59,7 @@ TEST_F(NxSessionOpen, LoadOptionsFileAndAssemblyOptions)
     EXPECT_EQ(1, o.update);
     EXPECT_EQ(0, o.load_latest);
     struct file_case {
-        const char *content;   // null: the file is missing
+        const char *content;  // null: the file is missing
         const char *message;
     } files[] = {
         {"! options\n", "Setting user load options from file '"},
@@ -98,7 +98,7 @@ TEST_F(NxSessionOpen, AComponentIsFoundBesideTheInputPart)
     ASSERT_NE(nullptr, name);
     EXPECT_EQ(path("assy.prt_bolt"), name);
     free(name);
-    EXPECT_EQ(NULL_TAG, UF_PART_ask_display_part());   // the open only proved the file
+    EXPECT_EQ(NULL_TAG, UF_PART_ask_display_part());  // the open only proved the file
     make_part("nut.prt", 1, {nxr_point(0, 0, 0)});
     EXPECT_EQ(0, open_component_part_ug("nut", path("assy.prt").c_str(), &name));
     EXPECT_EQ(path("nut"), name);

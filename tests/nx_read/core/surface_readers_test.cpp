@@ -40,7 +40,7 @@ TEST(NxPlaneRecord, TheSquareVectorLeavesOutTheSmallestComponent)
         {{0, 0, 1}, {-1, 0, 0}},
         {{1, 0, 0}, {0, 1, 0}},
         {{0, 1, 0}, {-1, 0, 0}},
-        {{0, 0, 2}, {-1, 0, 0}},                 // (-2, 0, 0) made unit
+        {{0, 0, 2}, {-1, 0, 0}},  // (-2, 0, 0) made unit
         {{1, 2, 3}, {0, -3 / std::sqrt(13.0), 2 / std::sqrt(13.0)}},
         {{3, 1, 2}, {-2 / std::sqrt(13.0), 0, 3 / std::sqrt(13.0)}},
     };
@@ -92,11 +92,7 @@ TEST_F(NxSurfaceReaders, APlaneOfThePartIsReadInTheOutputsUnits)
     struct units_case {
         double component, output, factor;
     } cases[] = {
-        {1.0, 1.0, 1.0},
-        {1.0, 25.4, 1.0 / 25.4},
-        {25.4, 1.0, 25.4},
-        {25.4, 25.4, 1.0},
-        {0.0, 25.4, 1.0},
+        {1.0, 1.0, 1.0}, {1.0, 25.4, 1.0 / 25.4}, {25.4, 1.0, 25.4}, {25.4, 25.4, 1.0}, {0.0, 25.4, 1.0},
     };
     for (const units_case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.component << " into " << c.output);

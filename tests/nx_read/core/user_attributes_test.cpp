@@ -98,10 +98,12 @@ TEST_F(NxUserAttributes, EveryTypeAndAnArrayArriveOnce)
         int read_null_attrs;
         const char *expected;
     } cases[] = {
-        {1, "COUNT:i/u=-7;MASS:d/u=2.500000;WHEN:t/u=04 Oct 2024 01:01:01;EMPTY:n/u=;MAKER:t/u=Quillon;"
-            "LINK:t/u=<W@MAKER>;SIZES:i/u=10,20,30;"},
-        {0, "COUNT:i/u=-7;MASS:d/u=2.500000;WHEN:t/u=04 Oct 2024 01:01:01;MAKER:t/u=Quillon;"
-            "LINK:t/u=<W@MAKER>;SIZES:i/u=10,20,30;"},
+        {1,
+         "COUNT:i/u=-7;MASS:d/u=2.500000;WHEN:t/u=04 Oct 2024 01:01:01;EMPTY:n/u=;MAKER:t/u=Quillon;"
+         "LINK:t/u=<W@MAKER>;SIZES:i/u=10,20,30;"},
+        {0,
+         "COUNT:i/u=-7;MASS:d/u=2.500000;WHEN:t/u=04 Oct 2024 01:01:01;MAKER:t/u=Quillon;"
+         "LINK:t/u=<W@MAKER>;SIZES:i/u=10,20,30;"},
     };
     for (const walk_case &c : cases) {
         if (entry_.attributes)
@@ -146,7 +148,7 @@ TEST_F(NxUserAttributes, LongTitlesAreCutToTheField)
     ASSERT_EQ(0, add_single_user_attribute_to_gco(&entry_, 0, &info));
     ASSERT_EQ(1, entry_.attributes->count);
     EXPECT_EQ(std::string(79, 'T'), entry_.attributes->items[0].name);
-    info.type = 6;   // no row for "any"
+    info.type = 6;  // no row for "any"
     EXPECT_EQ(-1, add_single_user_attribute_to_gco(&entry_, 0, &info));
     EXPECT_EQ(1, entry_.attributes->count);
 }

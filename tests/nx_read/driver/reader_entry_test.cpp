@@ -13,19 +13,15 @@ namespace {
 class NxReaderEntry : public NxReadTest {
 protected:
     // Reads a part made of the rows, as vo2406_v4write does.
-    int read(const std::string &file)
-    {
-        return read_nx_part(path(file).c_str(), &store_, path("out.model").c_str());
-    }
+    int read(const std::string &file) { return read_nx_part(path(file).c_str(), &store_, path("out.model").c_str()); }
 };
 
 TEST(NxEntityTable, CapacityGrowsWithTheCountAndNeverShrinks)
 {
-    const int cases[][2] = {{0, 100},        {1, 100},         {99, 9900},      {100, 9900},
-                            {1000, 10000},   {1999, 19990},    {2000, 19990},   {4000, 20000},
-                            {9999, 49995},   {10000, 49995},   {24999, 99996},  {25000, 99996},
-                            {49999, 149997}, {60000, 149997}, {80000, 160000},  {99999, 199998}, {100000, 199998},
-                            {250000, 250000}};
+    const int cases[][2] = {{0, 100},        {1, 100},         {99, 9900},      {100, 9900},     {1000, 10000},
+                            {1999, 19990},   {2000, 19990},    {4000, 20000},   {9999, 49995},   {10000, 49995},
+                            {24999, 99996},  {25000, 99996},   {49999, 149997}, {60000, 149997}, {80000, 160000},
+                            {99999, 199998}, {100000, 199998}, {250000, 250000}};
     for (const auto &c : cases)
         EXPECT_EQ(c[1], nx_entity_table_capacity(c[0])) << c[0];
     int last = 0;
@@ -42,7 +38,7 @@ TEST_F(NxReaderEntry, AFlatReadMakesTheDesignEntryAndEndsTheSession)
     make_part("bracket.prt", 2, {nxr_point(1, 2, 3), nxr_line({0, 0, 0, 1, 1, 1}), nxr_point(4, 5, 6)});
     nx_test_reset();
     env("QXL_DEBUG", "1");
-    translator_options.read_dittos = 0;   // noditto
+    translator_options.read_dittos = 0;  // noditto
     translator_options.version_text = "27.1.001";
     int result = read("bracket.prt");
     EXPECT_GE(result, 1);
@@ -88,7 +84,7 @@ TEST_F(NxReaderEntry, FailuresOfTheReadEndWithTheirMessage)
         int read_dittos;
         int read_jt_parts;
         int expected;
-        int read_status;   // a part that cannot be opened leaves it to the caller
+        int read_status;  // a part that cannot be opened leaves it to the caller
         const char *message;
     } cases[] = {
         {"missing.prt", 0, 0, -1, 0, "is not found or no read access\n"},
@@ -135,8 +131,9 @@ TEST_F(NxReaderEntry, OptionsSettledAtTheStartOfTheRead)
     EXPECT_EQ(0, o->part_layer);
     EXPECT_TRUE(logged("INFO : Named reference sets are :\n    'MODEL'\n    'LIGHT'\n"));
     EXPECT_FALSE(logged("WARNING : Reference set option HAS to be on when smart\n"));
-    EXPECT_TRUE(logged("Warning - layer masking and 'part_layer' options both selected\n"
-                       "          these are mutually exclusive - 'part_layer' option disabled\n"));
+    EXPECT_TRUE(
+        logged("Warning - layer masking and 'part_layer' options both selected\n"
+               "          these are mutually exclusive - 'part_layer' option disabled\n"));
 
     set_default_translator_options();
     o->read_dittos = 0;
@@ -146,8 +143,9 @@ TEST_F(NxReaderEntry, OptionsSettledAtTheStartOfTheRead)
     o->component_name = strdup("this_part");
     env("QXL_DEBUG", "2");
     read("opts.prt");
-    EXPECT_TRUE(logged("WARNING : Reference set option HAS to be on when smart\n"
-                       "WARNING : Reference set option is now in operation\n"));
+    EXPECT_TRUE(
+        logged("WARNING : Reference set option HAS to be on when smart\n"
+               "WARNING : Reference set option is now in operation\n"));
     EXPECT_TRUE(logged("INFO - component 'this_part' recognised, using '" + path("opts.prt") + "'\n"));
     EXPECT_EQ(1, o->dev_debug);
     EXPECT_TRUE(logged("DEBG : Begin RD_opn_UG\n"));

@@ -241,8 +241,9 @@ TEST_F(CsgLoop, GuidedSweepsAndBooleansMadeAfterOperationsSurviveTheLoop)
 TEST_F(CsgLoop, AScaleAboutAMovedWcsKeepsItsCentreThroughTheWriter)
 {
     const double centre[3] = {1, 2, 3}, s = 2;  // mm
-    make_part("scale_f.prt", 1,
-              {nxb_feature_row("BLOCK", {0, 0, 0}, {"10", "10", "10"}), nxb_feature_row("SCALE", {1, 2, 3}, {"2"}, {0})});
+    make_part(
+        "scale_f.prt", 1,
+        {nxb_feature_row("BLOCK", {0, 0, 0}, {"10", "10", "10"}), nxb_feature_row("SCALE", {1, 2, 3}, {"2"}, {0})});
     gp_Trsf occ;
     occ.SetScale(gp_Pnt(centre[0], centre[1], centre[2]), s);
     const gp_Pnt moved_origin = gp_Pnt(0, 0, 0).Transformed(occ);
@@ -344,8 +345,8 @@ TEST_F(CsgLoop, AMirroredChamferComesBackAsTheBodyItMade)
     ASSERT_NE(NULL_TAG, top);
     UF_MODL_put_list_item(edge, top);
     tag_t chamfer = NULL_TAG, plane = NULL_TAG, set = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("2"), nullptr, nullptr, edge,
-                                        &chamfer));
+    ASSERT_EQ(
+        0, UF_MODL_create_chamfer(UF_CHAMFER_SINGLE_OFFSET, const_cast<char *>("2"), nullptr, nullptr, edge, &chamfer));
     UF_MODL_delete_list(&edge);
     double point[3] = {0, 5, 0}, normal[3] = {0, 1, 0};
     ASSERT_EQ(0, UF_MODL_create_fixed_dplane(point, normal, &plane));

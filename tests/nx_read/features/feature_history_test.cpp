@@ -214,8 +214,8 @@ TEST_F(FeatureHistory, UnmatchedOperandsAndLoopingTargetsEndOnTheLatestResult)
 
     // A union whose target row holds no result (a blend whose result went
     // on into the block's line) takes the latest line, not its own.
-    std::vector<feat> blended = {row(FEAT_PRIM, 5, 100, 1),   operation(2, 9, 100),         operation(3, 10, 100),
-                                 operation(4, 11, 100),       row(FEAT_PRIM, 8, 200, 5),    boolean(6, 304, 200)};
+    std::vector<feat> blended = {row(FEAT_PRIM, 5, 100, 1), operation(2, 9, 100),      operation(3, 10, 100),
+                                 operation(4, 11, 100),     row(FEAT_PRIM, 8, 200, 5), boolean(6, 304, 200)};
     blended[3].work_id = 304;
     ASSERT_EQ(0, run(blended, {0, OPER_FILLET, OPER_FILLET, OPER_FILLET, 0, 1}, 4));
     EXPECT_EQ((std::vector<int>{11, 5, 9, 11, -1, 10, 11, -2, 11, 1, -3, 8}), lines_of(h, 4));

@@ -390,8 +390,8 @@ TEST_F(ProfileCurves, AConsumedProfileEdgeIsReplacedByItsAliveSuccessor)
                 continue;
             double worst = 0;
             for (int k = 0; k < 3; k++) {
-                GeomAPI_ProjectPointOnCurve on(gp_Pnt(p[3 * k] * unit, p[3 * k + 1] * unit, p[3 * k + 2] * unit),
-                                               curve, first, last);
+                GeomAPI_ProjectPointOnCurve on(gp_Pnt(p[3 * k] * unit, p[3 * k + 1] * unit, p[3 * k + 2] * unit), curve,
+                                               first, last);
                 worst = std::max(worst, on.NbPoints() > 0 ? on.LowerDistance() / unit : 1e30);
             }
             best = std::min(best, worst);

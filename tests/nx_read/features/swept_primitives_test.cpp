@@ -291,8 +291,8 @@ TEST_F(SweptPrimitives, ARevolutionAboutADatumAxisTakesItsAxisFromTheAxisFeature
         EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[0],
                                                                                 UF_NULLSIGN, &made, &n));
         EXPECT_EQ(0, n);
-        ASSERT_EQ(0, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[4], UF_NULLSIGN,
-                                                                &made, &n));
+        ASSERT_EQ(
+            0, nx_test_create_revolution_about_datum_axis(tags_.data(), 4, limits, tags_[4], UF_NULLSIGN, &made, &n));
         ASSERT_EQ(1, n);
         const tag_t revolution = made[0];
         UF_free(made);

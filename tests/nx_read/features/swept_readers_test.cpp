@@ -105,9 +105,9 @@ double swept_volume(gco_data *entries, const plswp *p, double scale = 1.0)
                                          gp_Pnt(e[3], e[4], e[5]).Translated(dir * p->start_limit * scale))
                      .Edge());
     }
-    TopoDS_Shape body =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), dir * (p->end_limit - p->start_limit) * scale)
-            .Shape();
+    TopoDS_Shape body = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(),
+                                              dir * (p->end_limit - p->start_limit) * scale)
+                            .Shape();
     EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
     GProp_GProps g;
     BRepGProp::VolumeProperties(body, g);

@@ -93,7 +93,7 @@ TEST(DrawingSheets, MemberViewsOfCatiaViewsKeepTheCatiaName)
     struct row {
         const char *nx, *stored;
     } rows[] = {
-        {"FRONT_D@1", "FRONT"}, {"TOP_D@12", "TOP"},     {"FRONT@1", "FRONT@1"}, {"SX@2", "SX@2"},
+        {"FRONT_D@1", "FRONT"}, {"TOP_D@12", "TOP"},      {"FRONT@1", "FRONT@1"}, {"SX@2", "SX@2"},
         {"_D@1", "_D@1"},       {"FRONT_D@", "FRONT_D@"}, {"A_D@1X", "A_D@1X"},   {"MY_D_D@3", "MY_D"},
     };
     for (const row &r : rows) {

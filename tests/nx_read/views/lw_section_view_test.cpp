@@ -328,11 +328,8 @@ TEST(LwSectionCapColour, EachChannelIsRoundedThenPacked)
         double rgb[3];
         int32_t packed;
     } rows[] = {
-        {{1.0, 0.5, 0.0}, 0xFF8000},
-        {{0.2, 0.4, 0.6}, 0x336699},
-        {{0, 0, 0}, 0},
-        {{1, 1, 1}, 0xFFFFFF},
-        {{-1, 2, 0.5}, 0x00FF80},
+        {{1.0, 0.5, 0.0}, 0xFF8000}, {{0.2, 0.4, 0.6}, 0x336699}, {{0, 0, 0}, 0},
+        {{1, 1, 1}, 0xFFFFFF},       {{-1, 2, 0.5}, 0x00FF80},
     };
     for (const row &r : rows)
         EXPECT_EQ(r.packed, pack_cap_colour(r.rgb)) << r.rgb[0] << " " << r.rgb[1] << " " << r.rgb[2];

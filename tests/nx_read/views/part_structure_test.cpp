@@ -148,4 +148,4 @@ TEST_F(DetailServices, AListingValueFollowsItsLabelInTheFirstLineHoldingIt)
     EXPECT_EQ(0, read_listing_value(path("none.lis").c_str(), "Layer", out));
 }
 
-} // namespace
+}  // namespace

@@ -92,9 +92,8 @@ protected:
         gp_Trsf turn, move;
         turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 2);
         move.SetTranslation(gp_Vec(20, 0, 5));
-        TopoDS_Shape block = BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2, 3, 4).Shape(),
-                                                      move * turn, true)
-                                 .Shape();
+        TopoDS_Shape block =
+            BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2, 3, 4).Shape(), move * turn, true).Shape();
         TopoDS_Shape tool = BRepPrimAPI_MakeBox(gp_Pnt(min[0], min[1], min[2]), size[0], size[1], size[2]).Shape();
         BRepAlgoAPI_Common common(block, tool);
         GProp_GProps props;

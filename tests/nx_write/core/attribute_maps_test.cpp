@@ -23,9 +23,9 @@ class AttributeMaps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qx_amap_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qx_amap_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         reset_run_log_state();
         progress_ = tmpfile();
@@ -36,9 +36,8 @@ protected:
         g_run_log.progress_file = nullptr;
         fclose(progress_);
         std::filesystem::remove_all(dir_);
-        for (const char *v : {"QX_FONT_MAP_NUM", "QX_FONT_MAP_NAME", "QX_FONT_CHAR_MAP_FILE",
-                              "QX_FONT_MAP_NAME_2", "QX_FONT_CHAR_MAP_FILE_2",
-                              "QX_FONT_MAP_NAME_3", "QX_FONT_CHAR_MAP_FILE_3"})
+        for (const char *v : {"QX_FONT_MAP_NUM", "QX_FONT_MAP_NAME", "QX_FONT_CHAR_MAP_FILE", "QX_FONT_MAP_NAME_2",
+                              "QX_FONT_CHAR_MAP_FILE_2", "QX_FONT_MAP_NAME_3", "QX_FONT_CHAR_MAP_FILE_3"})
             unsetenv(v);
         free_writer_attribute_tables();
     }
@@ -109,8 +108,7 @@ TEST_F(AttributeMaps, CharacterMapsOfOneFontApplyInTurn)
         for (size_t n = 0; n < c.maps.size(); n++) {
             std::string suffix = n == 0 ? "" : "_" + std::to_string(n + 1);
             setenv(("QX_FONT_MAP_NAME" + suffix).c_str(), "7", 1);
-            setenv(("QX_FONT_CHAR_MAP_FILE" + suffix).c_str(),
-                   file("map" + std::to_string(n), c.maps[n]).c_str(), 1);
+            setenv(("QX_FONT_CHAR_MAP_FILE" + suffix).c_str(), file("map" + std::to_string(n), c.maps[n]).c_str(), 1);
         }
         dimension_store store(7, {'A', 'x'});
         font_char_map maps[FONT_CHAR_MAP_MAX];
@@ -137,8 +135,7 @@ TEST_F(AttributeMaps, MapWithoutItsFontVariableIsSkippedWithTheVariableNamed)
     dimension_store store(7, {'A'});
     apply_font_char_maps(&store.block, maps, count);
     EXPECT_EQ(store.ch(0), 'C');
-    EXPECT_NE(progress().find("Font char mapping fontname env 'QX_FONT_MAP_NAME_2' not set\n"),
-              std::string::npos);
+    EXPECT_NE(progress().find("Font char mapping fontname env 'QX_FONT_MAP_NAME_2' not set\n"), std::string::npos);
     dimension_store other_font(8, {'A'});
     apply_font_char_maps(&other_font.block, maps, count);
     EXPECT_EQ(other_font.ch(0), 'A');
@@ -147,9 +144,7 @@ TEST_F(AttributeMaps, MapWithoutItsFontVariableIsSkippedWithTheVariableNamed)
 TEST_F(AttributeMaps, AttributeListEndsAtDollarAndHashIsAName)
 {
     std::vector<std::string> list;
-    ASSERT_EQ(read_attr_list_file(file("list", "* names\n#PART string\nMAT Text\n$\nLATE x\n").c_str(),
-                                  &list),
-              0);
+    ASSERT_EQ(read_attr_list_file(file("list", "* names\n#PART string\nMAT Text\n$\nLATE x\n").c_str(), &list), 0);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], "#PART");
     EXPECT_EQ(list[1], "MAT");
@@ -163,8 +158,9 @@ TEST_F(AttributeMaps, AttributeListEndsAtDollarAndHashIsAName)
 TEST_F(AttributeMaps, AttributeMapNamesNoTranslateAndUnknown)
 {
     attr_map_table table;
-    ASSERT_EQ(read_attr_map_file(file("amap", "* from to len date\nMAT MATERIAL 20\nTMP NO_TRANSLATE\n"
-                                              "DATE DRAWN 10 1\n")
+    ASSERT_EQ(read_attr_map_file(file("amap",
+                                      "* from to len date\nMAT MATERIAL 20\nTMP NO_TRANSLATE\n"
+                                      "DATE DRAWN 10 1\n")
                                      .c_str(),
                                  &table),
               0);

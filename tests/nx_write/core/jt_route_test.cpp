@@ -28,9 +28,8 @@ class JtRoute : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("qx_jt_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("qx_jt_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "out");
         reset_run_log_state();
@@ -41,8 +40,8 @@ protected:
         inst_ = dir_ / "inst";
         install_fake_zym_jt(inst_);
         setenv("QX_INST", inst_.c_str(), 1);
-        for (const char *v : {"QXC_RETAIN_GCO", "FAKE_ZYM_EXIT", "FAKE_ZYM_NO_PROGRESS",
-                              "FAKE_ZYM_LONG_LINE", "FAKE_ZYM_TRAILING"})
+        for (const char *v :
+             {"QXC_RETAIN_GCO", "FAKE_ZYM_EXIT", "FAKE_ZYM_NO_PROGRESS", "FAKE_ZYM_LONG_LINE", "FAKE_ZYM_TRAILING"})
             unsetenv(v);
         init_gco_block(&store_, 1);
         for (int i = 0; i < 3; i++) {
@@ -119,8 +118,7 @@ TEST_F(JtRoute, DumpAndJtNamesBesideTheOutput)
         if (!c.dump) {
             EXPECT_TRUE(w.empty());
             EXPECT_EQ(translator_options.write_status, 1);
-            EXPECT_NE(progress().find("ERROR : Temporary GCO file " + out("bracket_jjtt.zym") +
-                                      " already exists \n"),
+            EXPECT_NE(progress().find("ERROR : Temporary GCO file " + out("bracket_jjtt.zym") + " already exists \n"),
                       std::string::npos)
                 << progress();
         } else {
@@ -155,16 +153,19 @@ TEST_F(JtRoute, ArgumentVectorOfTheScript)
         std::string input = out("in put.zym"), output = out("a b.jt");
         write_text(input, "qxc gco \n");
         ASSERT_EQ(run_jt_converter(input.c_str(), output.c_str()), 0) << progress();
-        std::vector<std::string> expected = {
-            (inst_ / "bin" / "zym_jt.cmd").string(), input, "-o", output, "-z",
-            (inst_ / "etc" / "tessUG.config").string(), "progress_file",
-            (dir_ / "qxcprogresscu.lai").string()};
+        std::vector<std::string> expected = {(inst_ / "bin" / "zym_jt.cmd").string(),
+                                             input,
+                                             "-o",
+                                             output,
+                                             "-z",
+                                             (inst_ / "etc" / "tessUG.config").string(),
+                                             "progress_file",
+                                             (dir_ / "qxcprogresscu.lai").string()};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(words(), expected);
     }
     std::string log = progress();
-    EXPECT_NE(log.find("INFO : Setting zym_jt script location to : " + (inst_ / "bin").string() +
-                       " (from QX_INST) \n"),
+    EXPECT_NE(log.find("INFO : Setting zym_jt script location to : " + (inst_ / "bin").string() + " (from QX_INST) \n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("INFO : Progress file for ZYM->JT converter assumed to be " +
@@ -210,8 +211,7 @@ TEST_F(JtRoute, ReadLinesEndingTheProgressFileAreStillCounted)
 {
     setenv("FAKE_ZYM_TRAILING", "1", 1);
     ASSERT_EQ(write_jt_via_converter(out("bracket.prt").c_str(), &store_), 0);
-    EXPECT_NE(progress().find("INFO : ........... 3 GCO Read messages have been suppressed \n"),
-              std::string::npos)
+    EXPECT_NE(progress().find("INFO : ........... 3 GCO Read messages have been suppressed \n"), std::string::npos)
         << progress();
 }
 
@@ -228,10 +228,8 @@ TEST_F(JtRoute, ScriptFailuresAreReportedAndCounted)
     } cases[] = {
         {"exit code 3", "FAKE_ZYM_EXIT", "3", -1,
          "ERROR : ZYM->JT converter ended with exit code 3 - no JT file written\n"},
-        {"no progress file", "FAKE_ZYM_NO_PROGRESS", "1", 0,
-         "ERROR : opening ZYM->JT progress file \n"},
-        {"not executable", nullptr, nullptr, -1,
-         "ERROR : ZYM->JT converter cannot be invoked - system error\n"},
+        {"no progress file", "FAKE_ZYM_NO_PROGRESS", "1", 0, "ERROR : opening ZYM->JT progress file \n"},
+        {"not executable", nullptr, nullptr, -1, "ERROR : ZYM->JT converter cannot be invoked - system error\n"},
     };
     for (const failure_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,8 +260,7 @@ TEST_F(JtRoute, MissingScriptWithoutInstallationIsAnError)
     EXPECT_NE(log.find("WARNING : QX_INST is NOT set \n"), std::string::npos) << log;
     EXPECT_NE(log.find("WARNING : Setting zym_jt script location to : . \n"), std::string::npos);
     EXPECT_NE(log.find(missing), std::string::npos);
-    EXPECT_NE(log.find("ERROR : The environment variable QX_INST needs setting to the location \n"),
-              std::string::npos);
+    EXPECT_NE(log.find("ERROR : The environment variable QX_INST needs setting to the location \n"), std::string::npos);
     EXPECT_EQ(translator_options.write_status, 1);
     EXPECT_FALSE(fs::exists(out("bracket.zym")));
 }

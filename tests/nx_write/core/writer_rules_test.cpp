@@ -17,9 +17,8 @@ TEST(WorkLayer, MappedIntoOneTo256)
     struct {
         int layer, base, cycle, expect;
     } cases[] = {
-        {5, -1, 0, 5},     {300, -1, 0, 256}, {300, -1, 1, 44}, {256, -1, 1, 256},
-        {512, -1, 1, 256}, {257, -1, 1, 1},   {0, -1, 1, 256},  {300, 12, 1, 12},
-        {-3, -1, 0, 256},  {300, 999, 1, 44},
+        {5, -1, 0, 5},   {300, -1, 0, 256}, {300, -1, 1, 44}, {256, -1, 1, 256}, {512, -1, 1, 256},
+        {257, -1, 1, 1}, {0, -1, 1, 256},   {300, 12, 1, 12}, {-3, -1, 0, 256},  {300, 999, 1, 44},
     };
     for (auto &c : cases)
         EXPECT_EQ(map_work_layer(c.layer, c.base, c.cycle), c.expect)
@@ -86,10 +85,10 @@ TEST(ArcAngles, NormalisedAsNxTakesThem)
         double start, end, expect_start, expect_end;
     } cases[] = {
         {0.5, 0.5 + two_pi - 5e-5, 0, two_pi},  // within 1e-4 of a full turn
-        {6.1, 0.2, 6.1, 0.2 + two_pi},           // reversed end raised a turn
-        {0, two_pi + 1001, 0, two_pi},           // absurd span: full circle
-        {1, 1 + 3 * two_pi, 1, 1 + two_pi},      // more than a turn: cut to one
-        {1, 2, 1, 2},                            // ordinary arc unchanged
+        {6.1, 0.2, 6.1, 0.2 + two_pi},          // reversed end raised a turn
+        {0, two_pi + 1001, 0, two_pi},          // absurd span: full circle
+        {1, 1 + 3 * two_pi, 1, 1 + two_pi},     // more than a turn: cut to one
+        {1, 2, 1, 2},                           // ordinary arc unchanged
         {-1, -3, -1, -3 + two_pi},
     };
     for (auto &c : cases) {

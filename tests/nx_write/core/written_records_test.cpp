@@ -28,8 +28,8 @@ struct written_record_case {
     char realm;
     char usage;
     int tg_id;
-    bool own_relation;   // entry 0 has a relation of its own
-    bool named_by_group; // entry 1 is a group with entry 0 as member
+    bool own_relation;    // entry 0 has a relation of its own
+    bool named_by_group;  // entry 1 is a group with entry 0 as member
     bool named_by_relation;
     bool released;
     bool named_by_dimension = false;  // entry 1 is a DIMENSION2 with entry 0 as datum
@@ -50,8 +50,7 @@ protected:
         gco_data *e = &store_.gco_data[id];
         e->he_id = 100 + id;
         e->tg_id = tg_id;
-        e->header = create_entity_header(HEADER_FIELDS, type, 3, int(realm), int('y'), int('y'),
-                                         int(usage));
+        e->header = create_entity_header(HEADER_FIELDS, type, 3, int(realm), int('y'), int('y'), int(usage));
         if (type == POINT) {
             e->entity = create_point(100, 1.0, 2.0, 3.0);
         } else if (type == STRING) {
@@ -115,20 +114,18 @@ TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrittenRecords,
-    ::testing::Values(
-        written_record_case{"written point", POINT, 'm', 'n', 5, false, false, false, true},
-        written_record_case{"written string", STRING, 'm', 'n', 5, false, false, false, true},
-        written_record_case{"point not written", POINT, 'm', 'n', -1, false, false, false, false},
-        written_record_case{"point of a view", POINT, 'v', 'n', 5, false, false, false, false},
-        written_record_case{"point of a drawing", POINT, 'd', 'n', 5, false, false, false, false},
-        written_record_case{"point used by another", POINT, 'm', 'g', 5, false, false, false, false},
-        written_record_case{"written conic", CONIC, 'm', 'n', 5, false, false, false, false},
-        written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
-        written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
-        written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true,
-                            false},
-        written_record_case{"point of a datum target", POINT, 'm', 'n', 5, false, false, false,
-                            false, true}));
+    ::testing::Values(written_record_case{"written point", POINT, 'm', 'n', 5, false, false, false, true},
+                      written_record_case{"written string", STRING, 'm', 'n', 5, false, false, false, true},
+                      written_record_case{"point not written", POINT, 'm', 'n', -1, false, false, false, false},
+                      written_record_case{"point of a view", POINT, 'v', 'n', 5, false, false, false, false},
+                      written_record_case{"point of a drawing", POINT, 'd', 'n', 5, false, false, false, false},
+                      written_record_case{"point used by another", POINT, 'm', 'g', 5, false, false, false, false},
+                      written_record_case{"written conic", CONIC, 'm', 'n', 5, false, false, false, false},
+                      written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
+                      written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
+                      written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true, false},
+                      written_record_case{"point of a datum target", POINT, 'm', 'n', 5, false, false, false, false,
+                                          true}));
 
 TEST(WrittenRecordsKept, IdsOutsideTheStoreAreIgnored)
 {

@@ -79,9 +79,11 @@ protected:
 
 TEST_F(AsianNotesTest, CodeTablesAndLineBreaks)
 {
-    struct { int first, second; uint16_t expected; } sjis[] = {
-        {0x81, 0x40, 0x3000}, {0xFA, 0x56, 0x2032}, {0x81, 0x5F, 0x005C}, {0x81, 0x7C, 0x2212},
-        {0x88, 0x9F, 0x4E9C}, {0, 0x5C, 0x00A5}, {0, 0x41, 0x0041}};
+    struct {
+        int first, second;
+        uint16_t expected;
+    } sjis[] = {{0x81, 0x40, 0x3000}, {0xFA, 0x56, 0x2032}, {0x81, 0x5F, 0x005C}, {0x81, 0x7C, 0x2212},
+                {0x88, 0x9F, 0x4E9C}, {0, 0x5C, 0x00A5},    {0, 0x41, 0x0041}};
     for (const auto &c : sjis) {
         uint16_t u = 0;
         EXPECT_EQ(0, sjis_to_unicode(c.first, c.second, &u)) << std::hex << c.first << c.second;
@@ -92,8 +94,10 @@ TEST_F(AsianNotesTest, CodeTablesAndLineBreaks)
     EXPECT_EQ(7, kept);
     EXPECT_NE(std::string::npos, progress().find("Error locating unicode for sjis '0x8540'"));
 
-    struct { int row, column; uint16_t expected; } cadds[] = {
-        {96, 1, 0x3000}, {99, 121, 0x554A}, {97, 32, 0x0020}, {-160, 1, 0x3000}};
+    struct {
+        int row, column;
+        uint16_t expected;
+    } cadds[] = {{96, 1, 0x3000}, {99, 121, 0x554A}, {97, 32, 0x0020}, {-160, 1, 0x3000}};
     for (const auto &c : cadds) {
         int row = c.row, column = c.column;
         uint16_t u = 0;
@@ -108,7 +112,7 @@ TEST_F(AsianNotesTest, CodeTablesAndLineBreaks)
     dim2_subtext *s = make_subtext("A");
     s->params.height = 2.5, s->params.line_spacing = 1.5, s->origin.y = 6.4;
     double x = 0, y = 10;
-    EXPECT_EQ(0, chinese_newline_count('y', s, &x, &y));   // 3.6 below a pitch of 3.75
+    EXPECT_EQ(0, chinese_newline_count('y', s, &x, &y));  // 3.6 below a pitch of 3.75
     EXPECT_DOUBLE_EQ(6.4, y);
     {
         scoped_env env("QXL_NEWLINE_CHK_USE_FONT_HT", "1");
@@ -128,8 +132,8 @@ TEST_F(AsianNotesTest, KanjiTextsBecomeOneUtf8NotePerBlock)
     dimension2 *d = create_dimension2(-1);
     d->dim_type = 9;
     Gco_char_block2 *b = make_block(0, 10, 20);
-    add_subtext(b, coded_subtext({0x88, 0x9F}, "KANJI"));     // U+4E9C
-    add_subtext(b, coded_subtext({0x82, 0xA0}, "KANJI"));     // U+3042
+    add_subtext(b, coded_subtext({0x88, 0x9F}, "KANJI"));  // U+4E9C
+    add_subtext(b, coded_subtext({0x82, 0xA0}, "KANJI"));  // U+3042
     add_block(d, b);
     int id = add_dim2(d, 'v', "JP");
     tag_t tag = NULL_TAG;
@@ -163,8 +167,8 @@ TEST_F(AsianNotesTest, ChineseTextsBreakLinesAndMixedTextsGiveANoteEach)
     dimension2 *d = create_dimension2(-1);
     d->dim_type = 9;
     Gco_char_block2 *b = make_block(0, 10, 20);
-    dim2_subtext *first = coded_subtext({1}, "chinese", 96);      // U+3000
-    dim2_subtext *second = coded_subtext({121}, "chinese", 99);   // U+554A
+    dim2_subtext *first = coded_subtext({1}, "chinese", 96);     // U+3000
+    dim2_subtext *second = coded_subtext({121}, "chinese", 99);  // U+554A
     first->params.height = second->params.height = 2.5;
     first->params.line_spacing = second->params.line_spacing = 1.5;
     first->origin = {10, 20};
@@ -200,7 +204,7 @@ TEST_F(AsianNotesTest, ChineseTextsBreakLinesAndMixedTextsGiveANoteEach)
     EXPECT_EQ("PANEL_1#1", got[1].name);
     EXPECT_EQ("AB", got[2].lines[0]);
     EXPECT_EQ("PANEL_1#2", got[3].name);
-    EXPECT_GT(font_of("kanji"), 0);   // the mixed writer adds both fonts
+    EXPECT_GT(font_of("kanji"), 0);  // the mixed writer adds both fonts
     EXPECT_NE(std::string::npos, progress().find("<WARNING> - Non-chinese text in chinese text string"));
 }
 

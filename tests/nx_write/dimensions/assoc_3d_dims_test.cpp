@@ -149,8 +149,8 @@ TEST_F(Assoc3dDimsTest, ModelDimensionsOnTheirDatumsObjects)
         ASSERT_EQ(2, info.num_objects);
         EXPECT_EQ((tag_t)store_.gco_data[p1].tg_id, info.objects[0].object_tag);
         EXPECT_EQ((tag_t)store_.gco_data[p2].tg_id, info.objects[1].object_tag);
-        EXPECT_NE(std::string::npos, progress().find("UC6401 for " + std::to_string((int)tag) + " - return code 0",
-                                                     said_before));
+        EXPECT_NE(std::string::npos,
+                  progress().find("UC6401 for " + std::to_string((int)tag) + " - return code 0", said_before));
     }
 }
 

@@ -143,9 +143,10 @@ TEST_F(AssortedPartsTest, AModelDimensionIsDrawnInItsTextPlaneAndListedAfterSavi
 TEST_F(AssortedPartsTest, ArcsArrowsAndKindsFollowTheVariant)
 {
     // The arrow table, drawing column where it differs.
-    struct { int type, sub_type, model, drawing; } arrows[] = {
-        {0, 0, 6, 6}, {1, 1, 2, 2}, {1, 3, 1, 1}, {2, 0, 3, 3}, {3, 0, 4, 4},
-        {4, 0, 5, 5}, {5, 0, 1, 7}, {5, 1, 2, 7}, {6, 0, 3, 3}, {7, 0, 3, 3}, {8, 0, 0, 0}};
+    struct {
+        int type, sub_type, model, drawing;
+    } arrows[] = {{0, 0, 6, 6}, {1, 1, 2, 2}, {1, 3, 1, 1}, {2, 0, 3, 3}, {3, 0, 4, 4}, {4, 0, 5, 5},
+                  {5, 0, 1, 7}, {5, 1, 2, 7}, {6, 0, 3, 3}, {7, 0, 3, 3}, {8, 0, 0, 0}};
     for (const auto &a : arrows) {
         EXPECT_EQ(a.model, assortpart_arrow_type(a.type, a.sub_type, 0)) << a.type << " " << a.sub_type;
         EXPECT_EQ(a.drawing, assortpart_arrow_type(a.type, a.sub_type, 1)) << a.type << " " << a.sub_type;
@@ -153,18 +154,18 @@ TEST_F(AssortedPartsTest, ArcsArrowsAndKindsFollowTheVariant)
 
     for (int drawing : {0, 1}) {
         SCOPED_TRACE(drawing);
-        dimension2 *d = create_dimension2(-1);   // no appearance
+        dimension2 *d = create_dimension2(-1);  // no appearance
         d->dim_type = 0;
         add_block(d, make_block(1, 0, 0));
         add_subtext(d->text[0], make_subtext("A"));
         add_graphic(d, 0, DIM2_ARC, 0, 0, 0, 0);
-        d->graphics[0]->dim_graphics.dim_arc = {{1, 2}, 3, 1.0, 0.5};        // end below start
+        d->graphics[0]->dim_graphics.dim_arc = {{1, 2}, 3, 1.0, 0.5};  // end below start
         add_graphic(d, 0, DIM2_ARC, 0, 0, 0, 0);
-        d->graphics[1]->dim_graphics.dim_arc = {{0, 0}, 1, 0.0, 9.0};        // past a full turn
+        d->graphics[1]->dim_graphics.dim_arc = {{0, 0}, 1, 0.0, 9.0};  // past a full turn
         dim2_term_symbol *t = add_arrow(d, 5, 10, 0);
         t->angle = 0;
         t->length = 3;
-        add_arrow(d, 9, 0, 0);   // no arrow: drawn by its graphics
+        add_arrow(d, 9, 0, 0);  // no arrow: drawn by its graphics
         int id = add_dim2(d, 'v');
         tag_t tag = NULL_TAG;
         int rc = drawing ? create_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag)
@@ -196,7 +197,7 @@ TEST_F(AssortedPartsTest, ArcsArrowsAndKindsFollowTheVariant)
 
 TEST_F(AssortedPartsTest, CurvesOfTheStoreAreProjectedAndUnsupportedOnesLeftOut)
 {
-    double vertex[3] = {0, 0, 0}, orient[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};   // turned 90 degrees
+    double vertex[3] = {0, 0, 0}, orient[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};  // turned 90 degrees
     int arc = add(CONIC, create_conic(200, vertex, 2.0, 0.0, 1.0, orient));
     static_cast<conic *>(store_.gco_data[arc].entity)->vertex = {3, 4, 0};
     double line_pts[8] = {0, 0, 0, 1, 5, 0, 0, 1};
@@ -224,7 +225,8 @@ TEST_F(AssortedPartsTest, CurvesOfTheStoreAreProjectedAndUnsupportedOnesLeftOut)
     EXPECT_EQ((std::vector<int>{1, 1, 1}), r.polylines);
     EXPECT_DOUBLE_EQ(5, r.segments[10]);
     std::string log = progress();
-    EXPECT_NE(std::string::npos, log.find("Error - Graphics pcurve deg > 1 not supported, dimension " + std::to_string(id)));
+    EXPECT_NE(std::string::npos,
+              log.find("Error - Graphics pcurve deg > 1 not supported, dimension " + std::to_string(id)));
     EXPECT_NE(std::string::npos, log.find("Error - Invalid DIM2 Graphics subtype 7 dimension " + std::to_string(id)));
     EXPECT_EQ(1, translator_options.write_status);
 }
@@ -270,7 +272,7 @@ TEST_F(AssortedPartsTest, LinkedStepEntitiesBecomeNumberedAttributes)
         } else {
             EXPECT_EQ("#12", text_of("Associated_step_entity_name_1"));
             EXPECT_EQ("#15", text_of("Associated_step_entity_name_2"));
-            EXPECT_EQ("POINT", text_of("Associated_entity_type"));   // the last datum's
+            EXPECT_EQ("POINT", text_of("Associated_entity_type"));  // the last datum's
         }
     }
 }

@@ -10,8 +10,7 @@
 #include <string>
 
 // A sub-text of the characters, on line `nline`, with its lettering.
-inline dim2_subtext *make_subtext(const std::string &chars, int nline = 1, double height = 3.5,
-                                  double width = 2.45)
+inline dim2_subtext *make_subtext(const std::string &chars, int nline = 1, double height = 3.5, double width = 2.45)
 {
     dim2_subtext *s = create_dim2_subtext(0);
     s->nline = nline;

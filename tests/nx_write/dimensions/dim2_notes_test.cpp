@@ -45,10 +45,9 @@ TEST_F(Dim2NotesTest, CharacterCodesBecomeNoteText)
         int code;
         const char *text;
         int result;
-    } cases[] = {{36, "$$", 0},      {60, "$<", 0},      {62, "$>", 0},    {65, "A", 0},
-                 {130, "<$s>", 0},   {151, "<&1>", 0},   {163, "<&13>", 0}, {164, "<&15>", 0},
-                 {165, "<&14>", 0},  {200, "<+>", 0},    {128, "C", -1},   {149, "$", -1},
-                 {201, "$", -1},     {255, "$", -1},     {31, "$", -1}};
+    } cases[] = {{36, "$$", 0},    {60, "$<", 0},     {62, "$>", 0},     {65, "A", 0},      {130, "<$s>", 0},
+                 {151, "<&1>", 0}, {163, "<&13>", 0}, {164, "<&15>", 0}, {165, "<&14>", 0}, {200, "<+>", 0},
+                 {128, "C", -1},   {149, "$", -1},    {201, "$", -1},    {255, "$", -1},    {31, "$", -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         char out[10];
@@ -87,7 +86,7 @@ TEST_F(Dim2NotesTest, ControlCodesCompareASubtextWithThePreferences)
     double mpr[70];
     char r[27], d[27];
     ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, r, d));
-    mpi[88] = 2;   // leroy, the font of DSUS, at position 2 once added
+    mpi[88] = 2;  // leroy, the font of DSUS, at position 2 once added
     mpr[44] = 5.0, mpr[46] = 1.0, mpr[47] = 1.0;
     char none[1] = {0}, name[FONT_NAME_BUFSIZE], dsus[] = "DSUS";
     (void)none;
@@ -150,7 +149,7 @@ TEST_F(Dim2NotesTest, LineBreaksFramesAndNamesOfNotes)
 
     dim2_subtext *s = make_subtext("X", 1, 2.0);
     s->params.line_spacing = 1.5;
-    s->origin = {0, -7.5};   // 2.5 pitches of 3 below the reference
+    s->origin = {0, -7.5};  // 2.5 pitches of 3 below the reference
     EXPECT_EQ(2, note_new_line_count('y', s, 0, 0));
     free_dim2_subtext(&s);
 
@@ -233,7 +232,7 @@ TEST_F(Dim2NotesTest, FramedBlocksMergeWhenStackedAndTheThirdLandsBelow)
             ASSERT_EQ(3, d->text[0]->nstxt);
             EXPECT_EQ(1, d->text[0]->stxt[0]->nline);
             EXPECT_EQ(2, d->text[0]->stxt[1]->nline);
-            EXPECT_EQ(3, d->text[0]->stxt[2]->nline);   // below the second, not on it
+            EXPECT_EQ(3, d->text[0]->stxt[2]->nline);  // below the second, not on it
         } else {
             EXPECT_EQ(4, d->ntext);
         }

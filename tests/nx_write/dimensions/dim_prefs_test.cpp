@@ -41,7 +41,8 @@ protected:
         nx_writer.source_system = 1;
         open_new_part();
     }
-    int add_dim(dimension2 *d, char realm = 'm') {
+    int add_dim(dimension2 *d, char realm = 'm')
+    {
         int id = add(DIMENSION2, d);
         store_.gco_data[id].header->realm = realm;
         return id;
@@ -61,8 +62,7 @@ TEST_F(DimPrefsTest, ANoteMadeAfterTheTextPreferencesListsTheirSizeAndAspect)
     ASSERT_EQ(0, UF_PART_save());
     program_run run = run_program(NXPART_LIST_PROGRAM, {part()}, dir_.string());
     ASSERT_EQ(0, run.exit_code) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("lines 1 'NOTE' font 2 'leroy' size 3.5 aspect 0.7"))
-        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("lines 1 'NOTE' font 2 'leroy' size 3.5 aspect 0.7")) << run.output;
     free_dim2_text(&b);
 }
 
@@ -71,7 +71,7 @@ TEST_F(DimPrefsTest, TextPreferencesOfABlock)
     struct Case {
         const char *what;
         double spacing, line_spacing, angle;
-        int entry;        // MPR entry, from 1
+        int entry;  // MPR entry, from 1
         double expected;
     } cases[] = {
         {"gap of spacing 1.333", 1.333, 1.5, 0, 35, 1.0},
@@ -101,30 +101,34 @@ TEST_F(DimPrefsTest, RecordPreferences)
         const char *what;
         void (*setup)(dimension2 *);
         bool integer;
-        int entry;   // from 1
+        int entry;  // from 1
         double expected;
     } cases[] = {
-        {"tolerance +TOL -TOL shown", [](dimension2 *d) {
+        {"tolerance +TOL -TOL shown",
+         [](dimension2 *d) {
              d->appearance->first_value->tolerance_show = 'y';
              d->appearance->first_value->tolerance_type = 6;
-         }, true, 7, 5},
-        {"triangle arrow 2", [](dimension2 *d) {
+         },
+         true, 7, 5},
+        {"triangle arrow 2",
+         [](dimension2 *d) {
              add_arrow(d, 1, 0, 0);
              add_arrow(d, 5, 10, 0);
-         }, true, 38, 7},
-        {"arrow angle from arrow 1", [](dimension2 *d) {
+         },
+         true, 38, 7},
+        {"arrow angle from arrow 1",
+         [](dimension2 *d) {
              add_arrow(d, 1, 0, 0);
              add_arrow(d, 5, 10, 0);
-         }, false, 28, 2 * std::atan2(1.0, 6.0) * 180 / M_PI},
-        {"no dual value, precision 2", [](dimension2 *d) {
-             d->appearance->first_value->linear_precision = 2;
-         }, true, 4, 2},
+         },
+         false, 28, 2 * std::atan2(1.0, 6.0) * 180 / M_PI},
+        {"no dual value, precision 2", [](dimension2 *d) { d->appearance->first_value->linear_precision = 2; }, true, 4,
+         2},
         {"MM upper tolerance", nullptr, false, 25, 0.1},
         {"MM lower tolerance", nullptr, false, 26, -0.1},
         {"MM upper in inches", nullptr, false, 2, 0.1 / 25.4},
         {"MM lower in inches", nullptr, false, 3, -0.1 / 25.4},
-        {"decimal comma", [](dimension2 *d) { d->appearance->first_value->decimal_separator = ','; },
-         true, 17, 2},
+        {"decimal comma", [](dimension2 *d) { d->appearance->first_value->decimal_separator = ','; }, true, 17, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +162,7 @@ TEST_F(DimPrefsTest, RecordPreferences)
 TEST_F(DimPrefsTest, RadiusToCentreOnlyWhenTheDimensionLineIsTheRadius)
 {
     double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    add_point(0, 0, 0);   // id 0 means "no arc"
+    add_point(0, 0, 0);  // id 0 means "no arc"
     int arc = add(CONIC, create_conic(200, centre, 10.0, 0.0, 2 * M_PI, orient));
     ASSERT_GT(arc, 0);
     struct Case {
@@ -201,9 +205,9 @@ TEST_F(DimPrefsTest, CreateWidthSetsTheTenDensities)
 TEST_F(DimPrefsTest, GraphicsCountsAndDrawingLookup)
 {
     dimension2 *d = create_dimension2(-1);
-    add_graphic(d, 2, DIM2_LINE, 1, 1, 1 + 5e-7, 1 + 5e-7);   // a leader shorter than 1e-6
+    add_graphic(d, 2, DIM2_LINE, 1, 1, 1 + 5e-7, 1 + 5e-7);  // a leader shorter than 1e-6
     add_graphic(d, 2, DIM2_LINE, 0, 0, 5, 5);
-    add_graphic(d, 4, DIM2_LINE, 3, 3, 3, 3);                  // a frame line of no length
+    add_graphic(d, 4, DIM2_LINE, 3, 3, 3, 3);  // a frame line of no length
     add_graphic(d, 6, DIM2_ARC, 0, 0, 1, 1);
     add_graphic(d, 0, DIM2_LINE, 0, 0, 10, 0);
     add_graphic(d, 9, DIM2_LINE, 0, 0, 10, 0);
@@ -250,9 +254,8 @@ TEST_F(DimPrefsTest, FontMappingFileAndFontNames)
         const char *source;
         const char *expected;
     } cases[] = {
-        {2, "Helvetica-Bold", "helvet"},  {2, "ISOCP", "iso_font"}, {2, "Futura Book", "futura"},
-        {1, "DSUS", "leroy"},             {1, "KANJI1", "kanji"},   {1, "OTHER", "blockfont"},
-        {5, "KANJ", "kanji"},
+        {2, "Helvetica-Bold", "helvet"}, {2, "ISOCP", "iso_font"},  {2, "Futura Book", "futura"}, {1, "DSUS", "leroy"},
+        {1, "KANJI1", "kanji"},          {1, "OTHER", "blockfont"}, {5, "KANJ", "kanji"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);

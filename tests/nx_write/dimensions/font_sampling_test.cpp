@@ -67,9 +67,8 @@ TEST_F(FontSamplingTest, RenderedWidthOfNotesAndOfNothing)
     double width = -1;
     ASSERT_EQ(0, get_ug_text_width(plain_note("AB"), &width));
     EXPECT_NEAR(2 * 2.45 + 0.7, width, 1e-12);
-    EXPECT_NE(std::string::npos,
-              progress().find("### AB Numchars 2 height 3.500000 aspect_ratio 0.700000 gap 1.000000 "
-                              "size 3.500000 width 5.600000"))
+    EXPECT_NE(std::string::npos, progress().find("### AB Numchars 2 height 3.500000 aspect_ratio 0.700000 gap 1.000000 "
+                                                 "size 3.500000 width 5.600000"))
         << progress();
     // Blanks draw nothing: 0 wide.
     ASSERT_EQ(0, get_ug_text_width(plain_note("   "), &width));
@@ -116,8 +115,14 @@ TEST_F(FontSamplingTest, ArcsCountByThePartOfTheCircleTheyCover)
 
 // The built-in fixed-width metrics: 'A' and 'M' advance 0.9896, leave a
 // blank of 0.1979 and a gap of 0.09, in character widths.
-double fitted_chars_length(int n, double w) { return n * 0.9896 * w - 0.1979 * w; }
-double fitted_gaps_length(int n, double w) { return (n - 1) * 0.09 * w; }
+double fitted_chars_length(int n, double w)
+{
+    return n * 0.9896 * w - 0.1979 * w;
+}
+double fitted_gaps_length(int n, double w)
+{
+    return (n - 1) * 0.09 * w;
+}
 
 dimension2 *spaced_record(const std::vector<std::pair<std::string, double>> &block0,
                           const std::vector<std::pair<std::string, double>> &block1 = {})
@@ -219,8 +224,8 @@ TEST_F(FontSamplingTest, SamplingRunWritesTheTableAndEndsNormally)
     size_t at = log.find("Text 456789:;$<= length");
     ASSERT_NE(std::string::npos, at) << log;
     double measured = 0, calced = -1;
-    ASSERT_EQ(2, sscanf(log.c_str() + log.find("Text length measured", at),
-                        "Text length measured %lf, calced %lf", &measured, &calced));
+    ASSERT_EQ(2, sscanf(log.c_str() + log.find("Text length measured", at), "Text length measured %lf, calced %lf",
+                        &measured, &calced));
     EXPECT_NEAR(measured, calced, 2e-4);
 
     // The run is made once: a later entity makes no notes.
@@ -232,17 +237,16 @@ TEST_F(FontSamplingTest, SamplingRunWritesTheTableAndEndsNormally)
 TEST_F(FontSamplingTest, SamplingRunFailures)
 {
     int id = add_text_dim("X");
-    EXPECT_EQ(-1, create_abc_font_table_ug(store_.gco_data, store_.num_ents, id));   // no QX_USE_FONT
+    EXPECT_EQ(-1, create_abc_font_table_ug(store_.gco_data, store_.num_ents, id));  // no QX_USE_FONT
     EXPECT_EQ(0, dim2_notes_created());
     scoped_env font("QX_USE_FONT", "blockfont");
     nx_test_fail_after("UF_DRF_create_note", 1, NX_ERR_BAD_STATE);
     EXPECT_EQ(-1, create_abc_font_table_ug(store_.gco_data, store_.num_ents, id));
-    EXPECT_NE(std::string::npos, progress().find("Error Creating UG 3D text entity for 2 char 0\n"))
-        << progress();
+    EXPECT_NE(std::string::npos, progress().find("Error Creating UG 3D text entity for 2 char 0\n")) << progress();
     int point = add_point(0, 0, 0);
     EXPECT_EQ(-1, create_abc_font_table_ug(store_.gco_data, store_.num_ents, point));
-    EXPECT_NE(std::string::npos, progress().find("Error - Dimension " + std::to_string(point) +
-                                                 " does not have correct type"));
+    EXPECT_NE(std::string::npos,
+              progress().find("Error - Dimension " + std::to_string(point) + " does not have correct type"));
 }
 
 }  // namespace

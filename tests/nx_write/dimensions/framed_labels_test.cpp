@@ -31,7 +31,7 @@ dimension2 *fcf_record(bool leader = true)
     add_graphic(d, 4, DIM2_LINE, 10, 4, 25, 4);
     add_graphic(d, 4, DIM2_LINE, 25, 8, 10, 8);
     for (double x : {10.0, 15.0, 20.0, 25.0})
-        add_graphic(d, 4, DIM2_LINE, x, 8, x, 4);   // drawn downwards: normalised
+        add_graphic(d, 4, DIM2_LINE, x, 8, x, 4);  // drawn downwards: normalised
     const char *texts[3] = {"\x97", "0.1", "A"};   // 151: a GD&T symbol
     const double xs[3] = {11, 16, 21};
     for (int k = 0; k < 3; k++) {
@@ -58,12 +58,12 @@ TEST_F(FramedLabelsTest, FrameLinesGiveRowsSeparatorsAndMarkers)
     get_frame_rows_and_separators(d, 'y', &layout);
     EXPECT_EQ((std::vector<double>{4, 8}), layout.coords);
     ASSERT_EQ(4u, layout.separators.size());
-    EXPECT_DOUBLE_EQ(4, layout.separators[0].length);   // a downward line measured after its reversal
+    EXPECT_DOUBLE_EQ(4, layout.separators[0].length);  // a downward line measured after its reversal
     EXPECT_FALSE(layout.lengths_differ());
     int first = -1, second = -1;
     double skip = -1;
     ASSERT_EQ(0, select_frame_separators(&layout, 1, &first, &second, &skip));
-    EXPECT_EQ(3, first);   // the left border
+    EXPECT_EQ(3, first);  // the left border
     EXPECT_DOUBLE_EQ(0, skip);
     build_separator_rows(d, 'y', skip, &layout);
     ASSERT_EQ(1u, layout.rows.size());
@@ -94,8 +94,8 @@ TEST_F(FramedLabelsTest, FrameLinesGiveRowsSeparatorsAndMarkers)
     ASSERT_EQ(0, process_frame_text_ug(copy, 'y', kind, lines, rows, &last, origins));
     EXPECT_EQ(0, last);
     EXPECT_STREQ("<&70><+><&1><+>0.1<+>A<+><&90>", rows[0]);
-    EXPECT_DOUBLE_EQ(10, origins[0][0]);   // the frame's left edge
-    EXPECT_DOUBLE_EQ(4, origins[0][1]);    // and its lower edge
+    EXPECT_DOUBLE_EQ(10, origins[0][0]);  // the frame's left edge
+    EXPECT_DOUBLE_EQ(4, origins[0][1]);   // and its lower edge
     free_dimension2(&copy);
 
     // A frame of four coordinates around texts on one row does not match.
@@ -127,7 +127,7 @@ TEST_F(FramedLabelsTest, AFrameOfTwoLinesContinuesAndEndsInTheText)
     double origins[FRAME_TEXT_LINES][3] = {};
     int last = -1;
     ASSERT_EQ(0, process_frame_text2_ug(d, 'y', 1, 2, lines, &last, origins));
-    EXPECT_EQ(0, last);   // the frame keeps to one NX line
+    EXPECT_EQ(0, last);  // the frame keeps to one NX line
     EXPECT_STREQ("<&70><+>A<+><&80><+>B<+><&90>", lines[0]);
     for (char *&l : lines)
         free(l);
@@ -193,10 +193,13 @@ dimension2 *composite_record()
     add_graphic(d, 4, DIM2_LINE, 10, 4, 30, 4);
     add_graphic(d, 4, DIM2_LINE, 15, 8, 30, 8);
     add_graphic(d, 4, DIM2_LINE, 10, 12, 30, 12);
-    add_graphic(d, 4, DIM2_LINE, 10, 4, 10, 12);    // full-height separators
+    add_graphic(d, 4, DIM2_LINE, 10, 4, 10, 12);  // full-height separators
     add_graphic(d, 4, DIM2_LINE, 15, 4, 15, 12);
     add_graphic(d, 4, DIM2_LINE, 30, 4, 30, 12);
-    struct { const char *text; double x, y; } cells[] = {{"\x97", 11, 8}, {"0.1", 16, 9}, {"0.05", 16, 5}};
+    struct {
+        const char *text;
+        double x, y;
+    } cells[] = {{"\x97", 11, 8}, {"0.1", 16, 9}, {"0.05", 16, 5}};
     for (const auto &c : cells) {
         Gco_char_block2 *b = make_block(1, c.x, c.y);
         dim2_subtext *s = make_subtext(c.text);

@@ -153,7 +153,13 @@ TEST_F(IdSymbolsTest, NewRowsFollowLineNumbersAndPositions)
 {
     Gco_char_block2 *b = make_block(0, 10, 5);
     dim2_subtext *s = make_subtext("A", 1);
-    struct Case { int nline, in_use; double y; int row; char dir; int expected; } cases[] = {
+    struct Case {
+        int nline, in_use;
+        double y;
+        int row;
+        char dir;
+        int expected;
+    } cases[] = {
         {1, 0, 0, 0, 'y', 0},    // same line, block origin at the reference
         {2, 0, 0, 0, 'y', 1},    // a later line
         {1, 1, 7, 0, 'y', 1},    // absolute, 2 away from the reference

@@ -19,7 +19,7 @@
 namespace {
 
 struct placed_note {
-    std::string text;   // the lines joined with '|'
+    std::string text;  // the lines joined with '|'
     double x, y;
 };
 
@@ -193,8 +193,8 @@ TEST_F(NoteLayoutTest, FormatCodesStayInsideTheirBuffer)
     double mpr[UF_DRF_MPR_COUNT];
     char r[UF_DRF_SYMBOL_BUFSIZE], dia[UF_DRF_SYMBOL_BUFSIZE];
     ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, r, dia));
-    mpr[44] = 5.0, mpr[46] = 1.0, mpr[47] = 1.0;   // drafting aid size, gap, spacing
-    mpi[89] = 1;                                   // drafting aid density
+    mpr[44] = 5.0, mpr[46] = 1.0, mpr[47] = 1.0;  // drafting aid size, gap, spacing
+    mpi[89] = 1;                                  // drafting aid density
     ASSERT_EQ(0, UF_DRF_set_preferences(mpi, mpr, r, dia));
     dim2_subtext *s = make_subtext("WIDE", 1, 1e300, 3.5);
     s->params.slant = -1e300;

@@ -194,8 +194,8 @@ TEST_F(PtAssocDimsTest, AngleKindFollowsTheValue)
         add_arrow(d, 1, 50 + 20 * std::cos(c.line2), 50 + 20 * std::sin(c.line2));
         const int id = add_dim2(d, 'd');
         tag_t tag = NULL_TAG;
-        ASSERT_EQ(0, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, nullptr,
-                                                   nullptr))
+        ASSERT_EQ(
+            0, create_pt_assoc_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, nullptr, nullptr))
             << progress();
         UF_DRF_dim_info_t info;
         ASSERT_EQ(0, UF_DRF_ask_dim_info(tag, &info));

@@ -43,8 +43,8 @@ TEST_F(TolTextsTest, SignsOfToleranceTexts)
         const char *text;
         int sign;
     } cases[] = {
-        {"+0.1", 2}, {"0.1", 2}, {"-0.1", 1}, {"~0.05", 3}, {" - 0.1", 1}, {"+-0.1", 1},
-        {"0.1-", 0}, {"1/2", 0}, {"0.1.2", 0}, {"0,1", 2},  {"abc", 0},   {"", -1},
+        {"+0.1", 2}, {"0.1", 2}, {"-0.1", 1},  {"~0.05", 3}, {" - 0.1", 1}, {"+-0.1", 1},
+        {"0.1-", 0}, {"1/2", 0}, {"0.1.2", 0}, {"0,1", 2},   {"abc", 0},    {"", -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,12 +85,9 @@ TEST_F(TolTextsTest, ToleranceTypesFromUpperAndLowerTexts)
         double up, low;
         int precision;
     } cases[] = {
-        {"+0.10", "0", 7, 0.1, 0, 0},
-        {"+0.1", "-0.2", 6, 0.1, -0.2, 1},
-        {"0", "-0.25", 8, 0, -0.25, 2},
-        {"~0.05", "", 5, 0.05, 0.05, 2},
-        {"", "-0.3", 8, 0, -0.3, 1},
-        {"1/2", "-0.3", 8, 0, -0.3, 1},
+        {"+0.10", "0", 7, 0.1, 0, 0},   {"+0.1", "-0.2", 6, 0.1, -0.2, 1},
+        {"0", "-0.25", 8, 0, -0.25, 2}, {"~0.05", "", 5, 0.05, 0.05, 2},
+        {"", "-0.3", 8, 0, -0.3, 1},    {"1/2", "-0.3", 8, 0, -0.3, 1},
         {"", "", 0, 0, 0, 9},
     };
     for (const Case &c : cases) {
@@ -114,21 +111,21 @@ TEST_F(TolTextsTest, WorkingCopyReadsValueToleranceAndDirection)
     d->appearance->first_value->linear_precision = 1;
     free_dim2_text(&d->text[0]);
     d->text[0] = tol_block(1, "R12,50 mm");
-    add_graphic(d, 1, DIM2_LINE, 0, 0, 5, 3);    // slanted: no direction
-    add_graphic(d, 0, DIM2_LINE, 2, 0, 2, 10);   // vertical dimension line
+    add_graphic(d, 1, DIM2_LINE, 0, 0, 5, 3);   // slanted: no direction
+    add_graphic(d, 0, DIM2_LINE, 2, 0, 2, 10);  // vertical dimension line
     int id = add(DIMENSION2, d);
     dimension2 *copy = nullptr;
     ASSERT_EQ(0, make_pt_assoc_dim_copy(store_.gco_data, store_.num_ents, id, &copy));
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(1, copy->nvals);
     EXPECT_DOUBLE_EQ(12.5, copy->value[0]);
-    EXPECT_EQ(2, d->appearance->first_value->linear_precision);   // raised in the store
+    EXPECT_EQ(2, d->appearance->first_value->linear_precision);  // raised in the store
     EXPECT_EQ(6, copy->appearance->first_value->tolerance_type);
     EXPECT_EQ(2, copy->appearance->first_value->tolerance_site);
     EXPECT_DOUBLE_EQ(0.1, copy->upper_tol_value[0]);
     EXPECT_DOUBLE_EQ(-0.2, copy->lower_tol_value[0]);
     EXPECT_EQ(1, copy->sub_type);
-    EXPECT_EQ(3, d->sub_type);   // the entity keeps its own
+    EXPECT_EQ(3, d->sub_type);  // the entity keeps its own
     free_dimension2(&copy);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 struct value_block_spec {
     int type;
-    std::string chars;   // '@' stands for the diameter sign (131), '~' for plus-minus (132)
+    std::string chars;  // '@' stands for the diameter sign (131), '~' for plus-minus (132)
 };
 
 dimension2 *valued_record(double value, int precision, const std::vector<value_block_spec> &blocks)

@@ -131,8 +131,7 @@ TEST_F(ViewPassTest, AttachingDimensionsKeepTheEmptyViewThatHoldsEntities)
         ASSERT_EQ(UF_CURVE_create_point(at, &pt), 0);
         store_.gco_data[p].tg_id = static_cast<int32_t>(pt);
         drawing *d = create_drawing(1000, "SHEET 1", 1, 1.0, 0.0, 0.0, 400.0, 260.0, 1.0, 0,
-                                    static_cast<const int32_t *>(nullptr), 0,
-                                    static_cast<const uint16_t *>(nullptr), 0,
+                                    static_cast<const int32_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr), 0,
                                     static_cast<const uint16_t *>(nullptr), 0, 0);
         int did = add(DRAWING, d, 256);
         const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -157,8 +156,7 @@ TEST_F(ViewPassTest, AttachingDimensionsKeepTheEmptyViewThatHoldsEntities)
             EXPECT_GT(store_.gco_data[tv].tg_id, 0) << c.words;
             EXPECT_EQ(dependent_view(line), "TOP_D@1") << c.words;
             EXPECT_NEAR(got.end_point[1] - got.start_point[1], 10.0, 1e-9) << c.words;  // model length kept
-            EXPECT_NE(progress().find("model_invisible reset to 0, view not deleted"), std::string::npos)
-                << c.words;
+            EXPECT_NE(progress().find("model_invisible reset to 0, view not deleted"), std::string::npos) << c.words;
         } else {
             EXPECT_LE(store_.gco_data[tv].tg_id, 0) << c.words;
             EXPECT_EQ(dependent_view(line), "SHEET 1@0") << c.words;

@@ -595,7 +595,8 @@ TEST(SolidConverterProgram, RepeatedFacesAreLeftOutBeforeSewing)
         b->nfaces[0] = 8 * n;
         repeated += 7 * n;
     }
-    ASSERT_EQ(0, put_gco_file(run.scratch.path("repeated.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    ASSERT_EQ(0,
+              put_gco_file(run.scratch.path("repeated.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
     free_gco_block(&store);
     auto start = std::chrono::steady_clock::now();
     program_run r = run.convert(kDoneWhenWords, "repeated.gco");

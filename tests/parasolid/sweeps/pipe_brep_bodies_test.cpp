@@ -57,26 +57,32 @@ TEST_F(PipeBrepBodies, EveryRouteGivesACleanSolidOfItsVolume)
     } cases[] = {
         {"straight cubic, r 2, L 10",
          [](brep_test_store &st) {
-             return pipe_table_entry(st, {st.add(PCURVE, pipe_test_curve(3, {0, 0, 0, 0, 0, 10 / 3.0, 0, 0, 20 / 3.0, 0, 0, 10},
-                                                                         {0, 0, 0, 1, 1, 1}))},
-                                     2);
+             return pipe_table_entry(
+                 st,
+                 {st.add(PCURVE,
+                         pipe_test_curve(3, {0, 0, 0, 0, 0, 10 / 3.0, 0, 0, 20 / 3.0, 0, 0, 10}, {0, 0, 0, 1, 1, 1}))},
+                 2);
          },
          25, 2, 40 * pi, 1e-6},
         {"hollow straight cubic, 3 and 2",
          [](brep_test_store &st) {
-             return pipe_table_entry(st, {st.add(PCURVE, pipe_test_curve(3, {0, 0, 0, 0, 0, 10 / 3.0, 0, 0, 20 / 3.0, 0, 0, 10},
-                                                                         {0, 0, 0, 1, 1, 1}))},
-                                     3, 2);
+             return pipe_table_entry(
+                 st,
+                 {st.add(PCURVE,
+                         pipe_test_curve(3, {0, 0, 0, 0, 0, 10 / 3.0, 0, 0, 20 / 3.0, 0, 0, 10}, {0, 0, 0, 1, 1, 1}))},
+                 3, 2);
          },
          45, 0, 50 * pi, 1e-6},
-        {"line 10, r 2", [](brep_test_store &st) { return pipe_table_entry(st, {pipe_table_line(st, 1, 2, 3, 7, 10, 3)}, 2); },
-         25, 2, 40 * pi, 1e-6},
+        {"line 10, r 2",
+         [](brep_test_store &st) { return pipe_table_entry(st, {pipe_table_line(st, 1, 2, 3, 7, 10, 3)}, 2); }, 25, 2,
+         40 * pi, 1e-6},
         {"arc 50 over 90 degrees, r 5",
          [](brep_test_store &st) { return pipe_table_entry(st, {pipe_table_arc(st, 50, 0, kPipePi / 2)}, 5); }, 25, 2,
          625 * pi * pi, 1e-6},
         {"ring of two half circles 20, r 3",
          [](brep_test_store &st) {
-             return pipe_table_entry(st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi)}, 3);
+             return pipe_table_entry(
+                 st, {pipe_table_arc(st, 20, 0, kPipePi), pipe_table_arc(st, 20, kPipePi, 2 * kPipePi)}, 3);
          },
          29, 0, 360 * pi * pi, 1e-6},
         {"line, bend as the reader's pcurve, line",
@@ -85,8 +91,9 @@ TEST_F(PipeBrepBodies, EveryRouteGivesACleanSolidOfItsVolume)
              const int arc = pipe_table_arc(st, 20, -kPipePi / 2, 0, c);
              pcurve *bend = nullptr;
              convert_conic_to_rational_pcurve(static_cast<const conic *>(st.block.gco_data[arc].entity), &bend);
-             return pipe_table_entry(st, {pipe_table_line(st, 0, 0, 0, 10, 0, 0), st.add(PCURVE, bend),
-                                          pipe_table_line(st, 30, 20, 0, 30, 35, 0)},
+             return pipe_table_entry(st,
+                                     {pipe_table_line(st, 0, 0, 0, 10, 0, 0), st.add(PCURVE, bend),
+                                      pipe_table_line(st, 30, 20, 0, 30, 35, 0)},
                                      2);
          },
          -1, 2, 4 * pi * (10 + 10 * pi + 15), 1e-6},

@@ -254,9 +254,16 @@ TEST_F(Faces, BandsBetweenTwoRingsOnSwungSurfacesCheckCleanWithTheirAreas)
     };
     const double slant = std::hypot(r0 - r1, h);
     const Case cases[] = {
-        {"sphere zone", 0, {z0, std::sqrt(R * R - z0 * z0)}, {z1, std::sqrt(R * R - z1 * z1)}, 2 * M_PI * R * (z1 - z0)},
+        {"sphere zone",
+         0,
+         {z0, std::sqrt(R * R - z0 * z0)},
+         {z1, std::sqrt(R * R - z1 * z1)},
+         2 * M_PI * R * (z1 - z0)},
         {"cone frustum", 1, {0, r0}, {h, r1}, M_PI * (r0 + r1) * slant},
-        {"torus outer band", 2, {-r * std::sin(a), R + r * std::cos(a)}, {r * std::sin(a), R + r * std::cos(a)},
+        {"torus outer band",
+         2,
+         {-r * std::sin(a), R + r * std::cos(a)},
+         {r * std::sin(a), R + r * std::cos(a)},
          2 * M_PI * r * (2 * a * R + 2 * r * std::sin(a))},
     };
     for (const Case &c : cases) {
@@ -938,10 +945,10 @@ TEST_F(Faces, ASheetFindsItsCurvesThroughTheSurfaceItWasGivenAndOutlivesIt)
                 loops.push_back(faces_polygon(on, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}));
                 return;
             }
-            loops.push_back(
-                faces_sp_curves(on, faces_trim(circle({0, 0, z0}, {0, 0, -1}, std::sqrt(R * R - z0 * z0)), 0, 2 * M_PI)));
-            loops.push_back(
-                faces_sp_curves(on, faces_trim(circle({0, 0, z1}, {0, 0, 1}, std::sqrt(R * R - z1 * z1)), 0, 2 * M_PI)));
+            loops.push_back(faces_sp_curves(
+                on, faces_trim(circle({0, 0, z0}, {0, 0, -1}, std::sqrt(R * R - z0 * z0)), 0, 2 * M_PI)));
+            loops.push_back(faces_sp_curves(
+                on, faces_trim(circle({0, 0, z1}, {0, 0, 1}, std::sqrt(R * R - z1 * z1)), 0, 2 * M_PI)));
         };
         const double area = kind == 0 ? 1 : 2 * M_PI * R * (z1 - z0);
         if (kind == 0) {

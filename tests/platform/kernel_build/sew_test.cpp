@@ -89,8 +89,8 @@ TEST_F(Sew, AClosedShellBecomesASolidTheRightWayOut)
         int kind;  // 0: squares looking out, 1: looking in, 2: the cylinder
         double volume;
     };
-    for (Case c : {Case{"cube, faces out", 0, 1.0}, Case{"cube, faces in", 1, 1.0},
-                   Case{"cylinder", 2, pi * 1.5 * 1.5 * 2}}) {
+    for (Case c :
+         {Case{"cube, faces out", 0, 1.0}, Case{"cube, faces in", 1, 1.0}, Case{"cylinder", 2, pi * 1.5 * 1.5 * 2}}) {
         SCOPED_TRACE(c.name);
         std::vector<int> sheets;
         if (c.kind == 2) {

@@ -204,10 +204,22 @@ TEST_F(Check, InsideOutIsFoundOnCurvedFreeFormThinTinyAndHugeSolids)
         {"whole torus", [] { return whole_torus_solid(0.01, 0.002); }},
         {"cone from its apex", [] { return apex_cone_solid(M_PI / 6, 0.01); }},
         {"cylinder", [] { return cylinder_solid(0.005, 0.01).body; }},
-        {"B-spline top", [&] { return topped(2, 3, 4, {0, 0, 0}); }},
-        {"thin, B-spline top", [&] { return topped(0.02, 0.03, 1e-6, {0.1, 0.1, 0.1}); }},
-        {"tiny, B-spline top", [&] { return topped(2e-5, 3e-5, 4e-5, {1, 1, 1}); }},
-        {"huge, B-spline top", [&] { return topped(200, 300, 400, {-100, -150, -200}); }},
+        {"B-spline top",
+         [&] {
+             return topped(2, 3, 4, {0, 0, 0});
+         }},
+        {"thin, B-spline top",
+         [&] {
+             return topped(0.02, 0.03, 1e-6, {0.1, 0.1, 0.1});
+         }},
+        {"tiny, B-spline top",
+         [&] {
+             return topped(2e-5, 3e-5, 4e-5, {1, 1, 1});
+         }},
+        {"huge, B-spline top",
+         [&] {
+             return topped(200, 300, 400, {-100, -150, -200});
+         }},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);

@@ -157,10 +157,9 @@ const double PI = 3.14159265358979323846;
 TopoDS_Shape swung_solid(const std::vector<Handle(Geom_Curve)> &profile)
 {
     BRepBuilderAPI_MakeWire wire;
-    for (const Handle(Geom_Curve) &c : profile)
+    for (const Handle(Geom_Curve) & c : profile)
         wire.Add(BRepBuilderAPI_MakeEdge(c).Edge());
-    TopoDS_Shape swept =
-        BRepPrimAPI_MakeRevol(wire.Wire(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2 * PI).Shape();
+    TopoDS_Shape swept = BRepPrimAPI_MakeRevol(wire.Wire(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2 * PI).Shape();
     BRep_Builder b;
     TopoDS_Shell shell;
     b.MakeShell(shell);
@@ -272,7 +271,8 @@ Topped bspline_topped_box(double a, double b, double c)
     for (int s = 0; s < 4; s++) {
         const gp_Pnt p = corner[s], q = corner[(s + 1) % 4];
         TopoDS_Edge rim = BRepBuilderAPI_MakeEdge(rims[s], 0, rim_end[s]);
-        gp_Pnt rp = rims[s]->Value(rim_forward[s] ? 0 : rim_end[s]), rq = rims[s]->Value(rim_forward[s] ? rim_end[s] : 0);
+        gp_Pnt rp = rims[s]->Value(rim_forward[s] ? 0 : rim_end[s]),
+               rq = rims[s]->Value(rim_forward[s] ? rim_end[s] : 0);
         BRepBuilderAPI_MakeWire w;
         w.Add(BRepBuilderAPI_MakeEdge(p, q).Edge());
         w.Add(BRepBuilderAPI_MakeEdge(q, rq).Edge());
@@ -302,9 +302,9 @@ TopoDS_Shape moved(const TopoDS_Shape &s, const gp_Vec &by)
 struct Body {
     std::string name;
     std::function<TopoDS_Shape(double)> make;  // sizes scaled by the argument
-    double volume, area;                        // at scale 1; area 0: no closed form
-    double centre[3];                           // at scale 1
-    double inertia_diagonal[3];                 // about the centre, unit density, at scale 1; 0: not checked
+    double volume, area;                       // at scale 1; area 0: no closed form
+    double centre[3];                          // at scale 1
+    double inertia_diagonal[3];                // about the centre, unit density, at scale 1; 0: not checked
 };
 
 std::vector<Body> bodies()
@@ -317,21 +317,49 @@ std::vector<Body> bodies()
     const double cone_side = std::sqrt(r * r + h * h);
     Topped topped = bspline_topped_box(2, 3, 4);
     std::vector<Body> out = {
-        {"sphere", [=](double s) { return moved(BRepPrimAPI_MakeSphere(r * s).Shape(), gp_Vec(s, 2 * s, 3 * s)); },
-         sv, 4 * PI * r * r, {1, 2, 3}, {si, si, si}},
-        {"swung sphere", [=](double s) { return moved(swung_sphere(r * s), gp_Vec(s, 2 * s, 3 * s)); }, sv,
-         4 * PI * r * r, {1, 2, 3}, {si, si, si}},
-        {"torus", [=](double s) { return BRepPrimAPI_MakeTorus(R * s, t * s).Shape(); }, tv,
-         4 * PI * PI * R * t, {0, 0, 0}, {txx, txx, tzz}},
-        {"swung torus", [=](double s) { return swung_torus(R * s, t * s); }, tv, 4 * PI * PI * R * t, {0, 0, 0},
+        {"sphere",
+         [=](double s) { return moved(BRepPrimAPI_MakeSphere(r * s).Shape(), gp_Vec(s, 2 * s, 3 * s)); },
+         sv,
+         4 * PI * r * r,
+         {1, 2, 3},
+         {si, si, si}},
+        {"swung sphere",
+         [=](double s) { return moved(swung_sphere(r * s), gp_Vec(s, 2 * s, 3 * s)); },
+         sv,
+         4 * PI * r * r,
+         {1, 2, 3},
+         {si, si, si}},
+        {"torus",
+         [=](double s) { return BRepPrimAPI_MakeTorus(R * s, t * s).Shape(); },
+         tv,
+         4 * PI * PI * R * t,
+         {0, 0, 0},
          {txx, txx, tzz}},
-        {"cylinder swung from a straight cubic", [=](double s) { return swung_cylinder(r * s, h * s); },
-         PI * r * r * h, 2 * PI * r * h + 2 * PI * r * r, {0, 0, h / 2},
-         {PI * r * r * h * (3 * r * r + h * h) / 12, PI * r * r * h * (3 * r * r + h * h) / 12, PI * r * r * h * r * r / 2}},
-        {"cone to its apex", [=](double s) { return BRepPrimAPI_MakeCone(r * s, 0, h * s).Shape(); },
-         PI * r * r * h / 3, PI * r * r + PI * r * cone_side, {0, 0, h / 4}, {0, 0, 0.3 * PI * r * r * h / 3 * r * r}},
-        {"B-spline topped box", [=](double s) { return bspline_topped_box(2 * s, 3 * s, 4 * s).solid; },
-         topped.volume, 0, {0, 0, 0}, {0, 0, 0}},
+        {"swung torus",
+         [=](double s) { return swung_torus(R * s, t * s); },
+         tv,
+         4 * PI * PI * R * t,
+         {0, 0, 0},
+         {txx, txx, tzz}},
+        {"cylinder swung from a straight cubic",
+         [=](double s) { return swung_cylinder(r * s, h * s); },
+         PI * r * r * h,
+         2 * PI * r * h + 2 * PI * r * r,
+         {0, 0, h / 2},
+         {PI * r * r * h * (3 * r * r + h * h) / 12, PI * r * r * h * (3 * r * r + h * h) / 12,
+          PI * r * r * h * r * r / 2}},
+        {"cone to its apex",
+         [=](double s) { return BRepPrimAPI_MakeCone(r * s, 0, h * s).Shape(); },
+         PI * r * r * h / 3,
+         PI * r * r + PI * r * cone_side,
+         {0, 0, h / 4},
+         {0, 0, 0.3 * PI * r * r * h / 3 * r * r}},
+        {"B-spline topped box",
+         [=](double s) { return bspline_topped_box(2 * s, 3 * s, 4 * s).solid; },
+         topped.volume,
+         0,
+         {0, 0, 0},
+         {0, 0, 0}},
         {"plate with a hole",
          [=](double s) {
              TopoDS_Shape plate = BRepPrimAPI_MakeBox(10 * s, 8 * s, 1 * s).Shape();
@@ -339,7 +367,10 @@ std::vector<Body> bodies()
                  BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4 * s, 4 * s, -s), gp_Dir(0, 0, 1)), 1.5 * s, 3 * s).Shape();
              return BRepAlgoAPI_Cut(plate, hole).Shape();
          },
-         80 - PI * 2.25, 2 * (80 - PI * 2.25) + 2 * 18 + 2 * PI * 1.5, {0, 0, 0}, {0, 0, 0}},
+         80 - PI * 2.25,
+         2 * (80 - PI * 2.25) + 2 * 18 + 2 * PI * 1.5,
+         {0, 0, 0},
+         {0, 0, 0}},
     };
     return out;
 }
@@ -462,9 +493,9 @@ TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
     TColStd_Array1OfInteger mults(1, 2);
     mults(1) = mults(2) = 4;
     Handle(Geom_BSplineCurve) profile = new Geom_BSplineCurve(poles, knots, mults, 3);
-    TopoDS_Shape vase = swung_solid({new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 0, 1),
-                                     profile,
-                                     new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(1, 0, 3), gp_Dir(-1, 0, 0)), 0, 1)});
+    TopoDS_Shape vase =
+        swung_solid({new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 0, 1), profile,
+                     new Geom_TrimmedCurve(new Geom_Line(gp_Pnt(1, 0, 3), gp_Dir(-1, 0, 0)), 0, 1)});
     int vase_adaptive = 0;
     for (TopExp_Explorer x(vase, TopAbs_FACE); x.More(); x.Next()) {
         kernel::FaceMoments v, a;

@@ -117,13 +117,16 @@ std::vector<FeetCase> surface_feet_cases()
          {{1.0, 0.03, 0, true},
           {2.0, 0.02, 0.004, true},
           {5.0, 0.01, -0.003, true},
-          {3.5, -0.06, 0.002, true},   // the far nappe, past the apex
+          {3.5, -0.06, 0.002, true},                // the far nappe, past the apex
           {0.7, -0.01 / std::sin(0.3), 0, false}},  // the apex
          {},
          true},
         {"sphere",
          [] { return Handle(Geom_Surface)(new Geom_SphericalSurface(surface_feet_frame(), 0.05)); },
-         {{1.0, 0.3, 0, true}, {4.0, -1.2, 0.03, true}, {2.0, 1.0, -0.02, true}, {1.0, M_PI / 2, 0.01, false},
+         {{1.0, 0.3, 0, true},
+          {4.0, -1.2, 0.03, true},
+          {2.0, 1.0, -0.02, true},
+          {1.0, M_PI / 2, 0.01, false},
           {3.0, -M_PI / 2, 0, false}},
          {gp_Pnt(0.01, -0.02, 0.03)},
          false},
@@ -182,8 +185,12 @@ std::vector<FeetCase> surface_feet_cases()
          // The first point starts from the nearest of a few samples, the
          // others from the kept feet. Near the surface Newton's foot
          // counts, farther off not.
-         {{0.5, 0.5, 0, true}, {0.45, 0.55, 0, true}, {0.2, 0.3, 0, true}, {0.9, 0.1, 0, true},
-          {0.3, 0.6, 5e-7, true}, {0.6, 0.7, 0.003, false}},
+         {{0.5, 0.5, 0, true},
+          {0.45, 0.55, 0, true},
+          {0.2, 0.3, 0, true},
+          {0.9, 0.1, 0, true},
+          {0.3, 0.6, 5e-7, true},
+          {0.6, 0.7, 0.003, false}},
          // A tenth of a micrometre past the patch's side: its nearest point
          // is on the side, where the whole search answers.
          {gp_Pnt(-1e-7, 0.05, 0)},

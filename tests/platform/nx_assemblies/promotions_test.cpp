@@ -62,8 +62,8 @@ protected:
         double origin[3], xy[6];
         std::copy(pl.origin, pl.origin + 3, origin);
         std::copy(pl.xy, pl.xy + 6, xy);
-        EXPECT_EQ(0, UF_ASSEM_add_part_to_assembly(part, block_file.c_str(), nullptr, "BLOCK", origin, xy, -1, &inst,
-                                                   &ls));
+        EXPECT_EQ(
+            0, UF_ASSEM_add_part_to_assembly(part, block_file.c_str(), nullptr, "BLOCK", origin, xy, -1, &inst, &ls));
         UF_PART_free_load_status(&ls);
         component = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, inst);
         EXPECT_NE(NULL_TAG, component);

@@ -97,7 +97,8 @@ TEST_F(NxConsumedEdges, ObjectsDeletedOtherwiseStillAnswerAsDeleted)
         const char *what;
         tag_t tag;
     };
-    const Case cases[] = {{"a deleted line", line}, {"an edge of a deleted body", edges[0]}, {"the deleted body", body}};
+    const Case cases[] = {
+        {"a deleted line", line}, {"an edge of a deleted body", edges[0]}, {"the deleted body", body}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         int type = -1, subtype = -1;

@@ -176,9 +176,9 @@ TEST_F(NxBlendCliffEdges, ABlendRestsOnItsCliffEdgeAndNamesIt)
         EXPECT_EQ(foot, edge_along_y(body, 10, 6));
         EXPECT_EQ(foot, cliff_edge_of(f));
         std::vector<tag_t> refs;
-        EXPECT_EQ((std::vector<std::string>{"Target Body", "blend_def edge  from BLEND",
-                                            "blend_def cliff_edge  from BLEND"}),
-                  roles_of(f, &refs));
+        EXPECT_EQ(
+            (std::vector<std::string>{"Target Body", "blend_def edge  from BLEND", "blend_def cliff_edge  from BLEND"}),
+            roles_of(f, &refs));
         ASSERT_EQ(3u, refs.size());
         EXPECT_EQ(foot, refs[2]);
         char *r = nullptr;
@@ -226,7 +226,8 @@ TEST_F(NxBlendCliffEdges, WhatABlendCannotRestOnIsRefusedAndTheBodyStays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         tag_t body = stepped_block(1);
-        tag_t edge = edge_along_y(body, 10, c.edge_z), cliff = c.itself ? edge : edge_along_y(body, c.cliff_z == 0 ? 20 : 10, c.cliff_z);
+        tag_t edge = edge_along_y(body, 10, c.edge_z),
+              cliff = c.itself ? edge : edge_along_y(body, c.cliff_z == 0 ? 20 : 10, c.cliff_z);
         ASSERT_NE(NULL_TAG, edge);
         ASSERT_NE(NULL_TAG, cliff);
         const int before = expressions();

@@ -211,7 +211,8 @@ std::vector<double> fh_listed_volumes(const std::string &part, const std::string
     EXPECT_EQ(0, listed.exit_code) << listed.output;
     program_run kernel = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir);
     EXPECT_EQ(0, kernel.exit_code) << kernel.output;
-    for (size_t at = kernel.output.find("volume "); at != std::string::npos; at = kernel.output.find("volume ", at + 1)) {
+    for (size_t at = kernel.output.find("volume "); at != std::string::npos;
+         at = kernel.output.find("volume ", at + 1)) {
         const std::string line = kernel.output.substr(at, kernel.output.find('\n', at) - at);
         double v = 0;
         if (std::sscanf(line.c_str(), "volume %lf", &v) == 1 && line.find("check valid") != std::string::npos)

@@ -243,8 +243,8 @@ TEST_F(NxMirrorMembers, WhatCannotBeMirroredLeavesTheModelAsItWas)
         if (c.with_block)
             features.push_back(block);
         tag_t set = NULL_TAG;
-        EXPECT_EQ(c.status, nx_test_create_feature_set(UF_FEAT_TYPE_MIRROR_SET, (int)features.size(),
-                                                       features.data(), mirror, &set));
+        EXPECT_EQ(c.status, nx_test_create_feature_set(UF_FEAT_TYPE_MIRROR_SET, (int)features.size(), features.data(),
+                                                       mirror, &set));
         EXPECT_EQ(NULL_TAG, set);
         EXPECT_EQ(last, last_feature()) << "no set, no member";
         EXPECT_EQ(exps, expressions());

@@ -193,7 +193,8 @@ TEST_F(NxDatumBorders, ANewDatumPlaneIsShownAsASquareTheBodiesSize)
             if (pass == 1)
                 plane = reopen_plane();
             double got[4][3];
-            ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+            ASSERT_EQ(0,
+                      thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
             double centre[3] = {0, 0, 0};
             for (int k = 0; k < 4; k++) {
                 const double *a = got[k], *b = got[(k + 1) % 4];

@@ -61,7 +61,7 @@ TEST(OsFiles, CopyTreeMoveAndRemove)
     EXPECT_EQ(os_copy_tree(s.file("src").c_str(), s.file("dst").c_str()), 0);
     EXPECT_EQ(get(s.file("dst/sub/f")), "deep");
     EXPECT_EQ(get(s.file("dst/old")), "kept");
-    EXPECT_EQ(os_copy_tree(s.file("src").c_str(), s.file("dst").c_str()), 0);  // again, replacing
+    EXPECT_EQ(os_copy_tree(s.file("src").c_str(), s.file("dst").c_str()), 0);        // again, replacing
     EXPECT_EQ(os_move_file(s.file("dst/sub/f").c_str(), s.file("dst").c_str()), 0);  // into it
     EXPECT_EQ(get(s.file("dst/f")), "deep");
     EXPECT_EQ(os_exists(s.file("dst/sub/f").c_str()), 0);

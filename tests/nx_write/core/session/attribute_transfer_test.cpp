@@ -34,11 +34,21 @@ std::vector<std::string> nx_attributes(tag_t owner)
         s += "=";
         char v[160] = "";
         switch (info.type) {
-        case UF_ATTR_integer: snprintf(v, sizeof v, "i:%d", info.int_value); break;
-        case UF_ATTR_real: snprintf(v, sizeof v, "r:%g", info.real_value); break;
-        case UF_ATTR_string: snprintf(v, sizeof v, "s:%s", info.string_value); break;
-        case UF_ATTR_time: snprintf(v, sizeof v, "t:%s", info.time_string); break;
-        default: snprintf(v, sizeof v, "null"); break;
+        case UF_ATTR_integer:
+            snprintf(v, sizeof v, "i:%d", info.int_value);
+            break;
+        case UF_ATTR_real:
+            snprintf(v, sizeof v, "r:%g", info.real_value);
+            break;
+        case UF_ATTR_string:
+            snprintf(v, sizeof v, "s:%s", info.string_value);
+            break;
+        case UF_ATTR_time:
+            snprintf(v, sizeof v, "t:%s", info.time_string);
+            break;
+        default:
+            snprintf(v, sizeof v, "null");
+            break;
         }
         out.push_back(s + v);
         UF_ATTR_get_next_user_attribute(&iter, &info, &has);
@@ -65,17 +75,15 @@ protected:
         free_writer_attribute_tables();
         WriterTest::TearDown();
     }
-    void add_values(int id, const char *name, char type, std::vector<double> values,
-                    char flag = 'u', int code = 44444)
+    void add_values(int id, const char *name, char type, std::vector<double> values, char flag = 'u', int code = 44444)
     {
         attributes *list = nullptr;
         if (type == 'd') {
-            list = create_attributes(ATTRIBUTES_ARRAYS, 1, code, (int)flag, name, 'd',
-                                     (int)values.size(), values.data());
+            list =
+                create_attributes(ATTRIBUTES_ARRAYS, 1, code, (int)flag, name, 'd', (int)values.size(), values.data());
         } else {
             std::vector<int32_t> ints(values.begin(), values.end());
-            list = create_attributes(ATTRIBUTES_ARRAYS, 1, code, (int)flag, name, 'i',
-                                     (int)ints.size(), ints.data());
+            list = create_attributes(ATTRIBUTES_ARRAYS, 1, code, (int)flag, name, 'i', (int)ints.size(), ints.data());
         }
         add_attributes_to_entity(store_.gco_data, id, list);
         free_attributes(&list);
@@ -104,8 +112,7 @@ TEST_F(AttributeTransfer, PartAttributesAsTexts)
         std::vector<std::string> want;
     } cases[] = {
         {1, {"SCALE=s:2.500000 ", "COUNT=s:7.000000 ", "Source file=s:model.model"}},
-        {2,
-         {"SCALE=s:2.500000 ", "COUNT=s:7.000000 ", "KNOWN=s:kept back", "Source file=s:model.model"}},
+        {2, {"SCALE=s:2.500000 ", "COUNT=s:7.000000 ", "KNOWN=s:kept back", "Source file=s:model.model"}},
     };
     for (const part_case &c : cases) {
         SCOPED_TRACE(c.write_attrs);
@@ -121,8 +128,7 @@ TEST_F(AttributeTransfer, PartAttributesAsTexts)
     // A DETAIL expected, a point found.
     int point = add_point(1, 2, 3);
     EXPECT_EQ(wr_part_attributes_ug(store_.gco_data, point, part_, nullptr), 0);
-    EXPECT_NE(progress().find("INFO : Invalid gco entity type (1), DETAIL expected\n"),
-              std::string::npos);
+    EXPECT_NE(progress().find("INFO : Invalid gco entity type (1), DETAIL expected\n"), std::string::npos);
 }
 
 // Object attributes in their own kinds; values of an array at their own
@@ -139,15 +145,12 @@ TEST_F(AttributeTransfer, EntityAttributesInTheirKinds)
     add_text_attribute(store_.gco_data, point, 44448, "PARAMETER_NAME", "ALONE");
     nx_test_fail_after("UF_ATTR_set_real_user_attribute", 2, NX_ERR_BAD_ARGUMENT);
     wr_entity_attributes_ug(store_.gco_data, point, object_);
-    EXPECT_EQ(nx_attributes(object_),
-              std::vector<std::string>({"LENGTH=r:12.5", "HOLES=i:4", "LIMITS[0]=r:1",
-                                        "LIMITS[2]=r:3", "WEIGHT=s:12 kg"}));
+    EXPECT_EQ(nx_attributes(object_), std::vector<std::string>({"LENGTH=r:12.5", "HOLES=i:4", "LIMITS[0]=r:1",
+                                                                "LIMITS[2]=r:3", "WEIGHT=s:12 kg"}));
     std::string log = progress();
-    EXPECT_NE(log.find("ERROR : UF_ATTR_set_real_user_attribute for real  - Invalid argument\n"),
-              std::string::npos)
+    EXPECT_NE(log.find("ERROR : UF_ATTR_set_real_user_attribute for real  - Invalid argument\n"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("PARAMETER_NAME attribute found without PARAMETER_VALUE\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("PARAMETER_NAME attribute found without PARAMETER_VALUE\n"), std::string::npos);
 }
 
 TEST_F(AttributeTransfer, StatusReports)
@@ -226,9 +229,7 @@ TEST_F(AttributeTransfer, DispatchClearsTheTagOfADeletedObject)
     writer_attrs.autoann_attr_map.is_date = {0};
     int hidden = add_point(4, 5, 6);
     add_text_attribute(store_.gco_data, hidden, 44444, "AUTOANN", "HIDE");
-    EXPECT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, hidden, 1.0,
-                             nx_identity_placement),
-              0);
+    EXPECT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, hidden, 1.0, nx_identity_placement), 0);
     EXPECT_EQ(store_.gco_data[hidden].tg_id, -1);
 }
 
@@ -246,16 +247,11 @@ TEST_F(AttributeTransfer, InstanceAttributesOnTheOccurrence)
     for (int k = 0; k < 3; ++k)
         ASSERT_EQ(UF_ATTR_set_integer_user_attribute(object_, "SIZES", k, 10 + k, TRUE), 0);
     ASSERT_EQ(UF_ATTR_set_real_user_attribute(object_, "MASS", UF_ATTR_NOT_ARRAY, 2.5, TRUE), 0);
-    ASSERT_EQ(UF_ATTR_set_string_user_attribute(occurrence, "OWNER", UF_ATTR_NOT_ARRAY, "kept",
-                                                TRUE),
-              0);
-    ASSERT_EQ(UF_ATTR_set_string_user_attribute(object_, "OWNER", UF_ATTR_NOT_ARRAY, "instance",
-                                                TRUE),
-              0);
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(occurrence, "OWNER", UF_ATTR_NOT_ARRAY, "kept", TRUE), 0);
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(object_, "OWNER", UF_ATTR_NOT_ARRAY, "instance", TRUE), 0);
     ASSERT_EQ(nx_test_lock_attribute(occurrence, "OWNER"), 0);
     EXPECT_EQ(copy_instance_attrs_to_occ_ug(object_, occurrence), 0);
-    EXPECT_EQ(nx_attributes(occurrence),
-              std::vector<std::string>({"OWNER=s:kept", "MATERIAL_=s:STEEL", "SIZES[0]=i:10",
-                                        "SIZES[1]=i:11", "SIZES[2]=i:12", "MASS=r:2.5"}));
+    EXPECT_EQ(nx_attributes(occurrence), std::vector<std::string>({"OWNER=s:kept", "MATERIAL_=s:STEEL", "SIZES[0]=i:10",
+                                                                   "SIZES[1]=i:11", "SIZES[2]=i:12", "MASS=r:2.5"}));
     EXPECT_EQ(copy_instance_attrs_to_occ_ug(NULL_TAG, occurrence), 0);
 }

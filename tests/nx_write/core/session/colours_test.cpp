@@ -37,13 +37,13 @@ TEST_F(WriterTest, ColourKindsMapToPaletteIndexes)
     tag_t p = NULL_TAG;
     ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
     palette_colour third = palette_at(3);
-    int32_t rgb3 = packed((int)(third.rgb[0] * 255 + 0.5), (int)(third.rgb[1] * 255 + 0.5),
-                          (int)(third.rgb[2] * 255 + 0.5));
+    int32_t rgb3 =
+        packed((int)(third.rgb[0] * 255 + 0.5), (int)(third.rgb[1] * 255 + 0.5), (int)(third.rgb[2] * 255 + 0.5));
     struct {
         int kind, value, expect;
     } cases[] = {
-        {1, 1, 7},    {1, 10, 15},  {1, 44, 2},   {1, 50, 2},   {1, 87, 12},   {1, 125, 1},
-        {1, 0, 7},    {1, -4, 7},   {5, 42, 42},  {3, 9, 2},    {100, rgb3, 3}, {1, rgb3, 3},
+        {1, 1, 7}, {1, 10, 15}, {1, 44, 2},  {1, 50, 2}, {1, 87, 12},    {1, 125, 1},
+        {1, 0, 7}, {1, -4, 7},  {5, 42, 42}, {3, 9, 2},  {100, rgb3, 3}, {1, rgb3, 3},
     };
     for (auto &c : cases) {
         int index = -1;
@@ -119,7 +119,7 @@ TEST(LineWidths, MillimetresAndCodesToNxWidths)
     struct {
         double mm;
         int code;
-    } mm[] = {{0.1, 10}, {0.13, 5}, {0.2, 6}, {0.35, 8}, {0.5, 9}, {0.7, 10},
+    } mm[] = {{0.1, 10}, {0.13, 5}, {0.2, 6},    {0.35, 8}, {0.5, 9}, {0.7, 10},
               {1.0, 11}, {1.5, 12}, {1.999, 13}, {2.0, 13}, {3.0, 13}};
     for (auto &c : mm)
         EXPECT_EQ(nx_width_of_mm(c.mm), c.code) << c.mm;
@@ -168,15 +168,12 @@ TEST_F(WriterTest, DimensionColoursFromTheirVariablesOrTheirDefaults)
     double red[3] = {1, 0, 0}, yellow[3] = {1, 1, 0}, pink[3] = {1, 0.752941, 0.796078};
     int expect_red = 0, expect_yellow = 0, expect_pink = 0;
     UF_DISP_ask_closest_color(UF_DISP_rgb_model, red, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &expect_red);
-    UF_DISP_ask_closest_color(UF_DISP_rgb_model, yellow, UF_DISP_CCM_EUCLIDEAN_DISTANCE,
-                              &expect_yellow);
+    UF_DISP_ask_closest_color(UF_DISP_rgb_model, yellow, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &expect_yellow);
     UF_DISP_ask_closest_color(UF_DISP_rgb_model, pink, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &expect_pink);
     EXPECT_EQ(dimension_colours.assorted, expect_red);
     EXPECT_EQ(dimension_colours.associative, expect_yellow);
     EXPECT_EQ(dimension_colours.point_assoc, expect_pink);
     std::string log = progress();
-    EXPECT_NE(log.find("<ERROR> - env 'QXL_DIM_ASSOC_RGBCOL' requires 3 integers (0-255)\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("<ERROR> -  only 2 supplied (Assoc dims will be coloured yellow)\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("<ERROR> - env 'QXL_DIM_ASSOC_RGBCOL' requires 3 integers (0-255)\n"), std::string::npos);
+    EXPECT_NE(log.find("<ERROR> -  only 2 supplied (Assoc dims will be coloured yellow)\n"), std::string::npos);
 }

@@ -99,8 +99,7 @@ TEST_F(WriterTest, LeftHandedAxisSystemIsReportedCountedAndNotMade)
     add_point(1, 1, 1);
     EXPECT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
     std::string log = progress();
-    EXPECT_NE(log.find("Error - CSYS matrix supplied is not right handed - unsupported in UG\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("Error - CSYS matrix supplied is not right handed - unsupported in UG\n"), std::string::npos);
     EXPECT_NE(log.find("ERROR : Error in NX write on gco id 0   type csys\n"), std::string::npos);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     EXPECT_NE(log.find("Incomplete Siemens NX(2406) file created"), std::string::npos);

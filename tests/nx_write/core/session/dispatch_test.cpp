@@ -13,9 +13,8 @@ TEST_F(WriterTest, WorkLayerFollowsBaseLayerCyclingAndTheTopLayer)
     struct {
         int layer, base, cycle, expect;
     } cases[] = {
-        {5, -1, 0, 5},     {300, -1, 0, 256}, {300, -1, 1, 44}, {256, -1, 1, 256},
-        {512, -1, 1, 256}, {257, -1, 1, 1},   {0, -1, 1, 256},  {300, 12, 1, 12},
-        {-3, -1, 0, 256},  {300, 999, 1, 44},
+        {5, -1, 0, 5},   {300, -1, 0, 256}, {300, -1, 1, 44}, {256, -1, 1, 256}, {512, -1, 1, 256},
+        {257, -1, 1, 1}, {0, -1, 1, 256},   {300, 12, 1, 12}, {-3, -1, 0, 256},  {300, 999, 1, 44},
     };
     for (auto &c : cases) {
         translator_options.base_layer = c.base;
@@ -40,7 +39,7 @@ TEST_F(WriterTest, CompositeWritesItsMembersAndCountsEachFailingOne)
 {
     double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
     int good = add_line(a, b);
-    int bad = add_line(a, a);        // refused by NX
+    int bad = add_line(a, a);              // refused by NX
     int bad_arc = add_arc(0, 0, 0, 0, 1);  // zero radius: refused with a positive code
     for (int id : {good, bad, bad_arc})
         store_.gco_data[id].header->usage = 'g';
@@ -52,8 +51,7 @@ TEST_F(WriterTest, CompositeWritesItsMembersAndCountsEachFailingOne)
     ASSERT_EQ(UF_initialize(), 0);
     tag_t p = NULL_TAG;
     ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
-    int status = process_entity("out", store_.gco_data, store_.num_ents, comp, 1.0,
-                                nx_identity_placement);
+    int status = process_entity("out", store_.gco_data, store_.num_ents, comp, 1.0, nx_identity_placement);
     // A -1 and a positive NX code must not cancel out to success.
     EXPECT_EQ(status, 2);
     EXPECT_GT(store_.gco_data[good].tg_id, 0);
@@ -69,7 +67,6 @@ TEST_F(WriterTest, MemberOfAnotherEntityIsNotWrittenDirectly)
     EXPECT_EQ(read_back(part()).size(), 0u);
 }
 
-
 TEST_F(WriterTest, MaskFileClassesAndLayersLeaveEntitiesOut)
 {
     reset_selection_masks_cat();
@@ -78,8 +75,8 @@ TEST_F(WriterTest, MaskFileClassesAndLayersLeaveEntitiesOut)
     add_line(a, b, 5);
     add_line(a, b, 6);
     ent_type_mask[ENT_MASK_FILE_IN_USE] = 1;
-    ent_type_mask[1] = 0;     // points off
-    layer_sel_mask[6] = 0;    // layer 6 off
+    ent_type_mask[1] = 0;   // points off
+    layer_sel_mask[6] = 0;  // layer 6 off
     EXPECT_EQ(filter_gco_entity(store_.gco_data[0]), 0);
     EXPECT_EQ(filter_gco_entity(store_.gco_data[1]), 1);
     EXPECT_EQ(filter_gco_entity(store_.gco_data[2]), 0);

@@ -53,7 +53,7 @@ TEST_F(EdgeDirection, OnlyTheStartDecidesWithinTwoHundredthsOfAMillimetre)
         bool reversed;
         int expect;
     } cases[] = {
-        {1.0, 0.015, false, 1},  {1.0, 0.025, false, -1}, {25.4, 0.015, false, 1},
+        {1.0, 0.015, false, 1},   {1.0, 0.025, false, -1}, {25.4, 0.015, false, 1},
         {25.4, 0.025, false, -1}, {1.0, 0.0, true, -1},    {10.0, 0.0, false, 1},
     };
     const int edge_id = add_edge(a, b), curve_id = add_line(a, b);
@@ -194,8 +194,8 @@ TEST_F(EdgeDirection, PlanarFaceBecomesASquareBilinearSurfaceAroundItsBox)
         f->nedges[0] = 4;
         for (int k = 0; k < 4; k++) {
             const double origin[3] = {corners[k][0], corners[k][1], 0}, range[2] = {0, 1};
-            const double pts[8] = {0, 0, 0, 1, corners[k + 1][0] - corners[k][0],
-                                   corners[k + 1][1] - corners[k][1], 0, 1};
+            const double pts[8] = {0, 0, 0, 1, corners[k + 1][0] - corners[k][0], corners[k + 1][1] - corners[k][1],
+                                   0, 1};
             const double knots[2] = {0, 1};
             f->edgecurve[k] = create_pcurve(702, 1, 2, pts, knots, origin, 0, range, 0, 0, 0, 0, 0);
             f->edgeptr[k] = 0;

@@ -48,8 +48,8 @@ protected:
         return id;
     }
     // The tabulated cylinder of the line a-b swept along c-d from low to high.
-    int add_line_tcylinder(const double a[3], const double b[3], const double c[3], const double d[3],
-                           double low, double high)
+    int add_line_tcylinder(const double a[3], const double b[3], const double c[3], const double d[3], double low,
+                           double high)
     {
         string *dir = create_string(302, c[0], c[1], c[2], d[0], d[1], d[2], 304);
         string *gen = create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304);
@@ -63,8 +63,8 @@ protected:
     {
         const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
         const double knots[2] = {0, 10}, origin[3] = {0, 0, 0};
-        return add_geometry(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin,
-                                                      0, 0, 0, 0, 0, 0, 0));
+        return add_geometry(PSURFACE,
+                            create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
     }
     // A straight edge from a to b: its line, two vertices and the edge.
     int add_line_edge(const double a[3], const double b[3])
@@ -166,15 +166,14 @@ TEST_F(FaceWriter, TheTrimDecidesTheSheetTheStatusAndTheSecondAttempt)
     struct trim_case {
         const char *name;
         double hole_z;
-        int shifted;           // edge whose 3D line moves, -1 none
+        int shifted;  // edge whose 3D line moves, -1 none
         const double *shift;
-        bool drop_uv_curve;    // the u,v curve of edge 5 is missing
+        bool drop_uv_curve;  // the u,v curve of edge 5 is missing
         int result, write_status;
         bool sheet;
         const char *line;
     } cases[] = {
-        {"clean", 0, -1, nullptr, false, 0, 0, true,
-         "Successful trim - delete curves used to trim the surface\n"},
+        {"clean", 0, -1, nullptr, false, 0, 0, true, "Successful trim - delete curves used to trim the surface\n"},
         {"hole lifted off the sheet", 0.01, -1, nullptr, false, 0, 1, true,
          "Successful trim but not all curves lay on the surface - warning only\n"},
         {"loop open, second attempt", 0, 5, aside, false, 0, 0, true,
@@ -229,10 +228,14 @@ TEST_F(FaceWriter, EachRejectionOfTheTrimIsReportedAndReturned)
         int status, result;
         const char *line;
     } cases[] = {
-        {1, 1, "Invalid surface entity eid "}, {2, 2, "Invalid tolerance 0.001000\n"},
-        {3, 3, "Invalid trim flag\n"},          {4, 4, "Invalid count of loops\n"},
-        {5, 5, "Invalid count of edges in a loop\n"}, {6, 6, "Invalid loop type\n"},
-        {7, 7, "Invalid edge curve entity\n"},  {8, 8, "Invalid edge curve direction\n"},
+        {1, 1, "Invalid surface entity eid "},
+        {2, 2, "Invalid tolerance 0.001000\n"},
+        {3, 3, "Invalid trim flag\n"},
+        {4, 4, "Invalid count of loops\n"},
+        {5, 5, "Invalid count of edges in a loop\n"},
+        {6, 6, "Invalid loop type\n"},
+        {7, 7, "Invalid edge curve entity\n"},
+        {8, 8, "Invalid edge curve direction\n"},
         {21, -1, "Surface trim failed code 21\n"},
     };
     for (const rejection_case &c : cases) {
@@ -265,11 +268,9 @@ TEST_F(FaceWriter, AFaceNamingWhatIsNotThereIsRefusedWhole)
         {"edge id of a point", "edge number 3 - id", [](face *f, gco_data *, int p) { f->edgeptr[2] = p; }},
         {"curve id of a point", "edge number 1 - curve id",
          [](face *f, gco_data *e, int p) { static_cast<edge *>(e[f->edgeptr[0]].entity)->curvid = p; }},
-        {"surface id of a point", "is no surface of the store",
-         [](face *f, gco_data *, int p) { f->surfid = p; }},
+        {"surface id of a point", "is no surface of the store", [](face *f, gco_data *, int p) { f->surfid = p; }},
         {"a loop of -1 edges", "loop data missing", [](face *f, gco_data *, int) { f->nedges[1] = -1; }},
-        {"surface id -1", "surface id -1 is no surface of the store",
-         [](face *f, gco_data *, int) { f->surfid = -1; }},
+        {"surface id -1", "surface id -1 is no surface of the store", [](face *f, gco_data *, int) { f->surfid = -1; }},
     };
     for (const ref_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,8 +324,7 @@ TEST_F(FaceWriter, AReversedFaceNeverTurnsASurfaceAnotherFaceUses)
     EXPECT_EQ(10, first_pole_x(own));
     EXPECT_EQ(1, static_cast<const face *>(store_.gco_data[alone].entity)->dirn);
     EXPECT_NE(alone_first, first_edge(alone));
-    EXPECT_TRUE(logged("*** face " + std::to_string(alone) + " and surface " + std::to_string(own) +
-                       " reversed\n"));
+    EXPECT_TRUE(logged("*** face " + std::to_string(alone) + " and surface " + std::to_string(own) + " reversed\n"));
     EXPECT_EQ(3u, trims().size());
 }
 
@@ -411,10 +411,10 @@ TEST_F(FaceWriter, FlatBilinearFacesMoveOntoPlanesOrStayAsTheyWere)
     const double off[3] = {0, 0, 0.01};
     struct planar_case {
         const char *name;
-        int cols;            // 2, or 3 for a net of three columns
-        double corner_z;     // height of the last pole
-        int faces;           // on the one surface
-        int shifted;         // edge of the last face lifted off the plane, -1 none
+        int cols;         // 2, or 3 for a net of three columns
+        double corner_z;  // height of the last pole
+        int faces;        // on the one surface
+        int shifted;      // edge of the last face lifted off the plane, -1 none
         bool plane;
     } cases[] = {
         {"flat 2 x 2", 2, 0, 1, -1, true},
@@ -432,10 +432,9 @@ TEST_F(FaceWriter, FlatBilinearFacesMoveOntoPlanesOrStayAsTheyWere)
         const double square[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, c.corner_z, 1};
         const double three[24] = {0, 0, 0, 1, 5, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 5, 10, 0, 1, 10, 10, 0, 1};
         const int surface = add_geometry(
-            PSURFACE, c.cols == 2 ? create_psurface(802, 1, 1, 2, 2, square, 0.0, unit, unit, origin, 0, 0, 0, 0,
-                                                    0, 0, 0)
-                                  : create_psurface(802, 1, 1, 3, 2, three, 0.0, thirds, unit, origin, 0, 0, 0,
-                                                    0, 0, 0, 0));
+            PSURFACE, c.cols == 2
+                          ? create_psurface(802, 1, 1, 2, 2, square, 0.0, unit, unit, origin, 0, 0, 0, 0, 0, 0, 0)
+                          : create_psurface(802, 1, 1, 3, 2, three, 0.0, thirds, unit, origin, 0, 0, 0, 0, 0, 0, 0));
         std::vector<int> faces;
         for (int i = 0; i < c.faces; i++) {
             faces.push_back(add_face(surface, square_with_hole(), 1, i + 1 == c.faces ? c.shifted : -1, off));
@@ -472,8 +471,8 @@ TEST_F(FaceWriter, AFaceOnAFlatTriangleLosesItsCollapsedSide)
     translator_options.plane_create_tol = 1e-6;
     const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 0, 10, 0, 1};
     const double knots[2] = {0, 10}, origin[3] = {0, 0, 0};
-    const int surface = add_geometry(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin,
-                                                               0, 0, 0, 0, 0, 0, 0));
+    const int surface =
+        add_geometry(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
     face_loop_spec triangle;
     triangle.corners = {{{1, 1}}, {{8, 1}}, {{1, 8}}};
     const int id = add_face(surface, {triangle}, 1);

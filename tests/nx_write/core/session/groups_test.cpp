@@ -67,9 +67,7 @@ TEST_F(Groups, GroupOfWrittenMembersWithoutItsPlaceholder)
     int g = add_group({p, l}, "BRACKET");
     add_colour_attribute(store_.gco_data, g, 5, 186);
     tag_t group = NULL_TAG;
-    ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, g, 1.0,
-                             nx_identity_placement),
-              0)
+    ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, g, 1.0, nx_identity_placement), 0)
         << progress();
     group = (tag_t)store_.gco_data[g].tg_id;
     ASSERT_NE(group, NULL_TAG);
@@ -101,9 +99,9 @@ TEST_F(Groups, RefusedGroups)
         init_gco_block(&store_, 1);
         int g = c.nesting ? add_group({0}, "SELF") : add_group({}, nullptr);
         tag_t tag = 5;
-        int status = c.nesting ? process_entity(part().c_str(), store_.gco_data, store_.num_ents, g,
-                                                1.0, nx_identity_placement)
-                               : wr_group_ug(part().c_str(), store_.gco_data, store_.num_ents, g, &tag);
+        int status =
+            c.nesting ? process_entity(part().c_str(), store_.gco_data, store_.num_ents, g, 1.0, nx_identity_placement)
+                      : wr_group_ug(part().c_str(), store_.gco_data, store_.num_ents, g, &tag);
         if (!c.nesting) {
             EXPECT_EQ(status, -1);
             EXPECT_EQ(tag, NULL_TAG);
@@ -145,13 +143,10 @@ TEST_F(Groups, CompositeCurveOfAGroupsCurves)
         }
         int before = count_of_type(UF_feature_type);
         int g = add_group(members, "CURVES");
-        ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, g, 1.0,
-                                 nx_identity_placement),
-                  0);
+        ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, g, 1.0, nx_identity_placement), 0);
         EXPECT_EQ(count_of_type(UF_feature_type) - before, c.composites);
         if (c.kinds == 1) {
-            EXPECT_NE(progress().find("Insufficient curves - composite not created\n"),
-                      std::string::npos);
+            EXPECT_NE(progress().find("Insufficient curves - composite not created\n"), std::string::npos);
         }
         if (c.composites) {
             tag_t feature = NULL_TAG;
@@ -176,9 +171,7 @@ TEST_F(Groups, SetGroupsByName)
         int p = add_point(i, 0, 0, 1, ("P" + std::to_string(i)).c_str());
         if (sets[i])
             add_text_attribute(store_.gco_data, p, 11001, i == 2 ? "set" : "SET", sets[i]);
-        ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, p, 1.0,
-                                 nx_identity_placement),
-                  0);
+        ASSERT_EQ(process_entity(part().c_str(), store_.gco_data, store_.num_ents, p, 1.0, nx_identity_placement), 0);
     }
     EXPECT_EQ(wr_set_groups_ug(store_.gco_data, store_.num_ents), 0);
     std::vector<std::vector<std::string>> groups;

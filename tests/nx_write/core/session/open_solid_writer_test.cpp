@@ -126,7 +126,7 @@ TEST_F(OpenSolidUgTest, BodiesAreNamedAfterTheSolidAndListed)
 
 TEST_F(OpenSolidUgTest, BodyListCapacityFollowsTheStoreSize)
 {
-    const int cases[][2] = {{10, 20000}, {999, 20000}, {1000, 10000}, {9999, 99990},
+    const int cases[][2] = {{10, 20000},    {999, 20000},   {1000, 10000},  {9999, 99990},
                             {10000, 20000}, {49999, 99998}, {50000, 50000}, {80000, 80000}};
     for (const auto &c : cases)
         EXPECT_EQ(c[1], open_solid_body_capacity(c[0])) << c[0];
@@ -150,8 +150,8 @@ TEST_F(OpenSolidUgTest, SplitFaceGoesToTheSplitList)
     int lo = 0, hi = 0;
     get_brep_id_range(store_.gco_data, solid, &lo, &hi);
     for (tag_t body : bodies)
-        EXPECT_EQ(0, match_body_faces_edges_ug(body, ps_attribute_definitions.entity_id, solid, store_.gco_data,
-                                               lo, hi));
+        EXPECT_EQ(0,
+                  match_body_faces_edges_ug(body, ps_attribute_definitions.entity_id, solid, store_.gco_data, lo, hi));
     tag_t first = nx_faces(bodies[0])[0], second = nx_faces(bodies[1])[0];
     EXPECT_EQ(static_cast<int32_t>(first), store_.gco_data[faces[0]].tg_id);
     int32_t *split = nullptr;
@@ -169,8 +169,8 @@ TEST_F(OpenSolidUgTest, EveryFaceAndEdgeCarriesItsStoreIdentity)
     int lo = 0, hi = 0;
     get_brep_id_range(store_.gco_data, solid, &lo, &hi);
     for (tag_t body : bodies)
-        EXPECT_EQ(0, match_body_faces_edges_ug(body, ps_attribute_definitions.entity_id, solid, store_.gco_data,
-                                               lo, hi));
+        EXPECT_EQ(0,
+                  match_body_faces_edges_ug(body, ps_attribute_definitions.entity_id, solid, store_.gco_data, lo, hi));
     for (int k = 0; k < 5; k++) {
         tag_t f = nx_faces(bodies[k])[0];
         EXPECT_EQ(static_cast<int32_t>(f), store_.gco_data[face_ids(solid)[k]].tg_id) << k;
@@ -262,7 +262,7 @@ TEST_F(OpenSolidUgTest, SurveyDropsOnlySmallSheets)
     EXPECT_EQ(nullptr, keep);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -306,4 +306,4 @@ TEST_F(OpenSolidUgTest, SurfaceCheckListsPointsOffTheirFace)
     }
 }
 
-} // namespace
+}  // namespace

@@ -47,8 +47,7 @@ TEST_F(WriterTest, SeedPartFoundInTheSeedDirectoryStartsTheOutput)
 TEST_F(WriterTest, SeedPartInOtherUnitsIsIgnored)
 {
     make_seed(part("inch_seed.prt"), UF_PART_ENGLISH);
-    snprintf(translator_options.seed_part, sizeof translator_options.seed_part, "%s",
-             part("inch_seed.prt").c_str());
+    snprintf(translator_options.seed_part, sizeof translator_options.seed_part, "%s", part("inch_seed.prt").c_str());
     add_point(1, 2, 3);
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
     EXPECT_EQ(read_back(part()).size(), 1u);
@@ -60,7 +59,9 @@ TEST_F(WriterTest, SeedPartInOtherUnitsIsIgnored)
 TEST_F(WriterTest, SeedNamesAreJoinedWithTheDirectoryBySlash)
 {
     fs::create_directories(dir_ / "s");
-    { std::ofstream(dir_ / "s" / "a.prt") << "x"; }
+    {
+        std::ofstream(dir_ / "s" / "a.prt") << "x";
+    }
     scoped_env seed_dir("QXL_UGII_SEED_DIR", (dir_ / "s").string());
     EXPECT_EQ(find_seed_part("a"), (dir_ / "s" / "a.prt").string());
     EXPECT_EQ(find_seed_part("a.prt"), (dir_ / "s" / "a.prt").string());
@@ -73,7 +74,9 @@ TEST_F(WriterTest, SeedNamesAreJoinedWithTheDirectoryBySlash)
 
 TEST_F(WriterTest, TemporaryNameIsNeverFollowedThroughALink)
 {
-    { std::ofstream(part("victim.txt")) << "someone else's file\n"; }
+    {
+        std::ofstream(part("victim.txt")) << "someone else's file\n";
+    }
     fs::path temp = dir_ / (".qx" + std::to_string(getpid()) + "_out.prt");
     fs::create_symlink(part("victim.txt"), temp);
     add_point(1, 2, 3);
@@ -96,8 +99,7 @@ TEST_F(WriterTest, LogonFailureStillClosesAndReportsTheRunAsFailed)
     EXPECT_EQ(translator_options.write_status, 1);
     std::string log = progress();
     EXPECT_NE(log.find("ERROR : Error in logon to the Unigraphics system\n"), std::string::npos);
-    EXPECT_NE(log.find("  Failure to write entities to Siemens NX file  \n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("  Failure to write entities to Siemens NX file  \n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(part()));
 }
 
@@ -119,8 +121,7 @@ TEST_F(WriterTest, SummaryCountsTheEntitiesWritten)
     translator_options.write_status = 0;
     put_UG_gco_block(part().c_str(), &store_);
     std::string log = progress();
-    EXPECT_NE(log.find("INFO : 2 entities written to the NX part, "), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("INFO : 2 entities written to the NX part, "), std::string::npos) << log;
     EXPECT_NE(log.find("Incomplete Siemens NX(2406) file created"), std::string::npos) << log;
 }
 

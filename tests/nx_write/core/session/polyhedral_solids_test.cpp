@@ -28,8 +28,7 @@ std::vector<read_facet> facets_in(tag_t model)
     int max_verts = 0;
     EXPECT_EQ(UF_FACET_ask_max_facet_verts(model, &max_verts), 0);
     std::vector<double> v(3 * (size_t)(max_verts + 1)), n(v.size());
-    for (int f = UF_FACET_NULL_FACET_ID; UF_FACET_cycle_facets(model, &f) == 0 &&
-                                         f != UF_FACET_NULL_FACET_ID;) {
+    for (int f = UF_FACET_NULL_FACET_ID; UF_FACET_cycle_facets(model, &f) == 0 && f != UF_FACET_NULL_FACET_ID;) {
         int nv = 0, nn = 0;
         EXPECT_EQ(UF_FACET_ask_vertices_of_facet(model, f, &nv, (double(*)[3])v.data()), 0);
         EXPECT_EQ(UF_FACET_ask_normals_of_facet(model, f, &nn, (double(*)[3])n.data()), 0);
@@ -81,9 +80,18 @@ std::vector<int32_t> run_of(int from, int count)
 
 // Lists of a marked fsol (the domain count -2 marks a fan) and of an fsol2
 // (domain count 1, the facet type 3 marks a fan).
-test_facet strip_of(std::vector<int32_t> ids) { return {{ids}, 1, {0, 0, 0}, 0, 2}; }
-test_facet fan_of(std::vector<int32_t> ids) { return {{ids}, -2, {0, 0, 0}, 0, 3}; }
-test_facet fan2_of(std::vector<int32_t> ids) { return {{ids}, 1, {0, 0, 0}, 0xff8000, 3}; }
+test_facet strip_of(std::vector<int32_t> ids)
+{
+    return {{ids}, 1, {0, 0, 0}, 0, 2};
+}
+test_facet fan_of(std::vector<int32_t> ids)
+{
+    return {{ids}, -2, {0, 0, 0}, 0, 3};
+}
+test_facet fan2_of(std::vector<int32_t> ids)
+{
+    return {{ids}, 1, {0, 0, 0}, 0xff8000, 3};
+}
 
 // The corners of a regular polygon of n corners in the plane z = 1.
 std::vector<double> ring_points(int n)
@@ -106,8 +114,7 @@ std::vector<std::vector<int>> ids_among(const std::vector<read_facet> &facets,
         for (size_t k = 0; k < f.xyz.size(); k += 3) {
             int id = -1;
             for (size_t p = 0; p < positions.size() && id < 0; p++)
-                if (positions[p][0] == f.xyz[k] && positions[p][1] == f.xyz[k + 1] &&
-                    positions[p][2] == f.xyz[k + 2])
+                if (positions[p][0] == f.xyz[k] && positions[p][1] == f.xyz[k + 1] && positions[p][2] == f.xyz[k + 2])
                     id = (int)p;
             ids.push_back(id);
         }
@@ -138,8 +145,7 @@ protected:
     int models_in_part()
     {
         int n = 0;
-        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part_, UF_faceted_model_type, &o) == 0 &&
-                                 o != NULL_TAG;)
+        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part_, UF_faceted_model_type, &o) == 0 && o != NULL_TAG;)
             n++;
         return n;
     }
@@ -165,8 +171,7 @@ TEST_F(PolyhedralSolids, StripsAndFansBecomeTrianglesOfOneWinding)
         SCOPED_TRACE(c.what);
         fsol *rd = test_fsol(marked_points(15), {c.facet});
         tag_t model = new_model();
-        int status = c.facet.nloops == -2 ? add_fan_facets_ug(rd, 0, model)
-                                          : add_tristrip_facets_ug(rd, 0, model);
+        int status = c.facet.nloops == -2 ? add_fan_facets_ug(rd, 0, model) : add_tristrip_facets_ug(rd, 0, model);
         EXPECT_EQ(status, 0);
         std::vector<read_facet> got = facets_in(model);
         EXPECT_EQ(ids_of(got), c.triangles);
@@ -191,8 +196,7 @@ TEST_F(PolyhedralSolids, PolyDiagsPrintsTheIdsTenToALine)
                        "9 10 11 12 13 14 15 16 17 18\n19 20 21 22\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("INFO : ifac (0),iverts (2 3 4) => vertex id = 2 1 3\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("INFO : ifac (0),iverts (2 3 4) => vertex id = 2 1 3\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Facet added to model - facet id 20\n"), std::string::npos);
     free_fsol(&rd);
 }
@@ -206,8 +210,8 @@ TEST_F(PolyhedralSolids, NormalsOffAndFacetPoints)
     scoped_env points("QXL_PRINT_FACET_PTS", "1");
     fsol *rd = test_fsol(marked_points(6), {fan_of(run_of(0, 4))});
     int sol = marked(rd);
-    fsol2 *rd2 = test_fsol2(ring_points(6), plain_normals(6),
-                            {fan2_of(run_of(0, 6)), strip_of(run_of(0, 4))}, {{0, 1}});
+    fsol2 *rd2 =
+        test_fsol2(ring_points(6), plain_normals(6), {fan2_of(run_of(0, 6)), strip_of(run_of(0, 4))}, {{0, 1}});
     int sol2 = add(FSOL2, rd2);
     tag_t tag = NULL_TAG, tag2 = NULL_TAG;
     ASSERT_EQ(wr_polyhedral_solid_ug(store_.gco_data, store_.num_ents, sol, &tag), 0);
@@ -248,10 +252,8 @@ TEST_F(PolyhedralSolids, WrongDomainCountLeavesNoModel)
     } cases[] = {
         {"unmarked fsol, second facet folded over itself", false, folded,
          "Error converting facetted solid to triangular format\n"},
-        {"unmarked fsol, second facet marked -3", false, no_loops,
-         "Error number of domains incorrect -facet 1\n"},
-        {"fsol2, second facet of two loops", true, holed,
-         "Error number of domains incorrect -facet 1\n"},
+        {"unmarked fsol, second facet marked -3", false, no_loops, "Error number of domains incorrect -facet 1\n"},
+        {"fsol2, second facet of two loops", true, holed, "Error number of domains incorrect -facet 1\n"},
     };
     for (const domain_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,8 +315,7 @@ TEST_F(PolyhedralSolids, LongFacetsAreTakenWhole)
 {
     open_part();
     int polygon = add(FCETSOL, test_fsol(ring_points(12), {{{run_of(0, 12)}, 1, {0, 0, 0}, 0, 0}}));
-    int fan = add(FSOL2, test_fsol2(ring_points(150), plain_normals(150), {fan2_of(run_of(0, 150))},
-                                    {{0}}));
+    int fan = add(FSOL2, test_fsol2(ring_points(150), plain_normals(150), {fan2_of(run_of(0, 150))}, {{0}}));
     tag_t t1 = NULL_TAG, t2 = NULL_TAG;
     ASSERT_EQ(wr_polyhedral_solid_ug(store_.gco_data, store_.num_ents, polygon, &t1), 0);
     ASSERT_EQ(wr_polyhedral_solid2_ug(store_.gco_data, store_.num_ents, fan, &t2), 0);
@@ -386,13 +387,13 @@ TEST_F(PolyhedralSolids, WriterPutsBothKindsInThePart)
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
         translator_options.poly_sol = 6297;
-        int mesh = marked(test_fsol(marked_points(10), {strip_of(run_of(0, 5)), fan_of(run_of(5, 5))}),
-                          "MESH");
+        int mesh = marked(test_fsol(marked_points(10), {strip_of(run_of(0, 5)), fan_of(run_of(5, 5))}), "MESH");
         store_.gco_data[mesh].header->layer_number = 3;
         add_colour_attribute(store_.gco_data, mesh, 5, 186);
-        int shell = add(FSOL2, test_fsol2(ring_points(8), plain_normals(8),
-                                          {fan2_of(run_of(0, 6)), strip_of({6, 7, 0, 1})}, {{0, 1}}),
-                        4, "SHELL");
+        int shell =
+            add(FSOL2,
+                test_fsol2(ring_points(8), plain_normals(8), {fan2_of(run_of(0, 6)), strip_of({6, 7, 0, 1})}, {{0, 1}}),
+                4, "SHELL");
         add_colour_attribute(store_.gco_data, shell, 5, 211);
         ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0) << progress();
         EXPECT_EQ(translator_options.write_status, 0) << progress();
@@ -416,8 +417,7 @@ TEST_F(PolyhedralSolids, WriterPutsBothKindsInThePart)
 TEST_F(PolyhedralSolids, WriterKeepsTheGoodFacetsOfADamagedSolid)
 {
     translator_options.poly_sol = 6297;
-    marked(test_fsol(marked_points(6), {strip_of({0, 1, 2}), strip_of({0, 1, 40}), fan_of({3, 4, 5})}),
-           "DAMAGED");
+    marked(test_fsol(marked_points(6), {strip_of({0, 1, 2}), strip_of({0, 1, 40}), fan_of({3, 4, 5})}), "DAMAGED");
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(translator_options.write_status, 1);
     EXPECT_NE(progress().find("ERROR : Facet 1 names vertex id 40 outside the 6 points of the solid "

@@ -67,14 +67,12 @@ protected:
         return ids;
     }
     int add_sketch(const std::vector<int32_t> &geoms, const std::vector<int32_t> &dims,
-                   const std::vector<int32_t> &exps, const std::vector<int32_t> &cons,
-                   const char *tag = nullptr)
+                   const std::vector<int32_t> &exps, const std::vector<int32_t> &cons, const char *tag = nullptr)
     {
         const double cpln[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         return add(SKETCH,
-                   create_sketch(SKETCH_FULL, cpln, 0, nullptr, (int)geoms.size(), geoms.data(),
-                                 (int)dims.size(), dims.data(), exps.data(), (int)cons.size(),
-                                 cons.data()),
+                   create_sketch(SKETCH_FULL, cpln, 0, nullptr, (int)geoms.size(), geoms.data(), (int)dims.size(),
+                                 dims.data(), exps.data(), (int)cons.size(), cons.data()),
                    1, tag);
     }
     int add_dimension(int dim_type, int sub_type, std::vector<dim2_datum *> datums)
@@ -122,8 +120,7 @@ TEST_F(Sketches, ExpressionsInPassesUntilTheirReferencesExist)
     EXPECT_GT(store_.gco_data[b].tg_id, 0);
     EXPECT_EQ(store_.gco_data[c].tg_id, -1);
     std::string log = progress();
-    EXPECT_NE(log.find("ERROR : expression 'c=missing+1' (gco id 3) not created\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("ERROR : expression 'c=missing+1' (gco id 3) not created\n"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR : not all expressions created\n"), std::string::npos);
     EXPECT_EQ(log.find("ERROR : expression 'b=a*2'"), std::string::npos);
     EXPECT_EQ(translator_options.write_status, 1);
@@ -133,12 +130,11 @@ TEST_F(Sketches, NxTypesToStoreTypes)
 {
     struct map_case {
         int type, subtype, want;
-    } cases[] = {{2, 0, POINT},  {3, 0, STRING}, {5, 0, CONIC},  {6, 3, CONIC},  {9, 0, PCURVE},
-                 {70, 3, EDGE},  {70, 2, FACE},  {70, 1, BREPSOL}, {43, 0, 0}};
+    } cases[] = {{2, 0, POINT}, {3, 0, STRING}, {5, 0, CONIC},    {6, 3, CONIC}, {9, 0, PCURVE},
+                 {70, 3, EDGE}, {70, 2, FACE},  {70, 1, BREPSOL}, {43, 0, 0}};
     for (const map_case &c : cases)
         EXPECT_EQ(map_ug_geom_type_to_gco(c.type, c.subtype), c.want) << c.type << "/" << c.subtype;
-    EXPECT_NE(progress().find("WARNING : Unexpected object type 43 sub_type 0 - cannot process \n"),
-              std::string::npos);
+    EXPECT_NE(progress().find("WARNING : Unexpected object type 43 sub_type 0 - cannot process \n"), std::string::npos);
 }
 
 // A sketch of four lines takes them in and is named by its TAG, else by
@@ -160,8 +156,7 @@ TEST_F(Sketches, SketchGathersItsGeometry)
     for (int32_t id : lines)
         EXPECT_EQ(store_.gco_data[id].header->usage, 'g');
     std::string log = progress();
-    EXPECT_NE(log.find("INFO : 4 Geometry entities out of 4 successfully added to sketch PROFILE\n"),
-              std::string::npos)
+    EXPECT_NE(log.find("INFO : 4 Geometry entities out of 4 successfully added to sketch PROFILE\n"), std::string::npos)
         << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 
@@ -201,9 +196,7 @@ TEST_F(Sketches, DimensionsAndTheirExpressions)
     int code = 0, n = 0;
     UF_SKET_dim_object_t *objects = nullptr;
     tag_t dimension = NULL_TAG, exp = NULL_TAG;
-    ASSERT_EQ(UF_SKET_read_dimensional_constraint(sketch, made[2], &code, &n, &objects, &dimension,
-                                                  &exp),
-              0);
+    ASSERT_EQ(UF_SKET_read_dimensional_constraint(sketch, made[2], &code, &n, &objects, &dimension, &exp), 0);
     EXPECT_EQ(code, 22);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(objects[0].object_tag, (tag_t)store_.gco_data[lines[0]].tg_id);  // the line first
@@ -248,15 +241,13 @@ TEST_F(Sketches, ConstraintsCountedAndChecked)
     EXPECT_EQ(list[3], NULL_TAG);
     free(list);
     std::string log = progress();
-    EXPECT_NE(log.find("WARNING : constraint type COINCIDENT is inferred by UG - not created \n"),
-              std::string::npos);
+    EXPECT_NE(log.find("WARNING : constraint type COINCIDENT is inferred by UG - not created \n"), std::string::npos);
     EXPECT_NE(log.find("WARNING : unsupported constraint type 25 \n"), std::string::npos);
     EXPECT_NE(log.find("ERROR : GCO entity 999 is not in the model - cannot be used by sketch "
                        "constraint \n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("INFO : 2 Sketch Constraints out of 4 successfully created \n"),
-              std::string::npos);
+    EXPECT_NE(log.find("INFO : 2 Sketch Constraints out of 4 successfully created \n"), std::string::npos);
     UF_SKET_terminate_sketch();
 }
 
@@ -275,9 +266,9 @@ TEST_F(Sketches, FeatureOrderAndEdgeTags)
     ASSERT_EQ(UF_CURVE_create_line(&d1, &l1), 0);
     ASSERT_EQ(UF_CURVE_create_line(&d2, &l2), 0);
     nx_open::composite_curve_builder builder = nx_open::create_composite_curve_builder(NULL_TAG);
-    builder.curves.add_to_section({nx_open::create_rule_base_curve_dumb(
-                                      {nx_open::get_object(l1), nx_open::get_object(l2)})},
-                                  NULL_TAG, NULL_TAG, NULL_TAG, a, 0, false);
+    builder.curves.add_to_section(
+        {nx_open::create_rule_base_curve_dumb({nx_open::get_object(l1), nx_open::get_object(l2)})}, NULL_TAG, NULL_TAG,
+        NULL_TAG, a, 0, false);
     tag_t composite = builder.commit();
     ASSERT_EQ(reorder_sketch_feature_ug(sketch), 0);
     tag_t first = NULL_TAG, second = NULL_TAG, feature = NULL_TAG;

@@ -43,7 +43,7 @@ protected:
         fs::create_directories(bin_);
         fs::create_directories(temp_);
         fs::copy_file(FAKE_SOLIDCONV_SCRIPT, bin_ / "solidconv361");
-        env_.reserve(8);   // a moved scoped_env would unset its variable
+        env_.reserve(8);  // a moved scoped_env would unset its variable
         env_.emplace_back("QXC_LOAD_LIB", bin_.string());
         env_.emplace_back("QXC_TEMP_DIR", temp_.string());
         env_.emplace_back("QXC_PROG_FILE", (dir_ / "run.log").string());
@@ -122,16 +122,15 @@ TEST_F(SolidConverter, BrepSolidIsImportedNamedAndCleanedUp)
     EXPECT_EQ((dir_ / "run.loga6").string(), a[3]);
     EXPECT_EQ(a[1] + ".gco", a[0]);
     std::vector<std::string> options(a.begin() + 4, a.end());
-    std::vector<std::string> expected = {"nocheck", "pstolmodel",   "3",        "brep_prep",
-                                         "psver",   "361",          "pssew",    "fix_degen",
-                                         "face_edge_tol", "0.000006", "no_fix_pdegen",
-                                         "GCO FILE PRESENT"};
+    std::vector<std::string> expected = {"nocheck",       "pstolmodel",      "3",         "brep_prep",     "psver",
+                                         "361",           "pssew",           "fix_degen", "face_edge_tol", "0.000006",
+                                         "no_fix_pdegen", "GCO FILE PRESENT"};
     EXPECT_EQ(expected, options);
 
     const char *names[3] = {"BRACKET", "BRACKET#1", "BRACKET#2"};
     int i = 0;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t) == 0 &&
-                             t != NULL_TAG;) {
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t) == 0 && t != NULL_TAG;) {
         // The matching made the bodies' faces objects of their own.
         int body_type = 0;
         if (UF_MODL_ask_body_type(t, &body_type) != 0)
@@ -166,8 +165,7 @@ TEST_F(SolidConverter, MassPropertiesAreCompared)
     double dev[5] = {1, 1, 1, 1, 1}, dist = 1;
     ASSERT_EQ(0, wr_solid_ug(store_.gco_data, store_.num_ents, solid, &tag)) << progress();
     std::string p = progress();
-    EXPECT_NE(std::string::npos, p.find("MASS PROPERTIES COMPARISON (Solid: GCO " + std::to_string(solid)))
-        << p;
+    EXPECT_NE(std::string::npos, p.find("MASS PROPERTIES COMPARISON (Solid: GCO " + std::to_string(solid))) << p;
     ASSERT_EQ(0, compare_mass_props_ug(store_.gco_data, solid, 1, &tag, dev, &dist));
     EXPECT_LT(dev[0], 1e-6);
     EXPECT_LT(dev[1], 1e-6);
@@ -206,8 +204,8 @@ TEST_F(SolidConverter, ConverterFailuresAreReported)
         scoped_env lib("QXC_LOAD_LIB", (dir_ / "nowhere").string());
         EXPECT_EQ(-1, wr_solid_ug(store_.gco_data, store_.num_ents, solid, &tag));
         std::string p = progress();
-        EXPECT_NE(std::string::npos, p.find("ERROR : GCO->PS Converter (" + (dir_ / "nowhere").string() +
-                                            "/solidconv361) not found"));
+        EXPECT_NE(std::string::npos,
+                  p.find("ERROR : GCO->PS Converter (" + (dir_ / "nowhere").string() + "/solidconv361) not found"));
         EXPECT_NE(std::string::npos, p.find("ERROR : The environment variable QXC_LOAD_LIB needs setting"));
         EXPECT_NE(std::string::npos, p.find("ERROR : of the solidconv361 executable"));
         EXPECT_TRUE(temp_files().empty());

@@ -19,12 +19,12 @@ std::vector<double> unit_weight_poles(int n)
     return p;
 }
 
-pcurve *nurbs(int degree, const std::vector<double> &poles, const std::vector<double> &knots,
-              int trim = 0, double t0 = 0, double t1 = 0, int rational = 0)
+pcurve *nurbs(int degree, const std::vector<double> &poles, const std::vector<double> &knots, int trim = 0,
+              double t0 = 0, double t1 = 0, int rational = 0)
 {
     const double origin[3] = {0, 0, 0}, range[2] = {t0, t1};
-    return create_pcurve(702, degree, (int)poles.size() / 4, poles.data(), knots.data(), origin,
-                         trim, range, 0, rational, 0, 0, 0);
+    return create_pcurve(702, degree, (int)poles.size() / 4, poles.data(), knots.data(), origin, trim, range, 0,
+                         rational, 0, 0, 0);
 }
 
 void open_part(WriterTest *t, const std::string &file)
@@ -113,8 +113,7 @@ TEST_F(WriterTest, PcurveTrimOfTheWholeRangeCutsNothing)
     EXPECT_EQ(trim_pcurve(&pc), -1);
     EXPECT_EQ(pc->trim, 1);
     EXPECT_EQ(pc->npoints, 5);
-    EXPECT_NE(progress().find("Error in curve definition - trim value outside curve range\n"),
-              std::string::npos);
+    EXPECT_NE(progress().find("Error in curve definition - trim value outside curve range\n"), std::string::npos);
     free_pcurve(&pc);
 }
 
@@ -166,9 +165,9 @@ TEST_F(WriterTest, SplineWithoutKnotRangeFailsForThatEntityOnly)
 
 TEST_F(WriterTest, StringSectionsBecomeLinesAndPolylineSplines)
 {
-    const double pts[] = {0, 0, 0, 1, 0, 0,                           // line
-                          1, 0, 0, 2, 1, 0, 3, 0, 0, 4, 1, 0,         // polyline
-                          4, 1, 0, 5, 1, 0};                          // line
+    const double pts[] = {0, 0, 0, 1, 0, 0,                    // line
+                          1, 0, 0, 2, 1, 0, 3, 0, 0, 4, 1, 0,  // polyline
+                          4, 1, 0, 5, 1, 0};                   // line
     string *rd = create_string(301, 2, pts, 301, 4, pts + 6, 301, 2, pts + 18, 304);
     ASSERT_NE(rd, nullptr);
     open_part(this, part());

@@ -32,11 +32,9 @@ psurface *surfw_nurbs_patch()
     std::vector<double> poles;
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 4; c++)
-            poles.insert(poles.end(), {10.0 * c, 7.0 * r, (c == 1 || c == 2) ? 4.0 + r : 0.5 * r,
-                                       c == 1 ? 0.75 : 1.0});
+            poles.insert(poles.end(), {10.0 * c, 7.0 * r, (c == 1 || c == 2) ? 4.0 + r : 0.5 * r, c == 1 ? 0.75 : 1.0});
     const double uk[] = {2, 2, 3, 4, 4}, vk[] = {-1, 0, 1, 1}, origin[] = {100, -50, 3};
-    return create_psurface(802, 2, 1, 4, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0,
-                           0);
+    return create_psurface(802, 2, 1, 4, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0, 0);
 }
 
 string *surfw_segment(const double a[3], const double b[3])
@@ -74,8 +72,7 @@ srevolution *surfw_revolution(generator *g, double start, double end, const doub
 
 tcylinder *surfw_tabulated(string *directrix, generator *g)
 {
-    tcylinder *t = create_tcylinder(1100, 0.0, 1.0, 3, (void **)&directrix, (int)g->type,
-                                    (void **)&g->curve);
+    tcylinder *t = create_tcylinder(1100, 0.0, 1.0, 3, (void **)&directrix, (int)g->type, (void **)&g->curve);
     free_string(&directrix);
     free_generator(&g);
     return t;
@@ -177,8 +174,7 @@ TEST_F(SurfaceWriters, NetsThatCannotBeBsurfacesAreRefusedWithTheReason)
             for (int k = 0; k < 5; k++)
                 poles.insert(poles.end(), {(double)k, (double)r, 0.0, k == 2 ? c.weight : 1.0});
         const double vk[] = {0, 1}, origin[] = {0, 0, 0};
-        psurface *s = create_psurface(802, 2, 1, 5, 2, poles.data(), 0.0, c.uk.data(), vk, origin,
-                                      0, 0, 1, 0, 0, 0, 0);
+        psurface *s = create_psurface(802, 2, 1, 5, 2, poles.data(), 0.0, c.uk.data(), vk, origin, 0, 0, 1, 0, 0, 0, 0);
         EXPECT_EQ(wr_bsurface_ug(s, &tag), -1);
         EXPECT_NE(progress().find(c.text), std::string::npos) << progress();
         free_psurface(&s);
@@ -193,8 +189,11 @@ TEST_F(SurfaceWriters, RevolutionLimitsRoundAFullTurnOnly)
     struct {
         double end_degrees;
         const char *end_text;
-    } cases[] = {{360.005, "360.000000"}, {360.02, "360.020000"}, {359.99, "359.990000"},
-                 {360.0000001, "360.000000"}, {90, "90.000000"}};
+    } cases[] = {{360.005, "360.000000"},
+                 {360.02, "360.020000"},
+                 {359.99, "359.990000"},
+                 {360.0000001, "360.000000"},
+                 {90, "90.000000"}};
     for (auto &c : cases) {
         char start[32], end[32];
         ASSERT_EQ(srev_limit_texts(0.0, c.end_degrees * deg, start, end), 0);
@@ -264,10 +263,9 @@ TEST_F(SurfaceWriters, DispatchWritesAPcurveRevolutionAsItsPsurface)
 TEST_F(SurfaceWriters, TabulatedCylinderNeedsAStraightDirectrix)
 {
     const double a[3] = {0, 0, 10}, b[3] = {0, 0, 30}, c3[3] = {0, 5, 40};
-    string *three = create_string(300, 3, a[0], a[1], a[2], b[0], b[1], b[2], c3[0], c3[1], c3[2],
-                                  304);
-    string *two_sections = create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 302, b[0], b[1],
-                                         b[2], c3[0], c3[1], c3[2], 304);
+    string *three = create_string(300, 3, a[0], a[1], a[2], b[0], b[1], b[2], c3[0], c3[1], c3[2], 304);
+    string *two_sections =
+        create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 302, b[0], b[1], b[2], c3[0], c3[1], c3[2], 304);
     const double tiny[3] = {0, 0, 10 + 5e-5};
     struct {
         string *directrix;
@@ -334,8 +332,7 @@ TEST_F(SurfaceWriters, PlanesAreBlankedOnlyWithKrw)
         EXPECT_EQ(std::vector<double>(normal, normal + 3), (std::vector<double>{0, -1, 0}));
         UF_OBJ_disp_props_t d = {};
         UF_OBJ_ask_display_properties(tag, &d);
-        EXPECT_EQ(d.blank_status == UF_OBJ_BLANKED ? 1 : 0, c.blanked)
-            << c.blank_env << " krw " << c.krw;
+        EXPECT_EQ(d.blank_status == UF_OBJ_BLANKED ? 1 : 0, c.blanked) << c.blank_env << " krw " << c.krw;
     }
     free_plane(&pl);
 }
@@ -351,11 +348,8 @@ TEST_F(WriterTest, RefusedBsurfaceCountsAsAnErrorAndTheOtherSurfacesAreSaved)
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(translator_options.write_status, 1);
     const std::string log = progress();
-    EXPECT_NE(log.find("Error 1029 creating bsurf data - Knot values must not decrease"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type surface"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Error 1029 creating bsurf data - Knot values must not decrease"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type surface"), std::string::npos) << log;
 
     nx_test_reset();
     ASSERT_EQ(UF_initialize(), 0);

@@ -17,7 +17,6 @@ namespace {
 // machine loaded by parallel tests.
 const double k_quick = 5.0;
 
-
 // One listed object: its type, layer, colour, name and every number that
 // follows each keyword of its data.
 struct listed {
@@ -28,8 +27,7 @@ struct listed {
 
 // Runs nxpart_list in the test's own directory (it keeps the program's
 // output there).
-std::map<std::string, listed> list_part(const std::string &file, const std::string &dir,
-                                        bool *inches)
+std::map<std::string, listed> list_part(const std::string &file, const std::string &dir, bool *inches)
 {
     program_run r = run_program(NXPART_LIST_PROGRAM, {file}, dir);
     EXPECT_EQ(r.exit_code, 0) << r.output;
@@ -60,8 +58,7 @@ std::map<std::string, listed> list_part(const std::string &file, const std::stri
     return out;
 }
 
-void expect_close(const std::vector<double> &got, const std::vector<double> &want,
-                  const std::string &what)
+void expect_close(const std::vector<double> &got, const std::vector<double> &want, const std::string &what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); i++)
@@ -94,21 +91,18 @@ TEST_P(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
     double a[3] = {0.1, 0.2, 0.3}, b[3] = {10.5, -7.25, 3};
     named(add_line(a, b), "L1", 4, 12);
     double c0[3] = {5, 6, 7};
-    named(add(CONIC, create_conic(200, c0, 2.5, 0.0, 8 * std::atan(1.0), tilted)), "CIRCLE", 5,
-          13);
+    named(add(CONIC, create_conic(200, c0, 2.5, 0.0, 8 * std::atan(1.0), tilted)), "CIRCLE", 5, 13);
     named(add(CONIC, create_conic(200, c0, 1.5, 6.1, 0.2, identity)), "ARC", 5, 14);
     named(add(CONIC, create_conic(204, c0, 0.3, 4.0, 2.0, 0.5, 2.5, tilted)), "ELLIPSE", 6, 15);
     named(add(CONIC, create_conic(208, c0, 0.0, 1.5, -2.0, 3.0, identity)), "PARABOLA", 7, 16);
-    named(add(CONIC, create_conic(206, c0, 0.1, 3.0, 2.0, -0.5, 1.2, identity)), "HYPERBOLA", 8,
-          17);
+    named(add(CONIC, create_conic(206, c0, 0.1, 3.0, 2.0, -0.5, 1.2, identity)), "HYPERBOLA", 8, 17);
     const std::vector<double> bs = {0, 0, 0, 1, 1, 2, 0, 1, 2, 2, 1, 1, 3, 0, 2, 1, 4, 1, 0, 1};
     named(add(PCURVE, create_pcurve(700, 3, 5, bs.data())), "BSPLINE", 9, 18);
     const double w = std::sqrt(0.5), origin[3] = {100, 200, 300}, range[2] = {0, 0};
     const std::vector<double> rp = {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1};
     const std::vector<double> rk = {0, 0, 4, 4};
-    named(add(PCURVE, create_pcurve(702, 2, 3, rp.data(), rk.data(), origin, 0, range, 0, 1, 0, 0,
-                                    0)),
-          "NURBS", 10, 19);
+    named(add(PCURVE, create_pcurve(702, 2, 3, rp.data(), rk.data(), origin, 0, range, 0, 1, 0, 0, 0)), "NURBS", 10,
+          19);
     const double poly[] = {0, 0, 0, 1, 2, 0, 2, 0, 1, 3, 3, 3};
     named(add(STRING, create_string(301, 4, poly, 304)), "POLY", 11, 20);
     const double at[3] = {1, 2, 3}, scale[3] = {1, 1, 1};
@@ -150,11 +144,16 @@ TEST_P(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
         const char *name;
         int type, layer, colour;
     } kinds[] = {
-        {"P1", UF_point_type, 3, 11},        {"L1", UF_line_type, 4, 12},
-        {"CIRCLE", UF_circle_type, 5, 13},   {"ARC", UF_circle_type, 5, 14},
-        {"ELLIPSE", UF_conic_type, 6, 15},   {"PARABOLA", UF_conic_type, 7, 16},
-        {"HYPERBOLA", UF_conic_type, 8, 17}, {"BSPLINE", UF_spline_type, 9, 18},
-        {"NURBS", UF_spline_type, 10, 19},   {"POLY", UF_spline_type, 11, 20},
+        {"P1", UF_point_type, 3, 11},
+        {"L1", UF_line_type, 4, 12},
+        {"CIRCLE", UF_circle_type, 5, 13},
+        {"ARC", UF_circle_type, 5, 14},
+        {"ELLIPSE", UF_conic_type, 6, 15},
+        {"PARABOLA", UF_conic_type, 7, 16},
+        {"HYPERBOLA", UF_conic_type, 8, 17},
+        {"BSPLINE", UF_spline_type, 9, 18},
+        {"NURBS", UF_spline_type, 10, 19},
+        {"POLY", UF_spline_type, 11, 20},
         {"AXES", UF_coordinate_system_type, 12, 21},
     };
     for (auto &k : kinds) {
@@ -183,19 +182,16 @@ TEST_P(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
     expect_close(objects["ELLIPSE"].values["parameters"], {0.5, 2.5}, "ellipse parameters");
     expect_close(objects["PARABOLA"].values["k1"], mm({1.5}), "parabola k1");
     expect_close(objects["PARABOLA"].values["parameters"], mm({-2.0, 3.0}), "parabola parameters");
-    expect_close(objects["HYPERBOLA"].values["parameters"], {-0.5, 1.2},
-                 "hyperbola parameters");
+    expect_close(objects["HYPERBOLA"].values["parameters"], {-0.5, 1.2}, "hyperbola parameters");
     expect_close(objects["HYPERBOLA"].values["centre"], mm({5, 6, 7}), "hyperbola centre");
-    expect_close(objects["BSPLINE"].values["knots"], {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
-                 "b-spline knots");
+    expect_close(objects["BSPLINE"].values["knots"], {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, "b-spline knots");
     expect_close(objects["BSPLINE"].values["poles"], mm_poles(bs), "b-spline poles");
     expect_close(objects["NURBS"].values["knots"], {0, 0, 0, 1, 1, 1}, "nurbs knots");
     expect_close(objects["NURBS"].values["poles"],
-                 mm_poles({101, 200, 300, 1, 101 * w, 201 * w, 300 * w, w, 100, 201, 300, 1}),
-                 "nurbs poles");
+                 mm_poles({101, 200, 300, 1, 101 * w, 201 * w, 300 * w, w, 100, 201, 300, 1}), "nurbs poles");
     expect_close(objects["POLY"].values["knots"], {0, 0, 1.0 / 3, 2.0 / 3, 1, 1}, "poly knots");
-    expect_close(objects["POLY"].values["poles"],
-                 mm_poles({0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 1, 1, 3, 3, 3, 1}), "poly poles");
+    expect_close(objects["POLY"].values["poles"], mm_poles({0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 1, 1, 3, 3, 3, 1}),
+                 "poly poles");
     expect_close(objects["AXES"].values["origin"], mm({1, 2, 3}), "csys origin");
     m = objects["AXES"].values["matrix"];
     ASSERT_EQ(m.size(), 10u);
@@ -204,9 +200,9 @@ TEST_P(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
 
 INSTANTIATE_TEST_SUITE_P(Units, WireframePart, ::testing::Values(1.0, 25.4, 10.0),
                          [](const ::testing::TestParamInfo<double> &p) {
-                             return p.param == 1.0 ? std::string("Millimetres")
-                                                   : p.param == 25.4 ? std::string("Inches")
-                                                                     : std::string("Centimetres");
+                             return p.param == 1.0    ? std::string("Millimetres")
+                                    : p.param == 25.4 ? std::string("Inches")
+                                                      : std::string("Centimetres");
                          });
 
 // Conics whose angles are damage: a circle at 1e17 radians once hung the

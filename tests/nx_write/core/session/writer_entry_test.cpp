@@ -58,7 +58,9 @@ TEST_F(WriterTest, LinesArcsAndBlankedEntitiesAreWritten)
 
 TEST_F(WriterTest, FailedSaveKeepsThePreviousPartAndIsReportedAsAFailure)
 {
-    { std::ofstream(part()) << "previous part\n"; }
+    {
+        std::ofstream(part()) << "previous part\n";
+    }
     add_point(1, 2, 3);
     ASSERT_EQ(UF_initialize(), 0);
     nx_test_fail_next("UF_PART_save", 1);  // the first save: the new empty part
@@ -76,8 +78,7 @@ TEST_F(WriterTest, FailedSaveKeepsThePreviousPartAndIsReportedAsAFailure)
     }
     EXPECT_EQ(files, 1);
     std::string log = progress();
-    EXPECT_NE(log.find("ERROR : Error in opening the top level part in Unigraphics system\n"),
-              std::string::npos)
+    EXPECT_NE(log.find("ERROR : Error in opening the top level part in Unigraphics system\n"), std::string::npos)
         << log;
 }
 
@@ -99,7 +100,9 @@ TEST_F(WriterTest, FailureLateInTheRunStillSavesClosesAndPrintsTheSummary)
 
 TEST_F(WriterTest, ExistingPartIsReplacedOnlyAfterASuccessfulSave)
 {
-    { std::ofstream(part()) << "previous part\n"; }
+    {
+        std::ofstream(part()) << "previous part\n";
+    }
     add_point(1, 2, 3);
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
     EXPECT_EQ(read_back(part()).size(), 1u);
@@ -118,8 +121,7 @@ TEST_F(WriterTest, FailingEntitiesAreCountedAndMaxNerrStopsThePass)
     EXPECT_EQ(read_back(part()).size(), 0u);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     std::string log = progress();
-    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 0   type string\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 0   type string\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("gco id 1"), std::string::npos) << log;
 }
 
@@ -170,7 +172,6 @@ TEST_F(WriterTest, OtherUnitsAreRefusedWithTheUnitsMessage)
     discard_ug_output_part();
     EXPECT_FALSE(fs::exists(part()));
 }
-
 
 TEST_F(WriterTest, EntitiesTheScalingCouldNotScaleCountAsErrorsOfTheRun)
 {

@@ -53,9 +53,9 @@ protected:
         g_run_log.progress_file = progress_;
         set_default_translator_options();
         translator_options.units_factor = 1.0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qx_nxw_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qx_nxw_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         init_gco_block(&store_, 1);
@@ -120,8 +120,7 @@ protected:
         for (tag_t o = UF_OBJ_cycle_all(p, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(p, o)) {
             int type = 0, sub = 0;
             UF_OBJ_ask_type_and_subtype(o, &type, &sub);
-            if (type != UF_point_type && type != UF_line_type && type != UF_circle_type &&
-                type != UF_conic_type)
+            if (type != UF_point_type && type != UF_line_type && type != UF_circle_type && type != UF_conic_type)
                 continue;
             UF_OBJ_disp_props_t d = {};
             UF_OBJ_ask_display_properties(o, &d);

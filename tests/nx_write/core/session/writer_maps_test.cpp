@@ -41,16 +41,18 @@ TEST_F(WriterTest, MissingLayerMapFileIsReportedAndMapsNothing)
     add_point(1, 1, 1, 5);
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
     EXPECT_EQ(read_back(part())[0].layer, 5);
-    EXPECT_NE(progress().find("Layer number mapping file '" + part("none.map") +
-                              "' does not exist or is not accessible\n"),
-              std::string::npos);
+    EXPECT_NE(
+        progress().find("Layer number mapping file '" + part("none.map") + "' does not exist or is not accessible\n"),
+        std::string::npos);
     EXPECT_TRUE(writer_maps.layer_map_file.empty());
 }
 
 TEST_F(WriterTest, LayerWidthIsUsedForItsLayerOnlyAndTheDefaultComesBack)
 {
     std::string map = part("widths.map");
-    { std::ofstream(map) << "5 1\n12 3\n"; }
+    {
+        std::ofstream(map) << "5 1\n12 3\n";
+    }
     scoped_env v("QX_LAY_THICK_MAP_FILE", map);
     add_point(1, 1, 1, 5);
     add_point(2, 2, 2, 6);
@@ -121,9 +123,7 @@ TEST_F(WriterTest, LayerStatusOfTheFirstEntryIsAppliedOnlyWith256Values)
         std::vector<int32_t> values((size_t)count, 0);
         values[2] = 1;  // layer 3: the work layer
         values[4] = 1;  // layer 5: active
-        ASSERT_EQ(add_int_arr_attribute(store_.gco_data, first, 20150422, "LAYERS", count,
-                                        values.data()),
-                  0);
+        ASSERT_EQ(add_int_arr_attribute(store_.gco_data, first, 20150422, "LAYERS", count, values.data()), 0);
         ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0) << count;
         read_back(part());
         int work = 0, five = 0, seven = 0;
@@ -177,12 +177,9 @@ TEST_F(WriterTest, LeafGeometryRoomIsHadUpFrontUnlessNoallocIsSet)
             EXPECT_GE(store_.capacity, store_.num_ents + 5);
     }
     std::string log = progress();
-    EXPECT_NE(log.find("<WARNING> - additional memory may need to be allocated\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("Success - potential memory reqmts to support 'leaf_geom'\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("<WARNING> - QXL_NOALLOC set - no upfront memory allocated\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("<WARNING> - additional memory may need to be allocated\n"), std::string::npos);
+    EXPECT_NE(log.find("Success - potential memory reqmts to support 'leaf_geom'\n"), std::string::npos);
+    EXPECT_NE(log.find("<WARNING> - QXL_NOALLOC set - no upfront memory allocated\n"), std::string::npos);
 }
 
 TEST_F(WriterTest, DrawingFrameGrowsOnlyWhenBothOriginValuesAreSet)
