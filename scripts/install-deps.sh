@@ -3,10 +3,10 @@
 # when they are all present. Debian ships one header of Open CASCADE's
 # foundation classes (NCollection_AliasedArray.hxx, which the B-rep headers
 # include) in its visualization package; the data exchange package gives
-# the benchmarks their IGES peers.
+# the benchmarks their IGES peers; clang-format checks the code's format.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-      nlohmann-json3-dev libxml2-utils python3
+      nlohmann-json3-dev libxml2-utils python3 clang-format
       libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
       libocct-visualization-dev libocct-data-exchange-dev
       libtbb-dev)
