@@ -5,6 +5,8 @@
 // id is built once, at the end of a run.
 #include "catia4_write/entities/element_id_map.h"
 
+#include "catia4_write/entities/frame_services.h"
+
 #include "frame/log/translator_options.h"
 
 #include <algorithm>
@@ -194,6 +196,13 @@ int tgid_first_jele(int tg_id)
         return -1;
     }
     return s->jele[0]->jele;
+}
+
+// The writers' name for the first element of a tg_id value: with validation
+// off the value is the element id itself, with it on a slot of the map.
+int catia_tgid_first(int tg_id)
+{
+    return tgid_first_jele(tg_id);
 }
 
 int tgid_get_jele(int tg_id, int position)

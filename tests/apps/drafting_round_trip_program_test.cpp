@@ -355,3 +355,46 @@ TEST(DraftingRoundTrip, ViewArcsComeBackAtTheirCentre)
         }
     }
 }
+
+// With validate the writer keeps its map of the CATIA elements each entity
+// became and the drafting pass finds a drawing's first view through it: the
+// model written is the one written without it, view by view and element by
+// element, and the run ends as that run does.
+TEST(DraftingRoundTrip, ValidateWritesTheSameDraft)
+{
+    round_trip t;
+    ASSERT_TRUE(run_round_trip(&t)) << t.there.output << t.back.output;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", t.dir.dir}, {"TEMP", t.dir.dir}};
+    const program_run checked =
+        run_program(V4WRITE_PROGRAM, {"m.prt", "checked.model", "T", "draft", "validate"}, t.dir.dir, env);
+    const std::string progress = read_file(t.dir.path("qxcprogressuc.log"));
+    EXPECT_EQ(t.back.exit_code, checked.exit_code) << checked.output << progress;
+    EXPECT_EQ(std::string::npos, progress.find("translation validation")) << progress;
+    EXPECT_EQ(std::string::npos, progress.find("invalid drawing id")) << progress;
+
+    const program_run listed_back = run_program(CAT_ELEMENTS_PROGRAM, {"back.model"}, t.dir.dir);
+    const program_run listed_checked = run_program(CAT_ELEMENTS_PROGRAM, {"checked.model"}, t.dir.dir);
+    ASSERT_EQ(0, listed_checked.exit_code) << listed_checked.output;
+    const std::map<std::string, listed_view> views_back = draft_views(listed_back.output, "SHEET 1");
+    const std::map<std::string, listed_view> views_checked = draft_views(listed_checked.output, "SHEET 1");
+    ASSERT_EQ(views_back.size(), views_checked.size()) << listed_checked.output;
+    for (const auto &kv : views_back) {
+        ASSERT_TRUE(views_checked.count(kv.first)) << kv.first << "\n" << listed_checked.output;
+        const listed_view &a = kv.second, &b = views_checked.at(kv.first);
+        EXPECT_EQ(a.filter, b.filter) << kv.first;
+        EXPECT_TRUE(near_all(a.u, b.u, 3) && near_all(a.v, b.v, 3) && near_all(a.clip, b.clip, 4)) << kv.first;
+    }
+
+    std::map<std::string, std::vector<element_2d>> checked_2d;
+    ASSERT_TRUE(read_views_2d(t.dir.path("checked.model"), &checked_2d));
+    ASSERT_EQ(t.again.size(), checked_2d.size());
+    for (const auto &kv : t.again) {
+        SCOPED_TRACE(kv.first);
+        const std::vector<element_2d> &got = checked_2d[kv.first];
+        ASSERT_EQ(kv.second.size(), got.size()) << describe(kv.second) << "with validate:\n" << describe(got);
+        for (size_t k = 0; k < got.size(); k++)
+            EXPECT_TRUE(got[k].name == kv.second[k].name && got[k].layer == kv.second[k].layer &&
+                        same_element(kv.second[k], got[k], true))
+                << describe(kv.second[k]) << "\nwith validate: " << describe(got[k]);
+    }
+}
