@@ -111,9 +111,3 @@ int put_pmi_polyline_attrs(tag_t, gco_data *, int)
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
     return -1;
 }
-
-int RD_face_features_UG(tag_t, gco_block *, int)
-{
-    nx_read_not_built("The face features of faces (RD_face_features_UG)", true);
-    return -1;
-}

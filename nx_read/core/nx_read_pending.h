@@ -39,9 +39,4 @@ int get_annotation_extenst(tag_t tag, const void *dimension2_record, double exte
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// The face feature attributes ("FACE_FEATURE_ATTR") of the faces of a body
-// just read into the store (entries first .. num_ents - 1), asked by
-// face_feat_attr: one line for the body; -1.
-int RD_face_features_UG(tag_t body, gco_block *store, int first);
-
 #endif

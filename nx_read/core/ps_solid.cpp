@@ -15,7 +15,7 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/entity_loop.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/face_features.h"
 #include "nx_read/core/reader_state.h"
 #include "parasolid/read/ps_body_reader.h"
 #include "platform/nx_ugopen/uf.h"
@@ -109,7 +109,10 @@ void restore_nx_object(gco_data *entries, int k, const char *kind, int layer, in
 void restore_nx_tags(gco_block *store, int first, tag_t body, int ps_body, int layer, int colour, int body_rgb,
                      int override_rgb, int *status_word)
 {
-    for (int k = first; k < store->num_ents; k++) {
+    // Only the body's own entries: a face's features may add primitives
+    // behind them.
+    const int end = store->num_ents;
+    for (int k = first; k < end; k++) {
         gco_data *entries = store->gco_data;
         gco_data &e = entries[k];
         if (!e.header || e.he_id < 0)
@@ -138,6 +141,8 @@ void restore_nx_tags(gco_block *store, int first, tag_t body, int ps_body, int l
             } else if (body_rgb >= 0) {
                 put_face_colour(entries, k, body_rgb);
             }
+            if (nx > 1 && translator_options.face_feat_attr)
+                RD_face_features_UG(k, (tag_t)nx, layer, store, colour, status_word);
             break;
         }
         case BREPSOL:
@@ -242,8 +247,6 @@ int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, in
         }
     }
     restore_nx_tags(store, first, body, (int)ps, layer, colour, body_rgb, override_rgb, status_word);
-    if (o->face_feat_attr)
-        RD_face_features_UG(body, store, first);
     return 0;
 }
 

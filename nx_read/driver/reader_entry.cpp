@@ -20,6 +20,7 @@
 #include "nx_read/core/body_selection.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
+#include "nx_read/core/face_features.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_read_pending.h"
@@ -480,6 +481,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     free_pattern_refs();
     set_feature_history_services(get_body_feature_list_ug, print_feat_preprocess_summary);
     set_body_history_reader(read_body_history_into_store);
+    set_primitive_feature_reader(read_face_feature_primitive);
     set_parent_role_classifier(get_feat_parent_type);
     clear_body_selection_lists();
     if (o->read_blank)

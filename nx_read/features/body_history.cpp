@@ -5,6 +5,8 @@
 #include "frame/log/uf_check.h"
 #include "gco/store/store.h"
 #include "nx_read/features/body_csg.h"
+#include "nx_read/features/feature_dispatch.h"
+#include "nx_read/features/feature_readers.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 
@@ -34,4 +36,13 @@ void erase_entries_from(gco_block *store, int start)
     for (int k = start; k < store->num_ents; k++)
         if (store->gco_data[k].header != nullptr || store->gco_data[k].entity != nullptr)
             clear_gco_entity(store->gco_data, k);
+}
+
+int read_face_feature_primitive(tag_t feature, int layer, gco_block *store, int *next_gco_id, int colour,
+                                int *ps_status)
+{
+    face_feature_mode = 1;
+    const int status = RD_primitive_feature_UG(feature, layer, store, next_gco_id, colour, ps_status);
+    face_feature_mode = 0;
+    return status;
 }

@@ -11,6 +11,7 @@
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ps.h"
 
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_session.h"
@@ -761,6 +762,42 @@ extern "C" int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t *feature_list)
             UF_MODL_delete_list(feature_list);
             return status;
         }
+    return 0;
+}
+
+// A face's features are those of its body whose own faces, followed
+// through the later operations, hold it: a face a feature's history does
+// not follow belongs to none.
+extern "C" int UF_MODL_ask_face_feats(tag_t face, uf_list_p_t *feature_list)
+{
+    NX_ENTER_INIT("UF_MODL_ask_face_feats");
+    if (feature_list == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_list = nullptr;
+    tag_t body = NULL_TAG, ps_face = NULL_TAG;
+    int status = UF_MODL_ask_face_body(face, &body);
+    if (status == 0)
+        status = UF_PS_ask_ps_tag_of_object(face, &ps_face);
+    Object *b = nullptr;
+    int ps_body = 0;
+    if (status == 0)
+        status = body_object(body, &b, &ps_body);
+    if (status != 0)
+        return status;
+    if ((status = UF_MODL_create_list(feature_list)) != 0)
+        return status;
+    for (Object *g : body_feature_order(b->part, b->index)) {
+        Object *o;
+        Feature *f;
+        if (feature_record(g->tag, &o, &f) != 0 || !f->tracked)
+            continue;
+        if (std::find(f->faces.begin(), f->faces.end(), (int)ps_face) == f->faces.end())
+            continue;
+        if ((status = UF_MODL_put_list_item(*feature_list, g->tag)) != 0) {
+            UF_MODL_delete_list(feature_list);
+            return status;
+        }
+    }
     return 0;
 }
 

@@ -34,6 +34,9 @@ extern "C" {
 // as a new list for UF_MODL_delete_list. NX_ERR_BAD_TAG or
 // NX_ERR_WRONG_TYPE for what is no live body.
 int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t *feature_list);
+// The features that made a face (those whose own faces hold it), in model
+// order, as a new list for UF_MODL_delete_list.
+int UF_MODL_ask_face_feats(tag_t face, uf_list_p_t *feature_list);
 // 1 for a suppressed feature, 0 otherwise.
 int UF_MODL_ask_suppress_feature(tag_t feature, int *suppressed);
 int UF_MODL_suppress_feature(uf_list_p_t feature_list);
