@@ -10,9 +10,9 @@
 #include "catia4_write/entities/curve_writer.h"
 #include "catia4_write/entities/detail_writer.h"
 #include "catia4_write/entities/ditto_writers.h"
+#include "catia4_write/entities/csg_members.h"
 #include "catia4_write/entities/entity_colour.h"
 #include "catia4_write/entities/face_writer.h"
-#include "catia4_write/entities/pending_writers.h"
 #include "catia4_write/entities/point_writers.h"
 #include "catia4_write/entities/skin_writer.h"
 #include "catia4_write/entities/solid_writers.h"
@@ -405,7 +405,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 break;
             }
             // Its members go as entities of their own, reported one by one.
-            status = wr_csg_members_catia(ws, model, entries, id, written, errors);
+            status = wr_csg_members_catia(ws, model, store, id, written, errors);
             break;
         case DITTO:
             if (h->realm == 'd' && o.validate)

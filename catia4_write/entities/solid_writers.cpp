@@ -266,7 +266,17 @@ int wr_primsol_catia(cat_write_state *ws, int *model, gco_block *store, int id, 
             expand_gco_block(&out, std::max(2 * out.num_ents, 1000)) != 0)
             progress_error("Error in processing - insufficient memory\n");
         prepare_routed_solid(&out);
+        // The curve elements already written are keyed by the gco ids of
+        // the model's store; the private store numbers its curves from 0
+        // again, so it gets a cache of its own, and the model's comes back
+        // untouched by ids that meant other curves.
+        cat_edge_curve_cache model_curves = ws->edge_curve_cache;
+        ws->edge_curve_cache = cat_edge_curve_cache{};
         status = WR_solide_CATIA(ws, model, &out, 0, element);
+        cat_edge_curve_cache &own = ws->edge_curve_cache;
+        for (int32_t *a : {own.gco_ids, own.npts, own.ids0, own.ids1})
+            free(a);
+        ws->edge_curve_cache = model_curves;
         if (ws->opts.debug_level == 4)
             progress_debug("DEBUG primsol %d %d\n", *element, status);
     }

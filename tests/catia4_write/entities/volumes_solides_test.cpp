@@ -8,7 +8,9 @@
 #include "catia4_read/wire/reader_entry.h"
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/elements/volume_elements.h"
+#include "catia4_write/entities/csg_members.h"
 #include "catia4_write/entities/solid_writers.h"
+#include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
 #include "frame/log/program_identity.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
@@ -301,6 +303,61 @@ TEST_F(CatWriteTest, PrismAndVasePrimitivesAreWrittenAsSolides)
         read_back_counts back = read_model_into_store(m.path);
         EXPECT_EQ(1, back.types[BREPSOL]);
         EXPECT_EQ(std::vector<int>{c.faces}, back.solid_faces);
+        free_gco_block(&s);
+    }
+    cat_stamp_clock = [] { return time(nullptr); };
+}
+
+// With routed, a CSG solid made only of routed primitive references goes as
+// its members, each a solide of its own, mapped and counted as an entity; a
+// CSG holding any other operation writes nothing and says so as an error.
+// Each member goes through a store of its own, numbered from 0 like the
+// model's: a box of the model written after them still gets its own curves.
+TEST_F(CatWriteTest, RoutedCsgSolidsGoAsTheirMembers)
+{
+    cat_stamp_clock = fixed_clock;
+    struct csg_case {
+        const char *name;
+        int second_op;  // the operation code of the second item
+        int written, errors, solides;
+    } cases[] = {{"two routed members", 0, 2, 0, 2}, {"a union of the two", 5, 0, 1, 0}};
+    for (const csg_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gco_block s;
+        init_gco_block(&s, 5);
+        const box_fixture box = make_box_fixture(&s, {20, 0, 0}, 2, 3, 4);
+        const double xy[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, z[3] = {0, 0, 1};
+        int members[2];
+        for (int k = 0; k < 2; k++) {
+            const double x0 = 5.0 * k, top[9] = {0, 0, 10, 1, 0, 0, 0, 1, 0};
+            std::vector<int> square = sweep_add_polygon(&s, {{x0, 0, 0}, {x0 + 1, 0, 0}, {x0 + 1, 1, 0}, {x0, 1, 0}});
+            members[k] = sweep_add_prism(&s, sweep_contour({{square}}, xy), z, 1, 0, 10, xy, top);
+        }
+        const int32_t ops[6] = {0, members[0], 0, c.second_op, members[1], 0}, status[2] = {0, 0};
+        const int csg = add_brep_fixture_entry(&s, CSGSOL, create_csol(CSOL_FULL, 2, ops, status, 0, nullptr), 'n');
+        int written = 0, errors = 0;
+        cwf_model m = model("csg.model");
+        m.options = [&](cat_write_options *o) { o->solide_mode = -3; };
+        m.writes = [&](cat_write_state *ws) {
+            int model = 1;
+            EXPECT_EQ(0, wr_csg_members_catia(ws, &model, &s, csg, &written, &errors));
+            int element = 0;
+            EXPECT_EQ(0, WR_solide_CATIA(ws, &model, &s, box.solid, &element));
+            EXPECT_EQ(c.solides + 1, (entry_kinds(ws)[{17, 0}]));
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        EXPECT_EQ(c.written, written);
+        EXPECT_EQ(c.errors, errors) << progress_text();
+        for (int member : members)
+            EXPECT_EQ(c.written > 0, s.gco_data[member].tg_id > 0) << member;
+        if (c.errors) {
+            EXPECT_NE(std::string::npos, progress_text().find("only routed primitives are written")) << progress_text();
+        }
+        read_back_counts back = read_model_into_store(m.path);
+        EXPECT_EQ(c.solides + 1, back.types[BREPSOL]) << progress_text();
+        for (int faces : back.solid_faces)
+            EXPECT_EQ(6, faces);
         free_gco_block(&s);
     }
     cat_stamp_clock = [] { return time(nullptr); };
