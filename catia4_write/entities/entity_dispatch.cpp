@@ -262,6 +262,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
             status = CAT_DISPATCH_NO_CHAINS;
     }
     const bool views_wanted = view_visibility_wanted(ws);
+    int model_views = 0;
     for (int k = 0; k < count; k++) {
         if (stops_the_loop(status) || (o.max_nerr != 0 && *errors >= o.max_nerr))
             break;
@@ -450,6 +451,13 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                     status = wr_group_ditto_catia(ws, model, entries, id, detail_element, &element);
             }
             break;
+        case VIEW_3D:
+            // A model view has no CATIA V4 form; counted once, in the
+            // model's own pass.
+            if (pass->usage_filter == 1 && !detail_mode)
+                model_views++;
+            element = -1;
+            break;
         default:
             // Nothing of this type goes into a CATIA model.
             element = -1;
@@ -466,6 +474,11 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
     }
     if (status != 0 && !stops_the_loop(status))
         (*errors)++;
+    if (model_views > 0)
+        progress_info(
+            "INFO : %d NX model view(s) (VIEW_3D) not written - a CATIA V4 model has no form for them "
+            "(no_read_views leaves them unread)\n",
+            model_views);
     if (o.max_nerr > 0 && *errors >= o.max_nerr)
         progress_error("Error Maximum number of errors exceeded\n");
     int header = wr_solide_chain_header(ws, pass->mode, pass->row0_first, pass->row1_head);

@@ -58,6 +58,7 @@ const body_kind k_body_kinds[] = {
     {DETAIL, gco_body_as<detail, put_detail>, get_detail},
     {GROUP, gco_body_as<detail, put_detail>, get_group},
     {DITTO, gco_body_as<ditto, put_ditto>, get_ditto},
+    {DIMENSION, gco_body_as<dimension, put_dimension>, get_dimension},
     {DIMENSION2, gco_body_as<dimension2, put_dimension2>, get_dimension2},
     {X_HATCH, gco_body_as<xhatch, put_xhatch>, get_xhatch},
     {VIEW_3D, gco_body_as<view_3d, put_view_3d>, get_view_3d},

@@ -35,6 +35,7 @@ struct view;
 struct espace;
 struct detail;
 struct ditto;
+struct dimension;
 struct dimension2;
 struct dim2_graphics;
 struct xhatch;
@@ -151,6 +152,10 @@ void put_xhatch(gco_file_writer *w, const xhatch *rd);
 void *get_xhatch(gco_file_reader *r);
 void put_view_3d(gco_file_writer *w, const view_3d *rd);
 void *get_view_3d(gco_file_reader *r);
+
+// The older DIMENSION record (type 11).
+void put_dimension(gco_file_writer *w, const dimension *rd);
+void *get_dimension(gco_file_reader *r);
 
 // The dimension, and one graphics entry of a dimension or cross-hatching
 // with the counted list of them (the reader's count to *count).

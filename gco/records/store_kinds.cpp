@@ -10,6 +10,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_drawing.h"
@@ -59,7 +60,9 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 10 RSURFACE        */
     {gco_release_as<rsurface, free_rsurface>, gco_copy_as<rsurface, copy_rsurface>,
      gco_print_as<const rsurface *, print_rsurface>, rsurface_without_content},
-    /* 11 DIMENSION       */ {},
+    /* 11 DIMENSION       */
+    {gco_release_as<dimension, free_dimension>, gco_copy_as<dimension, copy_dimension>,
+     gco_print_as<const dimension *, print_dimension>, nullptr},
     /* 12 COMPLEX         */ {},
     /* 13 DESIGN          */
     {gco_release_as<design, free_design>, gco_copy_as<design, copy_design>, nullptr, gco_record_without_name<design>},

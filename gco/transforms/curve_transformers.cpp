@@ -14,7 +14,6 @@
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_math.h"
-#include "gco/transforms/transforms_pending.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"

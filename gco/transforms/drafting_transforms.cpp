@@ -7,9 +7,11 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_text.h"
 #include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -17,7 +19,6 @@
 #include "gco/transforms/curve_transformers.h"
 #include "gco/transforms/dim2_graphics.h"
 #include "gco/transforms/transform_math.h"
-#include "gco/transforms/transforms_pending.h"
 #include "platform/os/math_constants.h"
 
 namespace {
@@ -353,12 +354,67 @@ int transform_text_frame(const double m[12], double origin[3], double orient[3][
     return 0;
 }
 
+namespace {
+
+// A TEXT block of the older record: its (x, y) origin moved in the drawing
+// plane (z kept), its base angle brought below a turn, its axes kept.
+void move_old_text(const double m[12], text *t)
+{
+    if (!t)
+        return;
+    dim2_point2 p = {t->origin.x, t->origin.y};
+    drawing_point(m, &p);
+    t->origin.x = p.x;
+    t->origin.y = p.y;
+    if (t->params.base_angle > QX_TWO_PI)
+        t->params.base_angle -= QX_TWO_PI;
+}
+
+void move_old_lines(const double m[12], dim_line_item **lines, int n)
+{
+    for (int i = 0; lines && i < n; i++)
+        if (lines[i]) {
+            drawing_point(m, &lines[i]->start);
+            drawing_point(m, &lines[i]->end);
+        }
+}
+
+// The older DIMENSION record: texts, lines and arcs in the drawing plane.
+int transform_old_dimension(const double m[12], dimension *d)
+{
+    const double s = scale_of(m);
+    const int slots = d->nvals > 0 ? DIM_TEXT_SLOTS * d->nvals : 0;
+    for (int f = 0; f < 5; f++) {
+        text **family = dimension_text_family(d, f);
+        for (int i = 0; family && i < slots; i++)
+            move_old_text(m, family[i]);
+    }
+    for (text *t : d->text)
+        move_old_text(m, t);
+    d->dim_angle = fold_dim_angle(d->dim_angle);
+    d->proj_angle = fold_dim_angle(d->proj_angle);
+    move_old_lines(m, d->dimline, d->ndimline);
+    move_old_lines(m, d->extline, d->nextline);
+    for (int i = 0; d->dimarc && i < d->ndimarc; i++)
+        if (dim_arc_item *a = d->dimarc[i]) {
+            drawing_point(m, &a->origin);
+            a->radius *= s;
+        }
+    if (translator_options.debug_level > 20)
+        print_dimension(d);
+    return 0;
+}
+
+}  // namespace
+
 int transform_dimension(const double m[12], gco_data *entry)
 {
     if (!entry || !entry->header || !entry->entity)
         return -1;
+    if (entry->header->entity_type == DIMENSION)
+        return transform_old_dimension(m, static_cast<dimension *>(entry->entity));
     if (entry->header->entity_type != DIMENSION2)
-        return transform_dimension_record(m, entry);
+        return -1;
     dimension2 *d = static_cast<dimension2 *>(entry->entity);
     double s = scale_of(m);
     move_text_blocks(m, d, d->ntext, s, 1.0);

@@ -76,6 +76,9 @@ bool widen_by_entry(gco_data *entries, int count, int i, int skip_marked, double
     case OPENSOL:
         calc_brep_extents_in(entries, count, i, box);
         return true;
+    case DIMENSION:
+        calc_dimension_extents(e, box);
+        return true;
     case DIMENSION2:
         calc_dimension2_extents(e, box);
         return true;

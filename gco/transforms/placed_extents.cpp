@@ -376,6 +376,9 @@ int calc_member_entity_extents(gco_data *entries, int count, int id, double box[
     case OPENSOL:
         calc_brep_extents_in(entries, count, id, box);
         return 1;
+    case DIMENSION:
+        calc_dimension_extents(e, box);
+        return 1;
     case DIMENSION2:
         calc_text_block_extents(static_cast<const dimension2 *>(e->entity), box);
         return 1;

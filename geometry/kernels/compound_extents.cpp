@@ -3,6 +3,7 @@
 
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_pcurve.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -192,6 +194,38 @@ void calc_text_block_extents(const dimension2 *d, double box[6])
 void calc_dimension2_extents(const gco_data *entry, double box[6])
 {
     calc_dim2_annotation_extents(static_cast<const dimension2 *>(record_of(entry, DIMENSION2)), 0, 0, box);
+}
+
+void calc_dimension_extents(const gco_data *entry, double box[6])
+{
+    const dimension *d = static_cast<const dimension *>(record_of(entry, DIMENSION));
+    if (!d)
+        return;
+    for (int i = 0; i < d->nvals; i++) {
+        for (int f = 0; f < 5; f++) {
+            const text *const *family = dimension_text_family(d, f);
+            if (family && family[i])
+                add_point_to_box(family[i]->origin.x, family[i]->origin.y, family[i]->origin.z, box);
+        }
+        if (i < DIM_FREE_TEXTS && d->text[i])
+            add_point_to_box(d->text[i]->origin.x, d->text[i]->origin.y, d->text[i]->origin.z, box);
+    }
+    for (const auto &lines : {std::make_pair(d->dimline, d->ndimline), std::make_pair(d->extline, d->nextline)})
+        for (int i = 0; lines.first && i < lines.second; i++)
+            if (const dim_line_item *l = lines.first[i])
+                if (l->visible == 'y') {
+                    add_point_to_box(l->start.x, l->start.y, 0.0, box);
+                    add_point_to_box(l->end.x, l->end.y, 0.0, box);
+                }
+    for (int i = 0; d->dimarc && i < d->ndimarc; i++) {
+        const dim_arc_item *a = d->dimarc[i];
+        if (!a || a->visible != 'y')
+            continue;
+        for (int j = 0; j <= 20; j++) {
+            const double t = a->start_angle + j * (a->end_angle - a->start_angle) / 20.0;
+            add_point_to_box(a->origin.x + a->radius * cos(t), a->origin.y + a->radius * sin(t), 0.0, box);
+        }
+    }
 }
 
 void calc_xhatch_extents(const gco_data *entry, double box[6])

@@ -31,6 +31,12 @@ void calc_text_block_extents(const dimension2 *d, double box[6]);
 // graphics at z 0.
 void calc_dimension2_extents(const gco_data *entry, double box[6]);
 
+// The older DIMENSION record in its plane: for each value i the origin of
+// the i-th block of its six text families that exists, then the visible
+// dimension and extension lines and the visible dimension arcs (21 points
+// each) at z 0.
+void calc_dimension_extents(const gco_data *entry, double box[6]);
+
 // A cross-hatching: its visible boundary lines and arcs and its hatch
 // lines, in its plane (z 0).
 void calc_xhatch_extents(const gco_data *entry, double box[6]);

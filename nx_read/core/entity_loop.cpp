@@ -718,8 +718,13 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
             "WARNING : %d NX annotations of component part '%s' not read - assembly PMI is not read "
             "(word read_assy_pmi)\n",
             r.assy_pmi_not_read, r.part_name);
-    if (o->read_views > 0 && (r.input_part || o->read_assy_pmi))
+    if (o->read_views > 0 && (r.input_part || o->read_assy_pmi)) {
         read_part_views(r);
+    } else if (r.input_part) {
+        const int views = count_3d_views(ask_read_part_tag(r.part_name));
+        if (views > 0)
+            progress_info("INFO : %d NX model view(s) of part '%s' not read (word read_views)\n", views, r.part_name);
+    }
     if (listing > 0)
         list_part_entities(r);
     return store->num_ents;

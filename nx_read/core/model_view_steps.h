@@ -15,6 +15,9 @@ struct gco_data;
 int is_a_std_view(tag_t view, const char *name, int drafting_test);
 int is_a_section_view(tag_t view);
 int read_3d_views(tag_t part, gco_block *store);
+// The part's model views read_3d_views would read (named, of the model
+// type, and not a standard view when those are ignored); read nothing.
+int count_3d_views(tag_t part);
 // Per view the bit string of the entries it shows (VIEW_3D entries
 // view_start .. count - 1) and its listing, and the PMI items linked to
 // the views of the part whose entries start at `first` (the store grown

@@ -242,6 +242,25 @@ int is_publish_for_disclosure(tag_t view)
     return published;
 }
 
+int count_3d_views(tag_t part)
+{
+    const translator_option_state *o = &translator_options;
+    int count = 0;
+    tag_t view = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_view_type, &view) == 0 && view != NULL_TAG) {
+        char name[VIEW_NAME_TEXT] = "";
+        if (UF_OBJ_ask_name(view, name) != 0 || !name[0])
+            continue;
+        if (o->ignore_std_views && is_a_std_view(view, name, o->read_pmi != 0 ? 1 : 0) != 0)
+            continue;
+        UF_VIEW_type_t type = 0;
+        UF_VIEW_subtype_t subtype = 0;
+        if (UF_VIEW_ask_type(view, &type, &subtype) == 0 && type == UF_VIEW_MODEL_TYPE)
+            count++;
+    }
+    return count;
+}
+
 int read_3d_views(tag_t part, gco_block *store)
 {
     translator_option_state *o = &translator_options;

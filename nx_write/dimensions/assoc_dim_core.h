@@ -15,6 +15,11 @@ struct gco_data;
 struct assoc_family {
     bool model;
     tag_t work_view;  // the view of a model record's objects
+    // The frame adjustment's frame kind (1 single, 2 composite; 0 when it
+    // made no copy) and line count: the appended text is then framed.
+    int frame_kind = 0, frame_lines = 0;
+    // The origin moves off the tolerance texts (QXL_USE_TOL_ORIGIN).
+    bool tol_origin = false;
 };
 
 // The dimension of entry `id` from record d (the entry's own or the

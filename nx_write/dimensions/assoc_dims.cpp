@@ -14,6 +14,7 @@
 #include "nx_write/dimensions/assoc_dim_core.h"
 #include "nx_write/dimensions/angular_dims.h"
 #include "nx_write/dimensions/appended_texts.h"
+#include "nx_write/dimensions/assoc_dim_texts.h"
 #include "nx_write/dimensions/created_dim_check.h"
 #include "nx_write/dimensions/datum_arcs.h"
 #include "nx_write/dimensions/datum_draw_points.h"
@@ -22,7 +23,10 @@
 #include "nx_write/dimensions/dim_record_queries.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/drawing_view_map.h"
+#include "nx_write/dimensions/framed_appended.h"
+#include "nx_write/dimensions/label_frames.h"
 #include "nx_write/dimensions/ordinate_dims.h"
+#include "nx_write/dimensions/suffix_tolerance.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -512,6 +516,37 @@ int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimensi
     return 0;
 }
 
+// The working-copy slot takes the replacement; the copy it held goes.
+void use_working_copy(dimension2 **slot, dimension2 *replacement)
+{
+    if (*slot && *slot != replacement)
+        free_dimension2(slot);
+    *slot = replacement;
+}
+
+// A GD&T frame to resolve into the texts around the value: a prefix or
+// suffix text (above, before, below, after), more than four frame and
+// separator lines, and a text or sub-text frame of unset type.
+bool frames_to_resolve(const dimension2 *d)
+{
+    bool appended = false, unset = false;
+    for (int t = 0; t < d->ntext; t++) {
+        const Gco_char_block2 *b = d->text[t];
+        if (!b)
+            continue;
+        const int type = b->text_type;
+        appended = appended || (type >= 4 && type <= 7) || type == 9 || type == 10;
+        unset = unset || (b->frame && b->frame->type == -1);
+        for (int k = 0; k < b->nstxt; k++)
+            unset = unset || (b->stxt[k] && b->stxt[k]->frame && b->stxt[k]->frame->type == -1);
+    }
+    if (!appended || !unset)
+        return false;
+    int leaders = 0, frames = 0, lines = 0, others = 0;
+    count_dim2_graphics(d, &leaders, &frames, &lines, &others);
+    return frames > 4;
+}
+
 }  // namespace
 
 void reset_non_assoc_ids(void)
@@ -554,8 +589,50 @@ int create_associative_dimension2_ug(gco_data *entries, int num_ents, int id, in
         return -1;
     }
     dimension2 *d = copy && *copy ? *copy : const_cast<dimension2 *>(record_of(entries, id));
-    return create_assoc_dimension_core(entries, num_ents, id, drawing_id, assoc_family{false, NULL_TAG}, d, tag);
+    const bool krw = translator_options.krw_option != 0;
+    assoc_family family{false, NULL_TAG};
+    if (krw && copy && !std::getenv("QXL_NO_SUFFIX_PROCESS")) {
+        dimension2 *converted = nullptr;
+        convert_suffix_to_tolerance(d, &converted);
+        if (converted) {
+            if (debug_on()) {
+                progress_debug("<DIM_INFO> - suffix text converted to tolerance text :\n");
+                print_dimension2(converted);
+            }
+            use_working_copy(copy, converted);
+            d = converted;
+        }
+    }
+    if (copy && frames_to_resolve(d)) {
+        int leaders = 0, frames = 0, lines = 0, others = 0;
+        count_dim2_graphics(d, &leaders, &frames, &lines, &others);
+        dimension2 *framed = nullptr;
+        int kind = 0, frame_lines = 0;
+        const int rc = adjust_dim2_frames_assoc(&d, &framed, &kind, &frame_lines, frames);
+        if (rc == 0 && framed) {
+            if (debug_on()) {
+                progress_debug("<DEBUG> - Copy of dim after frame adjust\n");
+                print_dimension2(framed);
+            }
+            use_working_copy(copy, framed);
+            d = framed;
+            family.frame_kind = kind, family.frame_lines = frame_lines;
+            if (adjust)
+                *adjust = dim_frame_adjust{1, {kind, frame_lines}};
+        } else if (framed) {
+            free_dimension2(&framed);
+        }
+    }
+    family.tol_origin = krw && std::getenv("QXL_USE_TOL_ORIGIN");
+    return create_assoc_dimension_core(entries, num_ents, id, drawing_id, family, d, tag);
 }
+
+namespace {
+// The dimensions of the datum pairs, from the datums' object structures.
+int create_dims_of_pairs(gco_data *entries, int num_ents, int id, int drawing_id, const assoc_family &family,
+                         dimension2 *d, int used, UF_DRF_object_t slots[SLOTS + 1], int gco_ids[SLOTS + 1],
+                         bool drawing_datum[SLOTS + 1], double origin[3], tag_t *tag);
+}  // namespace
 
 int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int drawing_id, const assoc_family &family,
                                 dimension2 *d, tag_t *tag)
@@ -626,14 +703,56 @@ int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int dra
     origin[2] = 0;
     if (debug_on())
         progress_debug("<DIM_INFO> - Dim origin = (%f %f %f)\n", origin[0], origin[1], origin[2]);
+    if (family.tol_origin && d->ntext > 0 && d->text[0]) {
+        // Stacked tolerance texts lower than the value: the origin moves by
+        // their height difference across the text's direction.
+        const double angle = d->text[0]->params.base_angle;
+        double corner[3] = {0, 0, 0}, tol_adjust = 0;
+        if (get_tol_text_origin(entries, dr ? drawing_id : -1, d, corner, &tol_adjust) == 0) {
+            if (debug_on())
+                progress_debug("<DIM_INFO> - Tol origin = (%f %f %f), tol_adjust = %f, ang = %f\n", corner[0],
+                               corner[1], corner[2], tol_adjust, angle);
+            const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
+            if (fv && fv->tolerance_show == 'y') {
+                origin[0] += tol_adjust * std::sin(angle);
+                origin[1] -= tol_adjust * std::cos(angle);
+                if (debug_on())
+                    progress_debug("<DIM_INFO> - Dim origin (tol adjusted) = (%f %f %f)\n", origin[0], origin[1],
+                                   origin[2]);
+            }
+        }
+    }
     // A 3D dimension is made in the model, measured in the WCS.
     int status = UF_DRAW_set_display_state(model ? 1 : 2);
     if (check_uf_status("UF_DRAW_set_display_state", status) != 0) {
         progress_error(model ? "Error in setting modelling mode- %d\n" : "Error in setting drawing mode- %d\n", status);
         return fail(-1);
     }
-    if (set_dim_prefs_ug(entries, 0, id, 0, 0, 0, d) != 0)
+    // The texts around the value go to NX as appended text at one site,
+    // with the lettering of the first of them, for this dimension alone.
+    int site = ASSOC_TEXT_NONE;
+    const bool texts_built = d->text[0] && d->text[0]->nstxt > 0 && d->text[0]->stxt && d->text[0]->stxt[0];
+    if (texts_built) {
+        char rows[APPENDED_SITE_ROWS][TEXT_ROW_BUFSIZE] = {};
+        int rows_used = 0;
+        double text_origin[2] = {0, 0};
+        build_assoc_dim_texts_ug(d, APPENDED_SITE_ROWS, &rows_used, &site, rows, text_origin);
+    }
+    if (set_dim_prefs_ug(entries, 0, id, 0, 0, site, d) != 0)
         progress_error("Error in changing drafting parameters\n");
+    const int result = create_dims_of_pairs(entries, num_ents, id, drawing_id, family, d, used, slots, gco_ids,
+                                            drawing_datum, origin, tag);
+    if (texts_built)
+        restore_assoc_dim_text_prefs_ug();
+    return result;
+}
+
+namespace {
+int create_dims_of_pairs(gco_data *entries, int num_ents, int id, int drawing_id, const assoc_family &family,
+                         dimension2 *d, int used, UF_DRF_object_t slots[SLOTS + 1], int gco_ids[SLOTS + 1],
+                         bool drawing_datum[SLOTS + 1], double origin[3], tag_t *tag)
+{
+    const bool model = family.model;
     if (debug_on())
         for (int k = 0; k < SLOTS; k++)
             print_drf_object(&slots[k]);
@@ -665,10 +784,14 @@ int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int dra
             }
             return result;
         }
-        set_appended_text_ug(made, d);
+        if (family.frame_kind > 0)
+            set_framed_appended_text_ug(made, d, family.frame_kind, family.frame_lines);
+        else
+            set_appended_text_ug(made, d);
         *tag = made;
     }
     if (*tag == NULL_TAG)
         return fail(-1);
     return 0;
 }
+}  // namespace

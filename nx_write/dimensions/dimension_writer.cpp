@@ -226,6 +226,9 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
             break;
         }
     }
+    // A copy the associative attempt left (its suffix or frames resolved)
+    // gives way to the point-associative one.
+    free_dimension2(copy);
     *copy = c;
     return 0;
 }

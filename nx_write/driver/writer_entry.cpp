@@ -42,6 +42,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/features/csg_preparation.h"
 #include "nx_write/features/csg_features.h"
 #include "nx_write/features/drawing_updates.h"
 #include "nx_write/features/detail_parts.h"
@@ -329,6 +330,9 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             list_gco_entities(block->gco_data, &block->num_ents);
         }
     }
+    // Before any pass holds the entries by address: the preparation grows the store.
+    if (o.csg_prep)
+        prepare_csg_solids_ug(block, nx_writer.first, nx_writer.last, o.csg_prep_tol);
     if (o.ps_fixup && prepare_block_for_ps(block) != 0) {
         // The store cannot be written; the parts are still closed and the
         // summary written by the caller.

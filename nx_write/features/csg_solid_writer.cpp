@@ -367,11 +367,6 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
             clean = buffer.data();
         }
         csg_solid_summary_node *node = append_summary(entries[index].he_id, index, clean.c_str());
-        if (translator_options.csg_prep)
-            progress_warning(
-                "WARNING : CSG preparation (csg_prep) of the operands is not built yet for the NX "
-                "features - gco id %d built as read\n",
-                index);
         bool ended = false;
         int i = 0;
         for (; i < op_count && status == 0 && !ended; ++i) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -193,6 +194,12 @@ int grow_csg_cylinder(prot *cylinder, double tol)
         cylinder->point2[i] += tol * a[i] / len;
     }
     cylinder->radius2 += tol;
+    // Grown, the cylinder is no longer of its parameters' sizes: a feature
+    // made from their expressions would keep the size as read.
+    for (char **exp : {&cylinder->radius2_exp, &cylinder->height_exp}) {
+        free(*exp);
+        *exp = nullptr;
+    }
     return 0;
 }
 
@@ -201,6 +208,10 @@ int grow_csg_prism(gco_data *entries, int id, double tol)
     plswp *p = static_cast<plswp *>(static_cast<psol *>(entries[id].entity)->prim);
     p->start_limit -= tol;
     p->end_limit += tol;
+    for (char **exp : {&p->start_limit_exp, &p->end_limit_exp}) {
+        free(*exp);
+        *exp = nullptr;
+    }
     for (int i = 0; i < 3; i++) {
         p->start_plane[i] -= tol * p->direction[i];
         p->end_plane[i] += tol * p->direction[i];

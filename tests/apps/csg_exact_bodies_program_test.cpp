@@ -104,4 +104,25 @@ INSTANTIATE_TEST_SUITE_P(Units, CsgExactBodies,
                                            cer_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),
                          [](const ::testing::TestParamInfo<cer_variant> &i) { return std::string(i.param.label); });
 
+// With "csg_prep 0.5" every subtracted operand grows by half a millimetre
+// before the features are built: CSG1's hole is then of radius 3.5 right
+// through its box (the cylinder also longer by 0.5 at both ends), while
+// the torus CSG4, which subtracts nothing, keeps its closed form.
+TEST(CsgPreparation, SubtractedOperandsGrowByTheTolerance)
+{
+    cer_dir d;
+    cer_make_example(d, cer_variant{"mm_aix", {}, 1.0});
+    const cer_part p = cer_translate(d, "p.prt", {"smart", "csg_prep", "0.5"});
+    EXPECT_TRUE(p.code == 0 || p.code == 1) << p.code;
+    EXPECT_EQ(std::string::npos, p.log.find("not built yet")) << p.log;
+    EXPECT_NE(std::string::npos, p.log.find("| csg_prep      | 0.5 ")) << p.log;
+    EXPECT_NE(std::string::npos, p.log.find("prepared (csg_prep)")) << p.log;
+    const nxpart_body *holed = cer_only(p, "CSG1"), *torus = cer_only(p, "CSG4");
+    ASSERT_TRUE(holed && torus);
+    const double m3 = 1e-9, m2 = 1e-6;  // cubic and square metres per mm^3 and mm^2
+    EXPECT_TRUE(cer_near((6000 - 367.5 * kPi) * m3, holed->volume)) << holed->volume;
+    EXPECT_TRUE(cer_near((2200 + 185.5 * kPi) * m2, holed->area)) << holed->area;
+    EXPECT_TRUE(cer_near(2 * kPi * kPi * 10 * 4 * m3, torus->volume)) << torus->volume;
+}
+
 }  // namespace

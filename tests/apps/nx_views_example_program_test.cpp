@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,43 @@ TEST(NxViewsExampleProgram, EachExampleListsWhatItHolds)
     program_run bare = run_program(views_example, {"--views"}, scratch.dir);
     EXPECT_EQ(2, bare.exit_code);
     EXPECT_NE(std::string::npos, bare.output.find("--views PART.prt | --drawing-views PART.prt")) << bare.output;
+}
+
+// The model views of the --views part: by default vo2406_v4write does not
+// read them and counts them with the word that reads them; with that word
+// they are read, and as a CATIA V4 model has no form for them the writer
+// counts them in one line.
+TEST(NxViewsExampleProgram, ModelViewsLeftOutOfV4AreCounted)
+{
+    scratch_dir s;
+    ASSERT_EQ(0, run_program(views_example, {"--views", "v.prt"}, s.dir).exit_code);
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}};
+    const std::string unread = " NX model view(s) of part ", unread_end = " not read (word read_views)";
+    const std::string unwritten =
+        " NX model view(s) (VIEW_3D) not written - a CATIA V4 model has no form for them "
+        "(no_read_views leaves them unread)";
+    // The number the line starts with, from "INFO : N" before `at`.
+    auto count_before = [](const std::string &log, size_t at) {
+        const size_t line = log.rfind("INFO : ", at);
+        return line == std::string::npos ? -1 : std::atoi(log.c_str() + line + 7);
+    };
+    program_run r = run_program(V4WRITE_PROGRAM, {"v.prt", "v.model", ""}, s.dir, env);
+    std::string log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, r.exit_code) << log;
+    size_t at = log.find(unread);
+    ASSERT_NE(std::string::npos, at) << log;
+    EXPECT_NE(std::string::npos, log.find(unread_end, at)) << log;
+    const int views = count_before(log, at);
+    EXPECT_GE(views, 1) << log.substr(at);  // MyView at least
+    EXPECT_EQ(std::string::npos, log.find(unwritten)) << log;
+
+    r = run_program(V4WRITE_PROGRAM, {"v.prt", "w.model", "", "read_views"}, s.dir, env);
+    log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find(unread)) << log;
+    at = log.find(unwritten);
+    ASSERT_NE(std::string::npos, at) << log;
+    EXPECT_EQ(views, count_before(log, at)) << log.substr(log.rfind("INFO : ", at));
 }
 
 }  // namespace

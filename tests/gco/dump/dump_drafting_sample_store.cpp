@@ -20,6 +20,7 @@
 #include "gco/records/rec_xhatch.h"
 #include "gco/store/entity_header.h"
 #include "tests/gco/dim2_fixture.h"
+#include "tests/gco/old_dimension_fixture.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ int make_drafting_sample_store(gco_block *s)
         s->gco_data[id].he_id = id + 100;
         s->gco_data[id].header = create_entity_header(HEADER_TYPE, type);
     }
+    // A store of an earlier format may still hold an older DIMENSION.
+    failed |= add_sample_entry(s, DIMENSION, make_old_dimension());
     return failed ? -1 : 0;
 }
 

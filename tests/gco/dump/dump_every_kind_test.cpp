@@ -25,6 +25,7 @@
 #include "gco/store/store_kinds.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/dump/dump_sample_store.h"
+#include "tests/gco/old_dimension_fixture.h"
 #include "tests/gco/dump/dump_stream_writer.h"
 
 namespace {
@@ -76,6 +77,7 @@ int add_drafting_and_open_solid(gco_block *store)
     failed |= add_sample_entry(store, DIMENSION2, create_dimension2(-1));
     failed |= add_sample_entry(store, X_HATCH, create_xhatch(-1));
     failed |= add_sample_entry(store, VIEW_3D, create_view_3d(-1));
+    failed |= add_sample_entry(store, DIMENSION, make_old_dimension());
     return failed ? -1 : 0;
 }
 

@@ -22,6 +22,8 @@
 #include "platform/nx_ugopen/uf_sket.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *v : {"QX_NON_ASSOC_IDS"})
+        for (const char *v : {"QX_NON_ASSOC_IDS", "QXL_NO_SUFFIX_PROCESS", "QXL_USE_TOL_ORIGIN", "QXL_TOL_ADJUST_FAC"})
             unsetenv(v);
         translator_options.krw_option = 0;
         reset_non_assoc_ids();
@@ -154,6 +156,46 @@ protected:
                 d->datum[i]->he_id = c.objects[i] >= 0 ? store_.gco_data[ids[c.objects[i]]].he_id : 999999;
         }
         return add_dim2(d, 'd');
+    }
+    // A horizontal distance of 50 between the two drawing points with the
+    // text blocks given (the record owns them).
+    int add_texts_record(const std::vector<Gco_char_block2 *> &blocks)
+    {
+        dimension2 *d = valued_dimension2(50);
+        d->dim_type = 0, d->sub_type = 0;
+        d->associative = 'y';
+        d->picture_number = 0;
+        for (Gco_char_block2 *b : blocks)
+            add_block(d, b);
+        const dim2_datum ends[2] = {{0, 0, 2, 1}, {0, 0, 2, 2}};
+        d->ndatum = 2;
+        d->datum = (dim2_datum **)calloc(3, sizeof(dim2_datum *));
+        for (int i = 0; i < 2; i++) {
+            d->datum[i] = (dim2_datum *)malloc(sizeof(dim2_datum));
+            *d->datum[i] = ends[i];
+            d->datum[i]->he_id = store_.gco_data[ids[i]].he_id;
+        }
+        return add_dim2(d, 'd');
+    }
+    // A text block of absolute sub-texts (x, y, characters), each `height`
+    // high, one line each.
+    static Gco_char_block2 *lines_at(int type, const std::vector<std::pair<std::array<double, 2>, std::string>> &lines,
+                                     double height)
+    {
+        Gco_char_block2 *b = make_block(type, lines[0].first[0], lines[0].first[1]);
+        b->nlines = (int)lines.size();
+        for (size_t k = 0; k < lines.size(); k++) {
+            dim2_subtext *sub = make_subtext(lines[k].second, (int)k + 1, height, 0.7 * height);
+            sub->origin_in_use = 1;
+            sub->origin = {lines[k].first[0], lines[k].first[1]};
+            add_subtext(b, sub);
+        }
+        return b;
+    }
+    static void set_base_angle(dimension2 *d, double angle)
+    {
+        for (int t = 0; t < d->ntext; t++)
+            d->text[t]->params.base_angle = angle;
     }
     static int count_dimensions()
     {
@@ -348,6 +390,147 @@ TEST_F(AssocDimsTest, ListedDimensionsAreNonAssociative)
     unsetenv("QX_NON_ASSOC_IDS");
     EXPECT_EQ(-2,
               create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr));
+}
+
+// Under customer processing a suffix typed as a tolerance ("+0.1" over
+// "-0.2" after the value, lower than it) becomes the dimension's
+// tolerance on the working copy, the stored record untouched;
+// QXL_NO_SUFFIX_PROCESS, or no customer processing, keeps the suffix.
+TEST_F(AssocDimsTest, SuffixTypedAsToleranceBecomesTheTolerance)
+{
+    struct suffix_case {
+        const char *name;
+        bool krw, no_suffix_process, converted;
+    };
+    const suffix_case cases[] = {
+        {"customer processing", true, false, true},
+        {"QXL_NO_SUFFIX_PROCESS set", true, true, false},
+        {"no customer processing", false, false, false},
+    };
+    for (const suffix_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        translator_options.krw_option = c.krw ? 1 : 0;
+        if (c.no_suffix_process)
+            setenv("QXL_NO_SUFFIX_PROCESS", "", 1);
+        else
+            unsetenv("QXL_NO_SUFFIX_PROCESS");
+        const int id = add_texts_record(
+            {lines_at(1, {{{45, 40}, "50"}}, 3.5), lines_at(5, {{{52, 41}, "+0.1"}, {{52, 38}, "-0.2"}}, 2.5)});
+        tag_t tag = NULL_TAG;
+        dimension2 *copy = nullptr;
+        ASSERT_EQ(
+            0, create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, nullptr))
+            << progress();
+        owned_dim2 keep{copy};
+        EXPECT_NE(NULL_TAG, tag);
+        if (!c.converted) {
+            EXPECT_EQ(nullptr, copy);
+            continue;
+        }
+        const dimension2 *stored = static_cast<const dimension2 *>(store_.gco_data[id].entity);
+        EXPECT_EQ(2, stored->ntext);
+        EXPECT_EQ(5, stored->text[1]->text_type);
+        ASSERT_NE(nullptr, copy);
+        ASSERT_EQ(3, copy->ntext);
+        EXPECT_EQ(2, copy->text[1]->text_type);  // upper tolerance
+        EXPECT_EQ(3, copy->text[2]->text_type);  // lower tolerance
+        EXPECT_EQ(6, copy->appearance->first_value->tolerance_type);
+        EXPECT_EQ('y', copy->appearance->first_value->tolerance_show);
+        EXPECT_DOUBLE_EQ(0.1, copy->upper_tol_value[0]);
+        EXPECT_DOUBLE_EQ(-0.2, copy->lower_tol_value[0]);
+        UF_OBJ_delete_object(tag);
+    }
+}
+
+// With QXL_USE_TOL_ORIGIN under customer processing, stacked tolerance
+// texts 2.5 high under a value 3.5 high move the dimension's origin by the
+// height difference times QXL_TOL_ADJUST_FAC (1 without it) across the
+// text: (f sin a, -f cos a) for the text's base angle a. Drawing
+// millimetres, to 1e-9.
+TEST_F(AssocDimsTest, ToleranceTextsMoveTheOrigin)
+{
+    struct origin_case {
+        const char *name;
+        double angle;        // radians
+        const char *factor;  // QXL_TOL_ADJUST_FAC, null for none
+        double dx, dy;       // mm
+    };
+    const double quarter = FULL_TURN / 4;
+    const origin_case cases[] = {
+        {"horizontal text", 0, nullptr, 0, -1},
+        {"vertical text", quarter, nullptr, 1, 0},
+        {"horizontal text, factor 2", 0, "2", 0, -2},
+    };
+    translator_options.krw_option = 1;
+    setenv("QXL_NO_SUFFIX_PROCESS", "", 1);
+    for (const origin_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.factor)
+            setenv("QXL_TOL_ADJUST_FAC", c.factor, 1);
+        else
+            unsetenv("QXL_TOL_ADJUST_FAC");
+        const int id = add_texts_record({lines_at(1, {{{45, 40}, "50"}}, 3.5), lines_at(2, {{{52, 41}, "+0.1"}}, 2.5),
+                                         lines_at(3, {{{52, 38}, "-0.2"}}, 2.5)});
+        dimension2 *d = static_cast<dimension2 *>(store_.gco_data[id].entity);
+        set_base_angle(d, c.angle);
+        d->appearance->first_value->tolerance_show = 'y';
+        d->appearance->first_value->tolerance_type = 6;
+        d->upper_tol_value[0] = 0.1, d->lower_tol_value[0] = -0.2;
+        double at[2][3] = {};
+        for (int moved = 0; moved < 2; moved++) {
+            if (moved)
+                setenv("QXL_USE_TOL_ORIGIN", "", 1);
+            else
+                unsetenv("QXL_USE_TOL_ORIGIN");
+            tag_t tag = NULL_TAG;
+            dimension2 *copy = nullptr;
+            ASSERT_EQ(0, create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy,
+                                                          nullptr))
+                << progress();
+            owned_dim2 keep{copy};
+            ASSERT_EQ(0, UF_DRF_ask_origin(tag, at[moved]));
+            UF_OBJ_delete_object(tag);
+        }
+        EXPECT_NEAR(c.dx, at[1][0] - at[0][0], 1e-9);
+        EXPECT_NEAR(c.dy, at[1][1] - at[0][1], 1e-9);
+    }
+}
+
+// A GD&T frame of three prefix cells before the value is resolved on a
+// working copy and reaches NX as one framed before text: the frame opens
+// at the first cell, separators stand between the cells, and it closes
+// after the last; the writer is told the frame kind and lines.
+TEST_F(AssocDimsTest, FramedPrefixReachesNxFramed)
+{
+    std::vector<Gco_char_block2 *> blocks = {text_at(1, "50", 50, 5)};
+    const char *cells[3] = {"\x97", "0.1", "A"};
+    for (int k = 0; k < 3; k++)
+        blocks.push_back(text_at(4, cells[k], 11 + 5 * k, 5));
+    const int id = add_texts_record(blocks);
+    dimension2 *d = static_cast<dimension2 *>(store_.gco_data[id].entity);
+    d->text[1]->frame = graphic_frame();
+    add_frame(d, {4, 8});
+    tag_t tag = NULL_TAG;
+    dimension2 *copy = nullptr;
+    dim_frame_adjust adjust = {0, {0, 0}};
+    ASSERT_EQ(0,
+              create_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag, &copy, &adjust))
+        << progress();
+    owned_dim2 keep{copy};
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(1, adjust.adjusted);
+    EXPECT_EQ(1, adjust.values[0]);                  // single frame
+    EXPECT_EQ(1, adjust.values[1]);                  // of one row
+    EXPECT_EQ(nullptr, d->text[2]->stxt[0]->frame);  // the stored record unmarked
+    int n = 0;
+    UF_DRF_appended_text_t *got = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_appended_text(tag, &n, &got));
+    ASSERT_EQ(1, n);
+    EXPECT_EQ(0, got[0].location);  // before
+    ASSERT_EQ(1, got[0].num_lines);
+    const std::string row = frame_codes(got[0].text[0]);
+    UF_DRF_free_appended_text(n, got);
+    EXPECT_EQ("<&70><+><&1><+>0.1<+>A<+><&90>", row);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // A sub-text of the characters, on line `nline`, with its lettering.
 inline dim2_subtext *make_subtext(const std::string &chars, int nline = 1, double height = 3.5, double width = 2.45)
@@ -110,6 +111,69 @@ inline void set_value_format(dimension2 *d, bool formatted, int precision, const
     free(d->appearance->first_value);
     free(d->appearance);
     d->appearance = nullptr;
+}
+
+// A text of one absolute sub-text at (x, y), 3.5 high.
+inline Gco_char_block2 *text_at(int type, const std::string &chars, double x, double y, int font = 1)
+{
+    Gco_char_block2 *b = make_block(type, x, y);
+    dim2_subtext *s = make_subtext(chars);
+    s->origin_in_use = 1;
+    s->origin = {x, y};
+    s->params.font_id = font;
+    add_subtext(b, s);
+    return b;
+}
+
+// A frame of unset type (-1) with room for ngraphics graphics indexes.
+inline dim2_frame *graphic_frame(int ngraphics = 0)
+{
+    dim2_frame *f = (dim2_frame *)calloc(1, sizeof(dim2_frame));
+    f->type = -1;
+    f->ngraphics = ngraphics;
+    if (ngraphics > 0)
+        f->graphics = (int32_t *)calloc((size_t)ngraphics, sizeof(int32_t));
+    return f;
+}
+
+// Frame lines from x 10 to 25 over the rows between the y coordinates
+// (ascending): the horizontal lines and, in every row, its borders at 10
+// and 25 and separators at 15 and 20. A composite frame has its borders
+// over the whole height and inner separators in the lowest row only.
+inline void add_frame(dimension2 *d, const std::vector<double> &ys, bool composite = false)
+{
+    for (double y : ys)
+        add_graphic(d, 4, DIM2_LINE, 10, y, 25, y);
+    for (size_t r = 0; r + 1 < ys.size(); r++) {
+        if (!composite)
+            for (double x : {10.0, 25.0})
+                add_graphic(d, 4, DIM2_LINE, x, ys[r + 1], x, ys[r]);
+        if (!composite || r == 0)
+            for (double x : {15.0, 20.0})
+                add_graphic(d, 4, DIM2_LINE, x, ys[r], x, ys[r + 1]);
+    }
+    if (composite)
+        for (double x : {10.0, 25.0})
+            add_graphic(d, 4, DIM2_LINE, x, ys.back(), x, ys.front());
+}
+
+// The row without the lettering codes: frame codes, "<C><F>" and the
+// characters stay.
+inline std::string frame_codes(const std::string &row)
+{
+    std::string out;
+    for (size_t i = 0; i < row.size(); i++) {
+        if (row[i] == '<') {
+            size_t end = row.find('>', i);
+            std::string code = row.substr(i, end - i + 1);
+            if (code[1] == '&' || code == "<+>" || code == "<C>" || code == "<F>")
+                out += code;
+            i = end;
+            continue;
+        }
+        out += row[i];
+    }
+    return out;
 }
 
 // A record freed when the test leaves its scope.

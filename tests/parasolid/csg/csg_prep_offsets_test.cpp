@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct CsgPrepStore : PsTestStore {
         prot *c = create_prot(0);
         c->point2[2] = 10;
         c->radius1 = c->radius2 = 2;
+        // Sizes given by parameters, as a CATIA V4 solid gives them.
+        c->radius2_exp = strdup("p12=2");
+        c->height_exp = strdup("p13=10");
         return primitive(3, c);
     }
     // Swept along z from 0 to 10.
@@ -121,6 +125,11 @@ TEST_F(CsgPrep, SubtractedCylindersGrowOnCopiesWhereverTheyAreSubtracted)
         EXPECT_NEAR(-TOL, g->point1[2], 1e-12);
         EXPECT_NEAR(10 + TOL, g->point2[2], 1e-12);
         EXPECT_NEAR(2 + TOL, g->radius2, 1e-12);
+        // The parameters' expressions would give the feature the size as
+        // read: the grown copy has none, the store's cylinder keeps its.
+        EXPECT_EQ(nullptr, g->radius2_exp);
+        EXPECT_EQ(nullptr, g->height_exp);
+        EXPECT_STREQ("p12=2", s.prim<prot>(cyl)->radius2_exp);
         EXPECT_EQ('g', s.entries()[grown].header->usage);
         // The store's own cylinder, block and history stay as they were.
         EXPECT_EQ(10, s.prim<prot>(cyl)->point2[2]);

@@ -2,6 +2,7 @@
 #include "catia4_read/file/masks.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_view.h"
+#include "tests/gco/old_dimension_fixture.h"
 #include "platform/nx_ugopen/uf_layer.h"
 #include "writer_fixture.h"
 
@@ -106,4 +107,21 @@ TEST_F(WriterTest, ViewDependentEntitiesAreWrittenOnlyWithTheirView)
     EXPECT_GT(store_.gco_data[shown].tg_id, 0);
     EXPECT_LT(store_.gco_data[orphan].tg_id, 1);
     EXPECT_EQ(read_back(part()).size(), 1u);
+}
+
+// An older DIMENSION record has no NX form: the writer says so, counts it
+// as failed, and writes the store's other entities.
+TEST_F(WriterTest, OldDimensionRecordIsRefusedAndTheRestWritten)
+{
+    add_point(1, 2, 3);
+    const int old = add(DIMENSION, make_old_dimension());
+    ASSERT_EQ(UF_initialize(), 0);
+    tag_t p = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
+    EXPECT_EQ(-1, process_entity("out", store_.gco_data, store_.num_ents, old, 1.0, nx_identity_placement));
+    EXPECT_NE(std::string::npos, progress().find("Error : DIMENSION entity no longer supported \n")) << progress();
+    UF_PART_close_all();
+    put_UG_gco_block(part().c_str(), &store_);
+    auto objects = read_back(part());
+    EXPECT_EQ(1u, objects.size());
 }
