@@ -70,6 +70,11 @@ int set_cat_store_entry_limit(int entries)
     return before;
 }
 
+int cat_store_entry_limit(void)
+{
+    return entry_limit;
+}
+
 void realloc_gco_data(gco_block *store, int n, int draft_count, const int *draft_ids)
 {
     if (!store || store->capacity >= n)
