@@ -1,7 +1,7 @@
 // Replays a fuzz corpus (and the files of past findings) through the same
 // walk as its fuzz target, in a normal build: every file must be walked
 // without a crash or a sanitizer report.
-//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids <directory or file>...
+//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|plugin_options|nx_read <directory or file>...
 #include "fuzz/cat_model_walk.h"
 #include "fuzz/cat_read_write.h"
 #include "fuzz/cat_solids_walk.h"
@@ -11,6 +11,8 @@
 #include "fuzz/mask_file_walk.h"
 #include "fuzz/nx_body_text_walk.h"
 #include "fuzz/nx_part_file_walk.h"
+#include "fuzz/nx_read_walk.h"
+#include "fuzz/plugin_options_walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +34,14 @@ int main(int argc, char **argv)
                                             : target == "nx_body_text"     ? walk_nx_body_text_bytes
                                             : target == "gco_dump_convert" ? convert_gco_dump_bytes
                                             : target == "cat_solids"       ? read_cat_solids_bytes
+                                            : target == "plugin_options"   ? walk_plugin_options_bytes
+                                            : target == "nx_read"          ? read_nx_part_bytes
                                                                            : nullptr;
     if (!walk) {
         fprintf(stderr,
                 "usage: fuzz_corpus_replay "
-                "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids "
+                "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|"
+                "plugin_options|nx_read "
                 "<directory or file>...\n");
         return 2;
     }

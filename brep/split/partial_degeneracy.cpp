@@ -110,7 +110,7 @@ int copy_face_surface_for_check(gco_block *store, int face_id, gco_block *temp, 
         return 0;
     init_gco_block(temp, 1);
     const int32_t sid = static_cast<const face *>(store->gco_data[face_id].entity)->surfid;
-    if (copy_gco_entity_list(store->gco_data, &sid, 1, temp) != 0) {
+    if (copy_gco_entity_list(store->gco_data, &sid, 1, temp, store->num_ents) != 0) {
         free_gco_block(temp);
         return -1;
     }

@@ -66,12 +66,13 @@ int solid_layer(int model, int solid)
 }
 
 // Files the PRIMSOL of the kind holding the record; the record goes with
-// the entry, or is freed with it when the store cannot take it.
+// the entry, or is freed with it when the store cannot take it (-1). Only
+// when no PRIMSOL could be made is the record still the caller's (-2).
 int file_primsol(gco_block *store, int kind, void *record, int layer, int solid)
 {
     psol *p = create_psol(PSOL_FULL, kind);
     if (!p)
-        return -1;
+        return -2;
     p->prim = record;
     if (append_cat_record(store, PRIMSOL, layer, 'y', 'n', p, solid) < 0) {
         free_psol(&p);
@@ -101,11 +102,10 @@ int file_prot(gco_block *store, int kind, const double p1[3], const double p2[3]
     free_feature_info(&info);
     if (!r)
         return -1;
-    if (file_primsol(store, kind, r, layer, solid) != 0) {
+    const int filed = file_primsol(store, kind, r, layer, solid);
+    if (filed == -2)
         free_prot(&r);
-        return -1;
-    }
-    return 0;
+    return filed == 0 ? 0 : -1;
 }
 }  // namespace
 
@@ -147,7 +147,7 @@ int csg_solid_layer(int model, int solid)
 
 int file_csg_primsol(gco_block *store, int kind, void *record, int layer, int solid)
 {
-    return file_primsol(store, kind, record, layer, solid);
+    return file_primsol(store, kind, record, layer, solid) == 0 ? 0 : -1;
 }
 
 int find_csg_prim_values(int primitive, int *header, int *bytes, int *record)
@@ -199,8 +199,10 @@ void read_cuboid_catia(int model, int solid, int primitive, const double trasfc[
                                    texts[2], further, texts[3])
                     : nullptr;
     free_feature_info(&info);
-    if (!r || file_primsol(store, PSOL_PPIPED, r, solid_layer(model, solid), solid) != 0) {
-        free_ppipd(&r);
+    const int filed = r ? file_primsol(store, PSOL_PPIPED, r, solid_layer(model, solid), solid) : -2;
+    if (filed != 0) {
+        if (filed == -2)
+            free_ppipd(&r);
         *status = -1;
     }
 }

@@ -3,6 +3,7 @@
 // the CATIA-id map sized from the counts, the DESIGN entry, the read pass.
 #include "brep/split/partial_degeneracy.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/wire/store_growth.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_count.h"
@@ -67,7 +68,10 @@ int highest_element_address(void)
 gco_data *allocate_entries(long capacity, int count, int *got)
 {
     const long tries[] = {capacity, count, count / 4, count / 16};
+    const long limit = cat_store_entry_limit();
     for (long n : tries) {
+        if (limit > 0 && n > limit)
+            n = limit;
         if (n <= 0 || n > INT32_MAX)
             continue;
         if (debug(20))

@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace {
+int entry_limit = 0;
+
 void set_free(gco_data *entry)
 {
     entry->he_id = GCO_ID_FREE;
@@ -61,12 +63,26 @@ void widen_view(gco_block *store, int view_he_id, int n)
 }
 }  // namespace
 
+int set_cat_store_entry_limit(int entries)
+{
+    const int before = entry_limit;
+    entry_limit = entries > 0 ? entries : 0;
+    return before;
+}
+
+int cat_store_entry_limit(void)
+{
+    return entry_limit;
+}
+
 void realloc_gco_data(gco_block *store, int n, int draft_count, const int *draft_ids)
 {
     if (!store || store->capacity >= n)
         return;
     int old = store->capacity;
-    gco_data *grown = static_cast<gco_data *>(realloc(store->gco_data, sizeof(gco_data) * size_t(n)));
+    gco_data *grown = entry_limit > 0 && n > entry_limit
+                          ? nullptr
+                          : static_cast<gco_data *>(realloc(store->gco_data, sizeof(gco_data) * size_t(n)));
     if (!grown) {
         progress_error("Error: realloc gco_data failed for %d to %d\n", old, n);
         return;

@@ -13,6 +13,15 @@ struct gco_block;
 // and leaves the store as it was.
 void realloc_gco_data(gco_block *store, int n, int draft_count, const int *draft_ids);
 
+// The most entries a read's store may hold, as a store that can grow no
+// further (a full memory) does: growth past it fails as a failed growth
+// does. 0, the start value, sets no bound but INT_MAX; the previous bound
+// is returned.
+int set_cat_store_entry_limit(int entries);
+// The bound set_cat_store_entry_limit set (0: none); the reader's first
+// entry array holds no more entries than it.
+int cat_store_entry_limit(void);
+
 // Appends one free entry and returns its id, growing the store by half its
 // capacity (at least 64 entries) when it is full; -1 when it cannot grow.
 int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids);

@@ -8,9 +8,12 @@
 #include "frame/util/util_files.h"
 #include "frame/util/util_temp.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Longest message that goes into the confirm line.
@@ -32,6 +35,18 @@ std::string confirm_directory(void)
     if (get_temp_dir(buffer, sizeof buffer) != 0)
         return std::string();
     return buffer;
+}
+
+// What the run writes, for the confirm line and the box of a run that
+// cannot go on (a module it needs cannot be loaded).
+struct run_output {
+    std::string type, version, name;
+    bool known = false;
+};
+run_output &the_run_output(void)
+{
+    static run_output *output = new run_output;
+    return *output;
 }
 
 int confirm_code(void)
@@ -70,9 +85,31 @@ int write_confirm_file(const char *message)
     } else if (message) {
         printf("QX Confirm file name too long !\n");
     }
-    write_text_line(f, line.c_str());
-    close_text_file(f);
-    return 0;
+    // A full disk fails the write, the flush or the close: the line is then
+    // taken back, so that whoever waits never reads a cut line or an empty
+    // file as this run's outcome, and the run ends as the failure it is.
+    // Unbuffered, so that nothing of a failed line is left to the close.
+    setvbuf(f, nullptr, _IONBF, 0);
+    struct stat before;
+    const bool sized = fstat(fileno(f), &before) == 0;
+    line += "\n";
+    const bool wrote = fputs(line.c_str(), f) >= 0 && fflush(f) == 0 && ferror(f) == 0;
+    const int error = wrote ? 0 : errno;
+    if (!wrote && sized && ftruncate(fileno(f), before.st_size) != 0)
+        progress_error("Error: the confirm file %s keeps a cut line\n", path.c_str());
+    const bool closed = fclose(f) == 0;
+    if (wrote && closed)
+        return 0;
+    if (!wrote && sized && before.st_size == 0)
+        unlink(path.c_str());
+    const char *reason = strerror(error ? error : errno);
+    screen_print("  Error - cannot write the confirm file %s - %s\n", path.c_str(), reason);
+    progress_error("Error: cannot write the confirm file %s - %s\n", path.c_str(), reason);
+    translator_options.write_status = 1;
+    // The box is the run's last word: it says that the outcome could not be
+    // handed on, as the completion code does.
+    print_final_status("confirm", "", path.c_str(), 1, 3);
+    return -1;
 }
 
 int write_early_confirm_file(int count, char **words, const char *message)
@@ -85,4 +122,26 @@ int write_early_confirm_file(int count, char **words, const char *message)
     if (translator_options.confirm <= 0)
         return 0;
     return write_confirm_file(message);
+}
+
+void remember_run_output(const char *output_type, const char *output_version, const char *name)
+{
+    run_output &o = the_run_output();
+    o.type = output_type ? output_type : "";
+    o.version = output_version ? output_version : "";
+    o.name = name ? name : "";
+    o.known = true;
+}
+
+void confirm_run_that_cannot_go_on(void)
+{
+    // Like a run whose set-up failed, which its exit code says too.
+    translator_options.read_status = -998;
+    translator_options.write_status = 0;
+    const run_output &o = the_run_output();
+    if (!o.known)
+        return;
+    if (translator_options.confirm > 0 && write_confirm_file(o.name.c_str()) != 0)
+        return;  // its own box says that failure
+    print_final_status(o.type.c_str(), o.version.c_str(), o.name.c_str(), 1, 3);
 }

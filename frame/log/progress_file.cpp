@@ -66,6 +66,7 @@ void reopen_xml_document(FILE *f)
 void report_module_failure(const char *text)
 {
     progress_error("%s", text);
+    confirm_run_that_cannot_go_on();
     end_progress_xml();
 }
 

@@ -55,12 +55,21 @@ int print_final_status(const char *output_type, const char *output_version, cons
                        int status);
 
 // Appends the completion line to qx_confirm<n> in the TEMP directory; 0, or
-// -1 when the file cannot be opened; nothing while the confirm number is
-// not above 0.
+// -1 when the file cannot be opened or the line cannot be written whole (a
+// full disk): the file is then left as it was, the run's write status set
+// and a final box saying the failure printed; nothing while the confirm
+// number is not above 0.
 int write_confirm_file(const char *message);
 // The confirm file of a run that stops before its command line was read:
 // takes the confirm number from the words "confirm <n>" when it is unset.
 int write_early_confirm_file(int count, char **words, const char *message);
+
+// The output the run writes: its type and version as its final box names
+// them, and its name as the confirm line gives it. A run that cannot go on
+// (a module it needs cannot be loaded) then writes its confirm line (code
+// 13, as a failed set-up) and a box of a failed write before it ends.
+void remember_run_output(const char *output_type, const char *output_version, const char *name);
+void confirm_run_that_cannot_go_on(void);
 
 // Writes the text and a newline.
 void write_text_line(FILE *stream, const char *text);

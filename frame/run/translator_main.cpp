@@ -92,6 +92,7 @@ int v4read_main(int count, char **words)
     }
 
     show_program_banner(words, version);
+    remember_run_output("Siemens NX", "(2406)", nx_part);
     int kind = identify_input_kind(words[1], 1);
     if (kind == INPUT_KIND_UNUSABLE) {
         return close_run(COMPLETION_INPUT_UNUSABLE);

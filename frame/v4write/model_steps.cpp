@@ -246,8 +246,11 @@ int put_model_catia(const char *path, char *title, double model_dimension, int m
         o.write_status = 1;
     if (model_kind == CAT_MODEL_DETAIL) {
         o.draft_mode = saved_draft_mode;
+        // A sub-part whose file could not be closed is not written: its box
+        // says so, not that an incomplete file is there.
         if (*elements > 0 || status != 0)
-            report_write_errors_catia(title, *elements, status, 0, *errors, *updated);
+            report_write_errors_catia(title, *elements, status, status != 0, *errors, *updated);
+        return 0;
     }
-    return 0;
+    return status != 0 ? PUT_MODEL_NOT_WRITTEN : 0;
 }

@@ -15,8 +15,10 @@ struct gco_data;
 // Model kinds.
 enum { CAT_MODEL_TOP = 0, CAT_MODEL_DETAIL = 1 };
 
-// Results of put_model_catia.
-enum { PUT_MODEL_NOT_OPENED = -1, PUT_MODEL_NOT_CREATED = -2 };
+// Results of put_model_catia. PUT_MODEL_NOT_WRITTEN: a top model made in
+// the work files whose file could not be closed (a full disk): no file of
+// it is left.
+enum { PUT_MODEL_NOT_OPENED = -1, PUT_MODEL_NOT_CREATED = -2, PUT_MODEL_NOT_WRITTEN = -3 };
 
 // The drafts a model holds: one view list per DRAWING written (null where
 // the draft was not made), in the order of the store.
@@ -26,8 +28,8 @@ struct cat_draft_list {
     cat_draft_views **views;
 };
 
-// One CATIA model file from the store: 0, PUT_MODEL_NOT_OPENED or
-// PUT_MODEL_NOT_CREATED. Later failures reach the caller through the
+// One CATIA model file from the store: 0, PUT_MODEL_NOT_OPENED,
+// PUT_MODEL_NOT_CREATED or PUT_MODEL_NOT_WRITTEN. Later failures reach the caller through the
 // element and error counts (both added to) and the write-error summary.
 // title: in/out, a buffer of at least 81 bytes; an empty one becomes the
 // file's base name.

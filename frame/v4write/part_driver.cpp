@@ -300,7 +300,9 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
     } else {
         write_sub_parts(store, catia_file, catia_title, run);
     }
-    return 0;
+    // Elements made into a model whose file the disk did not take are not a
+    // file the user finds: the box says the write failed.
+    return run->status == PUT_MODEL_NOT_WRITTEN ? WR_MODEL_NOT_WRITTEN : 0;
 }
 
 // Step 29: the entries whose tg_id RUX_CHECK selects, with their elements.

@@ -18,7 +18,8 @@ enum {
     WR_MODEL_ANALYTIC = -4,      // the analytic surface conversion failed
     WR_MODEL_INITIAL_DATA = -5,  // the initial data could not be prepared
     WR_MODEL_NO_MEMORY = -6,     // the store could not grow
-    WR_MODEL_NO_ELEMENTS = -10   // no CATIA element was created
+    WR_MODEL_NO_ELEMENTS = -10,  // no CATIA element was created
+    WR_MODEL_NOT_WRITTEN = -11   // the top model's file could not be written (a full disk)
 };
 
 // Output kinds of the option state.

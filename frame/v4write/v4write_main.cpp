@@ -138,6 +138,7 @@ int v4write_main(int count, char **words)
 
     o->version_text = version;
     print_program_banner(words, version);
+    remember_run_output("CATIA", "", catia_file);
     report_start_part_refusals();
     if (output_is_input(words[1], words[2])) {
         // Writing would destroy the part the run reads.

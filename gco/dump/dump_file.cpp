@@ -270,10 +270,11 @@ bool record_ids_ok(const gco_data &e, int32_t count)
     case BREPSOL:
     case OPENSOL: {
         const brep *b = static_cast<const brep *>(e.entity);
-        int32_t n = 0;
+        // Counted as the record holds its ids: negative counts add none.
+        int64_t n = 0;
         for (int32_t s = 0; s < b->nshells && b->nfaces; s++)
-            n += b->nfaces[s];
-        return ids_ok(b->faceid, n, count);
+            n += b->nfaces[s] > 0 ? b->nfaces[s] : 0;
+        return n <= INT32_MAX && ids_ok(b->faceid, int32_t(n), count);
     }
     case COMP_CRV: {
         const comp_crv *c = static_cast<const comp_crv *>(e.entity);

@@ -165,6 +165,11 @@ double *gco_get_new_doubles(gco_file_reader *r, int32_t count, const char *what)
 // `count` int32 items into `out`, checked against the bytes left first;
 // false after a failure.
 bool gco_get_int_vector(gco_file_reader *r, int64_t count, std::vector<int32_t> &out, const char *what);
+// The sum of a list of counts read at byte `at` (a solid's faces per
+// shell, a face's edges per domain) into *sum: fails the reader at `at`
+// naming `what` when one is negative or the sum passes INT32_MAX, since the
+// record's users add them up in an int to size and walk the list after it.
+bool gco_counts_sum(gco_file_reader *r, const std::vector<int32_t> &counts, int64_t at, int64_t *sum, const char *what);
 
 // A list of ids: the count, then the ids. A negative count or missing ids
 // fail the writer; the reader's count goes to *count.

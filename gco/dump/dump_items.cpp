@@ -607,6 +607,23 @@ bool gco_get_int_vector(gco_file_reader *r, int64_t count, std::vector<int32_t> 
     return r->status == 0;
 }
 
+bool gco_counts_sum(gco_file_reader *r, const std::vector<int32_t> &counts, int64_t at, int64_t *sum, const char *what)
+{
+    *sum = 0;
+    if (r->status != 0)
+        return false;
+    for (int32_t n : counts) {
+        *sum += n;
+        if (n < 0 || *sum > INT32_MAX) {
+            *sum = 0;
+            r->pos = at;
+            gco_read_fail(r, what);
+            return false;
+        }
+    }
+    return true;
+}
+
 void gco_put_id_list(gco_file_writer *w, int32_t count, const int32_t *ids, const char *what)
 {
     if (!gco_dump_count_ok(w, count, ids, what))

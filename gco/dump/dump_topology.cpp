@@ -102,11 +102,12 @@ void *get_face(gco_file_reader *r)
     const int32_t surfid = gco_get_int(r);
     const int32_t ndom = gco_get_int(r);
     std::vector<int32_t> nedges, edgeptr, direction;
+    const int64_t counts_at = r->pos;
     if (r->status != 0 || !gco_get_int_vector(r, ndom, nedges, "a domain count beyond the file"))
         return nullptr;
     int64_t total = 0;
-    for (int32_t n : nedges)
-        total += n > 0 ? n : 0;
+    if (!gco_counts_sum(r, nedges, counts_at, &total, "a negative or overflowing edge count"))
+        return nullptr;
     if (!gco_get_int_vector(r, total, edgeptr, "an edge entry count beyond the file") ||
         !gco_get_int_vector(r, total, direction, "an edge entry count beyond the file"))
         return nullptr;
@@ -160,11 +161,12 @@ void *get_brep(gco_file_reader *r)
     const int32_t complet = gco_get_int(r);
     const int32_t nshells = gco_get_int(r);
     std::vector<int32_t> nfaces, faceid;
+    const int64_t counts_at = r->pos;
     if (r->status != 0 || !gco_get_int_vector(r, nshells, nfaces, "a shell count beyond the file"))
         return nullptr;
     int64_t total = 0;
-    for (int32_t n : nfaces)
-        total += n > 0 ? n : 0;
+    if (!gco_counts_sum(r, nfaces, counts_at, &total, "a negative or overflowing face count"))
+        return nullptr;
     if (!gco_get_int_vector(r, total, faceid, "a face count beyond the file"))
         return nullptr;
     return create_bsolid(2400, int(complet), int(nshells), nshells > 0 ? nfaces.data() : nullptr,

@@ -2,6 +2,7 @@
 // emptied in place.
 #include "gco/store/store.h"
 
+#include <cinttypes>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -218,26 +219,35 @@ static bool is_list_copyable(int type)
     }
 }
 
-int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_block *target)
+int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_block *target, int num_ents)
 {
     if (!target || count < 0 || (count > 0 && (!entries || !ids)))
         return -1;
-    // Copying within one store: the growth may move the array the ids name.
+    // Copying within one store: the growth may move the array the ids name,
+    // and the store's own count bounds them.
     const bool same_store = entries == target->gco_data;
+    const int64_t bound = same_store ? target->num_ents : num_ents;
     if ((int64_t)target->num_ents + count > target->capacity && expand_gco_block(target, count) != 0) {
         progress_error("Error - Out of Memory for gco block processing\n");
         return -1;
     }
     if (same_store)
         entries = target->gco_data;
+    int refused = 0;
     for (int k = 0; k < count; k++) {
         if (ids[k] < 0)
             continue;
+        if (bound >= 0 && ids[k] >= bound) {
+            progress_error("Error in copy entity list - id %d beyond the %" PRId64 " entries\n", ids[k], bound);
+            refused++;
+            continue;
+        }
         gco_data *src = &entries[ids[k]];
         int type = src->header ? (int)src->header->entity_type : (int)UNKNOWN;
         const gco_kind_ops *ops = gco_kind(type);
         if (!src->header || !is_list_copyable(type) || !ops || !ops->copy) {
             progress_error("Error in copy entity list - unsupported type %d for this option\n", type);
+            refused++;
             continue;
         }
         gco_data *dst = &target->gco_data[target->num_ents];
@@ -252,7 +262,9 @@ int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_b
         dst->entity = src->entity ? ops->copy(&src->entity) : nullptr;
         target->num_ents++;
     }
-    return 0;
+    // An entry refused is one the caller does not get: it must not take
+    // the copy for whole.
+    return refused > 0 ? 1 : 0;
 }
 
 static bool is_checked_kind(int kind)

@@ -2,6 +2,7 @@
 #include "gco/transforms/face_loops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 #include "gco/records/rec_pcurve.h"
@@ -60,10 +61,11 @@ int solid_id_bound(gco_data *entries, int num_ents, int solid, bool lowest)
     const brep *b = static_cast<const brep *>(entries[solid].entity);
     int top = solid;
     auto keep = [&top, lowest](int id) { top = lowest ? std::min(top, id) : std::max(top, id); };
-    int nfaces = 0;
+    // Summed wide: a damaged solid's counts may pass an int together.
+    int64_t nfaces = 0;
     for (int sh = 0; sh < b->nshells && b->nfaces; sh++)
         nfaces += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
-    for (int i = 0; i < nfaces && b->faceid; i++) {
+    for (int64_t i = 0; i < nfaces && b->faceid; i++) {
         int fid = b->faceid[i];
         if (!inside(fid) || !entries[fid].header || entries[fid].header->entity_type != FACE || !entries[fid].entity)
             continue;

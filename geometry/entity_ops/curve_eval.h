@@ -93,7 +93,7 @@ int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *param
 // Kind 'n' (and any kind, through its stored knots): parameter range the
 // trim range when trimmed, else first to last stored knot; origin added to
 // points. A record whose rational is 1 and whose weights all equal the first
-// within 1e-8 is set to rational 0 first; the change stays in the record.
+// within 1e-8 evaluates as polynomial; the record is left as it is.
 int eval_nurbs_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, double *out);
 // Points of a pcurve through its stored knots and weights (mode 1 fractions
 // of the parameter range, any other mode absolute), origin added.

@@ -189,7 +189,8 @@ int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, i
     return 0;
 }
 
-int eval_stored_knots(const pcurve *pc, int nderiv, int nparams, const double *params, int mode, double *out)
+int eval_stored_knots(const pcurve *pc, int rational, int nderiv, int nparams, const double *params, int mode,
+                      double *out)
 {
     if (!readable(pc, 1))
         return -1;
@@ -198,7 +199,7 @@ int eval_stored_knots(const pcurve *pc, int nderiv, int nparams, const double *p
         return -1;
     double range[2];
     param_range(pc, pc->knots[0], pc->knots[gco_knot_count(pc->npoints, pc->degree) - 1], range);
-    int st = eval_on_knots(pc, w, pc->knots, pc->rational, range, 1, nderiv, nparams, params, mode, out);
+    int st = eval_on_knots(pc, w, pc->knots, rational, range, 1, nderiv, nparams, params, mode, out);
     drop_work(&w);
     return st;
 }
@@ -259,32 +260,32 @@ int eval_bezier(const pcurve *pc, int deriv, int nparams, const double *params, 
     return status;
 }
 
-// A rational curve whose weights are all equal is polynomial: evaluate it
-// as such from now on.
-void drop_equal_weights(pcurve *pc)
+// A rational curve whose weights are all equal evaluates as a polynomial
+// one; the record's own flag stays as it is (an evaluation changes nothing
+// its callers hold).
+int effective_rational(const pcurve *pc)
 {
     if (pc->rational != 1 || !pc->points)
-        return;
+        return pc->rational;
     const double w0 = pc->points[3];
     for (int i = 1; i < pc->npoints; i++)
         if (!(std::fabs(pc->points[GCO_POLE_SIZE * i + 3] - w0) <= 1e-8))
-            return;
-    pc->rational = 0;
+            return pc->rational;
+    return 0;
 }
 
 }  // namespace
 
 int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
-    return eval_stored_knots(pc, 0, nparams, params, mode, out);
+    return readable(pc, 1) ? eval_stored_knots(pc, pc->rational, 0, nparams, params, mode, out) : -1;
 }
 
 int eval_nurbs_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, double *out)
 {
     if (!readable(pc, 1))
         return -1;
-    drop_equal_weights(pc);
-    return eval_stored_knots(pc, 1, nparams, params, mode, out);
+    return eval_stored_knots(pc, effective_rational(pc), 1, nparams, params, mode, out);
 }
 
 int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode, double *out)

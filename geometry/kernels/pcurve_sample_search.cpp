@@ -358,9 +358,10 @@ int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int 
 {
     int k, n, nk, rational;
     double *coords, *weights, *basis;
-    clear_equal_pcurve_weights(pc);
     if (unpack_pcurve_poles(pc, 1, &k, &n, &nk, &rational, &coords, &weights, &basis) != 0)
         return -1;
+    if (pcurve_weights_all_equal(pc))
+        rational = 0;
     double a = pc->knots[0], b = pc->knots[nk - 1];
     if (pc->trim == 1) {
         a = pc->trim_start;
@@ -376,14 +377,14 @@ int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int 
     return status;
 }
 
-void clear_equal_pcurve_weights(pcurve *pc)
+bool pcurve_weights_all_equal(const pcurve *pc)
 {
-    if (pc->rational != 1 || !pc->points)
-        return;
+    if (!pc || pc->rational != 1 || !pc->points)
+        return false;
     for (int i = 1; i < pc->npoints; i++)
         if (std::fabs(pc->points[GCO_POLE_SIZE * i + 3] - pc->points[3]) > 1e-8)
-            return;
-    pc->rational = 0;
+            return false;
+    return true;
 }
 
 int make_index_knots(int k, int npoints, int *count, double **values)

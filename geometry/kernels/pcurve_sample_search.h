@@ -33,8 +33,9 @@ void wrap_param_on_closed_pcurve(pcurve *pc, double *param);
 
 // Points (relative to the origin) and first derivatives, 6 doubles a
 // parameter; mode 1 maps 0 .. 1 onto the trim range or the knot range. A
-// rational record whose weights all equal the first within 1e-8 is set to
-// rational 0. 0, or -1 when an evaluation fails.
+// rational record whose weights all equal the first within 1e-8 is
+// evaluated as a polynomial one (the record is left as it is). 0, or -1
+// when an evaluation fails.
 int eval_pcurve_deriv_relative(pcurve *pc, int count, const double *params, int mode, double *out);
 
 // From the start parameter *param: Newton steps on the poles, then a
@@ -52,9 +53,10 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
 int unpack_pcurve_poles(const pcurve *pc, int nd, int *degree, int *npoints, int *nknots, int *rational,
                         double **coords, double **weights, double **basis);
 
-// A record whose rational flag is exactly 1 and whose weights all equal the
-// first within 1e-8 is polynomial: its flag is set to 0.
-void clear_equal_pcurve_weights(pcurve *pc);
+// Whether a record whose rational flag is exactly 1 has every weight equal
+// to the first within 1e-8, so that it evaluates as a polynomial curve. The
+// evaluators use it for their own flag and leave the record's as it is.
+bool pcurve_weights_all_equal(const pcurve *pc);
 
 // count = npoints - k + 1 new doubles 0, 1, ..., npoints - k; the caller
 // frees them. -1 when there are fewer than two or the allocation fails.

@@ -13,11 +13,12 @@ int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode
 {
     if (!pc)
         return -1;
-    clear_equal_pcurve_weights(pc);
     int p, np, nk, rational;
     double *poles, *weights, *T;
     if (unpack_pcurve_poles(pc, 1, &p, &np, &nk, &rational, &poles, &weights, &T) != 0)
         return -1;
+    if (pcurve_weights_all_equal(pc))
+        rational = 0;
     double t0 = 0.0, t1 = 1.0;
     if (mode == 1)
         get_pcurve_extents(pc, &t0, &t1);

@@ -10,7 +10,8 @@ struct pcurve;
 // With use_spans non-zero each parameter is evaluated on the span whose
 // first pole is spans[i] (a point on a knot thus takes the side the caller
 // chose), else on the span found for it. A record whose rational flag is 1
-// and whose weights all equal the first within 1e-8 is set to rational 0.
+// and whose weights all equal the first within 1e-8 evaluates as polynomial
+// (the record is left as it is).
 // 0, or -1 for an unusable record, a span out of range or a failed
 // evaluation.
 int eval_nurbs_pcurve_at_spans(pcurve *pc, int n, const double *params, int mode, const int *spans, int use_spans,

@@ -130,10 +130,13 @@ int get_dim_tol_type_from_texts(dimension2 *r)
         (upper ? u : l) = number;
         if (sign == 3)
             (upper ? l : u) = number;
+        // Each array by name: GCC 12's UBSan miscompiles an element of a
+        // conditional array.
         if (values) {
-            (upper ? r->upper_tol_value : r->lower_tol_value)[0] = number;
-            if (sign == 3)
-                (upper ? r->lower_tol_value : r->upper_tol_value)[0] = number;
+            if (upper || sign == 3)
+                r->upper_tol_value[0] = number;
+            if (!upper || sign == 3)
+                r->lower_tol_value[0] = number;
         }
     }
     if (result == 5)

@@ -357,9 +357,16 @@ static bool guided_sweep_free_form(guided_sweep_work *w, size_t s)
         int alignment = 1, inter = 2, body_type = 1;
         double tol[3] = {0.01, 0.01, 0.01};
         tag_t feature = NULL_TAG;
-        if (check_uf_status("Failure creating Free Form Swept feature",
-                            UF_MODL_create_sweep(&w->guide_string, &section, &spine, &orientation, &scaling, &alignment,
-                                                 &inter, &body_type, UF_NULLSIGN, tol, &feature)) == 0) {
+        const int made = UF_MODL_create_sweep(&w->guide_string, &section, &spine, &orientation, &scaling, &alignment,
+                                              &inter, &body_type, UF_NULLSIGN, tol, &feature);
+        if (made != 0) {
+            // The sweep along the guides follows: only its failure fails
+            // the run, so this one is a warning that says what comes next.
+            char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+            UF_get_fail_message(made, message);
+            progress_warning("WARNING : Failure creating Free Form Swept feature - %s - retrying along the guide\n",
+                             message);
+        } else {
             tag_t body = NULL_TAG;
             UF_MODL_ask_feat_body(feature, &body);
             if (solid_body(body)) {
@@ -561,9 +568,10 @@ int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
             valid.push_back(cid);
         }
     }
-    const bool copied = !valid.empty() &&
-                        copy_gco_entity_list(entries, valid.data(), static_cast<int>(valid.size()), &copies) == 0 &&
-                        copies.num_ents == static_cast<int>(valid.size());
+    const bool copied =
+        !valid.empty() &&
+        copy_gco_entity_list(entries, valid.data(), static_cast<int>(valid.size()), &copies, *num_ents) == 0 &&
+        copies.num_ents == static_cast<int>(valid.size());
     if (copied) {
         pswgd *guide = create_pswgd(0);
         psol *holder = create_psol(0);

@@ -27,6 +27,7 @@
 #include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -49,10 +50,10 @@ int solid_face_count(const gco_block &store, int id)
     if (type != BREPSOL && type != OPENSOL)
         return 0;
     const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
-    int n = 0;
-    for (int s = 0; b != nullptr && s < b->nshells; s++)
-        n += b->nfaces[s];
-    return n;
+    int64_t n = 0;
+    for (int s = 0; b != nullptr && b->nfaces != nullptr && s < b->nshells; s++)
+        n += b->nfaces[s] > 0 ? b->nfaces[s] : 0;
+    return n > INT32_MAX ? INT32_MAX : int(n);
 }
 
 // Room for the bodies of one solid, by the size of the store.
@@ -92,10 +93,8 @@ int count_open_edges(const gco_block &store, int id)
 {
     const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
     std::map<int, int> uses;
-    int total = 0;
-    for (int s = 0; s < b->nshells; s++)
-        total += b->nfaces[s];
-    for (int k = 0; k < total; k++) {
+    int total = solid_face_count(store, id);
+    for (int k = 0; k < total && b->faceid != nullptr; k++) {
         const int fid = b->faceid[k];
         if (entry_type(store, fid) != FACE)
             continue;

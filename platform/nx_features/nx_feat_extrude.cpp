@@ -25,6 +25,7 @@
 #include "platform/os/math_constants.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -328,12 +329,17 @@ std::vector<Rule> rules_of(Object *o, const Feature &f)
     Part *p = o->part;
     std::vector<Rule> rules;
     const std::vector<uint32_t> &parents = list_of(o)->parents;
-    size_t at = 0, n = (size_t)f.data[4];
+    // Counts the file holds as doubles: one that is negative or not a number
+    // counts as none, one past any part as more than it has.
+    auto count_of = [](double v) { return v >= 0 ? (size_t)std::fmin(v, 1e15) : 0; };
+    size_t at = 0, n = f.data.size() > 4 ? count_of(f.data[4]) : 0;
     const bool rules_only = HEAD + 2 * n < f.data.size() && f.data[HEAD + 2 * n] != 0;
     for (size_t r = 0; r < n && HEAD + 2 * r + 1 < f.data.size(); r++) {
         Rule rule;
-        rule.type = (int)f.data[HEAD + 2 * r];
-        size_t count = (size_t)f.data[HEAD + 2 * r + 1];
+        // A type the file holds beyond an int is no rule type.
+        const double type = f.data[HEAD + 2 * r];
+        rule.type = type >= INT_MIN && type <= INT_MAX ? (int)type : 0;
+        size_t count = count_of(f.data[HEAD + 2 * r + 1]);
         for (size_t i = 0; i < count && at < parents.size(); i++, at++) {
             Object *in = object_at(p, parents[at]);
             if (!in->alive)
@@ -657,9 +663,11 @@ extern "C" int UF_MODL_free_section_data(UF_MODL_section_rule_t *rule)
         return NX_ERR_BAD_ARGUMENT;
     if (rule->rules != nullptr && rule->rule_types != nullptr)
         for (int i = 0; i < rule->n_rules; i++) {
+            // As UF_MODL_ask_section fills them: the curves of a rule of
+            // dumb curves, the features of a rule of any other type.
             if (rule->rule_types[i] == UF_SC_CURVE_DUMB_CURVES)
                 std::free(rule->rules[i].curve_dumb_input.curves);
-            else if (rule->rule_types[i] == UF_SC_CURVE_FEATURE_CURVES)
+            else
                 std::free(rule->rules[i].curve_feature_input.features);
         }
     std::free(rule->rules);

@@ -1,17 +1,66 @@
 // The plug-in's environment file, which an installation names through the
 // NX variable QUILLON_ENV, and the plug-in's temporary directory.
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 #include "plugin/launch/launch.h"
 #include "platform/os/os_files.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 char env_file_path[PLUGIN_PATH_MAX + 1] = "";
 
 namespace {
+
+// An environment file holds a few settings: a larger file, or one that
+// grows while it is read, is not one (a device named by mistake would
+// otherwise be read without end inside the NX session).
+const int64_t k_env_file_bytes = 1 << 20;
+
+// Every setting string put into the process environment, by its name. The
+// environment refers to the string itself, so it stays until a later
+// menu action puts the same name again: then the new string replaces it
+// and the old one is freed, instead of one lost copy per action. Never
+// destroyed, so the strings stay reachable for the life of the process.
+std::map<std::string, char *> &put_settings()
+{
+    static std::map<std::string, char *> *table = new std::map<std::string, char *>;
+    return *table;
+}
+
+// Puts `setting` (name=value) into the environment as a string kept in the
+// table; answers putenv's result and the string put in *text (null when
+// nothing was put).
+int put_setting(const std::string &setting, char **text)
+{
+    *text = nullptr;
+    const std::string name = setting.substr(0, setting.find('='));
+    std::map<std::string, char *> &table = put_settings();
+    auto at = table.find(name);
+    if (at != table.end() && setting == at->second) {
+        *text = at->second;
+        return putenv(at->second);
+    }
+    char *copy = strdup(setting.c_str());
+    if (!copy)
+        return -2;
+    const int result = name.empty() ? -1 : putenv(copy);
+    if (result != 0) {
+        free(copy);
+        return result;
+    }
+    if (at != table.end()) {
+        free(at->second);
+        at->second = copy;
+    } else {
+        table.emplace(name, copy);
+    }
+    *text = copy;
+    return 0;
+}
 
 // A "setenv NAME VALUE" or "set NAME=VALUE" line gives its setting, every
 // other line nothing.
@@ -84,8 +133,13 @@ int load_env_file(char ***settings, int *count)
         env_file_path[0] = '\0';
         return 1;
     }
-    FILE *file = fopen(env_file_path, "r");
+    // Only a regular file of settings is read: a FIFO would hold the NX
+    // session and a device would be read without end.
+    int why = UTIL_OPEN_CANNOT;
+    FILE *file = util_open_regular_file(env_file_path, "r", k_env_file_bytes, &why);
     if (!file) {
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("env_file '%s' %s\n", env_file_path, util_open_refusal(why));
         progress_error("Error opening user specified env_file '%s'\n", env_file_path);
         env_file_path[0] = '\0';
         return 1;
@@ -93,16 +147,20 @@ int load_env_file(char ***settings, int *count)
     if (getenv("QXL_DEBUG"))
         progress_options("Opening env file '%s'\n", env_file_path);
     // One pass: a file that changes while it is read cannot make the list
-    // and its count disagree.
+    // and its count disagree; no more than the bound is read of it.
     std::vector<std::string> found;
     std::string line;
-    int c;
+    int c = 0;
+    int64_t bytes = 0;
     bool more = true;
     while (more) {
         line.clear();
-        while ((c = fgetc(file)) != EOF && c != '\n')
+        while (bytes < k_env_file_bytes && (c = fgetc(file)) != EOF && c != '\n') {
             line += static_cast<char>(c);
-        more = c != EOF;
+            bytes++;
+        }
+        bytes++;
+        more = c != EOF && bytes < k_env_file_bytes;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string setting;
@@ -119,20 +177,19 @@ int load_env_file(char ***settings, int *count)
     }
     int result = 0, n = 0;
     for (const std::string &s : found) {
-        // The process environment keeps the string itself, for the life of
-        // the process.
-        char *text = strdup(s.c_str());
-        if (!text) {
+        char *text = nullptr;
+        result = put_setting(s, &text);
+        if (result == -2) {
             progress_error("Fatal error performing 'malloc' for env file '%s'\n", env_file_path);
             free(array);
             return 2;
         }
-        array[n++] = text;
         if (getenv("QXL_DEBUG"))
-            progress_options("setting '%s'\n", text);
-        result = strchr(text, '=') != text ? putenv(text) : -1;
+            progress_options("setting '%s'\n", s.c_str());
         if (result != 0)
-            progress_error("Error %d setting env var '%s'\n", result, text);
+            progress_error("Error %d setting env var '%s'\n", result, s.c_str());
+        else
+            array[n++] = text;
     }
     if (result != 0) {
         free(array);

@@ -2,6 +2,9 @@
 // keyword lines into words.
 #include "plugin/options/config_file_args.h"
 
+#include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +46,9 @@ void line_words(std::string line, std::vector<std::string> *out)
     out->push_back(quoted_if_blank(line.substr(end)));
 }
 
+// Far more than any file of option words.
+const int64_t k_config_file_bytes = int64_t(16) << 20;
+
 FILE *open_first_config(const char *path, const char *suffix)
 {
     const char *places[] = {path, getenv("QX_CFILE"), ".", getenv("HOME")};
@@ -50,7 +56,12 @@ FILE *open_first_config(const char *path, const char *suffix)
         char *found = find_config_file(place, suffix);
         if (!found)
             continue;
-        FILE *f = fopen(found, "r");
+        // A configuration file is a small regular file: a FIFO or a device
+        // under its name would hold or flood the NX session.
+        int why = UTIL_OPEN_CANNOT;
+        FILE *f = util_open_regular_file(found, "r", k_config_file_bytes, &why);
+        if (!f && why != UTIL_OPEN_CANNOT)
+            progress_error("Error - configuration file %s %s - not read\n", found, util_open_refusal(why));
         free(found);
         return f;
     }

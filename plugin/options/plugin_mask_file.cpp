@@ -7,6 +7,7 @@
 
 #include "catia4_read/file/text_fields.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -124,7 +125,9 @@ int read_plugin_mask_file(const char *mask_path)
         reset_masks(0);
         return 0;
     }
-    FILE *f = fopen(mask_path, "r");
+    // A mask file is a small regular file: a FIFO or a device under its
+    // name would hold or flood the NX session.
+    FILE *f = util_open_settings_file(mask_path);
     if (!f) {
         // Everything is read rather than what an earlier export's file chose.
         reset_masks(0);

@@ -78,7 +78,7 @@ TEST(KernelOnFirstUse, ASolidWithoutTheKernelModuleStopsTheRunWithItsName)
     ASSERT_EQ(0, made.exit_code) << made.output;
     run_alone(s);
     // The converter, a program of its own, finds its kernel beside it.
-    program_run r = s.run(s.path("s.model"), {"mprops"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
+    program_run r = s.run(s.path("s.model"), {"mprops", "confirm", "9"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
     const std::string message =
         "Error: cannot load the modelling kernel (" + s.path("alone/libqx_kernel_occt.so") + "): ";
     EXPECT_EQ(3, r.exit_code) << r.output;
@@ -88,9 +88,39 @@ TEST(KernelOnFirstUse, ASolidWithoutTheKernelModuleStopsTheRunWithItsName)
     ASSERT_NE(std::string::npos, at) << log;
     EXPECT_NE(std::string::npos, log.find(" - the run stops\n", at)) << log;
     EXPECT_NE(std::string::npos, log.find("SOLIDCONV returning completion code 0")) << log;
+    // The run's code, its confirm line and its last box say one thing: it
+    // could not be set up to go on.
+    EXPECT_EQ("13," + s.path("out.prt") + "\n", read_file(s.path("qx_confirm9")));
+    // The last box is the failed write (the dump for the converter has its
+    // own box before it).
+    const size_t failure = r.output.rfind("Failure to write file data to Siemens NX(2406)");
+    ASSERT_NE(std::string::npos, failure) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("file successfully created", failure)) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("Siemens NX(2406) file successfully created")) << r.output;
     // Nothing of the conversion is left in the temporary directory.
     for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
         const std::string ext = entry.path().extension().string();
         EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
     }
+}
+
+// The CATIA V4 writer reading a part of a solid body needs the kernel: alone,
+// it stops with the set-up failure code, a confirm line that says the same
+// and a box of a failed write.
+TEST(KernelOnFirstUse, TheCatiaWriterWithoutTheKernelModuleConfirmsItsFailure)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kernel is linked into every program on this machine";
+#endif
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--extract", s.path("body.prt")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    std::filesystem::create_directory(s.path("alone"));
+    std::filesystem::copy_file(V4WRITE_PROGRAM, s.path("alone/vo2406_v4write"));
+    program_run r = run_program(s.path("alone/vo2406_v4write"), {"body.prt", "back.model", "T", "confirm", "9"}, s.dir,
+                                {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    EXPECT_EQ(3, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("Error: cannot load the modelling kernel")) << r.output;
+    EXPECT_EQ("13,back.model\n", read_file(s.path("qx_confirm9")));
+    EXPECT_NE(std::string::npos, r.output.find("Failure to write file data to CATIA")) << r.output;
 }

@@ -11,15 +11,36 @@
 //                      loadOptions line as "NAME line N: TEXT"
 // With status 0 the copy's own failures give the dialog's statuses: 1 the
 // loadOptions file cannot be opened, 3 line 2 is empty, 4 the options file
-// cannot be read or written, 5 line 1 names no directory.
+// cannot be read or written, 5 line 1 names no directory. Either file is
+// read only when it is a regular file of at most 16 MiB.
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Far more than an options file holds.
+const off_t k_options_bytes = off_t(16) << 20;
+
+// Whether the path names a regular file of at most the bound, found
+// without blocking (a FIFO without a writer would hold NX at the panel)
+// and without reading a device that never ends.
+bool small_regular_file(const char *path)
+{
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= k_options_bytes;
+    close(fd);
+    return ok;
+}
 
 std::vector<std::string> read_lines(std::ifstream &in)
 {
@@ -62,7 +83,7 @@ int copy_options(const std::vector<std::string> &lines)
     if (!lines[0].empty() && !std::filesystem::is_directory(lines[0], ec))
         return 5;
     const char *options = std::getenv("QX_DIALOG_OPTIONS");
-    if (options == nullptr || *options == '\0')
+    if (options == nullptr || *options == '\0' || !small_regular_file(options))
         return 4;
     std::ifstream in(options, std::ios::binary);
     if (!in)
@@ -81,8 +102,10 @@ extern "C" void ufsta(char *param, int *retcode, int param_len)
         return;
     std::string path = param != nullptr && param_len > 0 ? std::string(param, param_len) : "";
     path = path.c_str();  // up to its first zero
-    std::ifstream in(path);
-    if (!in) {
+    std::ifstream in;
+    if (small_regular_file(path.c_str()))
+        in.open(path);
+    if (!in.is_open() || !in) {
         record(path, {});
         *retcode = 1;
         return;

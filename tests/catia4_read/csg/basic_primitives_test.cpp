@@ -5,6 +5,7 @@
 // model units).
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/file/element_relations.h"
+#include "catia4_read/wire/store_growth.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -225,6 +226,45 @@ TEST_F(BasicPrimitivesTest, RoundPrimitivesGetTheirPointsAndValues)
                 EXPECT_STREQ(r.text3, t->height_exp);
             }
         }
+}
+
+// A store that can take no more entries (full, and bounded at its size as
+// a full memory bounds it): the primitive fails with its status and its
+// record is freed once, with the PRIMSOL that held it (the reader freed it
+// a second time).
+TEST_F(BasicPrimitivesTest, AStoreThatCannotTakeThePrimitiveFreesItsRecordOnce)
+{
+    struct row {
+        const char *name;
+        int subtype, bytes;
+        reader read;
+        sub14_values v;
+    } rows[] = {
+        {"cuboid", 3, 136, read_cuboid_catia,
+         prim_join({prim_at3(32, 0, 0, 0),
+                    prim_at3(56, 2, 0, 0),
+                    prim_at3(80, 0, 3, 0),
+                    prim_at3(104, 0, 0, 4),
+                    {{128, 0.5}}})},
+        {"sphere", 5, 104, read_sphere_catia, prim_join({{{40, 0.25}, {48, 8}}, prim_at3(56, 5, 10, 15)})},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        reset_cat_state();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        load_primitive(TMW_AIX, r.subtype, r.bytes, r.v);
+        do
+            add_gco_entry(&store_);
+        while (store_.num_ents < store_.capacity);
+        const int full = store_.num_ents;
+        const int before = set_cat_store_entry_limit(full);
+        int status = -9;
+        r.read(1, solid_, primitive_, k_prim_identity, &store_, &status);
+        set_cat_store_entry_limit(before);
+        EXPECT_EQ(-1, status);
+        EXPECT_EQ(full, store_.num_ents);
+    }
 }
 
 TEST_F(BasicPrimitivesTest, TheValuesMaySitInAHistoryElementAfterThePrimitive)

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using qx_test::env_guard;
@@ -469,6 +472,73 @@ TEST(ConfirmFile, CodeFromReadAndWriteStatus)
     translator_options.confirm = 3;
     env.set("TEMP", dir.file("none").c_str());
     EXPECT_EQ(write_confirm_file("x"), -1);
+}
+
+// A confirm line the disk cannot take (here a file size limit just past
+// what the file holds, as a full TEMP gives): the file keeps no cut line
+// and no empty file is left, the write status makes the code a failure,
+// and the last box says the failure.
+TEST(ConfirmFile, ALineTheDiskCannotTakeLeavesTheFileAsItWasAndFailsTheRun)
+{
+    scratch_dir dir;
+    framing_state state;
+    env_guard env;
+    env.set("TEMP", dir.path.c_str());
+    FILE *progress = tmpfile();
+    ASSERT_NE(progress, nullptr);
+    g_run_log.progress_file = progress;
+    // Longer than what the run writes meanwhile to its other files.
+    const std::string earlier = std::string(8000, 'x') + "\n";
+    struct Case {
+        const char *name;
+        const char *before;  // the file's text before the run, null for none
+        rlim_t room;         // bytes the disk takes past it
+    } cases[] = {
+        {"an earlier line kept, the new one cut", earlier.c_str(), 3},
+        {"an earlier line kept, no room at all", earlier.c_str(), 0},
+        {"no file before, no room", nullptr, 0},
+    };
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    int n = 10;
+    for (const Case &c : cases) {
+        translator_options.confirm = ++n;
+        translator_options.write_status = 0;
+        std::string path = dir.file("qx_confirm" + std::to_string(n));
+        if (c.before)
+            write_file(path, c.before);
+        struct rlimit limit = old_limit;
+        limit.rlim_cur = (c.before ? strlen(c.before) : 0) + c.room;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        fflush(progress);
+        testing::internal::CaptureStdout();
+        int result = write_confirm_file("out.prt");
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::string screen = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, -1) << c.name;
+        struct stat st;
+        if (c.before)
+            EXPECT_EQ(read_file(path), c.before) << c.name;
+        else
+            EXPECT_NE(stat(path.c_str(), &st), 0) << c.name << ": an empty confirm file is left";
+        EXPECT_EQ(translator_options.write_status, 1) << c.name;
+        // With no room at all the screen's capture cannot take it either.
+        if (c.before) {
+            EXPECT_NE(screen.find("cannot write the confirm file"), std::string::npos) << screen;
+            EXPECT_NE(screen.find("Failure to write file data to confirm"), std::string::npos) << screen;
+        }
+        fflush(progress);
+    }
+    signal(SIGXFSZ, old_handler);
+    fflush(progress);
+    rewind(progress);
+    std::string text;
+    for (int ch; (ch = fgetc(progress)) != EOF;)
+        text += char(ch);
+    EXPECT_NE(text.find("Error: cannot write the confirm file"), std::string::npos) << text;
+    g_run_log.progress_file = nullptr;
+    fclose(progress);
 }
 
 TEST(ConfirmFile, WithoutTempTheRunLogTemporaryDirectoryIsUsed)

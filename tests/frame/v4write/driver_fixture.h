@@ -8,6 +8,7 @@
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
 #include "catia4_write/entities/element_id_map.h"
+#include "frame/v4write/model_steps.h"
 #include "frame/v4write/part_driver.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
@@ -107,6 +108,7 @@ struct steps_record {
     int fault_signal = SIGSEGV;
     std::string sub_part_dir = ".";
     int detail_name_answer = 1;
+    int put_model_answer = 0;  // what put_model answers
 };
 inline steps_record seen;
 
@@ -133,7 +135,7 @@ inline int recording_put_model(const char *path, char *title, double, int model_
     *elements += seen.elements_per_model;
     *errors += seen.errors_per_model;
     *updated = 0;
-    return 0;
+    return seen.put_model_answer;
 }
 
 inline int recording_detail_name(const char *, gco_data *, int detail_id, int mirror, double scale, char *name,

@@ -295,6 +295,29 @@ TEST_F(DriverTest, AModelWrittenWithErrorsFailsTheRunAsItsBoxSays)
     EXPECT_NE(run_options.write_status, 0);
 }
 
+// A top model whose file the disk did not take (its close failed): the box
+// says the write failed, not that an incomplete file was created, and the
+// run fails, for a single model and for the top model of a session.
+TEST_F(DriverTest, ATopModelTheDiskDidNotTakeEndsInTheBoxOfAFailedWrite)
+{
+    for (int kind : {CAT_OUT_MODEL, CAT_OUT_SESSION}) {
+        SCOPED_TRACE(kind);
+        set_default_translator_options();
+        use_recording_steps();
+        run_options.output_kind = kind;
+        seen.errors_per_model = 1;
+        seen.put_model_answer = PUT_MODEL_NOT_WRITTEN;
+        test_store s;
+        s.add(POINT);
+        std::string name = "top.model";
+        ProgressCapture capture;
+        EXPECT_EQ(WR_MODEL_NOT_WRITTEN, run_driver(s, name));
+        EXPECT_TRUE(holds(capture.text(), "* Failure to write file data to CATIA *")) << capture.text();
+        EXPECT_FALSE(holds(capture.text(), "file created")) << capture.text();
+        EXPECT_NE(run_options.write_status, 0);
+    }
+}
+
 // With validate on every entry starts with tg_id -2; RUX_CHECK=DEBUG lists
 // the entries that got no element.
 TEST_F(DriverTest, ValidateMarksEntriesAndListsThoseWithoutElements)

@@ -7,6 +7,7 @@
 // handed over; unknown types kept as none.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -772,6 +773,60 @@ TEST_F(DumpTest, IdsPastTheEntriesRefuseTheDump)
                 << c.name << ": " << progress_.text();
         }
         free_gco_block(&back);
+    }
+}
+
+// A solid's faces per shell and a face's edges per domain are counts that
+// every user sums to walk the ids after them: a negative one ({-1, 1} sums
+// to none, so no id was checked) or a pair whose sum passes an int refuses
+// the dump at the counts, in both forms.
+TEST_F(DumpTest, NegativeOrOverflowingCountsRefuseTheDump)
+{
+    struct Case {
+        const char *name;
+        int32_t first, second;  // the two shells' or domains' counts
+        bool solid;             // the solid's counts, else the face's
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a shell of -1 faces", -1, 1, true, "a negative or overflowing face count"},
+        {"shells summing past an int", INT32_MIN, -1, true, "a negative or overflowing face count"},
+        {"a domain of -1 edges", 1, -1, false, "a negative or overflowing edge count"},
+        {"none: counts as made", 0, 1, true, nullptr},
+    };
+    for (const Case &c : cases) {
+        for (int form : {GCO_DUMP_BINARY, GCO_DUMP_TEXT}) {
+            free_gco_block(&store_);
+            init_gco_block(&store_, 1);
+            const double org[3] = {1, 2, 3};
+            const int32_t edges[1] = {2}, faces[2] = {3, -1}, vertices[2] = {1, 1}, nfaces[2] = {0, 1},
+                          solid_faces[1] = {3};
+            ASSERT_EQ(add_sample_entry(&store_, POINT, create_point(100, 1.0, 2.0, 3.0)), 0);
+            ASSERT_EQ(add_sample_entry(&store_, VERTEX, create_vertex(2300, org, 4, 1, edges)), 0);
+            ASSERT_EQ(add_sample_entry(&store_, EDGE, create_edge(2200, 0, 1, faces, vertices)), 0);
+            face *f = create_face(2100, 4, 0, 2, 1, 1);
+            ASSERT_NE(f, nullptr);
+            f->nedges[0] = 0;
+            f->nedges[1] = 1;
+            f->edgeptr[0] = -1;
+            ASSERT_EQ(add_sample_entry(&store_, FACE, f), 0);
+            brep *b = create_bsolid(2400, 1, 2, nfaces, solid_faces);
+            ASSERT_EQ(add_sample_entry(&store_, BREPSOL, b), 0);
+            int32_t *counts = c.solid ? b->nfaces : f->nedges;
+            counts[0] = c.first;
+            counts[1] = c.second;
+            std::string p = path("counts.gco");
+            ASSERT_EQ(put_gco_file(p.c_str(), form, store_.gco_data, store_.num_ents), 0) << c.name;
+            gco_block back;
+            init_gco_block(&back, 1);
+            size_t before = progress_.text().size();
+            EXPECT_EQ(get_gco_file(p.c_str(), &back), c.message ? -1 : 0) << c.name << " form " << form;
+            EXPECT_EQ(back.num_ents, c.message ? 0 : 5) << c.name;
+            if (c.message)
+                EXPECT_NE(progress_.text().find(c.message, before), std::string::npos)
+                    << c.name << ": " << progress_.text().substr(before);
+            free_gco_block(&back);
+        }
     }
 }
 

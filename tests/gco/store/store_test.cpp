@@ -209,12 +209,43 @@ TEST(StoreCopyList, KindsTheListCopyDoesNotCarryAreReportedAndSkipped)
     add_live_entry(&source, VERTEX, 1);
     int32_t ids[] = {0, 1};
     ProgressCapture progress;
-    EXPECT_EQ(copy_gco_entity_list(source.gco_data, ids, 2, &target), 0);
+    // Refused entries are a copy the caller does not get whole.
+    EXPECT_EQ(copy_gco_entity_list(source.gco_data, ids, 2, &target), 1);
     EXPECT_EQ(progress.text(),
               "Error in copy entity list - unsupported type 37 for this option\n"
               "Error in copy entity list - unsupported type 23 for this option\n");
     EXPECT_EQ(target.num_ents, 0);
     EXPECT_GE(target.capacity, 2);
+    free_gco_block(&source);
+    free_gco_block(&target);
+}
+
+// An id at or past the source's entries is never read: within one store
+// its own count bounds the ids, between stores the count the caller gives;
+// each refusal is a line and a non-zero status, the good ids still copied.
+TEST(StoreCopyList, IdsPastTheEntriesAreRefusedWithALine)
+{
+    gco_block source, target;
+    init_gco_block(&source, 1);
+    init_gco_block(&target, -1);
+    add_live_entry(&source, POINT, 1);
+    add_live_entry(&source, POINT, 2);
+    const int32_t between[] = {1, 2, 1 << 30};
+    {
+        ProgressCapture progress;
+        EXPECT_EQ(copy_gco_entity_list(source.gco_data, between, 3, &target, source.num_ents), 1);
+        EXPECT_EQ(progress.text(),
+                  "Error in copy entity list - id 2 beyond the 2 entries\n"
+                  "Error in copy entity list - id 1073741824 beyond the 2 entries\n");
+        EXPECT_EQ(target.num_ents, 1);
+    }
+    {
+        ProgressCapture progress;
+        const int32_t within[] = {0, 2};
+        EXPECT_EQ(copy_gco_entity_list(source.gco_data, within, 2, &source), 1);
+        EXPECT_EQ(progress.text(), "Error in copy entity list - id 2 beyond the 2 entries\n");
+        EXPECT_EQ(source.num_ents, 3);
+    }
     free_gco_block(&source);
     free_gco_block(&target);
 }

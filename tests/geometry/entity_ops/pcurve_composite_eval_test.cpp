@@ -161,7 +161,10 @@ TEST(PcurveEval, RationalQuarterCircleStaysAtDistanceOne)
     EXPECT_NEAR(m[1] - origin[1], w, 1e-15);
 }
 
-TEST(PcurveEval, EqualWeightsMakeTheCurvePolynomialForGood)
+// Equal weights evaluate as the polynomial curve, and the record keeps its
+// flag: a copy, a dump or a writer that reads it after an evaluation must
+// see what the reader stored.
+TEST(PcurveEval, EqualWeightsEvaluateAsPolynomialAndLeaveTheRecordRational)
 {
     double pts[20];
     for (int i = 0; i < 20; i++)
@@ -174,7 +177,7 @@ TEST(PcurveEval, EqualWeightsMakeTheCurvePolynomialForGood)
     ASSERT_EQ(eval_pcurve_at_params(c.pc, 1, &t, 0, before), 0);
     EXPECT_EQ(c.pc->rational, 1);
     ASSERT_EQ(eval_nurbs_pcurve_deriv(c.pc, 1, &t, 0, after), 0);
-    EXPECT_EQ(c.pc->rational, 0);
+    EXPECT_EQ(c.pc->rational, 1);
     for (int j = 0; j < 3; j++)
         EXPECT_NEAR(after[j], before[j], 1e-14);
     EXPECT_NEAR(after[1], 63.0 / 32, 1e-14);

@@ -9,6 +9,7 @@
 #include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/segment_projection.h"
 
+#include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/pcurve_span_eval.h"
 #include "geometry/kernels/uniform_knot_mults.h"
 #include "gco/records/rec_conic.h"
@@ -137,12 +138,20 @@ TEST(PcurveSpanEval, ChosenSideOfAKink)
     EXPECT_EQ(out[10], 2.0);  // right span: along y
     const int bad[1] = {2};
     EXPECT_EQ(eval_nurbs_pcurve_at_spans(pc, 1, t, 0, bad, 1, out), -1);
-    // Mode 1 over the knot range; equal weights clear the rational flag.
+    // Mode 1 over the knot range; equal weights evaluate as a polynomial
+    // curve, and no evaluator changes the record it is given: its callers
+    // (a copy, a dump, the writers) read the flag after it.
     pc->rational = 1;
     const double half = 0.25;
     ASSERT_EQ(eval_nurbs_pcurve_at_spans(pc, 1, &half, 1, nullptr, 0, out), 0);
-    EXPECT_EQ(pc->rational, 0);
+    EXPECT_EQ(pc->rational, 1);
     EXPECT_DOUBLE_EQ(out[0], 1.5);
+    double again[6];
+    ASSERT_EQ(eval_nurbs_pcurve_deriv(pc, 1, &half, 1, again), 0);
+    EXPECT_EQ(pc->rational, 1) << "eval_nurbs_pcurve_deriv";
+    EXPECT_DOUBLE_EQ(again[0], 1.5);
+    ASSERT_EQ(eval_pcurve_deriv_relative(pc, 1, &half, 1, again), 0);
+    EXPECT_EQ(pc->rational, 1) << "eval_pcurve_deriv_relative";
     free_pcurve(&pc);
 }
 

@@ -765,17 +765,24 @@ TEST_F(SweptFeatureTest, GuidedSweepsFreeFormOrAlongTheGuide)
         const char *name;
         bool hole;
         const char *line;
-        double volume;  // mm^3
+        double volume;         // mm^3
+        bool free_form_fails;  // the free-form sweep refused, the one along the guide made
     };
     const row rows[] = {
-        {"one loop: free-form", false, "<FEAT> : Creating Sweep as Swept Free-Form Feature", 100 * 20},
+        {"one loop: free-form", false, "<FEAT> : Creating Sweep as Swept Free-Form Feature", 100 * 20, false},
         {"two loops: along the guide", true, "WARNING : Multiple Domains are not allowed in Free-Form Swept Feature",
-         (100 - 16) * 20},
+         (100 - 16) * 20, false},
+        // A fall-back that succeeds leaves a warning, never an "ERROR" line
+        // in a run that ends well.
+        {"free-form refused: along the guide", false, "WARNING : Failure creating Free Form Swept feature - ", 100 * 20,
+         true},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         TearDown();
         SetUp();
+        if (r.free_form_fails)
+            nx_test_fail_next("UF_MODL_create_sweep", NX_ERR_KERNEL_FAILED);
         translator_options.feat_diags = 1;
         g_run_log.progress_debug_enabled = 1;
         std::vector<std::vector<int32_t>> loops = {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})};
@@ -798,8 +805,9 @@ TEST_F(SweptFeatureTest, GuidedSweepsFreeFormOrAlongTheGuide)
         ASSERT_EQ(0, status) << progress();
         EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
         // The free-form sweep is made as asked, not after a failure.
-        if (!r.hole)
+        if (!r.hole && !r.free_form_fails)
             EXPECT_EQ(progress().find("Failure creating Free Form Swept feature"), std::string::npos) << progress();
+        EXPECT_EQ(progress().find("ERROR"), std::string::npos) << progress();
         const csg_body_measure m = only_body();
         EXPECT_TRUE(m.valid);
         EXPECT_TRUE(near_rel(m.volume, r.volume)) << m.volume;

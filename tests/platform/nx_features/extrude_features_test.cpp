@@ -10,6 +10,9 @@
 #include "tests/support/nx_part_builder.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -360,6 +363,65 @@ TEST_F(NxExtrude, EnquiriesAnswerTheirCodes)
     int n = 0, *indices = nullptr;
     UF_CURVE_struct_p_t *curves = nullptr;
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_MODL_ask_output_curves_from_section(0x7ffffff0u, &n, &indices, &curves));
+}
+
+// A part file whose section gives its first rule another type: a curve
+// rule of features, one of no curve kind, and a value no int holds. The
+// rule is given back with an int type and its inputs, and freeing it
+// releases what the enquiry made (the sanitizer's leak check sees the rest).
+TEST_F(NxExtrude, ASectionRuleOfAnyTypeInTheFileIsGivenBackAndFreedWhole)
+{
+    build_example(1);
+    ASSERT_EQ(0, UF_PART_close_all());
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The sections' data: five values, then a type and a count per rule.
+    const std::string head = "\"data\":[0.0,0.0,2.0,0.0,";
+    const struct {
+        const char *type;
+        int want;
+    } cases[] = {{"35.0", UF_SC_CURVE_FEATURE_CURVES}, {"19.0", UF_SC_FACE_FEATURE_FACES}, {"3000000000.0", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string changed = text;
+        size_t at = changed.find(head);
+        ASSERT_NE(std::string::npos, at);
+        size_t type_at = changed.find(',', at + head.size()) + 1;
+        size_t type_end = changed.find(',', type_at);
+        ASSERT_EQ("34.0", changed.substr(type_at, type_end - type_at));
+        changed.replace(type_at, type_end - type_at, c.type);
+        const std::string other = path("rule_type.prt");
+        {
+            std::ofstream out(other, std::ios::binary);
+            out << changed;
+        }
+        tag_t reopened = NULL_TAG;
+        UF_PART_load_status_t status;
+        ASSERT_EQ(0, UF_PART_open(other.c_str(), &reopened, &status));
+        UF_PART_free_load_status(&status);
+        int of_type = 0, sections = 0;
+        for (tag_t f : extrudes_in_part()) {
+            UF_MODL_mswp_extrude_t x;
+            ASSERT_EQ(0, UF_MODL_mswp_ask_extrude(f, &x));
+            int n_rules = 0;
+            UF_MODL_section_rule_t *rules = nullptr;
+            tag_t start = NULL_TAG;
+            double point[3], along[3];
+            ASSERT_EQ(0, UF_MODL_ask_section(x.section, &n_rules, &rules, &start, point, along));
+            sections++;
+            for (int r = 0; r < n_rules; r++) {
+                of_type += rules[r].rule_types[0] == c.want;
+                EXPECT_EQ(0, UF_MODL_free_section_data(&rules[r]));
+            }
+            UF_free(rules);
+        }
+        EXPECT_EQ(5, sections);
+        EXPECT_EQ(1, of_type) << "the changed rule";
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
 }
 
 }  // namespace

@@ -6,11 +6,17 @@
 #include "plugin/launch/launch.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_core/nx_ui_test.h"
+#include "tests/gco/capture.h"
 #include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,13 +87,9 @@ protected:
         int count = -1;
         *result = load_env_file(&settings, &count);
         std::vector<std::string> out;
-        // The environment may still hold the strings: they are kept, as the
-        // plug-in keeps them for the life of NX.
-        static std::vector<char *> *kept = new std::vector<char *>;
-        for (int i = 0; i < count; i++) {
+        // The strings stay the plug-in's: the environment refers to them.
+        for (int i = 0; i < count; i++)
             out.push_back(settings[i]);
-            kept->push_back(settings[i]);
-        }
         free(settings);
         return out;
     }
@@ -138,6 +140,61 @@ TEST_F(PluginServices, AMissingEnvironmentFileIsReportedAndForgotten)
     EXPECT_STREQ("", env_file_path);
     // No file named: nothing to do.
     EXPECT_EQ(0, load_env_file(&settings, &count));
+}
+
+// QUILLON_ENV naming a device, a FIFO or a file far larger than any file
+// of settings: it is refused at once with its reason, the path is
+// forgotten and nothing is put (a zero device was read without end inside
+// NX, a FIFO without a writer held it for ever).
+TEST_F(PluginServices, AnEnvironmentFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    std::string fifo = path("quillon.fifo"), large = path("large.env");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    write_file(large, "setenv QX_T_LARGE 1\n");
+    std::filesystem::resize_file(large, (1 << 20) + 1);
+    struct Case {
+        std::string file;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {large, "is too large"},
+    };
+    env.set("QX_T_LARGE", nullptr);
+    for (const Case &c : cases) {
+        ProgressCapture progress;
+        snprintf(env_file_path, sizeof env_file_path, "%s", c.file.c_str());
+        char **settings = nullptr;
+        int count = 5;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(1, load_env_file(&settings, &count)) << c.file;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.file;
+        EXPECT_EQ(nullptr, settings) << c.file;
+        EXPECT_EQ(0, count) << c.file;
+        EXPECT_STREQ("", env_file_path) << c.file;
+        std::string text = progress.text();
+        EXPECT_NE(std::string::npos, text.find(c.reason)) << text;
+        EXPECT_NE(std::string::npos, text.find("Error opening user specified env_file '" + c.file + "'")) << text;
+    }
+    EXPECT_EQ(nullptr, getenv("QX_T_LARGE"));
+}
+
+// Each menu action reads the file again: a name put again replaces the
+// string the environment held, so the strings put do not pile up, and the
+// environment sees the latest value.
+TEST_F(PluginServices, SettingsPutAgainReplaceTheirEarlierStrings)
+{
+    env.set("QX_T_AGAIN", nullptr);
+    int result = -1;
+    for (const char *value : {"one", "two", "two"}) {
+        std::vector<std::string> got = settings_of(std::string("setenv QX_T_AGAIN ") + value + "\n", &result);
+        EXPECT_EQ(0, result);
+        ASSERT_EQ(1u, got.size());
+        EXPECT_EQ(std::string("QX_T_AGAIN=") + value, got[0]);
+        ASSERT_NE(nullptr, getenv("QX_T_AGAIN"));
+        EXPECT_STREQ(value, getenv("QX_T_AGAIN"));
+    }
 }
 
 TEST_F(PluginServices, TheTemporaryDirectoryIsTheFirstUsableVariable)

@@ -5,11 +5,15 @@
 #include "frame/log/translator_options.h"
 #include "plugin/launch/options_files.h"
 #include "plugin/options/config_file_args.h"
+#include "tests/gco/capture.h"
 #include "tests/platform/nx_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,30 @@ TEST_F(OptionsFiles, TheThreeReadersMakeTheirArgumentsOfTheSameLines)
               (std::vector<std::string>{"vo2406_v4write", "VO2406_CATIA", "/parts/p.prt", "\"/out/my part.model\"",
                                         "\"units inch scale\"", "progress_file", "\"/tmp/with blank.log\"", "mvs"}));
     free_ifile_args(n, list);
+}
+
+// A configuration file named by a FIFO or a device is refused at once with
+// a line, as no file: a FIFO without a writer held the run and a zero
+// device was read without end.
+TEST_F(OptionsFiles, AConfigurationFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    std::string fifo = path("qx_cfile.fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    for (const std::string &file : {fifo, std::string("/dev/zero")}) {
+        ProgressCapture progress;
+        for (auto read : {read_config_args, read_options_args}) {
+            int count = -1;
+            char **words = reinterpret_cast<char **>(1);
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(read(file.c_str(), "", 0, &count, &words), 0) << file;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << file;
+            EXPECT_EQ(count, 0) << file;
+            EXPECT_EQ(words, nullptr) << file;
+        }
+        EXPECT_NE(progress.text().find("Error - configuration file " + file + " is not a regular file - not read"),
+                  std::string::npos)
+            << progress.text();
+    }
 }
 
 TEST_F(OptionsFiles, ArgumentFilesInsideAnArgumentList)

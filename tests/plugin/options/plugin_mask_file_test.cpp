@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,10 +112,15 @@ TEST(PluginMaskFile, LongLinesGoOnAsTheNextLine)
     EXPECT_FALSE(masks.entity_mask[MASK_POINT]);
 }
 
+// A folder, a FIFO or a device under the mask file's name is refused at
+// once, as a file that cannot be opened (a FIFO held the session, a zero
+// device was read without end).
 TEST(PluginMaskFile, NoFileOrAnUnopenableOneSelectsEverything)
 {
     scratch_dir dir;
-    for (const std::string &path : {std::string(), dir.file("missing.msk"), dir.path}) {
+    const std::string fifo = dir.file("mask.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {std::string(), dir.file("missing.msk"), dir.path, fifo, std::string("/dev/zero")}) {
         read_mask(dir, "OFF ALL\nON NOSHOW\n");
         ASSERT_EQ(kinds_on(), 0);
         testing::internal::CaptureStdout();
@@ -122,9 +129,6 @@ TEST(PluginMaskFile, NoFileOrAnUnopenableOneSelectsEverything)
         if (path.empty()) {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(out, "");
-        } else if (path == dir.path) {
-            // A folder opens but has no lines to read on this system.
-            EXPECT_TRUE(r == 0 || r == -1);
         } else {
             EXPECT_EQ(r, -1);
             EXPECT_EQ(out, "    Mask file defined - cannot be opened => " + path + "\n");
