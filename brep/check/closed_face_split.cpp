@@ -415,7 +415,7 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     // the corrections at the poles; a loop inside one period keeps the outer
     // loop's sign.
     const bool ring = !whole && (cu == 1 || cv == 1) && all_curves(f) && loop_wraps(f, 0, cu, cv, cbox);
-    const int r = whole   ? 0
+    const int r = whole  ? 0
                   : ring ? check_face_orientation(store->gco_data, store->num_ents, face_id, &m)
                          : check_outer_loop_orientation(store->gco_data, store->num_ents, face_id, &m);
     const bool reversed = r == 0 && m > 0;

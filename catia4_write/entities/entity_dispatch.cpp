@@ -223,9 +223,10 @@ namespace {
 // does not end as a success.
 void report_circulation_faults(int id, int he_id, int faces, int *errors)
 {
-    progress_error("Error - solid %d (%s %d) is written with %d face(s) whose boundary may have incorrect "
-                   "circulation\n",
-                   id, source_id_label, he_id, faces);
+    progress_error(
+        "Error - solid %d (%s %d) is written with %d face(s) whose boundary may have incorrect "
+        "circulation\n",
+        id, source_id_label, he_id, faces);
     if (errors)
         (*errors)++;
 }

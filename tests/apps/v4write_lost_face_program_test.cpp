@@ -256,8 +256,9 @@ TEST(V4writeLostFace, ASolidWrittenWithABoundaryTheWrongWayRoundIsNamed)
         const bool wrong = which == LF_HOLE_SAME_WAY;
         EXPECT_EQ(wrong ? 1 : 0, code) << log;
         EXPECT_EQ(wrong, log.find("boundary may have incorrect circulation") != std::string::npos) << log;
-        const std::regex named("Error - solid [0-9]+ \\(NX id [0-9]+\\) is written with 1 face\\(s\\) whose boundary "
-                               "may have incorrect circulation");
+        const std::regex named(
+            "Error - solid [0-9]+ \\(NX id [0-9]+\\) is written with 1 face\\(s\\) whose boundary "
+            "may have incorrect circulation");
         EXPECT_EQ(wrong, std::regex_search(log, named)) << log;
     }
 }
