@@ -1,7 +1,7 @@
 // NX bodies with holes made by booleans in the NX stand-in (through holes
 // along x, y and z and at 30 degrees, two holes, a blind hole, a boss with a
-// blind hole, a slot, a cone cut from a block, an inner spherical void, a
-// tube, an inch part, a 1e5 mm block) run through vo2406_v4write
+// blind hole, a slot, a sphere and a cone cut from a block, an inner void, a
+// tube, an inch part, a tiny and a huge block) run through vo2406_v4write
 // as a new user runs it (default words): code 0, no face left out, no
 // boundary the wrong way round; the model read back with v4read_vo2406
 // holds one solid that the checker passes, of the closed-form volume.
@@ -118,6 +118,8 @@ std::vector<hb_case> hb_cases()
         out.push_back({"boss with a blind hole", 1, rows, 24000 + 640 * kHbPi - 240 * kHbPi});
     }
     out.push_back({"slot", 1, block_less(1, {hb_block(15, -1, 10, 10, 32, 11)}), 21000});
+    out.push_back({"block less a sphere", 1, block_less(1, {nxb_feature_row("SPHERE", {20, 15, 20}, {"10"})}),
+                   24000 - 250 * kHbPi / 3});
     out.push_back({"block less a cone", 1,
                    block_less(1, {nxb_feature_row("CONE", {20, 15, 10, 0, 0, 1}, {"10", "4", "11"})}),
                    24000 - kHbPi * (250 - 1500.0 / 11 + 3000.0 / 121)});
