@@ -408,7 +408,16 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     // A face whose outer loop is empty covers the whole closed surface: it
     // has no loop to measure and runs with the surface.
     const bool whole = f->ndom > 0 && f->nedges[0] == 0;
-    const int r = whole ? 0 : check_outer_loop_orientation(store->gco_data, store->num_ents, face_id, &m);
+    // An outer loop that runs round a closed direction (a ring of a band
+    // between two circles) has no sign of its own: alone it encloses
+    // nothing, and a band whose rings run against the surface went unturned
+    // and could not be split. The whole face's measure takes every ring and
+    // the corrections at the poles; a loop inside one period keeps the outer
+    // loop's sign.
+    const bool ring = !whole && (cu == 1 || cv == 1) && all_curves(f) && loop_wraps(f, 0, cu, cv, cbox);
+    const int r = whole  ? 0
+                  : ring ? check_face_orientation(store->gco_data, store->num_ents, face_id, &m)
+                         : check_outer_loop_orientation(store->gco_data, store->num_ents, face_id, &m);
     const bool reversed = r == 0 && m > 0;
     if (reversed)
         reverse_face(store, face_id);

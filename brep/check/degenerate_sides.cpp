@@ -8,6 +8,7 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
+#include "gco/transforms/face_loops.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
@@ -403,7 +404,11 @@ int add_side_vertex_loops(gco_block *store, int face_id, int c, bool add_max, bo
     return 0;
 }
 
-int process_degenerate_edges(int k, int face_id, gco_block *store, int c)
+// The answer of process_degenerate_edges when the face's wrapping loops
+// leave its only collapsed side outside it.
+const int k_loops_against_surface = -2;
+
+int process_degenerate_edges(int k, int face_id, gco_block *store, int c, bool turned)
 {
     if (!store || face_id < 0 || face_id >= store->num_ents || !store->gco_data[face_id].header ||
         !store->gco_data[face_id].entity || store->gco_data[face_id].header->entity_type != FACE)
@@ -488,10 +493,15 @@ int process_degenerate_edges(int k, int face_id, gco_block *store, int c)
         const int s = c == 0 ? 1 : -1;
         if (low_dir == -s && high_dir == s)
             return 0;
-        const bool need_min = low_dir == s, need_max = high_dir == -s;
-        if ((need_min && k == 2) || (need_max && k == 1)) {
+        // A turned face is taken only as it stands: one that would still
+        // need a side added had loops that disagree among themselves.
+        if (turned) {
             progress_warning("WARN : Unable to process degenerate surface edges for surface id %d\n", sid);
             return -1;
+        }
+        const bool need_min = low_dir == s, need_max = high_dir == -s;
+        if ((need_min && k == 2) || (need_max && k == 1)) {
+            return k_loops_against_surface;
         }
         if (!need_min && !need_max)
             return 0;
@@ -617,12 +627,37 @@ int add_seam_domain_degenerate_edges(face *f, const double box[4])
     return 0;
 }
 
+namespace {
+
+// A face whose loops run round its surface's closed direction with its one
+// collapsed side outside them cannot be: bounded by those loops alone it
+// must hold the pole. Its loops run against the surface (a face read from
+// the kernel on a surface whose normal points away from the face's
+// outside, as a sphere cut from a block gives), and the face is turned
+// (loops, senses and dirn) to run with it, the same face on the same
+// surface. The turn is kept only when the turned face needs nothing added
+// (its pole's vertex loop is there); else it is turned back and refused.
+int process_degenerate_edges_turning(int code, int face_id, gco_block *store, int c)
+{
+    const int r = process_degenerate_edges(code, face_id, store, c, false);
+    if (r != k_loops_against_surface)
+        return r;
+    face **address = reinterpret_cast<face **>(&store->gco_data[face_id].entity);
+    reverse_face_loops(address);
+    const int again = process_degenerate_edges(code, face_id, store, c, true);
+    if (again != 0)
+        reverse_face_loops(reinterpret_cast<face **>(&store->gco_data[face_id].entity));
+    return again == 0 ? 0 : -1;
+}
+
+}  // namespace
+
 int process_degenerate_edges_u(int code, int face_id, gco_block *store)
 {
-    return process_degenerate_edges(code, face_id, store, 0);
+    return process_degenerate_edges_turning(code, face_id, store, 0);
 }
 
 int process_degenerate_edges_v(int code, int face_id, gco_block *store)
 {
-    return process_degenerate_edges(code, face_id, store, 1);
+    return process_degenerate_edges_turning(code, face_id, store, 1);
 }

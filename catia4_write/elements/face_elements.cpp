@@ -325,6 +325,15 @@ void put_iso_item(unsigned char *item, int first, int patch, double value)
 }
 }  // namespace
 
+namespace {
+int g_circulation_faults = 0;
+}
+
+int cat_face_circulation_faults()
+{
+    return g_circulation_faults;
+}
+
 int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane, int nu,
                             int nv, unsigned char **items, int *count, const double *collapsed)
 {
@@ -397,8 +406,10 @@ int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_poi
                 put_iso_item(out + 8 * m++, 0, patch, local);
             }
         }
-    if (circulation)
+    if (circulation) {
         progress_error("face definition error - boundary may have incorrect circulation\n");
+        g_circulation_faults++;
+    }
     *items = out;
     *count = m;
     return 0;

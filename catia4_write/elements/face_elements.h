@@ -30,6 +30,11 @@ void cat_create_face(cat_write_state *ws, int *model, const int *nloops, const i
 int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane, int nu,
                             int nv, unsigned char **items, int *count, const double *collapsed = nullptr);
 
+// How many faces build_cat_face_isoparms has found with a boundary of the
+// wrong circulation since the program started: a solid writer compares the
+// count before and after its faces to name the solid that holds one.
+int cat_face_circulation_faults();
+
 // The shading sub-record (kind 173) of faces, skins, volumes and solides:
 // words 1, 1; the two sag and step doubles; half-words -1, -1; float 0.7;
 // the shading word and a zero word.

@@ -5,6 +5,7 @@
 
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/face_elements.h"
 #include "catia4_write/entities/conic_writer.h"
 #include "catia4_write/entities/cst_axis_writers.h"
 #include "catia4_write/entities/curve_writer.h"
@@ -216,6 +217,21 @@ void add_view_vis_entry(cat_write_state *ws, int, int plane, int hidden)
         progress_info("DEBUG %d %s\n", size / k_view_vis_entry, hidden ? "Hidden " : "Visible");
 }
 
+namespace {
+// A solid written with faces whose boundaries run the wrong way round is
+// not whole to a CATIA reader: it is named and counted, so that the run
+// does not end as a success.
+void report_circulation_faults(int id, int he_id, int faces, int *errors)
+{
+    progress_error(
+        "Error - solid %d (%s %d) is written with %d face(s) whose boundary may have incorrect "
+        "circulation\n",
+        id, source_id_label, he_id, faces);
+    if (errors)
+        (*errors)++;
+}
+}  // namespace
+
 void report_cat_write(cat_write_state *ws, int *model, int id, int he_id, int element, int status,
                       const char *type_word)
 {
@@ -292,6 +308,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
         const bool with_views = views_wanted && pass->usage_filter == 1 && h->usage == 'n';
         const char *word = nullptr;
         bool colour = true;
+        int circulation = 0;
         switch (h->entity_type) {
         case POINT:
             if (!model_realm)
@@ -358,7 +375,11 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", status, element);
+            circulation = cat_face_circulation_faults();
             status = WR_solide_CATIA(ws, model, store, id, &element), word = "solide";
+            circulation = cat_face_circulation_faults() - circulation;
+            if (circulation > 0)
+                report_circulation_faults(id, e.he_id, circulation, errors);
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", element, status);
             if (status == 0 && element > 0)
@@ -378,7 +399,11 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 break;
             if (with_views)
                 build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
+            circulation = cat_face_circulation_faults();
             status = put_skin_catia(ws, model, store, id, &element), word = "opensol";
+            circulation = cat_face_circulation_faults() - circulation;
+            if (circulation > 0)
+                report_circulation_faults(id, e.he_id, circulation, errors);
             if (status == 0 && element > 0) {
                 print_validation_props_catia(ws, entries, id, element);
                 e.tg_id = map_catia_tgid(id, element);

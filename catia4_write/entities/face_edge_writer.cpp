@@ -189,6 +189,15 @@ int build_face_uv_boundary(cat_write_state *ws, gco_block *store, int face_id, i
     int slot = 0;
     for (int d = 0; d < f->ndom; ++d) {
         size_t first = points.size();
+        // A loop of one degenerate entry is a pole: a point in space whose
+        // u,v curve runs along (or, once patch parameters are scaled, off)
+        // the collapsed side and bounds nothing. It is passed over here as
+        // the continuity check passes over it; taken as a boundary it made a
+        // sound face look as though it ran the wrong way round.
+        if (f->nedges[d] == 1 && f->edgeptr[slot] == 0) {
+            ++slot;
+            continue;
+        }
         for (int k = 0; k < f->nedges[d]; ++k, ++slot) {
             double p[60];
             const pcurve *uv = f->edgecurve[slot];

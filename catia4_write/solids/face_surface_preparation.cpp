@@ -77,6 +77,31 @@ int face_total(const face *f)
     return total;
 }
 
+// The small-patch tolerance for one surface: p, but never more than a
+// thousandth of the diagonal of the surface's pole box. A patch is merged
+// away as collapsed; with p alone (0.002 mm at most) every patch of a
+// surface a few thousandths of a millimetre across (the wall of a 0.002 mm
+// hole) was "collapsed", the surface lost its shape and the face its curves.
+double small_patch_tolerance(const pass_state &s, const psurface *ps)
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool any = false;
+    for (int r = 0; ps && ps->rows && r < ps->nrows; r++)
+        for (int c = 0; ps->rows[r] && c < ps->ncols; c++) {
+            const double *q = ps->rows[r] + 4 * c;
+            for (int k = 0; k < 3; k++) {
+                lo[k] = any ? std::fmin(lo[k], q[k]) : q[k];
+                hi[k] = any ? std::fmax(hi[k], q[k]) : q[k];
+            }
+            any = true;
+        }
+    if (!any)
+        return s.p;
+    const double diagonal = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                      (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    return diagonal > 0.0 ? std::fmin(s.p, 1e-3 * diagonal) : s.p;
+}
+
 bool rebuild_curves(pass_state &s, int face_id)
 {
     return make_face_curvelist_tol(ents(s), s.store->num_ents, face_id, 0.1 * s.c, 1) == 0;
@@ -260,7 +285,7 @@ int convert_to_patches(pass_state &s, int face_id, bool shared, surface_maps *ma
     }
     const int nc = ps->ncols, nr = ps->nrows;
     if (!shared)
-        remove_small_patches(ps, f, s.p);
+        remove_small_patches(ps, f, small_patch_tolerance(s, ps));
     if (ps->ncols != nc || ps->nrows != nr) {
         progress_info("Surface %s %d has been modified to avoid small patches\n", source_id_label, e.he_id);
         if (!rebuild_curves(s, face_id)) {
@@ -474,8 +499,10 @@ int prepare_face(pass_state &s, int face_id, std::unordered_map<int, surface_map
         }
         if (usable) {
             convert_face_edges(s, face_id, mode, *maps);
-            if (face_of(s, face_id) && ents(s)[surf].header->entity_type == PSURFACE && !shared)
-                remove_small_patches(static_cast<psurface *>(ents(s)[surf].entity), face_of(s, face_id), s.p);
+            if (face_of(s, face_id) && ents(s)[surf].header->entity_type == PSURFACE && !shared) {
+                psurface *ps = static_cast<psurface *>(ents(s)[surf].entity);
+                remove_small_patches(ps, face_of(s, face_id), small_patch_tolerance(s, ps));
+            }
         }
         if (shared && maps == &own && own.u.count > 0) {
             converted[surf] = own;

@@ -2,11 +2,13 @@
 #include "catia4_write/solids/solid_passes.h"
 
 #include "brep/check/face_curvelist.h"
+#include "brep/check/face_orientation.h"
 #include "brep/check/surface_simplification.h"
 #include "catia4_write/solids/fsol_conversion.h"
 #include "catia4_write/solids/surface_to_psurface.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
@@ -166,6 +168,37 @@ int fix_planar_solids_catia(gco_data *entries, int count, int *errors)
     return 0;
 }
 
+int orient_solid_face_loops_catia(gco_block *store, int solid_id)
+{
+    gco_data *entries = store ? store->gco_data : nullptr;
+    const int count = store ? store->num_ents : 0;
+    if (!entries || solid_id < 0 || solid_id >= count || !entries[solid_id].entity || !entries[solid_id].header ||
+        (entries[solid_id].header->entity_type != BREPSOL && entries[solid_id].header->entity_type != OPENSOL))
+        return 0;
+    int turned = 0;
+    for (int f : solid_face_ids(static_cast<const brep *>(entries[solid_id].entity))) {
+        if (!live(entries, count, f) || entries[f].header->entity_type != FACE)
+            continue;
+        face *fr = static_cast<face *>(entries[f].entity);
+        if (fr->ndom < 1 || fr->nedges[0] < 1 || !fr->edgecurve)
+            continue;
+        bool curves = true;
+        for (int k = 0; k < fr->nedges[0] && curves; k++)
+            curves = fr->edgecurve[k] && fr->edgecurve[k]->points && fr->edgecurve[k]->npoints > 0;
+        // The sum runs 2 v du round the closed loop: below 0 anticlockwise.
+        double a = 0.0;
+        if (!curves || calc_face_domain_area(fr, 0, 1, 1, &a) != 0 || !(a > 0.0))
+            continue;
+        // The loops keep the side of the face they bound; only the way
+        // round changes, and the face's sense in its solid takes the turn.
+        reverse_face_loops(reinterpret_cast<face **>(&entries[f].entity));
+        fr = static_cast<face *>(entries[f].entity);
+        fr->dirn = -1;
+        turned++;
+    }
+    return turned;
+}
+
 void fix_solide_catia(gco_block *store)
 {
     gco_data *entries = store->gco_data;
@@ -219,6 +252,7 @@ void fix_solide_catia(gco_block *store)
             }
             start += b->nfaces[s];
         }
+        orient_solid_face_loops_catia(store, id);
     }
 }
 

@@ -27,8 +27,18 @@ int facet_solids_catia(gco_data *entries, int count, int *errors);
 int fix_planar_solids_catia(gco_data *entries, int count, int *errors);
 
 // The faces of every live BREPSOL are marked as used by it ('g'); a face
-// with no real edge (no edge entry above 0) leaves its solid's face list.
+// with no real edge (no edge entry above 0) leaves its solid's face list;
+// the faces' loops are turned anticlockwise (orient_solid_face_loops_catia).
 void fix_solide_catia(gco_block *store);
+
+// A CATIA V4 face bounds its region anticlockwise in its surface's u,v and
+// says by its sense in the solid which side is outside. Every face of the
+// solid whose outer loop runs clockwise in u,v (a hole's wall on a surface
+// whose normal points away from the hole, whatever its dirn says) has its
+// loops turned (edge order, senses and u,v curves) and its dirn set to -1:
+// the region stays, and the outside lies against the surface's normal.
+// Faces without u,v curves are left. Returns the number of faces turned.
+int orient_solid_face_loops_catia(gco_block *store, int solid_id);
 
 // Every live surface other than a plane or psurface becomes a psurface; a
 // surface that cannot be converted is erased and counted. 0, or -1 when the

@@ -11,6 +11,7 @@
 #include "catia4_write/solids/face_curve_preparation.h"
 #include "frame/v4write/v4write_main.h"
 #include "gco/records/rec_topology.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/read/ps_read_validation.h"
@@ -25,13 +26,46 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum lf_failing { LF_NONE, LF_HOLED_PLANE, LF_EVERY };
+enum lf_failing { LF_NONE, LF_HOLED_PLANE, LF_EVERY, LF_HOLE_SAME_WAY };
 lf_failing lf_which = LF_NONE;
+
+// The hole loop of the plane face round the hole turned to run the way
+// its outer loop runs: the face is whole, its boundary the wrong way round.
+bool lf_turn_hole(gco_block *store, const brep *b)
+{
+    int total = 0;
+    for (int sh = 0; sh < b->nshells; sh++)
+        total += b->nfaces[sh];
+    for (int k = 0; k < total; k++) {
+        gco_data &e = store->gco_data[b->faceid[k]];
+        if (e.he_id < 0 || !e.header || e.header->entity_type != FACE || !e.entity)
+            continue;
+        face *f = static_cast<face *>(e.entity);
+        const gco_data &surface = store->gco_data[f->surfid];
+        if (!surface.header || surface.header->entity_type != PLANE || f->ndom != 2)
+            continue;
+        const int first = f->nedges[0], n = f->nedges[1];
+        for (int i = first, j = first + n - 1; i <= j; i++, j--) {
+            std::swap(f->edgeptr[i], f->edgeptr[j]);
+            std::swap(f->direction[i], f->direction[j]);
+            if (f->edgecurve)
+                std::swap(f->edgecurve[i], f->edgecurve[j]);
+        }
+        for (int i = first; i < first + n; i++) {
+            f->direction[i] = -f->direction[i];
+            if (f->edgecurve && f->edgecurve[i])
+                reverse_pcurve(&f->edgecurve[i]);
+        }
+        return true;
+    }
+    return false;
+}
 
 // The real split, then the chosen faces of the solid erased as the split
 // erases a face it cannot split: the plane face round the hole (the first
@@ -43,6 +77,8 @@ int lf_failing_split(gco_block *store, int solid, int first, int keep_usage)
     if (lf_which == LF_NONE || !s.entity)
         return status;
     const brep *b = static_cast<const brep *>(s.entity);
+    if (lf_which == LF_HOLE_SAME_WAY)
+        return lf_turn_hole(store, b) ? status : -1;
     int total = 0;
     for (int sh = 0; sh < b->nshells; sh++)
         total += b->nfaces[sh];
@@ -195,5 +231,34 @@ TEST(V4writeLostFace, AFaceTheWriterCannotFollowCostsThatFaceAlone)
         EXPECT_EQ(faces - lost, got[0].faces) << bodies;
         EXPECT_EQ(c.skin ? "sheet" : "solid", got[0].kind) << bodies;
         EXPECT_TRUE(got[0].checked) << bodies;
+    }
+}
+
+// A face written whole but with its hole running the way its outer loop
+// runs is no sound boundary to a CATIA reader: the run names the solid
+// that holds it and does not end as a success.
+TEST(V4writeLostFace, ASolidWrittenWithABoundaryTheWrongWayRoundIsNamed)
+{
+    scratch_dir s;
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+    tmw_file f;
+    tmw_model m = lf_model();
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    ASSERT_TRUE(tmw_write(f, s.path("m.model")));
+    program_run made = run_program(V4READ_PROGRAM, {"m.model", "m.prt"}, s.dir, env);
+    ASSERT_EQ(0, made.exit_code) << made.output << read_file(s.path("qxcprogresscu.log"));
+    for (lf_failing which : {LF_NONE, LF_HOLE_SAME_WAY}) {
+        SCOPED_TRACE(int(which));
+        const int code = lf_write_in_child(s.dir, which, {"m.prt", "back.model", "T"});
+        const std::string log = read_file(s.path("qxcprogressuc.log"));
+        const bool wrong = which == LF_HOLE_SAME_WAY;
+        EXPECT_EQ(wrong ? 1 : 0, code) << log;
+        EXPECT_EQ(wrong, log.find("boundary may have incorrect circulation") != std::string::npos) << log;
+        const std::regex named(
+            "Error - solid [0-9]+ \\(NX id [0-9]+\\) is written with 1 face\\(s\\) whose boundary "
+            "may have incorrect circulation");
+        EXPECT_EQ(wrong, std::regex_search(log, named)) << log;
     }
 }

@@ -36,6 +36,7 @@ const char *const brep_fixture_names[] = {"box",
                                           "sphere_zone",
                                           "sphere_cap",
                                           "cyl_two_circles",
+                                          "cyl_band_raised",
                                           "sphere_meridians",
                                           "sphere_great_circle",
                                           "sphere_lunes",
@@ -353,6 +354,12 @@ int make_patch(const char *name, gco_block *store)
         // circles and no seam: each circle a loop of its own.
         surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
         b.loops = {{{b.arc(5, 0, 0, 2 * pi), -1}}, {{b.arc(5, 4, 0, 2 * pi), 1}}};
+    } else if (!std::strcmp(name, "cyl_band_raised")) {
+        // A band from z = 1 to 5 whose circles run the other way round (a
+        // hole's wall, the outside towards the axis): its loops run against
+        // the surface, which neither circle alone can tell.
+        surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
+        b.loops = {{{b.arc(5, 1, 0, 2 * pi), 1}}, {{b.arc(5, 5, 0, 2 * pi), -1}}};
     } else if (!std::strcmp(name, "sphere_zone")) {
         // The sphere of radius 5 between the latitudes -30 and 45 degrees;
         // the loops run anticlockwise in (latitude, longitude).

@@ -3,8 +3,9 @@
 // +v gets its vertex loop on the u min side, -v on u max; a band gets
 // none; a face without domains gets two, u max first; a loop that meets
 // the pole at v = 2 and leaves it at v = 1 gets a degenerate edge along the
-// pole; a loop needing a side that does not collapse (a cone's) is refused
-// with the warning; a store that cannot grow gives -1; a vertex loop's
+// pole; a cone's cap whose circle runs against the cone beside its apex's
+// vertex loop is turned; a loop needing a side that does not collapse (a
+// cone's) is refused with the warning; a store that cannot grow gives -1; a vertex loop's
 // curve is laid along the side its vertex sits at.
 #include <gtest/gtest.h>
 
@@ -154,6 +155,35 @@ TEST(DegenerateSides, LoopOnASideThatDoesNotCollapseIsRefused)
               log.text().find("WARN : Unable to process degenerate surface edges for surface id 0\n"))
         << log.text();
     EXPECT_EQ(1, s.f()->ndom);
+}
+
+// A cone's apex cap as read from the kernel on a surface whose normal
+// points away from the face's outside: beside the apex's vertex loop the
+// circle runs -v, the way that would leave the apex outside.
+// The face is turned (dirn, senses, curves) and taken as it stands; nothing
+// is added.
+TEST(DegenerateSides, ACapWhoseCircleRunsAgainstTheConeIsTurned)
+{
+    const double two = 2 * kDsPi;
+    DsStore s({{{5, two, 5, 0}}, {{0, 0, 0, two}}}, true);
+    const double apex[3] = {0, 0, 0};
+    const int v = s.add(VERTEX, create_vertex(2300, apex, -1, 0, nullptr));
+    s.f()->edgeptr[1] = -v;
+    const int dirn = s.f()->dirn;
+    ProgressCapture log;
+    EXPECT_EQ(0, process_degenerate_edges_u(1, 1, &s.block)) << log.text();
+    EXPECT_EQ(std::string::npos, log.text().find("Unable to process")) << log.text();
+    face *f = s.f();
+    ASSERT_EQ(2, f->ndom);
+    EXPECT_EQ(-dirn, f->dirn);
+    int circle = -1;
+    for (int k = 0; k < f->nedges[0] + f->nedges[1]; k++)
+        if (f->edgeptr[k] > 0)
+            circle = k;
+    ASSERT_GE(circle, 0);
+    const pcurve *c = f->edgecurve[circle];
+    EXPECT_NEAR(0.0, c->origin[1] + c->points[1], 1e-12);
+    EXPECT_NEAR(two, c->origin[1] + c->points[(c->npoints - 1) * GCO_POLE_SIZE + 1], 1e-12);
 }
 
 TEST(DegenerateSides, StoreThatCannotGrowGivesFailure)

@@ -137,11 +137,16 @@ TEST(SeamSplitFaces, TorusFaceWithAHoleGivesFourQuartersRoundIt)
 #endif
 }
 
-TEST(SeamSplitFaces, CylinderBandGivesTwoHalves)
+// The band on z = 0 to 4 and the same band on z = 1 to 5, whose first
+// circle alone would say that the loops run with the surface.
+class SeamSplitBand : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SeamSplitBand, CylinderBandGivesTwoHalves)
 {
-    SeamFixture s("cyl_two_circles");
+    SeamFixture s(GetParam());
     ProgressCapture log;
     ASSERT_EQ(0, validate_solid_faces_block(&s.block, s.solid)) << log.text();
+    EXPECT_EQ(std::string::npos, log.text().find("Error")) << log.text();
     const std::vector<int> faces = s.faces();
     ASSERT_EQ(2u, faces.size());
     std::string why;
@@ -167,6 +172,8 @@ TEST(SeamSplitFaces, CylinderBandGivesTwoHalves)
     EXPECT_EQ(int(faces.size()), occt_closed_pieces(band));
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(SeamSplitFaces, SeamSplitBand, ::testing::Values("cyl_two_circles", "cyl_band_raised"));
 
 // A sphere is closed round its axis only: a zone between two latitudes and
 // a cap over the pole each give two halves (the cap's halves meet at the

@@ -221,3 +221,43 @@ TEST(EdgePreparation, DrawLinesCarryRangesOntoTheString)
     }
     set_default_translator_options();
 }
+
+// A face whose loop runs clockwise in u,v (a hole's wall on a surface whose
+// normal points away from the hole) is written anticlockwise, its sense in
+// the solid turned; an anticlockwise face keeps its loop and its sense.
+TEST(SolidPasses, ClockwiseFaceLoopIsTurnedAndItsSenseWithIt)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    std::vector<int> e;
+    for (int k = 0; k < 4; k++)
+        e.push_back(st.add_edge(0));
+    // The unit square walked clockwise: (0,0) (0,1) (1,1) (1,0).
+    int cw = prep_uv_face(st, 0, e, {0, 0, 0, 1, 1, 1, 1, 0, 0, 0}, {1, -1, 1, 1});
+    int ccw = prep_uv_face(st, 0, e, {0, 0, 1, 0, 1, 1, 0, 1, 0, 0});
+    int32_t nfaces[1] = {2}, ids[2] = {cw, ccw};
+    int solid = st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids));
+    fix_solide_catia(&st.block);
+    const face *f = st.face_at(cw);
+    EXPECT_EQ(-1, f->dirn);
+    ASSERT_EQ(4, f->nedges[0]);
+    // Edge order and senses run backwards; the curves too, so that the
+    // loop goes (0,0) (1,0) (1,1) (0,1).
+    const int order[4] = {e[3], e[2], e[1], e[0]}, senses[4] = {-1, -1, 1, -1};
+    const double starts[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(order[k], f->edgeptr[k]) << k;
+        EXPECT_EQ(senses[k], f->direction[k]) << k;
+        const pcurve *pc = f->edgecurve[k];
+        EXPECT_NEAR(starts[k][0], pc->points[0] + pc->origin[0], 1e-12) << k;
+        EXPECT_NEAR(starts[k][1], pc->points[1] + pc->origin[1], 1e-12) << k;
+    }
+    const face *g = st.face_at(ccw);
+    EXPECT_EQ(1, g->dirn);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(e[size_t(k)], g->edgeptr[k]);
+        EXPECT_EQ(1, g->direction[k]);
+    }
+    // Run again, nothing is turned back.
+    EXPECT_EQ(0, orient_solid_face_loops_catia(&st.block, solid));
+}

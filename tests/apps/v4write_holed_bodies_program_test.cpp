@@ -1,0 +1,177 @@
+// NX bodies with holes made by booleans in the NX stand-in (through holes
+// along x, y and z and at 30 degrees, two holes, a blind hole, a boss with a
+// blind hole, a slot, a sphere and a cone cut from a block, an inner void, a
+// tube, an inch part, a tiny and a huge block) run through vo2406_v4write
+// as a new user runs it (default words): code 0, no face left out, no
+// boundary the wrong way round; the model read back with v4read_vo2406
+// holds one solid that the checker passes, of the closed-form volume.
+#include "run_program.h"
+#include "platform/nx_core/nx_test.h"
+#include "tests/support/nx_part_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kHbPi = 3.14159265358979323846;
+
+struct hb_body {
+    std::string kind;
+    int faces = -1;
+    double volume = -1;
+    bool checked = false;
+};
+
+// The body lines of an nxpart_list listing (volumes in cubic metres).
+std::vector<hb_body> hb_bodies(const std::string &listing)
+{
+    std::vector<hb_body> out;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(" body ");
+        if (at == std::string::npos || line.find(" type 70/") == std::string::npos || line.rfind("feature", 0) == 0)
+            continue;
+        hb_body b;
+        std::istringstream words(line.substr(at + 6));
+        words >> b.kind;
+        for (std::string w; words >> w;) {
+            if (w == "faces")
+                words >> b.faces;
+            else if (w == "volume")
+                words >> b.volume;
+            else if (w == "check")
+                words >> w, b.checked = w == "ok";
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::string hb_text(double v)
+{
+    std::ostringstream o;
+    o.precision(17);
+    o << v;
+    return o.str();
+}
+
+nxb_object hb_block(double x, double y, double z, double a, double b, double c)
+{
+    return nxb_feature_row("BLOCK", {x, y, z}, {hb_text(a), hb_text(b), hb_text(c)});
+}
+
+nxb_object hb_cylinder(const std::vector<double> &at_dir, double diameter, double height)
+{
+    return nxb_feature_row("CYLINDER", at_dir, {hb_text(diameter), hb_text(height)});
+}
+
+nxb_object hb_join(const char *kind, int target, int tool)
+{
+    return nxb_feature_row(kind, {}, {}, {target, tool});
+}
+
+struct hb_case {
+    const char *name;
+    int units;  // 1 mm, 2 inch
+    std::vector<nxb_object> rows;
+    double volume;  // part units cubed
+};
+
+// The block 40 x 30 x 20 at the origin scaled by s, and what is cut from it.
+std::vector<hb_case> hb_cases()
+{
+    const double s3 = std::sqrt(3.0) / 2.0;
+    std::vector<hb_case> out;
+    auto block_less = [](double s, std::vector<nxb_object> tools, const char *join = "SUBTRACT") {
+        std::vector<nxb_object> rows = {hb_block(0, 0, 0, 40 * s, 30 * s, 20 * s)};
+        int target = 0;
+        for (nxb_object &t : tools) {
+            rows.push_back(t);
+            rows.push_back(hb_join(join, target, int(rows.size()) - 1));
+            target = int(rows.size()) - 1;
+        }
+        return rows;
+    };
+    out.push_back(
+        {"through hole along z", 1, block_less(1, {hb_cylinder({20, 15, -1, 0, 0, 1}, 10, 22)}), 24000 - 500 * kHbPi});
+    out.push_back(
+        {"through hole along x", 1, block_less(1, {hb_cylinder({-1, 15, 10, 1, 0, 0}, 10, 42)}), 24000 - 1000 * kHbPi});
+    out.push_back(
+        {"through hole along y", 1, block_less(1, {hb_cylinder({20, -1, 10, 0, 1, 0}, 10, 32)}), 24000 - 750 * kHbPi});
+    out.push_back({"through hole turned 30 degrees", 1,
+                   block_less(1, {hb_cylinder({20 - 15 * 0.5, 15, 10 - 15 * s3, 0.5, 0, s3}, 10, 30)}),
+                   24000 - 25 * kHbPi * 20 / s3});
+    out.push_back(
+        {"two parallel through holes", 1,
+         block_less(1, {hb_cylinder({10, 15, -1, 0, 0, 1}, 8, 22), hb_cylinder({30, 15, -1, 0, 0, 1}, 8, 22)}),
+         24000 - 640 * kHbPi});
+    out.push_back({"blind hole", 1, block_less(1, {hb_cylinder({20, 15, 10, 0, 0, 1}, 10, 11)}), 24000 - 250 * kHbPi});
+    {
+        std::vector<nxb_object> rows = {hb_block(0, 0, 0, 40, 30, 20), hb_cylinder({20, 15, 20, 0, 0, 1}, 16, 10),
+                                        hb_join("UNITE", 0, 1), hb_cylinder({20, 15, 15, 0, 0, 1}, 8, 16),
+                                        hb_join("SUBTRACT", 2, 3)};
+        out.push_back({"boss with a blind hole", 1, rows, 24000 + 640 * kHbPi - 240 * kHbPi});
+    }
+    out.push_back({"slot", 1, block_less(1, {hb_block(15, -1, 10, 10, 32, 11)}), 21000});
+    out.push_back({"block less a sphere", 1, block_less(1, {nxb_feature_row("SPHERE", {20, 15, 20}, {"10"})}),
+                   24000 - 250 * kHbPi / 3});
+    out.push_back({"block less a cone", 1,
+                   block_less(1, {nxb_feature_row("CONE", {20, 15, 10, 0, 0, 1}, {"10", "4", "11"})}),
+                   24000 - kHbPi * (250 - 1500.0 / 11 + 3000.0 / 121)});
+    out.push_back({"inner spherical void", 1, block_less(1, {nxb_feature_row("SPHERE", {20, 15, 10}, {"10"})}),
+                   24000 - 500 * kHbPi / 3});
+    {
+        std::vector<nxb_object> rows = {hb_cylinder({0, 0, 0, 0, 0, 1}, 20, 30),
+                                        hb_cylinder({0, 0, -1, 0, 0, 1}, 10, 32), hb_join("SUBTRACT", 0, 1)};
+        out.push_back({"tube", 1, rows, 2250 * kHbPi});
+    }
+    out.push_back({"inch part", 2, block_less(0.1, {hb_cylinder({2, 1.5, -0.1, 0, 0, 1}, 1, 2.2)}), 24 - 0.5 * kHbPi});
+    out.push_back({"1e5 mm block, 1e4 mm hole",
+                   1,
+                   {hb_block(0, 0, 0, 1e5, 8e4, 4e4), hb_cylinder({5e4, 4e4, -1e4, 0, 0, 1}, 1e4, 6e4),
+                    hb_join("SUBTRACT", 0, 1)},
+                   1e5 * 8e4 * 4e4 - kHbPi * 2.5e7 * 4e4});
+    return out;
+}
+
+}  // namespace
+
+TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
+{
+    scratch_dir s;
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+    int k = 0;
+    for (const hb_case &c : hb_cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(k++);
+        nx_test_reset();
+        ASSERT_EQ(0, nxb_build_part(s.path("p" + n + ".prt"), c.units, c.rows, nullptr));
+        nx_test_reset();
+        const double metres = c.units == 2 ? 0.0254 : 0.001;
+        const double expected = c.volume * metres * metres * metres;
+        const std::vector<hb_body> made = hb_bodies(run_program(NXPART_LIST_PROGRAM, {"p" + n + ".prt"}, s.dir).output);
+        ASSERT_EQ(1u, made.size());
+        ASSERT_EQ("solid", made[0].kind);
+        EXPECT_NEAR(expected, made[0].volume, 1e-9 * expected);
+
+        const program_run w = run_program(V4WRITE_PROGRAM, {"p" + n + ".prt", "o" + n + ".model", "T"}, s.dir, env);
+        const std::string log = read_file(s.path("qxcprogressuc.log"));
+        EXPECT_EQ(0, w.exit_code) << log;
+        for (const char *bad : {"unlinked gap", "invalidating face", "incorrect circulation", "left out", "lost "})
+            EXPECT_EQ(std::string::npos, log.find(bad)) << bad << "\n" << log;
+
+        const program_run r = run_program(V4READ_PROGRAM, {"o" + n + ".model", "b" + n + ".prt"}, s.dir, env);
+        EXPECT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
+        const std::vector<hb_body> back = hb_bodies(run_program(NXPART_LIST_PROGRAM, {"b" + n + ".prt"}, s.dir).output);
+        ASSERT_EQ(1u, back.size());
+        EXPECT_EQ("solid", back[0].kind);
+        EXPECT_TRUE(back[0].checked);
+        EXPECT_NEAR(expected, back[0].volume, 1e-6 * expected);
+    }
+}
