@@ -13,6 +13,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
+#include "parasolid/convert/csg_solid_conversion.h"
 #include "gco/records/rec_psol.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
@@ -232,6 +233,22 @@ bool convert_primitive(converter_run &run, int id)
     return true;
 }
 
+// A CSG solid named by "from" / "to" as the bodies of its last step. True
+// when they were made; a step that fails or leaves nothing leaves no body.
+bool convert_csg(converter_run &run, int id)
+{
+    std::vector<int> bodies;
+    const int he_id = run.store.gco_data[id].he_id;
+    if (csg_solid_to_ps(run.store.gco_data, run.store.num_ents, id, &bodies) != 0 || bodies.empty()) {
+        progress_error("ERROR : No body made for CSG solid %d (he_id %d)\n", id, he_id);
+        return false;
+    }
+    run.bodies.insert(run.bodies.end(), bodies.begin(), bodies.end());
+    progress_info("INFO : CSG solid %d (he_id %d): %d %s made\n", id, he_id, static_cast<int>(bodies.size()),
+                  bodies.size() == 1 ? "body" : "bodies");
+    return true;
+}
+
 // A solid under a recovery point: a fault signal inside the kernel ends
 // this solid as failed and the run goes on.
 bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int))
@@ -282,14 +299,17 @@ void convert_solids(converter_run &run)
                 run.totals.successes++;
             else
                 run.totals.failures++;
-        } else if (named && (type == FCETSOL || type == PRIMSOL || type == CSGSOL)) {
+        } else if (named && type == CSGSOL) {
+            run.totals.solids++;
+            if (convert_solid_guarded(run, id, convert_csg))
+                run.totals.successes++;
+            else
+                run.totals.failures++;
+        } else if (named && (type == FCETSOL || type == PRIMSOL)) {
             run.totals.solids++;
             run.totals.failures++;
             run.other_kinds = true;
-            progress_error("ERROR : %s solid %d is not converted yet\n",
-                           type == FCETSOL   ? "Facetted"
-                           : type == PRIMSOL ? "Primitive"
-                                             : "CSG",
+            progress_error("ERROR : %s solid %d is not converted yet\n", type == FCETSOL ? "Facetted" : "Primitive",
                            id);
         }
     }
