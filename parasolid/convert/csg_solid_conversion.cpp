@@ -7,6 +7,7 @@
 // are metres (model units / scale_factor).
 #include "parasolid/convert/csg_solid_conversion.h"
 
+#include "brep/primitives/block_primitives.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
@@ -17,6 +18,9 @@
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
+#include "parasolid/sweeps/ps_sweep_services.h"
+#include "parasolid/sweeps/ps_swept_solids.h"
+#include "parasolid/write/ps_body_from_brep.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_codes.h"
@@ -27,6 +31,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -252,6 +257,47 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
         if (code != 0 || body <= 0) {
             std::snprintf(text, sizeof text, "failed: no body made for the %s primitive %d", psol_history_word(kind),
                           id);
+            step_error(w, s, text);
+            return -1;
+        }
+        w.made.push_back(body);
+        out->push_back(body);
+        return 0;
+    }
+    case 6:
+    case 8: {
+        // A vase or a prism: one solid per profile of its contour.
+        int n = 0, *tags = nullptr;
+        code =
+            kind == 6 ? rotational_sweep_to_ps(w.entries, id, &n, &tags) : linear_sweep_to_ps(w.entries, id, &n, &tags);
+        for (int k = 0; code == 0 && k < n; ++k) {
+            w.made.push_back(tags[k]);
+            out->push_back(tags[k]);
+        }
+        std::free(tags);
+        if (code != 0 || n == 0) {
+            std::snprintf(text, sizeof text, "failed: no body made for the %s primitive %d", psol_history_word(kind),
+                          id);
+            step_error(w, s, text);
+            return -1;
+        }
+        return 0;
+    }
+    case 9: {
+        // A pyramid through the B-rep of its faces.
+        const prmd *pyramid = static_cast<const prmd *>(p->prim);
+        gco_block brep{};
+        int count = 0;
+        code = pyramid == nullptr || pyramid->num_curves < 1 || pyramid->curve_ids == nullptr ||
+                       separate_coincident_pcurve_end_poles(pyramid->num_curves, pyramid->curve_ids, w.entries) != 0
+                   ? -1
+                   : create_pyramid_primitive_brep(&w.entries[id], w.entries, &brep, &count);
+        if (code == 0) {
+            code = create_ps_body_from_brep(brep.gco_data, count, 0, &body);
+            free_gco_block(&brep);
+        }
+        if (code != 0 || body <= 0) {
+            std::snprintf(text, sizeof text, "failed: no body made for the pyramid primitive %d", id);
             step_error(w, s, text);
             return -1;
         }
