@@ -280,46 +280,56 @@ void clear_csg_solid_summary(void)
 int set_feature_tolerances_ug(double *saved_distance, double *saved_angle)
 {
     int result = 0;
-    *saved_distance = 0.0;
-    *saved_angle = 0.0;
-    int status = UF_MODL_ask_distance_tolerance(saved_distance);
+    *saved_distance = -1.0;
+    *saved_angle = -1.0;
+    double distance = 0.0, angle = 0.0;
+    int status = UF_MODL_ask_distance_tolerance(&distance);
     if (status != 0)
         result = status;
+    else
+        *saved_distance = distance;
     const double part_tolerance = nx_writer.dist_tolerance;
-    if (status == 0 && part_tolerance > *saved_distance) {
+    if (status == 0 && part_tolerance > distance) {
         status = check_uf_status("Setting Distance Tolerance", UF_MODL_set_distance_tolerance(part_tolerance));
         if (status != 0)
             result = status;
         if (translator_options.feat_diags)
             progress_debug("<FEAT> : Unigraphics Distance Tolerance = %g reset to %g during FEATURE creation\n",
-                           *saved_distance, part_tolerance);
+                           distance, part_tolerance);
     }
-    status = UF_MODL_ask_angle_tolerance(saved_angle);
+    status = UF_MODL_ask_angle_tolerance(&angle);
     if (status != 0)
         result = status;
-    if (status == 0 && *saved_angle < 0.5) {
+    else
+        *saved_angle = angle;
+    if (status == 0 && angle < 0.5) {
         status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(0.5));
         if (status != 0) {
             result = status;
             set_write_error_indicator();
         }
         if (translator_options.feat_diags)
-            progress_debug("<FEAT> : Unigraphics Angle Tolerance = %g reset to %g during EXTRUDE creation\n",
-                           *saved_angle, 0.5);
+            progress_debug("<FEAT> : Unigraphics Angle Tolerance = %g reset to %g during EXTRUDE creation\n", angle,
+                           0.5);
     }
     return result;
 }
 
 int reset_feature_tolerances_ug(double distance, double angle)
 {
+    // A tolerance that could not be asked (below 0) was never changed.
     int result = 0;
-    int status = check_uf_status("Resetting Distance Tolerance", UF_MODL_set_distance_tolerance(distance));
-    if (status != 0)
-        result = status;
-    status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(angle));
-    if (status != 0) {
-        result = status;
-        set_write_error_indicator();
+    if (distance >= 0) {
+        const int status = check_uf_status("Resetting Distance Tolerance", UF_MODL_set_distance_tolerance(distance));
+        if (status != 0)
+            result = status;
+    }
+    if (angle >= 0) {
+        const int status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(angle));
+        if (status != 0) {
+            result = status;
+            set_write_error_indicator();
+        }
     }
     return result;
 }
@@ -329,7 +339,9 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
 {
     const std::time_t started = feature_audit_stream() ? std::time(nullptr) : 0;
     double saved_distance = 0.0, saved_angle = 0.0;
-    const bool have_tolerances = set_feature_tolerances_ug(&saved_distance, &saved_angle) == 0;
+    // Whatever part of the relaxing succeeded is put back afterwards: a
+    // failed angle set must not leave the relaxed distance to later solids.
+    set_feature_tolerances_ug(&saved_distance, &saved_angle);
     const int mprops = translator_options.mprops;
     translator_options.mprops = 0;
     *out_count = 0;
@@ -482,8 +494,7 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
     }
     if (status != 0 && c)
         write_backups(entries, num_ents, c);
-    if (have_tolerances)
-        reset_feature_tolerances_ug(saved_distance, saved_angle);
+    reset_feature_tolerances_ug(saved_distance, saved_angle);
     translator_options.mprops = mprops;
     if (feature_audit_stream()) {
         const long elapsed = static_cast<long>(std::time(nullptr) - started);

@@ -219,6 +219,24 @@ TEST_F(CsgWriterTest, TolerancesComeBack)
     translator_options.feat_diags = 0;
 }
 
+// An angle tolerance NX refuses to relax does not keep the relaxed distance
+// tolerance for the solids after it.
+TEST_F(CsgWriterTest, TolerancesComeBackAfterARefusedAngle)
+{
+    ASSERT_EQ(0, UF_MODL_set_distance_tolerance(1e-6));  // mm
+    ASSERT_EQ(0, UF_MODL_set_angle_tolerance(0.1));      // degrees
+    nx_writer.dist_tolerance = 1e-3;                     // mm, the part's own
+    const int a = volume({0, 0, 0}, {2, 2, 2});
+    const int solid = csg({{CSG_NULL, a, 0}});
+    nx_test_fail_next("UF_MODL_set_angle_tolerance", 1);
+    write(solid);
+    double distance = 0, angle = 0;
+    UF_MODL_ask_distance_tolerance(&distance);
+    UF_MODL_ask_angle_tolerance(&angle);
+    EXPECT_DOUBLE_EQ(1e-6, distance) << progress();
+    EXPECT_DOUBLE_EQ(0.1, angle);
+}
+
 // Through the dispatch's writer: without smart_solids the solid goes to the
 // converter as before; with it the first result body is the entry's tag.
 TEST_F(CsgWriterTest, DispatchWriterFollowsSmartSolids)
