@@ -21,12 +21,15 @@
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
+#include "parasolid/write/ps_sheet_from_face.h"
 #include "parasolid/write/ps_signal_handler.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -111,6 +114,24 @@ int count_open_edges(const gco_block &store, int id)
     return open;
 }
 
+// A solid whose faces the kernel found redundant, every edge shorter than
+// its edge tolerance, is refused for its size: said with its extent and
+// that tolerance, both in model units.
+void say_when_too_small(converter_run &run, int id)
+{
+    const double tolerance = ps_redundant_face_tolerance() * translator_options.scale_factor;
+    if (!(tolerance > 0))
+        return;
+    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    calc_brep_extents_in(run.store.gco_data, run.store.num_ents, id, box);
+    if (!(box[3] >= box[0] && box[4] >= box[1] && box[5] >= box[2]))
+        return;
+    progress_error(
+        "ERROR : Solid %d (he_id %d) is too small for the kernel: its extent %g x %g x %g model units, its faces "
+        "fall under the edge tolerance %g model units\n",
+        id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], tolerance);
+}
+
 // One B-rep or open solid. True when it went through without failure.
 bool convert_solid(converter_run &run, int id)
 {
@@ -154,6 +175,7 @@ bool convert_solid(converter_run &run, int id)
     std::vector<int> tags(tag_room(run.store.num_ents), 0);
     int ntags = 0, face_bodies = 0, failed_faces = 0;
     ps_solid_error_flag = 0;
+    reset_ps_redundant_face_tolerance();
     // Open solids go to the open solid writer, unless ps_fix_osol asks for
     // the B-rep writer (which the native 2D curves of ps_use2d rule out).
     bool open_writer =
@@ -167,6 +189,7 @@ bool convert_solid(converter_run &run, int id)
         free_gco_block(&prepared);
     if (status != 0 || ntags == 0) {
         progress_error("ERROR : No body made for solid %d (he_id %d)\n", id, run.store.gco_data[id].he_id);
+        say_when_too_small(run, id);
         failed = true;
         if (failed_faces == 0)
             failed_faces = faces;
