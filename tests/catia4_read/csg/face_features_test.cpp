@@ -106,6 +106,17 @@ protected:
         ids_[0] = -int(ids_.size());
     }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
+    // A draft entry for an until limit to add faces to: the primitive it
+    // limits.
+    int limited()
+    {
+        feature_info *info = create_feature_info(0);
+        pdrft *d = create_pdrft(PSOL_FULL, info, 1.0, "1");
+        free_feature_info(&info);
+        psol *p = create_psol(PSOL_FULL, 24);
+        p->prim = d;
+        return append_cat_record(&store_, PRIMSOL, 1, 'y', 'n', p, dw(solid_));
+    }
     const psol *psol_at(int id) const
     {
         if (id <= 0 || id >= store_.num_ents || !store_.gco_data[id].header ||
@@ -329,11 +340,12 @@ TEST_F(FaceFeaturesTest, ADraftWithoutValuesMakesNoEntry)
     EXPECT_NE(std::string::npos, read_progress().find("Error 1 - reading draft"));
 }
 
-TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceFail)
+TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceAreKeptWithoutFaces)
 {
     // The picks name faces of a block no history step made: they resolve
-    // to no face, and the feature is filed with none.
-    for (int subtype : {28, 32, 40}) {
+    // to no face, and the feature is filed with none, named by a warning;
+    // an until limit leaves the primitive it limits as it was.
+    for (int subtype : {28, 32, 36, 40}) {
         const double dir[3] = {0, 0, 1};
         open(
             [&](tmw_model &m) {
@@ -343,29 +355,33 @@ TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceFail)
                 const int neutral = int(m.elements.size()) - 1;
                 const tmw_sub_record values = subtype == 28   ? tmw_draft_values_sub(dir, 5, m.form)
                                               : subtype == 32 ? tmw_shell_values_sub(1, 0, {}, m.form)
-                                                              : tmw_thickness_values_sub({2}, m.form);
+                                              : subtype == 40 ? tmw_thickness_values_sub({2}, m.form)
+                                                              : tmw_sub_record{0, {}};
                 std::vector<int> lead;
                 if (subtype == 28)
                     lead.push_back(neutral);
-                return tmw_add_face_feature(m, "F", subtype, other, lead, {FF_TOP}, 2, values);
+                return tmw_add_face_feature(m, "F", subtype, other, lead, {FF_TOP}, subtype == 36 ? 4 : 2, values);
             },
             subtype == 28   ? 12
             : subtype == 32 ? 14
+            : subtype == 36 ? 20
                             : 28);
-        int gco = -1, status = 0;
+        int gco = -1, status = -1;
         const int before = store_.num_ents;
         if (subtype == 28)
             rd_draft_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
         else if (subtype == 32)
             rd_shell_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
-        else
+        else if (subtype == 40)
             rd_thickness_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
-        EXPECT_NE(0, status) << subtype << read_progress();
-        // The entry stays, without faces, and the failure is named.
+        else
+            rd_until_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, gco = limited(),
+                           &status);
+        EXPECT_EQ(0, status) << subtype << read_progress();
         EXPECT_EQ(before, gco);
         EXPECT_EQ(before + 1, store_.num_ents);
         EXPECT_EQ(0, feature_face_count(&store_, gco));
-        EXPECT_NE(std::string::npos, read_progress().find("no faces found for")) << subtype;
+        EXPECT_NE(std::string::npos, read_progress().find("found 0 faces")) << subtype << read_progress();
     }
 }
 
