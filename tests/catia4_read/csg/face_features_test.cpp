@@ -9,6 +9,8 @@
 #include "catia4_read/csg/edge_picks.h"
 #include "catia4_read/csg/face_picks.h"
 #include "catia4_read/csg/hist_tables.h"
+#include "catia4_read/csg/history_walk.h"
+#include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/csg/thickness_shell.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -543,6 +545,34 @@ TEST_F(FaceFeaturesTest, AnUntilLimitAddsTheFirstFaceOfEachPickToTheLimitedPrimi
     EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(entry));
 }
 
+// An until step through the history walk: the limit's faces go to the
+// block it limits, and the step keeps no second operand, so that the block
+// is not made twice: (20, block, 0).
+TEST_F(FaceFeaturesTest, AnUntilStepLimitsItsPrimitiveAndNamesNoSecondOperand)
+{
+    open(
+        [&](tmw_model &m) {
+            return tmw_add_face_feature(m, "UNT", 36, block_, {}, {FF_TOP, FF_PLUS_X}, 4, {0, {}});
+        },
+        20);
+    translator_options.smart_solids = 1;
+    int count = store_.num_ents;
+    const int result = read_csg_history_catia(0, dw(solid_), 1, 0, nullptr, ids_.data(), &store_, &count);
+    translator_options.smart_solids = 0;
+    ASSERT_EQ(0, result) << read_progress();
+    const int id = ids_[size_t(dw(solid_))];
+    ASSERT_GT(id, 0) << read_progress();
+    ASSERT_EQ(CSGSOL, store_.gco_data[id].header->entity_type);
+    const csol *c = static_cast<const csol *>(store_.gco_data[id].entity);
+    ASSERT_EQ(1, c->num_operations);
+    EXPECT_EQ(20, c->operations[0][0]);
+    const int limited = c->operations[0][1];
+    ASSERT_NE(nullptr, psol_at(limited)) << read_progress();
+    EXPECT_EQ(dw(block_.primitive), store_.gco_data[limited].he_id);
+    EXPECT_EQ(0, c->operations[0][2]) << "the until is no operand";
+    EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(limited));
+}
+
 // Two picks each resolving to two faces (a run of two on one surface):
 // the first face of each is added.
 TEST_F(FaceFeaturesTest, AnUntilLimitOfPicksOfTwoFacesAddsTheFirstOfEach)
@@ -587,4 +617,62 @@ TEST_F(FaceFeaturesTest, ASkinPrimitiveNamesItsSkinOrNone)
     EXPECT_EQ(0, third);
     read_skin_prim_cat(0, dw(solid_), dw(empty_prim), &skin, &type, &third, &status);
     EXPECT_EQ(35, type);
+}
+
+// A skin primitive over the block's six faces, its own transform 100 mm
+// along x: the dispatch hands back the skin's open solid (the first entry
+// the skin reader adds) with its vertices at x 100 .. 120 mm; a skin the
+// reader passes over (an offset skin) and a primitive without a skin fail.
+TEST_F(FaceFeaturesTest, ASkinPrimitiveIsItsOpenSolidPlaced)
+{
+    struct row {
+        const char *name;
+        int scale;  // non-zero: every face offset 2, which the skin reader passes over
+        bool has_skin;
+        bool reads;
+    } rows[] = {{"closed skin", 0, true, true}, {"offset skin", 1, true, false}, {"no skin", 0, false, false}};
+    for (const row &r : rows) {
+        int prim = -1;
+        open(
+            [&](tmw_model &m) {
+                const int skin = tmw_add_skin(m, "SKIN", block_.faces, std::vector<int>(block_.faces.size(), 1), false,
+                                              r.scale, std::vector<float>(r.scale ? block_.faces.size() : 0, 2.0f));
+                const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0};
+                tmw_element e = tmw_csg_primitive("SKN", 106, moved, nullptr, m.form);
+                if (r.has_skin)
+                    e.pointers.push_back({0, skin});
+                m.elements.push_back(e);
+                prim = int(m.elements.size()) - 1;
+                return tmw_add_face_feature(m, "F", 28, block_, {}, {FF_TOP}, 2, {0, {}});
+            },
+            12);
+        translator_options.smart_solids = 1;
+        const int first = store_.num_ents;
+        int n = store_.num_ents, kind = -1, gco = 0, status = -1;
+        read_csg_primitive_catia(0, dw(solid_), dw(prim), 0, nullptr, ids_.data(), &store_, &n, &kind, &gco, &status);
+        translator_options.smart_solids = 0;
+        EXPECT_EQ(3, kind) << r.name;
+        if (!r.reads) {
+            EXPECT_NE(0, status) << r.name << read_progress();
+            EXPECT_NE(std::string::npos, read_progress().find("ERROR  : Unsupported primitive type 3 skin"))
+                << r.name << read_progress();
+            continue;
+        }
+        ASSERT_EQ(0, status) << r.name << read_progress();
+        ASSERT_EQ(first, gco) << r.name;
+        EXPECT_EQ(OPENSOL, store_.gco_data[gco].header->entity_type) << r.name;
+        double lo = 1e30, hi = -1e30;
+        int vertices = 0;
+        for (int i = first; i < store_.num_ents; ++i) {
+            const entity_header *h = store_.gco_data[i].header;
+            if (!h || h->entity_type != VERTEX)
+                continue;
+            const double x = static_cast<const vertex *>(store_.gco_data[i].entity)->org[0];
+            lo = std::min(lo, x), hi = std::max(hi, x);
+            ++vertices;
+        }
+        EXPECT_EQ(8, vertices) << r.name;
+        EXPECT_NEAR(100.0, lo, 1e-9) << "mm, " << r.name;
+        EXPECT_NEAR(120.0, hi, 1e-9) << "mm, " << r.name;
+    }
 }
