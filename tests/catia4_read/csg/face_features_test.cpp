@@ -50,7 +50,9 @@ protected:
     // of two faces that face number 1 and 2 of kind 3 resolve to); with
     // cylinder a quarter of a cylinder's side first (face number 1; the
     // block's faces from number 2 on).
-    enum { PLAIN, TWIN, CYLINDER };
+    // With united the history unites the feature's result with a second
+    // block (other_, at 500 mm), a local solid of its own.
+    enum { PLAIN, TWIN, CYLINDER, UNITED };
     template <class Make>
     void open(Make make, int code, bool far = false, int variant = PLAIN)
     {
@@ -72,7 +74,7 @@ protected:
                 indexes.push_back(int(k) + 1);
             block_.part = tmw_add_local_part(m, faces, {{0, indexes}});
         }
-        if (variant != PLAIN) {
+        if (variant == TWIN || variant == CYLINDER) {
             std::vector<int> faces;
             if (variant == CYLINDER) {
                 const double axis[2] = {-50, 0};
@@ -88,14 +90,25 @@ protected:
                 indexes.push_back(int(k) + 1);
             block_.part = tmw_add_local_part(m, faces, {{0, indexes}});
         }
+        if (variant == UNITED) {
+            const double lo2[3] = {500, 500, 500}, size2[3] = {5, 5, 5};
+            other_ = tmw_add_faced_block(m, "OTHER", lo2, size2);
+        }
         feature_ = make(m);
         tmw_csg_solid_spec s;
         s.name = "SMART";
         s.tree = {0x8000 + code, 1, 2};
         s.operands = {block_.primitive, feature_};
         s.mass = false;
-        solid_ =
-            tmw_add_csg_smart_solid(m, s, {{{1}, {block_.primitive}, {block_.part}}, {s.tree, s.operands, {}}}, false);
+        std::vector<tmw_csg_local_spec> locals = {{{1}, {block_.primitive}, {block_.part}}};
+        if (variant == UNITED) {
+            locals.push_back({s.tree, s.operands, {}});
+            s.tree = {0x8001, 0x8000 + code, 1, 2, 3};
+            s.operands.push_back(other_.primitive);
+            locals.push_back({{1}, {other_.primitive}, {other_.part}});
+        }
+        locals.push_back({s.tree, s.operands, {}});
+        solid_ = tmw_add_csg_smart_solid(m, s, locals, false);
         ASSERT_EQ(0, read(m, "facefeat.model"));
         int *cells = nullptr, updated = 0, status = -1;
         build_hist_elem_tables_cat(0, dw(solid_), &cells, &updated, &status);
@@ -148,7 +161,7 @@ protected:
         }
         return out;
     }
-    tmw_faced_block block_;
+    tmw_faced_block block_, other_;
     int feature_ = -1, solid_ = -1;
     std::vector<int32_t> ids_;
 };
@@ -384,6 +397,33 @@ TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceAreKeptWithoutFaces)
         EXPECT_EQ(before + 1, store_.num_ents);
         EXPECT_EQ(0, feature_face_count(&store_, gco));
         EXPECT_NE(std::string::npos, read_progress().find("found 0 faces")) << subtype << read_progress();
+    }
+}
+
+// A shell and a thickness picking the block's top and a face of the block
+// the history unites it with keep the top: the second pick finds no face of
+// the step's solid, and neither fails.
+TEST_F(FaceFeaturesTest, AFeatureWhosePicksFindOneFaceOfTwoKeepsThatFace)
+{
+    for (int subtype : {32, 40}) {
+        open(
+            [&](tmw_model &m) {
+                const size_t first_edge = m.elements.size();
+                const int f = tmw_add_face_feature(m, "F", subtype, block_, {}, {FF_TOP, FF_BOTTOM}, 2,
+                                                   subtype == 32 ? tmw_shell_values_sub(1.5, 0, {}, m.form)
+                                                                 : tmw_thickness_values_sub({2, 2}, m.form));
+                m.elements[first_edge + 1] = tmw_relimited_edge("FE2", other_.primitive, 3, FF_TOP + 1, false, m.form);
+                return f;
+            },
+            subtype == 32 ? 14 : 28, false, UNITED);
+        int gco = -1, status = -1;
+        if (subtype == 32)
+            rd_shell_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
+        else
+            rd_thickness_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
+        EXPECT_EQ(0, status) << subtype << read_progress();
+        EXPECT_EQ((std::vector<int>{FF_TOP}), faces_of(gco)) << subtype << read_progress();
+        EXPECT_NE(std::string::npos, read_progress().find("found 1 faces (status -10)")) << subtype << read_progress();
     }
 }
 
