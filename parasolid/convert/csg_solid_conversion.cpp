@@ -11,6 +11,8 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/entity_header.h"
@@ -107,6 +109,7 @@ struct csg_walk {
     std::vector<int> made;   // every body the walk was given, for the clean-up
     std::vector<int> stack;  // the CSG solids being walked, outermost first
     double sc;               // model units per metre
+    int dittos = 0;          // dittos being placed, one inside the other
 };
 
 // The step a message names: the solid's own, or the nested solid's too.
@@ -337,6 +340,9 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
     return -1;
 }
 
+void compose(const double A[9], const double b[3], double m[12]);
+int ditto_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+
 int operand_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
 {
     char text[160];
@@ -371,6 +377,8 @@ int operand_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out
         out->insert(out->end(), tags.begin(), tags.begin() + ntags);
         return 0;
     }
+    case DITTO:
+        return ditto_bodies(w, id, s, out);
     default:
         std::snprintf(text, sizeof text, "failed: operand %d is no solid, primitive or CSG solid", id);
         step_error(w, s, text);
@@ -542,6 +550,85 @@ void compose(const double A[9], const double b[3], double m[12])
             m[4 * r + c] = A[3 * r + c];
         m[4 * r + 3] = b[r];
     }
+}
+
+// A ditto of a detail (a macro step read with dittos on): the bodies of the
+// detail's solid members (CSG solids, primitives, B-rep solids, nested
+// dittos), each placed by the ditto's scale and matrix. Members of other
+// kinds (the workspace's axis systems, curves) are passed over; a ditto
+// that places no solid fails its step.
+int ditto_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    char text[160];
+    const ditto *d = static_cast<const ditto *>(w.entries[id].entity);
+    const int detail_id = d->detail_id;
+    const detail *members = type_at(w.entries, w.num_ents, detail_id) == DETAIL
+                                ? static_cast<const detail *>(w.entries[detail_id].entity)
+                                : nullptr;
+    if (members == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d names no detail", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (w.dittos >= kMaxNesting) {
+        std::snprintf(text, sizeof text, "failed: dittos nested deeper than %d", kMaxNesting);
+        step_error(w, s, text);
+        return -1;
+    }
+    std::vector<int> bodies;
+    ++w.dittos;
+    for (int k = 0; k < members->num_ents && members->ents != nullptr; ++k) {
+        const int m = members->ents[k];
+        const int type = type_at(w.entries, w.num_ents, m);
+        if (type != PRIMSOL && type != CSGSOL && type != BREPSOL && type != OPENSOL && type != DITTO)
+            continue;
+        if (operand_bodies(w, m, s, &bodies) != 0) {
+            --w.dittos;
+            return -1;
+        }
+    }
+    --w.dittos;
+    if (bodies.empty()) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d places no solid", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    // x -> s R^T x + t: the ditto's rows are the images of the axes; the
+    // scale about the origin first, then the rigid move.
+    const double scale = d->scale;
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d scales by %g", id, scale);
+        step_error(w, s, text);
+        return -1;
+    }
+    double A[9], b[3], m[12];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            A[3 * r + c] = d->matrix[c][r];
+        b[r] = d->matrix[3][r] / w.sc;
+    }
+    compose(A, b, m);
+    static const double origin[3] = {0, 0, 0};
+    for (int body : bodies) {
+        int scaled = body, placed = 0, code = 0;
+        if (std::fabs(scale - 1) > 1e-12) {
+            code = KF_copy_scaled(body, origin, scale, &scaled);
+            if (code == 0)
+                w.made.push_back(scaled);
+        }
+        if (code == 0)
+            code = KF_copy_transformed(scaled, m, &placed);
+        if (code != 0) {
+            kernel_step_error(w, s, scaled == body ? "KF_copy_transformed" : "KF_copy_scaled", code);
+            return -1;
+        }
+        w.made.push_back(placed);
+        if (scaled != body)
+            delete_body(scaled);
+        delete_body(body);
+        out->push_back(placed);
+    }
+    return 0;
 }
 
 // Copies placed by a transform primitive (kind 29): a rotation or

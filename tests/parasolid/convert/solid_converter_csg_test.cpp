@@ -6,6 +6,8 @@
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/entity_header.h"
@@ -99,6 +101,15 @@ struct csg_store {
         for (int k = 0; k < 12; ++k)
             t->matrix[k] = m[k];
         return psol_of(29, t);
+    }
+    // A ditto placing a detail of the members (a macro step read with
+    // dittos on): rows of the matrix the images of the axes, then the
+    // translation.
+    int ditto_of(const std::vector<int> &members, const double matrix[12], double scale)
+    {
+        std::vector<int32_t> ids(members.begin(), members.end());
+        const int d = entry(DETAIL, create_detail(2700, static_cast<int>(ids.size()), ids.data()), 'g');
+        return entry(DITTO, create_ditto(2710, d, scale, matrix), 'g');
     }
     // The CSG solid of steps (code, operand 1, operand 2): a name for it
     // that operands may use; the solids are filed after every primitive
@@ -341,6 +352,16 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
          2,
          24,
          {{2, 1.5, 2}, {-2, 1.5, 2}}},
+        {"a macro ditto of two boxes turned a quarter about z and moved, united with a box",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 100, 0, 0};
+             const int d = s.ditto_of({s.box(0, 0, 0, 2, 3, 4), s.box(10, 0, 0, 2, 3, 4)}, m, 1);
+             return s.csg({1, d, s.box(200, 0, 0, 2, 3, 4)});
+         },
+         3,
+         24,
+         {{98.5, 1, 2}, {98.5, 11, 2}, {201, 1.5, 2}}},
         {"scaled by 2 about the origin",
          1,
          [](csg_store &s) {
