@@ -16,7 +16,8 @@
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
 // VOLOPEN over two others, which do not close. With --csg, five CSG solids
-// (tmw_csg_example_model), with --inch and --mvs as for --solid.
+// (tmw_csg_example_model), with --inch and --mvs as for --solid; with
+// --history-only too, without the exact bodies beside their histories.
 // With --solid KIND, one exact solid of that kind (tmw_exact_solid_kinds:
 // sphere, ball, cone, apex, torus, hole, bspline) with its mass properties.
 // --inch writes the model in inches (the solid's sizes then in inches),
@@ -178,7 +179,7 @@ const char kUsage[] =
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
-    "       make_example_model --csg [--inch] [--mvs] <path>\n"
+    "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--mvs] <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
@@ -227,7 +228,7 @@ int main(int argc, char **argv)
                                    {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
                                    {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {nullptr, 0}};
+                                   {"--history-only", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

@@ -1,4 +1,5 @@
-// make_example_model --csg [--inch] [--mvs] PATH: the example model of five
+// make_example_model --csg [--history-only] [--inch] [--mvs] PATH: the
+// example model of five
 // CSG solids (tmw_csg_example_model) with the volume, import and smart
 // solids of tmw_csg_example_add_volumes and the macros of
 // tmw_csg_example_add_macros, the contour solids of
@@ -10,7 +11,8 @@
 // drafted, shelled and thickened cubes of tmw_csg_example_add_face_features,
 // and the exact B-reps the solids keep beside their histories
 // (tmw_csg_example_add_exact_bodies), in millimetres or inches, AIX or MVS
-// form.
+// form. With --history-only the solids keep their histories alone, as a
+// model whose exact bodies were never stored.
 #include "tests/support/cat_model_csg_surfaces.h"
 #include "tests/support/cat_model_csg_sweep.h"
 #include "tests/support/cat_model_face_features.h"
@@ -23,11 +25,13 @@
 int write_csg_example(int argc, char **argv, const char *usage)
 {
     std::string path;
-    bool inch = false, mvs = false, csg = false, bad = false;
+    bool inch = false, mvs = false, csg = false, history_only = false, bad = false;
     for (int i = 1; i < argc; ++i) {
         const std::string w = argv[i];
         if (w == "--csg")
             csg = true;
+        else if (w == "--history-only")
+            history_only = true;
         else if (w == "--inch")
             inch = true;
         else if (w == "--mvs")
@@ -52,7 +56,8 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_fillets(model);
     tmw_csg_example_add_surfaces(model);
     tmw_csg_example_add_face_features(model);
-    tmw_csg_example_add_exact_bodies(model);
+    if (!history_only)
+        tmw_csg_example_add_exact_bodies(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

@@ -5,6 +5,8 @@
 
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/history_walk.h"
+#include "catia4_read/csg/primitive_dispatch.h"
+#include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/reader_services.h"
@@ -20,6 +22,25 @@
 namespace {
 enum { ENT_MASK_CSG = 9 };
 const int k_types[3] = {17, 117, 317};
+
+// Whether an exact solid's history is its one import: the import brings in
+// the very volume the exact-solid pass reads as the solid's body, so such a
+// solid is left to that pass (also under smart, where this pass runs first)
+// rather than read twice or refused for an import it cannot link.
+bool lone_import(int model, int solid, int steps)
+{
+    if (steps != 1)
+        return false;
+    int t[7] = {0, 0, 0, 0, 0, 0, 0}, status = 0;
+    const int pair[2] = {solid, solid};
+    get_cat_csg_list(model, pair, 1, t, &status);
+    if (status != 0 || t[0] != 0 || t[1] <= 0)
+        return false;
+    int kind = -1, colour = 0;
+    unsigned char desc[96], place[96];
+    get_cat_prim_desc(model, solid, t[1], &kind, &colour, desc, place, &status);
+    return kind == CSG_KIND_IMPORT;
+}
 
 bool debug4(void)
 {
@@ -136,6 +157,8 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
             int steps = 0, cier = 0;
             get_cat_csg_count(model, jent, &steps, &cier);
             if (steps < 1)
+                continue;
+            if (ptype == 317 && lone_import(model, jent, steps))
                 continue;
             if (ptype == 317)
                 ptype = 117;

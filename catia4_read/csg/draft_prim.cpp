@@ -212,13 +212,9 @@ void rd_draft_catia(int model, int solid, int draft, const void *, const void *,
         read_feature_position_cat(model, neutral, store, id, status);
     int faces = 0;
     rd_feature_faces_catia(model, FEATURE_DRAFT, draft, id, ids, store, &faces);
-    // A draft none of whose picks found a face drafts nothing: it fails
-    // rather than be filed as read.
-    if (feature_faces_failed(faces, feature_face_count(store, id))) {
-        progress_error("Error %d - no faces found for draft %d - solid %d\n", faces, draft, solid);
-        if (*status == 0)
-            *status = faces;
-    }
+    // The draft keeps the faces its picks found: a pick that found none
+    // does not fail it.
+    warn_feature_faces("draft", draft, solid, faces, feature_face_count(store, id));
     if (*status > 0)
         cat_noop(status);
 }

@@ -573,3 +573,10 @@ void rd_feature_faces_catia(int model, int kind, int feature, int feature_entry,
     }
     free_edge_picks(picks, n);
 }
+
+void warn_feature_faces(const char *kind, int feature, int solid, int status, int count)
+{
+    if (status != 0)
+        progress_warning("Warning: picks of %s %d found %d faces (status %d) - solid %d - kept with the faces found\n",
+                         kind, feature, count, status, solid);
+}

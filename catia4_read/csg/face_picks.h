@@ -60,12 +60,11 @@ struct feature_info;
 feature_info *feature_face_info(gco_block *store, int entry);
 // The faces of the PRIMSOL entry's face list (0 for any other entry).
 int feature_face_count(const gco_block *store, int entry);
-// Whether a feature whose face reading ended with status, holding count
-// faces, fails: a pick that found no face, or a failure that left none.
-inline bool feature_faces_failed(int status, int count)
-{
-    return status == FACE_PICKS_NONE_FOUND || (status != 0 && count == 0);
-}
+// A feature is kept with the faces its picks found, whatever the face
+// reading ended with; when it ended with a failure this writes "Warning:
+// picks of <kind> F found N faces (status S) - solid N - kept with the faces
+// found", so that a feature acting on fewer faces than picked is named.
+void warn_feature_faces(const char *kind, int feature, int solid, int status, int count);
 
 // Faces read into scratch entries by the face picks since the last call,
 // which empties the count (each face of a step is read once).

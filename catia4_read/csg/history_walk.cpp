@@ -187,14 +187,20 @@ int file_csgsol(int model, int solid, int layer, int id, int steps, const std::v
     print_ent_progress_catia(model, solid, layer, "csg solid", id);
     if (ids && solid < -ids[0])
         ids[solid] = id;
+    // The solid is filed once its steps are read: a nested history that
+    // cannot be spliced in, a fillet line without its value stack or a
+    // division copy that fails leaves the lines concerned with their single
+    // values, and the solid stays.
     int ier = 0;
     merge_nested_csol_gco(id, store->gco_data, &ier);
-    if (ier == 0)
+    if (ier != 0)
+        progress_error("Error: no memory to merge the nested histories of csg solid - entity %d\n", solid);
+    else
         divide_fillets_chamfers_gco(store, id, &ier);
     free_fillet_stacks();
     int tier = 0;
     divide_thickness_gco(store, id, &tier);
-    return ier != 0 || tier != 0 ? -1 : 0;
+    return 0;
 }
 
 // What both walks do first: 1 when the history is to be read (steps and
@@ -439,8 +445,9 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         unsupported += status[size_t(k)] == -2 ? 1 : 0;
     }
     int result = 0;
-    if (steps == 1 && failed == 0 && unsupported == 0 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
-        // A lone step without its operand is no solid.
+    if (steps == 1 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
+        // A lone step without its operand is no solid, also when its
+        // primitive failed (its code and operand are 0 then).
         const int type = t[0] == 0 ? last_kind : 17;
         drop_gco_entries_from(store, start, ids);
         progress_error("ERROR  : in csg solid read - entity %d\n", solid);

@@ -19,6 +19,7 @@
 #include "catia4_read/csg/project_prim.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/split_surface.h"
+#include "catia4_read/csg/surface_base.h"
 #include "catia4_read/csg/sweep_prim.h"
 #include "catia4_read/csg/vase_prim.h"
 #include "catia4_read/csg/transform_prim.h"
@@ -113,6 +114,44 @@ void print_transform(const char *name, const double t[12])
             progress_continue(" %12.6f", t[3 * c + r]);
         progress_continue(" \n");
     }
+}
+// The skin a skin primitive stands for, read as an open solid placed by
+// traspa and then trasfc: the open solid is the first new entry. A skin the
+// skin reader passes over (an offset skin, one without faces) leaves no
+// solid and fails the primitive, as one that cannot be read does.
+void read_skin_primitive(int model, int solid, int primitive, int colour, const double trasfc[12],
+                         const double traspa[12], int *ids, gco_block *store, int *gco, int *status)
+{
+    int skin = 0, type = 0, further = 0;
+    read_skin_prim_cat(model, solid, primitive, &skin, &type, &further, status);
+    if (*status != 0 || type == 35) {
+        *status = -1;
+        return;
+    }
+    const int first = store->num_ents;
+    double accum[5] = {0, 0, 0, 0, 0};
+    if (RD_skin_CATIA(model, skin, 0, colour, further, type, ids, store, accum) != 0) {
+        *status = 1;
+        return;
+    }
+    int solids = 0;
+    for (int i = first; i < store->num_ents; ++i) {
+        const entity_header *h = store->gco_data[i].header;
+        if (!h || (h->entity_type != OPENSOL && h->entity_type != BREPSOL))
+            continue;
+        ++solids;
+        if (place_base(store, CSG_BASE_SKIN, i, traspa, trasfc) != 0) {
+            progress_error("Error: placing skin %d - solid %d\n", skin, solid);
+            *status = -1;
+            return;
+        }
+    }
+    if (solids == 0) {
+        progress_error("Error: skin %d of skin primitive %d gave no solid - solid %d\n", skin, primitive, solid);
+        *status = -1;
+        return;
+    }
+    *gco = first;
 }
 }  // namespace
 
@@ -241,21 +280,27 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
         case CSG_KIND_THICKNESS:
             rd_thickness_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
             break;
-        case CSG_KIND_UNTIL:
-            // The limit adds faces to the primitive read just before it.
-            rd_until_catia(model, solid, primitive, trasfc, traspa, ids, store, *gco_id, status);
-            gco = *gco_id;
-            break;
-        case CSG_KIND_SKIN: {
-            int skin = 0, type = 0, third = 0;
-            read_skin_prim_cat(model, solid, primitive, &skin, &type, &third, status);
-            double accum[5] = {0, 0, 0, 0, 0};
-            if (type == 35)
-                *status = -1;
-            else if (RD_skin_CATIA(model, skin, 0, colour, 0, type, ids, store, accum) != 0)
-                *status = 1;
+        case CSG_KIND_UNTIL: {
+            // The limit adds faces to the primitive read just before it, with
+            // that primitive's transforms; the step's second operand is then
+            // none, so that the primitive is not made twice.
+            const int limited = *gco_id;
+            const int element = limited > 0 && limited < store->num_ents ? store->gco_data[limited].he_id : 0;
+            int limited_kind = -1, limited_colour = 0;
+            unsigned char limited_desc[96], limited_place[96];
+            get_cat_prim_desc(model, solid, element, &limited_kind, &limited_colour, limited_desc, limited_place,
+                              status);
+            if (*status != 0) {
+                progress_error("Error: reading untilled primitive %d data\n", element);
+                break;
+            }
+            rd_until_catia(model, solid, primitive, limited_desc, limited_place, ids, store, limited, status);
+            gco = 0;
             break;
         }
+        case CSG_KIND_SKIN:
+            read_skin_primitive(model, solid, primitive, colour, trasfc, traspa, ids, store, &gco, status);
+            break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step
             break;

@@ -263,10 +263,7 @@ void rd_thickness_catia(int model, int solid, int element, const void *, const v
         *status = -1;
         return;
     }
-    if (feature_faces_failed(faces, m)) {
-        progress_error("Error %d - no faces found for thickness %d - solid %d\n", faces, element, solid);
-        *status = faces;
-    }
+    warn_feature_faces("thickness", element, solid, faces, m);
 }
 
 void rd_shell_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
@@ -299,10 +296,7 @@ void rd_shell_catia(int model, int solid, int element, const void *, const void 
     *gco = id;
     int faces = 0;
     rd_feature_faces_catia(model, FEATURE_SHELL, element, id, ids, store, &faces);
-    if (feature_faces_failed(faces, feature_face_count(store, id))) {
-        progress_error("Error %d - no faces found for shell %d - solid %d\n", faces, element, solid);
-        *status = faces;
-    }
+    warn_feature_faces("shell", element, solid, faces, feature_face_count(store, id));
 }
 
 void rd_until_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
@@ -313,10 +307,8 @@ void rd_until_catia(int model, int solid, int element, const void *, const void 
     rd_feature_faces_catia(model, FEATURE_UNTIL, element, entry, ids, store, &faces);
     if (debug21())
         progress_debug("<FEAT> : Feature %d : No. of parent faces = %d\n", entry, feature_face_count(store, entry));
-    if (feature_faces_failed(faces, feature_face_count(store, entry))) {
-        progress_error("Error %d - no faces found for until %d - solid %d\n", faces, element, solid);
-        *status = faces;
-    }
+    // An until limit never fails: the primitive keeps the faces found.
+    warn_feature_faces("until", element, solid, faces, feature_face_count(store, entry));
 }
 
 void divide_thickness_gco(gco_block *store, int csol_id, int *status)

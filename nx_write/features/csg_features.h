@@ -43,8 +43,9 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
 
 // The modelling tolerances features are built under: the distance
 // tolerance no finer than the output part's own, the angle tolerance at
-// least 0.5 degrees. The saved values go to the outputs; the last failing
-// NX status, or 0.
+// least 0.5 degrees. The saved values go to the outputs (-1 for one that
+// could not be asked); the last failing NX status, or 0. The reset puts
+// back every saved value that is not below 0, whatever the set answered.
 int set_feature_tolerances_ug(double *saved_distance, double *saved_angle);
 int reset_feature_tolerances_ug(double distance, double angle);
 

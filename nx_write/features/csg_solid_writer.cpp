@@ -30,13 +30,16 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +245,52 @@ void colour_and_name(gco_data *entries, int index, const char *name, int count, 
     }
 }
 
+// Every body of the display part (sheets and solids).
+std::set<tag_t> part_bodies_now()
+{
+    std::set<tag_t> out;
+    const tag_t part = UF_PART_ask_display_part();
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype(t, &type, &subtype) == 0 && subtype == 0)
+            out.insert(t);
+    }
+    return out;
+}
+
+// The bodies a failed walk made that are not its output: each goes with its
+// features, so that the part holds no geometry of the solid's steps beyond
+// what the walk hands out.
+void remove_leftover_bodies(const std::set<tag_t> &before, int count, const tag_t *kept)
+{
+    const std::set<tag_t> keep(kept, kept + (count > 0 ? count : 0));
+    int removed = 0;
+    for (tag_t body : part_bodies_now()) {
+        if (before.count(body) || keep.count(body))
+            continue;
+        uf_list_p_t features = nullptr;
+        int status = UF_MODL_ask_body_feats(body, &features);
+        int n = 0;
+        if (status == 0 && features)
+            UF_MODL_ask_list_count(features, &n);
+        if (status == 0 && n > 0)
+            status = UF_MODL_delete_feature(features);
+        if (features)
+            UF_MODL_delete_list(&features);
+        int type = 0, subtype = 0;
+        if ((status != 0 || n == 0) && UF_OBJ_ask_type_and_subtype(body, &type, &subtype) == 0)
+            status = UF_OBJ_delete_object(body);
+        if (status == 0)
+            ++removed;
+        else
+            progress_error("ERROR : body %d of the failed CSG solid could not be removed (%d)\n",
+                           static_cast<int>(body), status);
+    }
+    if (removed > 0)
+        progress_info("INFO : %d %s of the failed CSG solid's operations removed\n", removed,
+                      removed == 1 ? "body" : "bodies");
+}
+
 // The back-up B-rep solids written in the solid's place.
 void write_backups(gco_data *entries, int num_ents, const csol *c)
 {
@@ -280,46 +329,56 @@ void clear_csg_solid_summary(void)
 int set_feature_tolerances_ug(double *saved_distance, double *saved_angle)
 {
     int result = 0;
-    *saved_distance = 0.0;
-    *saved_angle = 0.0;
-    int status = UF_MODL_ask_distance_tolerance(saved_distance);
+    *saved_distance = -1.0;
+    *saved_angle = -1.0;
+    double distance = 0.0, angle = 0.0;
+    int status = UF_MODL_ask_distance_tolerance(&distance);
     if (status != 0)
         result = status;
+    else
+        *saved_distance = distance;
     const double part_tolerance = nx_writer.dist_tolerance;
-    if (status == 0 && part_tolerance > *saved_distance) {
+    if (status == 0 && part_tolerance > distance) {
         status = check_uf_status("Setting Distance Tolerance", UF_MODL_set_distance_tolerance(part_tolerance));
         if (status != 0)
             result = status;
         if (translator_options.feat_diags)
             progress_debug("<FEAT> : Unigraphics Distance Tolerance = %g reset to %g during FEATURE creation\n",
-                           *saved_distance, part_tolerance);
+                           distance, part_tolerance);
     }
-    status = UF_MODL_ask_angle_tolerance(saved_angle);
+    status = UF_MODL_ask_angle_tolerance(&angle);
     if (status != 0)
         result = status;
-    if (status == 0 && *saved_angle < 0.5) {
+    else
+        *saved_angle = angle;
+    if (status == 0 && angle < 0.5) {
         status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(0.5));
         if (status != 0) {
             result = status;
             set_write_error_indicator();
         }
         if (translator_options.feat_diags)
-            progress_debug("<FEAT> : Unigraphics Angle Tolerance = %g reset to %g during EXTRUDE creation\n",
-                           *saved_angle, 0.5);
+            progress_debug("<FEAT> : Unigraphics Angle Tolerance = %g reset to %g during EXTRUDE creation\n", angle,
+                           0.5);
     }
     return result;
 }
 
 int reset_feature_tolerances_ug(double distance, double angle)
 {
+    // A tolerance that could not be asked (below 0) was never changed.
     int result = 0;
-    int status = check_uf_status("Resetting Distance Tolerance", UF_MODL_set_distance_tolerance(distance));
-    if (status != 0)
-        result = status;
-    status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(angle));
-    if (status != 0) {
-        result = status;
-        set_write_error_indicator();
+    if (distance >= 0) {
+        const int status = check_uf_status("Resetting Distance Tolerance", UF_MODL_set_distance_tolerance(distance));
+        if (status != 0)
+            result = status;
+    }
+    if (angle >= 0) {
+        const int status = check_uf_status("Setting Angle Tolerance", UF_MODL_set_angle_tolerance(angle));
+        if (status != 0) {
+            result = status;
+            set_write_error_indicator();
+        }
     }
     return result;
 }
@@ -329,7 +388,9 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
 {
     const std::time_t started = feature_audit_stream() ? std::time(nullptr) : 0;
     double saved_distance = 0.0, saved_angle = 0.0;
-    const bool have_tolerances = set_feature_tolerances_ug(&saved_distance, &saved_angle) == 0;
+    // Whatever part of the relaxing succeeded is put back afterwards: a
+    // failed angle set must not leave the relaxed distance to later solids.
+    set_feature_tolerances_ug(&saved_distance, &saved_angle);
     const int mprops = translator_options.mprops;
     translator_options.mprops = 0;
     *out_count = 0;
@@ -346,6 +407,7 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
         print_current_time();
     }
     const csol *c = static_cast<const csol *>(entries[index].entity);
+    const std::set<tag_t> bodies_before = part_bodies_now();
     int status = 0;
     int op_count = c ? c->num_operations : 0;
     int failed_features = 0;
@@ -475,10 +537,11 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
             }
         }
     }
+    if (status != 0)
+        remove_leftover_bodies(bodies_before, *out_count, *out_count > 0 ? *out_bodies : nullptr);
     if (status != 0 && c)
         write_backups(entries, num_ents, c);
-    if (have_tolerances)
-        reset_feature_tolerances_ug(saved_distance, saved_angle);
+    reset_feature_tolerances_ug(saved_distance, saved_angle);
     translator_options.mprops = mprops;
     if (feature_audit_stream()) {
         const long elapsed = static_cast<long>(std::time(nullptr) - started);

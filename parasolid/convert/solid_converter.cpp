@@ -13,6 +13,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
+#include "parasolid/convert/csg_solid_conversion.h"
 #include "gco/records/rec_psol.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
@@ -20,12 +21,15 @@
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
+#include "parasolid/write/ps_sheet_from_face.h"
 #include "parasolid/write/ps_signal_handler.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +113,24 @@ int count_open_edges(const gco_block &store, int id)
     return open;
 }
 
+// A solid whose faces the kernel found redundant, every edge shorter than
+// its edge tolerance, is refused for its size: said with its extent and
+// that tolerance, both in model units.
+void say_when_too_small(converter_run &run, int id)
+{
+    const double tolerance = ps_redundant_face_tolerance() * translator_options.scale_factor;
+    if (!(tolerance > 0))
+        return;
+    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    calc_brep_extents_in(run.store.gco_data, run.store.num_ents, id, box);
+    if (!(box[3] >= box[0] && box[4] >= box[1] && box[5] >= box[2]))
+        return;
+    progress_error(
+        "ERROR : Solid %d (he_id %d) is too small for the kernel: its extent %g x %g x %g model units, its faces "
+        "fall under the edge tolerance %g model units\n",
+        id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], tolerance);
+}
+
 // One B-rep or open solid. True when it went through without failure.
 bool convert_solid(converter_run &run, int id)
 {
@@ -152,6 +174,7 @@ bool convert_solid(converter_run &run, int id)
     std::vector<int> tags(tag_room(run.store.num_ents), 0);
     int ntags = 0, face_bodies = 0, failed_faces = 0;
     ps_solid_error_flag = 0;
+    reset_ps_redundant_face_tolerance();
     // Open solids go to the open solid writer, unless ps_fix_osol asks for
     // the B-rep writer (which the native 2D curves of ps_use2d rule out).
     bool open_writer =
@@ -165,6 +188,7 @@ bool convert_solid(converter_run &run, int id)
         free_gco_block(&prepared);
     if (status != 0 || ntags == 0) {
         progress_error("ERROR : No body made for solid %d (he_id %d)\n", id, run.store.gco_data[id].he_id);
+        say_when_too_small(run, id);
         failed = true;
         if (failed_faces == 0)
             failed_faces = faces;
@@ -231,6 +255,22 @@ bool convert_primitive(converter_run &run, int id)
     return true;
 }
 
+// A CSG solid named by "from" / "to" as the bodies of its last step. True
+// when they were made; a step that fails or leaves nothing leaves no body.
+bool convert_csg(converter_run &run, int id)
+{
+    std::vector<int> bodies;
+    const int he_id = run.store.gco_data[id].he_id;
+    if (csg_solid_to_ps(run.store.gco_data, run.store.num_ents, id, &bodies) != 0 || bodies.empty()) {
+        progress_error("ERROR : No body made for CSG solid %d (he_id %d)\n", id, he_id);
+        return false;
+    }
+    run.bodies.insert(run.bodies.end(), bodies.begin(), bodies.end());
+    progress_info("INFO : CSG solid %d (he_id %d): %d %s made\n", id, he_id, static_cast<int>(bodies.size()),
+                  bodies.size() == 1 ? "body" : "bodies");
+    return true;
+}
+
 // A solid under a recovery point: a fault signal inside the kernel ends
 // this solid as failed and the run goes on.
 bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int))
@@ -281,14 +321,17 @@ void convert_solids(converter_run &run)
                 run.totals.successes++;
             else
                 run.totals.failures++;
-        } else if (named && (type == FCETSOL || type == PRIMSOL || type == CSGSOL)) {
+        } else if (named && type == CSGSOL) {
+            run.totals.solids++;
+            if (convert_solid_guarded(run, id, convert_csg))
+                run.totals.successes++;
+            else
+                run.totals.failures++;
+        } else if (named && (type == FCETSOL || type == PRIMSOL)) {
             run.totals.solids++;
             run.totals.failures++;
             run.other_kinds = true;
-            progress_error("ERROR : %s solid %d is not converted yet\n",
-                           type == FCETSOL   ? "Facetted"
-                           : type == PRIMSOL ? "Primitive"
-                                             : "CSG",
+            progress_error("ERROR : %s solid %d is not converted yet\n", type == FCETSOL ? "Facetted" : "Primitive",
                            id);
         }
     }

@@ -35,6 +35,7 @@
 namespace {
 
 int face_state_warnings = 0;
+double redundant_face_tolerance = 0;  // metres
 
 // Tolerances below this the kernel cannot tell apart.
 const double SHEET_LEAST_TOLERANCE = 1e-8;
@@ -518,6 +519,16 @@ void reset_ps_face_state_warning_count(void)
     face_state_warnings = 0;
 }
 
+double ps_redundant_face_tolerance(void)
+{
+    return redundant_face_tolerance;
+}
+
+void reset_ps_redundant_face_tolerance(void)
+{
+    redundant_face_tolerance = 0;
+}
+
 int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *error_code, int *face_state)
 {
     *body = -1;
@@ -609,8 +620,11 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
         if (*face_state != KI_face_valid)
             progress_warning("WARN : State of face gco id %d, he_id = %d, (retcod=%d)\n", face_id,
                              entries[face_id].he_id, *face_state);
-        if (*face_state == KI_face_redundant)
+        if (*face_state == KI_face_redundant) {
+            if (s.etol > redundant_face_tolerance)
+                redundant_face_tolerance = s.etol;
             break;
+        }
         SheetNext next;
         if (*error_code == 0) {
             if (*face_state != KI_face_valid) {

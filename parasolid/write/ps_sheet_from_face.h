@@ -22,4 +22,10 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
 int ps_face_state_warning_count(void);
 void reset_ps_face_state_warning_count(void);
 
+// The largest edge tolerance (kernel metres) under which CRTSFA found a
+// face redundant (every edge shorter than it) since the last reset; 0 when
+// none was.
+double ps_redundant_face_tolerance(void);
+void reset_ps_redundant_face_tolerance(void);
+
 #endif

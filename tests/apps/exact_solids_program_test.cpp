@@ -346,4 +346,26 @@ TEST(ExactSolidsPoles, SimplifiedPoleFacesGoBackToCatiaWhole)
     }
 }
 
+// With "smart" the CSG pass runs before the exact-solid pass; an exact
+// solid whose history is its one import is left to the exact-solid pass,
+// so each kind arrives whole with code 0 and no error line, in millimetres
+// and inches alike.
+TEST(ExactSolidsSmart, SmartLeavesAnExactSolidToItsBody)
+{
+    for (const char *word : {"sphere", "torus", "hole"}) {
+        for (const xs_variant &v : {kXsVariants[0], kXsVariants[1]}) {
+            SCOPED_TRACE(std::string(word) + " " + v.label);
+            const xs_case c{xs_kind(word), v};
+            xs_dir s;
+            s.make(c, "s.model");
+            program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "smart"}, s.dir, s.env());
+            const std::string log = read_file(s.path("qxcprogresscu.log"));
+            ASSERT_EQ(0, r.exit_code) << log;
+            EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
+            EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
+            xs_expect_solid(s.bodies("s.prt"), c, "smart");
+        }
+    }
+}
+
 }  // namespace

@@ -204,6 +204,7 @@ TEST_F(CsgPassTest, AFaultySolidIsDroppedWholeAndTheOthersKept)
          {0x8001, 1, 2},
          {csgp_box("B1", 2), short_ball},
          "Error: reading sphere data - solid %d\n"},
+        {"a lone primitive that cannot be read", {1}, {short_ball}, "ERROR  : in csg solid read - entity %d\n"},
         {"a close naming no surface",
          {0x8003, 1, 2},
          {csgp_box("B1", 2), close},

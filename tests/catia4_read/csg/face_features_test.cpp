@@ -9,6 +9,8 @@
 #include "catia4_read/csg/edge_picks.h"
 #include "catia4_read/csg/face_picks.h"
 #include "catia4_read/csg/hist_tables.h"
+#include "catia4_read/csg/history_walk.h"
+#include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/csg/thickness_shell.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -48,7 +50,9 @@ protected:
     // of two faces that face number 1 and 2 of kind 3 resolve to); with
     // cylinder a quarter of a cylinder's side first (face number 1; the
     // block's faces from number 2 on).
-    enum { PLAIN, TWIN, CYLINDER };
+    // With united the history unites the feature's result with a second
+    // block (other_, at 500 mm), a local solid of its own.
+    enum { PLAIN, TWIN, CYLINDER, UNITED };
     template <class Make>
     void open(Make make, int code, bool far = false, int variant = PLAIN)
     {
@@ -70,7 +74,7 @@ protected:
                 indexes.push_back(int(k) + 1);
             block_.part = tmw_add_local_part(m, faces, {{0, indexes}});
         }
-        if (variant != PLAIN) {
+        if (variant == TWIN || variant == CYLINDER) {
             std::vector<int> faces;
             if (variant == CYLINDER) {
                 const double axis[2] = {-50, 0};
@@ -86,14 +90,25 @@ protected:
                 indexes.push_back(int(k) + 1);
             block_.part = tmw_add_local_part(m, faces, {{0, indexes}});
         }
+        if (variant == UNITED) {
+            const double lo2[3] = {500, 500, 500}, size2[3] = {5, 5, 5};
+            other_ = tmw_add_faced_block(m, "OTHER", lo2, size2);
+        }
         feature_ = make(m);
         tmw_csg_solid_spec s;
         s.name = "SMART";
         s.tree = {0x8000 + code, 1, 2};
         s.operands = {block_.primitive, feature_};
         s.mass = false;
-        solid_ =
-            tmw_add_csg_smart_solid(m, s, {{{1}, {block_.primitive}, {block_.part}}, {s.tree, s.operands, {}}}, false);
+        std::vector<tmw_csg_local_spec> locals = {{{1}, {block_.primitive}, {block_.part}}};
+        if (variant == UNITED) {
+            locals.push_back({s.tree, s.operands, {}});
+            s.tree = {0x8001, 0x8000 + code, 1, 2, 3};
+            s.operands.push_back(other_.primitive);
+            locals.push_back({{1}, {other_.primitive}, {other_.part}});
+        }
+        locals.push_back({s.tree, s.operands, {}});
+        solid_ = tmw_add_csg_smart_solid(m, s, locals, false);
         ASSERT_EQ(0, read(m, "facefeat.model"));
         int *cells = nullptr, updated = 0, status = -1;
         build_hist_elem_tables_cat(0, dw(solid_), &cells, &updated, &status);
@@ -106,6 +121,17 @@ protected:
         ids_[0] = -int(ids_.size());
     }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
+    // A draft entry for an until limit to add faces to: the primitive it
+    // limits.
+    int limited()
+    {
+        feature_info *info = create_feature_info(0);
+        pdrft *d = create_pdrft(PSOL_FULL, info, 1.0, "1");
+        free_feature_info(&info);
+        psol *p = create_psol(PSOL_FULL, 24);
+        p->prim = d;
+        return append_cat_record(&store_, PRIMSOL, 1, 'y', 'n', p, dw(solid_));
+    }
     const psol *psol_at(int id) const
     {
         if (id <= 0 || id >= store_.num_ents || !store_.gco_data[id].header ||
@@ -135,7 +161,7 @@ protected:
         }
         return out;
     }
-    tmw_faced_block block_;
+    tmw_faced_block block_, other_;
     int feature_ = -1, solid_ = -1;
     std::vector<int32_t> ids_;
 };
@@ -329,11 +355,12 @@ TEST_F(FaceFeaturesTest, ADraftWithoutValuesMakesNoEntry)
     EXPECT_NE(std::string::npos, read_progress().find("Error 1 - reading draft"));
 }
 
-TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceFail)
+TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceAreKeptWithoutFaces)
 {
     // The picks name faces of a block no history step made: they resolve
-    // to no face, and the feature is filed with none.
-    for (int subtype : {28, 32, 40}) {
+    // to no face, and the feature is filed with none, named by a warning;
+    // an until limit leaves the primitive it limits as it was.
+    for (int subtype : {28, 32, 36, 40}) {
         const double dir[3] = {0, 0, 1};
         open(
             [&](tmw_model &m) {
@@ -343,29 +370,60 @@ TEST_F(FaceFeaturesTest, FeaturesWhosePicksFindNoFaceFail)
                 const int neutral = int(m.elements.size()) - 1;
                 const tmw_sub_record values = subtype == 28   ? tmw_draft_values_sub(dir, 5, m.form)
                                               : subtype == 32 ? tmw_shell_values_sub(1, 0, {}, m.form)
-                                                              : tmw_thickness_values_sub({2}, m.form);
+                                              : subtype == 40 ? tmw_thickness_values_sub({2}, m.form)
+                                                              : tmw_sub_record{0, {}};
                 std::vector<int> lead;
                 if (subtype == 28)
                     lead.push_back(neutral);
-                return tmw_add_face_feature(m, "F", subtype, other, lead, {FF_TOP}, 2, values);
+                return tmw_add_face_feature(m, "F", subtype, other, lead, {FF_TOP}, subtype == 36 ? 4 : 2, values);
             },
             subtype == 28   ? 12
             : subtype == 32 ? 14
+            : subtype == 36 ? 20
                             : 28);
-        int gco = -1, status = 0;
+        int gco = -1, status = -1;
         const int before = store_.num_ents;
         if (subtype == 28)
             rd_draft_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
         else if (subtype == 32)
             rd_shell_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
-        else
+        else if (subtype == 40)
             rd_thickness_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
-        EXPECT_NE(0, status) << subtype << read_progress();
-        // The entry stays, without faces, and the failure is named.
+        else
+            rd_until_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, gco = limited(),
+                           &status);
+        EXPECT_EQ(0, status) << subtype << read_progress();
         EXPECT_EQ(before, gco);
         EXPECT_EQ(before + 1, store_.num_ents);
         EXPECT_EQ(0, feature_face_count(&store_, gco));
-        EXPECT_NE(std::string::npos, read_progress().find("no faces found for")) << subtype;
+        EXPECT_NE(std::string::npos, read_progress().find("found 0 faces")) << subtype << read_progress();
+    }
+}
+
+// A shell and a thickness picking the block's top and a face of the block
+// the history unites it with keep the top: the second pick finds no face of
+// the step's solid, and neither fails.
+TEST_F(FaceFeaturesTest, AFeatureWhosePicksFindOneFaceOfTwoKeepsThatFace)
+{
+    for (int subtype : {32, 40}) {
+        open(
+            [&](tmw_model &m) {
+                const size_t first_edge = m.elements.size();
+                const int f = tmw_add_face_feature(m, "F", subtype, block_, {}, {FF_TOP, FF_BOTTOM}, 2,
+                                                   subtype == 32 ? tmw_shell_values_sub(1.5, 0, {}, m.form)
+                                                                 : tmw_thickness_values_sub({2, 2}, m.form));
+                m.elements[first_edge + 1] = tmw_relimited_edge("FE2", other_.primitive, 3, FF_TOP + 1, false, m.form);
+                return f;
+            },
+            subtype == 32 ? 14 : 28, false, UNITED);
+        int gco = -1, status = -1;
+        if (subtype == 32)
+            rd_shell_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
+        else
+            rd_thickness_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
+        EXPECT_EQ(0, status) << subtype << read_progress();
+        EXPECT_EQ((std::vector<int>{FF_TOP}), faces_of(gco)) << subtype << read_progress();
+        EXPECT_NE(std::string::npos, read_progress().find("found 1 faces (status -10)")) << subtype << read_progress();
     }
 }
 
@@ -527,6 +585,34 @@ TEST_F(FaceFeaturesTest, AnUntilLimitAddsTheFirstFaceOfEachPickToTheLimitedPrimi
     EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(entry));
 }
 
+// An until step through the history walk: the limit's faces go to the
+// block it limits, and the step keeps no second operand, so that the block
+// is not made twice: (20, block, 0).
+TEST_F(FaceFeaturesTest, AnUntilStepLimitsItsPrimitiveAndNamesNoSecondOperand)
+{
+    open(
+        [&](tmw_model &m) {
+            return tmw_add_face_feature(m, "UNT", 36, block_, {}, {FF_TOP, FF_PLUS_X}, 4, {0, {}});
+        },
+        20);
+    translator_options.smart_solids = 1;
+    int count = store_.num_ents;
+    const int result = read_csg_history_catia(0, dw(solid_), 1, 0, nullptr, ids_.data(), &store_, &count);
+    translator_options.smart_solids = 0;
+    ASSERT_EQ(0, result) << read_progress();
+    const int id = ids_[size_t(dw(solid_))];
+    ASSERT_GT(id, 0) << read_progress();
+    ASSERT_EQ(CSGSOL, store_.gco_data[id].header->entity_type);
+    const csol *c = static_cast<const csol *>(store_.gco_data[id].entity);
+    ASSERT_EQ(1, c->num_operations);
+    EXPECT_EQ(20, c->operations[0][0]);
+    const int limited = c->operations[0][1];
+    ASSERT_NE(nullptr, psol_at(limited)) << read_progress();
+    EXPECT_EQ(dw(block_.primitive), store_.gco_data[limited].he_id);
+    EXPECT_EQ(0, c->operations[0][2]) << "the until is no operand";
+    EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(limited));
+}
+
 // Two picks each resolving to two faces (a run of two on one surface):
 // the first face of each is added.
 TEST_F(FaceFeaturesTest, AnUntilLimitOfPicksOfTwoFacesAddsTheFirstOfEach)
@@ -571,4 +657,62 @@ TEST_F(FaceFeaturesTest, ASkinPrimitiveNamesItsSkinOrNone)
     EXPECT_EQ(0, third);
     read_skin_prim_cat(0, dw(solid_), dw(empty_prim), &skin, &type, &third, &status);
     EXPECT_EQ(35, type);
+}
+
+// A skin primitive over the block's six faces, its own transform 100 mm
+// along x: the dispatch hands back the skin's open solid (the first entry
+// the skin reader adds) with its vertices at x 100 .. 120 mm; a skin the
+// reader passes over (an offset skin) and a primitive without a skin fail.
+TEST_F(FaceFeaturesTest, ASkinPrimitiveIsItsOpenSolidPlaced)
+{
+    struct row {
+        const char *name;
+        int scale;  // non-zero: every face offset 2, which the skin reader passes over
+        bool has_skin;
+        bool reads;
+    } rows[] = {{"closed skin", 0, true, true}, {"offset skin", 1, true, false}, {"no skin", 0, false, false}};
+    for (const row &r : rows) {
+        int prim = -1;
+        open(
+            [&](tmw_model &m) {
+                const int skin = tmw_add_skin(m, "SKIN", block_.faces, std::vector<int>(block_.faces.size(), 1), false,
+                                              r.scale, std::vector<float>(r.scale ? block_.faces.size() : 0, 2.0f));
+                const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0};
+                tmw_element e = tmw_csg_primitive("SKN", 106, moved, nullptr, m.form);
+                if (r.has_skin)
+                    e.pointers.push_back({0, skin});
+                m.elements.push_back(e);
+                prim = int(m.elements.size()) - 1;
+                return tmw_add_face_feature(m, "F", 28, block_, {}, {FF_TOP}, 2, {0, {}});
+            },
+            12);
+        translator_options.smart_solids = 1;
+        const int first = store_.num_ents;
+        int n = store_.num_ents, kind = -1, gco = 0, status = -1;
+        read_csg_primitive_catia(0, dw(solid_), dw(prim), 0, nullptr, ids_.data(), &store_, &n, &kind, &gco, &status);
+        translator_options.smart_solids = 0;
+        EXPECT_EQ(3, kind) << r.name;
+        if (!r.reads) {
+            EXPECT_NE(0, status) << r.name << read_progress();
+            EXPECT_NE(std::string::npos, read_progress().find("ERROR  : Unsupported primitive type 3 skin"))
+                << r.name << read_progress();
+            continue;
+        }
+        ASSERT_EQ(0, status) << r.name << read_progress();
+        ASSERT_EQ(first, gco) << r.name;
+        EXPECT_EQ(OPENSOL, store_.gco_data[gco].header->entity_type) << r.name;
+        double lo = 1e30, hi = -1e30;
+        int vertices = 0;
+        for (int i = first; i < store_.num_ents; ++i) {
+            const entity_header *h = store_.gco_data[i].header;
+            if (!h || h->entity_type != VERTEX)
+                continue;
+            const double x = static_cast<const vertex *>(store_.gco_data[i].entity)->org[0];
+            lo = std::min(lo, x), hi = std::max(hi, x);
+            ++vertices;
+        }
+        EXPECT_EQ(8, vertices) << r.name;
+        EXPECT_NEAR(100.0, lo, 1e-9) << "mm, " << r.name;
+        EXPECT_NEAR(120.0, hi, 1e-9) << "mm, " << r.name;
+    }
 }

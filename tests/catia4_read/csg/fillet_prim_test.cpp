@@ -7,6 +7,7 @@
 // its third pick's face; picks that find nothing; automatic picks whose
 // edge meets no other (removed, or kept when asked); the failures. Lengths
 // in model units (millimetres).
+#include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/fillet_prim.h"
 #include "catia4_read/csg/fillet_stack.h"
 #include "catia4_read/csg/hist_tables.h"
@@ -418,4 +419,69 @@ TEST_F(FilletPrimTest, TheVariableReaderFallsBackToTheConstantOne)
     for (int id : entries_of_type(PRIMSOL))
         fillets += static_cast<const psol *>(store_.gco_data[id].entity)->psol_type == 23;
     EXPECT_EQ(4, fillets) << "FIL15's one and FIL16's three";
+}
+
+// A smart solid whose fillet (radii 2, 5, 5, 3 on the four vertical edges)
+// is followed by a union with a macro (dittos off): the macro's own solid empties the
+// value stacks as every solid's walk does, so the division finds no stack
+// for the fillet line. The solid is still filed, its fillet line keeping
+// its single value over all four edges, and the macro's cube is united.
+TEST_F(FilletPrimTest, AFilletWhoseStackIsMissingKeepsItsSolid)
+{
+    reset_read();
+    translator_options.smart_solids = 1;
+    translator_options.offditto = 0;  // the macro's solid is the step's operand
+    tmw_model m = tmw_example_model("FILLET MACRO", TMW_AIX, 1.0);
+    const double lo[3] = {0, 0, 0}, size[3] = {20, 20, 10};
+    const tmw_faced_block b = tmw_add_faced_block(m, "BLK", lo, size);
+    std::vector<std::vector<tmw_fillet_item>> groups;
+    for (double r : {2.0, 5.0, 5.0, 3.0}) {
+        tmw_fillet_item it;
+        it.type = 2;
+        it.v1 = r;
+        groups.push_back({it});
+    }
+    const int fillet = tmw_add_block_feature(
+        m, "FIL", 26, b, {{MINUS_X, MINUS_Y}, {PLUS_X, MINUS_Y}, {PLUS_X, PLUS_Y}, {MINUS_X, PLUS_Y}},
+        tmw_fillet_values_sub(groups, m.form));
+    tmw_csg_solid_spec cube;
+    cube.name = "MS1";
+    cube.tree = {1};
+    cube.mass = false;
+    const double c[3] = {105, 5, 5}, ex[3] = {10, 0, 0}, ey[3] = {0, 10, 0}, ez[3] = {0, 0, 10};
+    const int space = tmw_add_csg_macro_space(m, "MACWS", {{cube, {tmw_csg_cuboid("MS1B", c, ex, ey, ez)}}});
+    const int macro = tmw_add_csg_macro_prim(m, "MACM", space);
+    tmw_csg_solid_spec s;
+    s.name = "SMART";
+    s.mass = false;
+    s.tree = {0x8001, 0x800B, 1, 2, 3};
+    s.operands = {b.primitive, fillet, macro};
+    tmw_chain_first(m, tmw_add_csg_smart_solid(m, s,
+                                               {{{1}, {b.primitive}, {b.part}},
+                                                {{0x800B, 1, 2}, {b.primitive, fillet}, {}},
+                                                {{1}, {macro}, {}},
+                                                {s.tree, s.operands, {}}},
+                                               false));
+    ASSERT_EQ(0, read(m, "fillet_macro.model"));
+    translator_options.smart_solids = 0;
+    translator_options.offditto = 1;
+    const std::string said = read_progress();
+    EXPECT_NE(std::string::npos, said.find("ERROR  : fillet/chamfer not found")) << said;
+    EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
+    const csol *outer = nullptr;
+    for (int id : entries_of_type(CSGSOL))
+        if (store_.gco_data[id].header->usage != 'g')
+            outer = static_cast<const csol *>(store_.gco_data[id].entity);
+    ASSERT_NE(nullptr, outer) << said;
+    ASSERT_EQ(2, outer->num_operations) << said;
+    EXPECT_EQ(11, outer->operations[0][0]);
+    EXPECT_EQ(1, outer->operations[1][0]);
+    EXPECT_EQ(-1, outer->operations[1][1]);
+    const psol *f = feature_at(outer->operations[0][2]);
+    ASSERT_NE(nullptr, f) << said;
+    ASSERT_EQ(23, f->psol_type);
+    EXPECT_EQ(4, static_cast<const pfill *>(f->prim)->info->num_edges);
+    const psol *u = feature_at(outer->operations[1][2]);
+    ASSERT_NE(nullptr, u) << said;
+    EXPECT_EQ(PSOL_PPIPED, u->psol_type);
 }

@@ -138,6 +138,34 @@ TEST_F(CsgWriterTest, FailedOperationFallsBackOrKeepsItsSolids)
     translator_options.filefail = 0;
 }
 
+// A subtraction that leaves nothing (a block minus the block that holds
+// it) fails the solid at its first operation: neither operand's body nor
+// its feature stays in the part; with a back-up, the back-up alone does.
+TEST_F(CsgWriterTest, AnEmptyResultLeavesNoOperandBehind)
+{
+    for (int with_backup = 0; with_backup < 2; ++with_backup) {
+        SCOPED_TRACE(with_backup ? "with a back-up" : "without a back-up");
+        nx_test_reset();
+        kernel_test_reset();
+        open_new_part();
+        const int inner = block_primitive({2, 2, 2}, {4, 4, 4}), outer = block_primitive({0, 0, 0}, {10, 10, 10});
+        std::vector<int32_t> backups;
+        if (with_backup)
+            backups.push_back(brep_box({20, 0, 0}, {22, 2, 2}));
+        const int solid = csg({{CSG_SUBTRACT, inner, outer}}, backups, "EMPTY");
+        EXPECT_NE(0, write(solid));
+        const std::string log = progress();
+        EXPECT_TRUE(has_line(log, "ERROR : processing aborted at operation 0\n")) << log;
+        EXPECT_TRUE(bodies_.empty());
+        const std::vector<tag_t> left = part_bodies();
+        ASSERT_EQ(static_cast<size_t>(with_backup), left.size()) << log;
+        if (with_backup)
+            EXPECT_TRUE(near_rel(measure(left[0]).volume, 8.0));
+        for (const std::string &f : feature_names())
+            EXPECT_NE(0u, f.rfind("BLOCK", 0)) << f;
+    }
+}
+
 // Operands the writer does not build yet, and history faults, fail the
 // solid with their lines; its back-up takes its place.
 TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
@@ -217,6 +245,24 @@ TEST_F(CsgWriterTest, TolerancesComeBack)
         << log;
     EXPECT_TRUE(has_line(log, "ERROR : solid processing - unsupported assemble operation\n")) << log;
     translator_options.feat_diags = 0;
+}
+
+// An angle tolerance NX refuses to relax does not keep the relaxed distance
+// tolerance for the solids after it.
+TEST_F(CsgWriterTest, TolerancesComeBackAfterARefusedAngle)
+{
+    ASSERT_EQ(0, UF_MODL_set_distance_tolerance(1e-6));  // mm
+    ASSERT_EQ(0, UF_MODL_set_angle_tolerance(0.1));      // degrees
+    nx_writer.dist_tolerance = 1e-3;                     // mm, the part's own
+    const int a = volume({0, 0, 0}, {2, 2, 2});
+    const int solid = csg({{CSG_NULL, a, 0}});
+    nx_test_fail_next("UF_MODL_set_angle_tolerance", 1);
+    write(solid);
+    double distance = 0, angle = 0;
+    UF_MODL_ask_distance_tolerance(&distance);
+    UF_MODL_ask_angle_tolerance(&angle);
+    EXPECT_DOUBLE_EQ(1e-6, distance) << progress();
+    EXPECT_DOUBLE_EQ(0.1, angle);
 }
 
 // Through the dispatch's writer: without smart_solids the solid goes to the

@@ -439,6 +439,45 @@ TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts)
     expect_conv_summary({1, 0, 1, 5, 1}, read_conv_summary(progress), progress);
 }
 
+// A box of 0.001 mm, in a millimetre and an inch store, is refused for its
+// size: the progress file gives its extent and the edge tolerance its faces
+// fall under, both in model units.
+TEST(SolidConverterProgram, ASolidTooSmallSaysItsExtentAndTheTolerance)
+{
+    for (int inch = 0; inch < 2; inch++) {
+        SCOPED_TRACE(inch ? "inches" : "millimetres");
+        scratch_dir scratch;
+        gco_block store{};
+        init_gco_block(&store, 1);
+        const double side = inch ? 0.001 / 25.4 : 0.001;
+        const double corner[3] = {0, 0, 0}, lengths[3] = {side, side, side};
+        ASSERT_GE(add_sample_box(&store, corner, lengths, false), 0);
+        translator_options.quiet = 1;
+        const int units = translator_options.part_units_code;
+        translator_options.part_units_code = inch ? 2 : 1;
+        ASSERT_EQ(0, put_gco_file(scratch.path("tiny.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+        translator_options.part_units_code = units;
+        translator_options.units_factor = 1;
+        free_gco_block(&store);
+        program_run r = run_program(SOLIDCONV_PROGRAM, {"tiny.gco", "out", "progress_file", "out.la6"}, scratch.dir);
+        const std::string progress = read_file(scratch.path("out.la6"));
+        EXPECT_EQ(255, r.exit_code) << progress;
+        const size_t at = progress.find("ERROR : Solid 0 (he_id 1000) is too small for the kernel: its extent ");
+        ASSERT_NE(std::string::npos, at) << progress;
+        double x = 0, y = 0, z = 0, tol = 0;
+        ASSERT_EQ(4, std::sscanf(progress.c_str() + at,
+                                 "ERROR : Solid 0 (he_id 1000) is too small for the kernel: its extent %lf x %lf x %lf "
+                                 "model units, its faces fall under the edge tolerance %lf model units",
+                                 &x, &y, &z, &tol))
+            << progress;
+        EXPECT_NEAR(side, x, 1e-6 * side);
+        EXPECT_NEAR(side, z, 1e-6 * side);
+        // The tolerance is the kernel's, in the store's unit, and above the box.
+        EXPECT_GT(tol, side);
+        EXPECT_LT(tol, 1.0 / (inch ? 25.4 : 1.0));
+    }
+}
+
 TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert)
 {
     // Missing fixed arguments.

@@ -1,0 +1,909 @@
+// A CSG solid's steps run again in the kernel: each operand becomes bodies
+// (a basic primitive through the kernel's own primitive, the surface-based
+// primitives through their converters, a volume through the B-rep writer,
+// a nested CSG solid through its own steps, an earlier step's result), and
+// each step acts on them (union, intersection, subtraction, a split by a
+// plane, placed copies). Lengths of the store are model units; the kernel's
+// are metres (model units / scale_factor).
+#include "parasolid/convert/csg_solid_conversion.h"
+
+#include "brep/primitives/block_primitives.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "parasolid/geometry/ps_lists.h"
+#include "parasolid/sweeps/ps_offset_primitive.h"
+#include "parasolid/sweeps/ps_primitive_bodies.h"
+#include "parasolid/sweeps/ps_sweep_services.h"
+#include "parasolid/sweeps/ps_swept_solids.h"
+#include "parasolid/write/ps_body_from_brep.h"
+#include "parasolid/write/ps_brep_solid_writer.h"
+#include "platform/kernel_ki/ki_body_ops.h"
+#include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_features.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Nested CSG solids deeper than this are taken for a loop in the store.
+const int kMaxNesting = 32;
+// Room for the bodies of a volume primitive written by the B-rep writer.
+const int kVolumeTags = 4096;
+
+enum {
+    OP_NULL = 0,
+    OP_UNION = 1,
+    OP_INTERSECT = 2,
+    OP_SUBTRACT = 3,
+    OP_SPLIT_POS = 4,
+    OP_SPLIT_NEG = 5,
+    OP_TRANSFORM = 30
+};
+// The transform types of a transform primitive (kind 29).
+enum { XF_ROTATION = 1, XF_TRANSLATION = 2, XF_SCALE = 3, XF_MIRROR = 4 };
+
+const char *operation_word(int code)
+{
+    switch (code) {
+    case OP_NULL:
+        return "null";
+    case OP_UNION:
+        return "union";
+    case OP_INTERSECT:
+        return "intersect";
+    case OP_SUBTRACT:
+        return "subtract";
+    case OP_SPLIT_POS:
+    case OP_SPLIT_NEG:
+        return "split";
+    case 6:
+        return "assemble";
+    case 11:
+        return "fillet";
+    case 12:
+        return "draft";
+    case 13:
+        return "chamfer";
+    case 14:
+        return "shell";
+    case 18:
+    case 19:
+        return "sew";
+    case 20:
+        return "until";
+    case 28:
+        return "thick";
+    case OP_TRANSFORM:
+        return "transform";
+    default:
+        return code >= 100 && code <= 107 ? "feature" : "unknown";
+    }
+}
+
+int type_at(const gco_data *entries, int num_ents, int id)
+{
+    if (id <= 0 || id >= num_ents)
+        return -1;
+    const gco_data &e = entries[id];
+    return e.header != nullptr && e.entity != nullptr && e.he_id != -1 && e.he_id != -999 ? e.header->entity_type : -1;
+}
+
+struct csg_walk {
+    gco_data *entries;
+    int num_ents;
+    int top;                 // the CSGSOL converted
+    std::vector<int> made;   // every body the walk was given, for the clean-up
+    std::vector<int> stack;  // the CSG solids being walked, outermost first
+    double sc;               // model units per metre
+    int dittos = 0;          // dittos being placed, one inside the other
+};
+
+// The step a message names: the solid's own, or the nested solid's too.
+struct step_ref {
+    int solid;
+    int index;  // from 0
+    int code;
+};
+
+void step_error(const csg_walk &w, const step_ref &s, const char *what)
+{
+    const int he_id = w.entries[w.top].he_id;
+    if (s.solid == w.top)
+        progress_error("ERROR : CSG solid %d (he_id %d): operation %d (%s) %s\n", w.top, he_id, s.index + 1,
+                       operation_word(s.code), what);
+    else
+        progress_error("ERROR : CSG solid %d (he_id %d): operation %d (%s) of the nested CSG solid %d %s\n", w.top,
+                       he_id, s.index + 1, operation_word(s.code), s.solid, what);
+}
+
+void kernel_step_error(const csg_walk &w, const step_ref &s, const char *call, int code)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "failed: %s answered %d (%s)", call, code, kernel_failure_text());
+    step_error(w, s, text);
+}
+
+void to_metres(const csg_walk &w, const double in[3], double out[3])
+{
+    for (int k = 0; k < 3; ++k)
+        out[k] = in[k] / w.sc;
+}
+
+bool delete_body(int body)
+{
+    int ifail = 0;
+    DELENT(&body, &ifail);
+    return ifail == 0;
+}
+
+// A copy of a body where it stands.
+int copy_body(csg_walk &w, int body, int *copy)
+{
+    static const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const int code = KF_copy_transformed(body, identity, copy);
+    if (code == 0)
+        w.made.push_back(*copy);
+    return code;
+}
+
+// ---- Operands ----
+
+int operand_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out);
+
+// One body of a primitive the kernel makes itself (kinds 1 to 5).
+int basic_primitive(csg_walk &w, int kind, const void *record, const step_ref &s, int *body)
+{
+    int code = 0;
+    const char *call = "";
+    if (kind == 2) {
+        const ppipd *b = static_cast<const ppipd *>(record);
+        double corner[3], lengths[3];
+        to_metres(w, b->origin, corner);
+        to_metres(w, b->lengths, lengths);
+        call = "KF_make_block";
+        code = KF_make_block(corner, b->x_axis, b->y_axis, b->z_axis, lengths, body);
+    } else {
+        const prot *p = static_cast<const prot *>(record);
+        double a[3], b[3], axis[3];
+        to_metres(w, p->point1, a);
+        to_metres(w, p->point2, b);
+        for (int k = 0; k < 3; ++k)
+            axis[k] = b[k] - a[k];
+        const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        const double r1 = p->radius1 / w.sc, r2 = p->radius2 / w.sc;
+        switch (kind) {
+        case 1:
+            call = "KF_make_sphere";
+            code = KF_make_sphere(a, r2, body);
+            break;
+        case 3:
+            // The outer radius is the second; a first above 0 is a bore.
+            call = "KF_make_cone";
+            code = KF_make_cone(a, axis, r2, r2, length, body);
+            if (code == 0 && r1 > 0) {
+                int bore = 0;
+                w.made.push_back(*body);
+                code = KF_make_cone(a, axis, r1, r1, length, &bore);
+                if (code == 0) {
+                    w.made.push_back(bore);
+                    int list = 0, results = 0, n = 0, ifail = 0;
+                    create_ps_tag_list(&bore, 1, &list);
+                    call = "SUBBYS";
+                    SUBBYS(body, &list, &results, &n, &ifail);
+                    code = ifail;
+                    DELENT(&results, &ifail);
+                    DELENT(&list, &ifail);
+                }
+            }
+            break;
+        case 4:
+            call = "KF_make_cone";
+            code = KF_make_cone(a, axis, r1, r2, length, body);
+            break;
+        case 5:
+            call = "KF_make_torus";
+            code = KF_make_torus(a, axis, r1, r2, body);
+            break;
+        default:
+            break;
+        }
+    }
+    if (code != 0) {
+        kernel_step_error(w, s, call, code);
+        return -1;
+    }
+    w.made.push_back(*body);
+    return 0;
+}
+
+int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    const psol *p = static_cast<const psol *>(w.entries[id].entity);
+    const int kind = p->psol_type;
+    int body = 0, code = 0;
+    char text[160];
+    switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        if (p->prim == nullptr)
+            break;
+        if (basic_primitive(w, kind, p->prim, s, &body) != 0)
+            return -1;
+        out->push_back(body);
+        return 0;
+    case 7:
+    case 11:
+    case 12:
+    case 13: {
+        code = kind == 7    ? pipe_primitive_to_ps(id, w.entries, &body)
+               : kind == 11 ? close_primitive_to_ps(id, w.entries, &body)
+               : kind == 12 ? offset_primitive_to_ps(id, w.entries, &body)
+                            : project_primitive_to_ps(id, w.entries, &body);
+        if (code != 0 || body <= 0) {
+            std::snprintf(text, sizeof text, "failed: no body made for the %s primitive %d", psol_history_word(kind),
+                          id);
+            step_error(w, s, text);
+            return -1;
+        }
+        w.made.push_back(body);
+        out->push_back(body);
+        return 0;
+    }
+    case 6:
+    case 8: {
+        // A vase or a prism: one solid per profile of its contour.
+        int n = 0, *tags = nullptr;
+        code =
+            kind == 6 ? rotational_sweep_to_ps(w.entries, id, &n, &tags) : linear_sweep_to_ps(w.entries, id, &n, &tags);
+        for (int k = 0; code == 0 && k < n; ++k) {
+            w.made.push_back(tags[k]);
+            out->push_back(tags[k]);
+        }
+        std::free(tags);
+        if (code != 0 || n == 0) {
+            std::snprintf(text, sizeof text, "failed: no body made for the %s primitive %d", psol_history_word(kind),
+                          id);
+            step_error(w, s, text);
+            return -1;
+        }
+        return 0;
+    }
+    case 9: {
+        // A pyramid through the B-rep of its faces.
+        const prmd *pyramid = static_cast<const prmd *>(p->prim);
+        gco_block brep{};
+        int count = 0;
+        code = pyramid == nullptr || pyramid->num_curves < 1 || pyramid->curve_ids == nullptr ||
+                       separate_coincident_pcurve_end_poles(pyramid->num_curves, pyramid->curve_ids, w.entries) != 0
+                   ? -1
+                   : create_pyramid_primitive_brep(&w.entries[id], w.entries, &brep, &count);
+        if (code == 0) {
+            code = create_ps_body_from_brep(brep.gco_data, count, 0, &body);
+            free_gco_block(&brep);
+        }
+        if (code != 0 || body <= 0) {
+            std::snprintf(text, sizeof text, "failed: no body made for the pyramid primitive %d", id);
+            step_error(w, s, text);
+            return -1;
+        }
+        w.made.push_back(body);
+        out->push_back(body);
+        return 0;
+    }
+    case 14: {
+        // A volume: the B-rep solid it names, written as a B-rep solid is.
+        const int solid = p->prim_id;
+        const int type = type_at(w.entries, w.num_ents, solid);
+        if (type != BREPSOL && type != OPENSOL) {
+            std::snprintf(text, sizeof text, "failed: the volume primitive %d names no solid (entry %d)", id, solid);
+            step_error(w, s, text);
+            return -1;
+        }
+        std::vector<int> tags(kVolumeTags, 0);
+        int ntags = 0, face_bodies = 0, failed_faces = 0;
+        code = put_brep_solid_ps(w.entries, solid, tags.data(), kVolumeTags, &ntags, &face_bodies, &failed_faces);
+        for (int k = 0; k < ntags; ++k)
+            w.made.push_back(tags[k]);
+        if (code != 0 || ntags == 0 || failed_faces > 0) {
+            std::snprintf(text, sizeof text, "failed: the volume %d of primitive %d made no solid", solid, id);
+            step_error(w, s, text);
+            return -1;
+        }
+        out->insert(out->end(), tags.begin(), tags.begin() + ntags);
+        return 0;
+    }
+    default:
+        break;
+    }
+    const char *word = psol_history_word(kind);
+    std::snprintf(text, sizeof text, "is not converted: the %s primitive %d (kind %d) has no kernel body here",
+                  word ? word : "unknown", id, kind);
+    step_error(w, s, text);
+    return -1;
+}
+
+void compose(const double A[9], const double b[3], double m[12]);
+int ditto_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+
+int operand_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    char text[160];
+    switch (type_at(w.entries, w.num_ents, id)) {
+    case PRIMSOL:
+        return primitive_bodies(w, id, s, out);
+    case CSGSOL:
+        for (int open : w.stack)
+            if (open == id) {
+                std::snprintf(text, sizeof text, "failed: the CSG solid %d names itself", id);
+                step_error(w, s, text);
+                return -1;
+            }
+        if (static_cast<int>(w.stack.size()) >= kMaxNesting) {
+            std::snprintf(text, sizeof text, "failed: CSG solids nested deeper than %d", kMaxNesting);
+            step_error(w, s, text);
+            return -1;
+        }
+        return walk_csg(w, id, out);
+    case BREPSOL:
+    case OPENSOL: {
+        std::vector<int> tags(kVolumeTags, 0);
+        int ntags = 0, face_bodies = 0, failed_faces = 0;
+        int code = put_brep_solid_ps(w.entries, id, tags.data(), kVolumeTags, &ntags, &face_bodies, &failed_faces);
+        for (int k = 0; k < ntags; ++k)
+            w.made.push_back(tags[k]);
+        if (code != 0 || ntags == 0 || failed_faces > 0) {
+            std::snprintf(text, sizeof text, "failed: the solid %d made no body", id);
+            step_error(w, s, text);
+            return -1;
+        }
+        out->insert(out->end(), tags.begin(), tags.begin() + ntags);
+        return 0;
+    }
+    case DITTO:
+        return ditto_bodies(w, id, s, out);
+    default:
+        std::snprintf(text, sizeof text, "failed: operand %d is no solid, primitive or CSG solid", id);
+        step_error(w, s, text);
+        return -1;
+    }
+}
+
+// ---- Steps ----
+
+// The bodies of a list made by a boolean, the list deleted.
+std::vector<int> list_bodies(int list, int count)
+{
+    std::vector<int> out(static_cast<size_t>(count > 0 ? count : 0));
+    int start = 1, ifail = 0;
+    if (count > 0)
+        GTTGLI(&list, &start, &count, out.data(), &ifail);
+    if (list != 0)
+        DELENT(&list, &ifail);
+    return out;
+}
+
+// Union: every body joins the first it meets; one that meets none stays a
+// body of its own.
+int unite(csg_walk &w, const step_ref &s, std::vector<int> all, std::vector<int> *result)
+{
+    for (int body : all) {
+        bool joined = false;
+        for (size_t k = 0; k < result->size() && !joined; ++k) {
+            int list = 0, results = 0, n = 0, ifail = 0, ignored = 0;
+            create_ps_tag_list(&body, 1, &list);
+            UNIBYS(&(*result)[k], &list, &results, &n, &ifail);
+            list_bodies(results, ifail == 0 ? n : 0);
+            DELENT(&list, &ignored);
+            if (ifail == 0) {
+                joined = true;
+            } else if (ifail != KI_tool_outside_target) {
+                kernel_step_error(w, s, "UNIBYS", ifail);
+                return -1;
+            }
+        }
+        if (!joined)
+            result->push_back(body);
+    }
+    return 0;
+}
+
+// Subtraction or intersection of every target with every tool in turn; a
+// target of which nothing is left goes.
+int cut(csg_walk &w, const step_ref &s, bool subtract, const std::vector<int> &targets, const std::vector<int> &tools,
+        std::vector<int> *result)
+{
+    std::vector<int> pieces = targets;
+    for (int tool : tools) {
+        std::vector<int> next;
+        for (int piece : pieces) {
+            int copy = 0;
+            int code = copy_body(w, tool, &copy);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_copy_transformed", code);
+                return -1;
+            }
+            std::vector<int> made;
+            if (subtract) {
+                int list = 0, results = 0, n = 0, ifail = 0, ignored = 0;
+                create_ps_tag_list(&copy, 1, &list);
+                SUBBYS(&piece, &list, &results, &n, &ifail);
+                made = list_bodies(results, ifail == 0 ? n : 0);
+                DELENT(&list, &ignored);
+                code = ifail;
+            } else {
+                int n = 0, *bodies = nullptr, list = 0, ignored = 0;
+                create_ps_tag_list(&copy, 1, &list);
+                code = KF_intersect(piece, list, &n, &bodies);
+                for (int k = 0; code == 0 && k < n; ++k)
+                    made.push_back(bodies[k]);
+                if (bodies != nullptr)
+                    PK_MEMORY_free(bodies);
+                DELENT(&list, &ignored);
+            }
+            if (code == 0) {
+                for (int m : made) {
+                    next.push_back(m);
+                    w.made.push_back(m);
+                }
+            } else if (code == KI_empty_body || (!subtract && code == KI_tool_outside_target)) {
+                // Nothing of this piece is left.
+                delete_body(piece);
+                delete_body(copy);
+            } else if (subtract && code == KI_tool_outside_target) {
+                next.push_back(piece);
+                delete_body(copy);
+            } else {
+                kernel_step_error(w, s, subtract ? "SUBBYS" : "KF_intersect", code);
+                return -1;
+            }
+        }
+        delete_body(tool);
+        pieces = next;
+    }
+    *result = pieces;
+    return 0;
+}
+
+// A centre of the body's box, in metres.
+bool box_centre(int body, double centre[3])
+{
+    double box[6];
+    if (PK_TOPOL_find_box(body, box) != 0)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        centre[k] = (box[k] + box[3 + k]) / 2;
+    return true;
+}
+
+// A split by a plane: the side its normal points to for code 4, the other
+// for code 5.
+int split(csg_walk &w, const step_ref &s, int plane_id, const std::vector<int> &bodies, std::vector<int> *result)
+{
+    if (type_at(w.entries, w.num_ents, plane_id) != PLANE) {
+        char text[120];
+        std::snprintf(text, sizeof text, "failed: operand %d is no plane to split with", plane_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const plane *pl = static_cast<const plane *>(w.entries[plane_id].entity);
+    KF_cutter_t cutter{};
+    to_metres(w, pl->org, cutter.point);
+    cutter.normal[0] = pl->a, cutter.normal[1] = pl->b, cutter.normal[2] = pl->c;
+    const int keep = s.code == OP_SPLIT_POS ? KF_keep_front : KF_keep_back;
+    for (int body : bodies) {
+        int n = 0, *pieces = nullptr;
+        const int code = KF_split(body, &cutter, keep, &n, &pieces);
+        if (code == 0) {
+            for (int k = 0; k < n; ++k) {
+                result->push_back(pieces[k]);
+                w.made.push_back(pieces[k]);
+            }
+        } else if (code == KI_tool_outside_target) {
+            // The plane misses the body: it is kept whole or goes whole.
+            double c[3];
+            if (!box_centre(body, c)) {
+                kernel_step_error(w, s, "PK_TOPOL_find_box", -1);
+                return -1;
+            }
+            double side = 0;
+            for (int k = 0; k < 3; ++k)
+                side += (c[k] - cutter.point[k]) * cutter.normal[k];
+            if ((side > 0) == (keep == KF_keep_front))
+                result->push_back(body);
+            else
+                delete_body(body);
+        } else if (code == KI_empty_body) {
+            delete_body(body);
+        } else {
+            kernel_step_error(w, s, "KF_split", code);
+            return -1;
+        }
+        if (pieces != nullptr)
+            PK_MEMORY_free(pieces);
+    }
+    return 0;
+}
+
+// x -> A x + b (A row by row, b in metres) applied to a 3 x 4 matrix.
+void compose(const double A[9], const double b[3], double m[12])
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            m[4 * r + c] = A[3 * r + c];
+        m[4 * r + 3] = b[r];
+    }
+}
+
+// A ditto of a detail (a macro step read with dittos on): the bodies of the
+// detail's solid members (CSG solids, primitives, B-rep solids, nested
+// dittos), each placed by the ditto's scale and matrix. Members of other
+// kinds (the workspace's axis systems, curves) are passed over; a ditto
+// that places no solid fails its step.
+int ditto_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    char text[160];
+    const ditto *d = static_cast<const ditto *>(w.entries[id].entity);
+    const int detail_id = d->detail_id;
+    const detail *members = type_at(w.entries, w.num_ents, detail_id) == DETAIL
+                                ? static_cast<const detail *>(w.entries[detail_id].entity)
+                                : nullptr;
+    if (members == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d names no detail", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (w.dittos >= kMaxNesting) {
+        std::snprintf(text, sizeof text, "failed: dittos nested deeper than %d", kMaxNesting);
+        step_error(w, s, text);
+        return -1;
+    }
+    std::vector<int> bodies;
+    ++w.dittos;
+    for (int k = 0; k < members->num_ents && members->ents != nullptr; ++k) {
+        const int m = members->ents[k];
+        const int type = type_at(w.entries, w.num_ents, m);
+        if (type != PRIMSOL && type != CSGSOL && type != BREPSOL && type != OPENSOL && type != DITTO)
+            continue;
+        if (operand_bodies(w, m, s, &bodies) != 0) {
+            --w.dittos;
+            return -1;
+        }
+    }
+    --w.dittos;
+    if (bodies.empty()) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d places no solid", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    // x -> s R^T x + t: the ditto's rows are the images of the axes; the
+    // scale about the origin first, then the rigid move.
+    const double scale = d->scale;
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        std::snprintf(text, sizeof text, "failed: the ditto %d scales by %g", id, scale);
+        step_error(w, s, text);
+        return -1;
+    }
+    double A[9], b[3], m[12];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            A[3 * r + c] = d->matrix[c][r];
+        b[r] = d->matrix[3][r] / w.sc;
+    }
+    compose(A, b, m);
+    static const double origin[3] = {0, 0, 0};
+    for (int body : bodies) {
+        int scaled = body, placed = 0, code = 0;
+        if (std::fabs(scale - 1) > 1e-12) {
+            code = KF_copy_scaled(body, origin, scale, &scaled);
+            if (code == 0)
+                w.made.push_back(scaled);
+        }
+        if (code == 0)
+            code = KF_copy_transformed(scaled, m, &placed);
+        if (code != 0) {
+            kernel_step_error(w, s, scaled == body ? "KF_copy_transformed" : "KF_copy_scaled", code);
+            return -1;
+        }
+        w.made.push_back(placed);
+        if (scaled != body)
+            delete_body(scaled);
+        delete_body(body);
+        out->push_back(placed);
+    }
+    return 0;
+}
+
+// Copies placed by a transform primitive (kind 29): a rotation or
+// translation keeps the bodies and adds its count of copies, each the last
+// moved once more, in the frame of the primitive (its location and axes);
+// a scale replaces the bodies by their images; a mirror adds the mirror
+// image of each body in its plane.
+int transform(csg_walk &w, const step_ref &s, int transform_id, const std::vector<int> &bodies,
+              std::vector<int> *result)
+{
+    const psol *p = type_at(w.entries, w.num_ents, transform_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[transform_id].entity)
+                        : nullptr;
+    const ptransf *t = p != nullptr && p->psol_type == 29 ? static_cast<const ptransf *>(p->prim) : nullptr;
+    char text[160];
+    if (t == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no transform primitive", transform_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const int type = t->transform_type;
+    if (type == XF_MIRROR) {
+        double point[3], normal[3];
+        to_metres(w, t->matrix, point);
+        const double *u = t->matrix + 3, *v = t->matrix + 6;
+        normal[0] = u[1] * v[2] - u[2] * v[1];
+        normal[1] = u[2] * v[0] - u[0] * v[2];
+        normal[2] = u[0] * v[1] - u[1] * v[0];
+        for (int body : bodies) {
+            int copy = 0;
+            const int code = KF_copy_mirrored(body, point, normal, &copy);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_copy_mirrored", code);
+                return -1;
+            }
+            w.made.push_back(copy);
+            result->push_back(body);
+            result->push_back(copy);
+        }
+        return 0;
+    }
+    if (type != XF_ROTATION && type != XF_TRANSLATION && type != XF_SCALE) {
+        std::snprintf(text, sizeof text, "failed: transform primitive %d is of the unknown type %d", transform_id,
+                      type);
+        step_error(w, s, text);
+        return -1;
+    }
+    // The frame M (columns: x, y, z of the primitive's placement) about O.
+    double M[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, O[3] = {0, 0, 0};
+    const feature_info *info = t->info;
+    if (info != nullptr) {
+        const double *x = info->x_direction, *y = info->y_direction;
+        const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+        const double ly = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+        if (lx > 0 && ly > 0) {
+            double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+            for (int k = 0; k < 3; ++k) {
+                M[3 * k] = x[k] / lx;
+                M[3 * k + 1] = y[k] / ly;
+                M[3 * k + 2] = z[k] / (lx * ly);
+                O[k] = info->location[k];
+            }
+        }
+    }
+    // World map: x -> A x + b with A = M R M^T (times the scale) and
+    // b = M T + O - A O.
+    const double *R = t->matrix, *T = t->matrix + 9;
+    const double factor = type == XF_SCALE ? t->factor : 1.0;
+    double A[9], b[3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double v = 0;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    v += M[3 * r + i] * R[3 * i + j] * M[3 * c + j];
+            A[3 * r + c] = v;
+        }
+    for (int r = 0; r < 3; ++r) {
+        double v = O[r];
+        for (int i = 0; i < 3; ++i)
+            v += M[3 * r + i] * T[i];
+        b[r] = v;
+    }
+    if (type == XF_SCALE) {
+        if (!(factor > 0) || !std::isfinite(factor)) {
+            std::snprintf(text, sizeof text, "failed: transform primitive %d scales by %g", transform_id, factor);
+            step_error(w, s, text);
+            return -1;
+        }
+        // Scaled about O, then moved by M T (the rotation part of a scale
+        // is the identity once the scale is taken out).
+        double centre[3], move[3], m[12];
+        static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        to_metres(w, O, centre);
+        for (int r = 0; r < 3; ++r)
+            move[r] = (b[r] - O[r]) / w.sc;
+        compose(identity, move, m);
+        for (int body : bodies) {
+            int copy = 0, moved = 0;
+            int code = KF_copy_scaled(body, centre, factor, &copy);
+            if (code == 0) {
+                w.made.push_back(copy);
+                code = KF_copy_transformed(copy, m, &moved);
+            }
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_copy_scaled", code);
+                return -1;
+            }
+            w.made.push_back(moved);
+            delete_body(body);
+            delete_body(copy);
+            result->push_back(moved);
+        }
+        return 0;
+    }
+    for (int r = 0; r < 3; ++r) {
+        double v = b[r];
+        for (int c = 0; c < 3; ++c)
+            v -= A[3 * r + c] * O[c];
+        b[r] = v / w.sc;
+    }
+    double m[12];
+    compose(A, b, m);
+    const int copies = std::abs(t->int_param);
+    for (int body : bodies) {
+        result->push_back(body);
+        int last = body;
+        for (int k = 1; k <= copies; ++k) {
+            int copy = 0;
+            const int code = KF_copy_transformed(last, m, &copy);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_copy_transformed", code);
+                return -1;
+            }
+            w.made.push_back(copy);
+            result->push_back(copy);
+            last = copy;
+        }
+    }
+    return 0;
+}
+
+// The steps of one CSG solid; its last step's bodies into out.
+int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
+{
+    const csol *c = static_cast<const csol *>(w.entries[csg_id].entity);
+    const int count = c->operations != nullptr ? c->num_operations : 0;
+    if (count < 1) {
+        progress_error("ERROR : CSG solid %d (he_id %d) has no operation\n", w.top, w.entries[w.top].he_id);
+        return -1;
+    }
+    w.stack.push_back(csg_id);
+    // How often each step's result is still to be used: every use but the
+    // last takes copies, so that a result named twice is the same solid.
+    std::vector<int> uses(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        for (int k = 1; k <= 2; ++k) {
+            const long long v = c->operations[i][k];
+            if (v < 0 && -v - 1 < i)
+                uses[static_cast<size_t>(-v - 1)]++;
+        }
+    std::vector<std::vector<int>> results(static_cast<size_t>(count));
+    int status = 0;
+    for (int i = 0; i < count && status == 0; ++i) {
+        const step_ref s{csg_id, i, c->operations[i][0]};
+        if (c->op_status != nullptr && c->op_status[i] != 0) {
+            step_error(w, s, c->op_status[i] == -2 ? "is not supported" : "was not read");
+            status = -1;
+            break;
+        }
+        std::vector<int> operand[2];
+        const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
+        const bool transform_second = s.code == OP_TRANSFORM;
+        for (int k = 0; k < 2 && status == 0; ++k) {
+            const long long v = c->operations[i][k + 1];
+            if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
+                continue;
+            if (v < 0) {
+                if (-v - 1 >= i) {
+                    step_error(w, s, "names no earlier operation");
+                    status = -1;
+                    break;
+                }
+                const size_t j = static_cast<size_t>(-v - 1);
+                if (--uses[j] > 0) {
+                    for (int body : results[j]) {
+                        int copy = 0;
+                        const int code = copy_body(w, body, &copy);
+                        if (code != 0) {
+                            kernel_step_error(w, s, "KF_copy_transformed", code);
+                            status = -1;
+                            break;
+                        }
+                        operand[k].push_back(copy);
+                    }
+                } else {
+                    operand[k] = results[j];
+                    results[j].clear();
+                }
+                continue;
+            }
+            status = operand_bodies(w, static_cast<int>(v), s, &operand[k]);
+        }
+        if (status != 0)
+            break;
+        std::vector<int> &r = results[static_cast<size_t>(i)];
+        switch (s.code) {
+        case OP_NULL:
+            r = operand[0];
+            r.insert(r.end(), operand[1].begin(), operand[1].end());
+            break;
+        case OP_UNION: {
+            std::vector<int> all = operand[0];
+            all.insert(all.end(), operand[1].begin(), operand[1].end());
+            status = unite(w, s, all, &r);
+            break;
+        }
+        case OP_INTERSECT:
+        case OP_SUBTRACT:
+            status = cut(w, s, s.code == OP_SUBTRACT, operand[0], operand[1], &r);
+            break;
+        case OP_SPLIT_POS:
+        case OP_SPLIT_NEG:
+            status = split(w, s, c->operations[i][1], operand[1], &r);
+            break;
+        case OP_TRANSFORM:
+            status = transform(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        default:
+            step_error(w, s, "is not converted: the kernel builds no such step here");
+            status = -1;
+            break;
+        }
+        if (status == 0 && r.empty()) {
+            step_error(w, s, "leaves no body");
+            status = -1;
+        }
+    }
+    w.stack.pop_back();
+    if (status != 0)
+        return -1;
+    out->insert(out->end(), results.back().begin(), results.back().end());
+    return 0;
+}
+
+}  // namespace
+
+int csg_solid_to_ps(gco_data *entries, int num_ents, int csg_id, std::vector<int> *bodies)
+{
+    bodies->clear();
+    if (type_at(entries, num_ents, csg_id) != CSGSOL)
+        return -1;
+    csg_walk w{entries, num_ents, csg_id, {}, {}, translator_options.scale_factor};
+    if (!(w.sc > 0))
+        w.sc = 1000;
+    std::vector<int> out;
+    if (walk_csg(w, csg_id, &out) != 0) {
+        // No body of a solid that failed stays in the kernel; tags are never
+        // given twice, so those already gone are only passed over.
+        for (int body : w.made)
+            delete_body(body);
+        return -1;
+    }
+    // Bodies the steps made but no result holds (a result nothing used).
+    for (int body : w.made) {
+        bool kept = false;
+        for (int b : out)
+            kept = kept || b == body;
+        if (!kept) {
+            int type = 0, ifail = 0;
+            ENBYTY(&body, &type, &ifail);
+            if (ifail == 0)
+                delete_body(body);
+        }
+    }
+    *bodies = out;
+    return 0;
+}

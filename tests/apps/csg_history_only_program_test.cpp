@@ -1,0 +1,117 @@
+// CSG solids that carry only their history (no exact body beside it) reach
+// NX with the default words, as a new user runs v4read_vo2406: the solid
+// converter builds each from its steps, the part holds one valid solid body
+// per solid, named as the solid, of its closed-form volume, in millimetre
+// and inch models alike. A solid whose subtraction leaves nothing has no
+// body in the part, the progress file names the step, the other solids are
+// written and the run ends with code 1.
+#include "nxpart_bodies.h"
+#include "part_body_listings.h"
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double k_cho_pi = 3.14159265358979323846;
+
+struct cho_solid {
+    const char *name;
+    double volume;  // model units cubed; below 0: no body
+};
+
+// BOXCYL: a box 10 x 20 x 30 less a through and a blind cylinder; TURNED:
+// a 10 mm cube turned 30 degrees about z, with a half cylinder of radius 2
+// on its top along its own x axis and a hole of radius 1 along its own y
+// axis; EMPTY: a cylinder less the box that holds it.
+tmw_model cho_model(double units, std::vector<cho_solid> *solids)
+{
+    tmw_model m = tmw_example_model("HISTORY ONLY", TMW_AIX, units);
+    auto add = [&](const std::string &name, const std::vector<int> &tree, const std::vector<int> &operands,
+                   double volume) {
+        tmw_csg_solid_spec s;
+        s.name = name;
+        s.tree = tree;
+        s.operands = operands;
+        s.volume = volume;
+        tmw_chain_first(m, tmw_add_csg_solid_of(m, s));
+    };
+    const double c1[3] = {5, 10, 15}, x10[3] = {10, 0, 0}, y20[3] = {0, 20, 0}, z30[3] = {0, 0, 30};
+    const double a1[3] = {4, 5, -1}, b1[3] = {4, 5, 31}, a2[3] = {7, 15, 20}, b2[3] = {7, 15, 31};
+    const int box = tmw_add_csg_prim(m, tmw_csg_cuboid("B1", c1, x10, y20, z30));
+    const int through = tmw_add_csg_prim(m, tmw_csg_cylinder("T1", a1, b1, 3));
+    const int blind = tmw_add_csg_prim(m, tmw_csg_cylinder("L1", a2, b2, 2));
+    const double v1 = 6000 - 270 * k_cho_pi - 40 * k_cho_pi;
+    add("BOXCYL", {0x8003, 0x8003, 1, 2, 3}, {box, through, blind}, v1);
+
+    const double c = std::cos(k_cho_pi / 6), n = std::sin(k_cho_pi / 6);
+    const double x[3] = {c, n, 0}, y[3] = {-n, c, 0}, z[3] = {0, 0, 1};
+    auto at = [&](double u, double v, double w, double p[3]) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = 100 * (k == 0) + u * x[k] + v * y[k] + w * z[k];
+    };
+    double centre[3], e1[3], e2[3], e3[3], p1[3], q1[3], p2[3], q2[3];
+    at(5, 5, 5, centre);
+    for (int k = 0; k < 3; ++k)
+        e1[k] = 10 * x[k], e2[k] = 10 * y[k], e3[k] = 10 * z[k];
+    at(0, 5, 10, p1);
+    at(10, 5, 10, q1);
+    at(5, -1, 5, p2);
+    at(5, 11, 5, q2);
+    const int cube = tmw_add_csg_prim(m, tmw_csg_cuboid("B2", centre, e1, e2, e3));
+    const int half = tmw_add_csg_prim(m, tmw_csg_cylinder("H2", p1, q1, 2));
+    const int hole = tmw_add_csg_prim(m, tmw_csg_cylinder("O2", p2, q2, 1));
+    add("TURNED", {0x8003, 0x8001, 1, 2, 3}, {cube, half, hole}, 1000 + 10 * k_cho_pi);
+
+    const double c3[3] = {205, 5, 5}, x3[3] = {10, 0, 0}, y3[3] = {0, 10, 0}, z3[3] = {0, 0, 10};
+    const double a3[3] = {205, 5, 2}, b3[3] = {205, 5, 8};
+    const int rod = tmw_add_csg_prim(m, tmw_csg_cylinder("R3", a3, b3, 2));
+    const int holder = tmw_add_csg_prim(m, tmw_csg_cuboid("B3", c3, x3, y3, z3));
+    add("EMPTY", {0x8003, 1, 2}, {rod, holder}, 0);
+    *solids = {{"BOXCYL", v1}, {"TURNED", 1000 + 10 * k_cho_pi}, {"EMPTY", -1}};
+    return m;
+}
+
+TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
+{
+    for (double mm : {1.0, 25.4}) {
+        SCOPED_TRACE(mm == 1 ? "millimetres" : "inches");
+        scratch_dir d;
+        std::vector<cho_solid> solids;
+        tmw_file f;
+        tmw_model m = cho_model(mm, &solids);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_TRUE(tmw_write(f, d.path("c.model")));
+        const int code = translate_csg_example(d.dir, {});
+        const std::string log = read_file(d.path("qxcprogresscu.log"));
+        EXPECT_EQ(1, code) << log;
+        EXPECT_NE(std::string::npos, log.find("operation 1 (subtract) leaves no body")) << log;
+        const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
+        const double per_m = mm / 1000;  // metres per model unit
+        for (const cho_solid &s : solids) {
+            SCOPED_TRACE(s.name);
+            if (s.volume < 0) {
+                for (const nxpart_body &b : l.bodies)
+                    EXPECT_NE(s.name, b.name);
+                continue;
+            }
+            const nxpart_body *b = only_body_named(l.bodies, s.name);
+            ASSERT_NE(nullptr, b);
+            EXPECT_EQ("solid", b->kind);
+            EXPECT_TRUE(b->checked);
+            const double want = s.volume * per_m * per_m * per_m;
+            EXPECT_NEAR(want, b->volume, 1e-9 * want);
+        }
+        EXPECT_EQ(2u, l.kernel.size());
+        for (const kernel_listed_body &k : l.kernel)
+            EXPECT_TRUE(k.valid);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+// solidconv361 on CSG solids that carry only their history, named by
+// "from" / "to" as the NX writer names them: primitives, booleans, nested
+// solids, turned placements, placed copies and an inch store each become
+// checked solid bodies of their closed-form volume; a step that leaves
+// nothing or that is not built leaves no body and names the step.
+#include "frame/log/translator_options.h"
+#include "gco/dump/dump_file.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "tests/apps/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+struct csg_store {
+    gco_block store{};
+    // Entry 0 stays empty: an operand 0 names nothing.
+    csg_store()
+    {
+        init_gco_block(&store, 1);
+        add_gco_entry(&store);
+    }
+    ~csg_store() { free_gco_block(&store); }
+
+    int entry(int type, void *record, char usage)
+    {
+        int id = add_gco_entry(&store);
+        store.gco_data[id].he_id = 700 + id;
+        store.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
+        store.gco_data[id].entity = record;
+        return id;
+    }
+    template <class T>
+    int psol_of(int kind, T *record)
+    {
+        record->info = create_feature_info(0);
+        psol *p = create_psol(PSOL_FULL, kind);
+        p->prim = record;
+        return entry(PRIMSOL, p, 'g');
+    }
+    // A block from a corner along three unit axes.
+    int block(const double corner[3], const double x[3], const double y[3], const double z[3], const double l[3])
+    {
+        ppipd *b = create_ppipd(0);
+        for (int k = 0; k < 3; ++k) {
+            b->origin[k] = corner[k];
+            b->x_axis[k] = x[k];
+            b->y_axis[k] = y[k];
+            b->z_axis[k] = z[k];
+            b->lengths[k] = l[k];
+        }
+        return psol_of(2, b);
+    }
+    int box(double x0, double y0, double z0, double a, double b, double c)
+    {
+        const double corner[3] = {x0, y0, z0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+        const double l[3] = {a, b, c};
+        return block(corner, x, y, z, l);
+    }
+    // Kinds 1, 3, 4: the first point, the second, the radii as the reader
+    // files them (a cylinder's outer radius second, a sphere's too).
+    int rotational(int kind, const double a[3], const double b[3], double r1, double r2)
+    {
+        prot *p = create_prot(0);
+        for (int k = 0; k < 3; ++k) {
+            p->point1[k] = a[k];
+            p->point2[k] = b[k];
+        }
+        p->radius1 = r1;
+        p->radius2 = r2;
+        return psol_of(kind, p);
+    }
+    int cylinder(const double a[3], const double b[3], double r) { return rotational(3, a, b, 0, r); }
+    // A transform primitive: type 1 rotation, 2 translation, 3 scale, 4
+    // mirror; its matrix the rotation's rows and the translation (a
+    // mirror's: its plane's origin and two axes).
+    int transform(int type, const double m[12], int copies, double factor = 1)
+    {
+        ptransf *t = create_ptransf(0);
+        t->transform_type = type;
+        t->int_param = copies;
+        t->factor = factor;
+        for (int k = 0; k < 12; ++k)
+            t->matrix[k] = m[k];
+        return psol_of(29, t);
+    }
+    // A ditto placing a detail of the members (a macro step read with
+    // dittos on): rows of the matrix the images of the axes, then the
+    // translation.
+    int ditto_of(const std::vector<int> &members, const double matrix[12], double scale)
+    {
+        std::vector<int32_t> ids(members.begin(), members.end());
+        const int d = entry(DETAIL, create_detail(2700, static_cast<int>(ids.size()), ids.data()), 'g');
+        return entry(DITTO, create_ditto(2710, d, scale, matrix), 'g');
+    }
+    // The CSG solid of steps (code, operand 1, operand 2): a name for it
+    // that operands may use; the solids are filed after every primitive
+    // (file_solids), so that one range names them all and nothing else.
+    static const int kPending = 1000000;
+    std::vector<std::vector<int>> pending;
+    int csg(const std::vector<int> &steps)
+    {
+        pending.push_back(steps);
+        return kPending + static_cast<int>(pending.size()) - 1;
+    }
+    int first_solid = -1;
+    void file_solids()
+    {
+        first_solid = store.num_ents;
+        for (std::vector<int> steps : pending) {
+            for (size_t k = 0; k < steps.size(); ++k)
+                if (k % 3 != 0 && steps[k] >= kPending)
+                    steps[k] = id_of(steps[k]);
+            const int n = static_cast<int>(steps.size() / 3);
+            std::vector<int32_t> ops(steps.begin(), steps.end()), status(static_cast<size_t>(n), 0);
+            csol *c = create_csol(CSOL_FULL, n, ops.data(), status.data(), 0, nullptr);
+            entry(CSGSOL, c, 'm');
+        }
+    }
+    int id_of(int name) const { return name >= kPending ? first_solid + name - kPending : name; }
+};
+
+struct listed_body {
+    bool solid = false, valid = false;
+    double volume = -1;
+    double centre[3] = {0, 0, 0};  // mm
+};
+
+std::vector<listed_body> list_bodies(const std::string &dir)
+{
+    std::vector<listed_body> out;
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, dir);
+    EXPECT_EQ(0, list.exit_code) << list.output;
+    std::istringstream in(list.output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("body ") != 0)
+            continue;
+        listed_body b;
+        b.solid = line.find(": solid,") != std::string::npos;
+        b.valid = line.find("check valid") != std::string::npos;
+        const size_t at = line.find("volume ");
+        if (at != std::string::npos)
+            b.volume = std::atof(line.c_str() + at + 7);
+        const size_t centre = line.find("centre (");
+        if (centre != std::string::npos)
+            std::sscanf(line.c_str() + centre, "centre (%lf, %lf, %lf)", &b.centre[0], &b.centre[1], &b.centre[2]);
+        out.push_back(b);
+    }
+    return out;
+}
+
+struct csg_case {
+    const char *name;
+    double mm;                              // millimetres per store unit
+    std::function<int(csg_store &)> build;  // the CSG solid's id
+    int bodies;
+    double volume;                             // each body's, store units cubed
+    std::vector<std::vector<double>> centres;  // the bodies', in order (store units); none: not checked
+};
+
+// The whole store dumped and converted in one run, every solid from entry 1
+// on named, as the NX writer names the solids of one store.
+program_run convert(csg_store &s, double mm, const scratch_dir &scratch)
+{
+    s.file_solids();
+    const int units = translator_options.part_units_code;
+    translator_options.part_units_code = mm == 25.4 ? 2 : 1;
+    translator_options.quiet = 1;
+    EXPECT_EQ(0, put_gco_file(scratch.path("c.gco").c_str(), GCO_DUMP_BINARY, s.store.gco_data, s.store.num_ents));
+    translator_options.part_units_code = units;
+    translator_options.units_factor = 1;
+    return run_program(SOLIDCONV_PROGRAM,
+                       {"c.gco", "out", "progress_file", "out.la6", "from", std::to_string(s.first_solid), "to",
+                        std::to_string(s.store.num_ents - 1)},
+                       scratch.dir);
+}
+
+// The bodies the progress file gives each CSG solid ("CSG solid N (he_id
+// H): K bodies made"), in the order they are filed: the index of its first
+// body and their number, by solid id.
+std::map<int, std::pair<int, int>> bodies_by_solid(const std::string &progress)
+{
+    std::map<int, std::pair<int, int>> out;
+    std::istringstream in(progress);
+    int next = 0;
+    for (std::string line; std::getline(in, line);) {
+        int id = 0, he_id = 0, n = 0;
+        if (std::sscanf(line.c_str(), "INFO : CSG solid %d (he_id %d): %d bod", &id, &he_id, &n) == 3) {
+            out[id] = {next, n};
+            next += n;
+        }
+    }
+    return out;
+}
+
+// Every case's solid in one store of the case's unit: each its number of
+// checked solid bodies, each body of the closed-form volume.
+void expect_closed_forms(const std::vector<csg_case> &cases, double mm)
+{
+    scratch_dir scratch;
+    csg_store s;
+    std::vector<int> ids;
+    for (const csg_case &k : cases)
+        ids.push_back(k.build(s));
+    program_run r = convert(s, mm, scratch);
+    for (int &id : ids)
+        id = s.id_of(id);
+    const std::string progress = read_file(scratch.path("out.la6"));
+    EXPECT_EQ(0, r.exit_code) << progress;
+    const std::map<int, std::pair<int, int>> made = bodies_by_solid(progress);
+    const std::vector<listed_body> bodies = list_bodies(scratch.dir);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const csg_case &k = cases[c];
+        SCOPED_TRACE(k.name);
+        const auto at = made.find(ids[c]);
+        ASSERT_NE(made.end(), at) << progress;
+        ASSERT_EQ(k.bodies, at->second.second) << progress;
+        const double mm3 = k.volume * mm * mm * mm;
+        for (int b = at->second.first; b < at->second.first + at->second.second; ++b) {
+            ASSERT_LT(static_cast<size_t>(b), bodies.size()) << progress;
+            EXPECT_TRUE(bodies[size_t(b)].solid);
+            EXPECT_TRUE(bodies[size_t(b)].valid);
+            EXPECT_NEAR(mm3, bodies[size_t(b)].volume, 1e-9 * mm3);
+            const size_t n = size_t(b - at->second.first);
+            for (int q = 0; n < k.centres.size() && q < 3; ++q)
+                EXPECT_NEAR(k.centres[n][size_t(q)] * mm, bodies[size_t(b)].centre[q], 1e-9) << "body " << n;
+        }
+    }
+}
+
+TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
+{
+    const double o[3] = {0, 0, 0};
+    const double c = std::cos(kPi / 6), n = std::sin(kPi / 6);
+    const std::vector<csg_case> cases = {
+        {"box", 1,
+         [](csg_store &s) {
+             return s.csg({0, s.box(0, 0, 0, 10, 20, 30), 0});
+         },
+         1, 6000},
+        {"cylinder", 1,
+         [](csg_store &s) {
+             const double a[3] = {1, 2, 3}, b[3] = {1, 2, 13};
+             return s.csg({0, s.cylinder(a, b, 3), 0});
+         },
+         1, 90 * kPi},
+        {"sphere", 1,
+         [&](csg_store &s) {
+             const double a[3] = {4, 5, 6};
+             return s.csg({0, s.rotational(1, a, a, 0, 5), 0});
+         },
+         1, 4.0 / 3.0 * kPi * 125},
+        {"cone", 1,
+         [&](csg_store &s) {
+             const double a[3] = {0, 0, 0}, b[3] = {0, 12, 0};
+             return s.csg({0, s.rotational(4, a, b, 6, 2), 0});
+         },
+         1, kPi * 12 / 3 * (36 + 12 + 4)},
+        {"box minus a through and a blind cylinder", 1,
+         [](csg_store &s) {
+             const double a1[3] = {4, 5, -1}, b1[3] = {4, 5, 31}, a2[3] = {7, 15, 20}, b2[3] = {7, 15, 31};
+             const int box = s.box(0, 0, 0, 10, 20, 30);
+             return s.csg({3, box, s.cylinder(a1, b1, 3), 3, -1, s.cylinder(a2, b2, 2)});
+         },
+         1, 6000 - 270 * kPi - 40 * kPi},
+        {"box union cylinder", 1,
+         [](csg_store &s) {
+             const double a[3] = {10, 5, 0}, b[3] = {10, 5, 10};
+             return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 3)});
+         },
+         1, 1000 + 45 * kPi},
+        {"box intersect cylinder", 1,
+         [](csg_store &s) {
+             const double a[3] = {10, 5, 0}, b[3] = {10, 5, 10};
+             return s.csg({2, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 3)});
+         },
+         1, 45 * kPi},
+        {"box minus a sphere centred on a face", 1,
+         [](csg_store &s) {
+             const double a[3] = {5, 5, 10};
+             return s.csg({3, s.box(0, 0, 0, 10, 10, 10), s.rotational(1, a, a, 0, 3)});
+         },
+         1, 1000 - 18 * kPi},
+        {"nested: (box minus cylinder) union cylinder", 1,
+         [](csg_store &s) {
+             const double a[3] = {5, 5, -1}, b[3] = {5, 5, 11}, a2[3] = {5, 5, -5}, b2[3] = {5, 5, 15};
+             const int inner = s.csg({3, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 2)});
+             return s.csg({1, inner, s.cylinder(a2, b2, 3)});
+         },
+         1, 1000 + 90 * kPi},
+        {"(box union cylinder) minus cylinder, turned", 1,
+         [&](csg_store &s) {
+             // The box's axes turned 30 degrees about z; a half cylinder
+             // of radius 2 on its top along its x axis, a hole of radius 1
+             // through it along its y axis at mid height.
+             const double x[3] = {c, n, 0}, y[3] = {-n, c, 0}, z[3] = {0, 0, 1}, l[3] = {10, 10, 10};
+             auto at = [&](double u, double v, double w, double p[3]) {
+                 for (int k = 0; k < 3; ++k)
+                     p[k] = u * x[k] + v * y[k] + w * z[k];
+             };
+             double a1[3], b1[3], a2[3], b2[3];
+             at(0, 5, 10, a1);
+             at(10, 5, 10, b1);
+             at(5, -1, 5, a2);
+             at(5, 11, 5, b2);
+             const int box = s.block(o, x, y, z, l);
+             return s.csg({1, box, s.cylinder(a1, b1, 2), 3, -1, s.cylinder(a2, b2, 1)});
+         },
+         1, 1000 + 20 * kPi - 10 * kPi},
+        {"three copies placed by a translation",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+             return s.csg({30, s.box(0, 0, 0, 2, 3, 4), s.transform(2, m, 3)});
+         },
+         4,
+         24,
+         {{1, 1.5, 2}, {6, 1.5, 2}, {11, 1.5, 2}, {16, 1.5, 2}}},
+        {"three copies turned a quarter about z",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {0, -1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+             return s.csg({30, s.box(5, 0, 0, 2, 3, 4), s.transform(1, m, 3)});
+         },
+         4,
+         24,
+         {{6, 1.5, 2}, {-1.5, 6, 2}, {-6, -1.5, 2}, {1.5, -6, 2}}},
+        {"a mirror image in x = 0",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+             return s.csg({30, s.box(1, 0, 0, 2, 3, 4), s.transform(4, m, 1)});
+         },
+         2,
+         24,
+         {{2, 1.5, 2}, {-2, 1.5, 2}}},
+        {"a macro ditto of two boxes turned a quarter about z and moved, united with a box",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 100, 0, 0};
+             const int d = s.ditto_of({s.box(0, 0, 0, 2, 3, 4), s.box(10, 0, 0, 2, 3, 4)}, m, 1);
+             return s.csg({1, d, s.box(200, 0, 0, 2, 3, 4)});
+         },
+         3,
+         24,
+         {{98.5, 1, 2}, {98.5, 11, 2}, {201, 1.5, 2}}},
+        {"scaled by 2 about the origin",
+         1,
+         [](csg_store &s) {
+             const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+             return s.csg({30, s.box(1, 0, 0, 2, 3, 4), s.transform(3, m, 1, 2)});
+         },
+         1,
+         192,
+         {{4, 3, 4}}},
+    };
+    expect_closed_forms(cases, 1);
+    const std::vector<csg_case> inch = {
+        {"inch box minus cylinder", 25.4,
+         [](csg_store &s) {
+             const double a[3] = {0.5, 1, -0.5}, b[3] = {0.5, 1, 3.5};
+             return s.csg({3, s.box(0, 0, 0, 1, 2, 3), s.cylinder(a, b, 0.25)});
+         },
+         1, 6 - kPi / 16 * 3},
+    };
+    expect_closed_forms(inch, 25.4);
+}
+
+// A step that leaves nothing, or one the kernel does not build here, makes
+// no body of the solid: the progress file names the step, nothing of the
+// solid is filed, the rest is, and the run says it failed.
+TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
+{
+    const struct {
+        const char *name;
+        std::function<int(csg_store &)> build;
+        const char *says;
+    } cases[] = {
+        {"cylinder minus a box that holds it",
+         [](csg_store &s) {
+             const double a[3] = {5, 5, 2}, b[3] = {5, 5, 8};
+             return s.csg({3, s.cylinder(a, b, 2), s.box(0, 0, 0, 10, 10, 10)});
+         },
+         "operation 1 (subtract) leaves no body"},
+        {"a fillet after a union",
+         [](csg_store &s) {
+             pfill *f = create_pfill(0);
+             f->radius = 1;
+             const int fillet = s.psol_of(23, f);
+             return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5), 11, -1, fillet});
+         },
+         "operation 2 (fillet) is not converted"},
+        {"a step that names a later one",
+         [](csg_store &s) {
+             return s.csg({0, s.box(0, 0, 0, 1, 1, 1), 0, 1, -2, s.box(0, 0, 0, 2, 2, 2)});
+         },
+         "operation 2 (union) names no earlier operation"},
+    };
+    scratch_dir scratch;
+    csg_store s;
+    std::vector<int> ids;
+    for (const auto &k : cases)
+        ids.push_back(k.build(s));
+    int good = s.csg({0, s.box(0, 0, 0, 3, 4, 5), 0});
+    program_run r = convert(s, 1, scratch);
+    for (int &id : ids)
+        id = s.id_of(id);
+    good = s.id_of(good);
+    const std::string progress = read_file(scratch.path("out.la6"));
+    // Written with failures: the good solid alone is filed.
+    EXPECT_EQ(1, r.exit_code) << progress;
+    for (size_t c = 0; c < ids.size(); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        EXPECT_NE(std::string::npos, progress.find(cases[c].says)) << progress;
+        EXPECT_NE(std::string::npos, progress.find("No body made for CSG solid " + std::to_string(ids[c]))) << progress;
+    }
+    EXPECT_NE(std::string::npos, progress.find("CSG solid " + std::to_string(good) + " (he_id " +
+                                               std::to_string(700 + good) + "): 1 body made"))
+        << progress;
+    const std::vector<listed_body> bodies = list_bodies(scratch.dir);
+    ASSERT_EQ(1u, bodies.size());
+    EXPECT_TRUE(bodies[0].valid);
+    EXPECT_NEAR(60, bodies[0].volume, 1e-9 * 60);
+}
+
+}  // namespace
