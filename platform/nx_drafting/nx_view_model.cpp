@@ -333,10 +333,10 @@ struct BoxSearch {
     bool flat[3] = {};
     // Spline: the poles in view axes, and the knots.
     std::vector<double> view_poles;
-    const double *knots = nullptr;
+    const double *knots = nullptr, *poles = nullptr;
     int order = 0, npoles = 0;
-    std::vector<unsigned char> taken;
-    std::vector<double> values;  // 3 per sample
+    unsigned char taken[BOX_SAMPLES + 1] = {};
+    double values[3 * (BOX_SAMPLES + 1)];  // 3 per sample taken
     double lo[3] = {}, hi[3] = {};
     bool any = false;
 };
@@ -402,6 +402,36 @@ int spline_span(const BoxSearch &s, double t)
     return span;
 }
 
+// Bounds of axis r of a spline over a..b within one span: the hull of the
+// piece's own poles there (its blossoms: de Boor's steps, each at a or b),
+// which shrinks about the piece as the run does.
+void piece_bounds(const BoxSearch &s, int r, int span, double a, double b, double *low, double *high)
+{
+    const int k = s.order, p = k - 1;
+    const double *row = s.m + 3 * r, *u = s.knots;
+    for (int j = 0; j <= p; j++) {
+        double w[SPLINE_ORDER_MAX][2];  // the coordinate times the weight, the weight
+        for (int i = 0; i < k; i++) {
+            const double *h = s.poles + 4 * (span - p + i);
+            w[i][0] = row[0] * h[0] + row[1] * h[1] + row[2] * h[2];
+            w[i][1] = h[3];
+        }
+        for (int level = 1; level <= p; level++) {
+            const double t = level <= p - j ? a : b;
+            for (int i = p; i >= level; i--) {
+                const int at = span - p + i;
+                const double den = u[at + k - level] - u[at];
+                const double f = den == 0 ? 0 : (t - u[at]) / den;
+                for (int c = 0; c < 2; c++)
+                    w[i][c] = (1 - f) * w[i - 1][c] + f * w[i][c];
+            }
+        }
+        const double v = w[p][0] / w[p][1];
+        *low = j == 0 ? v : std::fmin(*low, v);
+        *high = j == 0 ? v : std::fmax(*high, v);
+    }
+}
+
 // Bounds of axis r over samples k0..k1.
 void run_bounds(const BoxSearch &s, int r, int k0, int k1, double *low, double *high)
 {
@@ -411,7 +441,13 @@ void run_bounds(const BoxSearch &s, int r, int k0, int k1, double *low, double *
     if (s.form != BoxSearch::HULL) {
         closed_bounds(s, r, a, b, low, high);
     } else {
-        const int first = spline_span(s, a) - s.order + 1, last = spline_span(s, b);
+        const int span = spline_span(s, a), last = spline_span(s, b), first = span - s.order + 1;
+        if (span == last && s.order <= SPLINE_ORDER_MAX) {
+            piece_bounds(s, r, span, a, b, low, high);
+            *low -= s.slack[r];
+            *high += s.slack[r];
+            return;
+        }
         *low = *high = s.view_poles[3 * first + r];
         for (int i = first + 1; i <= last; i++) {
             *low = std::fmin(*low, s.view_poles[3 * i + r]);
@@ -436,22 +472,37 @@ void take_sample(BoxSearch &s, int k)
     s.any = true;
 }
 
-// Takes the samples k0..k1 that could reach past the box along axis r,
-// upwards (up) or downwards, halving the run while its bounds cross it.
-void search_run(BoxSearch &s, int r, bool up, int k0, int k1)
+// The bound of samples k0..k1 along axis r that the search holds against
+// the box: the upper one searching upwards (up), else the lower.
+double run_bound(const BoxSearch &s, int r, bool up, int k0, int k1)
 {
     double low, high;
     run_bounds(s, r, k0, k1, &low, &high);
-    if (up ? high < s.hi[r] : low > s.lo[r])
+    return up ? high : low;
+}
+
+// Takes the samples k0..k1 (of the given bound) that could reach past the
+// box along axis r, upwards or downwards: the run is halved while its bound
+// crosses the box, the half of the farther bound first, so that the samples
+// near the extreme, taken first, rule out the rest.
+void search_run(BoxSearch &s, int r, bool up, int k0, int k1, double bound)
+{
+    if (up ? bound < s.hi[r] : bound > s.lo[r])
         return;
-    if (k1 - k0 < 8) {
+    if (k1 - k0 < 4) {
         for (int k = k0; k <= k1; k++)
             take_sample(s, k);
         return;
     }
     const int half = k0 + (k1 - k0) / 2;
-    search_run(s, r, up, k0, half);
-    search_run(s, r, up, half + 1, k1);
+    const double first = run_bound(s, r, up, k0, half), second = run_bound(s, r, up, half + 1, k1);
+    if (up ? first >= second : first <= second) {
+        search_run(s, r, up, k0, half, first);
+        search_run(s, r, up, half + 1, k1, second);
+    } else {
+        search_run(s, r, up, half + 1, k1, second);
+        search_run(s, r, up, k0, half, first);
+    }
 }
 
 bool finite_all(const double *v, int n)
@@ -544,7 +595,7 @@ bool set_hull(BoxSearch &s)
     if (!(wlo > 0.0 && whi <= 1e3 * wlo))
         return false;
     s.form = BoxSearch::HULL;
-    s.knots = u, s.order = order, s.npoles = n;
+    s.knots = u, s.poles = poles, s.order = order, s.npoles = n;
     s.view_poles.resize(3 * (size_t)n);
     double size[3] = {};
     for (int i = 0; i < n; i++) {
@@ -574,18 +625,18 @@ bool set_hull(BoxSearch &s)
 // where the bounds do not hold (the caller then takes every sample).
 bool searched_box(const Object *obj, const double m[9], int samples, double lo[3], double hi[3])
 {
+    if (samples > BOX_SAMPLES + 1)
+        return false;
     BoxSearch s;
     s.obj = obj, s.m = m, s.samples = samples;
     if (!(obj->type == UF_spline_type ? set_hull(s) : set_closed_forms(s)))
         return false;
-    s.taken.assign((size_t)samples, 0);
-    s.values.resize(3 * (size_t)samples);
     take_sample(s, 0);
     take_sample(s, samples - 1);
     for (int r = 0; r < 3; r++)
         for (bool up : {true, false})
             if (!s.flat[r])
-                search_run(s, r, up, 0, samples - 1);
+                search_run(s, r, up, 0, samples - 1, run_bound(s, r, up, 0, samples - 1));
     // Folded again in the samples' order: where samples tie (a zero and a
     // negative zero), the one kept is the one taking every sample keeps.
     bool first = true;
