@@ -146,14 +146,16 @@ TEST(ConicLength, LengthReachedIsToldFromAFewChords)
         ASSERT_NE(nullptr, k);
         double L = 0;
         calc_conic_length(k, &L);
-        if (c.closed != 0)
+        if (c.closed != 0) {
             EXPECT_NEAR(c.closed, L, 1e-5 * std::fabs(c.closed));
+        }
         // Against the writer's shortest at several sizes of model, and
         // just below and above the measure itself.
         for (double least : {1e-5 * 1e3, 1e-5 * 1e5, 0.5 * L, 0.999 * L, L, 1.001 * L}) {
             const int told = conic_length_reaches(k, least);
-            if (told == 1)
+            if (told == 1) {
                 EXPECT_GE(L, least) << least;
+            }
         }
         free_conic(&k);
     }
