@@ -238,9 +238,15 @@ int wr_conic_catia(cat_write_state *ws, int *model, gco_data *entry, int *elemen
             status = hide_entity_element_catia(ws, model, entry, element, "Warning failed to noshow curve\n");
         return status;
     }
+    // A long conic (a parabola's parameter is a length) is known to pass the
+    // test long before all its points would be measured.
     double length = 0.0;
-    calc_conic_length(c, &length);
-    if (1e-5 * ws->model_dim > length) {
+    const double least = 1e-5 * ws->model_dim;
+    if (!conic_length_reaches(c, least))
+        calc_conic_length(c, &length);
+    else
+        length = least;
+    if (least > length) {
         const char *word = c->type == 'a'   ? "Arc"
                            : c->type == 'e' ? "Ellipse"
                            : c->type == 'h' ? "Hyperbola"

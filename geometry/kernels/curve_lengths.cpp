@@ -126,6 +126,37 @@ void calc_conic_length(const conic *c, double *length)
     std::free(params);
 }
 
+int conic_length_reaches(const conic *c, double least)
+{
+    // Only ascending ranges: a reversed one measures negative.
+    if (!c || (c->type != 'e' && c->type != 'h' && c->type != 'p') || !(c->end_angle > c->start_angle))
+        return 0;
+    const double lo = c->start_angle, size = c->end_angle - c->start_angle;
+    if (!(size < 1e7))
+        return 0;
+    // The points calc_conic_length takes, and a few of them in order: the
+    // chords between those few are no longer than the chords between all
+    // (the triangle inequality), and each piece of its sum is at least its
+    // chord, except the pieces shorter than 1e-6 it counts as nothing.
+    const int N = (int)(10.0 * size) + 2;
+    const int M = N - 1 < 32 ? N - 1 : 32;
+    double params[33], samples[6 * 33];
+    for (int j = 0; j <= M; j++) {
+        const int i = (int)((long long)j * (N - 1) / M);
+        params[j] = i == 0 ? lo : lo + size * i / (N - 1);
+    }
+    if (eval_conic_deriv(c, M + 1, params, 0, samples) != 0)
+        return 0;
+    double chords = 0.0;
+    for (int j = 0; j < M; j++) {
+        const double *a = samples + 6 * j, *b = samples + 6 * (j + 1);
+        chords +=
+            std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+    }
+    // Rounding of N sums and square roots takes far less than 1e-7 of it.
+    return chords * (1.0 - 1e-7) - (N - 1) * 1e-6 >= least ? 1 : 0;
+}
+
 void calc_string_length(const string *s, double *length)
 {
     double total = 0.0;

@@ -19,6 +19,11 @@ int calc_pcurve_length(pcurve *pc, double *length);
 // signed like the arc's when the range is reversed. Another kind leaves
 // length unwritten.
 void calc_conic_length(const conic *c, double *length);
+// 1 when calc_conic_length would give an ellipse, hyperbola or parabola of
+// ascending range at least `least` (model units), proved from the chords
+// between a few of the points it takes, without taking them all; 0 when
+// that does not prove it (then measure it).
+int conic_length_reaches(const conic *c, double least);
 
 // The polyline of the first section; 0 below two points.
 void calc_string_length(const string *s, double *length);

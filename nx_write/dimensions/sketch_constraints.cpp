@@ -230,7 +230,9 @@ int reorder_sketch_feature_ug(tag_t sketch)
     int status = check_uf_status("Failure to ask sketch feature tag", UF_MODL_ask_object_feat(sketch, &feature));
     if (status != 0 || feature == NULL_TAG)
         return status;
-    tag_t last = NULL_TAG, next = NULL_TAG;
+    // The last feature lies at or after the sketch's own: the walk starts
+    // there rather than at the first feature of the part.
+    tag_t last = feature, next = NULL_TAG;
     int guard = 0;
     do {
         status = check_uf_status("Failure to ask next feature", UF_MODL_ask_next_feature(last, &next));

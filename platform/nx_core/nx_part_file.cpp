@@ -777,6 +777,11 @@ struct PlainValue {
     std::string text;
 };
 
+inline bool same_key(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
 // The fields of one line. Keys point into the line; the first `used`
 // fields are this line's, and the rest keep their room for the next.
 struct PlainLine {
@@ -784,23 +789,25 @@ struct PlainLine {
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
     std::vector<Attr> attrs;
-    const PlainValue *find(const char *key) const
+    // Keys are asked as literals, whose length is known where they are
+    // written; a key's first letter tells most of a line's keys apart
+    // without comparing the rest.
+    const PlainValue *find(std::string_view key) const
     {
-        size_t n = std::strlen(key);
         for (size_t i = 0; i < used; i++)
-            if (fields[i].first.size() == n && std::memcmp(fields[i].first.data(), key, n) == 0)
+            if (same_key(fields[i].first, key))
                 return &fields[i].second;
         return nullptr;
     }
-    bool contains(const char *key) const { return find(key) != nullptr; }
-    const PlainValue &at(const char *key) const
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    const PlainValue &at(std::string_view key) const
     {
         const PlainValue *v = find(key);
         if (v == nullptr)
             throw Damaged();
         return *v;
     }
-    std::string value(const char *key, const char *fallback) const
+    std::string value(std::string_view key, const char *fallback) const
     {
         const PlainValue *v = find(key);
         return v != nullptr && v->kind == PlainValue::STRING ? v->text : fallback;
@@ -858,7 +865,9 @@ bool scan_number(const char *&at, const char *end, PlainValue &v)
     return r.ec == std::errc() && r.ptr == at;
 }
 
-void skip_blanks(const char *&at, const char *end)
+// Called between every two tokens of a line, which the saved files
+// mostly write without blanks.
+inline void skip_blanks(const char *&at, const char *end)
 {
     while (at < end && (*at == ' ' || *at == '\t' || *at == '\r'))
         at++;
@@ -963,7 +972,7 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         if (!scan_text(at, end, key))
             return false;
         for (size_t i = 0; i < line.used; i++)
-            if (line.fields[i].first == key)
+            if (same_key(line.fields[i].first, key))
                 return false;
         if (line.has_attrs && key == "attrs")
             return false;
@@ -1043,7 +1052,7 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line)
 }
 
 // A whole number of a field in [lo, hi]; false when absent or not one.
-bool plain_int(const PlainLine &line, const char *key, long long lo, long long hi, long long *out)
+bool plain_int(const PlainLine &line, std::string_view key, long long lo, long long hi, long long *out)
 {
     const PlainValue *v = line.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1155,7 +1164,7 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out)
     }
 }
 
-int int_of(const PlainLine &j, const char *key, int lo, int hi)
+int int_of(const PlainLine &j, std::string_view key, int lo, int hi)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1165,7 +1174,7 @@ int int_of(const PlainLine &j, const char *key, int lo, int hi)
     return (int)v->integer;
 }
 
-long long id_of(const PlainLine &j, const char *key)
+long long id_of(const PlainLine &j, std::string_view key)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1175,7 +1184,7 @@ long long id_of(const PlainLine &j, const char *key)
     return v->integer;
 }
 
-const PlainValue &field_of(const PlainLine &j, const char *key)
+const PlainValue &field_of(const PlainLine &j, std::string_view key)
 {
     return j.at(key);
 }
@@ -1187,7 +1196,7 @@ std::string text_of(const PlainValue &v, size_t max)
     return v.text;
 }
 
-std::vector<double> reals_of(const PlainLine &j, const char *key, size_t max)
+std::vector<double> reals_of(const PlainLine &j, std::string_view key, size_t max)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr)
@@ -1198,6 +1207,29 @@ std::vector<double> reals_of(const PlainLine &j, const char *key, size_t max)
         if (!std::isfinite(d))
             throw Damaged();
     return v->numbers;
+}
+
+// A shape's values from a field, by the rules of reals_of.
+void shape_values_of(const json &j, const char *key, size_t max, Shape &shape)
+{
+    std::vector<double> d = reals_of(j, key, max);
+    set_values(shape, d.data(), d.size());
+}
+
+// The same, taken from the scanned line without a copy of its own.
+void shape_values_of(const PlainLine &j, std::string_view key, size_t max, Shape &shape)
+{
+    const PlainValue *v = j.find(key);
+    if (v == nullptr) {
+        set_values(shape, nullptr, 0);
+        return;
+    }
+    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max)
+        throw Damaged();
+    for (double d : v->numbers)
+        if (!std::isfinite(d))
+            throw Damaged();
+    set_values(shape, v->numbers.data(), v->numbers.size());
 }
 
 std::vector<Attr> attrs_of(const json &j)
@@ -1449,8 +1481,7 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
         r.name = text_of(field_of(j, "name"), NAME_MAX);
     shape.named = !r.name.empty();
     // No kind keeps more than MAX_VALUES values.
-    std::vector<double> d = reals_of(j, "d", MAX_VALUES);
-    set_values(shape, d.data(), d.size());
+    shape_values_of(j, "d", MAX_VALUES, shape);
     r.knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
     r.poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
     shape.knots = r.knots.data();

@@ -71,7 +71,11 @@ void delete_drawing_views(Object *drawing);
 int lie_on_drawing(Part *part, tag_t made);
 // The corners of the box, in the view's own axes, of the points of a
 // curve or point object; false for other kinds.
+// Curves are sampled at 721 points, but only the samples that bounds
+// cannot prove inside the box of the others are taken.
 bool view_box_of(const Object *obj, const double matrix[9], double lo[3], double hi[3]);
+// The same box from every sample (tests hold view_box_of against it).
+bool view_box_of_every_sample(const Object *obj, const double matrix[9], double lo[3], double hi[3]);
 // The first and last of the points view_box_of takes of the object, merged
 // into the box lo..hi (taken as empty while *any is false): points of every
 // curve that the box of a view holds, so that a first pass over them lets

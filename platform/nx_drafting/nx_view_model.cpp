@@ -302,7 +302,370 @@ void view_sample(const Object *obj, const double m[9], int k, int samples, doubl
 
 }  // namespace
 
+namespace {
+
+// The exact box of the samples, found without taking them all. Each
+// sample's view coordinates are those view_sample computes, and the box
+// is folded over them in the order of the samples, as taking every one
+// would; what is left out are runs of samples that bounds prove lie
+// strictly inside the box of those taken (the box is then the same, bit
+// for bit). The bounds of a run of samples: for circles and conics, the
+// curve's coordinate along each view axis in closed form over the run's
+// parameter interval, from its ends and its extreme points; for a spline,
+// the hull of the poles its spans hold there.
+struct BoxSearch {
+    const Object *obj = nullptr;
+    const double *m = nullptr;
+    int samples = 0;
+    // Closed forms of one view axis along a circle or conic of parameter a:
+    //   SINE   mid + P cos a + Q sin a
+    //   SQUARE mid + P a^2 + Q a
+    //   SECANT mid + (P + Q sin a) / cos a
+    enum Form { SINE, SQUARE, SECANT, HULL } form = SINE;
+    double mid[3] = {}, P[3] = {}, Q[3] = {};
+    double from = 0, to = 0;  // the parameter of the first and last sample
+    // What rounding may take a computed sample from its closed form or
+    // beyond its hull, per axis.
+    double slack[3] = {};
+    // Axes along which every sample has the same value (the curve lies in
+    // a plane across the axis, its points' coordinates along it taken as
+    // they are): the first and last samples give its box.
+    bool flat[3] = {};
+    // Spline: the poles in view axes, and the knots.
+    std::vector<double> view_poles;
+    const double *knots = nullptr, *poles = nullptr;
+    int order = 0, npoles = 0;
+    unsigned char taken[BOX_SAMPLES + 1] = {};
+    double values[3 * (BOX_SAMPLES + 1)];  // 3 per sample taken
+    double lo[3] = {}, hi[3] = {};
+    bool any = false;
+};
+
+double sample_parameter(const BoxSearch &s, int k)
+{
+    // As curve_point places the sample (monotone in k).
+    const double t = (double)k / (s.samples - 1);
+    return s.from + t * (s.to - s.from);
+}
+
+double closed_value(const BoxSearch &s, int r, double a)
+{
+    switch (s.form) {
+    case BoxSearch::SINE:
+        return s.mid[r] + s.P[r] * std::cos(a) + s.Q[r] * std::sin(a);
+    case BoxSearch::SQUARE:
+        return s.mid[r] + s.P[r] * a * a + s.Q[r] * a;
+    default:
+        return s.mid[r] + (s.P[r] + s.Q[r] * std::sin(a)) / std::cos(a);
+    }
+}
+
+// Bounds of axis r over the parameters a..b (a <= b): the ends and the
+// extreme points between them.
+void closed_bounds(const BoxSearch &s, int r, double a, double b, double *low, double *high)
+{
+    double va = closed_value(s, r, a), vb = closed_value(s, r, b);
+    *low = std::fmin(va, vb), *high = std::fmax(va, vb);
+    auto take = [&](double x) {
+        if (x > a && x < b) {
+            double v = closed_value(s, r, x);
+            *low = std::fmin(*low, v), *high = std::fmax(*high, v);
+        }
+    };
+    const double pi = 3.14159265358979323846;
+    switch (s.form) {
+    case BoxSearch::SINE: {
+        // Extremes where -P sin a + Q cos a = 0, every half turn.
+        const double phi = std::atan2(s.Q[r], s.P[r]);
+        for (double n = std::ceil((a - phi) / pi); phi + n * pi < b; n += 1)
+            take(phi + n * pi);
+        break;
+    }
+    case BoxSearch::SQUARE:
+        if (s.P[r] != 0)
+            take(-s.Q[r] / (2 * s.P[r]));
+        break;
+    default:
+        // Extreme where Q + P sin a = 0.
+        if (s.P[r] != 0 && std::fabs(s.Q[r] / s.P[r]) <= 1)
+            take(std::asin(-s.Q[r] / s.P[r]));
+        break;
+    }
+}
+
+// The span eval_spline takes for parameter t.
+int spline_span(const BoxSearch &s, double t)
+{
+    int span = s.order - 1;
+    while (span < s.npoles - 1 && s.knots[span + 1] <= t)
+        span++;
+    return span;
+}
+
+// Bounds of axis r of a spline over a..b within one span: the hull of the
+// piece's own poles there (its blossoms: de Boor's steps, each at a or b),
+// which shrinks about the piece as the run does.
+void piece_bounds(const BoxSearch &s, int r, int span, double a, double b, double *low, double *high)
+{
+    const int k = s.order, p = k - 1;
+    const double *row = s.m + 3 * r, *u = s.knots;
+    for (int j = 0; j <= p; j++) {
+        double w[SPLINE_ORDER_MAX][2];  // the coordinate times the weight, the weight
+        for (int i = 0; i < k; i++) {
+            const double *h = s.poles + 4 * (span - p + i);
+            w[i][0] = row[0] * h[0] + row[1] * h[1] + row[2] * h[2];
+            w[i][1] = h[3];
+        }
+        for (int level = 1; level <= p; level++) {
+            const double t = level <= p - j ? a : b;
+            for (int i = p; i >= level; i--) {
+                const int at = span - p + i;
+                const double den = u[at + k - level] - u[at];
+                const double f = den == 0 ? 0 : (t - u[at]) / den;
+                for (int c = 0; c < 2; c++)
+                    w[i][c] = (1 - f) * w[i - 1][c] + f * w[i][c];
+            }
+        }
+        const double v = w[p][0] / w[p][1];
+        *low = j == 0 ? v : std::fmin(*low, v);
+        *high = j == 0 ? v : std::fmax(*high, v);
+    }
+}
+
+// Bounds of axis r over samples k0..k1.
+void run_bounds(const BoxSearch &s, int r, int k0, int k1, double *low, double *high)
+{
+    double a = sample_parameter(s, k0), b = sample_parameter(s, k1);
+    if (a > b)
+        std::swap(a, b);
+    if (s.form != BoxSearch::HULL) {
+        closed_bounds(s, r, a, b, low, high);
+    } else {
+        const int span = spline_span(s, a), last = spline_span(s, b), first = span - s.order + 1;
+        if (span == last && s.order <= SPLINE_ORDER_MAX) {
+            piece_bounds(s, r, span, a, b, low, high);
+            *low -= s.slack[r];
+            *high += s.slack[r];
+            return;
+        }
+        *low = *high = s.view_poles[3 * first + r];
+        for (int i = first + 1; i <= last; i++) {
+            *low = std::fmin(*low, s.view_poles[3 * i + r]);
+            *high = std::fmax(*high, s.view_poles[3 * i + r]);
+        }
+    }
+    *low -= s.slack[r];
+    *high += s.slack[r];
+}
+
+void take_sample(BoxSearch &s, int k)
+{
+    if (s.taken[k])
+        return;
+    s.taken[k] = 1;
+    double *v = &s.values[3 * (size_t)k];
+    view_sample(s.obj, s.m, k, s.samples, v);
+    for (int r = 0; r < 3; r++) {
+        s.lo[r] = s.any ? std::fmin(s.lo[r], v[r]) : v[r];
+        s.hi[r] = s.any ? std::fmax(s.hi[r], v[r]) : v[r];
+    }
+    s.any = true;
+}
+
+// The bound of samples k0..k1 along axis r that the search holds against
+// the box: the upper one searching upwards (up), else the lower.
+double run_bound(const BoxSearch &s, int r, bool up, int k0, int k1)
+{
+    double low, high;
+    run_bounds(s, r, k0, k1, &low, &high);
+    return up ? high : low;
+}
+
+// Takes the samples k0..k1 (of the given bound) that could reach past the
+// box along axis r, upwards or downwards: the run is halved while its bound
+// crosses the box, the half of the farther bound first, so that the samples
+// near the extreme, taken first, rule out the rest.
+void search_run(BoxSearch &s, int r, bool up, int k0, int k1, double bound)
+{
+    if (up ? bound < s.hi[r] : bound > s.lo[r])
+        return;
+    if (k1 - k0 < 4) {
+        for (int k = k0; k <= k1; k++)
+            take_sample(s, k);
+        return;
+    }
+    const int half = k0 + (k1 - k0) / 2;
+    const double first = run_bound(s, r, up, k0, half), second = run_bound(s, r, up, half + 1, k1);
+    if (up ? first >= second : first <= second) {
+        search_run(s, r, up, k0, half, first);
+        search_run(s, r, up, half + 1, k1, second);
+    } else {
+        search_run(s, r, up, half + 1, k1, second);
+        search_run(s, r, up, k0, half, first);
+    }
+}
+
+bool finite_all(const double *v, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (!std::isfinite(v[i]))
+            return false;
+    return true;
+}
+
+// The closed forms of a circle or conic in the view's axes; false where
+// they do not hold (or rounding could not be bounded).
+bool set_closed_forms(BoxSearch &s)
+{
+    const Object *o = s.obj;
+    const double *d = o->d, *m = s.m;
+    if (o->matrix == nullptr)
+        return false;
+    const double *X = o->matrix->d, *Y = o->matrix->d + 3;
+    const bool circle = o->type == UF_circle_type;
+    const double *c = circle ? d + 2 : d + 3;
+    if (!finite_all(d, circle ? 6 : 8) || !finite_all(X, 6) || !finite_all(m, 9))
+        return false;
+    s.from = circle ? d[0] : d[1];
+    s.to = circle ? d[1] : d[2];
+    const double lo_a = std::fmin(s.from, s.to), hi_a = std::fmax(s.from, s.to);
+    const double reach = std::fmax(std::fabs(lo_a), std::fabs(hi_a));
+    if (!(reach < 1e6))
+        return false;
+    double grow = 1;  // the most the closed form's own factors grow
+    const double cr = circle ? 1 : std::cos(d[0]), sr = circle ? 0 : std::sin(d[0]);
+    double F = 0, G = 0;  // the factors of lx and ly
+    if ((circle || o->kind == UF_conic_ellipse_subtype) && !(hi_a - lo_a < 16))
+        return false;
+    if (circle) {
+        s.form = BoxSearch::SINE, F = G = d[5];
+    } else if (o->kind == UF_conic_ellipse_subtype) {
+        s.form = BoxSearch::SINE, F = d[6], G = d[7];
+    } else if (o->kind == UF_conic_parabola_subtype) {
+        if (d[6] == 0)
+            return false;
+        s.form = BoxSearch::SQUARE, F = 1 / (4 * d[6]), G = 1;
+        grow = 1 + reach * reach;
+    } else {
+        // Secant and tangent grow without bound towards a quarter turn.
+        const double cmin = std::cos(reach);
+        if (!(reach < 1.5 && cmin > 0.05))
+            return false;
+        s.form = BoxSearch::SECANT, F = d[6], G = d[7];
+        grow = 1 / cmin;
+    }
+    for (int r = 0; r < 3; r++) {
+        const double *row = m + 3 * r;
+        const double rx = row[0] * X[0] + row[1] * X[1] + row[2] * X[2];
+        const double ry = row[0] * Y[0] + row[1] * Y[1] + row[2] * Y[2];
+        s.mid[r] = row[0] * c[0] + row[1] * c[1] + row[2] * c[2];
+        s.P[r] = F * (cr * rx + sr * ry);
+        s.Q[r] = G * (-sr * rx + cr * ry);
+        // Each sample is some ten roundings of terms no larger than these
+        // (its parameter's among them); this is far more than they take.
+        const double size = std::fabs(row[0] * c[0]) + std::fabs(row[1] * c[1]) + std::fabs(row[2] * c[2]) +
+                            (std::fabs(F) + std::fabs(G)) * (std::fabs(rx) + std::fabs(ry) + 1) * grow * (1 + reach);
+        s.slack[r] = 1e-11 * size + 1e-300;
+        // Each sample's coordinate is then the same sum of the same nonzero
+        // terms, or zero.
+        s.flat[r] = true;
+        for (int i = 0; i < 3; i++)
+            if (row[i] != 0 && (X[i] != 0 || Y[i] != 0))
+                s.flat[r] = false;
+    }
+    return true;
+}
+
+// The poles of a spline in the view's axes, when the spline's samples lie
+// in their hull (positive weights, sampled within its knots).
+bool set_hull(BoxSearch &s)
+{
+    const Object *o = s.obj;
+    const int order = o->order, n = (int)o->npoles;
+    const double *u = knots_of(o), *poles = poles_of(o);
+    if (u == nullptr || poles == nullptr || order < 1 || n < order || !finite_all(s.m, 9) ||
+        !finite_all(u, n + order) || !finite_all(poles, 4 * n) || !finite_all(o->d, 2))
+        return false;
+    s.from = o->d[0], s.to = o->d[1];
+    if (!(std::fmin(s.from, s.to) >= u[order - 1] && std::fmax(s.from, s.to) <= u[n]))
+        return false;
+    double wlo = poles[3], whi = poles[3];
+    for (int i = 1; i < n; i++)
+        wlo = std::fmin(wlo, poles[4 * i + 3]), whi = std::fmax(whi, poles[4 * i + 3]);
+    if (!(wlo > 0.0 && whi <= 1e3 * wlo))
+        return false;
+    s.form = BoxSearch::HULL;
+    s.knots = u, s.poles = poles, s.order = order, s.npoles = n;
+    s.view_poles.resize(3 * (size_t)n);
+    double size[3] = {};
+    for (int i = 0; i < n; i++) {
+        const double *h = poles + 4 * i;
+        const double P[3] = {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+        for (int r = 0; r < 3; r++) {
+            const double *row = s.m + 3 * r;
+            s.view_poles[3 * i + r] = row[0] * P[0] + row[1] * P[1] + row[2] * P[2];
+            size[r] =
+                std::fmax(size[r], std::fabs(row[0] * P[0]) + std::fabs(row[1] * P[1]) + std::fabs(row[2] * P[2]));
+        }
+    }
+    for (int r = 0; r < 3; r++) {
+        s.slack[r] = 1e-9 * size[r] + 1e-300;
+        // Zero poles along the axis's own coordinates give every sample
+        // a zero coordinate along it.
+        s.flat[r] = true;
+        for (int i = 0; i < n && s.flat[r]; i++)
+            for (int c = 0; c < 3; c++)
+                if (s.m[3 * r + c] != 0 && poles[4 * i + c] != 0)
+                    s.flat[r] = false;
+    }
+    return true;
+}
+
+// The box of the samples of a circle, conic or spline by search; false
+// where the bounds do not hold (the caller then takes every sample).
+bool searched_box(const Object *obj, const double m[9], int samples, double lo[3], double hi[3])
+{
+    if (samples > BOX_SAMPLES + 1)
+        return false;
+    BoxSearch s;
+    s.obj = obj, s.m = m, s.samples = samples;
+    if (!(obj->type == UF_spline_type ? set_hull(s) : set_closed_forms(s)))
+        return false;
+    take_sample(s, 0);
+    take_sample(s, samples - 1);
+    for (int r = 0; r < 3; r++)
+        for (bool up : {true, false})
+            if (!s.flat[r])
+                search_run(s, r, up, 0, samples - 1, run_bound(s, r, up, 0, samples - 1));
+    // Folded again in the samples' order: where samples tie (a zero and a
+    // negative zero), the one kept is the one taking every sample keeps.
+    bool first = true;
+    for (int k = 0; k < samples; k++) {
+        if (!s.taken[k])
+            continue;
+        const double *v = &s.values[3 * (size_t)k];
+        for (int r = 0; r < 3; r++) {
+            lo[r] = first ? v[r] : std::fmin(lo[r], v[r]);
+            hi[r] = first ? v[r] : std::fmax(hi[r], v[r]);
+        }
+        first = false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
+{
+    const int samples = box_samples(obj);
+    if (samples == 0)
+        return false;
+    if (samples > 2 && searched_box(obj, m, samples, lo, hi))
+        return true;
+    return view_box_of_every_sample(obj, m, lo, hi);
+}
+
+bool view_box_of_every_sample(const Object *obj, const double m[9], double lo[3], double hi[3])
 {
     const int samples = box_samples(obj);
     if (samples == 0)

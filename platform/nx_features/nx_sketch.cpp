@@ -365,12 +365,15 @@ extern "C" int UF_SKET_ask_sketch_status(tag_t sketch, int *status, int *dof_nee
     int dof = 0;
     for (Object *o : geometry)
         dof += dof_of(o);
-    for (const auto &l : k->part->object_lists) {
-        Object *c = object_at(k->part, l.first);
-        if (!c->alive || c->type != UF_sketch_constraint_type)
+    // Each constraint on the sketch's geometry takes one degree away: the
+    // part's constraints are walked, not every list of objects it keeps.
+    const std::unordered_set<uint32_t> &in_sketch = list_of(k)->member_set;
+    for (Object *c = nullptr; (c = next_of_type(k->part, UF_sketch_constraint_type, c));) {
+        auto l = k->part->object_lists.find(c->index);
+        if (!c->alive || l == k->part->object_lists.end())
             continue;
-        for (Object *m : live_members(k->part, l.second.members))
-            if (list_of(k)->member_set.count(m->index)) {
+        for (uint32_t m : l->second.members)
+            if (m < k->part->count && in_sketch.count(m) && object_at(k->part, m)->alive) {
                 dof--;
                 break;
             }

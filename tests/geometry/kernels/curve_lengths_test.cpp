@@ -105,6 +105,84 @@ TEST(ConicLength, ArcsExactOtherKindsBySampling)
     free_conic(&p);
 }
 
+// Whether a conic's measured length reaches the shortest a writer keeps,
+// told from a few chords: a yes must never be wrong (the writer then skips
+// the measure), and a long conic, a parabola above all, whose measure takes
+// ten points per unit of its parameter, is told at once. Hyperbola lengths
+// are checked against Simpson's rule on their closed-form speed.
+TEST(ConicLength, LengthReachedIsToldFromAFewChords)
+{
+    const double v[3] = {1, 2, 3};
+    // Hyperbola x = a / cos t, y = b tan t: speed sqrt((a sin t)^2 + b^2) / cos^2 t.
+    auto hyperbola_length = [](double a, double b, double t0, double t1) {
+        const int n = 20000;
+        double sum = 0;
+        for (int i = 0; i <= n; i++) {
+            const double t = t0 + (t1 - t0) * i / n, c = std::cos(t);
+            const double f = std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b) / (c * c);
+            sum += f * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
+        }
+        return sum * (t1 - t0) / (3 * n);
+    };
+    struct Case {
+        const char *what;
+        int mode;
+        double theta, a, b, t0, t1;
+        double closed;  // the closed-form length, 0 where none is given here
+    } cases[] = {
+        {"elliptic arc", 204, 0.4, 4, 2, 0.5, 2.5, 0},
+        {"full ellipse", 204, 0.0, 3, 1, 0, 2 * kPi, 0},
+        {"tiny ellipse", 204, 0.0, 1e-4, 5e-5, 0, 2 * kPi, 0},
+        {"hyperbola", 206, 0.7, 3, 2, -1, 1.2, hyperbola_length(3, 2, -1, 1.2)},
+        {"flat hyperbola", 206, 0.0, 0.5, 4, -0.3, 0.3, hyperbola_length(0.5, 4, -0.3, 0.3)},
+        {"parabola", 208, 0.0, 0.5, 0, -1.5, 3.0, parabola_length(0.5, -1.5, 3.0)},
+        {"long parabola", 208, 0.25, 2, 0, -1250, 1250, parabola_length(2, -1250, 1250)},
+        {"reversed parabola", 208, 0.0, 0.5, 0, 3.0, -1.5, -parabola_length(0.5, -1.5, 3.0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        conic *k = c.mode == 208 ? create_conic(208, v, c.theta, c.a, c.t0, c.t1, kIdentity)
+                                 : create_conic(c.mode, v, c.theta, c.a, c.b, c.t0, c.t1, kIdentity);
+        ASSERT_NE(nullptr, k);
+        double L = 0;
+        calc_conic_length(k, &L);
+        if (c.closed != 0) {
+            EXPECT_NEAR(c.closed, L, 1e-5 * std::fabs(c.closed));
+        }
+        // Against the writer's shortest at several sizes of model, and
+        // just below and above the measure itself.
+        for (double least : {1e-5 * 1e3, 1e-5 * 1e5, 0.5 * L, 0.999 * L, L, 1.001 * L}) {
+            const int told = conic_length_reaches(k, least);
+            if (told == 1) {
+                EXPECT_GE(L, least) << least;
+            }
+        }
+        free_conic(&k);
+    }
+    // What the few chords do tell: long and ordinary conics at the shortest
+    // of a model 1,000 mm and 100 m across; never a reversed range (its
+    // measure is negative) nor a conic shorter than the shortest.
+    const struct {
+        int index;
+        double least;
+        int want;
+    } told[] = {{0, 1e-2, 1}, {1, 1, 1},    {3, 1e-2, 1}, {5, 1e-2, 1}, {6, 1, 1},
+                {6, 1e4, 1},  {2, 1e-2, 0}, {7, 1e-2, 0}, {0, 1e3, 0},  {6, 1e7, 0}};
+    for (const auto &t : told) {
+        const Case &c = cases[t.index];
+        SCOPED_TRACE(c.what);
+        conic *k = c.mode == 208 ? create_conic(208, v, c.theta, c.a, c.t0, c.t1, kIdentity)
+                                 : create_conic(c.mode, v, c.theta, c.a, c.b, c.t0, c.t1, kIdentity);
+        ASSERT_NE(nullptr, k);
+        EXPECT_EQ(t.want, conic_length_reaches(k, t.least)) << t.least;
+        free_conic(&k);
+    }
+    // Arcs are measured in closed form already, and other kinds not at all.
+    conic *arc = create_conic(200, v, 2.0, 0.0, kPi / 2, kIdentity);
+    EXPECT_EQ(0, conic_length_reaches(arc, 1e-3));
+    free_conic(&arc);
+}
+
 TEST(StringLength, FirstSectionPolyline)
 {
     const double a[9] = {0, 0, 0, 3, 0, 0, 3, 4, 0};

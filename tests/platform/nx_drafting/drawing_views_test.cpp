@@ -4,6 +4,8 @@
 // through the part file and tools/nxpart_list.
 #include "tests/platform/nx_fixture.h"
 
+#include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_drafting/nx_open_drafting.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
@@ -437,6 +439,154 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
         }
         ASSERT_EQ(0, UF_PART_close_all());
     }
+}
+
+// The box a view's fit takes of a curve is that of its samples, found by
+// a search that takes only the samples bounds cannot rule out: it must be
+// the box of every sample bit for bit, in every view, and lie on the
+// curve's true box (closed forms of circles, conics and a quadratic
+// B-spline) to within what 720 samples miss.
+TEST_F(DrawingViewsTest, ViewBoxOfCurvesIsTheirSamplesBoxInClosedForm)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("view_box.prt").c_str(), 1, &part));
+    const double s = std::sqrt(0.5), r3 = std::sqrt(1.0 / 3.0), r6 = std::sqrt(1.0 / 6.0);
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double tilted[9] = {s, 0, s, 0, 1, 0, -s, 0, s};
+    // The view rows: Top, Front, Isometric, and a view turned about no axis
+    // of the model.
+    const double views[4][9] = {{1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                {1, 0, 0, 0, 0, 1, 0, -1, 0},
+                                {s, s, 0, -r6, r6, 2 * r6, r3, -r3, r3},
+                                {0.36, 0.48, -0.8, -0.8, 0.6, 0, 0.48, 0.64, 0.6}};
+    // A curve of the plane X, Y of `rows`: its point at parameter t is
+    // centre + x(t) U + y(t) V, U and V the plane's axes turned by `turn`.
+    enum Kind { ARC, ELLIPSE, PARABOLA, HYPERBOLA, BEZIER };
+    struct Case {
+        const char *what;
+        Kind kind;
+        const double *rows;
+        double centre[3], k1, k2, turn, t0, t1;
+    } cases[] = {
+        {"full circle", ARC, flat, {40, -25, 3}, 12.5, 0, 0, 0, 2 * PI},
+        {"arc past the box of its ends", ARC, flat, {0, 0, 0}, 5, 0, 0, -0.3, 0.3},
+        {"tilted arc of three quarters", ARC, tilted, {5, -3, 2}, 4, 0, 0, 0.3, 5.9},
+        {"circle far from the origin", ARC, tilted, {5e5, 1, -5e5}, 2e3, 0, 0, 0, 2 * PI},
+        {"full ellipse", ELLIPSE, flat, {1, 2, 3}, 8, 3, 0.4, 0, 2 * PI},
+        {"tilted elliptic arc", ELLIPSE, tilted, {-4, 0, 7}, 6, 2, -1.1, 1.0, 4.0},
+        {"parabola", PARABOLA, flat, {2, 2, 0}, 2.5, 0, 0.3, -20, 12},
+        {"long parabola", PARABOLA, tilted, {0, 0, 0}, 0.5, 0, 1.2, -1250, 1250},
+        {"hyperbola", HYPERBOLA, flat, {0, 0, 1}, 3, 2, 0.2, -1.2, 1.2},
+        {"tilted hyperbola", HYPERBOLA, tilted, {10, 5, 0}, 1, 4, -0.7, -0.5, 1.3},
+        {"quadratic B-spline", BEZIER, tilted, {3, 9, -2}, 10, 0, 0, 0, 1},
+    };
+    auto plane_point = [](const Case &c, double x, double y, double p[3]) {
+        const double ct = std::cos(c.turn), st = std::sin(c.turn);
+        for (int i = 0; i < 3; i++) {
+            const double U = ct * c.rows[i] + st * c.rows[3 + i], V = -st * c.rows[i] + ct * c.rows[3 + i];
+            p[i] = c.centre[i] + x * U + y * V;
+        }
+    };
+    // The spline's poles (plane coordinates) and its closed form.
+    const double bez[3][2] = {{0, 0}, {4, 12}, {10, -3}};
+    auto point_at = [&](const Case &c, double t, double p[3]) {
+        switch (c.kind) {
+        case ARC:
+        case ELLIPSE:
+            return plane_point(c, c.k1 * std::cos(t), (c.kind == ARC ? c.k1 : c.k2) * std::sin(t), p);
+        case PARABOLA:
+            return plane_point(c, t * t / (4 * c.k1), t, p);
+        case HYPERBOLA:
+            return plane_point(c, c.k1 / std::cos(t), c.k2 * std::tan(t), p);
+        default: {
+            const double b[3] = {(1 - t) * (1 - t), 2 * t * (1 - t), t * t};
+            return plane_point(c, b[0] * bez[0][0] + b[1] * bez[1][0] + b[2] * bez[2][0],
+                               b[0] * bez[0][1] + b[1] * bez[1][1] + b[2] * bez[2][1], p);
+        }
+        }
+    };
+    // The parameters where the coordinate along the view row w is extreme:
+    // the ends, and where its derivative is zero in closed form.
+    auto extremes = [&](const Case &c, const double w[3]) {
+        const double ct = std::cos(c.turn), st = std::sin(c.turn);
+        double wu = 0, wv = 0;
+        for (int i = 0; i < 3; i++)
+            wu += w[i] * (ct * c.rows[i] + st * c.rows[3 + i]), wv += w[i] * (-st * c.rows[i] + ct * c.rows[3 + i]);
+        std::vector<double> t = {c.t0, c.t1};
+        if (c.kind == ARC || c.kind == ELLIPSE) {
+            // -k1 wu sin t + k2 wv cos t = 0
+            const double k2 = c.kind == ARC ? c.k1 : c.k2, phi = std::atan2(k2 * wv, c.k1 * wu);
+            for (int n = -4; n <= 4; n++)
+                t.push_back(phi + n * PI);
+        } else if (c.kind == PARABOLA && wu != 0) {
+            t.push_back(-2 * c.k1 * wv / wu);  // t wu / (2 k1) + wv = 0
+        } else if (c.kind == HYPERBOLA && std::fabs(c.k2 * wv) <= std::fabs(c.k1 * wu)) {
+            t.push_back(std::asin(-c.k2 * wv / (c.k1 * wu)));  // k1 wu sin t + k2 wv = 0
+        } else if (c.kind == BEZIER) {
+            // The derivative of the quadratic's coordinate is linear in t.
+            double q[3];
+            for (int j = 0; j < 3; j++)
+                q[j] = wu * bez[j][0] + wv * bez[j][1];
+            if (q[0] - 2 * q[1] + q[2] != 0)
+                t.push_back((q[0] - q[1]) / (q[0] - 2 * q[1] + q[2]));
+        }
+        return t;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tag_t curve = NULL_TAG, matrix = NULL_TAG;
+        if (c.kind == ARC) {
+            curve = make_arc(c.rows, c.centre, c.k1, c.t0, c.t1);
+        } else if (c.kind == BEZIER) {
+            std::vector<double> poles;
+            for (const auto &b : bez) {
+                double p[3];
+                plane_point(c, b[0], b[1], p);
+                poles.insert(poles.end(), {p[0], p[1], p[2], 1.0});
+            }
+            const double knots[6] = {0, 0, 0, 1, 1, 1};
+            int kf = 0, pf = 0;
+            ASSERT_EQ(0, UF_MODL_create_spline(3, 3, knots, poles.data(), &curve, &kf, &pf));
+        } else {
+            UF_CURVE_conic_t k{};
+            ASSERT_EQ(0, UF_CSYS_create_matrix(c.rows, &matrix));
+            k.conic_type = c.kind == ELLIPSE ? 2 : c.kind == PARABOLA ? 3 : 4;
+            k.matrix_tag = matrix, k.rotation_angle = c.turn, k.start_param = c.t0, k.end_param = c.t1;
+            std::memcpy(k.center, c.centre, sizeof k.center);  // absolute, unlike an arc's
+            k.k1 = c.k1, k.k2 = c.k2;
+            ASSERT_EQ(0, UF_CURVE_create_conic(&k, &curve));
+        }
+        const nx::Object *o = nx::find_object(curve);
+        ASSERT_NE(nullptr, o);
+        for (const auto &m : views) {
+            double lo[3], hi[3], all_lo[3], all_hi[3];
+            ASSERT_TRUE(nx::view_box_of(o, m, lo, hi));
+            ASSERT_TRUE(nx::view_box_of_every_sample(o, m, all_lo, all_hi));
+            EXPECT_EQ(0, std::memcmp(lo, all_lo, sizeof lo));
+            EXPECT_EQ(0, std::memcmp(hi, all_hi, sizeof hi));
+            for (int r = 0; r < 3; r++) {
+                double want_lo = HUGE_VAL, want_hi = -HUGE_VAL, size = 0;
+                for (double t : extremes(c, m + 3 * r)) {
+                    if (t < std::fmin(c.t0, c.t1) || t > std::fmax(c.t0, c.t1))
+                        continue;
+                    double p[3];
+                    point_at(c, t, p);
+                    const double v = m[3 * r] * p[0] + m[3 * r + 1] * p[1] + m[3 * r + 2] * p[2];
+                    want_lo = std::fmin(want_lo, v), want_hi = std::fmax(want_hi, v);
+                    size = std::fmax(size, std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]));
+                }
+                // The samples lie on the curve, so within its box (up to
+                // rounding), and a step of the curve's parameter from its
+                // extremes, which misses them by less than this.
+                const double missed = 1e-4 * (c.k1 + c.k2) + 2e-4 * (want_hi - want_lo);
+                EXPECT_GE(lo[r], want_lo - 1e-12 * size) << r;
+                EXPECT_LE(hi[r], want_hi + 1e-12 * size) << r;
+                EXPECT_NEAR(want_lo, lo[r], missed + 1e-12 * size) << r;
+                EXPECT_NEAR(want_hi, hi[r], missed + 1e-12 * size) << r;
+            }
+        }
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
 }
 
 TEST_F(DrawingViewsTest, FitCentresTheViewOnWhatItShows)
