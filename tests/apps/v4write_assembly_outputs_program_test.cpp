@@ -138,6 +138,26 @@ TEST(V4writeAssemblyOutputs, PsAssyWritesTheStructureIntoTheFolderItNames)
     }
 }
 
+// ps_assy into a folder whose name holds capitals: the folders stay as the
+// user named them (only the base name is in small letters), so "_ps" goes
+// into the folder the name gives inside the user's own, and the sub-models
+// beside it; no lower-case tree is made.
+TEST(V4writeAssemblyOutputs, PsAssyKeepsTheCaseOfTheFoldersItWritesInto)
+{
+    outputs_scratch s;
+    std::filesystem::create_directory(s.path("Out"));
+    program_run r = s.run(outputs_v4write, {"top.prt", "Out/PS", "T", "ps_assy"});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_TRUE(s.there("Out/ps/_ps")) << r.output << log;
+    EXPECT_FALSE(s.there("out")) << "a lower-case tree was made";
+    for (const char *file : {"Out/SUB.model", "Out/BOLT.model", "Out/NUT.model", "Out/BOLT_MODEL.model"})
+        EXPECT_TRUE(s.there(file)) << file << "\n" << log;
+    const std::string ps = read_file(s.path("Out/ps/_ps"));
+    EXPECT_TRUE(holds_text(ps, "1 COMPONENT-NAME ps_1\n")) << ps;
+    EXPECT_EQ(count_text(ps, " TYPE P CATMODEL N\n"), 7) << ps;
+}
+
 // The default run keeps the dittos; off_ditto explodes them in the
 // writer, noditto in the reader (which walks the assembly to do so).
 TEST(V4writeAssemblyOutputs, TheDefaultRunKeepsDittosAndOffDittoExplodesThem)
