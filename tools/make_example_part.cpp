@@ -20,7 +20,9 @@
 // (tests/support/nx_drawings_example.h).
 // make_example_part --extrude PART.prt: writes a millimetre part of
 // extrusions described by sections (nxb_extrude_example_rows);
-// --extrude-inch PART.prt the same numbers as an inch part.
+// --extrude-inch PART.prt the same numbers as an inch part;
+// --extrude-inch-under-mm TOP.prt that inch part as extrude_inch.prt in
+// TOP.prt's folder, placed at the origin of the millimetre part TOP.prt.
 // make_example_part --body-features PART.prt: writes a millimetre part of
 // sewn, imported, through-curve, flange, skin and subdivided-face features,
 // a patched block, and a block and a sheet trimmed by datum planes
@@ -56,9 +58,13 @@
 #include "tools/tool_words.h"
 
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int finish_example_part(int status)
@@ -78,13 +84,18 @@ int main(int argc, char **argv)
     const char *usage =
         "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch PART.prt | "
+        "--extrude-inch-under-mm TOP.prt | "
         "--body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},        {"--history", 0},
-                                   {"--drawings", 0}, {"--extrude", 0},  {"--extrude-inch", 0}, {"--body-features", 0},
-                                   {"--sketch", 0},   {"--datums", 0},   {"--views", 0},        {"--drawing-views", 0},
-                                   {"--sections", 0}, {nullptr, 0}};
+    const tool_option options[] = {{"--assembly", 0},     {"--features", 0},
+                                   {"--links", 0},        {"--history", 0},
+                                   {"--drawings", 0},     {"--extrude", 0},
+                                   {"--extrude-inch", 0}, {"--body-features", 0},
+                                   {"--sketch", 0},       {"--datums", 0},
+                                   {"--views", 0},        {"--drawing-views", 0},
+                                   {"--sections", 0},     {"--extrude-inch-under-mm", 0},
+                                   {nullptr, 0}};
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)
@@ -100,6 +111,7 @@ int main(int argc, char **argv)
     const bool links = argc == 3 && std::strcmp(argv[1], "--links") == 0;
     const bool history = argc == 3 && std::strcmp(argv[1], "--history") == 0;
     const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
+    const bool under_mm = argc == 3 && std::strcmp(argv[1], "--extrude-inch-under-mm") == 0;
     const bool extrude_inch = argc == 3 && std::strcmp(argv[1], "--extrude-inch") == 0;
     const bool extrude = extrude_inch || (argc == 3 && std::strcmp(argv[1], "--extrude") == 0);
     const bool bodies = argc == 3 && std::strcmp(argv[1], "--body-features") == 0;
@@ -110,7 +122,7 @@ int main(int argc, char **argv)
     const bool sections = argc == 3 && std::strcmp(argv[1], "--sections") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
         (!features && !links && !history && !drawings && !extrude && !bodies && !sketch && !datums && !views &&
-         !drawing_views && !sections && std::strcmp(argv[1], "--assembly") != 0)) {
+         !drawing_views && !sections && !under_mm && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -130,6 +142,22 @@ int main(int argc, char **argv)
         rows.push_back(cone);
         rows.push_back(sphere);
         nxb_add_operation_example_rows(rows);
+    }
+    if (under_mm) {
+        std::string folder = argv[2];
+        const size_t slash = folder.rfind('/');
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        nxb_object component;
+        component.type = UF_occ_instance_type;
+        component.text = "extrude_inch.prt";
+        component.name = "EXTRUDE_INCH";
+        component.values = {0, 0, 0};
+        int status = nxb_build_part(folder + "extrude_inch.prt", 2, nxb_extrude_example_rows(), nullptr);
+        if (status == 0)
+            status = nxb_build_part(argv[2], 1, {component}, nullptr);
+        if (status == 0)
+            status = UF_PART_close_all();
+        return finish_example_part(status);
     }
     int status = history         ? nxb_build_history_example(argv[2])
                  : drawings      ? nxb_build_drawings_example(argv[2], nullptr)

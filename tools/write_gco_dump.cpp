@@ -6,8 +6,9 @@
 // `machining` its form features and instance sets, `text` the TEXT entries
 // of the NX writer's notes, `gdt` GD&T on the faces of a box and a
 // cylinder (tools/write_gco_dump_gdt.h), `patterns` a drawing holding a
-// ditto of an outside drawing symbol.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns]
+// ditto of an outside drawing symbol, `details` one detail placed mirrored
+// and unmirrored.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details]
 #include <cstdio>
 #include <cstring>
 
@@ -37,10 +38,11 @@ int main(int argc, char **argv)
                         {"text", make_text_sample_store},
                         {"gdt", make_gdt_sample_store},
                         {"pmi", make_pmi_sample_store},
-                        {"patterns", make_pattern_sample_store}};
+                        {"patterns", make_pattern_sample_store},
+                        {"details", make_details_sample_store}};
     const char *usage =
         "usage: write_gco_dump <path> text|binary "
-        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns]\n";
+        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

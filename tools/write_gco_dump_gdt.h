@@ -16,5 +16,8 @@ int make_pmi_sample_store(gco_block *store);
 // A drafting model whose drawing holds a ditto standing for an outside
 // drawing symbol (tools/write_gco_dump_patterns.cpp).
 int make_pattern_sample_store(gco_block *store);
+// One detail (TAG BRACKET: a line and a point) placed first mirrored, then
+// turned (tools/write_gco_dump_patterns.cpp).
+int make_details_sample_store(gco_block *store);
 
 #endif

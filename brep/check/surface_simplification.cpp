@@ -37,6 +37,7 @@
 #include "gco/store/store.h"
 #include "platform/os/math_constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -91,6 +92,23 @@ void arc_frame(const conic *a, double C[3], double X[3], double Y[3], double Z[3
     }
 }
 
+// The angle in radians between two unit vectors, exact also when small
+// (an arc cosine of a dot product near 1 is not).
+double angle_between(const double a[3], const double b[3])
+{
+    double c[3];
+    util_cross_product(a, b, c);
+    return std::atan2(util_vector_norm(c), util_dot_vector_point(a, b));
+}
+
+// The largest tilt of a direction (radians) that moves no point `reach`
+// (model units) from its foot by more than `tol` (model units); a reach
+// within the tolerance allows one radian.
+double tilt_tolerance(double tol, double reach)
+{
+    return tol / std::max(reach, tol);
+}
+
 // The stored knots of one direction (uniform ones for the forms without).
 std::vector<double> direction_knots(const psurface *s, int along)
 {
@@ -136,8 +154,11 @@ int coaxial_arcs(const psurface *s, int along, double back, const double C[3], c
             // The centre's distance from the axis within the arc's plane.
             const double off = std::hypot(util_dot_vector_point(d, X), util_dot_vector_point(d, Y));
             const double span = arc->end_angle - arc->start_angle;
+            // The arc's plane may tilt from the axis by the angle that moves
+            // its rim by tol at most.
+            const double tilt_allowed = tilt_tolerance(tol, std::fabs(arc->hmajor));
             free_conic(&arc);
-            if (off > tol || std::fabs(util_dot_vector_point(Z, z) - 1.0) > tol || std::fabs(span - D) > 1e-6)
+            if (off > tol || angle_between(Z, z) > tilt_allowed || std::fabs(span - D) > 1e-6)
                 return -1;
         }
     }
@@ -469,13 +490,14 @@ int check_axis_at_collapsed_corners(const psurface *s, double tol, int ucode, in
             double w[3];
             util_subtract_vectors(S1, S0, w);
             if (util_normalise_vector(w) == 0) {
-                double d = util_dot_vector_point(w, Z);
-                if (d < 0.0) {
+                if (util_dot_vector_point(w, Z) < 0.0)
                     for (int i = 0; i < 3; i++)
                         w[i] = -w[i];
-                    d = -d;
-                }
-                if (std::fabs(d - 1.0) > tol)
+                // The line through the collapsed corners may leave the axis
+                // by the angle that moves its far corner by tol at most.
+                double reach = 0.0;
+                util_point_distance(S0, S1, &reach);
+                if (angle_between(w, Z) > tilt_tolerance(tol, reach))
                     return -1;
                 for (int i = 0; i < 3; i++)
                     Z[i] = w[i];

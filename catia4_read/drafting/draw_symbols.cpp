@@ -199,8 +199,10 @@ int dr_cat_dsymbol(symbol_read &r, const double placement[6])
         }
         at += length;
         const int type = static_cast<signed char>(item[2]), stype = static_cast<signed char>(item[3]);
+        // A byte of 128 or less is a sub-item without a colour of its own:
+        // 128 is what the writer puts for one, and it takes the instance's.
         int colour = item[5] - 127;
-        if (colour > 0)
+        if (colour > 1)
             get_cat_colour(&r.model, &colour);
         else
             colour = r.colour;

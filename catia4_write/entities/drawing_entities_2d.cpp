@@ -225,7 +225,10 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
         print_record(r);
     }
     int ier = 0;
-    if (h->layer_number >= 1 && h->layer_number <= 254) {
+    // Layer 0 is set as every other layer: the layers are brought into
+    // 0..254 before the model is written (NX's 256 to 0), so left as it
+    // was, a layer-0 entity took the layer of whatever was written before.
+    if (h->layer_number >= 0 && h->layer_number <= 254) {
         int layer = h->layer_number;
         set_cat_layer(ws, model, &layer, &ier);
     } else if (h->layer_number == 256) {

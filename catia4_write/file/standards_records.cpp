@@ -81,11 +81,15 @@ int build_2d_std_data(cat_write_state *ws, unsigned char **rec, int *size)
     cat_rec_sub(&r, 2);
     words(r, {0x01010101, 0x01010001, 0x01010101, 0x01020101, 0x01000000, 0, 0x11000401, 0x01010106, 0x00010000, 1,
               0x00010100, 0, 0});
-    floats(r, {1.5, 0, 0, 2.0, 1.0, 0.174533});
-    // The one value that follows the model's form.
-    unsigned char w25[4];
-    put_cat_float(w25, 3.0 / ws->units, ws->opts.mvs_model);
-    cat_rec_bytes(&r, w25, 4);
+    floats(r, {1.5, 0, 0, 2.0, 1.0});
+    // The two values the drafts read in the model's form: the arrowheads'
+    // half-angle (radians) and their length (3 mm in model units). An MVS
+    // reader takes both as IBM singles.
+    unsigned char form_word[4];
+    put_cat_float(form_word, 0.174533, ws->opts.mvs_model);
+    cat_rec_bytes(&r, form_word, 4);
+    put_cat_float(form_word, 3.0 / ws->units, ws->opts.mvs_model);
+    cat_rec_bytes(&r, form_word, 4);
     floats(r, {1.0, 1.0, 3.0, 4.0, 5.0, 6.0, 2.75, 3.667, 4.583, 5.5, 1.0, 0.1, 0.01, 25.4, 0.1, 0.01, 0.001, 1.0});
     texts(r, 4, {"DSJP", "DSJP", "DSJP", "DSJP"});
     floats(r, {0.1, -0.1});

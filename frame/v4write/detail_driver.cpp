@@ -4,6 +4,8 @@
 // refused instead of being followed without end.
 #include "frame/v4write/part_driver.h"
 
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/model_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
@@ -112,6 +114,46 @@ int write_nested_details(const detail_call &c, const detail *members)
     return 0;
 }
 
+// The unit (millimetres per model unit) of the first model of an existing
+// file read in this run's form, or 0 when it does not read as one. The
+// reader keeps the opened model's settings in the option state; the run's
+// own are put back.
+double existing_model_units(const char *path)
+{
+    translator_option_state &o = translator_options;
+    const double units = o.units_factor, curve_tol = o.model_curve_tolerance, point_tol = o.model_point_tolerance,
+                 dimension = o.model_dimension;
+    const int mvs = o.mvs, read_status = o.read_status, warning = o.read_warning_status;
+    char title[CAT_TITLE_SIZE] = "";
+    const int status = open_cat_model("MODEL   ", title, path, 1);
+    const double found = status == 0 ? o.units_factor : 0.0;
+    reset_cat_state();
+    o.units_factor = units;
+    o.model_curve_tolerance = curve_tol;
+    o.model_point_tolerance = point_tol;
+    o.model_dimension = dimension;
+    o.mvs = mvs;
+    o.read_status = read_status;
+    o.read_warning_status = warning;
+    return found;
+}
+
+// An existing sub-part is used when it is a model of this run's form and
+// units; another (a stale file of an inch run, or of the other form) would
+// put the detail at the wrong size into the assembly, and is written again.
+bool existing_sub_part_fits(const char *path)
+{
+    const double want = translator_options.units_factor, found = existing_model_units(path);
+    if (found > 0.0 && std::fabs(found - want) <= 1e-9 * want)
+        return true;
+    if (found > 0.0)
+        progress_warning("Warn: Sub-part %s is in units of %g mm, not the run's %g mm - it is written again\n", path,
+                         found, want);
+    else
+        progress_warning("Warn: Sub-part %s does not read as a model of this run's form - it is written again\n", path);
+    return false;
+}
+
 // Steps 3 to 10.
 int write_detail(const detail_call &c, const detail *members, int mirror, detail_run *run)
 {
@@ -129,7 +171,7 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
     if (o.output_kind == CAT_OUT_PS_ASSY && o.struct_read)
         return 0;
     std::error_code failed;
-    if (!o.delete_parts && std::filesystem::exists(run->file_name, failed)) {
+    if (!o.delete_parts && std::filesystem::exists(run->file_name, failed) && existing_sub_part_fits(run->file_name)) {
         if (!sub_part_warning_given) {
             screen_print("Warn: Sub-parts found which already exists these will be used in the assembly\n");
             sub_part_warning_given = true;

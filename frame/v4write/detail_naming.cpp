@@ -30,12 +30,20 @@ int base_length(const std::string &name)
     return int(name.size()) - (last_dir_separator(name.c_str()) + 1);
 }
 
+// A negative scale is a mirrored use: its sub-model holds the mirrored
+// copy and has a name of its own, "psm-" in front for ps_assy output (the
+// item name the "_ps" file gives a mirrored reference), "_MIRROR" behind
+// otherwise.
 std::string scaled(const char *prefix, const char *text, double scale)
 {
     char tail[64] = "";
-    if (!is_unit_scale(scale))
+    if (!is_unit_scale(fabs(scale)))
         snprintf(tail, sizeof tail, "_%.6g", fabs(scale));
-    return std::string(prefix) + text + tail;
+    if (scale >= 0.0)
+        return std::string(prefix) + text + tail;
+    if (translator_options.output_kind == CAT_OUT_PS_ASSY)
+        return std::string(prefix) + "psm-" + text + tail;
+    return std::string(prefix) + text + tail + "_MIRROR";
 }
 
 std::string with_id(const char *prefix, const char *text, double scale, int id)
@@ -186,8 +194,11 @@ int make_detail_file_name(const char *catia_file, gco_data *entries, int detail_
          !is_user_detail_name(part_name)))
         part_name[0] = '\0';
     int fallback = 0;
+    // The run's list keys on the signed scale: a mirrored use of a detail
+    // never finds the unmirrored one's sub-model, nor the other way round.
+    const double signed_scale = mirror < 0 ? -fabs(scale) : fabs(scale);
     int made = make_unique_detail_name(name, DETAIL_PATH_ROOM, part_name, detail_name, &fallback, prefix.c_str(),
-                                       catia_file, detail_id, has_tag, scale, DETAIL_BASE_NAME_LIMIT, details);
+                                       catia_file, detail_id, has_tag, signed_scale, DETAIL_BASE_NAME_LIMIT, details);
     if (made < 0) {
         name[0] = '\0';
         return -1;

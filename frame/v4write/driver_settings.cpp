@@ -66,7 +66,9 @@ int check_catia_output_name(char *catia_file, int output_kind)
     }
     int dot = extension_dot(catia_file, separator);
     if (output_kind == CAT_OUT_PS_ASSY) {
-        util_lowercase(catia_file);
+        // The base name only: the folders are the user's and exist under
+        // their own names (lowered, they name another tree, or none).
+        util_lowercase(catia_file + separator + 1);
     } else if (output_kind == CAT_OUT_SESSION) {
         int end = dot >= 0 ? dot : static_cast<int>(strlen(catia_file));
         for (int i = separator + 1; i < end; i++)

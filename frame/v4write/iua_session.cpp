@@ -282,8 +282,14 @@ int add_detail_to_iua_session(FILE *session, int *model_number, const char *cati
         progress_info("Info: %s doesn't contain any entities so not added\n", short_name);
         return 0;
     }
+    // A mirrored use's sub-model holds the copy turned inside out (every
+    // coordinate negated): placed by the negated rotation, each point of it
+    // lands where the mirroring placement puts the detail's own.
+    double model_placement[12];
+    for (int k = 0; k < 12; k++)
+        model_placement[k] = mirror < 0 && k < 9 ? -placement[k] : placement[k];
     int status = 0;
-    write_iua_model_lines(session, 0, name, placement, model_number, &status);
+    write_iua_model_lines(session, 0, name, model_placement, model_number, &status);
     return status != 0 ? 1 : 0;
 }
 

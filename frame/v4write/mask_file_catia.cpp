@@ -392,5 +392,15 @@ int limit_layers_catia(gco_block *store)
 {
     if (!store || !store->gco_data)
         return -1;
+    // NX has no layer 0: the NX writer puts CATIA's layer 0 on layer 256,
+    // the one layer CATIA lacks that NX has. Without cycle_layer or
+    // base_layer it comes back as layer 0 (the rest of the range would
+    // send it to 254 with whatever lay above).
+    if (!translator_options.cycle_layer && translator_options.base_layer == -1)
+        for (int i = 0; i < store->num_ents; i++) {
+            gco_data *e = &store->gco_data[i];
+            if (e->he_id >= 0 && e->header && e->header->layer_number == 256)
+                e->header->layer_number = 0;
+        }
     return map_entity_layers(store->gco_data, store->num_ents, 0, 254);
 }

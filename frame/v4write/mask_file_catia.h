@@ -25,7 +25,8 @@ int read_noshow_ents_file(gco_block *store, const char *path);
 // not mentioned, 0 OFF, 1 ON), or null when no valid line was found.
 const int *noshow_table(void);
 
-// Brings every entry's layer into 0..254 by cycle_layer and base_layer:
+// Brings every entry's layer into 0..254 by cycle_layer and base_layer
+// (without either, NX's layer 256, where CATIA's layer 0 went, back to 0):
 // 0, or -1 when nothing was done.
 int limit_layers_catia(gco_block *store);
 

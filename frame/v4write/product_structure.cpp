@@ -302,10 +302,13 @@ int write_ps_ditto_component(gco_block *store, int ditto_id, ps_reference *table
             return -1;
         }
     ps_reference &r = table[k];
+    // A mirrored reference's model holds the detail with every coordinate
+    // negated: the negated rotation (a rotation again) puts each of its
+    // points where the mirroring placement puts the detail's own.
     double rotation[9];
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            rotation[3 * i + j] = d->matrix[i][j] * (mirrored && i == 0 ? -1.0 : 1.0);
+            rotation[3 * i + j] = d->matrix[i][j] * (mirrored ? -1.0 : 1.0);
     double orientation[6];
     if (util_matrix_to_euler_angles(rotation, orientation + 3) != 0) {
         progress_error("Error in angles calculation for detail %d\n", d->detail_id);

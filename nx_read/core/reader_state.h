@@ -63,6 +63,10 @@ struct ipart_entry {
     tag_t occ_tag = 0;
     int start_ngco = -1;
     int end_ngco = -1;
+    // With read_arrangements, the arrangement the part was walked in: a
+    // part used under two arrangements has an entry (and a detail) per
+    // arrangement, each with its own positions.
+    tag_t arrangement = 0;
 };
 extern std::vector<ipart_entry> ipart_list;
 

@@ -494,6 +494,16 @@ extrude_values extrude_values_of(const double direction[3], const double plane[9
     std::memcpy(v.plane, plane, sizeof v.plane);
     v.dist1 = numbers[0], v.dist2 = numbers[1], v.offset1 = numbers[2], v.offset2 = numbers[3], v.taper = numbers[4];
     v.lim1 = texts[0], v.lim2 = texts[1], v.off1 = texts[2], v.off2 = texts[3], v.taper_text = texts[4];
+    // The limits and offsets are lengths of the feature's own part; the
+    // profile and the store are in the run's units, and the writer takes
+    // the prism's limits as lengths of the store. An inch component read
+    // into millimetres has them scaled, their texts with them (the taper
+    // is an angle and stays).
+    const double f = unit_conversion_factor();
+    if (f != 1.0) {
+        v.dist1 *= f, v.dist2 *= f, v.offset1 *= f, v.offset2 *= f;
+        v.lim1 = g16(v.dist1), v.lim2 = g16(v.dist2), v.off1 = g16(v.offset1), v.off2 = g16(v.offset2);
+    }
     v.curves = curves, v.counts = counts, v.ref_ids = ref_ids, v.ref_kinds = ref_kinds;
     return v;
 }
@@ -513,13 +523,10 @@ int write_extrude_primitive(feat_reader_args *a, extrude_suppression *r, bool ol
         v->off1 = v->off2 = "0.0";
         v->offset1 = v->offset2 = 0;
     }
-    // The profile's plane is in the output's units, the limits in the
-    // part's: an inch model read into millimetres moves the planes by the
-    // limits scaled to millimetres.
-    const double f = unit_conversion_factor();
+    // The profile's plane and the limits are both in the store's units.
     double start_pln[9], end_pln[9];
-    move_plane_origin(v->plane, v->dist1 * f, v->direction, start_pln);
-    move_plane_origin(v->plane, v->dist2 * f, v->direction, end_pln);
+    move_plane_origin(v->plane, v->dist1, v->direction, start_pln);
+    move_plane_origin(v->plane, v->dist2, v->direction, end_pln);
     if (trace()) {
         say(older, false, "<FEAT> -    creating linear sweep prim at gco id %d\n", *a->next_gco_id);
         say(older, false, "<FEAT> -     direction = (%f %f %f), dist1,2 = %f %f\n", v->direction[0], v->direction[1],

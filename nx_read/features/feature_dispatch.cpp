@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_iset.h"
 
@@ -165,11 +166,28 @@ void warn_sweep_kind(const std::string &name, bool face)
         progress_debug(text, name.c_str());
 }
 
-// Runs the row's reader (BLEND: the variable radius one first when asked).
+// A blend resting on a cliff edge. The one-radius record has no room for
+// the cliff, and its reader would take the cliff edge (a blend edge
+// reference too) for a second rounded edge: such a blend is read by the
+// variable blend reader, which keeps the cliff as its edge's cliff edge.
+bool rests_on_cliff_edge(tag_t blend)
+{
+    UF_MODL_edge_blend_data_t data{};
+    if (UF_MODL_ask_edge_blend(blend, 0, &data) != 0)
+        return false;
+    bool cliff = false;
+    for (int i = 0; i < data.n_edges && data.edges != nullptr; i++)
+        cliff = cliff || data.edges[i].cliff_edge != NULL_TAG;
+    UF_MODL_free_edge_blend_data(&data);
+    return cliff;
+}
+
+// Runs the row's reader (BLEND: the variable radius one first when asked,
+// or when the blend rests on a cliff edge).
 int run_reader(const dispatch_row &d, const feat_reader_args &all, bool var_blend)
 {
     feat_reader_args a = in_form(all, d.form);
-    if (var_blend && std::strcmp(d.ftype, "BLEND") == 0) {
+    if (std::strcmp(d.ftype, "BLEND") == 0 && (var_blend || rests_on_cliff_edge(a.tag))) {
         int status = var_blend_reader(&a);
         if (status == 0)
             return 0;

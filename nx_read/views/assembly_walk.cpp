@@ -218,6 +218,13 @@ struct walk_call {
     int nx_status = 0;
 };
 
+// The arrangement the walk reads its part in: the key of its entry in the
+// part structure list (NULL_TAG without read_arrangements).
+tag_t walked_arrangement(const walk_call &w)
+{
+    return translator_options.read_arrangements ? w.arrangement_tag : NULL_TAG;
+}
+
 // The name of an arrangement: false, with nothing said, for none (a part
 // without arrangements), false after a refused call.
 bool arrangement_name(tag_t arrangement, std::string *name)
@@ -403,8 +410,22 @@ void follow_component(walk_call &w, const selected_instance &s, tag_t display_on
     ipart_entry sibling;
     long done_with = -1;
     int known_start = -1, known_end = -1;
+    // With arrangements read, the component is walked in the one it uses,
+    // and a part met under another arrangement is walked again in it.
+    const char *arrangement = nullptr;
+    tag_t arrangement_tag = NULL_TAG;
+    const child_arrangements &a = w.arrangements;
+    for (size_t i = 0; i < a.children.size(); i++)
+        if (a.children[i] == po) {
+            arrangement = a.named[i] ? a.names[i].c_str() : nullptr;
+            arrangement_tag = a.tags[i];
+            break;
+        }
+    const tag_t entry_arrangement = o->read_arrangements ? arrangement_tag : NULL_TAG;
     for (size_t i : ipart_entries_named(part_name)) {
         ipart_entry &e = ipart_list[i];
+        if (!ipart_in_arrangement(e, entry_arrangement))
+            continue;
         if (!o->unique_occ || e.occ_tag == po) {
             decision = KNOWN;
             known_start = e.start_ngco;
@@ -444,6 +465,7 @@ void follow_component(walk_call &w, const selected_instance &s, tag_t display_on
         e.body_tag = sibling.body_tag;
         e.start_ngco = decision == KNOWN ? known_start : sibling.start_ngco;
         e.end_ngco = decision == KNOWN ? known_end : sibling.end_ngco;
+        e.arrangement = entry_arrangement;
         bool first = ipart_list.empty();
         if (append_ipart(e) != 0) {
             progress_error(first ? "<Error> - malloc failure while alloc first part '%s'\n"
@@ -466,16 +488,6 @@ void follow_component(walk_call &w, const selected_instance &s, tag_t display_on
             walk_path = e.part_name;
     }
     if (!walk_path.empty()) {
-        // With arrangements read, the component is walked in the one it uses.
-        const char *arrangement = nullptr;
-        tag_t arrangement_tag = NULL_TAG;
-        const child_arrangements &a = w.arrangements;
-        for (size_t i = 0; i < a.children.size(); i++)
-            if (a.children[i] == po) {
-                arrangement = a.named[i] ? a.names[i].c_str() : nullptr;
-                arrangement_tag = a.tags[i];
-                break;
-            }
         int r =
             process_assembly_tag(walk_path.c_str(), po, parent, w.store, refset.c_str(), arrangement, arrangement_tag);
         // A failing component keeps the walk's failure; the next instances
@@ -683,7 +695,7 @@ int walk_part(walk_call &w)
     for (size_t i : candidates) {
         const ipart_entry &e = ipart_list[i];
         bool match = o->unique_occ ? e.occ_tag == w.occ : (!o->ref_set || e.refset_name == w.refset);
-        if (match && e.gco_detail_id != -1) {
+        if (match && e.gco_detail_id != -1 && ipart_in_arrangement(e, walked_arrangement(w))) {
             if (trace)
                 progress_debug("detail '%d' already processed\n", e.gco_detail_id);
             read_before = true;
@@ -744,7 +756,7 @@ int walk_part(walk_call &w)
             progress_debug("Assembly processing complete - top level part\n");
         mark_detail_members(w.store);
     } else {
-        detail_call call = {w.path, w.p_name.c_str(), w.occ, w.refset, w.part, start, list, m};
+        detail_call call = {w.path, w.p_name.c_str(), w.occ, w.refset, w.part, start, list, m, walked_arrangement(w)};
         if (make_part_detail(&call, w.store) != 0)
             result = -1;
     }
@@ -773,9 +785,16 @@ int process_assembly_tag(const char *path, tag_t occ, tag_t parent_part, gco_blo
         progress_error("Error - part %s lies more than %d parts deep - it holds itself\n", w.path, MAX_WALK_DEPTH);
         result = -1;
     } else {
+        // A component's walk reads in the component's units; the part that
+        // placed it reads on in its own, not in the last component's. The
+        // top part's walk leaves its own units for what is read after it.
+        const double caller_units_factor = component_units_factor;
+        const bool component = walk_depth > 0;
         walk_depth++;
         result = walk_part(w);
         walk_depth--;
+        if (component)
+            component_units_factor = caller_units_factor;
     }
     if (result == -1) {
         progress_read_ents("Part %s Tag %d", w.path, (int)w.part);

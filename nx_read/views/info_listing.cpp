@@ -28,8 +28,16 @@ int read_listing_value(const char *path, const char *label, char *out)
     char line[INFO_LISTING_LINE];
     size_t n = strlen(label);
     while (fgets(line, sizeof line, f)) {
-        const char *at = strstr(line, label);
-        if (!at)
+        // The label is the line's key: a path or a name that only holds
+        // the word ("Owning Part: /parts/Camera/v.prt") is no camera line.
+        const char *at = line;
+        while (*at == ' ' || *at == '\t')
+            at++;
+        if (strncmp(at, label, n) != 0)
+            continue;
+        const char after = at[n];
+        if (after != '\0' && after != ' ' && after != '\t' && after != ':' && after != '=' && after != '\n' &&
+            after != '\r')
             continue;
         const char *value = at + n;
         if (*value)

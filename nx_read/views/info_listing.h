@@ -8,10 +8,12 @@
 
 const int INFO_LISTING_LINE = 396;  // a listing line, its end included
 
-// 1 when a line of the object's listing holds the label (the value after
-// it copied to `out`, INFO_LISTING_LINE characters), else 0.
+// 1 when a line of the object's listing has the label as its key (the
+// value after it copied to `out`, INFO_LISTING_LINE characters), else 0.
 int get_info_listing_value(tag_t object, const char *label, char *out);
-// The file-reading half: the first line holding the label.
+// The file-reading half: the first line that opens with the label (after
+// blanks) followed by a blank, ':', '=' or the line's end; a line that
+// only holds the word elsewhere is passed over.
 int read_listing_value(const char *path, const char *label, char *out);
 // A unique temporary path of the file type in NX's temporary folder.
 void make_temp_listing_path(char path[MAX_FSPEC_BUFSIZE], int file_type);

@@ -34,7 +34,7 @@ long matching_entry(const detail_call *call, std::string *refset_in_force)
     for (size_t i : candidates) {
         const ipart_entry &e = ipart_list[i];
         bool match = o->unique_occ ? e.occ_tag == call->occ : (!o->ref_set || e.refset_name == call->refset);
-        if (!match || e.gco_detail_id != -1)
+        if (!match || e.gco_detail_id != -1 || !ipart_in_arrangement(e, call->arrangement))
             continue;
         if (walk_trace())
             progress_debug("Matching detail, refset_name = %s\n", e.refset_name.c_str());

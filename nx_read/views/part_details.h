@@ -19,6 +19,7 @@ struct detail_call {
     int start;
     const tag_t *objects;
     int n_objects;
+    tag_t arrangement;  // the one the part was walked in (read_arrangements)
 };
 
 // 0, or -1 when the store could not grow.

@@ -14,6 +14,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/output_packaging.h"
+#include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -88,6 +89,20 @@ const std::vector<size_t> &ipart_entries_named(const std::string &part_name)
     return it == index_of_parts.by_name.end() ? none : it->second;
 }
 
+bool ipart_in_arrangement(const ipart_entry &entry, tag_t arrangement)
+{
+    return !translator_options.read_arrangements || entry.arrangement == arrangement;
+}
+
+tag_t ipart_arrangement_of(tag_t part_occ)
+{
+    tag_t used = NULL_TAG;
+    if (!translator_options.read_arrangements || part_occ == NULL_TAG ||
+        UF_ASSEM_ask_used_arrangement(part_occ, &used) != 0)
+        return NULL_TAG;
+    return used;
+}
+
 int find_part_struc_detail(const char *part_name, tag_t occ, const char *refset, int *detail_id, bool quiet)
 {
     translator_option_state *o = &translator_options;
@@ -98,12 +113,14 @@ int find_part_struc_detail(const char *part_name, tag_t occ, const char *refset,
     }
     int id = -1;
     bool found = false;
+    const tag_t arrangement = ipart_arrangement_of(occ);
     for (size_t i : ipart_entries_named(part_name)) {
         const ipart_entry &e = ipart_list[i];
         if (trace)
             progress_debug("ipart->part_name = %s, refset_name = %s,gco_detail_id = %d, occ_tag = %d\n",
                            e.part_name.c_str(), e.refset_name.c_str(), e.gco_detail_id, (int)e.occ_tag);
-        if ((o->unique_occ && e.occ_tag != occ) || (o->ref_set && e.refset_name != refset))
+        if ((o->unique_occ && e.occ_tag != occ) || (o->ref_set && e.refset_name != refset) ||
+            !ipart_in_arrangement(e, arrangement))
             continue;
         if (trace)
             progress_debug("  match in part_struc, detail_id = %d\n", e.gco_detail_id);

@@ -18,9 +18,17 @@ int append_ipart(const ipart_entry &entry);
 // The indices of the entries of that part name, in list order.
 const std::vector<size_t> &ipart_entries_named(const std::string &part_name);
 
+// Whether an entry was walked in the arrangement: always without
+// read_arrangements.
+bool ipart_in_arrangement(const ipart_entry &entry, tag_t arrangement);
+// The arrangement a component occurrence uses (NULL_TAG for none, or
+// without read_arrangements): the key that sets its part's entries apart.
+tag_t ipart_arrangement_of(tag_t part_occ);
+
 // The detail of a component part: 1 an ordinary detail, 0 a promotion or
 // linked-body detail, -1 none (the id is then left as it was; reported
-// unless `quiet`).
+// unless `quiet`). With read_arrangements only the entry of the
+// arrangement the occurrence uses answers.
 int find_part_struc_detail(const char *part_name, tag_t occ, const char *refset, int *detail_id, bool quiet = false);
 // The reference set of that name in the work part, or NULL_TAG.
 tag_t find_ref_set_by_name(const char *name);

@@ -6,6 +6,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_entity.h"
+#include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -107,6 +108,13 @@ int read_part(gco_block *store, const pattern_ref *ref, const std::string &path)
     int objects = 0, result = 0;
     const pattern_ref *outer = g_reading;
     g_reading = ref;
+    // The pattern part's objects are in its own units (an inch pattern in
+    // a millimetre drawing): the readers scale them by the part's factor,
+    // and the host's comes back afterwards.
+    const double host_units_factor = component_units_factor;
+    int units = 0;
+    if (UF_PART_ask_units(part, &units) == 0)
+        component_units_factor = units == UF_PART_METRIC ? 1.0 : 25.4;
     for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) {
         if (reserve_gco_entries(store, 1) != 0) {
             progress_error("Error No more GCO space for pattern part %s\n", ref->pattern_part);
@@ -125,6 +133,7 @@ int read_part(gco_block *store, const pattern_ref *ref, const std::string &path)
         objects++;
     }
     g_reading = outer;
+    component_units_factor = host_units_factor;
     if (diags()) {
         progress_debug("Total number of objects in pattern %s = %d\n", ref->pattern_name, objects);
         progress_debug(" finished reading pattern part, ngco = %d\n", store->num_ents);

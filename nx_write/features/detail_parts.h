@@ -120,7 +120,8 @@ int orthonormalise_transform(const double source[12], double result[12]);
 // failed add, or -1 (a transform that is not orthogonal, a ditto not in
 // the sub-part list).
 int wr_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double block[12], tag_t *tag);
-// The dispatch's writer of a ditto: wr_ditto_ug of the ditto inside a part
+// The dispatch's writer of a ditto: the ditto's layer made the work layer
+// (the component goes there), then wr_ditto_ug of the ditto inside a part
 // of that scale and placement.
 int put_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double placement[12], tag_t *tag);
 

@@ -290,5 +290,9 @@ int wr_ditto_ug(const char *name, gco_data *entries, int index, double scale, co
 
 int put_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double placement[12], tag_t *tag)
 {
+    // The component goes on the work layer: the ditto's own, as every
+    // other writer of the model pass sets it.
+    if (entries[index].header)
+        set_work_layer_ug(entries[index].header->layer_number);
     return wr_ditto_ug(name, entries, index, scale, placement, tag);
 }

@@ -301,8 +301,8 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     }
 
     // View by view, every 2D element of the first model comes back once
-    // and nothing else: on its own layer, or on layer 254 from layer 0 (the
-    // grid's points and the symbol's lines, which NX keeps on layer 256);
+    // and nothing else: on its own layer, layer 0 included (the grid's
+    // points and the symbol's lines, which NX keeps on layer 256);
     // under its own identifier, or, without one, under the name NX gave it
     // ("ENT" and its tag).
     for (const char *name : {"FRONT", "TOP"}) {
@@ -321,7 +321,7 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
         for (const element_2d &w : want) {
             bool found = false;
             for (size_t k = 0; k < got.size() && !found; k++) {
-                const int layer = w.layer == 0 ? 254 : w.layer;
+                const int layer = w.layer;
                 const bool named = w.name.empty() ? got[k].name.rfind("ENT", 0) == 0 : got[k].name == w.name;
                 if (!used[k] && got[k].layer == layer && named && same_element(w, got[k], false))
                     used[k] = found = true;

@@ -6,6 +6,9 @@
 // run lists as its noditto run does.
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
+#include "tests/support/nx_assembly_example.h"
+
+#include "platform/nx_core/nx_test.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,39 @@ TEST(NxAssemblyProgram, ReadArrangementsPlacesTheNutsWhereTheSubsOpenedArrangeme
         EXPECT_EQ(2, at_z) << listed.output;
         // The bolts have no position of their own in "Open".
         EXPECT_EQ(3u, numbers_after(listed.output, " line start", 6).size()) << listed.output;
+    }
+}
+
+// sub.prt shown in two arrangements: SUB_1 in "Arrangement 1" (nut 2 in
+// up), SUB_2 (at (100,0,0) mm, turned a quarter about z) in "Open" (nut 3
+// in up). With read_arrangements each is read in its own: the nuts are
+// 50.8 and 76.2 mm up, not both where the first reading put them.
+TEST(NxAssemblyProgram, APartUnderTwoArrangementsIsReadInEach)
+{
+    assembly_scratch s;
+    nx_test_reset();
+    ASSERT_EQ(0, nxb_build_example_assembly(s.path("top.prt"), true));
+    nx_test_reset();
+    program_run r = s.run(assembly_v4write, {"top.prt", "top.model", "T", "read_arrangements"});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_FALSE(contains(log, "ERROR")) << log;
+    program_run back = s.run(assembly_v4read, {"top.model", "back.prt", "offditto"});
+    ASSERT_LE(back.exit_code, 1) << back.output;
+    program_run listed = s.run(assembly_listing, {s.path("back.prt")});
+    ASSERT_EQ(0, listed.exit_code) << listed.output;
+    // The arcs' centres stand in their own frames: their heights (along z,
+    // which the quarter turn keeps) tell the arrangements apart.
+    std::vector<double> heights;
+    for (const std::vector<double> &a : numbers_after(listed.output, " arc centre", 4))
+        if (a.size() == 4 && std::fabs(a[3] - 12.7) < 1e-9)
+            heights.push_back(a[2]);
+    ASSERT_EQ(2u, heights.size()) << listed.output;
+    for (double want : {50.8, 76.2}) {
+        int found = 0;
+        for (double z : heights)
+            found += std::fabs(z - want) < 1e-9 * 100;
+        EXPECT_EQ(1, found) << want << "\n" << listed.output;
     }
 }
 

@@ -5,6 +5,7 @@
 // default run that keeps details and dittos, off_ditto and noditto, which
 // explode them; and a part that gives nothing to write.
 #include "run_program.h"
+#include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 
 #include "platform/nx_core/nx_test.h"
@@ -136,6 +137,60 @@ TEST(V4writeAssemblyOutputs, PsAssyWritesTheStructureIntoTheFolderItNames)
         // The second run finds its sub-models and uses them.
         EXPECT_EQ(holds_text(r.output, "Warn: Sub-parts found which already exists"), round == 1) << r.output;
     }
+}
+
+// A stale sub-model of an inch run in the output folder: the session run,
+// in the part's millimetres, says so and writes it again (the bolt's line
+// and point, the point 25 mm up), while a sub-model in the run's own units
+// is used as it is.
+TEST(V4writeAssemblyOutputs, AStaleSubModelOfOtherUnitsIsWrittenAgain)
+{
+    outputs_scratch s;
+    std::filesystem::create_directory(s.path("out"));
+    tmw_model inch = tmw_example_model("BOLT", TMW_AIX, 25.4);
+    tmw_file stale;
+    tmw_add_model(stale, inch);
+    tmw_end_models(stale);
+    ASSERT_TRUE(tmw_write(stale, s.path("out/BOLT.model")));
+    program_run r = s.run(outputs_v4write, {"top.prt", "out/top.model", "T", "session"});
+    std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_TRUE(holds_text(log,
+                           "Warn: Sub-part out/BOLT.model is in units of 25.4 mm, not the run's 1 mm - it is "
+                           "written again\n"))
+        << log;
+    program_run bolt = s.run(outputs_elements, {"out/BOLT.model"});
+    EXPECT_EQ(0, bolt.exit_code) << bolt.output;
+    EXPECT_EQ(elements_of_type(bolt.output, 1), 1) << bolt.output;
+    EXPECT_EQ(elements_of_type(bolt.output, 2), 1) << bolt.output;
+    EXPECT_TRUE(holds_text(bolt.output, "values point 0 0 25")) << bolt.output;
+    // Run again: every sub-model is now in millimetres and is used.
+    r = s.run(outputs_v4write, {"top.prt", "out/top.model", "T", "session"});
+    log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_FALSE(holds_text(log, "it is written again")) << log;
+    EXPECT_TRUE(holds_text(log, "Warn: Sub-part already exists this will be used in the assemby\nout/BOLT.model\n"))
+        << log;
+}
+
+// ps_assy into a folder whose name holds capitals: the folders stay as the
+// user named them (only the base name is in small letters), so "_ps" goes
+// into the folder the name gives inside the user's own, and the sub-models
+// beside it; no lower-case tree is made.
+TEST(V4writeAssemblyOutputs, PsAssyKeepsTheCaseOfTheFoldersItWritesInto)
+{
+    outputs_scratch s;
+    std::filesystem::create_directory(s.path("Out"));
+    program_run r = s.run(outputs_v4write, {"top.prt", "Out/PS", "T", "ps_assy"});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_TRUE(s.there("Out/ps/_ps")) << r.output << log;
+    EXPECT_FALSE(s.there("out")) << "a lower-case tree was made";
+    for (const char *file : {"Out/SUB.model", "Out/BOLT.model", "Out/NUT.model", "Out/BOLT_MODEL.model"})
+        EXPECT_TRUE(s.there(file)) << file << "\n" << log;
+    const std::string ps = read_file(s.path("Out/ps/_ps"));
+    EXPECT_TRUE(holds_text(ps, "1 COMPONENT-NAME ps_1\n")) << ps;
+    EXPECT_EQ(count_text(ps, " TYPE P CATMODEL N\n"), 7) << ps;
 }
 
 // The default run keeps the dittos; off_ditto explodes them in the

@@ -61,7 +61,7 @@ int arrange_sub(tag_t sub, tag_t nut)
 
 }  // namespace
 
-int nxb_build_example_assembly(const std::string &top_path)
+int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart)
 {
     std::string folder = top_path;
     size_t slash = folder.rfind('/');
@@ -111,10 +111,11 @@ int nxb_build_example_assembly(const std::string &top_path)
                             &made, false);
     if (status != 0)
         return status;
-    // Both subs are shown opened.
+    // Both subs are shown opened (apart: the first in sub.prt's first).
     tag_t open = arrangement_named(sub, "Open");
     for (int i = 0; i < 2 && status == 0; i++)
-        status = UF_ASSEM_set_used_arrangement(made[i], open);
+        status = UF_ASSEM_set_used_arrangement(
+            made[i], arrangements_apart && i == 0 ? arrangement_named(sub, "Arrangement 1") : open);
     if (status != 0 || (status = UF_PART_save()) != 0)
         return status;
     return UF_PART_close_all();

@@ -13,7 +13,9 @@
 #include <string>
 
 // Writes the four parts into the folder of `top_path` (the top part's file)
-// and closes them. 0, or the status of the first call that failed.
-int nxb_build_example_assembly(const std::string &top_path);
+// and closes them. 0, or the status of the first call that failed. With
+// `arrangements_apart` the top shows SUB_1 in "Arrangement 1" (nut 2 in
+// up) and only SUB_2 in "Open": one part under two arrangements.
+int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart = false);
 
 #endif

@@ -234,4 +234,32 @@ TEST_F(FeaturesRoundTrip, ExtrusionsComeBackInTheirPartsUnits)
     }
 }
 
+// The inch part of extrusions as a component at the origin of a millimetre
+// top, read exploded (noditto) with its features ("smart") and written back
+// into one millimetre part: the prisms between numeric limits are the inch
+// part's own, in millimetres (limits converted by hand, 25.4 mm an inch:
+// the 10 x 20 rectangle 50 in long is 10000 in^3). The block and the prism
+// with offsets of that part are not the concern here.
+TEST_F(FeaturesRoundTrip, AnInchComponentsExtrusionsUnderAMillimetreTopKeepTheirSize)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--extrude-inch-under-mm", "top.prt"}).exit_code);
+    run(NX_TO_GCO_PROGRAM, {"top.prt", "top.gco", "smart", "noditto"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "top.gco"));
+    run(GCO_TO_NX_PROGRAM, {"top.gco", "top_back.prt", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "top_back.prt"));
+    const std::vector<listed_body> inch = measured("extrude_inch.prt"), mm = measured("top_back.prt");
+    const double in3 = 25.4 * 25.4 * 25.4;  // mm^3 per in^3
+    for (double volume : {10000.0, 8000.0, 3600.0}) {
+        const listed_body *source = nullptr;
+        for (const listed_body &b : inch)
+            if (near(volume * in3, b.volume))
+                source = &b;
+        ASSERT_NE(nullptr, source) << volume;
+        bool found = false;
+        for (const listed_body &b : mm)
+            found = found || same(*source, b);
+        EXPECT_TRUE(found) << "the prism of " << volume << " in^3";
+    }
+}
+
 }  // namespace

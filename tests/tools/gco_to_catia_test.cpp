@@ -1,16 +1,20 @@
 // gco_to_catia run as a user would, as the write leg of a loaded-part
 // export: a part make_example_part writes, read into a dump by nx_to_gco,
 // becomes a CATIA V4 model whose elements cat_elements lists; a missing or
-// empty dump writes no model and gives a non-zero code.
+// empty dump writes no model and gives a non-zero code; a detail used
+// mirrored and unmirrored becomes two sub-models of a session.
 #include "tests/apps/run_program.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,3 +84,80 @@ TEST_F(GcoToCatia, AMissingOrEmptyDumpWritesNoModel)
 }
 
 }  // namespace
+
+namespace {
+// The twelve XMAT values of the session's block for a model.
+std::vector<double> session_placement(const std::string &session, const std::string &model)
+{
+    std::vector<double> xmat;
+    const size_t title = session.find(" LET TITLE = '" + model + "'\n");
+    if (title == std::string::npos)
+        return xmat;
+    size_t at = title;
+    for (int k = 1; k <= 12; k++) {
+        const std::string key = " LET XMAT(" + std::to_string(k) + ") = ";
+        at = session.find(key, at);
+        if (at == std::string::npos)
+            return {};
+        at += key.size();
+        xmat.push_back(std::strtod(session.c_str() + at, nullptr));
+    }
+    return xmat;
+}
+
+// The "values point x y z" of a model's listing.
+std::vector<double> listed_point(const std::string &listing)
+{
+    const size_t at = listing.find("values point ");
+    if (at == std::string::npos)
+        return {};
+    std::istringstream in(listing.substr(at + 13));
+    double x = 0, y = 0, z = 0;
+    in >> x >> y >> z;
+    return {x, y, z};
+}
+}  // namespace
+
+// One detail (a line and its tip point at (0,0,25) mm) used first mirrored
+// in the XY plane at (100,0,0), then turned a quarter about z at (0,50,0):
+// as a session, each use has a sub-model of its own, the mirrored one
+// holding the mirrored copy, and each lands where its ditto puts the
+// detail's tip (p M + T, composed by hand), whichever comes first.
+TEST_F(GcoToCatia, AMirroredAndAnUnmirroredUseOfOneDetailHaveSubModelsOfTheirOwn)
+{
+    ASSERT_EQ(0, run(WRITE_GCO_DUMP_PROGRAM, {"d.gco", "text", "details"}).exit_code);
+    std::filesystem::create_directory(dir / "out");
+    program_run r = run(GCO_TO_CATIA_PROGRAM, {"d.gco", "out/top.model", "T", "session"});
+    const std::string log = qx_test::read_file((dir / "qxcprogressuc.log").string());
+    ASSERT_EQ(0, r.exit_code) << r.output << log;
+    const std::string session = qx_test::read_file((dir / "out/TOP.iuaproc").string());
+    struct use_case {
+        const char *model;
+        double M[9], T[3];
+    } uses[] = {
+        {"BRACKET_MIRROR", {1, 0, 0, 0, 1, 0, 0, 0, -1}, {100, 0, 0}},
+        {"BRACKET", {0, 1, 0, -1, 0, 0, 0, 0, 1}, {0, 50, 0}},
+    };
+    const double tip[3] = {0, 0, 25};
+    for (const use_case &u : uses) {
+        SCOPED_TRACE(u.model);
+        const std::string file = std::string("out/") + u.model + ".model";
+        ASSERT_TRUE(std::filesystem::exists(dir / file)) << r.output << log;
+        program_run listing = run(CAT_ELEMENTS_PROGRAM, {file});
+        const std::vector<double> p = listed_point(listing.output);
+        ASSERT_EQ(3u, p.size()) << listing.output;
+        const std::vector<double> x = session_placement(session, u.model);
+        ASSERT_EQ(12u, x.size()) << session;
+        for (int j = 0; j < 3; j++) {
+            // Where the session puts the sub-model's point, and where the
+            // ditto puts the detail's tip: row vector times the rows.
+            const double placed = p[0] * x[j] + p[1] * x[3 + j] + p[2] * x[6 + j] + x[9 + j];
+            const double wanted = tip[0] * u.M[j] + tip[1] * u.M[3 + j] + tip[2] * u.M[6 + j] + u.T[j];
+            EXPECT_NEAR(wanted, placed, 1e-9 * 125) << j;
+        }
+    }
+    // The sub-model of the mirrored use holds the mirrored tip.
+    EXPECT_NE(std::string::npos,
+              run(CAT_ELEMENTS_PROGRAM, {"out/BRACKET_MIRROR.model"}).output.find("values point 0 0 -25"));
+    EXPECT_NE(std::string::npos, run(CAT_ELEMENTS_PROGRAM, {"out/BRACKET.model"}).output.find("values point 0 0 25"));
+}

@@ -25,12 +25,15 @@ class NxToGco : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // One directory per process: the shards of this program run at once in
-        // the same working directory.
-        dir = std::filesystem::current_path() / ("nx_to_gco_test_" + std::to_string(::getpid()));
+        // One temporary directory per process and test, removed afterwards:
+        // the shards of this program run at once.
+        dir =
+            std::filesystem::temp_directory_path() / ("qx_nx_to_gco_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     program_run run(const std::vector<std::string> &args)
     {
         return run_program(NX_TO_GCO_PROGRAM, args, dir.string(),
@@ -78,6 +81,26 @@ TEST_F(NxToGco, AMissingPartWritesNoDump)
     EXPECT_NE(std::string::npos, text_of(dir / "qxcprogressuc.log").find("could not be read")) << r.output;
     // Too few words: the usage.
     EXPECT_EQ(2, run({"only.prt"}).exit_code);
+}
+
+// The views example read with read_views from a folder whose name holds
+// "Camera": the listing line of the owning part names no camera, so MyView
+// keeps its camera CAM1 (position 100 mm along its z, the target at the
+// origin) and Top, which has none, gets none.
+TEST_F(NxToGco, APartFolderNamedCameraLeavesTheViewsCamerasAlone)
+{
+    std::filesystem::create_directories(dir / "CameraParts");
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--views", "CameraParts/v.prt"}, dir.string()).exit_code);
+    program_run r = run({"CameraParts/v.prt", "v.gco", "read_views"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    const std::string log = text_of(dir / "qxcprogressuc.log");
+    EXPECT_NE(std::string::npos, log.find("INFO : Unable to get Camera infor for view 'Top'\n")) << log;
+    const std::string dump = text_of(dir / "v.gco");
+    // One camera in the dump, MyView's: its target and position.
+    size_t cameras = 0;
+    for (size_t at = dump.find("CAMERA_TARGET"); at != std::string::npos; at = dump.find("CAMERA_TARGET", at + 1))
+        cameras++;
+    EXPECT_EQ(1u, cameras) << dump;
 }
 
 }  // namespace

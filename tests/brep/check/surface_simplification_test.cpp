@@ -200,6 +200,34 @@ TEST(SurfaceSimplification, ShearedPatchIsNoRevolution)
     }
 }
 
+TEST(SurfaceSimplification, ArcsTiltedFromTheAxisByMoreThanTheToleranceAreNoRevolution)
+{
+    // The far arc is turned about the x axis through its centre (0,0,4) by
+    // the angle: every iso arc stays centred on the axis, but its plane
+    // tilts, its rim leaving the plane of a surface of revolution by up to
+    // 3 x angle. Tolerance 1e-3: 1e-4 radians move the rim 3e-4 (one
+    // surface), 1e-2 radians move it 3e-2 (none), though the cosine of the
+    // tilt differs from 1 by only 5e-5.
+    struct tilt_case {
+        double angle;  // radians
+        int answer;
+    } cases[] = {{0.0, 0}, {1e-4, 0}, {1e-2, -1}, {5e-2, -1}};
+    for (const tilt_case &c : cases) {
+        psurface *p = cylinder_patch(3.0, 4.0);
+        for (int r = 0; r < 3; r++) {
+            double *far = p->rows[r] + 4;
+            const double y = far[1];
+            far[1] = y * std::cos(c.angle);
+            far[2] = 4.0 + y * std::sin(c.angle);
+        }
+        srevolution *rev = nullptr;
+        EXPECT_EQ(simplify_psurface(p, &rev, 1e-3), c.answer) << c.angle;
+        if (rev)
+            free_srevolution(&rev);
+        free_psurface(&p);
+    }
+}
+
 TEST(SurfaceSimplification, SurfacesOfRevolutionAsAnalyticKinds)
 {
     struct row {

@@ -71,19 +71,23 @@ TEST_F(CatWriteTest, ModelsWithDraftsCarryTheDrawingStandards)
             size_t s = record(1408);
             EXPECT_EQ(67, be32(b, s + 4));
             EXPECT_EQ(1, uint8_t(b[l.entry(54) + 5]));
-            EXPECT_EQ(0x3E32B8C7, be32(b, s + 4 * 24));   // 0.174533, IEEE in both forms
             EXPECT_EQ(0x406AB021, be32(b, s + 4 * 33));   // 3.667
             EXPECT_EQ(0x3F3BBBBC, be32(b, s + 4 * 112));  // 0.733333
             EXPECT_EQ("DSJP", b.substr(s + 4 * 44, 4));
             EXPECT_EQ("B[      $       ", b.substr(s + 4 * 108, 16));
-            // Word 25, 3 / units, follows the form.
+            // Words 24 and 25, the half-angle and 3 / units, follow the form.
             float f = 3.0f / 25.4f;
             uint32_t bits;
             memcpy(&bits, &f, 4);
             if (!mvs) {
                 EXPECT_EQ(int32_t(bits), be32(b, s + 4 * 25));
+                EXPECT_EQ(0x3E32B8C7, be32(b, s + 4 * 24));  // 0.174533
             } else {
                 EXPECT_NEAR(3.0 / 25.4, util_ibm_float_to_ieee(&b[s + 4 * 25]), 1e-6);
+                // The half-angle as well: an IBM single (exponent byte 0x40,
+                // 0.174533 being below 1 and at least 1/16).
+                EXPECT_NEAR(0.174533, util_ibm_float_to_ieee(&b[s + 4 * 24]), 1e-6);
+                EXPECT_EQ(0x40, uint8_t(b[s + 4 * 24]));
             }
             // The running counter went on through both standards.
             size_t master = record(1475);

@@ -41,12 +41,10 @@ TEST_F(CatWriteTest, DraftingStandardsOfAWrittenModelReadBack)
                 EXPECT_EQ(0, find_cat_std_record(1, &two_d));
                 EXPECT_NE(dim_std, two_d);
                 ASSERT_EQ(0, read_dim_standards_catia(&st));
-                // The arrowhead length follows the machine form; the writer
-                // keeps the half-angle an IEEE single in both forms, so only
-                // the AIX form reads it back.
+                // The arrowheads' length and half-angle follow the machine
+                // form: both read back in both forms.
                 EXPECT_NEAR(3.0 / units, st.arrow_length, 1e-6);  // model units
-                if (!mvs)
-                    EXPECT_NEAR(0.174533, st.half_angle, 1e-6);  // radians
+                EXPECT_NEAR(0.174533, st.half_angle, 1e-6);       // radians
             }
         }
     }

@@ -78,8 +78,8 @@ TEST_F(DriverTest, ExistingSubPartFilesAreReused)
         int b = s.add_detail({});
         s.add_ditto(a, 1.0);
         s.add_ditto(b, 1.0);
-        qx_test::write_file(dir.file("D0_1.model"), "old");
-        qx_test::write_file(dir.file("D1_1.model"), "old");
+        write_earlier_sub_part(dir.file("D0_1.model"));
+        write_earlier_sub_part(dir.file("D1_1.model"));
         std::string name = dir.file("TOP.model"), out;
         ProgressCapture capture;
         EXPECT_EQ(run_driver(s, name, &out), WR_MODEL_DONE);
@@ -93,6 +93,47 @@ TEST_F(DriverTest, ExistingSubPartFilesAreReused)
             << out;
         EXPECT_TRUE(holds(out, dir.file("D1_1.model") + "\n")) << out;
         EXPECT_EQ(count_of(capture.text(), "Warn: Sub-part already exists this will be used in the assemby\n"), 2);
+    }
+}
+
+// A file in the sub-part's place that is no model of this run's units is
+// not used: an inch model left by an inch run, or a file that does not
+// read as a model, is said and written again.
+TEST_F(DriverTest, AnExistingSubPartOfOtherUnitsIsWrittenAgain)
+{
+    qx_test::scratch_dir dir("/tmp");
+    struct stale_case {
+        double units;  // millimetres per model unit, 0: no model at all
+        const char *line;
+    } cases[] = {
+        {25.4, "is in units of 25.4 mm, not the run's 1 mm - it is written again\n"},
+        {0, "does not read as a model of this run's form - it is written again\n"},
+    };
+    for (const stale_case &c : cases) {
+        SCOPED_TRACE(c.line);
+        detail_options.output_kind = CAT_OUT_SESSION;
+        detail_options.offditto = 0;
+        use_recording_steps();
+        seen.sub_part_dir = dir.path;
+        test_store s;
+        s.add_ditto(s.add_detail({}), 1.0);
+        const std::string stale = dir.file("D0_1.model");
+        if (c.units > 0) {
+            cwf_model m;
+            m.path = stale;
+            m.title = "INCH";
+            m.units = c.units;
+            ASSERT_TRUE(cwf_write_model(m).ok());
+        } else {
+            qx_test::write_file(stale, "old");
+        }
+        std::string name = dir.file("TOP.model"), out;
+        ProgressCapture capture;
+        EXPECT_EQ(run_driver(s, name, &out), WR_MODEL_DONE);
+        EXPECT_EQ(seen.models.size(), 2u) << "the sub-part and the top model";
+        EXPECT_TRUE(holds(capture.text(), "Warn: Sub-part " + stale + " " + c.line)) << capture.text();
+        EXPECT_FALSE(holds(out, "Sub-parts found")) << out;
+        EXPECT_EQ(1.0, translator_options.units_factor) << "the run's units stay";
     }
 }
 

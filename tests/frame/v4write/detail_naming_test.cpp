@@ -95,7 +95,7 @@ TEST_F(DriverTest, SubPartNamesFollowTheNameRules)
 }
 
 // The run's list: the same detail at the same scale answers 0 with the
-// name it was given (mirrored or not, without a TAG as well), another
+// name it was given (without a TAG as well), a mirrored use or another
 // scale a new name; equal cleaned names of two details get "_" and the
 // gco id.
 TEST_F(DriverTest, SubPartNamesAreUniqueWithinTheRun)
@@ -114,7 +114,9 @@ TEST_F(DriverTest, SubPartNamesAreUniqueWithinTheRun)
     } uses[] = {
         {bracket, 1.0, 1, 1, "parts/BRACKET.model"},
         {bracket, 1.0, 1, 0, "parts/BRACKET.model"},
-        {bracket, 1.000001, -1, 0, "parts/BRACKET.model"},
+        // A mirrored use has a sub-model of its own, met again as well.
+        {bracket, 1.0, -1, 1, "parts/BRACKET_MIRROR.model"},
+        {bracket, 1.000001, -1, 0, "parts/BRACKET_MIRROR.model"},
         {bracket, 2.0, 1, 1, "parts/BRACKET_2.model"},
         {lower, 1.0, 1, 1, "parts/BRACKET_1.model"},
         {lower, 2.0, 1, 1, "parts/BRACKET_2_1.model"},
@@ -128,9 +130,9 @@ TEST_F(DriverTest, SubPartNamesAreUniqueWithinTheRun)
         EXPECT_EQ(n.answer, u.answer) << u.name;
         EXPECT_EQ(n.name, u.name);
     }
-    // Five new names, five INFO blocks; the reuses write none.
+    // Six new names, six INFO blocks; the reuses write none.
     const std::string log = capture.text();
-    EXPECT_EQ(count_of(log, "INFO ASSY: GEOM FILE :"), 5) << log;
+    EXPECT_EQ(count_of(log, "INFO ASSY: GEOM FILE :"), 6) << log;
     EXPECT_EQ(count_of(log, "Warning: Unable to generate unique named file"), 0) << log;
 }
 

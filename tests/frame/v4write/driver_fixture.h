@@ -16,6 +16,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
+#include "tests/support/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ inline int count_of(const std::string &text, const std::string &part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         n++;
     return n;
+}
+
+// A sub-part an earlier run left: a model of this run's form and units
+// (AIX, millimetres), written by the model file writer.
+inline void write_earlier_sub_part(const std::string &path)
+{
+    cwf_model m;
+    m.path = path;
+    m.title = "EARLIER";
+    EXPECT_TRUE(cwf_write_model(m).ok()) << path;
 }
 
 // A store of the NX reader's kind, filled entry by entry.

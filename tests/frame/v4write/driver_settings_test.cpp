@@ -77,7 +77,7 @@ TEST_F(DriverTest, OutputNamesAreHeldToCatiasLimits)
         {dir44 + "d/top.model", CAT_OUT_MODEL, 0, dir44 + "d/top.model", ""},
         {"Dir.X\\Sub/Top.Model", CAT_OUT_SESSION, 0, "Dir.X\\Sub/TOP.Model", ""},
         {"Dir.X\\Sub/Top", CAT_OUT_SESSION, 0, "Dir.X\\Sub/TOP", ""},
-        {"Dir.X\\Sub/Top.Model", CAT_OUT_PS_ASSY, 0, "dir.x\\sub/top.model", ""},
+        {"Dir.X\\Sub/Top.Model", CAT_OUT_PS_ASSY, 0, "Dir.X\\Sub/top.model", ""},  // the folders keep their case
         {"Dir/Top.Model", CAT_OUT_ASSEMBLY, 0, "Dir/Top.Model", ""},
     };
     for (const name_case &c : cases) {

@@ -272,7 +272,7 @@ TEST_F(DriverTest, APsAssyRunThatReusesEverySubPartIsDone)
     test_store s;
     int detail = s.add_detail({});
     s.add_ditto(detail, 1.0);
-    qx_test::write_file(dir.file("D0_1.model"), "old");
+    write_earlier_sub_part(dir.file("D0_1.model"));
     std::string name = dir.file("ps"), out;
     EXPECT_EQ(run_driver(s, name, &out), WR_MODEL_DONE) << out;
     EXPECT_TRUE(seen.models.empty());

@@ -223,8 +223,10 @@ TEST_F(ProductStructureTest, ThePsFileListsEveryPlacedInstance)
          "ORIENTATION 1.00000000 2.00000000 3.00000000 0.0000000000 0.0000000000 0.0000000000"},
         {5, "bolt_2", "holder_1", "ITEM-NAME bolt", "TYPE P CATMODEL N",
          "ORIENTATION 0.00000000 0.00000000 0.00000000 0.0000000000 0.0000000000 0.0000000000"},
+        // The mirrored model holds the bolt with every coordinate negated:
+        // the mirror in x placing it is the half turn about x.
         {6, "psmirror-bolt_1", "holder_1", "ITEM-NAME psm-bolt", "TYPE P CATMODEL N",
-         "ORIENTATION 0.00000000 0.00000000 0.00000000 0.0000000000 0.0000000000 0.0000000000"},
+         "ORIENTATION 0.00000000 0.00000000 0.00000000 3.1415926536 0.0000000000 0.0000000000"},
         {7, "holder_2", "asm_1", nullptr, "TYPE C NONE N",
          "ORIENTATION 10.00000000 0.00000000 0.00000000 0.0000000000 0.0000000000 1.5707963268"},
         {8, "bolt_3", "holder_2", "ITEM-NAME bolt", "TYPE P CATMODEL N",

@@ -8,6 +8,8 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "nx_read/core/feature_prepass.h"
+#include "nx_read/features/feature_dispatch.h"
 #include "nx_read/features/feature_parameters.h"
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
@@ -457,6 +459,69 @@ TEST_F(BlendReaders, ABlendRestingOnACliffEdgeReadsItAsKind4)
         ASSERT_EQ(2, r->info->num_edges);
         EXPECT_TRUE(on_line(r->info->edge_ids[0], 10, 10));
         EXPECT_TRUE(on_line(r->info->edge_ids[1], 10, 6));
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        next_ = 0;
+    }
+}
+
+// The body's feature pass with the default words (QX_UG_VAR_BLEND unset):
+// a blend resting on a cliff edge is one variable blend record whose one
+// edge is the step's top edge with the foot as its cliff (the one-radius
+// record would hold the foot as a second rounded edge); a plain blend
+// keeps the one-radius record.
+TEST_F(BlendReaders, TheFeaturePassReadsACliffBlendAsOneBlendWithItsCliff)
+{
+    env("QX_UG_VAR_BLEND", nullptr);
+    for (bool cliff : {true, false}) {
+        SCOPED_TRACE(cliff ? "resting on a cliff edge" : "one radius");
+        fresh_cube();
+        tag_t blend = NULL_TAG;
+        if (cliff) {
+            add_step();
+            ASSERT_EQ(0, blend_onto_foot(body, &blend));
+        } else {
+            uf_list_p_t list = top_edges(1);
+            ASSERT_EQ(0, UF_MODL_create_blend(const_cast<char *>("2"), list, 0, 0, 0, 0.0, &blend));
+            UF_MODL_delete_list(&list);
+        }
+        uf_list_p_t features = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_feats(body, &features));
+        int n = 0;
+        UF_MODL_ask_list_count(features, &n);
+        std::vector<feat> table((size_t)n);
+        int prim_ops = 0, processed = 0, ps = 0;
+        int lhis = load_feat_table(n, table.data(), features, &prim_ops);
+        std::vector<int> codes((size_t)n, -5);
+        Feature_process_list node{};
+        int next = store_.num_ents;
+        ASSERT_EQ(0, RD_feature_list_UG(body, features, n, table.data(), 0, 1, &lhis, &ps, &node, prim_ops, &processed,
+                                        codes.data(), &store_, &next))
+            << progress();
+        UF_MODL_delete_list(&features);
+        int row = -1;
+        for (int k = 0; k < n; k++)
+            if (table[(size_t)k].ug_tag == blend)
+                row = k;
+        ASSERT_GE(row, 0);
+        const int id = table[(size_t)row].gco_id;
+        ASSERT_GE(id, 0) << progress();
+        ASSERT_EQ(PRIMSOL, store_.gco_data[id].header->entity_type);
+        const psol *p = static_cast<const psol *>(store_.gco_data[id].entity);
+        if (cliff) {
+            ASSERT_EQ(30, p->psol_type);
+            const pvfll *v = static_cast<const pvfll *>(p->prim);
+            ASSERT_EQ(1, v->num_fillet_edges);
+            EXPECT_EQ(1, v->info->num_edges);
+            EXPECT_EQ(4, v->fillet_edges[0]->edge_int1) << "a cliff edge";
+            EXPECT_GE(v->fillet_edges[0]->edge_int3, 0) << "the foot";
+            EXPECT_DOUBLE_EQ(6.5, v->fillet_edges[0]->fillet_points[0]->radius);  // mm
+        } else {
+            ASSERT_EQ(23, p->psol_type);
+            EXPECT_DOUBLE_EQ(2.0, static_cast<const pfill *>(p->prim)->radius);  // mm
+            EXPECT_EQ(1, static_cast<const pfill *>(p->prim)->info->num_edges);
+        }
+        EXPECT_EQ(OPER_FILLET, codes[(size_t)row]);
         free_gco_block(&store_);
         init_gco_block(&store_, 5);
         next_ = 0;

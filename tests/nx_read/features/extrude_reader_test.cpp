@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -328,9 +329,9 @@ TEST_F(ExtrudeReader, AnInchPartKeepsItsOwnUnits)
     EXPECT_NEAR(2 * 25.4, s.volume, 1e-6 * 2 * 25.4);  // inch^3
 }
 
-// The limit planes lie where the part has them in the store's units: an
-// inch model read into millimetres (a component under a millimetre top)
-// moves them by the limits in millimetres, not by the inch numbers.
+// The limits and their planes are in the store's units: an inch model read
+// into millimetres (a component under a millimetre top) has limits in
+// millimetres and planes moved by them, not by the inch numbers.
 TEST_F(ExtrudeReader, LimitPlanesFollowTheStoresUnits)
 {
     struct Case {
@@ -352,9 +353,11 @@ TEST_F(ExtrudeReader, LimitPlanesFollowTheStoresUnits)
         component_units_factor = c.part;
         ASSERT_EQ(0, read(4));
         const plswp *p = sweep();
-        EXPECT_DOUBLE_EQ(0.5, p->start_limit);  // part units, as the parameters are kept
-        EXPECT_DOUBLE_EQ(3.5, p->end_limit);
         const double s = c.scale;
+        // Store units, as the writer takes them: lengths along the sweep.
+        EXPECT_NEAR(0.5 * s, p->start_limit, 1e-12 * s);
+        EXPECT_NEAR(3.5 * s, p->end_limit, 1e-12 * s);
+        EXPECT_NEAR(3.5 * s, std::atof(p->end_limit_exp), 1e-12 * s);
         ASSERT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
         const double dz = p->direction[2];
         // Closed form (store units): the profile on z = 0, the planes at

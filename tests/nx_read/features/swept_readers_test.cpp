@@ -92,8 +92,8 @@ protected:
 };
 
 // The volume of the first loop swept between the limits (mm^3), judged
-// valid; the limits in part units of `scale` mm.
-double swept_volume(gco_data *entries, const plswp *p, double scale = 1.0)
+// valid; the limits in the store's units.
+double swept_volume(gco_data *entries, const plswp *p)
 {
     const cont_dom *d = p->contour->sols[0]->doms[0];
     gp_Vec dir(p->direction[0], p->direction[1], p->direction[2]);
@@ -101,13 +101,13 @@ double swept_volume(gco_data *entries, const plswp *p, double scale = 1.0)
     for (int i = 0; i < d->num_curves; i++) {
         double e[6];
         EXPECT_EQ(0, get_curve_end_points(entries, d->curve_ids[i], e));
-        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]).Translated(dir * p->start_limit * scale),
-                                         gp_Pnt(e[3], e[4], e[5]).Translated(dir * p->start_limit * scale))
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e[0], e[1], e[2]).Translated(dir * p->start_limit),
+                                         gp_Pnt(e[3], e[4], e[5]).Translated(dir * p->start_limit))
                      .Edge());
     }
-    TopoDS_Shape body = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(),
-                                              dir * (p->end_limit - p->start_limit) * scale)
-                            .Shape();
+    TopoDS_Shape body =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), dir * (p->end_limit - p->start_limit))
+            .Shape();
     EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
     GProp_GProps g;
     BRepGProp::VolumeProperties(body, g);
@@ -284,11 +284,11 @@ TEST_F(SweptReaders, AMirrorSetMemberIsAMirroredCopyOfItsSourcesSweep)
         const plswp *p = sweep_at(id), *src = sweep_at(source);
         // The mirror keeps the sweep's span along z, the direction and the
         // limits turned together when it turns the direction round (the
-        // limits stay in part units, as the parameters are kept).
+        // limits in the store's units, as the writer takes them).
         EXPECT_NEAR(1.0, std::fabs(p->direction[2]), 1e-12);
         const double z1 = p->start_limit * p->direction[2], z2 = p->end_limit * p->direction[2];
-        EXPECT_NEAR(0, std::min(z1, z2), 1e-12);
-        EXPECT_NEAR(50, std::max(z1, z2), 1e-12);
+        EXPECT_NEAR(0, std::min(z1, z2), 1e-12 * s);
+        EXPECT_NEAR(50 * s, std::max(z1, z2), 1e-12 * s);
         // Open CASCADE's mirror in x = 20 part units, in millimetres.
         gp_Trsf mirror;
         mirror.SetMirror(gp_Ax2(gp_Pnt(20 * s, 0, 0), gp_Dir(1, 0, 0)));
@@ -326,7 +326,7 @@ TEST_F(SweptReaders, AMirrorSetMemberIsAMirroredCopyOfItsSourcesSweep)
         // The copy swept again, valid, holds the closed form's volume:
         // 10 x 20 x 50 part units cubed, in mm^3.
         const double volume = 10.0 * 20 * 50 * s * s * s;
-        EXPECT_NEAR(volume, swept_volume(store_.gco_data, p, s), 1e-9 * volume);
+        EXPECT_NEAR(volume, swept_volume(store_.gco_data, p), 1e-9 * volume);
         clear_mirror_set_table();
     }
 }

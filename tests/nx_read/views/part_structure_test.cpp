@@ -120,7 +120,7 @@ TEST_F(DetailServices, ASecondRefSetIsRefused)
     EXPECT_EQ("MODEL", text(id, 20160309));
 }
 
-TEST_F(DetailServices, AListingValueFollowsItsLabelInTheFirstLineHoldingIt)
+TEST_F(DetailServices, AListingValueFollowsItsLabelInTheFirstLineKeyedByIt)
 {
     struct listing_case {
         const char *text, *label;
@@ -136,6 +136,12 @@ TEST_F(DetailServices, AListingValueFollowsItsLabelInTheFirstLineHoldingIt)
         // A " = " separator is passed over.
         {"SECTION VIEW INPUT = PARAMETERS\n", "SECTION VIEW INPUT", 1, "PARAMETERS"},
         {"SECTION VIEW INPUT=PARAMETERS\n", "SECTION VIEW INPUT", 1, "PARAMETERS"},
+        // The label is the line's key: a path or a longer word holding it
+        // elsewhere is passed over, blanks before the key are not.
+        {"Owning Part: /parts/CameraParts/v.prt\nCamera CAM1\n", "Camera", 1, "CAM1"},
+        {"Name: MyCamera\nCameras: 2\n", "Camera", 0, ""},
+        {"  Layer: 3\n", "Layer", 1, "3"},
+        {"Lightweight Section View\n", "Lightweight Section View", 1, ""},
     };
     for (const listing_case &c : cases) {
         SCOPED_TRACE(c.text);

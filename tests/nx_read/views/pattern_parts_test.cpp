@@ -6,13 +6,17 @@
 #include "gco/records/rec_point.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "nx_read/core/curve_readers.h"
+#include "nx_read/core/reader_state.h"
 #include "nx_read/views/pattern_parts.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/nx_part_builder.h"
 #include "tests/support/nx_views_example.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -31,7 +35,10 @@ int line_end_points(tag_t object, gco_block *store, const pattern_ref *ref)
     gco_data &e = store->gco_data[id];
     e.header = create_entity_header(HEADER_FIELDS, POINT, 0, 'd', 'y', 'y', 'n');
     e.he_id = (int32_t)object;
-    e.entity = create_point(101, l.end_point);
+    // In the store's units, as every object reader gives its lengths.
+    const double f = unit_conversion_factor();
+    const double end[3] = {l.end_point[0] * f, l.end_point[1] * f, l.end_point[2] * f};
+    e.entity = create_point(101, end);
     return 0;
 }
 
@@ -117,6 +124,33 @@ TEST_F(PatternParts, TwoPatternsOfOnePartFoundThroughPatdirReadItTwiceEachMovedA
         EXPECT_NEAR(want[i].z, point_at(i)->z, 1e-9) << i;
     }
     EXPECT_TRUE(logged("Retrieving entities from pattern part bolt")) << progress();
+}
+
+// An inch pattern part on a millimetre drawing: its objects are read in
+// its own units, converted to the drawing's, then scaled by the pattern;
+// the drawing's own factor comes back after the stage.
+TEST_F(PatternParts, APatternPartInInchesIsReadInTheDrawingsMillimetres)
+{
+    env("UGII_PATDIR", dir_.string().c_str());
+    nxb_object shaft;
+    shaft.type = UF_line_type;
+    shaft.values = {0, 0, 0, 0, 0, 1};  // inches: 1 in up z
+    ASSERT_EQ(0, RD_pattern_UG(ex_.pattern, "SHT1@0", NULL_TAG, ex_.drawing, 2));
+    const tag_t display = UF_PART_ask_display_part();
+    std::remove(path("bolt.prt").c_str());
+    ASSERT_EQ(0, nxb_build_part(path("bolt.prt"), 2, {shaft}, nullptr));
+    ASSERT_EQ(0, UF_PART_close(UF_PART_ask_part_tag(path("bolt.prt").c_str()), 1, 1));
+    if (display != NULL_TAG) {
+        ASSERT_EQ(0, UF_PART_set_display_part(display));
+    }
+    component_units_factor = 0.0;  // the drawing is no component
+    ASSERT_EQ(0, RD_pattern_parts_UG(&store_, pattern_refs));
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    // Scale 2 at (300, 60) mm: the tip 2 * 25.4 mm above the origin.
+    EXPECT_NEAR(300, point_at(0)->x, 1e-9);
+    EXPECT_NEAR(60, point_at(0)->y, 1e-9);
+    EXPECT_NEAR(2 * 25.4, point_at(0)->z, 1e-9);
+    EXPECT_EQ(0.0, component_units_factor);
 }
 
 TEST_F(PatternParts, AMissingPartIsReportedCountedAndSkipped)

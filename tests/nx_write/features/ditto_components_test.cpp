@@ -32,6 +32,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_layer.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -264,6 +265,35 @@ TEST_F(DittoComponents, EachDittoIsAComponentOfItsSubPartAtItsPlacement)
     }
     // The store keeps both identities, +n then -n.
     EXPECT_EQ((std::vector<int>{dittos[0], -dittos[0]}), store_ditto_ids(block_.gco_data[dittos[0]]));
+}
+
+// Through the model pass's writer each component lands on its ditto's
+// layer, whatever the work layer was; layer 0, which NX lacks, goes to
+// layer 256 as every entity of that layer does.
+TEST_F(DittoComponents, EachComponentIsOnItsDittosLayer)
+{
+    const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0};
+    const int layers[] = {12, 1, 0, 200};
+    const int wanted[] = {12, 1, 256, 200};
+    int d = detail("BRACKET");
+    std::vector<int> dittos;
+    for (int layer : layers) {
+        dittos.push_back(ditto(d, 1.0, moved));
+        block_.gco_data[dittos.back()].header->layer_number = layer;
+    }
+    write_sub_parts_and_open_top();
+    ASSERT_EQ(0, UF_LAYER_set_status(7, UF_LAYER_WORK_LAYER));
+    for (int i : dittos) {
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(0, put_ditto_ug(nx_writer.part_name, block_.gco_data, i, 1.0, kDcIdentity, &tag)) << progress();
+    }
+    std::vector<component> placed = components_of(nx_writer.top_part);
+    ASSERT_EQ(4u, placed.size());
+    for (size_t k = 0; k < placed.size(); k++) {
+        UF_OBJ_disp_props_t props{};
+        ASSERT_EQ(0, UF_OBJ_ask_display_properties(placed[k].instance, &props));
+        EXPECT_EQ(wanted[k], props.layer) << "ditto on layer " << layers[k];
+    }
 }
 
 TEST_F(DittoComponents, ADittoOfAScaleNoSubPartWasWrittenForIsNotPlaced)
