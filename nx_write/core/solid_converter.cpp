@@ -6,6 +6,7 @@
 
 #include "frame/log/child_process.h"
 #include "frame/log/program_identity.h"
+#include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
@@ -423,6 +424,22 @@ void split_batch_lines(void)
     copy_converter_lines(batch.lines, 0, preamble, false, &none, true);
 }
 
+// A run that stops before every solid's turn came (the kernel module
+// cannot be loaded): what the converter said of the solids still to come
+// and its closing lines reach the progress file all the same.
+void put_untaken_batch_lines(void)
+{
+    solid_converter_summary none;
+    for (size_t k = 0; k < batch.planned.size(); k++) {
+        auto sec = batch.sections.find(batch.planned[k]);
+        if (!batch.taken[k] && sec != batch.sections.end() && sec->second.started)
+            copy_converter_lines(batch.lines, sec->second.begin, sec->second.end, false, &none, false);
+    }
+    if (!batch.tail_copied)
+        copy_converter_lines(batch.lines, batch.tail, batch.lines.size(), false, &none, false);
+    batch.tail_copied = true;
+}
+
 // Files the store once and runs the converter once for every planned
 // solid; the run's own lines go to the progress file here, each solid's
 // at its turn.
@@ -492,6 +509,7 @@ void run_batch(gco_data *entries, int index)
     }
     batch.tail_copied = false;
     split_batch_lines();
+    set_progress_stop_report(put_untaken_batch_lines);
 }
 
 const char *heal_text(int code)
@@ -841,6 +859,7 @@ void end_brep_solid_batch(void)
         batch = solid_batch();
         return;
     }
+    set_progress_stop_report(nullptr);
     if (!batch.tail_copied) {
         solid_converter_summary none;
         copy_converter_lines(batch.lines, batch.tail, batch.lines.size(), false, &none, false);
