@@ -24,7 +24,8 @@
 // --mvs in the MVS form. With --annotations, V4 annotations
 // (make_example_annotations.cpp). With --drafting, the drafting example
 // (tmw_drafting_model). With --details, the details example
-// (make_example_model_details.cpp).
+// (make_example_model_details.cpp). With --many N KIND, N solids of one
+// kind (make_example_model_many.cpp).
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
@@ -172,6 +173,7 @@ long count_of(const char *word)
 
 int write_csg_example(int argc, char **argv, const char *usage);
 int write_details_example(int argc, char **argv, const char *usage);
+int write_many_solids_example(int argc, char **argv, const char *usage);
 
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
@@ -184,6 +186,7 @@ const char kUsage[] =
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
+    "       make_example_model --many N box|cylinder|cone|sphere|torus|hole|bspline [--mvs] <path>\n"
     "       make_example_model --rounded-box [--jitter RELATIVE] [--seed N] [--inch] [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
@@ -228,7 +231,7 @@ int main(int argc, char **argv)
                                    {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
                                    {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {"--history-only", 0}, {nullptr, 0}};
+                                   {"--history-only", 0}, {"--many", 2},        {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -248,6 +251,9 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--details")
             return write_details_example(argc, argv, kUsage);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--many")
+            return write_many_solids_example(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--drafting")
             return write_drafting_example(argc, argv);

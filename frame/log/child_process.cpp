@@ -76,6 +76,11 @@ int run_command_line(char *const *words)
 
 int run_command_line_limited(char *const *words, double seconds, child_run *run)
 {
+    return run_command_line_watched(words, seconds, nullptr, run);
+}
+
+int run_command_line_watched(char *const *words, double seconds, const char *watch, child_run *run)
+{
     run->exit_code = CHILD_NOT_STARTED;
     run->signalled = 0;
     run->timed_out = 0;
@@ -87,7 +92,7 @@ int run_command_line_limited(char *const *words, double seconds, child_run *run)
     int error = os_spawn_tied(words, &pid);
     if (error == 0) {
         int code = 0, ended_by = OS_CHILD_EXITED;
-        error = os_wait_limited(pid, seconds, &code, &ended_by);
+        error = os_wait_watched(pid, seconds, watch, &code, &ended_by);
         run->exit_code = error == 0 ? code : error;
         run->signalled = ended_by != OS_CHILD_EXITED;
         run->timed_out = ended_by == OS_CHILD_TIMED_OUT;

@@ -38,6 +38,10 @@ struct child_run {
 // (no limit when 0 or less); returns the exit code as run_command_line
 // does, with how it ended in *run.
 int run_command_line_limited(char *const *words, double seconds, child_run *run);
+// The same, with the time counted from the last growth of the file `watch`
+// (the child's progress file): a long run that reports as it goes is not
+// stopped, one that falls silent for `seconds` is.
+int run_command_line_watched(char *const *words, double seconds, const char *watch, child_run *run);
 
 // Starts the program in a process group of its own without waiting; 1 when
 // it was started, else the system's error code.

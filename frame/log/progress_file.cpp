@@ -63,8 +63,14 @@ void reopen_xml_document(FILE *f)
 // the plain stream when no held one can be made.
 // A module the run needs but cannot load ends it (os_modules.h): its
 // message is the run's last error and the XML document is closed.
+void (*stop_report)(void) = nullptr;
+
 void report_module_failure(const char *text)
 {
+    if (void (*report)(void) = stop_report) {
+        stop_report = nullptr;
+        report();
+    }
     progress_error("%s", text);
     confirm_run_that_cannot_go_on();
     end_progress_xml();
@@ -82,6 +88,11 @@ FILE *held_form(FILE *f)
     return held;
 }
 }  // namespace
+
+void set_progress_stop_report(void (*report)(void))
+{
+    stop_report = report;
+}
 
 void make_progress_file_name(void)
 {

@@ -42,6 +42,10 @@ void begin_write_leg(const char *name, const char *version);
 void end_write_leg(void);
 // Closes a section left open and the qx_progress document.
 void end_progress_xml(void);
+// What runs when a module the run needs cannot be loaded and the run stops
+// (os_modules.h), before the message that says so: a stage that holds lines
+// meant for the progress file puts them out. One at a time; null for none.
+void set_progress_stop_report(void (*report)(void));
 // The last line of a run ("<route> returning completion code <code>" at the
 // INFO level), the end of the XML document and the close of the file. The
 // code the run ends with: `code`, or 1 for a code of 0 when the progress

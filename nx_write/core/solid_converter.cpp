@@ -5,6 +5,8 @@
 #include "nx_write/core/solid_converter.h"
 
 #include "frame/log/child_process.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
@@ -37,8 +39,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,7 +220,8 @@ std::string real_text(double v)
 }
 
 // The option words in their fixed order.
-void add_option_words(std::vector<std::string> &w, int type, int index)
+void add_option_words(std::vector<std::string> &w, int type, int index,
+                      const std::vector<std::pair<int, int>> *ranges = nullptr)
 {
     const translator_option_state &o = translator_options;
     w.push_back(o.nocheck ? "nocheck" : "check");
@@ -258,6 +264,15 @@ void add_option_words(std::vector<std::string> &w, int type, int index)
         w.push_back(std::to_string(index));
         w.push_back("to");
         w.push_back(std::to_string(index));
+    } else if (ranges) {
+        // The B-rep solids of a batch, each into a transmit file of its own.
+        for (const std::pair<int, int> &r : *ranges) {
+            w.push_back("from");
+            w.push_back(std::to_string(r.first));
+            w.push_back("to");
+            w.push_back(std::to_string(r.second));
+        }
+        w.push_back("solid_files");
     }
     w.push_back("psver");
     w.push_back(std::to_string(CONVERTER_VERSION));
@@ -298,6 +313,203 @@ void add_option_words(std::vector<std::string> &w, int type, int index)
     if (g_run_log.progress_xml)
         w.push_back("progress_xml");
     w.push_back(o.fix_pdegen ? "fix_pdegen" : "no_fix_pdegen");
+}
+
+// The B-rep solids of one model pass and their one converter run.
+enum { BATCH_PLANNED, BATCH_RAN, BATCH_NOT_FILED, BATCH_NO_PROGRAM, BATCH_NOT_STARTED };
+
+struct solid_section {
+    size_t begin = 0, end = 0;  // its lines, markers left out
+    bool started = false;       // its begin line was seen
+    bool finished = false;      // and its end line
+    int code = -1;              // the end line's code
+};
+
+struct solid_batch {
+    const gco_data *entries = nullptr;
+    int num_ents = -1;
+    std::vector<int> planned;  // ascending store indexes
+    std::vector<char> taken;   // per planned solid: its turn came
+    size_t left = 0;           // planned solids whose turn has not come
+    int state = BATCH_PLANNED;
+    int first = -1;  // the solid that started the run
+    std::string stem;
+    std::string gco;
+    std::string progress;
+    int code = 0;
+    bool stopped = false;  // the converter hung or was killed
+    bool keep_gco = false;
+    std::vector<std::string> lines;  // the converter's progress file
+    size_t tail = 0;                 // its closing lines begin here
+    bool tail_copied = true;
+    std::unordered_map<int, solid_section> sections;
+} batch;
+
+// The planned position of a solid of this store, or -1.
+long batch_position(const gco_data *entries, int num_ents, int index)
+{
+    if (batch.planned.empty() || batch.entries != entries || batch.num_ents != num_ents)
+        return -1;
+    auto at = std::lower_bound(batch.planned.begin(), batch.planned.end(), index);
+    return at != batch.planned.end() && *at == index ? long(at - batch.planned.begin()) : -1;
+}
+
+std::string batch_solid_stem(int index)
+{
+    return batch.stem + "_" + std::to_string(index);
+}
+
+// Runs of planned solids with no other B-rep solid between them.
+std::vector<std::pair<int, int>> batch_ranges(const gco_data *entries)
+{
+    std::vector<std::pair<int, int>> ranges;
+    size_t k = 0;
+    while (k < batch.planned.size()) {
+        int lo = batch.planned[k], hi = lo;
+        size_t next = k + 1;
+        for (int i = lo + 1; next < batch.planned.size() && i <= batch.planned[next]; i++) {
+            if (i == batch.planned[next]) {
+                hi = i;
+                next++;
+                continue;
+            }
+            const gco_data &e = entries[i];
+            if (e.header && e.header->entity_type == BREPSOL)
+                break;
+        }
+        ranges.emplace_back(lo, hi);
+        k = next;
+    }
+    return ranges;
+}
+
+// The converter's lines cut at its solid markers.
+void split_batch_lines(void)
+{
+    batch.sections.clear();
+    size_t preamble = batch.lines.size();
+    batch.tail = batch.lines.size();
+    solid_section *open = nullptr;
+    for (size_t i = 0; i < batch.lines.size(); i++) {
+        const char *l = batch.lines[i].c_str();
+        int id = 0, code = 0;
+        char end = 0;
+        if (std::sscanf(l, "SOLIDCONV solid %d end code %d%c", &id, &code, &end) == 3 && end == '\n') {
+            solid_section &sec = batch.sections[id];
+            if (sec.started && !sec.finished) {
+                sec.end = i;
+                sec.finished = true;
+                sec.code = code;
+            }
+            open = nullptr;
+            batch.tail = i + 1;
+        } else if (std::sscanf(l, "SOLIDCONV solid %d begi%c", &id, &end) == 2 && end == 'n') {
+            if (open && !open->finished)
+                open->end = i;
+            solid_section &sec = batch.sections[id];
+            sec = solid_section();
+            sec.started = true;
+            sec.begin = i + 1;
+            sec.end = batch.lines.size();
+            open = &sec;
+            if (preamble == batch.lines.size())
+                preamble = i;
+            batch.tail = batch.lines.size();
+        }
+    }
+    // A solid the converter did not finish runs to the end of its lines.
+    if (open)
+        batch.tail = batch.lines.size();
+    solid_converter_summary none;
+    copy_converter_lines(batch.lines, 0, preamble, false, &none, true);
+}
+
+// A run that stops before every solid's turn came (the kernel module
+// cannot be loaded): what the converter said of the solids still to come
+// and its closing lines reach the progress file all the same.
+void put_untaken_batch_lines(void)
+{
+    solid_converter_summary none;
+    for (size_t k = 0; k < batch.planned.size(); k++) {
+        auto sec = batch.sections.find(batch.planned[k]);
+        if (!batch.taken[k] && sec != batch.sections.end() && sec->second.started)
+            copy_converter_lines(batch.lines, sec->second.begin, sec->second.end, false, &none, false);
+    }
+    if (!batch.tail_copied)
+        copy_converter_lines(batch.lines, batch.tail, batch.lines.size(), false, &none, false);
+    batch.tail_copied = true;
+}
+
+// Files the store once and runs the converter once for every planned
+// solid; the run's own lines go to the progress file here, each solid's
+// at its turn.
+void run_batch(gco_data *entries, int index)
+{
+    batch.first = index;
+    batch.state = BATCH_NOT_FILED;
+    batch.stem = make_stem();
+    if (batch.stem.empty())
+        return;
+    batch.gco = batch.stem + ".gco";
+    os_list_temp(batch.gco.c_str());
+    if (put_gco_file(batch.gco.c_str(), GCO_DUMP_BINARY, entries, batch.num_ents) != 0)
+        return;
+    std::string program = converter_program();
+    if (program.empty()) {
+        batch.state = BATCH_NO_PROGRAM;
+        return;
+    }
+    check_schema_directory();
+    batch.progress = converter_progress_file();
+    std::vector<std::pair<int, int>> ranges = batch_ranges(entries);
+    std::vector<std::string> words = {program, batch.gco, batch.stem, "progress_file", batch.progress};
+    add_option_words(words, BREPSOL, index, &ranges);
+    progress_info("INFO : Invoking GCO->PS converter with the command :");
+    for (const std::string &w : words)
+        progress_continue(" %s", w.c_str());
+    progress_continue("\n");
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    // What a converter may leave: its solids' transmit files, and one of
+    // the whole run's stem.
+    for (int id : batch.planned)
+        os_list_temp((batch_solid_stem(id) + ".xmt_txt").c_str());
+    os_list_temp((batch.stem + ".xmt_txt").c_str());
+
+    // The limit is for each stretch in which the converter writes nothing:
+    // it reports every solid as it finishes, so a long batch is never cut
+    // short while a converter that hangs is still stopped.
+    child_run run;
+    double limit = converter_time_limit(batch.gco);
+    int code = run_command_line_watched(argv.data(), limit, batch.progress.c_str(), &run);
+    if (code < 0)
+        code &= 0xFF;
+    batch.code = code;
+    batch.state = BATCH_RAN;
+    if (run.timed_out) {
+        progress_error(
+            "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
+            "(converter_time sets the limit)\n",
+            limit);
+        set_write_error_indicator();
+        batch.stopped = true;
+    } else if (run.signalled) {
+        progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
+        set_write_error_indicator();
+        batch.stopped = true;
+    } else if (code == CHILD_NOT_STARTED && !exists(batch_solid_stem(index) + ".xmt_txt")) {
+        batch.state = BATCH_NOT_STARTED;
+        return;
+    }
+    if (read_converter_progress(batch.progress.c_str(), &batch.lines) != 0) {
+        progress_error("ERROR : opening GCO->PS progress file for %s solid \n", "B-Rep");
+        set_write_error_indicator();
+    }
+    batch.tail_copied = false;
+    split_batch_lines();
+    set_progress_stop_report(put_untaken_batch_lines);
 }
 
 const char *heal_text(int code)
@@ -625,8 +837,66 @@ int find_ps_attribute_definition(const char *name, int *def_out)
     return -1;
 }
 
+void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids)
+{
+    end_brep_solid_batch();
+    // Without the converter's lines the solids cannot be told apart.
+    const char *named = std::getenv("QXC_PROG_FILE");
+    if (solids.size() < 2 || (named && std::strcmp(named, "/dev/null") == 0))
+        return;
+    batch.entries = entries;
+    batch.num_ents = num_ents;
+    batch.planned = solids;
+    std::sort(batch.planned.begin(), batch.planned.end());
+    batch.planned.erase(std::unique(batch.planned.begin(), batch.planned.end()), batch.planned.end());
+    batch.taken.assign(batch.planned.size(), 0);
+    batch.left = batch.planned.size();
+}
+
+void end_brep_solid_batch(void)
+{
+    if (batch.planned.empty()) {
+        batch = solid_batch();
+        return;
+    }
+    set_progress_stop_report(nullptr);
+    if (!batch.tail_copied) {
+        solid_converter_summary none;
+        copy_converter_lines(batch.lines, batch.tail, batch.lines.size(), false, &none, false);
+    }
+    if (!batch.stem.empty()) {
+        const bool keep_ps = std::getenv("QXC_NO_DEL_PS_FILES") != nullptr;
+        const bool keep_gco = keep_ps || batch.keep_gco || std::getenv("QXC_RETAIN_GCO") != nullptr;
+        if (!keep_gco)
+            remove_listed(batch.gco);
+        else
+            os_unlist_temp(batch.gco.c_str());
+        // The files of solids whose turn never came, and any of the run's.
+        for (size_t k = 0; k < batch.planned.size(); k++) {
+            std::string stem = batch_solid_stem(batch.planned[k]);
+            if (!batch.taken[k] && !keep_ps) {
+                remove_listed(stem + ".xmt_txt");
+                remove_listed(split_name(stem, 1, ".xmt_txt"));
+                remove_listed(split_name(stem, 2, ".xmt_txt"));
+            } else if (!batch.taken[k]) {
+                os_unlist_temp((stem + ".xmt_txt").c_str());
+            }
+        }
+        if (!keep_ps) {
+            remove_listed(batch.stem + ".xmt_txt");
+            remove_listed(split_name(batch.stem, 1, ".xmt_txt"));
+            remove_listed(split_name(batch.stem, 2, ".xmt_txt"));
+        } else {
+            os_unlist_temp((batch.stem + ".xmt_txt").c_str());
+        }
+        forget_stem(batch.stem);
+    }
+    batch = solid_batch();
+}
+
 void remove_solid_converter_files(void)
 {
+    end_brep_solid_batch();
     bool keep_ps = std::getenv("QXC_NO_DEL_PS_FILES") != nullptr;
     bool keep_gco = keep_ps || std::getenv("QXC_RETAIN_GCO") != nullptr;
     if (!files.shared_stem.empty()) {
@@ -641,6 +911,242 @@ void remove_solid_converter_files(void)
     }
     files = converter_files();
 }
+
+namespace {
+
+// Steps 3 to 11 for a solid of the batch: the run is started by the first
+// of them to come; each takes its own lines and summary from it and the
+// name of its own transmit file. 0 or -1 as convert_alone.
+int convert_in_batch(gco_data *entries, int index, long at, solid_call &c)
+{
+    bsolid_summary_node *node = append_bsolid_summary(entries[index].he_id, index);
+    if (batch.state == BATCH_PLANNED)
+        run_batch(entries, index);
+    batch.taken[(size_t)at] = 1;
+    batch.left--;
+    c.stem = batch_solid_stem(index);
+    auto fail = [&](bool files) {
+        if (files)
+            clean_up(c, -1);
+        else
+            set_write_error_indicator();
+        if (batch.left == 0)
+            end_brep_solid_batch();
+        return -1;
+    };
+    switch (batch.state) {
+    case BATCH_NOT_FILED:
+        progress_error("ERROR : in filing of brep solid for NX in GCO format\n");
+        return fail(false);
+    case BATCH_NO_PROGRAM:
+        // The first solid's run said where it looked; each solid says so.
+        if (index != batch.first)
+            converter_program();
+        return fail(true);
+    case BATCH_NOT_STARTED:
+        progress_error("ERROR : GCO->PS converter cannot be invoked - system error\n");
+        progress_error("ERROR : This is usually caused by lack of processes ");
+        progress_error("ERROR : - try closing some processes and resubmit job.\n");
+        return fail(true);
+    default:
+        break;
+    }
+    auto found = batch.sections.find(index);
+    const solid_section *sec = found != batch.sections.end() ? &found->second : nullptr;
+    if (!sec || !sec->finished) {
+        solid_converter_summary partial;
+        if (sec)
+            copy_converter_lines(batch.lines, sec->begin, sec->end, false, &partial, false);
+        if (batch.stopped) {
+            // A converter that hung or died costs the solids it had not
+            // finished, each by name.
+            progress_error("ERROR : Solid %d (%s %d) was not converted: the GCO->PS converter ended before it\n", index,
+                           source_id_label, entries[index].he_id);
+            return fail(true);
+        }
+        if (batch.code > 0)
+            report_solid_converter_exit_code(batch.code);
+        progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
+        progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", -1, -1, -1);
+        if (std::getenv("DEBUG_FIX_SOLID"))
+            batch.keep_gco = true;
+        return fail(true);
+    }
+    int code = sec->code;
+    if (code > 0) {
+        set_write_error_indicator();
+        report_solid_converter_exit_code(code);
+    }
+    solid_converter_summary sum;
+    copy_converter_lines(batch.lines, sec->begin, sec->end, true, &sum, false);
+    bool created = code == 0 || code == 1 || sum.file_created;
+    if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {
+        progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
+        progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", sum.solids, sum.successes,
+                         sum.failures);
+        if (std::getenv("DEBUG_FIX_SOLID"))
+            batch.keep_gco = true;
+    }
+    if (node) {
+        node->ok_faces = sum.ok_faces;
+        node->failed_faces = sum.failed_faces;
+        if (sum.failures == 0 && created)
+            node->success = 1;
+    }
+    if (!created)
+        return fail(true);
+    return 0;
+}
+
+// Steps 3 to 11 for a solid converted alone: its file, its converter run,
+// its lines and the decision. 0 when its transmit file is there to import;
+// -1 after the failure's messages and clean-up.
+int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
+{
+    const bool brep = c.type == BREPSOL;
+    // 3. The B-rep's own copy, and its node in the summary.
+    gco_block copy;
+    bsolid_summary_node *node = nullptr;
+    if (brep) {
+        init_gco_block(&copy, -1);
+        if (copy_brep_block(entries, index, &copy) != 0) {
+            progress_error("ERROR : in copying of brep solid for UG\n");
+            free_gco_block(&copy);
+            return -1;
+        }
+        node = append_bsolid_summary(entries[index].he_id, index);
+    }
+
+    // 4, 5. The stem and the GCO file. The shared file of kinds 28-30 is
+    // written again when the store changed since it was written.
+    bool shared_fresh =
+        !brep && !files.shared_stem.empty() && files.shared_entries == entries && files.shared_num_ents == num_ents;
+    if (shared_fresh) {
+        c.stem = files.shared_stem;
+    } else {
+        if (!brep && !files.shared_stem.empty())
+            remove_solid_converter_files();
+        c.stem = make_stem();
+    }
+    if (c.stem.empty()) {
+        progress_error("ERROR : in filing of %s solid for NX in GCO format\n", c.kind);
+        set_write_error_indicator();
+        if (brep)
+            free_gco_block(&copy);
+        return -1;
+    }
+    std::string gco = c.stem + ".gco";
+    files.gco_name = gco;
+    if (brep) {
+        os_list_temp(gco.c_str());
+        int filed = put_gco_file(gco.c_str(), GCO_DUMP_BINARY, copy.gco_data, copy.num_ents);
+        if (free_gco_block(&copy) != 0)
+            progress_error("ERROR : in freeing brep solid block for NX \n");
+        if (filed != 0) {
+            remove_listed(gco);
+            forget_stem(c.stem);
+            progress_error_ret("ERROR : in filing of brep solid for NX in GCO format\n");
+            set_write_error_indicator();
+            return -1;
+        }
+    } else if (!shared_fresh) {
+        os_list_temp(gco.c_str());
+        files.shared_stem = c.stem;
+        files.shared_entries = entries;
+        files.shared_num_ents = num_ents;
+        if (put_gco_file(gco.c_str(), GCO_DUMP_BINARY, entries, num_ents) != 0) {
+            progress_error("ERROR : in filing of %s solid for UG in GCO format\n", c.kind);
+            set_write_error_indicator();
+            remove_solid_converter_files();
+            return -1;
+        }
+    }
+
+    // 6 to 9. The converter, its schema, its progress file, its words.
+    std::string program = converter_program();
+    if (program.empty()) {
+        clean_up(c, -1);
+        return -1;
+    }
+    check_schema_directory();
+    files.ps_name = c.stem;
+    std::string progress = converter_progress_file();
+    std::vector<std::string> words = {program, gco, c.stem, "progress_file", progress};
+    add_option_words(words, c.type, index);
+    progress_info("INFO : Invoking GCO->PS converter with the command :");
+    for (const std::string &w : words)
+        progress_continue(" %s", w.c_str());
+    progress_continue("\n");
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    os_list_temp((c.stem + ".xmt_txt").c_str());
+
+    // 10. Running, for a time that grows with the dump's size.
+    child_run run;
+    double limit = converter_time_limit(gco);
+    int code = run_command_line_limited(argv.data(), limit, &run);
+    // The wait gives an exit byte as a signed value: 255 arrives as -1.
+    if (code < 0)
+        code &= 0xFF;
+    if (run.timed_out) {
+        progress_error(
+            "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
+            "(converter_time sets the limit)\n",
+            limit);
+        set_write_error_indicator();
+        clean_up(c, -1);
+        return -1;
+    }
+    if (run.signalled) {
+        progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
+        set_write_error_indicator();
+        clean_up(c, -1);
+        return -1;
+    }
+    if (code == CHILD_NOT_STARTED && !exists(c.stem + ".xmt_txt")) {
+        progress_error("ERROR : GCO->PS converter cannot be invoked - system error\n");
+        progress_error("ERROR : This is usually caused by lack of processes ");
+        progress_error("ERROR : - try closing some processes and resubmit job.\n");
+        clean_up(c, -1);
+        return -1;
+    }
+    if (code > 0) {
+        set_write_error_indicator();
+        report_solid_converter_exit_code(code);
+    }
+
+    // 11. The converter's progress file, and the decision.
+    solid_converter_summary sum;
+    if (copy_converter_progress(progress.c_str(), brep, &sum) != 0) {
+        progress_error("ERROR : opening GCO->PS progress file for %s solid \n", c.kind);
+        set_write_error_indicator();
+    }
+    bool created = code == 0 || code == 1 || sum.file_created;
+    if (brep) {
+        if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {
+            progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
+            progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", sum.solids,
+                             sum.successes, sum.failures);
+            if (std::getenv("DEBUG_FIX_SOLID"))
+                c.keep_gco = true;
+        }
+        if (node) {
+            node->ok_faces = sum.ok_faces;
+            node->failed_faces = sum.failed_faces;
+            if (sum.failures == 0 && created)
+                node->success = 1;
+        }
+    }
+    if (!created) {
+        clean_up(c, -1);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
 {
@@ -704,145 +1210,11 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
         progress_debug("<SURF_CHCK> - gco solid %d ranges (%d - %d)\n", index, lo, hi);
     }
 
-    // 3. The B-rep's own copy, and its node in the summary.
-    gco_block copy;
-    bsolid_summary_node *node = nullptr;
-    if (brep) {
-        init_gco_block(&copy, -1);
-        if (copy_brep_block(entries, index, &copy) != 0) {
-            progress_error("ERROR : in copying of brep solid for UG\n");
-            free_gco_block(&copy);
-            return finish(-1);
-        }
-        node = append_bsolid_summary(entries[index].he_id, index);
-    }
-
-    // 4, 5. The stem and the GCO file. The shared file of kinds 28-30 is
-    // written again when the store changed since it was written.
-    bool shared_fresh =
-        !brep && !files.shared_stem.empty() && files.shared_entries == entries && files.shared_num_ents == num_ents;
-    if (shared_fresh) {
-        c.stem = files.shared_stem;
-    } else {
-        if (!brep && !files.shared_stem.empty())
-            remove_solid_converter_files();
-        c.stem = make_stem();
-    }
-    if (c.stem.empty()) {
-        progress_error("ERROR : in filing of %s solid for NX in GCO format\n", c.kind);
-        set_write_error_indicator();
-        if (brep)
-            free_gco_block(&copy);
+    // 3 to 11. The solid's converter run: its own, or the batch's.
+    const long planned_at = brep ? batch_position(entries, num_ents, index) : -1;
+    if ((planned_at >= 0 ? convert_in_batch(entries, index, planned_at, c)
+                         : convert_alone(entries, num_ents, index, c)) != 0)
         return finish(-1);
-    }
-    std::string gco = c.stem + ".gco";
-    files.gco_name = gco;
-    if (brep) {
-        os_list_temp(gco.c_str());
-        int filed = put_gco_file(gco.c_str(), GCO_DUMP_BINARY, copy.gco_data, copy.num_ents);
-        if (free_gco_block(&copy) != 0)
-            progress_error("ERROR : in freeing brep solid block for NX \n");
-        if (filed != 0) {
-            remove_listed(gco);
-            forget_stem(c.stem);
-            progress_error_ret("ERROR : in filing of brep solid for NX in GCO format\n");
-            set_write_error_indicator();
-            return finish(-1);
-        }
-    } else if (!shared_fresh) {
-        os_list_temp(gco.c_str());
-        files.shared_stem = c.stem;
-        files.shared_entries = entries;
-        files.shared_num_ents = num_ents;
-        if (put_gco_file(gco.c_str(), GCO_DUMP_BINARY, entries, num_ents) != 0) {
-            progress_error("ERROR : in filing of %s solid for UG in GCO format\n", c.kind);
-            set_write_error_indicator();
-            remove_solid_converter_files();
-            return finish(-1);
-        }
-    }
-
-    // 6 to 9. The converter, its schema, its progress file, its words.
-    std::string program = converter_program();
-    if (program.empty()) {
-        clean_up(c, -1);
-        return finish(-1);
-    }
-    check_schema_directory();
-    files.ps_name = c.stem;
-    std::string progress = converter_progress_file();
-    std::vector<std::string> words = {program, gco, c.stem, "progress_file", progress};
-    add_option_words(words, c.type, index);
-    progress_info("INFO : Invoking GCO->PS converter with the command :");
-    for (const std::string &w : words)
-        progress_continue(" %s", w.c_str());
-    progress_continue("\n");
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    os_list_temp((c.stem + ".xmt_txt").c_str());
-
-    // 10. Running, for a time that grows with the dump's size.
-    child_run run;
-    double limit = converter_time_limit(gco);
-    int code = run_command_line_limited(argv.data(), limit, &run);
-    // The wait gives an exit byte as a signed value: 255 arrives as -1.
-    if (code < 0)
-        code &= 0xFF;
-    if (run.timed_out) {
-        progress_error(
-            "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
-            "(converter_time sets the limit)\n",
-            limit);
-        set_write_error_indicator();
-        clean_up(c, -1);
-        return finish(-1);
-    }
-    if (run.signalled) {
-        progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
-        set_write_error_indicator();
-        clean_up(c, -1);
-        return finish(-1);
-    }
-    if (code == CHILD_NOT_STARTED && !exists(c.stem + ".xmt_txt")) {
-        progress_error("ERROR : GCO->PS converter cannot be invoked - system error\n");
-        progress_error("ERROR : This is usually caused by lack of processes ");
-        progress_error("ERROR : - try closing some processes and resubmit job.\n");
-        clean_up(c, -1);
-        return finish(-1);
-    }
-    if (code > 0) {
-        set_write_error_indicator();
-        report_solid_converter_exit_code(code);
-    }
-
-    // 11. The converter's progress file, and the decision.
-    solid_converter_summary sum;
-    if (copy_converter_progress(progress.c_str(), brep, &sum) != 0) {
-        progress_error("ERROR : opening GCO->PS progress file for %s solid \n", c.kind);
-        set_write_error_indicator();
-    }
-    bool created = code == 0 || code == 1 || sum.file_created;
-    if (brep) {
-        if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {
-            progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
-            progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", sum.solids,
-                             sum.successes, sum.failures);
-            if (std::getenv("DEBUG_FIX_SOLID"))
-                c.keep_gco = true;
-        }
-        if (node) {
-            node->ok_faces = sum.ok_faces;
-            node->failed_faces = sum.failed_faces;
-            if (sum.failures == 0 && created)
-                node->success = 1;
-        }
-    }
-    if (!created) {
-        clean_up(c, -1);
-        return finish(-1);
-    }
 
     // 12. The user's processor.
     int ge_status = -1;
@@ -880,6 +1252,8 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     int status =
         import_bodies(entries, index, c, file, colour, colour_known, density, density_known, name_base, named, tag_out);
     clean_up(c, status);
+    if (planned_at >= 0 && batch.left == 0)
+        end_brep_solid_batch();
     if (status != 0)
         return finish(-1);
     if (o.nx_extra_save) {

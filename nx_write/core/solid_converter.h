@@ -7,7 +7,9 @@
 #define QX_NX_WRITE_SOLID_CONVERTER_H
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/nx_ugopen/uf_defs.h"
 
@@ -63,6 +65,27 @@ struct solid_converter_summary {
 // with "gco id " lines folded into one count and, for a B-rep solid with
 // the summary on, its summary read. 0, or -1 when the file cannot be read.
 int copy_converter_progress(const char *path, bool brep, solid_converter_summary *out);
+// The same in two steps: the file's lines (in pieces of at most 255
+// characters; -1 when it cannot be read), and the copy of lines [from, to)
+// of them, with the summary read from those lines alone; the "gco id "
+// lines are folded only with fold_read_lines (the file's first lines, where
+// the converter reads its dump).
+int read_converter_progress(const char *path, std::vector<std::string> *lines);
+void copy_converter_lines(const std::vector<std::string> &lines, size_t from, size_t to, bool brep,
+                          solid_converter_summary *out, bool fold_read_lines);
+
+// The B-rep solids a model pass is about to write (store indexes in
+// ascending order), converted together: the first of them to reach
+// wr_solid_ug files the store once and starts the converter once for all
+// of them, with their ranges as "from" / "to" and "solid_files"; each solid
+// then takes its own lines, summary and transmit file from that run at its
+// turn. A solid the plan does not hold, another store, fewer than two
+// solids or a converter progress file of /dev/null take the road of one
+// solid a run. end_brep_solid_batch, after the pass (and in
+// remove_solid_converter_files), copies the run's closing lines and removes
+// what is left of its files.
+void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids);
+void end_brep_solid_batch(void);
 
 // The end of a run or sub-part: deletes the shared GCO file of kinds 28-30
 // and the last transmit file unless they are to be kept, and forgets the

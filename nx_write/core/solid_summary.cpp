@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,24 +76,45 @@ bool number_at(const char *line, size_t pos, int *out)
 
 }  // namespace
 
-int copy_converter_progress(const char *path, bool brep, solid_converter_summary *out)
+int read_converter_progress(const char *path, std::vector<std::string> *lines)
 {
-    *out = solid_converter_summary{-1, -1, -1, 0, 0, false};
+    lines->clear();
     FILE *in = std::fopen(path, "r");
     if (!in)
         return -1;
+    // In pieces of at most 255 characters, as the copy has always taken them.
+    char line[256];
+    while (std::fgets(line, sizeof line, in))
+        lines->push_back(line);
+    std::fclose(in);
+    return 0;
+}
+
+void copy_converter_lines(const std::vector<std::string> &lines, size_t from, size_t to, bool brep,
+                          solid_converter_summary *out, bool fold_read_lines)
+{
+    *out = solid_converter_summary{-1, -1, -1, 0, 0, false};
+    if (to > lines.size())
+        to = lines.size();
     const bool xml = g_run_log.progress_xml != 0;
     const bool summary = brep && translator_options.print_solid_summary;
     char line[256];
     int suppressed = 0;
-    bool suppressing = true;
+    bool suppressing = fold_read_lines;
+    size_t at = from;
+    auto take = [&](char *buf) {
+        if (at >= to)
+            return false;
+        std::snprintf(buf, 256, "%s", lines[at++].c_str());
+        return true;
+    };
     auto next_line = [&](char *buf) {
-        if (!std::fgets(buf, 256, in))
+        if (!take(buf))
             return false;
         put_line(buf);
         return true;
     };
-    while (std::fgets(line, sizeof line, in)) {
+    while (take(line)) {
         if (suppressing) {
             if (std::strstr(line, "gco id ")) {
                 suppressed++;
@@ -157,7 +180,15 @@ int copy_converter_progress(const char *path, bool brep, solid_converter_summary
         progress_info(xml ? "INFO : %d GCO Read messages have been suppressed \n"
                           : "INFO : ........... %d GCO Read messages have been suppressed \n",
                       suppressed);
-    std::fclose(in);
+}
+
+int copy_converter_progress(const char *path, bool brep, solid_converter_summary *out)
+{
+    *out = solid_converter_summary{-1, -1, -1, 0, 0, false};
+    std::vector<std::string> lines;
+    if (read_converter_progress(path, &lines) != 0)
+        return -1;
+    copy_converter_lines(lines, 0, lines.size(), brep, out, true);
     return 0;
 }
 

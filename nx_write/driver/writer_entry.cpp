@@ -161,6 +161,19 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     std::unordered_map<int, int> views = views_by_number(entries, first, last);
     std::vector<char> kept;
     find_kept_records(entries, block->num_ents, &kept);
+    // The B-rep solids this pass hands to the solid writer go through one
+    // converter run.
+    std::vector<int> solids;
+    for (int i = first; i < last; i++) {
+        gco_data *e = &entries[i];
+        if (!live(e) || type_of(e) != BREPSOL || e->header->usage == 'g')
+            continue;
+        if (e->header->realm != 'm' && (e->header->realm != 'v' || views.count(e->header->realm_id) == 0))
+            continue;
+        if (filter_gco_entity(*e))
+            solids.push_back(i);
+    }
+    plan_brep_solid_batch(entries, block->num_ents, solids);
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
             break;
@@ -184,6 +197,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         writer_count_status(status);
         release_written_record(entries, i, kept);
     }
+    end_brep_solid_batch();
 }
 
 // Sketches, the drawing pass and the dimension pass: every live entry that

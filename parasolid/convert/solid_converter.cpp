@@ -5,6 +5,7 @@
 
 #include "brep/prep/brep_preparation.h"
 #include "parasolid/write/ps_fixed_solid_check.h"
+#include "frame/log/progress_buffer.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -295,15 +296,91 @@ bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(conve
 
 bool in_range(const solid_converter_request &q, int id)
 {
+    if (q.ranges.size() > 1) {
+        for (const std::pair<int, int> &r : q.ranges)
+            if (id >= r.first && id <= r.second)
+                return true;
+        return false;
+    }
     if (q.from < 0 && q.to < 0)
         return true;
     int lo = q.from >= 0 ? q.from : 0, hi = q.to >= 0 ? q.to : 2147483647;
     return id >= lo && id <= hi;
 }
 
+// A line as it stands, whatever the levels, put on the disc at once: the
+// writer finds each solid's lines by these, and what a converter that dies
+// has written of its finished solids stays readable.
+void put_marker(bool end, int id, int code)
+{
+    FILE *f = g_run_log.progress_file;
+    if (f == nullptr)
+        return;
+    char line[96];
+    if (end)
+        std::snprintf(line, sizeof line, "SOLIDCONV solid %d end code %d", id, code);
+    else
+        std::snprintf(line, sizeof line, "SOLIDCONV solid %d begin", id);
+    std::fprintf(f, "%s\n", line);
+    flush_progress_file();
+}
+
+// "solid_files": one B-rep solid of the ranges after the other, each with
+// its own lines, summary and transmit file, its bodies then let go, so that
+// a long run holds one solid's bodies at a time.
+void convert_solid_files(converter_run &run)
+{
+    const solid_converter_request &q = run.request;
+    for (int id = 0; id < run.store.num_ents; id++) {
+        if (entry_type(run.store, id) != BREPSOL || !in_range(q, id))
+            continue;
+        put_marker(false, id, 0);
+        const solid_converter_totals before = run.totals;
+        const size_t first = run.bodies.size();
+        run.totals.solids++;
+        bool ok = convert_solid_guarded(run, id, convert_solid);
+        if (ok)
+            run.totals.successes++;
+        else
+            run.totals.failures++;
+        solid_converter_totals own;
+        own.solids = 1;
+        own.successes = ok ? 1 : 0;
+        own.failures = ok ? 0 : 1;
+        own.ok_faces = run.totals.ok_faces - before.ok_faces;
+        own.failed_faces = run.totals.failed_faces - before.failed_faces;
+        write_solid_converter_summary(own, q.progress_xml);
+        std::vector<int> bodies(run.bodies.begin() + static_cast<long>(first), run.bodies.end());
+        run.bodies.resize(first);
+        int code = ok ? SOLIDCONV_OK : SOLIDCONV_WRITE_ERRORS;
+        if (!bodies.empty()) {
+            std::string path = q.stem + "_" + std::to_string(id) + ".xmt_txt";
+            int filed = kernel_transmit(path.c_str(), static_cast<int>(bodies.size()), bodies.data());
+            if (filed != 0) {
+                progress_error("ERROR : Transmit file %s not written: %s\n", path.c_str(), kernel_failure_text());
+                code = filed == KI_transmit_file_unwritable ? SOLIDCONV_CANT_WRITE : SOLIDCONV_FAILURE;
+            } else {
+                progress_info("INFO : ParaSolids file created - %s\n", path.c_str());
+            }
+            for (int b : bodies) {
+                int ifail = 0;
+                DELENT(&b, &ifail);
+            }
+        } else {
+            progress_error("ERROR : No body was made - no transmit file written\n");
+            code = SOLIDCONV_FAILURE;
+        }
+        put_marker(true, id, code);
+    }
+}
+
 void convert_solids(converter_run &run)
 {
     const solid_converter_request &q = run.request;
+    if (q.solid_files) {
+        convert_solid_files(run);
+        return;
+    }
     bool named = q.from >= 0 || q.to >= 0;
     for (int id = 0; id < run.store.num_ents; id++) {
         int type = entry_type(run.store, id);
@@ -392,6 +469,9 @@ int convert(converter_run &run)
         progress_error("ERROR : No applicable entities found in %s\n", q.gco_file.c_str());
         return SOLIDCONV_NO_SOLIDS;
     }
+    // Each solid has filed its own bodies and summary.
+    if (q.solid_files)
+        return run.totals.failures > 0 ? SOLIDCONV_WRITE_ERRORS : SOLIDCONV_OK;
     write_solid_converter_summary(run.totals, q.progress_xml);
     if (run.other_kinds)
         return SOLIDCONV_FAILURE;

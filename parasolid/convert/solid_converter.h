@@ -8,6 +8,7 @@
 #define QX_PARASOLID_CONVERT_SOLID_CONVERTER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Exit codes the NX writer knows.
@@ -26,6 +27,17 @@ struct solid_converter_request {
     std::string stem;
     std::string progress_file;
     int from = -1, to = -1;  // entry range named with "from" / "to"; -1 none
+    // Every "from" / "to" pair in order: the writer names all the B-rep
+    // solids of its model pass as one or a few ranges.
+    std::vector<std::pair<int, int>> ranges;
+    // "solid_files": each B-rep solid of the ranges is written on its own,
+    // into "<stem>_<id>.xmt_txt", with a summary of its own, and its lines
+    // stand between "SOLIDCONV solid <id> begin" and "SOLIDCONV solid <id>
+    // end code <code>" (0 it went through, 1 it failed with its bodies
+    // filed, 255 or 160 nothing filed), each put on the disc at once: the
+    // writer takes each solid's lines at its turn, and a solid without its
+    // end line was not finished.
+    int solid_files = 0;
     int psver = 361;
     int brep_prep = 0;  // prepare each solid before writing it
     int fix_degen = 0;  // degenerate curves and pcurves are mended as the faces are written

@@ -120,8 +120,11 @@ bool read_word(word_reader &r, const std::string &w)
         if (r.required_number(w, &v))
             o.sew_increm = v > 1 ? static_cast<int>(v) : 0;
     } else if (w == "from" || w == "to") {
-        if (r.required_number(w, &v) && v >= 0 && v < 2147483647.0)
+        if (r.required_number(w, &v) && v >= 0 && v < 2147483647.0) {
             (w == "from" ? q.from : q.to) = static_cast<int>(v);
+            if (w == "to")
+                q.ranges.emplace_back(q.from, q.to);
+        }
     } else if (w == "psver") {
         if (r.required_number(w, &v) && v > 0 && v < 100000)
             q.psver = o.psver = static_cast<int>(v);
@@ -141,6 +144,8 @@ bool read_word(word_reader &r, const std::string &w)
             o.face_edge_tol = v;
     } else if (w == "no_face_edge_tol") {
         o.face_edge_tol = -1;
+    } else if (w == "solid_files") {
+        q.solid_files = 1;
     } else if (w == "progress_xml") {
         q.progress_xml = 1;
     } else {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,16 +186,41 @@ int os_spawn_tied(char *const *argv, int *pid)
 
 int os_wait_limited(int pid, double seconds, int *exit_code, int *ended_by)
 {
+    return os_wait_watched(pid, seconds, nullptr, exit_code, ended_by);
+}
+
+namespace {
+// The size of the watched file, -1 when it is not there.
+long long watched_size(const char *watch)
+{
+    struct stat st;
+    return watch && stat(watch, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+}  // namespace
+
+int os_wait_watched(int pid, double seconds, const char *watch, int *exit_code, int *ended_by)
+{
     *ended_by = OS_CHILD_EXITED;
     bool timed_out = false;
     int status = 0;
     int r;
     if (seconds > 0) {
-        r = wait_until(static_cast<pid_t>(pid), now_seconds() + seconds, &status);
-        if (r == 0) {
+        long long size = watched_size(watch);
+        for (;;) {
+            r = wait_until(static_cast<pid_t>(pid), now_seconds() + seconds, &status);
+            if (r != 0)
+                break;
+            // A child that wrote to its file since the last look is at work:
+            // its time starts again.
+            long long now_size = watched_size(watch);
+            if (watch && now_size != size) {
+                size = now_size;
+                continue;
+            }
             timed_out = true;
             status = end_group(static_cast<pid_t>(pid), 3.0);
             r = 1;
+            break;
         }
     } else {
         pid_t w;

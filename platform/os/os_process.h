@@ -40,6 +40,11 @@ enum { OS_CHILD_EXITED = 0, OS_CHILD_SIGNALLED = 1, OS_CHILD_TIMED_OUT = 2 };
 // *ended_by one of the OS_CHILD_ values. Returns 0, or the system's error
 // code.
 int os_wait_limited(int pid, double seconds, int *exit_code, int *ended_by);
+// As os_wait_limited, but the time counts from the last change of the size
+// of the file `watch` (a null `watch` is os_wait_limited): a child that
+// reports its work as it goes is stopped only when it falls silent for
+// `seconds`.
+int os_wait_watched(int pid, double seconds, const char *watch, int *exit_code, int *ended_by);
 
 // Ends the tied child that is running, if any, and waits for it: SIGTERM
 // to its group, SIGKILL when it has not ended within two seconds. Safe in a

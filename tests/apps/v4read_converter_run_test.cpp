@@ -2,7 +2,9 @@
 // by a signal while its converter runs, as a user meets them: the hanging
 // converter is stopped at the time the converter_time word sets and the run
 // ends with a non-zero code and a line that says so, in seconds; a run that
-// is ended takes its converter and every temporary file with it.
+// is ended takes its converter and every temporary file with it; a
+// converter that dies in the middle of its solids costs only those it had
+// not finished.
 #include "run_program.h"
 #include "v4read_scratch.h"
 
@@ -94,4 +96,40 @@ TEST(V4readConverterRun, ARunEndedWhileItsConverterRunsLeavesNoProcessAndNoFile)
     ASSERT_GT(s.child(), 0);
     EXPECT_NE(0, kill(s.child(), 0)) << "the converter outlived its run";
     EXPECT_EQ(std::vector<std::string>{}, s.leftovers());
+}
+
+// Three boxes through one converter run that dies once it has finished the
+// first in the store: the real converter does the work, then its progress file is cut
+// after the first solid's end, as a converter killed there leaves it, and
+// it ends by SIGKILL. The first box is kept as a valid solid; the other two
+// are named as not converted, and the run ends with code 1 and no file
+// left behind.
+TEST(V4readConverterRun, AConverterThatDiesInTheBatchCostsOnlyTheSolidsItHadNotFinished)
+{
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--many", "3", "box", s.path("m.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    fs::create_directory(s.path("bin"));
+    std::ofstream(s.path("bin/solidconv361")) << "#!/bin/sh\n"
+                                                 "\"$REAL_SOLIDCONV\" \"$@\"\n"
+                                                 "awk '{ print } /end code/ { exit }' \"$4\" > \"$4.cut\"\n"
+                                                 "mv \"$4.cut\" \"$4\"\n"
+                                                 "kill -s KILL $$\n";
+    fs::permissions(s.path("bin/solidconv361"), fs::perms::owner_all);
+    program_run r = s.run(s.path("m.model"), {},
+                          {{"QXC_LOAD_LIB", s.path("bin")}, {"REAL_SOLIDCONV", SOLIDCONV_DIR "/solidconv361"}});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(1, text_occurrences(log, "INFO : Invoking GCO->PS converter with the command :")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "ERROR : GCO->PS converter was ended by signal 9\n")) << log;
+    EXPECT_EQ(2, text_occurrences(log, ") was not converted: the GCO->PS converter ended before it\n")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "Type SOLID BODY : Ident BOX")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "Type SOLID BODY")) << log;
+    const std::string listing = s.part_listing();
+    EXPECT_EQ(1, text_occurrences(listing, "body solid faces 6 edges 12 vertices 8 volume 2.4e-08")) << listing;
+    EXPECT_EQ(1, text_occurrences(listing, "check ok")) << listing;
+    for (const auto &entry : fs::directory_iterator(s.dir)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+    }
 }

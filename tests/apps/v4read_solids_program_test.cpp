@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -131,4 +132,50 @@ TEST(V4readSolids, SkinsAndOpenVolumesBecomeCheckedSheets)
         elements.insert(line.substr(he + 7));
     }
     EXPECT_EQ(5u, elements.size()) << listing;
+}
+
+// Thirty solids as a user runs them: one converter run for all of them (one
+// invocation line), and for each solid the lines a solid has always had:
+// its converter lines with a summary of its own, its imported body named
+// after its identifier and its mass properties; every body a valid solid,
+// the run's count of B-rep solids thirty made of thirty.
+TEST(V4readSolids, ThirtySolidsGoThroughOneConverterRunWithTheirOwnLines)
+{
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--many", "30", "box", s.path("m.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    program_run r = s.run(s.path("m.model"), {"mprops"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(1, text_occurrences(log, "INFO : Invoking GCO->PS converter with the command :")) << log;
+    EXPECT_EQ(1, text_occurrences(log, " solid_files")) << log;
+    EXPECT_EQ(30, text_occurrences(log, "INFO : The following bodies have been imported to NX:-\n")) << log;
+    EXPECT_EQ(30, text_occurrences(log, "Type SOLID BODY")) << log;
+    EXPECT_EQ(30, text_occurrences(log, "INFO : ParaSolids file created - ")) << log;
+    EXPECT_EQ(30, text_occurrences(log, "MASS PROPERTIES COMPARISON (Solid: BOX")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Solid Summary not obtained")) << log;
+    EXPECT_EQ(std::string::npos, log.find("SOLIDCONV solid ")) << log;
+    EXPECT_NE(std::string::npos, r.output.find("Bsolids       30       30 ")) << r.output;
+    // Each solid's converter lines, then its body, before the next solid's
+    // lines: thirty pairs, thirty names.
+    std::set<std::string> names;
+    for (size_t own = log.find("1 body made"); own != std::string::npos;) {
+        const size_t body = log.find("Type SOLID BODY : Ident ", own);
+        ASSERT_NE(std::string::npos, body) << log;
+        const size_t next = log.find("1 body made", own + 1);
+        EXPECT_LT(body, next) << log.substr(own, 2000);
+        const size_t name = body + std::strlen("Type SOLID BODY : Ident ");
+        names.insert(log.substr(name, log.find(' ', name) - name));
+        own = next;
+    }
+    EXPECT_EQ(30u, names.size());
+    EXPECT_EQ(1u, names.count("BOX1"));
+    EXPECT_EQ(1u, names.count("BOX30"));
+    const std::string listing = s.part_listing();
+    EXPECT_EQ(30, text_occurrences(listing, "body solid faces 6 edges 12 vertices 8 volume 2.4e-08")) << listing;
+    EXPECT_EQ(30, text_occurrences(listing, "check ok")) << listing;
+    for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+    }
 }

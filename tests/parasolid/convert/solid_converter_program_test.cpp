@@ -128,9 +128,9 @@ const std::vector<std::string> kDoneWhenWords = {"nocheck", "pstolmodel",    "3"
                                                  "pssew",   "face_edge_tol", "0.000006"};
 
 // The kernel lines of one transmit file's bodies, from kernel_list --mm.
-std::vector<std::string> conv_body_lines(const std::string &dir)
+std::vector<std::string> conv_body_lines(const std::string &dir, const std::string &file = "out.xmt_txt")
 {
-    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, dir);
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", file}, dir);
     EXPECT_EQ(0, list.exit_code) << list.output;
     std::vector<std::string> bodies;
     for (const std::string &line : conv_lines(list.output))
@@ -656,6 +656,67 @@ TEST(SolidConverterProgram, RepeatedFacesAreLeftOutBeforeSewing)
 // The progress file the writer names is a side file of its run: a link in
 // its place is refused and what it names is untouched; /dev/null, which the
 // writer may name, is taken.
+// "solid_files" with the writer's ranges: each B-rep solid named by them in
+// a part of the progress file of its own, between its begin and end lines,
+// with a summary of one solid, and its body in a transmit file of its own;
+// the open solid, which its own writer takes, is left out. A second range
+// names the cylinder alone.
+TEST(SolidConverterProgram, SolidFilesGiveEachSolidItsOwnLinesSummaryAndTransmitFile)
+{
+    ConvRun run;
+    std::vector<std::string> words = kDoneWhenWords;
+    for (const char *w : {"brep_prep", "from", "0", "to", "100000", "solid_files"})
+        words.push_back(w);
+    program_run r = run.convert(words);
+    const std::string progress = run.progress();
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_FALSE(run.has_transmit());
+    std::vector<int> ids;
+    std::vector<std::string> sections;
+    for (size_t at = progress.find("SOLIDCONV solid "); at != std::string::npos;
+         at = progress.find("SOLIDCONV solid ", at + 1)) {
+        int id = -1, code = -1;
+        const std::string line = progress.substr(at, progress.find('\n', at) - at);
+        if (std::sscanf(line.c_str(), "SOLIDCONV solid %d end code %d", &id, &code) == 2) {
+            ASSERT_FALSE(ids.empty());
+            EXPECT_EQ(ids.back(), id);
+            EXPECT_EQ(0, code);
+            continue;
+        }
+        ASSERT_EQ(1, std::sscanf(line.c_str(), "SOLIDCONV solid %d begin", &id)) << line;
+        ids.push_back(id);
+        const size_t end = progress.find("SOLIDCONV solid " + std::to_string(id) + " end", at);
+        ASSERT_NE(std::string::npos, end) << progress;
+        sections.push_back(progress.substr(at, end - at));
+    }
+    ASSERT_EQ(2u, ids.size()) << progress;
+    const double volumes[2] = {24, 4.5 * kConvPi};
+    for (size_t k = 0; k < 2; k++) {
+        expect_conv_summary(conv_summary{1, 1, 0, -1, -1}, read_conv_summary(sections[k]), sections[k]);
+        const std::string file = "out_" + std::to_string(ids[k]) + ".xmt_txt";
+        EXPECT_NE(std::string::npos, sections[k].find("INFO : ParaSolids file created - out_" + std::to_string(ids[k])))
+            << sections[k];
+        std::vector<std::string> bodies = conv_body_lines(run.scratch.dir, file);
+        ASSERT_EQ(1u, bodies.size()) << file;
+        EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+        EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
+        EXPECT_NEAR(volumes[k], conv_value_after(bodies[0], "volume "), volumes[k] * 1e-6) << bodies[0];
+    }
+    // Two ranges: the first names no B-rep solid, the second the cylinder.
+    for (size_t k = 0; k < 2; k++)
+        std::filesystem::remove(run.scratch.path("out_" + std::to_string(ids[k]) + ".xmt_txt"));
+    words = kDoneWhenWords;
+    for (const std::string &w : {std::string("from"), std::to_string(ids[1] + 1), std::string("to"),
+                                 std::to_string(ids[1] + 2), std::string("from"), std::to_string(ids[1]),
+                                 std::string("to"), std::to_string(ids[1]), std::string("solid_files")})
+        words.push_back(w);
+    r = run.convert(words);
+    EXPECT_EQ(0, r.exit_code) << run.progress();
+    EXPECT_EQ(1, count_of(run.progress(), " begin\n")) << run.progress();
+    EXPECT_FALSE(std::filesystem::exists(run.scratch.path("out_" + std::to_string(ids[0]) + ".xmt_txt")));
+    EXPECT_TRUE(std::filesystem::exists(run.scratch.path("out_" + std::to_string(ids[1]) + ".xmt_txt")));
+}
+
 TEST(SolidConverterProgram, AProgressFileThatIsALinkIsRefused)
 {
     ConvRun run;

@@ -8,7 +8,11 @@
 # existed, and exits with FAKE_SOLIDCONV_EXIT. With FAKE_SOLIDCONV_PID it
 # writes its process id there once it has begun its transmit file; then
 # FAKE_SOLIDCONV_HANG makes it wait for ever and FAKE_SOLIDCONV_SIGNAL end
-# itself by that signal.
+# itself by that signal. With FAKE_SOLIDCONV_SOLIDS (store indexes), it
+# answers as a "solid_files" run: each solid's lines between its begin and
+# end lines, with a summary of its own and FAKE_SOLIDCONV_XMT copied to
+# "<stem>_<id>.xmt_txt"; with FAKE_SOLIDCONV_FINISH k, only the first k are
+# finished and the next is begun, before the hang or the signal.
 gco="$1"
 stem="$2"
 progress="$4"
@@ -24,6 +28,26 @@ fi
     n=$((n + 1))
   done
   echo "SOLIDCONV started"
+  if [ -n "$FAKE_SOLIDCONV_SOLIDS" ]; then
+    finished=0
+    for id in $FAKE_SOLIDCONV_SOLIDS; do
+      echo "SOLIDCONV solid $id begin"
+      echo "INFO : Solid $id made"
+      if [ -n "$FAKE_SOLIDCONV_FINISH" ] && [ "$finished" -ge "$FAKE_SOLIDCONV_FINISH" ]; then
+        break
+      fi
+      echo " Solid Processing Summary"
+      echo " --------------------------------------------------"
+      echo " No. Solids     No. Successful     No. Failed"
+      echo " --------------------------------------------------"
+      printf ' %-14d %-18d %d\n' 1 1 0
+      cp "$FAKE_SOLIDCONV_XMT" "${stem}_$id.xmt_txt"
+      echo "ParaSolids file created"
+      echo "SOLIDCONV solid $id end code 0"
+      finished=$((finished + 1))
+    done
+    FAKE_SOLIDCONV_SUMMARY=none
+  fi
   case "${FAKE_SOLIDCONV_SUMMARY:-ok}" in
   ok)
     echo " Solid Processing Summary"

@@ -13,11 +13,14 @@
 #include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/fsol_records.h"
+#include "gco/records/rec_topology.h"
+#include "frame/log/program_identity.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -101,6 +104,13 @@ protected:
         for (const auto &e : fs::directory_iterator(temp_))
             out.push_back(e.path());
         return out;
+    }
+    static int text_count(const std::string &text, const std::string &what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            n++;
+        return n;
     }
     std::vector<scoped_env> env_;
     fs::path bin_, temp_;
@@ -372,6 +382,99 @@ TEST_F(SolidConverter, UserProcessorAndSplitFiles)
         EXPECT_NE(std::string::npos, progress().find("INFO : ParaSolid split file ("));
         EXPECT_TRUE(temp_files().empty());
     }
+}
+
+// The B-rep solids of a model pass go through one converter run: one
+// invocation line naming their range, each solid's own lines copied at its
+// turn and its own transmit file imported. A converter that dies or hangs
+// in the middle costs only the solids it had not finished, each named;
+// those before it are imported. No file is left either way.
+TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids)
+{
+    struct Case {
+        const char *name;
+        const char *variable;  // how the converter stops; null: it ends
+        const char *value;
+        const char *finish;  // solids it finishes first
+        int finished;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"ends", nullptr, nullptr, nullptr, 3, nullptr},
+        {"killed", "FAKE_SOLIDCONV_SIGNAL", "KILL", "1", 1, "ERROR : GCO->PS converter was ended by signal 9"},
+        {"hangs", "FAKE_SOLIDCONV_HANG", "1", "2", 2,
+         "ERROR : GCO->PS converter did not end within 1 seconds and was stopped (converter_time sets the limit)"},
+    };
+    int first = brep_solid("BLOCK");
+    const brep *b = static_cast<const brep *>(store_.gco_data[first].entity);
+    add_point(0, 0, 0);
+    std::vector<int> solids = {first};
+    for (const char *tag : {"BLOCK_B", "BLOCK_C"})
+        solids.push_back(add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid), 1, tag));
+    std::string ids;
+    for (int id : solids)
+        ids += std::to_string(id) + " ";
+    scoped_env xmt("FAKE_SOLIDCONV_XMT", transmit(1));
+    scoped_env listed("FAKE_SOLIDCONV_SOLIDS", ids);
+    int saved = converter_time_option;
+    converter_time_option = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t earlier = progress().size();
+        std::unique_ptr<scoped_env> how, finish;
+        if (c.variable) {
+            how.reset(new scoped_env(c.variable, c.value));
+            finish.reset(new scoped_env("FAKE_SOLIDCONV_FINISH", c.finish));
+        }
+        clear_bsolid_summary();
+        plan_brep_solid_batch(store_.gco_data, store_.num_ents, solids);
+        int ok = 0;
+        for (size_t k = 0; k < solids.size(); k++) {
+            tag_t tag = NULL_TAG;
+            int status = wr_solid_ug(store_.gco_data, store_.num_ents, solids[k], &tag);
+            EXPECT_EQ(int(k) < c.finished ? 0 : -1, status) << k << "\n" << progress();
+            ok += status == 0 && tag != NULL_TAG;
+        }
+        end_brep_solid_batch();
+        EXPECT_EQ(c.finished, ok);
+        std::string p = progress().substr(earlier);
+        EXPECT_EQ(1, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
+        // The range of the three, then the word for a file per solid.
+        std::vector<std::string> a = args();
+        auto from = std::find(a.begin(), a.end(), "from");
+        ASSERT_LT(from + 4, a.end());
+        EXPECT_EQ(std::to_string(solids.front()), from[1]);
+        EXPECT_EQ(std::to_string(solids.back()), from[3]);
+        EXPECT_EQ("solid_files", from[4]);
+        EXPECT_EQ(a.end(), std::find(from + 1, a.end(), "from"));
+        // Each finished solid: its own lines, then its bodies.
+        size_t at = 0;
+        for (int k = 0; k < c.finished; k++) {
+            size_t own = p.find("INFO : Solid " + std::to_string(solids[k]) + " made", at);
+            ASSERT_NE(std::string::npos, own) << p;
+            size_t bodies = p.find("INFO : The following bodies have been imported to NX:-", own);
+            ASSERT_NE(std::string::npos, bodies) << p;
+            at = bodies;
+        }
+        EXPECT_EQ(c.finished, text_count(p, "Type SOLID BODY")) << p;
+        EXPECT_EQ(std::string::npos, p.find("SOLIDCONV solid ")) << p;
+        if (c.line) {
+            EXPECT_EQ(1, text_count(p, c.line)) << p;
+            for (size_t k = c.finished; k < solids.size(); k++)
+                EXPECT_NE(std::string::npos,
+                          p.find("ERROR : Solid " + std::to_string(solids[k]) + " (" + source_id_label + " " +
+                                 std::to_string(store_.gco_data[solids[k]].he_id) +
+                                 ") was not converted: the GCO->PS converter ended before it"))
+                    << p;
+        }
+        int nodes = 0, successes = 0;
+        for (bsolid_summary_node *n = bsolid_summary_list(); n; n = n->next)
+            nodes++, successes += n->success;
+        EXPECT_EQ(3, nodes);
+        EXPECT_EQ(c.finished, successes);
+        EXPECT_TRUE(temp_files().empty());
+    }
+    converter_time_option = saved;
 }
 
 TEST_F(SolidConverter, ExitCodeTexts)
