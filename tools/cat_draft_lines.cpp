@@ -116,6 +116,30 @@ std::string filter_layers(int view)
     }
     return out.empty() ? "none" : out;
 }
+
+// The identifier and the first description words of a 2D element as its
+// record holds them (a line: normal x, y, distance, start and end
+// parameter; an arc: centre x, y, radius, start and end angle in radians),
+// read on its own plane.
+std::string element_values(int element, int plane)
+{
+    set_cat_cur_bpln(&plane);
+    int lmat = 0, status = 0;
+    cirsiz(0, element, &lmat, &status);
+    if (status != 0 || lmat <= 0 || lmat > 4096)
+        return "    values - (status " + std::to_string(status) + ")\n";
+    std::vector<unsigned char> desc(size_t(lmat) * 8);
+    get_cat_ent_desc(0, element, &lmat, desc.data(), &status);
+    if (status != 0)
+        return "    values - (status " + std::to_string(status) + ")\n";
+    std::string out = "    ident " + draft_ident(element) + "  values";
+    char number[40];
+    for (int k = 0; k < lmat && k < 7; ++k) {
+        snprintf(number, sizeof number, " %.17g", util_read_model_double(desc.data() + 8 * k));
+        out += number;
+    }
+    return out + "\n";
+}
 }  // namespace
 
 std::string cat_draft_lines(void)
@@ -161,9 +185,10 @@ std::string cat_draft_lines(void)
             snprintf(text, sizeof text, "layer filter %6d  ident %s\n", element, draft_ident(element).c_str());
             out += text;
         } else if (raw >= k_first_2d_type && raw <= k_last_2d_type) {
-            snprintf(text, sizeof text, "2d element %6d  raw %d  plane %d\n", cat_element_of_entry(int(at)), raw,
-                     get_cat_ent_plane(int(at)));
+            const int element = cat_element_of_entry(int(at));
+            snprintf(text, sizeof text, "2d element %6d  raw %d  plane %d\n", element, raw, get_cat_ent_plane(int(at)));
             out += text;
+            out += element_values(element, get_cat_ent_plane(int(at)));
         }
         at += int64_t(length) * 8;
     }

@@ -177,9 +177,9 @@ const char kUsage[] =
     "count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
-    "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
+    "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
-    "       make_example_model --drafting [--mvs] <path>\n"
+    "       make_example_model --drafting [--turned-views] [--mvs] <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
@@ -221,13 +221,13 @@ int write_exact_solid(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},      {"--cube", 0},
-                                   {"--pipe", 0},         {"--skins", 0},       {"--csg", 0},
-                                   {"--moved-vertex", 0}, {"--solid", 1},       {"--inch", 0},
-                                   {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
-                                   {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
-                                   {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},       {"--cube", 0},
+                                   {"--pipe", 0},         {"--skins", 0},        {"--csg", 0},
+                                   {"--moved-vertex", 0}, {"--solid", 1},        {"--inch", 0},
+                                   {"--mvs", 0},          {"--annotations", 0},  {"--drafting", 0},
+                                   {"--older-dims", 0},   {"--details", 0},      {"--rounded-box", 0},
+                                   {"--jitter", 1},       {"--seed", 1},         {"--master-drawings", 0},
+                                   {"--odd-subtypes", 0}, {"--turned-views", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

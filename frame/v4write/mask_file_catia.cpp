@@ -392,5 +392,12 @@ int limit_layers_catia(gco_block *store)
 {
     if (!store || !store->gco_data)
         return -1;
+    // NX has no layer 0: V4 layer 0 went to NX layer 256, and comes back as
+    // 0 rather than as the highest V4 layer.
+    for (int i = 0; i < store->num_ents; i++) {
+        entity_header *h = store->gco_data[i].header;
+        if (store->gco_data[i].he_id >= 0 && h && h->layer_number == 256)
+            h->layer_number = 0;
+    }
     return map_entity_layers(store->gco_data, store->num_ents, 0, 254);
 }

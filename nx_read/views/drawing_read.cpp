@@ -32,7 +32,7 @@
 namespace {
 
 const int DIAGS = 271197;
-const double NO_FRONT = -1e20, NO_BACK = 1e20;
+const double NO_FRONT = 1e20, NO_BACK = -1e20;
 
 struct standard_sheet {
     const char *code;
@@ -285,8 +285,11 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     }
     if ((irc = uc6436(name, clip_status, clip)) != 0)
         return view_failed("Error %d trying to obtain clipping for view %s\n", irc, name);
-    const double zmin = clip_status[0] == 1 ? NO_FRONT : clip[0];
-    const double zmax = clip_status[1] == 1 ? NO_BACK : clip[1];
+    // The store's depth runs along the view's z, towards the viewer: the
+    // front plane is its zmax, the back plane its zmin (as the writer sets
+    // them again), a plane that is off the open end.
+    const double zmax = clip_status[0] == 1 ? NO_FRONT : clip[0];
+    const double zmin = clip_status[1] == 1 ? NO_BACK : clip[1];
     for (double &x : m)
         x = -9999;
     if ((irc = uc6433(name, m)) != 0)
@@ -300,7 +303,7 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
                        borders[1], borders[2], borders[3]);
         progress_debug("............Centre is: X %.6g, Y %.6g, Z %.6g, Scale % .6g\n", centre[0], centre[1], centre[2],
                        cscale);
-        progress_debug("............Clipping is: Front %.6g, Back %.6g\n", zmin, zmax);
+        progress_debug("............Clipping is: Front %.6g, Back %.6g\n", zmax, zmin);
         for (int r = 0; r < 3; r++)
             progress_debug("............Matrix (Row %d) is:  %.6g,  %.6g,  %.6g\n", r + 1, m[3 * r], m[3 * r + 1],
                            m[3 * r + 2]);

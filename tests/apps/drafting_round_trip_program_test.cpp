@@ -6,7 +6,7 @@
 // the 2D elements of the first model at the same coordinates (1e-9 mm),
 // under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
-// the symbol come back as their points and lines on layer 254, the view
+// the symbol come back as their points and lines on layer 0, the view
 // angle is folded into the view's axes, drafting aids and dimensions are
 // not read back yet.
 #include "cat_read_back.h"
@@ -183,17 +183,14 @@ bool near_all(const double *a, const double *b, size_t n)
     return true;
 }
 
-// The same element: a line by its end points in either order (mm; the
-// CATIA line keeps its normal's y component not negative, so a line may
-// come back drawn from its other end), an arc by its radius, plane and
-// swept angle, and also its centre when asked.
+// The same element: a line by its end points in their order (mm: a line
+// keeps its direction), an arc by its radius, plane and swept angle, and
+// also its centre when asked.
 bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
 {
     if (a.kind != b.kind || a.values.size() != b.values.size())
         return false;
     const double *x = a.values.data(), *y = b.values.data();
-    if (a.kind == 'l' && a.values.size() == 6)
-        return near_all(x, y, 6) || (near_all(x, y + 3, 3) && near_all(x + 3, y, 3));
     if (a.kind == 'a')
         return near_all(x + 3, y + 3, 5) && (!arc_centre || near_all(x, y, 3));
     return near_all(x, y, a.values.size());
@@ -301,8 +298,8 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     }
 
     // View by view, every 2D element of the first model comes back once
-    // and nothing else: on its own layer, or on layer 254 from layer 0 (the
-    // grid's points and the symbol's lines, which NX keeps on layer 256);
+    // and nothing else: on its own layer (layer 0 too: the grid's points and
+    // the symbol's lines, which NX keeps on layer 256);
     // under its own identifier, or, without one, under the name NX gave it
     // ("ENT" and its tag).
     for (const char *name : {"FRONT", "TOP"}) {
@@ -321,7 +318,7 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
         for (const element_2d &w : want) {
             bool found = false;
             for (size_t k = 0; k < got.size() && !found; k++) {
-                const int layer = w.layer == 0 ? 254 : w.layer;
+                const int layer = w.layer;
                 const bool named = w.name.empty() ? got[k].name.rfind("ENT", 0) == 0 : got[k].name == w.name;
                 if (!used[k] && got[k].layer == layer && named && same_element(w, got[k], false))
                     used[k] = found = true;

@@ -257,8 +257,8 @@ TEST_F(DrawingRead, TheDrawingFollowsItsViewsWithSheetSizeAndViewRecords)
     EXPECT_EQ((int32_t)ex_.drawing, v->drawing_id);
     EXPECT_EQ(100.0, v->extents.min_extent.x);  // mm on the sheet
     EXPECT_EQ(200.0, v->extents.max_extent.y);
-    EXPECT_EQ(-1e20, v->zmin);  // no front plane
-    EXPECT_EQ(1e20, v->zmax);
+    EXPECT_EQ(-1e20, v->zmin);                         // no back plane
+    EXPECT_EQ(1e20, v->zmax);                          // no front plane
     EXPECT_NEAR(HALF_TURN / 6, v->draw_angle, 1e-12);  // radians
     EXPECT_EQ(1, v->draw_data);
     EXPECT_EQ(0, v->view_type);
@@ -330,8 +330,10 @@ TEST_F(DrawingRead, SheetTranslationPutsTheViewCentreOnItsReferencePoint)
     EXPECT_NEAR(130, v->model_origin.x, 1e-12);  // mm
     EXPECT_NEAR(90, v->model_origin.y, 1e-12);   // mm
     EXPECT_EQ(v->model_origin.x, v->draw_tr[0]);
-    EXPECT_EQ(5.0, v->zmin);  // mm
-    EXPECT_EQ(1e20, v->zmax);
+    // The front plane is the depth's near end (zmax), as the writer sets
+    // it; the back plane is off.
+    EXPECT_EQ(5.0, v->zmax);  // mm
+    EXPECT_EQ(-1e20, v->zmin);
     double p[3] = {10, 20, 30};
     ASSERT_EQ(0, map_model_point_to_drawing(store_.gco_data, store_.num_ents, (int)ex_.front, p));
     EXPECT_NEAR(150, p[0], 1e-9);  // mm
