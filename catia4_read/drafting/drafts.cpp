@@ -9,6 +9,8 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
+#include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/wire/plane_search.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_drawing.h"
@@ -225,7 +227,7 @@ std::vector<int> draft_views(int model, int draft, const char *name)
 }
 // The model's own draft as a new model has it (the V4 writer makes one in
 // every model): "*DRAFT" with only system views ("*VU...") whose layer
-// filters show no layer. Read, it became a drawing "_DRAFT" of nothing, and
+// filters show no layer and whose planes hold no drafting element. Read, it became a drawing "_DRAFT" of nothing, and
 // one more with every trip through NX and back.
 // A system view ("*VU...") whose layer filter shows no layer; with
 // `unbounded`, also not shown and with a clip box of +-100000 or wider (the
@@ -254,12 +256,48 @@ bool is_empty_system_view(int model, int view, bool unbounded)
            std::fabs(clip[3]) >= wide;
 }
 
+// Whether a drafting element of the current workspace (2D elements,
+// grids, draw dittos, symbols, annotations) lies on the plane; the axes
+// (83) every view has on its plane do not count.
+bool plane_holds_drafting(int model, int plane)
+{
+    static const int k_types[] = {80, 81, 82, 86, 87,  88,  89,  93,  100, 102, 91,
+                                  99, 98, 90, 95, 182, 186, 187, 188, 85,  92};
+    const int ntyp = int(sizeof k_types / sizeof k_types[0]);
+    int jadp = 0;
+    const int rounds = cat_element_walk_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        int work[CAT_SCAN_TYPES_SIZE] = {0}, jadf = 0, iend = 0, ier = 0;
+        gisetl(&model, &ntyp, k_types, work, &jadp, &jadf, &iend, &ier);
+        if (ier != 0 || iend || jadf <= 0 || jadf == jadp)
+            break;
+        jadp = jadf;
+        int ptype = 0, stype = 0, spare = 0, at = 0, on = 0;
+        cirtps(&model, &jadf, &ptype, &stype, &spare, &at);
+        if (at == 0 && set_ent_bpln_catia(model, jadf, ptype, stype, &on) == 0 && on == plane)
+            return true;
+    }
+    return false;
+}
+
+// A view of no use on a sheet: a system view that shows nothing (above)
+// and holds no drafting element on its plane.
+bool is_unused_system_view(int model, int view, bool unbounded)
+{
+    if (!is_empty_system_view(model, view, unbounded))
+        return false;
+    int jsht = 0, jwsp = 0, ityp = 0, npl = 0, jaxs = 0, isym = 0, ishow = 0, ier = 0;
+    double scale = 0, ang = 0, tr[2] = {0, 0}, clip[4] = {0, 0, 0, 0};
+    girvie(&model, &view, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+    return ier == 0 && !plane_holds_drafting(model, npl);
+}
+
 bool is_empty_system_draft(int model, const char *name, const std::vector<int> &views)
 {
     if (strcmp(name, "*DRAFT") != 0 || views.empty())
         return false;
     for (int view : views)
-        if (!is_empty_system_view(model, view, false))
+        if (!is_unused_system_view(model, view, false))
             return false;
     return true;
 }
@@ -326,16 +364,17 @@ int RD_draft_CATIA(int model, int draft, gco_data **entries, int *num_ents, int 
         progress_debug("Debug: in RD_draft_CATIA dname %s jdrf=%d cur_lay %d\n", dname, draft, cur_lay);
     std::vector<int> views = draft_views(model, draft, dname);
     if (is_empty_system_draft(model, dname, views)) {
-        progress_info("Info: draft %s holds only views that show nothing - not read\n", dname);
+        progress_info("Info: draft %s holds only views that show nothing and no drafting element - not read\n", dname);
         return 0;
     }
     // The empty sheet view of a draft the V4 writer wrote: read, it came
     // back as one more view with every trip through NX.
     for (size_t k = 0; k < views.size();) {
-        if (is_empty_system_view(model, views[k], true)) {
+        if (is_unused_system_view(model, views[k], true)) {
             char vname[CAT_IDENT_SIZE];
             element_name(model, views[k], vname);
-            progress_info("Info: view %s of draft %s shows nothing - not read\n", vname, dname);
+            progress_info("Info: view %s of draft %s shows nothing and holds no drafting element - not read\n", vname,
+                          dname);
             views.erase(views.begin() + long(k));
         } else {
             ++k;

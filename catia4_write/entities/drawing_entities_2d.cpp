@@ -206,7 +206,9 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
         print_record(r);
     }
     int ier = 0;
-    if (h->layer_number >= 1 && h->layer_number <= 254) {
+    // Layer 0 is a layer of its own (NX's 256 comes here as 0): it does not
+    // leave the element on the layer of the element before.
+    if (h->layer_number >= 0 && h->layer_number <= 254) {
         int layer = h->layer_number;
         set_cat_layer(ws, model, &layer, &ier);
     } else if (h->layer_number == 256) {

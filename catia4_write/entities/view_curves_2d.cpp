@@ -306,6 +306,11 @@ int wr_circle_2d_catia(cat_write_state *ws, int *model, const conic *c, int *ele
     if (g.mirrored) {
         start = alpha - c->end_angle;
         end = alpha - c->start_angle;
+        // The range from its first turn on, as the reversed range was.
+        if (start < 0.0) {
+            start += QX_TWO_PI;
+            end += QX_TWO_PI;
+        }
     }
     const double radius = c->hmajor;
     const dim2_arc turned{{g.centre[0], g.centre[1]}, radius, start, end};
