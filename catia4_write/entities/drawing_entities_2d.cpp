@@ -81,14 +81,17 @@ void print_record(const record_copy &r)
         print_pcurve(r.pc);
 }
 
-// The view's rotation into its drawing plane: the points turn by T, i.e.
-// row vectors by the transpose of T.
+// The view's rotation into its background plane (the view's axes before
+// its turn on the drawing, which the CATIA view adds): the points turn by
+// that frame T, i.e. row vectors by the transpose of T.
 int rotate_into_view(const view *v, record_copy *r)
 {
+    double T[3][3], degrees = 0.0;
+    cat_view_plane_frame(v, T, &degrees);
     double m[12] = {0};
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            m[3 * i + j] = v->model_to_draw[j][i];
+            m[3 * i + j] = T[j][i];
     if (r->p)
         return transform_point(m, &r->p);
     if (r->s)
@@ -99,13 +102,14 @@ int rotate_into_view(const view *v, record_copy *r)
 }
 
 // A view conic turned into its view: its frame goes through the view's
-// rotation (the centre and the axes with it), its parameters stay. A turn
+// plane frame (the centre and the axes with it), its parameters stay. A turn
 // by an angle alone (its cosine from the rotation) lost the angle's sign
 // (views at -90 degrees) and, for views not looking along z, a quarter
 // turn; the 2D writers take the drawn frame's x and y as they come.
 void turn_conic_into_view(const view *v, conic *c)
 {
-    const double(*T)[3] = v->model_to_draw;
+    double T[3][3], degrees = 0.0;
+    cat_view_plane_frame(v, T, &degrees);
     double turned[3][3];
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)

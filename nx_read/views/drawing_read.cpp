@@ -308,14 +308,6 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
             progress_debug("............Matrix (Row %d) is:  %.6g,  %.6g,  %.6g\n", r + 1, m[3 * r], m[3 * r + 1],
                            m[3 * r + 2]);
     }
-    // The model point the view puts at its reference point is the view's
-    // centre (part units): the stand-in places a view by its centre.
-    const double f = part_to_drawing_factor(translator_options.units_factor, unit_code);
-    double vx = 0, vy = 0;
-    for (int k = 0; k < 3; k++)
-        vx += m[k] * f * centre[k], vy += m[3 + k] * f * centre[k];
-    const double tx = ref[0] - scale * vx, ty = ref[1] - scale * vy;
-
     double angle = 0;
     if ((irc = UF_DRAW_ask_view_angle(v, &angle)) != 0) {
         progress_error("Error in getting view angle- %d\n", irc);
@@ -324,6 +316,26 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     }
     if (diags())
         progress_debug("INFO : View Name %s : Angle = %f\n", name, angle);
+    // The member view turns its modelling view's axes on the sheet by its
+    // angle, about its reference point: model_to_draw holds the turned axes
+    // (as the V4 reader's views hold theirs), draw_angle the turn.
+    const double turn = std::isfinite(angle) ? angle * (QX_PI / 4) / 45.0 : 0.0;
+    if (turn != 0.0) {
+        const double c = std::cos(turn), s = std::sin(turn);
+        for (int k = 0; k < 3; k++) {
+            const double x = m[k], y = m[3 + k];
+            m[k] = c * x - s * y;
+            m[3 + k] = s * x + c * y;
+        }
+    }
+
+    // The model point the view puts at its reference point is the view's
+    // centre (part units): the stand-in places a view by its centre.
+    const double f = part_to_drawing_factor(translator_options.units_factor, unit_code);
+    double vx = 0, vy = 0;
+    for (int k = 0; k < 3; k++)
+        vx += m[k] * f * centre[k], vy += m[3 + k] * f * centre[k];
+    const double tx = ref[0] - scale * vx, ty = ref[1] - scale * vy;
 
     const int hidden = p.hidden_line != 0 ? 1 : 0, smooth = p.smooth != 0 ? 1 : 0;
     const int background = section ? (sx.background != 0 ? 1 : 0) : 1;
@@ -333,12 +345,12 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
         return view_failed("Error %d: no room in the store for view %s\n", -1, name);
     char store_name[UF_OBJ_NAME_BUFSIZE];
     drawing_view_store_name(name, store_name, sizeof store_name);
-    struct view *rd = create_view(
-        1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale,
-        scale, tx, ty, m, 257, layer_mask, 257, entity_mask, 1, angle * (QX_PI / 4) / 45.0, tx, ty, hidden,
-        colour_of(p.hidden_line_color), font_of(p.hidden_line_font), density_of(p.hidden_line_width), -1.0, smooth,
-        colour_of(p.smooth_edge_color), font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,
-        p.silhouettes != 0 ? 1 : 0, background, xhatch, view_type, -1, -1);
+    struct view *rd = create_view(1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2],
+                                  borders[3], zmin, zmax, scale, scale, tx, ty, m, 257, layer_mask, 257, entity_mask, 1,
+                                  turn, tx, ty, hidden, colour_of(p.hidden_line_color), font_of(p.hidden_line_font),
+                                  density_of(p.hidden_line_width), -1.0, smooth, colour_of(p.smooth_edge_color),
+                                  font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,
+                                  p.silhouettes != 0 ? 1 : 0, background, xhatch, view_type, -1, -1);
     entity_header *h = rd ? create_entity_header(HEADER_FIELDS, VIEW, 0, 'm', 'y', 'y', 'n') : nullptr;
     if (h == nullptr) {
         if (rd)

@@ -36,6 +36,7 @@ struct listed_view {
     std::string filter;
     double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
     double clip[4] = {0, 0, 0, 0};  // x min, x max, y min, y max
+    double turn = 0;                // degrees
 };
 
 // The views of the draft named `draft` in a cat_elements listing, by ident.
@@ -65,6 +66,9 @@ std::map<std::string, listed_view> draft_views(const std::string &listing, const
             std::istringstream f(line.substr(9));
             listed_view &lv = out[current];
             f >> lv.clip[0] >> lv.clip[1] >> lv.clip[2] >> lv.clip[3];
+        } else if (in_draft && !current.empty() && line.rfind("    turn ", 0) == 0) {
+            std::istringstream f(line.substr(9));
+            f >> out[current].turn;
         } else if (line.rfind("2d element", 0) == 0 || line.rfind("layer filter", 0) == 0) {
             in_draft = false;
         }
@@ -494,4 +498,51 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
                     EXPECT_NEAR(a[k][c], b[k][c], 1e-6) << kv.first << " point " << k;
         }
     }
+}
+
+// The drawing views example to CATIA with draft: its member view FRONT@1,
+// turned by 30 degrees on the sheet, is a CATIA view at 30 degrees whose
+// plane keeps the modelling view FRONT's axes (x and z), and the bolt's
+// shaft seen end-on on the sheet at (300, 60) is a line of no length there
+// (it came out at (305.94, 0) and was refused when read again).
+TEST(DraftingRoundTrip, TheDrawingViewsExampleKeepsItsTurnAndItsEndOnLine)
+{
+    scratch_dir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drawing-views", "e.prt"}, dir.dir).exit_code);
+    const program_run back = run_program(V4WRITE_PROGRAM, {"e.prt", "e.model", "E", "draft"}, dir.dir, env);
+    ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+    const std::string listing = run_program(CAT_ELEMENTS_PROGRAM, {"e.model"}, dir.dir).output;
+    const std::map<std::string, listed_view> views = draft_views(listing, "SHT1");
+    auto front = views.find("FRONT@1");
+    ASSERT_NE(front, views.end()) << listing;
+    EXPECT_NEAR(30.0, front->second.turn, 1e-5) << listing;  // degrees, as 4-byte reals hold it
+    const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(x[k], front->second.u[k], 1e-9) << k;
+        EXPECT_NEAR(z[k], front->second.v[k], 1e-9) << k;
+    }
+    // Every line of the listing (raw 81): normal, distance, end parameters.
+    std::istringstream in(listing);
+    bool end_on = false, line_next = false;
+    for (std::string text; std::getline(in, text);) {
+        if (text.rfind("2d element ", 0) == 0) {
+            line_next = text.find(" raw 81 ") != std::string::npos;
+            continue;
+        }
+        const size_t at = text.find("  values ");
+        if (!line_next || text.rfind("    ident ", 0) != 0 || at == std::string::npos)
+            continue;
+        line_next = false;
+        std::istringstream f(text.substr(at + 9));
+        double n[2] = {0, 0}, d = 0, t[2] = {0, 0};
+        f >> n[0] >> n[1] >> d >> t[0] >> t[1];
+        if (std::fabs(t[0] - t[1]) > 1e-12)
+            continue;
+        // P(t) = d n + t (n.y, -n.x) on the sheet's plane.
+        EXPECT_NEAR(300.0, d * n[0] + t[0] * n[1], 1e-9) << text;  // mm
+        EXPECT_NEAR(60.0, d * n[1] - t[0] * n[0], 1e-9) << text;   // mm
+        end_on = true;
+    }
+    EXPECT_TRUE(end_on) << listing;
 }
