@@ -68,27 +68,30 @@ std::string plane_frame(const std::vector<double> &table, int plane)
     return text;
 }
 
-// The clip box of a view (floats 9 to 12 of its kind-6 sub-record).
+// The clip box of a view (floats 9 to 12 of its kind-6 sub-record), then
+// its turn in degrees (from the cosine and sine of floats 1 and 2), its
+// scale (float 7) and translation (floats 5 and 6).
 std::string view_clip(int view)
 {
     int status = 0, length = 0;
     unsigned char *sub = read_cat_sub_record(cat_record_of(view), 6, 1, &length, &status);
     std::string out = "    clip - (no view body)\n";
     if (sub && status == 0 && length >= 4 + 13 * 4) {
-        double clip[4];
-        for (int k = 0; k < 4; ++k) {
-            const unsigned char *f = sub + 4 + 4 * (9 + k);
+        double f[13];
+        for (int k = 0; k < 13; ++k) {
+            const unsigned char *b = sub + 4 + 4 * k;
             if (translator_options.mvs) {
-                clip[k] = util_ibm_float_to_ieee(f);
+                f[k] = util_ibm_float_to_ieee(b);
             } else {
-                const uint32_t bits = (uint32_t(f[0]) << 24) | (uint32_t(f[1]) << 16) | (uint32_t(f[2]) << 8) | f[3];
+                const uint32_t bits = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
                 float v;
                 memcpy(&v, &bits, 4);
-                clip[k] = v;
+                f[k] = v;
             }
         }
-        char text[160];
-        snprintf(text, sizeof text, "    clip %.9g %.9g %.9g %.9g\n", clip[0], clip[1], clip[2], clip[3]);
+        char text[320];
+        snprintf(text, sizeof text, "    clip %.9g %.9g %.9g %.9g\n    turn %.9g  scale %.9g  at %.9g %.9g\n", f[9],
+                 f[10], f[11], f[12], std::atan2(f[2], f[1]) * 180.0 / 3.14159265358979323846, f[7], f[5], f[6]);
         out = text;
     }
     free(sub);
@@ -115,6 +118,30 @@ std::string filter_layers(int view)
         layer = last;
     }
     return out.empty() ? "none" : out;
+}
+
+// The identifier and the first description words of a 2D element as its
+// record holds them (a line: normal x, y, distance, start and end
+// parameter; an arc: centre x, y, radius, start and end angle in radians),
+// read on its own plane.
+std::string element_values(int element, int plane)
+{
+    set_cat_cur_bpln(&plane);
+    int lmat = 0, status = 0;
+    cirsiz(0, element, &lmat, &status);
+    if (status != 0 || lmat <= 0 || lmat > 4096)
+        return "    values - (status " + std::to_string(status) + ")\n";
+    std::vector<unsigned char> desc(size_t(lmat) * 8);
+    get_cat_ent_desc(0, element, &lmat, desc.data(), &status);
+    if (status != 0)
+        return "    values - (status " + std::to_string(status) + ")\n";
+    std::string out = "    ident " + draft_ident(element) + "  values";
+    char number[40];
+    for (int k = 0; k < lmat && k < 7; ++k) {
+        snprintf(number, sizeof number, " %.17g", util_read_model_double(desc.data() + 8 * k));
+        out += number;
+    }
+    return out + "\n";
 }
 }  // namespace
 
@@ -161,9 +188,10 @@ std::string cat_draft_lines(void)
             snprintf(text, sizeof text, "layer filter %6d  ident %s\n", element, draft_ident(element).c_str());
             out += text;
         } else if (raw >= k_first_2d_type && raw <= k_last_2d_type) {
-            snprintf(text, sizeof text, "2d element %6d  raw %d  plane %d\n", cat_element_of_entry(int(at)), raw,
-                     get_cat_ent_plane(int(at)));
+            const int element = cat_element_of_entry(int(at));
+            snprintf(text, sizeof text, "2d element %6d  raw %d  plane %d\n", element, raw, get_cat_ent_plane(int(at)));
             out += text;
+            out += element_values(element, get_cat_ent_plane(int(at)));
         }
         at += int64_t(length) * 8;
     }

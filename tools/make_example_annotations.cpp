@@ -1,5 +1,5 @@
-// make_example_model --annotations [--drafting] [--inch] [--mvs] <path>: a model of
-// V4 annotations on the model's own background plane (the plane of its
+// make_example_model --annotations [--drafting] [--inch] [--odd-subtypes] [--mvs] <path>: a
+// model of V4 annotations on the model's own background plane (the plane of its
 // view *VU1; with --drafting, the drafting example's view TOP): a simple
 // text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4, a chain
 // of three distances, and annotations that show their values in every
@@ -8,7 +8,8 @@
 // distance with leader components, a radius, an angle, a text with leader,
 // a chain from one origin), framed distances and a fraction
 // (make_example_annotation_frames.cpp), beside the default axis, on the
-// master workspace; --inch writes the model in inches (not with --drafting).
+// master workspace; --inch writes the model in inches (not with --drafting);
+// --odd-subtypes adds two texts of index subtypes 0 and 4 (not with --drafting).
 #include "tools/make_example_annotations.h"
 
 #include "tests/support/cat_model_ann_lines.h"
@@ -27,6 +28,14 @@ bool wants_annotations_model(int argc, char **argv)
 }
 
 namespace {
+
+bool wants_odd_subtypes(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--odd-subtypes")
+            return true;
+    return false;
+}
 
 // With --drafting the annotations sit on view TOP's plane, on the master
 // workspace's chain as the views' 2D elements do.
@@ -52,7 +61,7 @@ int write_annotations_model(int argc, char **argv, const char *usage)
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
-        } else if (w == "--annotations" || w == "--inch") {
+        } else if (w == "--annotations" || w == "--inch" || w == "--odd-subtypes") {
         } else if (path.empty() && w[0] != '-') {
             path = w;
         } else {
@@ -81,6 +90,16 @@ int write_annotations_model(int argc, char **argv, const char *usage)
     const std::vector<int> shown = tmw_add_example_value_annotations(m, first.back(), m.bpln_number);
     const std::vector<int> lines = tmw_add_example_line_annotations(m, shown.back(), m.bpln_number, first, shown);
     add_example_annotation_frames(m, lines.back(), m.bpln_number);
+    if (wants_odd_subtypes(argc, argv)) {
+        // Texts whose index subtypes (0 and 4) no annotation reader knows.
+        tmw_annotation odd;
+        odd.type = 9;
+        odd.texts = {{9, 1, "ODD"}};
+        odd.desc_count = 1;
+        odd.descs = {39 << 8, 1, 1, 0};
+        const int at = tmw_chain_after(m, 1, tmw_annotation_element("ODD4", odd, 98, 4, m.bpln_number, m.form));
+        tmw_chain_after(m, at, tmw_annotation_element("ODD0", odd, 98, 0, m.bpln_number, m.form));
+    }
     tmw_file file;
     tmw_add_model(file, m);
     tmw_end_models(file);

@@ -11,16 +11,19 @@
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
-    bool mvs = false;
+    bool mvs = false, turned = false;
     for (int i = 1; i < argc; ++i) {
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
+        } else if (w == "--turned-views" && !more) {
+            turned = true;
         } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
-            fprintf(stderr, "make_example_model: --drafting takes --mvs and one path, not %s\n", w.c_str());
+            fprintf(stderr, "make_example_model: --drafting takes --mvs, --turned-views and one path, not %s\n",
+                    w.c_str());
             return 2;
         }
     }
@@ -28,15 +31,18 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
         fprintf(stderr, "make_example_model: --drafting needs a path\n");
         return 2;
     }
-    tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
-    tmw_add_view_display_example(model);
-    tmw_add_draw_symbols_example(model);
-    // The draw arrow and hatched area belong to the drafting example alone:
-    // the annotations example shows the annotations.
-    if (more)
-        more(model);
-    else
-        tmw_add_draw_arrows_example(model);
+    tmw_model model =
+        turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX) : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    if (!turned) {
+        tmw_add_view_display_example(model);
+        tmw_add_draw_symbols_example(model);
+        // The draw arrow and hatched area belong to the drafting example
+        // alone: the annotations example shows the annotations.
+        if (more)
+            more(model);
+        else
+            tmw_add_draw_arrows_example(model);
+    }
     tmw_file file;
     tmw_add_model(file, model);
     tmw_end_models(file);

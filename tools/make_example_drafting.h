@@ -5,7 +5,9 @@
 
 struct tmw_model;
 
-// --drafting, --mvs and the path in any order: 0, 1 when the file cannot be
+// --drafting, --mvs and the path in any order (--turned-views: the fifteen
+// turned and scaled views of tmw_turned_views_model instead of the
+// example, tests/support/cat_model_writer.h): 0, 1 when the file cannot be
 // written, 2 for words it does not know. With `more`, the word `more_word`
 // is taken too and `more` adds its elements to the drafting example before
 // it is written (on the views' planes: tmw_drafting_plane("TOP") and the

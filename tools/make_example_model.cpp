@@ -180,9 +180,9 @@ const char kUsage[] =
     "count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
-    "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
+    "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
-    "       make_example_model --drafting [--mvs] <path>\n"
+    "       make_example_model --drafting [--turned-views] [--mvs] <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
@@ -231,7 +231,8 @@ int main(int argc, char **argv)
                                    {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
                                    {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {"--history-only", 0}, {"--many", 2},        {nullptr, 0}};
+                                   {"--history-only", 0}, {"--many", 2},        {"--odd-subtypes", 0},
+                                   {"--turned-views", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

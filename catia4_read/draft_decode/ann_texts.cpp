@@ -51,6 +51,8 @@ void ann_font_code(int font_id, char out[5])
 
 namespace {
 
+double g_view_scale = 1.0;
+
 // Offset of the box centre from the anchor (text coordinates) by anchor code.
 void anchor_offset(int code, double l, double h, double *u, double *v)
 {
@@ -58,11 +60,16 @@ void anchor_offset(int code, double l, double h, double *u, double *v)
     if (code < 1 || code > 9 || translator_options.validate)
         return;
     const int column = (code - 1) / 3, row = (code - 1) % 3;
-    *u = (1 - column) * l / 2;
-    *v = (row - 1) * h / 2;
+    *u = (1 - column) * l / 2 / g_view_scale;
+    *v = (row - 1) * h / 2 / g_view_scale;
 }
 
 }  // namespace
+
+void set_ann_view_scale(double scale)
+{
+    g_view_scale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
 
 int ann_item_kind_of_index(int index)
 {
@@ -377,6 +384,9 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
         const double ref_col = attr.alignment == 1 ? 0 : attr.alignment == 3 ? bw : bw / 2;
         ox = ref_col - anchor_col, oy = 0 - anchor_row;
     }
+    // Sheet lengths, in the view's space.
+    ox /= g_view_scale;
+    oy /= g_view_scale;
     const double p0[2] = {anchor[0] + ox * cs - oy * sn, anchor[1] + ox * sn + oy * cs};
     float s = 0;
     if (attr.alignment == 1)
@@ -385,7 +395,8 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
         s = float(-((total - before - cw) + cw / 2) * a);
     else
         s = float((before + (cw - total) / 2.0) * a);
-    const float t = float(((n_lines - line + 0.5) - n_lines / 2.0) * 1.4 * h);
+    s = float(s / g_view_scale);
+    const float t = float(((n_lines - line + 0.5) - n_lines / 2.0) * 1.4 * h / g_view_scale);
     out->positions[0] = p0[0] + s * cs - t * sn;
     out->positions[1] = p0[1] + s * sn + t * cs;
     return 0;

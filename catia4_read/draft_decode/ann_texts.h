@@ -37,6 +37,11 @@ void get_ann_text_catia(const int *context, const int *jent, const int *text_num
 void ann_font_code(int font_id, char out[5]);
 // A text of a simple text or text with leader at an element offset.
 int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out);
+// The scale of the view whose plane holds the annotations decoded next (1
+// for the drawing's own plane): V4 sizes texts in sheet units wherever
+// they lie, so the offset from a text's anchor to its box centre is the
+// sheet length divided by the scale in the view's space.
+void set_ann_view_scale(double scale);
 
 // The attributes of one text item (occurrence from 1 of its kind index).
 struct ann_text_attr {

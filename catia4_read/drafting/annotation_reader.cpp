@@ -3,6 +3,7 @@
 // area), the realm of what it made, the move into the drawing under
 // dim_draw_realm, the progress line and the colour.
 #include "catia4_read/drafting/annotation_reader.h"
+#include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/drafting/arrows_areas.h"
 #include "catia4_read/drafting/dim_decode.h"
 #include "catia4_read/drafting/dim_v4.h"
@@ -10,6 +11,7 @@
 #include "catia4_read/drafting/older_annotations.h"
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "frame/log/run_log.h"
@@ -234,8 +236,10 @@ int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lm
             progress_debug("\n");
             progress_continue("Debug: draw dim catia id %d, start gco %d, view back plane %d\n", jent, count, bpln);
         }
+        set_ann_view_scale(scale);
         status = ptype == 91 ? dr_cat_dim_v3(model, jent, lay, 'n', bpln, colour, &count, entries)
                              : dr_cat_dim_v4(model, jent, stype, lay, 'n', bpln, colour, &count, entries);
+        set_ann_view_scale(1.0);
         if (status != 0)
             failed(model, jent, ptype, status);
         else
@@ -266,4 +270,27 @@ int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lm
         clear_cat_cur_buffer();
     *num_ents = count;
     return status;
+}
+
+int note_unknown_annotation_subtype(int model, int jent, int ptype, int stype, int lay, int sho)
+{
+    if (ptype != 98 || (stype >= 1 && stype <= 3) || jent <= 0)
+        return 0;
+    if (!check_set_mask_cat(model, jent) || gcheck_kind_mask_cat(-1, &lay, sho) <= 0)
+        return 0;
+    char name[CAT_IDENT_SIZE] = {0};
+    int length = 0, ier = 0;
+    get_ident(&model, &jent, &length, name, &ier);
+    if (ier != 0 || length < 0)
+        length = 0;
+    if (length > CAT_IDENT_SIZE - 1)
+        length = CAT_IDENT_SIZE - 1;
+    name[length] = 0;
+    while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0))
+        name[--length] = 0;
+    progress_warning(
+        "Warning: annotation %s catia id %d layer %d of index subtype %d not read - only subtypes 1 to 3 "
+        "(dimensions and texts) are known\n",
+        length > 0 ? name : "(no name)", jent, lay, stype);
+    return 1;
 }

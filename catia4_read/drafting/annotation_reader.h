@@ -15,4 +15,10 @@ struct gco_data;
 int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay, int sho, int colour,
                  int bpln, int capacity, int *ids, gco_data **entries, int *num_ents, int realm_mode, int quiet);
 
+// A V4 annotation (element type 98) of an index subtype that no reader
+// knows (1 to 3 are read) which the set, layer and show masks would
+// otherwise read: named with a warning line and 1; 0 for any other
+// element.
+int note_unknown_annotation_subtype(int model, int jent, int ptype, int stype, int lay, int sho);
+
 #endif

@@ -83,8 +83,12 @@ void orient_block(int model, int jent, Gco_char_block2 *b)
     const char *ref = "unknown";
     b->orientation_relative_to = 1;
     if (dim_int_parameter(model, jent, "SRFDI6  ", 1, 0, "dimension text directional reference", &code) == 0) {
+        // A V4 text's angle lies in its view's space whatever its direction
+        // reference, so a screen-referenced block stays View (1) until the
+        // move into the drawing turns it (and makes it Screen): as Screen in
+        // a view, the way onto the sheet would leave out the view's angle.
         if (code == 1)
-            b->orientation_relative_to = 2, ref = "screen";
+            ref = "screen";
         else if (code == 3)
             b->orientation_relative_to = 3, ref = "dim line";
         else if (code == 4)

@@ -9,6 +9,8 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
+#include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/wire/plane_search.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_drawing.h"
@@ -196,7 +198,16 @@ std::vector<int> draft_views(int model, int draft, const char *name)
             progress_debug("Debug: gisvi1(numpln %d, jsht %d, jadp %d, jadf %d, iend %d, ier %d)\n", plane, draft,
                            previous, found, end, ier);
         if (ier != 0) {
+            // The search cannot step past the view it last found (the sheet
+            // table is unreadable or does not hold that view), so asking
+            // again gives the same error: the views found so far are kept
+            // and the loss is said.
             progress_error("Error: cisvi1 ier=%d\n", ier);
+            progress_error(
+                "Error: draft %s: the view search stopped after %d views - the views after them are not "
+                "read\n",
+                name, int(views.size()));
+            translator_options.read_status = 1;
             break;
         }
         if (end || found == 0 || found == previous)
@@ -213,6 +224,82 @@ std::vector<int> draft_views(int model, int draft, const char *name)
         translator_options.read_status = 1;
     }
     return views;
+}
+// The model's own draft as a new model has it (the V4 writer makes one in
+// every model): "*DRAFT" with only system views ("*VU...") whose layer
+// filters show no layer and whose planes hold no drafting element. Read, it became a drawing "_DRAFT" of nothing, and
+// one more with every trip through NX and back.
+// A system view ("*VU...") whose layer filter shows no layer; with
+// `unbounded`, also not shown and with a clip box of +-100000 or wider (the
+// empty sheet view the V4 writer gives every draft).
+bool is_empty_system_view(int model, int view, bool unbounded)
+{
+    char vname[CAT_IDENT_SIZE];
+    element_name(model, view, vname);
+    if (strncmp(vname, "*VU", 3) != 0)
+        return false;
+    int mode = 1, ier = 0;
+    unsigned char flags[256] = {0};
+    circfi(&model, &view, &mode, flags, &ier);
+    if (ier != 0 || mode != 0)
+        return false;
+    for (unsigned char f : flags)
+        if (f)
+            return false;
+    if (!unbounded)
+        return true;
+    int jsht = 0, jwsp = 0, ityp = 0, npl = 0, jaxs = 0, isym = 0, ishow = 0;
+    double scale = 0, ang = 0, tr[2] = {0, 0}, clip[4] = {0, 0, 0, 0};
+    girvie(&model, &view, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+    const double wide = 99999.0;
+    return ier == 0 && ishow == 0 && clip[0] <= -wide && clip[1] >= wide && std::fabs(clip[2]) >= wide &&
+           std::fabs(clip[3]) >= wide;
+}
+
+// Whether a drafting element of the current workspace (2D elements,
+// grids, draw dittos, symbols, annotations) lies on the plane; the axes
+// (83) every view has on its plane do not count.
+bool plane_holds_drafting(int model, int plane)
+{
+    static const int k_types[] = {80, 81, 82, 86, 87,  88,  89,  93,  100, 102, 91,
+                                  99, 98, 90, 95, 182, 186, 187, 188, 85,  92};
+    const int ntyp = int(sizeof k_types / sizeof k_types[0]);
+    int jadp = 0;
+    const int rounds = cat_element_walk_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        int work[CAT_SCAN_TYPES_SIZE] = {0}, jadf = 0, iend = 0, ier = 0;
+        gisetl(&model, &ntyp, k_types, work, &jadp, &jadf, &iend, &ier);
+        if (ier != 0 || iend || jadf <= 0 || jadf == jadp)
+            break;
+        jadp = jadf;
+        int ptype = 0, stype = 0, spare = 0, at = 0, on = 0;
+        cirtps(&model, &jadf, &ptype, &stype, &spare, &at);
+        if (at == 0 && set_ent_bpln_catia(model, jadf, ptype, stype, &on) == 0 && on == plane)
+            return true;
+    }
+    return false;
+}
+
+// A view of no use on a sheet: a system view that shows nothing (above)
+// and holds no drafting element on its plane.
+bool is_unused_system_view(int model, int view, bool unbounded)
+{
+    if (!is_empty_system_view(model, view, unbounded))
+        return false;
+    int jsht = 0, jwsp = 0, ityp = 0, npl = 0, jaxs = 0, isym = 0, ishow = 0, ier = 0;
+    double scale = 0, ang = 0, tr[2] = {0, 0}, clip[4] = {0, 0, 0, 0};
+    girvie(&model, &view, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+    return ier == 0 && !plane_holds_drafting(model, npl);
+}
+
+bool is_empty_system_draft(int model, const char *name, const std::vector<int> &views)
+{
+    if (strcmp(name, "*DRAFT") != 0 || views.empty())
+        return false;
+    for (int view : views)
+        if (!is_unused_system_view(model, view, false))
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -276,6 +363,23 @@ int RD_draft_CATIA(int model, int draft, gco_data **entries, int *num_ents, int 
     if (debug(4))
         progress_debug("Debug: in RD_draft_CATIA dname %s jdrf=%d cur_lay %d\n", dname, draft, cur_lay);
     std::vector<int> views = draft_views(model, draft, dname);
+    if (is_empty_system_draft(model, dname, views)) {
+        progress_info("Info: draft %s holds only views that show nothing and no drafting element - not read\n", dname);
+        return 0;
+    }
+    // The empty sheet view of a draft the V4 writer wrote: read, it came
+    // back as one more view with every trip through NX.
+    for (size_t k = 0; k < views.size();) {
+        if (is_unused_system_view(model, views[k], true)) {
+            char vname[CAT_IDENT_SIZE];
+            element_name(model, views[k], vname);
+            progress_info("Info: view %s of draft %s shows nothing and holds no drafting element - not read\n", vname,
+                          dname);
+            views.erase(views.begin() + long(k));
+        } else {
+            ++k;
+        }
+    }
     int count = *num_ents;
     // The drawing and its views go at the store's next entries.
     if (int64_t(count) + 1 + int64_t(views.size()) > bits) {

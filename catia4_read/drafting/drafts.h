@@ -23,6 +23,9 @@ int RD_draft_CATIA(int model, int draft, gco_data **entries, int *count, int bit
 // when none is left; ier 1994 when the drafting table cannot be built. A
 // draft without views belongs to every workspace.
 void next_cat_draft(void *context, const int *current, int *next, int *end, int *ier);
+// The drafts of the current workspace that the draft mask selects and
+// (views) the views they hold: what a read without drafts leaves out.
+int count_cat_drafts_left_out(int model, int *views);
 // The layer filter of a view: mode 0 with one flag per layer (1 shown), any
 // other mode for all layers (a view without a filter). ier 0, or 1994 when
 // the filter cannot be read.

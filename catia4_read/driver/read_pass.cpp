@@ -15,7 +15,9 @@
 #include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/solids/solid_passes.h"
 #include "catia4_read/file/masks.h"
+#include "catia4_read/drafting/annotation_reader.h"
 #include "catia4_read/drafting/back_planes.h"
+#include "catia4_read/drafting/drafts.h"
 #include "catia4_read/drafting/draw_dittos.h"
 #include "catia4_read/drafting/draw_symbols.h"
 #include "catia4_read/drafting/grids.h"
@@ -706,34 +708,55 @@ int element_loop(read_pass *p)
     return 0;
 }
 
-// The annotation pass reads dimensions, texts, draw arrows and hatched
-// areas only when drafts are read, and the element walk does not meet them
-// otherwise: without drafts one walk over those kinds counts the ones the
-// masks want, so that the user is told they were left out and why.
-void report_annotations_left_out(int model)
+// Without the word draft no draft, view, 2D element or annotation is read,
+// and the element walk does not meet the drafting kinds: one walk over
+// those kinds counts the ones the masks want, and the drafts and views are
+// counted, so that the user is told what was left out and why.
+void report_drafting_left_out(int model)
 {
-    static const int k_annotations[] = {91, 98, 99, 100, 102};
-    const int ntyp = 5;
-    int jadp = 0, left = 0;
+    static const int k_drafting[] = {91, 98, 99, 100, 102, 80,  81,  82,  83,  86, 87,
+                                     88, 89, 93, 90,  95,  182, 186, 187, 188, 85, 92};
+    const int ntyp = int(sizeof k_drafting / sizeof k_drafting[0]);
+    int jadp = 0, annotations = 0, elements = 0, unknown_kinds = 0;
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         // The scan's own end (or an element of none of these kinds left)
         // ends the count; nothing here is an error of the read.
         int work[CAT_SCAN_TYPES_SIZE] = {0}, jadf = 0, iend = 0, ier = 0;
-        gisetl(&model, &ntyp, k_annotations, work, &jadp, &jadf, &iend, &ier);
+        gisetl(&model, &ntyp, k_drafting, work, &jadp, &jadf, &iend, &ier);
         if (ier != 0 || iend || jadf <= 0 || jadf == jadp)
             break;
         jadp = jadf;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
-        if (entity_info(model, jadf, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0 &&
-            check_set_mask_cat(model, jadf) != 0 && gcheck_mask_cat(ptype, stype, &lay, sho) > 0)
-            left++;
+        if (entity_info(model, jadf, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
+            continue;
+        if (note_unknown_annotation_subtype(model, jadf, ptype, stype, lay, sho)) {
+            ++unknown_kinds;
+            continue;
+        }
+        if (!check_set_mask_cat(model, jadf) || gcheck_mask_cat(ptype, stype, &lay, sho) <= 0)
+            continue;
+        const bool annotation = ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102;
+        ++(annotation ? annotations : elements);
     }
-    if (left > 0)
+    int views = 0;
+    const int drafts = count_cat_drafts_left_out(model, &views);
+    if (drafts > 0)
+        progress_warning("Warning: %d drafts not read - drafts are not read (word draft)\n", drafts);
+    if (views > 0)
+        progress_warning("Warning: %d views of drafts not read - drafts are not read (word draft)\n", views);
+    if (elements > 0)
+        progress_warning(
+            "Warning: %d 2D elements (points, lines, circles, curves, grids, draw dittos, symbols) not "
+            "read - drafts are not read (word draft)\n",
+            elements);
+    if (annotations > 0)
         progress_warning(
             "Warning: %d drafting annotations (dimensions, texts, draw arrows, hatched areas) not read "
             "- drafts are not read (word draft)\n",
-            left);
+            annotations);
+    if (unknown_kinds > 0)
+        progress_warning("Warning: %d drafting annotations of an unknown index subtype not read\n", unknown_kinds);
 }
 
 // CSG solids with the B-rep solids of the same element as their list.
@@ -877,7 +900,7 @@ int run_passes(read_pass *p)
         if (element_loop(p) != 0)
             return -1;
         if (o->draft_mode <= 0)
-            report_annotations_left_out(p->model);
+            report_drafting_left_out(p->model);
         if (o->draft_mode > 0) {
             int n = store->num_ents;
             int r = read_cat_annotations(p->model, store->capacity, p->ids, &store->gco_data, &n);

@@ -248,7 +248,7 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
     const int drawing_realm = translator_options.dim_realm != DIM_REALM_VIEW ? 1 : 0;
     const int rounds = cat_element_walk_rounds();
     cat_bpln_planes planes;
-    int jent = 0, round = 0, off_drafts = 0;
+    int jent = 0, round = 0, off_drafts = 0, unknown_kinds = 0;
     for (; round < rounds && jent >= 0; ++round) {
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         int r = next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
@@ -259,8 +259,12 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
                 return -1;
             }
         }
-        bool considered = jent > 0 && jent <= bound && ids[jent] < 0 && gcheck_mask_cat(ptype, stype, &lay, sho) == 1 &&
-                          check_set_mask_cat(model, jent);
+        const bool unread = jent > 0 && jent <= bound && ids[jent] < 0;
+        if (unread && note_unknown_annotation_subtype(model, jent, ptype, stype, lay, sho)) {
+            ++unknown_kinds;
+            continue;
+        }
+        bool considered = unread && gcheck_mask_cat(ptype, stype, &lay, sho) == 1 && check_set_mask_cat(model, jent);
         if (!considered) {
             if (debug(4))
                 progress_info("Debug: entity masked out or already processed\n");
@@ -293,6 +297,8 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
             "Warning: %d drafting annotations not read - their background plane belongs to no view or "
             "drawing of a draft\n",
             off_drafts);
+    if (unknown_kinds > 0)
+        progress_warning("Warning: %d drafting annotations of an unknown index subtype not read\n", unknown_kinds);
     if (jent >= 0)
         cat_walk_unfinished("the annotation pass", round);
     return 0;

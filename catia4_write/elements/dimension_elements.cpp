@@ -239,42 +239,41 @@ int calc_cat_line_params(cat_write_state *ws, const double start[2], int start_b
                          int end_bounded, double values[5])
 {
     // CATIA builds a 2D line about the (0, 0) of its background plane,
-    // wherever the plane lies in space: the line is in plane coordinates.
-    const double ref[3] = {0.0, 0.0, 0.0};
-    const double a[3] = {start[0], start[1], 0.0}, b[3] = {end[0], end[1], 0.0};
-    double u[3] = {b[0] - a[0], b[1] - a[1], 0.0};
-    util_normalise_vector_or_zero(u);
-    double n[2] = {-u[1], u[0]};
-    if (std::fabs(u[0]) < 1e-8) {
-        n[0] = -1.0;
-        n[1] = 0.0;
-    } else if (n[1] < 0.0) {
-        n[0] = -n[0];
-        n[1] = -n[1];
+    // wherever the plane lies in space: the line is in plane coordinates,
+    // P(t) = d n + t (n.y, -n.x). The normal is taken from the direction
+    // start -> end, so that the range runs from the start to the end and
+    // the line keeps its direction (a normal turned to a fixed half-plane
+    // reversed every line running the other way). A line of no length
+    // (a shaft seen end-on) keeps its place, running along +y.
+    double u[2] = {end[0] - start[0], end[1] - start[1]};
+    const double length = std::hypot(u[0], u[1]);
+    if (length > 0.0 && std::isfinite(length)) {
+        u[0] /= length;
+        u[1] /= length;
+    } else {
+        u[0] = 0.0;
+        u[1] = 1.0;
     }
-    double foot[3] = {0, 0, 0}, t = 0.0, dist = 0.0;
-    util_project_point_to_line(a, b, ref, 2, foot, &t, &dist);
-    dist = std::hypot(ref[0] - foot[0], ref[1] - foot[1]);
-    double d = dist < 1e-8 ? 0.0 : dist;
-    double to_foot[3] = {foot[0] - ref[0], foot[1] - ref[1], 0.0};
-    util_normalise_vector_or_zero(to_foot);
-    if (n[0] * to_foot[0] + n[1] * to_foot[1] < 0.0)
-        d = -dist;
-    // Parameters of the ends along (n.y, -n.x) from the foot point.
-    auto parameter = [&](const double p[3], int bounded) {
-        double along = bounded == 1 ? std::hypot(p[0] - foot[0], p[1] - foot[1]) : ws->model_dim;
-        if (along < 1e-8)
-            return 0.0;
-        double dir[3] = {p[0] - foot[0], p[1] - foot[1], 0.0};
-        util_normalise_vector_or_zero(dir);
-        return n[1] * dir[0] - n[0] * dir[1] < 0.0 ? -along : along;
+    const double n[2] = {-u[1], u[0]};
+    const double d = n[0] * start[0] + n[1] * start[1];
+    // An unbounded end lies the model's size away on its side of the foot.
+    auto parameter = [&](const double p[2], int bounded, double side) {
+        const double t = u[0] * p[0] + u[1] * p[1];
+        if (bounded == 1)
+            return t;
+        return (t < 0.0 || (t == 0.0 && side < 0.0)) ? -ws->model_dim : ws->model_dim;
     };
-    const double p1 = parameter(a, start_bounded), p2 = parameter(b, end_bounded);
+    double p1 = parameter(start, start_bounded, -1.0), p2 = parameter(end, end_bounded, 1.0);
+    if (p2 < p1) {
+        const double t = p1;
+        p1 = p2;
+        p2 = t;
+    }
     values[0] = n[0];
     values[1] = n[1];
-    values[2] = d;
-    values[3] = p1 < p2 ? p1 : p2;
-    values[4] = p1 < p2 ? p2 : p1;
+    values[2] = std::fabs(d) < 1e-8 ? 0.0 : d;
+    values[3] = p1;
+    values[4] = p2;
     return 0;
 }
 

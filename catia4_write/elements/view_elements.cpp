@@ -6,6 +6,7 @@
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
 #include "frame/log/run_log.h"
+#include "platform/os/math_constants.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
@@ -410,8 +411,8 @@ void set_cat_cur_view(cat_write_state *ws, int *, const int *view, int *ier)
     }
 }
 
-void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *scale, const void *, const double *,
-                     const double t[2], const double clip[4], const int *, int *ier)
+void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *scale, const void *,
+                     const double *angle, const double t[2], const double clip[4], const int *, int *ier)
 {
     *ier = 0;
     // CATIA keeps the default clip box of a view unless one of the values
@@ -426,11 +427,20 @@ void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *
         return;
     }
     const int64_t f5 = 2 * int64_t(*view) + 2 * int64_t(get_cat_word(word)) + 11;
+    const bool turned = angle && std::isfinite(*angle) && *angle != 0.0;
+    const double turn = turned ? *angle * QX_PI / 180.0 : 0.0;
     struct {
         int64_t at;
         double value;
         bool write;
     } writes[] = {
+        // A turned view (angle in degrees, not 0) holds its turn as the
+        // cosine and sine pairs before the translation; an unturned one keeps
+        // the axes its creation wrote there.
+        {f5 - 4, std::cos(turn), turned},
+        {f5 - 3, std::sin(turn), turned},
+        {f5 - 2, -std::sin(turn), turned},
+        {f5 - 1, std::cos(turn), turned},
         {f5, t[0], true},
         {f5 + 1, t[1], true},
         {f5 + 2, *scale, *scale > 1e-5},

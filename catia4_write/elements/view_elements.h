@@ -27,8 +27,9 @@ void create_cat_view(cat_write_state *ws, int *model, const double origin[3], co
 void set_cat_cur_view(cat_write_state *ws, int *model, const int *view, int *ier);
 // Writes the translation, the scale (when above 1e-5) and the clip box
 // (x minimum, x maximum, y maximum, y minimum; written when any of them
-// differs from 0 by more than 1e-5) into the view's record. The caller's
-// values are not changed. ier 0 or 1994.
+// differs from 0 by more than 1e-5) into the view's record, and a view
+// angle in degrees other than 0 as the view's turn. The caller's values are
+// not changed. ier 0 or 1994.
 void modify_cat_view(cat_write_state *ws, int *model, const int *view, const double *scale, const void *unused,
                      const double *angle, const double translation[2], const double clip[4], const int *show, int *ier);
 // Every output 0, ier 0.

@@ -13,6 +13,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
+#include "platform/os/math_constants.h"
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +118,18 @@ void list_drawing_views(gco_data *entries, int count, const drawing *d, cat_draf
 
 }  // namespace
 
+void cat_view_plane_frame(const view *v, double frame[3][3], double *degrees)
+{
+    const double a = v->draw_data == 1 && std::isfinite(v->draw_angle) ? v->draw_angle : 0.0;
+    const double c = std::cos(a), s = std::sin(a);
+    for (int k = 0; k < 3; k++) {
+        frame[0][k] = c * v->model_to_draw[0][k] + s * v->model_to_draw[1][k];
+        frame[1][k] = -s * v->model_to_draw[0][k] + c * v->model_to_draw[1][k];
+        frame[2][k] = v->model_to_draw[2][k];
+    }
+    *degrees = a * 180.0 / QX_PI;
+}
+
 int view_parms(cat_write_state *ws, int *model, int sheet_view, gco_data *entries, int drawing_id)
 {
     const double ratio = sheet_ratio(entries, drawing_id);
@@ -138,8 +152,11 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
     gco_data &e = entries[view_id];
     const view *v = static_cast<const view *>(e.entity);
     const double origin[3] = {0, 0, 0};
-    const double u[3] = {v->model_to_draw[0][0], v->model_to_draw[0][1], v->model_to_draw[0][2]};
-    const double w[3] = {v->model_to_draw[1][0], v->model_to_draw[1][1], v->model_to_draw[1][2]};
+    // The plane keeps the view's axes before its turn on the drawing and the
+    // view takes the turn as its angle (a member view at 30 degrees stays one).
+    double frame[3][3], degrees = 0.0;
+    cat_view_plane_frame(v, frame, &degrees);
+    const double *u = frame[0], *w = frame[1];
     int show = e.header->visible == 'y' ? 1 : 0;
     snprintf(ws->pending_view_name, sizeof ws->pending_view_name, "%s", v->name ? v->name : "");
     ws->pending_view_named = 1;
@@ -159,7 +176,7 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
         progress_debug("DEBUG: v vec   %g %g %g\n", w[0], w[1], w[2]);
         progress_debug("DEBUG: show %d plane %d jview %d jaxis %d\n", show, *plane, view, axis);
     }
-    double scale = v->scale.x, angle = 0.0, clip[4];
+    double scale = v->scale.x, angle = degrees, clip[4];
     const double translation[2] = {v->model_origin.x * ratio, v->model_origin.y * ratio};
     clip_box(v->extents, ratio, clip);
     modify_cat_view(ws, model, &view, &scale, nullptr, &angle, translation, clip, &show, &ier);
@@ -168,7 +185,7 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
         return ier;
     }
     if (debug) {
-        progress_debug("DEBUG: scale %g angle %d\n", scale, 0);
+        progress_debug("DEBUG: scale %g angle %g\n", scale, angle);
         progress_debug("DEBUG: clip %g %g %g %g\n", clip[0], clip[1], clip[2], clip[3]);
         progress_debug("DEBUG: trans %g %g\n", translation[0], translation[1]);
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct gco_data;
+struct view;
 
 // Item 0 is the drawing and its sheet view; items 1 on the drawing's views
 // in the order of the store entries. plane and view_id are 0 for a view
@@ -52,6 +53,13 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
 // The sheet view's clip box set to the drawing's extents: 0 or the code of
 // the view modification.
 int view_parms(cat_write_state *ws, int *model, int sheet_view, gco_data *entries, int drawing_id);
+
+// The frame of a view's background plane: the rows of the view's
+// model_to_draw turned back by the view's angle on its drawing (draw_angle
+// when draw_data is 1, else 0), so that CATIA's turn of the plane by the
+// angle gives the drawing's axes again; *degrees gets the angle. 2D
+// elements of the view are written in this frame.
+void cat_view_plane_frame(const view *v, double frame[3][3], double *degrees);
 
 // Releases the items and empties the list.
 void free_cat_draft_views(cat_draft_views *views);

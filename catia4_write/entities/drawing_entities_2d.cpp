@@ -81,14 +81,17 @@ void print_record(const record_copy &r)
         print_pcurve(r.pc);
 }
 
-// The view's rotation into its drawing plane: the points turn by T, i.e.
-// row vectors by the transpose of T.
+// The view's rotation into its background plane (the view's axes before
+// its turn on the drawing, which the CATIA view adds): the points turn by
+// that frame T, i.e. row vectors by the transpose of T.
 int rotate_into_view(const view *v, record_copy *r)
 {
+    double T[3][3], degrees = 0.0;
+    cat_view_plane_frame(v, T, &degrees);
     double m[12] = {0};
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            m[3 * i + j] = v->model_to_draw[j][i];
+            m[3 * i + j] = T[j][i];
     if (r->p)
         return transform_point(m, &r->p);
     if (r->s)
@@ -98,38 +101,20 @@ int rotate_into_view(const view *v, record_copy *r)
     return 0;
 }
 
-// The angle a view conic is turned by instead of being rotated.
-double conic_view_angle(const view *v)
+// A view conic turned into its view: its frame goes through the view's
+// plane frame (the centre and the axes with it), its parameters stay. A turn
+// by an angle alone (its cosine from the rotation) lost the angle's sign
+// (views at -90 degrees) and, for views not looking along z, a quarter
+// turn; the 2D writers take the drawn frame's x and y as they come.
+void turn_conic_into_view(const view *v, conic *c)
 {
-    const double(*T)[3] = v->model_to_draw;
-    double a = 0.0;
-    if (std::fabs(T[2][0]) > 0.001)
-        a = std::acos(T[0][1]);
-    if (std::fabs(T[2][1]) > 0.001)
-        a = std::acos(T[0][0]);
-    if (std::fabs(T[2][2]) > 0.001)
-        a = std::acos(T[0][0]);
-    return a;
-}
-
-// A view conic keeps its axes (its view angle stands for their turn) but
-// its centre goes to where the view's drawing plane has it: the 2D
-// writers take the centre's x and y, which are the model's only for a
-// view looking down z. The frame is orthonormal, so the new vertex is the
-// frame's transpose times the centre in the view.
-void centre_into_view(const view *v, conic *c)
-{
-    const double(*T)[3] = v->model_to_draw;
-    const double(*R)[3] = c->orient;
-    const double local[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
-    double model[3], drawn[3];
+    double T[3][3], degrees = 0.0;
+    cat_view_plane_frame(v, T, &degrees);
+    double turned[3][3];
     for (int i = 0; i < 3; i++)
-        model[i] = R[i][0] * local[0] + R[i][1] * local[1] + R[i][2] * local[2];
-    for (int i = 0; i < 3; i++)
-        drawn[i] = T[i][0] * model[0] + T[i][1] * model[1] + T[i][2] * model[2];
-    c->vertex.x = R[0][0] * drawn[0] + R[1][0] * drawn[1] + R[2][0] * drawn[2];
-    c->vertex.y = R[0][1] * drawn[0] + R[1][1] * drawn[1] + R[2][1] * drawn[2];
-    c->vertex.z = R[0][2] * drawn[0] + R[1][2] * drawn[1] + R[2][2] * drawn[2];
+        for (int j = 0; j < 3; j++)
+            turned[i][j] = T[i][0] * c->orient[0][j] + T[i][1] * c->orient[1][j] + T[i][2] * c->orient[2][j];
+    memcpy(c->orient, turned, sizeof turned);
 }
 
 // A pcurve trimmed to a piece that lies within it.
@@ -258,10 +243,7 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
         const gco_data &w = entries[items[k].gco_id];
         const view *v = w.header && w.header->entity_type == VIEW ? static_cast<const view *>(w.entity) : nullptr;
         if (v && r.c) {
-            angle = conic_view_angle(v);
-            r.c->start_angle += angle;
-            r.c->end_angle += angle;
-            centre_into_view(v, r.c);
+            turn_conic_into_view(v, r.c);
         } else if (v) {
             status = rotate_into_view(v, &r);
         }

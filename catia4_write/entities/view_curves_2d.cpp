@@ -298,14 +298,19 @@ int wr_circle_2d_catia(cat_write_state *ws, int *model, const conic *c, int *ele
     int r = prepare_conic(c, "circle", element, &g);
     if (r != 0)
         return r;
-    double alpha = g.ax;
-    // (1, 0, 0) x local X has the local X's y as its z.
-    if (c->orient[1][0] < -1e-5 && c->orient[2][2] > 0.0)
-        alpha = -alpha;
+    // The local x axis's angle in the plane, signed. A frame whose z axis
+    // points away from the viewer runs the other way round: the point at
+    // parameter t lies at alpha - t.
+    const double alpha = std::atan2(c->orient[1][0], c->orient[0][0]);
     double start = c->start_angle + alpha, end = c->end_angle + alpha;
     if (g.mirrored) {
-        const double s = QX_TWO_PI - end, e = QX_TWO_PI - start;
-        start = s, end = e;
+        start = alpha - c->end_angle;
+        end = alpha - c->start_angle;
+        // The range from its first turn on, as the reversed range was.
+        if (start < 0.0) {
+            start += QX_TWO_PI;
+            end += QX_TWO_PI;
+        }
     }
     const double radius = c->hmajor;
     const dim2_arc turned{{g.centre[0], g.centre[1]}, radius, start, end};

@@ -207,7 +207,9 @@ bool boundary_undetermined(const view *v)
     const sheet_point &lo = v->extents.min_extent, &hi = v->extents.max_extent;
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))
         return true;
-    if (lo.x > hi.x || lo.y > hi.y)
+    // A box of no area (a view written without a boundary of its own)
+    // clips nothing that could be shown either.
+    if (lo.x >= hi.x || lo.y >= hi.y)
         return true;
     return lo.x <= -huge && lo.y <= -huge && hi.x >= huge && hi.y >= huge;
 }
@@ -244,7 +246,10 @@ bool live_view(const gco_data *e)
     return e->he_id >= 0 && e->header && e->header->entity_type == VIEW && e->entity && e->header->usage != 'g';
 }
 
-void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vector<char> &undetermined)
+// undetermined: 1 for a view whose boundary is its content; empty: 1 for
+// a view that shows nothing, which then does not size its drawing.
+void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vector<char> &undetermined,
+               std::vector<char> &empty)
 {
     double model_box[6];
     RealmIndex::result(&realms.model, model_box);
@@ -269,6 +274,7 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vect
         const bool has_own = !is_default_box(own);
         const bool has_carried = !is_default_box(carried);
         if (!seen && !has_own && !has_carried) {
+            empty[i] = 1;
             if (undetermined[i]) {
                 e->he_id = GCO_ID_FREE;
                 progress_warning("Warning - View %d - %s removed from drawing\n", i, v->name ? v->name : "");
@@ -307,6 +313,11 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vect
             hi = {content[2], content[3]};
             continue;
         }
+        // Content that lies beside the box is not shown through it: the box
+        // stays the view's boundary (the content clipped away would leave
+        // min above max, a rectangle no drawing takes).
+        if (content[0] > hi.x || content[2] < lo.x || content[1] > hi.y || content[3] < lo.y)
+            continue;
         if (content[0] > lo.x)
             lo.x = content[0];
         if (content[1] > lo.y)
@@ -329,7 +340,7 @@ void fit_views(gco_data *entries, int count, const RealmIndex &realms, std::vect
     }
 }
 
-void fit_drawings(gco_data *entries, int count, const RealmIndex &realms)
+void fit_drawings(gco_data *entries, int count, const RealmIndex &realms, const std::vector<char> &empty)
 {
     std::unordered_map<int, std::vector<int>> views_by_he_id;
     for (int i = 0; i < count; i++)
@@ -345,30 +356,43 @@ void fit_drawings(gco_data *entries, int count, const RealmIndex &realms)
         for (int k = 0; k < d->view_count && d->view_ids; k++) {
             const int id = d->view_ids[k];
             const view *found = nullptr;
+            int found_at = -1;
             auto it = views_by_he_id.find(id);
             for (size_t j = 0; it != views_by_he_id.end() && j < it->second.size() && !found; j++) {
                 const view *v = static_cast<const view *>(entries[it->second[j]].entity);
-                if (v->drawing_id == e->he_id)
+                if (v->drawing_id == e->he_id) {
                     found = v;
+                    found_at = it->second[j];
+                }
             }
             if (!found) {
                 progress_warning("Warning - View he_id %d removed from drawing\n", id);
                 continue;
             }
+            d->view_ids[kept++] = id;
+            // A view that shows nothing keeps its place in the drawing but
+            // does not size the sheet (its box may be the +-100000 default).
+            if (empty[size_t(found_at)])
+                continue;
             lo[0] = std::fmin(lo[0], found->extents.min_extent.x);
             lo[1] = std::fmin(lo[1], found->extents.min_extent.y);
             hi[0] = std::fmax(hi[0], found->extents.max_extent.x);
             hi[1] = std::fmax(hi[1], found->extents.max_extent.y);
-            d->view_ids[kept++] = id;
         }
         if (d->view_ids)
             d->view_count = kept;
+        // The drawing's own entities widen it; an empty drawing realm's
+        // default box (-1 to 1) only stands in when nothing else sizes the
+        // drawing: added to views that start at the sheet's corner, it grew
+        // the sheet by a millimetre with every trip through V4 and back.
         double own[6];
         realms.drawing_box(d->number, own);
-        lo[0] = std::fmin(lo[0], own[0]);
-        lo[1] = std::fmin(lo[1], own[1]);
-        hi[0] = std::fmax(hi[0], own[3]);
-        hi[1] = std::fmax(hi[1], own[4]);
+        if (!is_default_box(own) || lo[0] > hi[0] || lo[1] > hi[1]) {
+            lo[0] = std::fmin(lo[0], own[0]);
+            lo[1] = std::fmin(lo[1], own[1]);
+            hi[0] = std::fmax(hi[0], own[3]);
+            hi[1] = std::fmax(hi[1], own[4]);
+        }
         d->extents.min_extent = {lo[0], lo[1]};
         d->extents.max_extent = {hi[0], hi[1]};
     }
@@ -408,9 +432,9 @@ void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *mov
         return;
     RealmIndex realms;
     realms.build(entries, count, moved_from);
-    std::vector<char> undetermined(static_cast<size_t>(count), 0);
-    fit_views(entries, count, realms, undetermined);
-    fit_drawings(entries, count, realms);
+    std::vector<char> undetermined(static_cast<size_t>(count), 0), empty(static_cast<size_t>(count), 0);
+    fit_views(entries, count, realms, undetermined, empty);
+    fit_drawings(entries, count, realms, empty);
 }
 
 int check_layer_visibility(gco_data *entries, int index, int layer)

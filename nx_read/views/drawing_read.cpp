@@ -32,7 +32,7 @@
 namespace {
 
 const int DIAGS = 271197;
-const double NO_FRONT = -1e20, NO_BACK = 1e20;
+const double NO_FRONT = 1e20, NO_BACK = -1e20;
 
 struct standard_sheet {
     const char *code;
@@ -285,8 +285,11 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     }
     if ((irc = uc6436(name, clip_status, clip)) != 0)
         return view_failed("Error %d trying to obtain clipping for view %s\n", irc, name);
-    const double zmin = clip_status[0] == 1 ? NO_FRONT : clip[0];
-    const double zmax = clip_status[1] == 1 ? NO_BACK : clip[1];
+    // The store's depth runs along the view's z, towards the viewer: the
+    // front plane is its zmax, the back plane its zmin (as the writer sets
+    // them again), a plane that is off the open end.
+    const double zmax = clip_status[0] == 1 ? NO_FRONT : clip[0];
+    const double zmin = clip_status[1] == 1 ? NO_BACK : clip[1];
     for (double &x : m)
         x = -9999;
     if ((irc = uc6433(name, m)) != 0)
@@ -300,19 +303,11 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
                        borders[1], borders[2], borders[3]);
         progress_debug("............Centre is: X %.6g, Y %.6g, Z %.6g, Scale % .6g\n", centre[0], centre[1], centre[2],
                        cscale);
-        progress_debug("............Clipping is: Front %.6g, Back %.6g\n", zmin, zmax);
+        progress_debug("............Clipping is: Front %.6g, Back %.6g\n", zmax, zmin);
         for (int r = 0; r < 3; r++)
             progress_debug("............Matrix (Row %d) is:  %.6g,  %.6g,  %.6g\n", r + 1, m[3 * r], m[3 * r + 1],
                            m[3 * r + 2]);
     }
-    // The model point the view puts at its reference point is the view's
-    // centre (part units): the stand-in places a view by its centre.
-    const double f = part_to_drawing_factor(translator_options.units_factor, unit_code);
-    double vx = 0, vy = 0;
-    for (int k = 0; k < 3; k++)
-        vx += m[k] * f * centre[k], vy += m[3 + k] * f * centre[k];
-    const double tx = ref[0] - scale * vx, ty = ref[1] - scale * vy;
-
     double angle = 0;
     if ((irc = UF_DRAW_ask_view_angle(v, &angle)) != 0) {
         progress_error("Error in getting view angle- %d\n", irc);
@@ -321,6 +316,26 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
     }
     if (diags())
         progress_debug("INFO : View Name %s : Angle = %f\n", name, angle);
+    // The member view turns its modelling view's axes on the sheet by its
+    // angle, about its reference point: model_to_draw holds the turned axes
+    // (as the V4 reader's views hold theirs), draw_angle the turn.
+    const double turn = std::isfinite(angle) ? angle * (QX_PI / 4) / 45.0 : 0.0;
+    if (turn != 0.0) {
+        const double c = std::cos(turn), s = std::sin(turn);
+        for (int k = 0; k < 3; k++) {
+            const double x = m[k], y = m[3 + k];
+            m[k] = c * x - s * y;
+            m[3 + k] = s * x + c * y;
+        }
+    }
+
+    // The model point the view puts at its reference point is the view's
+    // centre (part units): the stand-in places a view by its centre.
+    const double f = part_to_drawing_factor(translator_options.units_factor, unit_code);
+    double vx = 0, vy = 0;
+    for (int k = 0; k < 3; k++)
+        vx += m[k] * f * centre[k], vy += m[3 + k] * f * centre[k];
+    const double tx = ref[0] - scale * vx, ty = ref[1] - scale * vy;
 
     const int hidden = p.hidden_line != 0 ? 1 : 0, smooth = p.smooth != 0 ? 1 : 0;
     const int background = section ? (sx.background != 0 ? 1 : 0) : 1;
@@ -330,12 +345,12 @@ int Read_drawing_view_UG(const char *drawing_name, tag_t drawing, int unit_code,
         return view_failed("Error %d: no room in the store for view %s\n", -1, name);
     char store_name[UF_OBJ_NAME_BUFSIZE];
     drawing_view_store_name(name, store_name, sizeof store_name);
-    struct view *rd = create_view(
-        1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2], borders[3], zmin, zmax, scale,
-        scale, tx, ty, m, 257, layer_mask, 257, entity_mask, 1, angle * (QX_PI / 4) / 45.0, tx, ty, hidden,
-        colour_of(p.hidden_line_color), font_of(p.hidden_line_font), density_of(p.hidden_line_width), -1.0, smooth,
-        colour_of(p.smooth_edge_color), font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,
-        p.silhouettes != 0 ? 1 : 0, background, xhatch, view_type, -1, -1);
+    struct view *rd = create_view(1602, store_name, (int)v, (int)drawing, borders[0], borders[1], borders[2],
+                                  borders[3], zmin, zmax, scale, scale, tx, ty, m, 257, layer_mask, 257, entity_mask, 1,
+                                  turn, tx, ty, hidden, colour_of(p.hidden_line_color), font_of(p.hidden_line_font),
+                                  density_of(p.hidden_line_width), -1.0, smooth, colour_of(p.smooth_edge_color),
+                                  font_of(p.smooth_edge_font), density_of(p.smooth_edge_width), -1.0,
+                                  p.silhouettes != 0 ? 1 : 0, background, xhatch, view_type, -1, -1);
     entity_header *h = rd ? create_entity_header(HEADER_FIELDS, VIEW, 0, 'm', 'y', 'y', 'n') : nullptr;
     if (h == nullptr) {
         if (rd)

@@ -157,6 +157,24 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
                             : nx_writer.proj_angle_second ? nx_writer.proj_angle_second
                                                           : 1;
     int status = UF_DRAW_create_drawing(d->name, &info, tag);
+    // Names that clean to one already taken ("*DRAFT" and "_DRAFT" after a
+    // round trip) take the first free suffix, so that no drawing is
+    // refused.
+    for (int k = 2; status == NX_ERR_EXISTS && k <= 99; k++) {
+        const size_t size = strlen(d->name) + 8;
+        char *renamed = static_cast<char *>(malloc(size));
+        if (!renamed)
+            break;
+        snprintf(renamed, size, "%s_%d", d->name, k);
+        status = UF_DRAW_create_drawing(renamed, &info, tag);
+        if (status == 0) {
+            progress_info("Info: drawing %s written as %s - the name is taken\n", d->name, renamed);
+            free(d->name);
+            d->name = renamed;
+        } else {
+            free(renamed);
+        }
+    }
     check_uf_status("UF_DRAW_create_drawing", status);
     if (status != 0) {
         progress_error("Error - Cannot create UG drawing - return code %d\n", status);
@@ -241,7 +259,24 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         memmove(nx_writer.view_name + 13, nx_writer.view_name + n - 13, 14);
         progress_info("INFO : view name shortened to '%s'\n", nx_writer.view_name);
     }
-    if ((status = uc6450("", nx_writer.view_name, 0, 0)) != 0) {
+    status = uc6450("", nx_writer.view_name, 0, 0);
+    // Names that clean to one already taken ("*VU2" and a written-back
+    // "_VU2") take the first free suffix before the "_D", so that no view
+    // is lost (uc6450 answers 4 for a name in use).
+    if (status == 4 && strlen(nx_writer.view_name) > 2) {
+        char stem[UF_OBJ_NAME_BUFSIZE];
+        snprintf(stem, sizeof stem, "%.*s", int(strlen(nx_writer.view_name) - 2), nx_writer.view_name);
+        for (int k = 2; status == 4 && k <= 99; k++) {
+            char renamed[UF_OBJ_NAME_BUFSIZE + 8];
+            snprintf(renamed, sizeof renamed, "%.20s_%d_D", stem, k);
+            status = uc6450("", renamed, 0, 0);
+            if (status == 0) {
+                progress_info("Info: view %s written as %s - the name is taken\n", nx_writer.view_name, renamed);
+                snprintf(nx_writer.view_name, sizeof nx_writer.view_name, "%s", renamed);
+            }
+        }
+    }
+    if (status != 0) {
         progress_error("Error in renaming drawing view - %d\n", status);
         return fail();
     }

@@ -6,7 +6,7 @@
 // the 2D elements of the first model at the same coordinates (1e-9 mm),
 // under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
-// the symbol come back as their points and lines on layer 254, the view
+// the symbol come back as their points and lines on layer 0, the view
 // angle is folded into the view's axes, drafting aids and dimensions are
 // not read back yet.
 #include "cat_read_back.h"
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -35,6 +36,7 @@ struct listed_view {
     std::string filter;
     double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
     double clip[4] = {0, 0, 0, 0};  // x min, x max, y min, y max
+    double turn = 0;                // degrees
 };
 
 // The views of the draft named `draft` in a cat_elements listing, by ident.
@@ -64,6 +66,9 @@ std::map<std::string, listed_view> draft_views(const std::string &listing, const
             std::istringstream f(line.substr(9));
             listed_view &lv = out[current];
             f >> lv.clip[0] >> lv.clip[1] >> lv.clip[2] >> lv.clip[3];
+        } else if (in_draft && !current.empty() && line.rfind("    turn ", 0) == 0) {
+            std::istringstream f(line.substr(9));
+            f >> out[current].turn;
         } else if (line.rfind("2d element", 0) == 0 || line.rfind("layer filter", 0) == 0) {
             in_draft = false;
         }
@@ -183,17 +188,14 @@ bool near_all(const double *a, const double *b, size_t n)
     return true;
 }
 
-// The same element: a line by its end points in either order (mm; the
-// CATIA line keeps its normal's y component not negative, so a line may
-// come back drawn from its other end), an arc by its radius, plane and
-// swept angle, and also its centre when asked.
+// The same element: a line by its end points in their order (mm: a line
+// keeps its direction), an arc by its radius, plane and swept angle, and
+// also its centre when asked.
 bool same_element(const element_2d &a, const element_2d &b, bool arc_centre)
 {
     if (a.kind != b.kind || a.values.size() != b.values.size())
         return false;
     const double *x = a.values.data(), *y = b.values.data();
-    if (a.kind == 'l' && a.values.size() == 6)
-        return near_all(x, y, 6) || (near_all(x, y + 3, 3) && near_all(x + 3, y, 3));
     if (a.kind == 'a')
         return near_all(x + 3, y + 3, 5) && (!arc_centre || near_all(x, y, 3));
     return near_all(x, y, a.values.size());
@@ -397,4 +399,193 @@ TEST(DraftingRoundTrip, ValidateWritesTheSameDraft)
                         same_element(kv.second[k], got[k], true))
                 << describe(kv.second[k]) << "\nwith validate: " << describe(got[k]);
     }
+}
+
+namespace {
+
+// A 2D element as its record holds it in a cat_elements listing, with the
+// frame of its plane (origin, u, v).
+struct recorded_2d {
+    int raw = 0;
+    std::vector<double> values, frame;
+};
+
+// The 2D elements of a cat_elements listing by identifier, each with the
+// frame of its plane as the listing of the drafts' views gives it.
+std::map<std::string, recorded_2d> recorded_elements(const std::string &listing)
+{
+    std::map<int, std::vector<double>> frames;
+    std::map<std::string, recorded_2d> out;
+    std::istringstream in(listing);
+    std::string line;
+    int plane = -1, raw = 0, element_plane = -1;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::string word;
+        if (line.rfind("  view ", 0) == 0) {
+            int id = 0;
+            f >> word >> id >> word >> plane;
+        } else if (line.rfind("    plane origin ", 0) == 0 && plane >= 0) {
+            std::vector<double> fr(9);
+            std::string u, v;
+            f >> word >> word >> fr[0] >> fr[1] >> fr[2] >> u >> fr[3] >> fr[4] >> fr[5] >> v >> fr[6] >> fr[7] >>
+                fr[8];
+            frames[plane] = fr;
+        } else if (line.rfind("2d element ", 0) == 0) {
+            int id = 0;
+            f >> word >> word >> id >> word >> raw >> word >> element_plane;
+        } else if (line.rfind("    ident ", 0) == 0 && element_plane >= 0) {
+            std::string name;
+            f >> word >> name >> word;
+            recorded_2d &r = out[name];
+            r.raw = raw;
+            r.frame = frames[element_plane];
+            for (double x; f >> x;)
+                r.values.push_back(x);
+            element_plane = -1;
+        }
+    }
+    return out;
+}
+
+// Model points of a recorded line (its start and end: P(t) = d n + t (n.y,
+// -n.x) in its plane) or arc (its start, middle and end), with the part
+// along the plane's normal taken away: a view's plane may come back through
+// the origin.
+std::vector<std::array<double, 3>> recorded_points(const recorded_2d &r)
+{
+    std::vector<std::array<double, 2>> flat;
+    const std::vector<double> &v = r.values;
+    if (r.raw == 81 && v.size() >= 5) {
+        for (double t : {v[3], v[4]})
+            flat.push_back({v[2] * v[0] + t * v[1], v[2] * v[1] - t * v[0]});
+    } else if (r.raw == 82 && v.size() >= 5) {
+        const double end = v[4] < v[3] ? v[4] + 2 * M_PI : v[4];
+        for (double a : {v[3], 0.5 * (v[3] + end), end})
+            flat.push_back({v[0] + v[2] * std::cos(a), v[1] + v[2] * std::sin(a)});
+    }
+    std::vector<std::array<double, 3>> out;
+    if (r.frame.size() != 9)
+        return out;
+    const double *o = r.frame.data(), *u = o + 3, *w = o + 6;
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    for (const auto &p : flat) {
+        std::array<double, 3> m;
+        for (int k = 0; k < 3; k++)
+            m[size_t(k)] = o[k] + p[0] * u[k] + p[1] * w[k];
+        const double along = m[0] * n[0] + m[1] * n[1] + m[2] * n[2];
+        for (int k = 0; k < 3; k++)
+            m[size_t(k)] -= along * n[k];
+        out.push_back(m);
+    }
+    return out;
+}
+
+// The drawings of an nxpart_list listing: name and sheet size.
+std::vector<std::string> listed_drawings(const std::string &listing)
+{
+    std::vector<std::string> out;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        size_t at = line.find(" type 62/0 name ");
+        if (at != std::string::npos)
+            out.push_back(line.substr(at, line.find(" scale ") - at));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Fifteen views on the xy, xz and yz planes, at 0, 30, 90, -90 and 180
+// degrees and scales 0.25, 0.5 and 2, each with a line from (2, 3) to (-7,
+// 11) and an arc from 0.3 to 2.1 radians, there and back three times: the
+// written records (read as the listing walks them, not through the reader)
+// hold every line from its start to its end and every arc with its start
+// and end where the first model has them in space (1e-6 mm), the drawing
+// keeps its name and its sheet, and every run ends with code 0.
+TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
+{
+    scratch_dir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--turned-views", "m0.model"}, dir.dir).exit_code);
+    const program_run first = run_program(CAT_ELEMENTS_PROGRAM, {"m0.model"}, dir.dir);
+    std::map<std::string, recorded_2d> want = recorded_elements(first.output);
+    want.erase("-");  // the views' axes
+    ASSERT_EQ(30u, want.size()) << first.output;
+    std::vector<std::string> drawings_first;
+    for (int trip = 1; trip <= 3; trip++) {
+        SCOPED_TRACE(trip);
+        const std::string from = "m" + std::to_string(trip - 1) + ".model", part = "p" + std::to_string(trip) + ".prt",
+                          to = "m" + std::to_string(trip) + ".model";
+        const program_run there = run_program(V4READ_PROGRAM, {from, part, "draft"}, dir.dir, env);
+        ASSERT_EQ(0, there.exit_code) << read_file(dir.path("qxcprogresscu.log"));
+        const std::vector<std::string> drawings =
+            listed_drawings(run_program(NXPART_LIST_PROGRAM, {part}, dir.dir).output);
+        if (trip == 1)
+            drawings_first = drawings;
+        EXPECT_EQ(1u, drawings.size());
+        EXPECT_EQ(drawings_first, drawings);
+        const program_run back = run_program(V4WRITE_PROGRAM, {part, to, "T", "draft"}, dir.dir, env);
+        ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+        const program_run listed = run_program(CAT_ELEMENTS_PROGRAM, {to}, dir.dir);
+        const std::map<std::string, recorded_2d> got = recorded_elements(listed.output);
+        for (const auto &kv : want) {
+            auto found = got.find(kv.first);
+            ASSERT_NE(found, got.end()) << kv.first << "\n" << listed.output;
+            EXPECT_EQ(kv.second.raw, found->second.raw) << kv.first;
+            const auto a = recorded_points(kv.second), b = recorded_points(found->second);
+            ASSERT_EQ(a.size(), b.size()) << kv.first;
+            ASSERT_FALSE(a.empty()) << kv.first;
+            for (size_t k = 0; k < a.size(); k++)
+                for (size_t c = 0; c < 3; c++)
+                    EXPECT_NEAR(a[k][c], b[k][c], 1e-6) << kv.first << " point " << k;
+        }
+    }
+}
+
+// The drawing views example to CATIA with draft: its member view FRONT@1,
+// turned by 30 degrees on the sheet, is a CATIA view at 30 degrees whose
+// plane keeps the modelling view FRONT's axes (x and z), and the bolt's
+// shaft seen end-on on the sheet at (300, 60) is a line of no length there
+// (it came out at (305.94, 0) and was refused when read again).
+TEST(DraftingRoundTrip, TheDrawingViewsExampleKeepsItsTurnAndItsEndOnLine)
+{
+    scratch_dir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drawing-views", "e.prt"}, dir.dir).exit_code);
+    const program_run back = run_program(V4WRITE_PROGRAM, {"e.prt", "e.model", "E", "draft"}, dir.dir, env);
+    ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+    const std::string listing = run_program(CAT_ELEMENTS_PROGRAM, {"e.model"}, dir.dir).output;
+    const std::map<std::string, listed_view> views = draft_views(listing, "SHT1");
+    auto front = views.find("FRONT@1");
+    ASSERT_NE(front, views.end()) << listing;
+    EXPECT_NEAR(30.0, front->second.turn, 1e-5) << listing;  // degrees, as 4-byte reals hold it
+    const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(x[k], front->second.u[k], 1e-9) << k;
+        EXPECT_NEAR(z[k], front->second.v[k], 1e-9) << k;
+    }
+    // Every line of the listing (raw 81): normal, distance, end parameters.
+    std::istringstream in(listing);
+    bool end_on = false, line_next = false;
+    for (std::string text; std::getline(in, text);) {
+        if (text.rfind("2d element ", 0) == 0) {
+            line_next = text.find(" raw 81 ") != std::string::npos;
+            continue;
+        }
+        const size_t at = text.find("  values ");
+        if (!line_next || text.rfind("    ident ", 0) != 0 || at == std::string::npos)
+            continue;
+        line_next = false;
+        std::istringstream f(text.substr(at + 9));
+        double n[2] = {0, 0}, d = 0, t[2] = {0, 0};
+        f >> n[0] >> n[1] >> d >> t[0] >> t[1];
+        if (std::fabs(t[0] - t[1]) > 1e-12)
+            continue;
+        // P(t) = d n + t (n.y, -n.x) on the sheet's plane.
+        EXPECT_NEAR(300.0, d * n[0] + t[0] * n[1], 1e-9) << text;  // mm
+        EXPECT_NEAR(60.0, d * n[1] - t[0] * n[0], 1e-9) << text;   // mm
+        end_on = true;
+    }
+    EXPECT_TRUE(end_on) << listing;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 // The listing of the object named `name` (its line and the per-view lines
@@ -50,5 +51,64 @@ TEST(DraftingViews, HiddenAndRestyledElementsArriveInTheirView)
             << circle;
         EXPECT_EQ(circle.find("erased in view 'FRONT"), std::string::npos) << circle;
         EXPECT_EQ(all, list.output.find("name 'TOP_D@2'") != std::string::npos) << list.output;
+    }
+}
+
+// Without the word draft nothing of the drafts is read, and the progress
+// file says what was left out, kind by kind, with the word that reads it:
+// the drafting example's draft, its two views, its nine 2D elements (two
+// lines, two circles, the views' two axes, the point grid, the draw ditto
+// and the symbol) and its two drafting aids (the draw arrow and the hatched
+// area), in both file forms; the run ends clean. Annotations of an index
+// subtype no reader knows (0 and 4) are named and counted, with the word
+// draft or without it.
+TEST(DraftingViews, WhatIsLeftOutIsCountedAndNamed)
+{
+    const std::string why = " not read - drafts are not read (word draft)";
+    struct row {
+        std::vector<std::string> make, words;
+        int code;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {{"--drafting"},
+         {},
+         0,
+         {"Warning: 1 drafts" + why, "Warning: 2 views of drafts" + why,
+          "Warning: 9 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why,
+          "Warning: 2 drafting annotations (dimensions, texts, draw arrows, hatched areas)" + why}},
+        {{"--drafting", "--mvs"},
+         {},
+         0,
+         {"Warning: 1 drafts" + why, "Warning: 2 views of drafts" + why,
+          "Warning: 9 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why}},
+        {{"--annotations", "--odd-subtypes"},
+         {},
+         1,
+         {"Warning: annotation ODD4 catia id ",
+          " layer 0 of index subtype 4 not read - only subtypes 1 to 3 (dimensions and texts) are known",
+          " layer 0 of index subtype 0 not read",
+          "Warning: 2 drafting annotations of an unknown index subtype not read",
+          "Warning: 17 drafting annotations (dimensions, texts, draw arrows, hatched areas)" + why}},
+        {{"--annotations", "--odd-subtypes"},
+         {"draft"},
+         1,
+         {"Warning: annotation ODD0 catia id ",
+          "Warning: 2 drafting annotations of an unknown index subtype not read"}},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.make.back() + (r.words.empty() ? "" : " draft"));
+        scratch_dir dir;
+        std::vector<std::string> make = r.make;
+        make.push_back("m.model");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, make, dir.dir).exit_code);
+        std::vector<std::string> words = {"m.model", "m.prt"};
+        words.insert(words.end(), r.words.begin(), r.words.end());
+        const program_run read =
+            run_program(V4READ_PROGRAM, words, dir.dir, {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
+        const std::string log = read_file(dir.path("qxcprogresscu.log"));
+        // Code 1 for the annotations alone: nothing of that model is read.
+        EXPECT_EQ(r.code, read.exit_code) << log;
+        for (const std::string &line : r.lines)
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 }

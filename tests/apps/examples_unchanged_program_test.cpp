@@ -81,6 +81,7 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         {"texts", {"--texts"}, 0x2043ffc0e3687d2dull, 0x5d31dc88ad496a4eull},
         {"surfaces", {"surfaces"}, 0xcb4ac6220910fc41ull, 0xfcafa0477add1511ull},
         {"lines", {"1000"}, 0x937436aacbeee45eull, 0xcb8bed4ff9228f77ull},
+        // The bulk model's layer 0 elements come back on layer 0 (not 254).
         {"bulk", {"500", "500"}, 0x5c61ac5fd781ac96ull, 0x541b260bba95102bull},
     };
     scratch_dir s;

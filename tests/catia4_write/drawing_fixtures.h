@@ -22,6 +22,7 @@ struct dwf_view {
     double scale = 1.0;
     double origin[2] = {0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double turn = 0.0;              // the view's turn on its drawing (radians); 0: no placement given
     std::vector<int> shown_layers;  // empty: no mask, every layer shown
 };
 
@@ -67,6 +68,12 @@ inline int dwf_add_drawing(test_store &s, const char *name, int number, double u
             create_view(1600, v.name.c_str(), v.number, at, v.extents[0], v.extents[1], v.extents[2], v.extents[3],
                         v.zmin, v.zmax, v.scale, v.scale, v.origin[0], v.origin[1], v.rotation,
                         v.shown_layers.empty() ? 0 : 256, v.shown_layers.empty() ? nullptr : mask.data(), 0, nullptr);
+        if (r && v.turn != 0.0) {
+            r->draw_data = 1;
+            r->draw_angle = v.turn;
+            r->draw_tr[0] = v.origin[0];
+            r->draw_tr[1] = v.origin[1];
+        }
         s.add(VIEW, r, 0, v.visible);
     }
     return at;

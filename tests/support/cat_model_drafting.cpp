@@ -2,6 +2,7 @@
 // filters, drafting grids, and the drafting example model.
 #include "tests/support/cat_model_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -243,5 +244,49 @@ tmw_model tmw_bulk_drafting_model(int views, int lines, int form)
     for (int v = 0; v < views; ++v)
         for (int i = 0; i < lines; ++i)
             chain_first(m, tmw_drafting_element("", 81, v + 2, {0, 1, double(v), double(i), double(i + 10)}, form));
+    return m;
+}
+
+tmw_model tmw_turned_views_model(int form)
+{
+    tmw_model m;
+    m.title = "TURNED VIEWS";
+    m.form = form;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(named_sub("*VU1", form));
+    m.elements.push_back(view);
+    std::vector<int> chained = {int(m.elements.size())};
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, chained);
+    const double angles[5] = {0, 30, 90, -90, 180}, scales[3] = {0.25, 0.5, 2};
+    const double frames[3][2][3] = {{{1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
+    std::vector<tmw_view_def> defs(15);
+    for (int i = 0; i < 15; ++i) {
+        tmw_view_def &d = defs[size_t(i)];
+        d.name = "V" + std::to_string(i + 1);
+        d.plane = i + 2;
+        d.origin[0] = 5, d.origin[1] = -3, d.origin[2] = 2;
+        std::copy(frames[i / 5][0], frames[i / 5][0] + 3, d.u);
+        std::copy(frames[i / 5][1], frames[i / 5][1] + 3, d.v);
+        d.scale = scales[i % 3];
+        d.angle = angles[i % 5];
+        d.tr[0] = 100 + 150 * (i % 5);
+        d.tr[1] = 100 + 150 * (i / 5);
+    }
+    tmw_add_draft(m, "TURNED", defs);
+    // Line (2, 3) -> (-7, 11): its unit normal (-u.y, u.x) of its direction
+    // u, the distance n . start and the parameters u . start, u . end.
+    const double a[2] = {2, 3}, b[2] = {-7, 11};
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const double u[2] = {(b[0] - a[0]) / len, (b[1] - a[1]) / len}, n[2] = {-u[1], u[0]};
+    for (int i = 0; i < 15; ++i) {
+        const int plane = i + 2;
+        chain_first(m, tmw_drafting_element("L" + std::to_string(i + 1), 81, plane,
+                                            {n[0], n[1], n[0] * a[0] + n[1] * a[1], u[0] * a[0] + u[1] * a[1],
+                                             u[0] * b[0] + u[1] * b[1]},
+                                            form));
+        chain_first(m, tmw_drafting_element("A" + std::to_string(i + 1), 82, plane, {4, 5, 3, 0.3, 2.1}, form));
+    }
     return m;
 }

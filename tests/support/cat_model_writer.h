@@ -1020,6 +1020,13 @@ tmw_element tmw_grid_element(const std::string &name, int raw_type, int plane, c
 tmw_model tmw_drafting_model(int form);
 int tmw_drafting_plane(const std::string &view);
 int tmw_drafting_view(const tmw_model &m, const std::string &view);
+// Draft "TURNED" of fifteen shown views V1 to V15 (planes 2 to 16, origin
+// (5, -3, 2)) on the xy, xz and yz planes (five views each), at the angles
+// 0, 30, 90, -90 and 180 degrees and the scales 0.25, 0.5 and 2 in turn,
+// view i at (100 + 150 (i mod 5), 100 + 150 (i div 5)) on the sheet, each
+// with the 2D line Li from (2, 3) to (-7, 11) and the arc Ai about (4, 5) of
+// radius 3 from 0.3 to 2.1 radians.
+tmw_model tmw_turned_views_model(int form);
 // A draft of `views` views, each on a plane of its own with `lines` 2D
 // lines on it (line i of view v from (i, v) to (i + 10, v)), for timing.
 tmw_model tmw_bulk_drafting_model(int views, int lines, int form);

@@ -83,6 +83,51 @@ TEST_F(AnnTextTest, OneTextSitsOnItsAnchorByTheAnchorTable)
     }
 }
 
+// In a view of scale s the text keeps its sheet size (length and height)
+// and its box's place on the sheet: the anchor-to-centre offset, in the
+// view's space, is the sheet offset over s (the note was off by |1 - s|
+// times half its box). One text at anchors 1, 5 and 9 and a text of a
+// two-line layout, at scales 0.25, 0.5 and 2.
+TEST_F(AnnTextTest, TextsInScaledViewsKeepTheirSheetOffsets)
+{
+    tmw_model m = base_model();
+    std::vector<int> at;
+    for (int anchor : {1, 5, 9}) {
+        tmw_ann_text_layout t;
+        t.anchor = anchor;
+        at.push_back(add_text(m, {"ABC"}, 30, t));
+    }
+    tmw_ann_text_layout two;
+    two.anchor = 5, two.alignment = 2;
+    two.lines = {{1}, {2}};
+    const int lines = add_text(m, {"AB", "CDE"}, 0, two);
+    load(m);
+    const double h = 3.5, l = h * (0.7285714 * 3 + 0.2 * 2), a = 30 * k_text_pi / 180;
+    for (double scale : {0.25, 0.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        set_ann_view_scale(scale);
+        for (size_t k = 0; k < at.size(); ++k) {
+            const int anchor = int(4 * k + 1);
+            int status = -1;
+            const ann_text_desc t = ask_text(id_of(m, at[k]), 1, &status);
+            ASSERT_EQ(0, status) << anchor;
+            EXPECT_NEAR(h, t.metrics[1], 1e-6) << anchor;  // sheet mm
+            EXPECT_NEAR(l, t.metrics[0], 1e-5) << anchor;  // sheet mm
+            const int column = (anchor - 1) / 3, row = (anchor - 1) % 3;
+            const double u = (1 - column) * l / 2 / scale, v = (row - 1) * h / 2 / scale;
+            EXPECT_NEAR(40 + u * std::cos(a) - v * std::sin(a), t.positions[0], 1e-5) << anchor;  // view mm
+            EXPECT_NEAR(20 + u * std::sin(a) + v * std::cos(a), t.positions[1], 1e-5) << anchor;  // view mm
+        }
+        // The second line sits 0.7 h (sheet) below the box's middle.
+        int status = -1;
+        const ann_text_desc d = ask_text(id_of(m, lines), 2, &status);
+        ASSERT_EQ(0, status);
+        EXPECT_NEAR(40, d.positions[0], 1e-5);                    // view mm
+        EXPECT_NEAR(20 - 0.7 * h / scale, d.positions[1], 1e-5);  // view mm
+    }
+    set_ann_view_scale(1.0);
+}
+
 TEST_F(AnnTextTest, SeveralTextsSitOnTheirLinesOfTheLayout)
 {
     // Two lines: "AB" and "CD" beside each other, then "EFG"; centred on

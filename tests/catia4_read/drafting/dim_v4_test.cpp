@@ -10,6 +10,7 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 #include "tests/catia4_read/drafting/dim_v4_fake.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +579,51 @@ TEST_F(DimV4Test, MoveIntoTheDrawingScalesTurnsAndShiftsEveryPiece)
     EXPECT_EQ(-3, d->picture_number);
     EXPECT_EQ('d', store_.gco_data[count - 1].header->realm);
     EXPECT_EQ(-3, store_.gco_data[count - 1].header->realm_id);
+}
+
+// A text at 20 degrees in a view turned by 30 degrees on its sheet, for
+// each direction reference (1 screen, 3 dim line, 4 view): moved into the
+// drawing by the reader (dim_draw_realm) and by the way onto the sheet that
+// the default realm takes (the NX writer's move), the text stands at the
+// same place and at 50 degrees both ways; a screen-referenced text lost
+// the view's angle the second way.
+TEST_F(DimV4Test, TextsOfTurnedViewsTakeTheViewsAngleInBothRealms)
+{
+    add_drawing(-3, 510);
+    add_view(5, 610, 510, 30, 2, 100, 50);
+    const double a = 20 * k_pi / 180, want = 50 * k_pi / 180;
+    for (int reference : {1, 3, 4}) {
+        SCOPED_TRACE(reference);
+        fake_ann ann = with_value(1, 0);
+        ann.texts[0] = fake_text(1, "25.4", 1, 2, 10, 3.5, 0.2, 20);
+        ann.params["SRFDI6  "] = {double(reference)};
+        const int jent = 900 + reference;
+        fake_dim().anns[jent] = ann;
+        double place[2][2] = {{0, 0}, {0, 0}}, angle[2] = {0, 0};
+        for (int way = 0; way < 2; ++way) {
+            ASSERT_EQ(0, reserve_gco_entries(&store_, 1));
+            int count = store_.num_ents;
+            ASSERT_EQ(0, dr_cat_dim_v4(0, jent, 1, 1, 'n', 5, 0, &count, &store_.gco_data));
+            store_.num_ents = count;
+            gco_data &e = store_.gco_data[count - 1];
+            dimension2 *d = static_cast<dimension2 *>(e.entity);
+            ASSERT_NEAR(a, d->text[0]->params.base_angle, 1e-9);
+            if (way == 0) {
+                ASSERT_EQ(0, move_dim_to_draw(0, store_.gco_data, count - 1, 5));
+            } else {
+                e.header->realm = 'v';
+                e.header->realm_id = 5;
+                ASSERT_EQ(0, move_dimension_to_drawing(store_.gco_data, count, count - 1));
+            }
+            place[way][0] = d->text[0]->stxt[0]->origin.x;
+            place[way][1] = d->text[0]->stxt[0]->origin.y;
+            angle[way] = d->text[0]->params.base_angle;
+        }
+        EXPECT_NEAR(want, angle[0], 1e-9);            // radians
+        EXPECT_NEAR(want, angle[1], 1e-9);            // radians
+        EXPECT_NEAR(place[0][0], place[1][0], 1e-9);  // mm
+        EXPECT_NEAR(place[0][1], place[1][1], 1e-9);  // mm
+    }
 }
 
 TEST_F(DimV4Test, MoveLeavesDrawingPlaneEntriesAndRefusesUnknownViews)

@@ -101,9 +101,10 @@ std::map<int, dct_arrow> dct_listed_arrows(const std::string &listing)
 class Drafting2D : public CatWriteTest {};
 
 // Lines and terminators of a view whose plane lies at (10, 20, 30), read
-// back as CATIA reads them: each line at its place in the plane, each
-// terminator with its head on the symbol's position, drawn along the
-// symbol's own direction turned half round (the line it ends).
+// back as CATIA reads them: each line at its place in the plane, from its
+// start to its end, each terminator with its head on the symbol's
+// position, drawn along the symbol's own direction turned half round (the
+// line it ends).
 TEST_F(Drafting2D, WrittenWhereTheReaderPutsThem)
 {
     const struct {
@@ -158,10 +159,9 @@ TEST_F(Drafting2D, WrittenWhereTheReaderPutsThem)
             const string *s = static_cast<const string *>(e.entity);
             ASSERT_EQ(1, s->nsections);
             ASSERT_EQ(2, s->sections[0].npoints);
-            // Read back in either direction along the line.
+            // Read back in its own direction.
             const double *p = s->sections[0].points;
-            const bool same = std::hypot(p[0] - lines[k].a[0], p[1] - lines[k].a[1]) < 1e-9;
-            const double *first = same ? lines[k].a : lines[k].b, *last = same ? lines[k].b : lines[k].a;
+            const double *first = lines[k].a, *last = lines[k].b;
             EXPECT_NEAR(first[0], p[0], 1e-9) << k;
             EXPECT_NEAR(first[1], p[1], 1e-9) << k;
             EXPECT_NEAR(last[0], p[3], 1e-9) << k;
@@ -181,9 +181,11 @@ TEST_F(Drafting2D, WrittenWhereTheReaderPutsThem)
     }
 }
 
-// Lines are stored as a unit normal with n.y > 0 (or (-1, 0) for a vertical
-// line), the signed distance from the plane's reference point and the end
-// parameters along (n.y, -n.x); ends not bounded run to the model size.
+// Lines are stored as the unit normal (-u.y, u.x) of their direction u from
+// start to end (a line of no length runs along +y), the signed distance
+// from the plane's reference point and the end parameters along (n.y, -n.x),
+// so that a line keeps its direction; ends not bounded run to the model
+// size.
 TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
 {
     for (int mvs : {0, 1}) {
@@ -199,7 +201,8 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
                 std::vector<double> want;
             } lines[] = {
                 {"horizontal", {0, 5}, {10, 5}, 1, 1, {0, 1, 5, 0, 10}},
-                {"reversed", {10, 5}, {0, 5}, 1, 1, {0, 1, 5, 0, 10}},
+                {"reversed", {10, 5}, {0, 5}, 1, 1, {0, -1, -5, -10, 0}},
+                {"no length", {300, 60}, {300, 60}, 1, 1, {-1, 0, -300, 60, 60}},
                 {"vertical", {3, 0}, {3, 4}, 1, 1, {-1, 0, -3, 0, 4}},
                 {"through the reference point",
                  {-2, -2},

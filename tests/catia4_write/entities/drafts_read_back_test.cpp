@@ -58,13 +58,17 @@ protected:
     }
 };
 
+// FRONT, TOP and SIDE, SIDE turned by 30 degrees on the drawing (its
+// model_to_draw holds the turned axes of a view looking along -x): each
+// comes back with its scale, place and rotation, and SIDE as a CATIA view
+// at 30 degrees on a plane of the axes before the turn.
 TEST_F(DraftsReadBack, TwoViewsReadBackEqual)
 {
     for (int mvs : {0, 1}) {
         SCOPED_TRACE(mvs);
         test_store s;
         const double sheet[4] = {0, 0, 420, 297};
-        std::vector<dwf_view> views(2);
+        std::vector<dwf_view> views(3);
         views[0].name = "FRONT";
         views[0].number = 1;
         views[0].scale = 1.0;
@@ -78,6 +82,17 @@ TEST_F(DraftsReadBack, TwoViewsReadBackEqual)
         // TOP looks down the model's y: its drawing axes are model x and z.
         const double top[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
         std::copy(top, top + 9, views[1].rotation);
+        views[2].name = "SIDE";
+        views[2].number = 3;
+        views[2].scale = 2.0;
+        views[2].origin[0] = 200;
+        views[2].origin[1] = 220;
+        views[2].turn = M_PI / 6;
+        // Drawing x and y of a view looking along -x (model y and z) turned
+        // by 30 degrees: (c y - s z, s y + c z).
+        const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+        const double side[9] = {0, c, -sn, 0, sn, c, 1, 0, 0};
+        std::copy(side, side + 9, views[2].rotation);
         const int drawing_id = dwf_add_drawing(s, "SHEET1", 1, 1.0, sheet, views);
         gco_block store;
         init_gco_block(&store, 1);
@@ -94,7 +109,7 @@ TEST_F(DraftsReadBack, TwoViewsReadBackEqual)
             ASSERT_EQ(1u, read.count(w.name)) << read.size();
             const view *v = read[w.name];
             EXPECT_NEAR(v->scale.x, w.scale, 1e-6);
-            EXPECT_NEAR(v->draw_angle, 0.0, 1e-6);
+            EXPECT_NEAR(v->draw_angle, w.turn, 1e-6);  // radians
             EXPECT_NEAR(v->draw_tr[0], w.origin[0], 1e-6);
             EXPECT_NEAR(v->draw_tr[1], w.origin[1], 1e-6);
             EXPECT_NEAR(v->model_origin.x, w.origin[0], 1e-6);

@@ -245,9 +245,49 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     const view *v4 = s.rec<view>(open);
     dve_near(v4->extents.min_extent.x, v4->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "open min");
     dve_near(v4->extents.max_extent.x, v4->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "open max");
-    // The drawing spans both views and its (empty) drawing realm's default box.
+    // The drawing spans both views (its empty drawing realm adds nothing).
     dve_near(d->extents.min_extent.x, d->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "drawing min");
     dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "drawing max");
+}
+
+// Boxes that do not frame their content: a box beside its view's points
+// stays the view's boundary (clipping to the content would leave min above
+// max); a box of no area takes the content's box (widened 5 % a side); a
+// view that shows nothing keeps its +-100000 box but does not size the
+// drawing, which spans the other two (its empty realm's default box, -1 to
+// 1, adds nothing).
+TEST(DrawingViewExtents, BoxesBesideOrWithoutTheirContent)
+{
+    XfStore s;
+    int dw = dve_drawing(s, 1);
+    const int dw_he = s.e()[dw].he_id;
+    int beside = dve_view(s, 3, dw_he, 100, 100, 120, 120);
+    int flat = dve_view(s, 4, dw_he, 5, 5, 5, 5);
+    int hidden = dve_view(s, 5, dw_he, -100000, -100000, 100000, 100000);
+    const double pts[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {4, 0, 0}};
+    for (int i = 0; i < 4; i++) {
+        int p = s.add(POINT, create_point(100, pts[i][0], pts[i][1], pts[i][2]));
+        dve_in_realm(s, p, 'v', i < 2 ? 3 : 4);
+    }
+    drawing *d = s.rec<drawing>(dw);
+    d->view_count = 3;
+    d->view_ids = static_cast<int32_t *>(malloc(3 * sizeof(int32_t)));
+    const int ids[3] = {beside, flat, hidden};
+    for (int i = 0; i < 3; i++)
+        d->view_ids[i] = s.e()[ids[i]].he_id;
+    fit_drawing_view_extents(s.e(), s.block.num_ents);
+    ASSERT_EQ(d->view_count, 3);
+    const view *vb = s.rec<view>(beside);
+    dve_near(vb->extents.min_extent.x, vb->extents.min_extent.y, 100, 100, "beside min");
+    dve_near(vb->extents.max_extent.x, vb->extents.max_extent.y, 120, 120, "beside max");
+    const view *vf = s.rec<view>(flat);
+    dve_near(vf->extents.min_extent.x, vf->extents.min_extent.y, -0.2, -2.2, "flat min");
+    dve_near(vf->extents.max_extent.x, vf->extents.max_extent.y, 4.2, 2.2, "flat max");
+    const view *vh = s.rec<view>(hidden);
+    dve_near(vh->extents.min_extent.x, vh->extents.min_extent.y, -100000, -100000, "hidden min");
+    dve_near(vh->extents.max_extent.x, vh->extents.max_extent.y, 100000, 100000, "hidden max");
+    dve_near(d->extents.min_extent.x, d->extents.min_extent.y, -0.2, -2.2, "drawing min");
+    dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 120, 120, "drawing max");
 }
 
 // A dimension carried from a view's space onto its drawing still counts as

@@ -257,10 +257,17 @@ TEST_F(DrawingRead, TheDrawingFollowsItsViewsWithSheetSizeAndViewRecords)
     EXPECT_EQ((int32_t)ex_.drawing, v->drawing_id);
     EXPECT_EQ(100.0, v->extents.min_extent.x);  // mm on the sheet
     EXPECT_EQ(200.0, v->extents.max_extent.y);
-    EXPECT_EQ(-1e20, v->zmin);  // no front plane
-    EXPECT_EQ(1e20, v->zmax);
+    EXPECT_EQ(-1e20, v->zmin);                         // no back plane
+    EXPECT_EQ(1e20, v->zmax);                          // no front plane
     EXPECT_NEAR(HALF_TURN / 6, v->draw_angle, 1e-12);  // radians
     EXPECT_EQ(1, v->draw_data);
+    // The modelling view FRONT's axes (1 0 0), (0 0 1), (0 -1 0), the first
+    // two turned on the sheet by the member view's 30 degrees.
+    const double ct = std::cos(HALF_TURN / 6), st = std::sin(HALF_TURN / 6);
+    const double turned[3][3] = {{ct, 0, -st}, {st, 0, ct}, {0, -1, 0}};
+    for (int r = 0; r < 3; r++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(turned[r][k], v->model_to_draw[r][k], 1e-12) << r << " " << k;
     EXPECT_EQ(0, v->view_type);
     EXPECT_EQ(257, v->layer_mask_count);
     ASSERT_NE(nullptr, v->parms);
@@ -326,12 +333,16 @@ TEST_F(DrawingRead, SheetTranslationPutsTheViewCentreOnItsReferencePoint)
     const view *v = view_of(ex_.front);
     ASSERT_NE(nullptr, v);
     EXPECT_EQ(2.0, v->scale.x);
-    // FRONT's rows are (1 0 0) and (0 0 1): t = ref - 2 (10, 30).
-    EXPECT_NEAR(130, v->model_origin.x, 1e-12);  // mm
-    EXPECT_NEAR(90, v->model_origin.y, 1e-12);   // mm
+    // FRONT's rows (1 0 0) and (0 0 1) turned by the member view's 30
+    // degrees: (c 0 -s) and (s 0 c), t = ref - 2 (10 c - 30 s, 10 s + 30 c).
+    const double c = std::cos(HALF_TURN / 6), sn = std::sin(HALF_TURN / 6);
+    EXPECT_NEAR(150 - 2 * (10 * c - 30 * sn), v->model_origin.x, 1e-12);  // mm
+    EXPECT_NEAR(150 - 2 * (10 * sn + 30 * c), v->model_origin.y, 1e-12);  // mm
     EXPECT_EQ(v->model_origin.x, v->draw_tr[0]);
-    EXPECT_EQ(5.0, v->zmin);  // mm
-    EXPECT_EQ(1e20, v->zmax);
+    // The front plane is the depth's near end (zmax), as the writer sets
+    // it; the back plane is off.
+    EXPECT_EQ(5.0, v->zmax);  // mm
+    EXPECT_EQ(-1e20, v->zmin);
     double p[3] = {10, 20, 30};
     ASSERT_EQ(0, map_model_point_to_drawing(store_.gco_data, store_.num_ents, (int)ex_.front, p));
     EXPECT_NEAR(150, p[0], 1e-9);  // mm
