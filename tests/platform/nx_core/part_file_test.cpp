@@ -506,7 +506,7 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
     std::string text = read_file(good);
     size_t first_nl = text.find('\n');
     std::string newer = text;
-    newer.replace(newer.find("\"version\":3"), 11, "\"version\":4");
+    newer.replace(newer.find("\"version\":4"), 11, "\"version\":5");
 
     struct Case {
         const char *file;
@@ -1122,4 +1122,68 @@ TEST_F(NxPartTest, SolidLinesReadAlikeOnEitherPath)
         const std::vector<std::string> none = {"faces -1 volume -1.000000"};
         EXPECT_EQ(e.outcome == NO_BODY ? none : saved_solids, solids[0]);
     }
+}
+
+// An arc's centre is absolute in the file from version 4 on; a file of an
+// earlier version kept it in the arc matrix's own coordinates (as the arc
+// calls take it), and reads to the same arc: a matrix turned a quarter about
+// Z, the centre (1, 2, 3) along its rows, is (-2, 1, 3) absolute.
+TEST_F(NxPartTest, AnArcOfAnOlderFileKeepsItsCentre)
+{
+    const std::string file = path("arc.prt");
+    tag_t part, m, arc;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(turned, &m));
+    UF_CURVE_arc_t a = {m, 0, 1, {1, 2, 3}, 5};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&a, &arc));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    // The file's lines; the arc's is the one with six values and a matrix.
+    auto lines_of = [](const std::string &text) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    auto arc_of = [](std::vector<nlohmann::json> &lines) -> nlohmann::json * {
+        for (auto &j : lines)
+            if (j.contains("d") && j.contains("matrix") && j["d"].size() == 6)
+                return &j;
+        return nullptr;
+    };
+    const nlohmann::json absolute = nlohmann::json::parse("[0,1,-2,1,3,5]");
+    std::vector<nlohmann::json> lines = lines_of(read_file(file));
+    ASSERT_EQ(4, lines[0]["version"].get<int>());
+    nlohmann::json *arc_line = arc_of(lines);
+    ASSERT_NE(nullptr, arc_line);
+    EXPECT_EQ(absolute, (*arc_line)["d"]);
+
+    // The same arc as a version 3 file wrote it.
+    lines[0]["version"] = 3;
+    (*arc_line)["d"] = nlohmann::json::parse("[0,1,1,2,3,5]");
+    std::string old;
+    for (const auto &j : lines)
+        old += j.dump() + "\n";
+    write_file(path("old_arc.prt"), old);
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("old_arc.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t found = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &found));
+    ASSERT_NE(NULL_TAG, found);
+    UF_CURVE_arc_t back;
+    ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &back));
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(a.arc_center[i], back.arc_center[i], 1e-12) << i;
+    // Saved again it is a current file with the absolute centre.
+    ASSERT_EQ(0, UF_PART_save_as(path("again_arc.prt").c_str()));
+    ASSERT_EQ(0, UF_PART_close_all());
+    std::vector<nlohmann::json> again = lines_of(read_file(path("again_arc.prt")));
+    EXPECT_EQ(4, again[0]["version"].get<int>());
+    ASSERT_NE(nullptr, arc_of(again));
+    EXPECT_EQ(absolute, (*arc_of(again))["d"]);
 }
