@@ -23,7 +23,9 @@
 // --mvs in the MVS form. With --annotations, V4 annotations
 // (make_example_annotations.cpp). With --drafting, the drafting example
 // (tmw_drafting_model). With --details, the details example
-// (make_example_model_details.cpp).
+// (make_example_model_details.cpp). With --tour, the model of
+// scripts/run-example.sh: wireframe, surfaces, CSG solids with their exact
+// solids (one with a hole) and a draft (make_example_tour.cpp).
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
@@ -171,6 +173,7 @@ long count_of(const char *word)
 
 int write_csg_example(int argc, char **argv, const char *usage);
 int write_details_example(int argc, char **argv, const char *usage);
+int write_tour_example(const char *path);
 
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
@@ -180,6 +183,7 @@ const char kUsage[] =
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--mvs] <path>\n"
+    "       make_example_model --tour <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
@@ -227,12 +231,14 @@ int main(int argc, char **argv)
                                    {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
                                    {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {nullptr, 0}};
+                                   {"--tour", 0},         {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
+    if (argc == 3 && std::string(argv[1]) == "--tour")
+        return write_tour_example(argv[2]);
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
     if (wants_older_dims_model(argc, argv))
