@@ -51,12 +51,8 @@ using json = nlohmann::json;
 const char FORMAT[] = "qx-nx-part";
 // 2: layer categories, each feature's type and number, views with their own
 // layers and the tolerancing standard. 3: the drafting preferences, notes
-// and font tables. 4: an arc's centre is absolute (x y z of the part);
-// before, it was written in its matrix's own coordinates, as NX's arc
-// calls take it, and is turned back to absolute when read. Files of
-// versions 1 to 3 are read as well.
-const int VERSION = 4;
-const int FIRST_ABSOLUTE_ARC_CENTRES = 4;
+// and font tables. Files of versions 1 and 2 are read as well.
+const int VERSION = 3;
 
 json attrs_to_json(const Part *part, int head)
 {
@@ -1541,26 +1537,12 @@ void read_solid_feature(const json &f, ObjectRecord &r)
     }
 }
 
-// An arc of an older file keeps its centre in its matrix's coordinates
-// (along the matrix rows X, Y, Z): the absolute centre is their sum.
-void arc_centre_to_absolute(Shape &shape)
-{
-    if (shape.type != UF_circle_type || shape.matrix == nullptr || shape.nd < 5)
-        return;
-    const double *m = shape.matrix->d;
-    const double local[3] = {shape.d[2], shape.d[3], shape.d[4]};
-    for (int i = 0; i < 3; i++)
-        shape.d[2 + i] = local[0] * m[i] + local[1] * m[3 + i] + local[2] * m[6 + i];
-}
-
 void read_object_record(const json &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
 {
     if (record_kind(j) != "object")
         throw Damaged();
     r.attrs = attrs_of(j);
     read_object_fields(j, last_pid, p, r);
-    if (version < FIRST_ABSOLUTE_ARC_CENTRES)
-        arc_centre_to_absolute(r.shape);
     if (j.contains("drf"))
         r.drf = j.at("drf");
     if (j.contains("view"))

@@ -8,6 +8,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_group.h"
 #include "platform/nx_ugopen/uf_layer.h"
@@ -506,7 +507,7 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
     std::string text = read_file(good);
     size_t first_nl = text.find('\n');
     std::string newer = text;
-    newer.replace(newer.find("\"version\":4"), 11, "\"version\":5");
+    newer.replace(newer.find("\"version\":3"), 11, "\"version\":4");
 
     struct Case {
         const char *file;
@@ -1124,11 +1125,14 @@ TEST_F(NxPartTest, SolidLinesReadAlikeOnEitherPath)
     }
 }
 
-// An arc's centre is absolute in the file from version 4 on; a file of an
-// earlier version kept it in the arc matrix's own coordinates (as the arc
-// calls take it), and reads to the same arc: a matrix turned a quarter about
-// Z, the centre (1, 2, 3) along its rows, is (-2, 1, 3) absolute.
-TEST_F(NxPartTest, AnArcOfAnOlderFileKeepsItsCentre)
+// An arc's centre is absolute in the part file, in every version: the arc
+// calls take and give it in the arc matrix's own coordinates, and map at the
+// call. So a file an older build wrote, whose arc calls took the centre
+// absolute, reads as written. The matrix is turned a quarter about Z (rows
+// X = (0, 1, 0), Y = (-1, 0, 0)); a centre (1, 2, 3) along its rows is
+// (-2, 1, 3) absolute. Points are checked against the closed form
+// centre + r (cos t X + sin t Y), in part units (mm) to 1e-12.
+TEST_F(NxPartTest, ArcCentresAreAbsoluteInTheFileOfEveryVersion)
 {
     const std::string file = path("arc.prt");
     tag_t part, m, arc;
@@ -1140,50 +1144,58 @@ TEST_F(NxPartTest, AnArcOfAnOlderFileKeepsItsCentre)
     ASSERT_EQ(0, UF_PART_save());
     ASSERT_EQ(0, UF_PART_close_all());
 
-    // The file's lines; the arc's is the one with six values and a matrix.
-    auto lines_of = [](const std::string &text) {
-        std::vector<nlohmann::json> lines;
-        std::istringstream in(text);
+    std::vector<nlohmann::json> lines;
+    {
+        std::istringstream in(read_file(file));
         for (std::string line; std::getline(in, line);)
             lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    };
-    auto arc_of = [](std::vector<nlohmann::json> &lines) -> nlohmann::json * {
-        for (auto &j : lines)
-            if (j.contains("d") && j.contains("matrix") && j["d"].size() == 6)
-                return &j;
-        return nullptr;
-    };
-    const nlohmann::json absolute = nlohmann::json::parse("[0,1,-2,1,3,5]");
-    std::vector<nlohmann::json> lines = lines_of(read_file(file));
-    ASSERT_EQ(4, lines[0]["version"].get<int>());
-    nlohmann::json *arc_line = arc_of(lines);
+    }
+    nlohmann::json *arc_line = nullptr;
+    for (auto &j : lines)
+        if (j.contains("d") && j.contains("matrix") && j["d"].size() == 6)
+            arc_line = &j;
     ASSERT_NE(nullptr, arc_line);
-    EXPECT_EQ(absolute, (*arc_line)["d"]);
+    EXPECT_EQ(3, lines[0]["version"].get<int>());
+    EXPECT_EQ(nlohmann::json::parse("[0,1,-2,1,3,5]"), (*arc_line)["d"]);
 
-    // The same arc as a version 3 file wrote it.
-    lines[0]["version"] = 3;
-    (*arc_line)["d"] = nlohmann::json::parse("[0,1,1,2,3,5]");
-    std::string old;
-    for (const auto &j : lines)
-        old += j.dump() + "\n";
-    write_file(path("old_arc.prt"), old);
+    // The file as it is, and as an older build wrote an arc whose call gave
+    // the absolute centre (4, -5, 6), a quarter turn from 0.5 rad.
+    struct Case {
+        const char *d;
+        double start, centre[3], along_rows[3];
+    };
+    const Case cases[] = {
+        {"[0,1,-2,1,3,5]", 0, {-2, 1, 3}, {1, 2, 3}},
+        {"[0.5,2.0707963267948966,4,-5,6,5]", 0.5, {4, -5, 6}, {-5, -4, 6}},
+    };
+    for (const Case &c : cases) {
+        (*arc_line)["d"] = nlohmann::json::parse(c.d);
+        std::string text;
+        for (const auto &j : lines)
+            text += j.dump() + "\n";
+        write_file(path("old_arc.prt"), text);
 
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(path("old_arc.prt").c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
-    tag_t found = NULL_TAG;
-    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &found));
-    ASSERT_NE(NULL_TAG, found);
-    UF_CURVE_arc_t back;
-    ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &back));
-    for (int i = 0; i < 3; i++)
-        EXPECT_NEAR(a.arc_center[i], back.arc_center[i], 1e-12) << i;
-    // Saved again it is a current file with the absolute centre.
-    ASSERT_EQ(0, UF_PART_save_as(path("again_arc.prt").c_str()));
-    ASSERT_EQ(0, UF_PART_close_all());
-    std::vector<nlohmann::json> again = lines_of(read_file(path("again_arc.prt")));
-    EXPECT_EQ(4, again[0]["version"].get<int>());
-    ASSERT_NE(nullptr, arc_of(again));
-    EXPECT_EQ(absolute, (*arc_of(again))["d"]);
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(path("old_arc.prt").c_str(), &part, &ls)) << c.d;
+        UF_PART_free_load_status(&ls);
+        tag_t found = NULL_TAG;
+        ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &found));
+        ASSERT_NE(NULL_TAG, found);
+        UF_CURVE_arc_t back;
+        ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &back));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(c.along_rows[i], back.arc_center[i], 1e-12) << c.d << " " << i;
+        UF_EVAL_p_t eval = nullptr;
+        ASSERT_EQ(0, UF_EVAL_initialize(found, &eval));
+        for (double t : {c.start, c.start + 0.7}) {
+            double point[3];
+            ASSERT_EQ(0, UF_EVAL_evaluate(eval, 0, t, point, nullptr));
+            for (int i = 0; i < 3; i++) {
+                const double expected = c.centre[i] + 5 * (std::cos(t) * turned[i] + std::sin(t) * turned[3 + i]);
+                EXPECT_NEAR(expected, point[i], 1e-12) << c.d << " t " << t << " " << i;
+            }
+        }
+        UF_EVAL_free(eval);
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
 }
