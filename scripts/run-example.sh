@@ -1,27 +1,44 @@
 #!/usr/bin/env bash
-# Builds the translators (no tests) and translates a small model that the repo
-# generates, printing where the progress file is.
+# Builds the translators (no tests) and runs the whole road on a model the
+# repo generates: wireframe, surfaces, CSG solids with their exact solids
+# (one a box with a round hole) and a draft, from CATIA V4 to NX with
+# v4read_vo2406 and back to CATIA V4 with vo2406_v4write. Each road's screen
+# output (its summary table) and completion code are printed, then where the
+# outputs and progress files are. Ends with 0 when both roads end with 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QX_BUILD_DIR:-build}
 cmake -S . -B "$build" -DQX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
-if [ -x "$build/apps/v4read_vo2406" ]; then
-  out=$(mktemp -d)
-  export QXC_TEMP_DIR="$out"
-  if [ -x "$build/tools/make_example_model" ]; then
-    "$build/tools/make_example_model" "$out/example.model"
-  else
-    # No model generator yet: a small file of zeros (taken as a model file
-    # that cannot be opened, so the run ends with code 1).
-    head -c 400 /dev/zero >"$out/example.model"
-  fi
-  set +e
-  "$build/apps/v4read_vo2406" "$out/example.model" "$out/example.prt"
-  code=$?
-  set -e
-  echo "completion code: $code"
-  echo "progress file:   $(ls "$out"/qxcprogress*.log 2>/dev/null || echo "(none)")"
-else
-  echo "built; the translator main is not part of the build yet"
-fi
+# The build lays its programs out as an installation: build/install/bin.
+bin="$build/install/bin"
+out=${QX_EXAMPLE_DIR:-$(mktemp -d)}
+mkdir -p "$out/to_nx" "$out/to_v4"
+"$build/tools/make_example_model" --tour "$out/example.model"
+
+# Runs one road (called after ||, so that a failing road does not end the script).
+road() {
+  local name=$1
+  shift
+  echo "==== $name"
+  "$@"
+  local code=$?
+  echo "==== $name: completion code $code"
+  return $code
+}
+
+# CATIA V4 -> NX: the drafts too (draft), the CSG histories as NX features (smart).
+to_nx=0
+QXC_TEMP_DIR="$out/to_nx" road "CATIA V4 -> NX (v4read_vo2406)" \
+  "$bin/v4read_vo2406" "$out/example.model" "$out/example.prt" draft smart || to_nx=$?
+# NX -> CATIA V4: the drawings too (draft); smart is not used on this road.
+to_v4=0
+QXC_TEMP_DIR="$out/to_v4" road "NX -> CATIA V4 (vo2406_v4write)" \
+  "$bin/vo2406_v4write" "$out/example.prt" "$out/example_back.model" "EXAMPLE BACK" draft || to_v4=$?
+
+echo
+echo "model:          $out/example.model"
+echo "NX part:        $out/example.prt        (progress file $(ls "$out"/to_nx/qxcprogress*.log 2>/dev/null || echo none))"
+echo "back in V4:     $out/example_back.model (progress file $(ls "$out"/to_v4/qxcprogress*.log 2>/dev/null || echo none))"
+echo "completion codes: CATIA V4 -> NX $to_nx, NX -> CATIA V4 $to_v4"
+[ "$to_nx" -eq 0 ] && [ "$to_v4" -eq 0 ]

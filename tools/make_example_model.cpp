@@ -25,7 +25,9 @@
 // (make_example_annotations.cpp). With --drafting, the drafting example
 // (tmw_drafting_model). With --details, the details example
 // (make_example_model_details.cpp). With --many N KIND, N solids of one
-// kind (make_example_model_many.cpp).
+// kind (make_example_model_many.cpp). With --tour, the model of
+// scripts/run-example.sh: wireframe, surfaces, CSG solids with their exact
+// solids (one with a hole) and a draft (make_example_tour.cpp).
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
@@ -174,6 +176,7 @@ long count_of(const char *word)
 int write_csg_example(int argc, char **argv, const char *usage);
 int write_details_example(int argc, char **argv, const char *usage);
 int write_many_solids_example(int argc, char **argv, const char *usage);
+int write_tour_example(const char *path);
 
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
@@ -183,6 +186,7 @@ const char kUsage[] =
     "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--turned-views] [--mvs] <path>\n"
+    "       make_example_model --tour <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
@@ -232,12 +236,14 @@ int main(int argc, char **argv)
                                    {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
                                    {"--history-only", 0}, {"--many", 2},        {"--odd-subtypes", 0},
-                                   {"--turned-views", 0}, {nullptr, 0}};
+                                   {"--turned-views", 0}, {"--tour", 0},        {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
+    if (argc == 3 && std::string(argv[1]) == "--tour")
+        return write_tour_example(argv[2]);
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
     if (wants_older_dims_model(argc, argv))

@@ -1,5 +1,6 @@
 // nx_to_gco PART OUT.gco [reader words]: runs the NX reader on a part as the
-// plug-in's read leg runs it, with the option words of vo2406_v4write's
+// plug-in's read leg runs it (a PART named *.gco is a dump, taken as it is:
+// the write leg of the plug-in's loaded-part ZYM route), with the option words of vo2406_v4write's
 // reader and "smart" honoured (vo2406_v4write turns feature processing
 // off), and writes the store it read as a GCO dump (text form). The word
 // "feature_table" lists on standard output, per solid body read from its
@@ -26,6 +27,16 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+bool is_gco_dump_name(const char *path)
+{
+    size_t n = std::strlen(path);
+    return n > 4 && std::strcmp(path + n - 4, ".gco") == 0;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -73,7 +84,15 @@ int main(int argc, char **argv)
     gco_block store;
     init_gco_block(&store, 5);
     begin_read_leg("UG", V4WRITE_VERSION);
-    int items = read_nx_part(argv[1], &store, argv[2]);
+    // The plug-in's loaded-part route hands over the dump it read in NX
+    // ("<output>.gco"): that store is written as the output as it is.
+    int items = -1;
+    if (is_gco_dump_name(argv[1])) {
+        if (get_gco_file(argv[1], &store) == 0)
+            items = store.num_ents;
+    } else {
+        items = read_nx_part(argv[1], &store, argv[2]);
+    }
     end_read_leg();
     int code = COMPLETION_CLEAN;
     if (items < 0) {

@@ -215,7 +215,9 @@ void remake_plane_arc(cat_write_state *ws, pcurve **p)
             *p = made;
         }
     }
-    free_conic(&arc);
+    // A curve that is no arc leaves none to free.
+    if (arc)
+        free_conic(&arc);
 }
 
 // The edge curve element of an edge use (from the cache, or written and

@@ -149,7 +149,13 @@ int v4write_main(int count, char **words)
             write_confirm_file(words[2]);
         return close_run(COMPLETION_WITH_ERRORS);
     }
-    // Features are never processed by this program's reader.
+    // Features are never processed by this program's reader: a run that
+    // asked for them is told so once, not left to guess from the output.
+    if (o->smart_solids != 0) {
+        const char *line = "WARNING : smart is not used from NX to CATIA V4 - solids are written from their bodies\n";
+        screen_print("%s", line);
+        progress_warning("%s", line);
+    }
     o->smart_solids = 0;
     read_mask_file(mask_file.c_str());
     print_option_table_catia(mask_file.c_str());

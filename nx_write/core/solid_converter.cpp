@@ -30,6 +30,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
+#include "platform/os/os_modules.h"
 #include "platform/os/os_temp_files.h"
 
 #include <sys/stat.h>
@@ -134,10 +135,36 @@ double converter_time_limit(const std::string &gco)
     return 300.0 + bytes / 4096.0;
 }
 
-// The converter program: QXC_LOAD_LIB, else QX_INST/bin, else the default
-// installation; "" after the messages when it is missing.
+// The folder of the running program with its final '/', "" when the system
+// cannot say.
+std::string own_directory()
+{
+    char dir[4096];
+    return os_program_directory(dir, sizeof dir) == 0 ? std::string(dir) : std::string();
+}
+
+// Where the converter is looked for when neither QXC_LOAD_LIB nor QX_INST
+// names a place: beside the running program, as an installation lays it
+// out; the default installation (after the warnings) when it is not there.
+std::string default_converter_directory(const char *name)
+{
+    std::string own = own_directory();
+    if (!own.empty() && exists(own + name)) {
+        progress_info("INFO : Setting SOLIDCONV executable location to : %s (beside the program) \n", own.c_str());
+        return own;
+    }
+    std::string dir = "/opt/quillon/bin";
+    progress_warning("WARNING : Neither QXC_LOAD_LIB nor QX_INST is set \n");
+    progress_warning("WARNING : Setting SOLIDCONV executable location to : %s \n", dir.c_str());
+    return dir;
+}
+
+// The converter program: QXC_LOAD_LIB, else QX_INST/bin, else beside the
+// program; "" after the messages when it is missing.
 std::string converter_program()
 {
+    char name[32];
+    std::snprintf(name, sizeof name, "solidconv%2d", CONVERTER_VERSION);
     const char *lib = std::getenv("QXC_LOAD_LIB");
     const char *inst = std::getenv("QX_INST");
     std::string dir;
@@ -148,14 +175,10 @@ std::string converter_program()
         dir = std::string(inst) + "/bin";
         progress_info("INFO : Setting SOLIDCONV executable location to : %s (from QX_INST) \n", dir.c_str());
     } else {
-        dir = "/opt/quillon/bin";
-        progress_warning("WARNING : Neither QXC_LOAD_LIB nor QX_INST is set \n");
-        progress_warning("WARNING : Setting SOLIDCONV executable location to : %s \n", dir.c_str());
+        dir = default_converter_directory(name);
     }
     if (dir.back() != '/')
         dir += '/';
-    char name[32];
-    std::snprintf(name, sizeof name, "solidconv%2d", CONVERTER_VERSION);
     std::string program = dir + name;
     if (!exists(program)) {
         screen_print("ERROR : GCO->PS Converter (%s) not found \n", program.c_str());
@@ -165,6 +188,12 @@ std::string converter_program()
         return std::string();
     }
     return program;
+}
+
+bool is_directory(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void check_schema_directory()
@@ -179,12 +208,20 @@ void check_schema_directory()
         dir = std::string(inst) + "/ps_schema";
         progress_info("INFO : Setting Parasolid schema files location to : %s (from QX_INST) \n", dir.c_str());
     } else {
+        // The installation the program belongs to: its bin folder's parent.
+        std::string own = own_directory();
+        size_t up = own.size() > 1 ? own.find_last_of('/', own.size() - 2) : std::string::npos;
+        std::string beside = up != std::string::npos ? own.substr(0, up) + "/ps_schema" : std::string();
+        if (!beside.empty() && is_directory(beside)) {
+            progress_info("INFO : Setting Parasolid schema files location to : %s (beside the program) \n",
+                          beside.c_str());
+            return;
+        }
         dir = "/opt/quillon/ps_schema";
         progress_warning("WARNING : Neither P_SCHEMA nor QX_INST is set \n");
         progress_warning("WARNING : Setting Parasolid schema files location to : %s \n", dir.c_str());
     }
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (!is_directory(dir)) {
         progress_warning("WARNING : PARASOLID schema directory %s not found \n", dir.c_str());
         progress_warning(
             "WARNING : The environment variable P_SCHEMA needs setting to a valid "

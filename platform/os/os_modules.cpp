@@ -60,6 +60,18 @@ void os_set_module_exit_code(int code)
     module_exit_code = code;
 }
 
+int os_program_directory(char *dir, size_t size)
+{
+    if (size == 0)
+        return -1;
+    dir[0] = '\0';
+    const std::string found = program_dir();
+    if (found.empty() || found.size() >= size)
+        return -1;
+    memcpy(dir, found.c_str(), found.size() + 1);
+    return 0;
+}
+
 void os_load_lazy_module(const os_lazy_module *module)
 {
     // Two threads that meet an empty table at once both come here; the

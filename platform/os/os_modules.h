@@ -7,6 +7,8 @@
 #ifndef QX_PLATFORM_OS_MODULES_H
 #define QX_PLATFORM_OS_MODULES_H
 
+#include <stddef.h>
+
 // A module and the table of its functions the stubs jump through.
 struct os_lazy_module {
     const char *file_name;     // file name of the module, looked for beside the program
@@ -37,5 +39,10 @@ void os_set_module_failure_report(os_module_failure_report report);
 // process with OS_MODULE_LOAD_FAILED after a message on standard error and
 // to the failure report: the caller has no way to go on without it.
 void os_load_lazy_module(const os_lazy_module *module);
+
+// The directory of the running program's own file (links resolved), with
+// its final '/', into dir; 0, or -1 with dir empty when the system cannot say
+// or it does not fit in size bytes.
+int os_program_directory(char *dir, size_t size);
 
 #endif

@@ -1,6 +1,7 @@
 // Appends a child translator's progress file to the plug-in's own, so that
 // the user finds one log for the whole translation. The first run of the
-// child's per-entity GCO read messages becomes one count line, and in XML
+// child's per-entity GCO read messages becomes one count line (its error
+// lines stay), and in XML
 // form the child's document is nested inside the plug-in's.
 #include "frame/log/progress_buffer.h"
 #include "frame/log/progress_file.h"
@@ -39,6 +40,17 @@ void append_root_piece(const char *piece)
     append_piece("_write>\n", 8);
 }
 
+// An error line of the child's (plain "ERROR: ", "Error: ", "Error - ",
+// "<ERROR>", or an XML error element) is never folded into the count: it
+// may be the one line that says why nothing was written.
+bool is_error_piece(const char *piece)
+{
+    while (*piece == ' ' || *piece == '\t')
+        piece++;
+    return strncmp(piece, "ERROR", 5) == 0 || strncmp(piece, "Error", 5) == 0 || strncmp(piece, "<ERROR>", 7) == 0 ||
+           strncmp(piece, "<qx_error", 9) == 0;
+}
+
 }  // namespace
 
 int merge_child_progress(const char *child_path, int output_code)
@@ -54,7 +66,12 @@ int merge_child_progress(const char *child_path, int output_code)
     int suppressing = 1;
     while (fgets(piece, sizeof piece, child) != nullptr) {
         if (suppressing && strstr(piece, "gco id ") != nullptr) {
-            suppressed++;
+            // An error line of the run is kept where it stands; the run
+            // goes on being counted around it.
+            if (is_error_piece(piece))
+                append_piece(piece, strlen(piece));
+            else
+                suppressed++;
             continue;
         }
         if (suppressing && suppressed > 0) {

@@ -10,6 +10,8 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ui.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +36,43 @@ int ask_save_modified_part(char **lines, int count)
     free(lines);
     return answer;
 }
+
+namespace {
+
+// What tells a file written by the run from one left before it.
+struct output_stamp {
+    bool there = false;
+    struct timespec written = {0, 0};
+    off_t size = 0;
+    ino_t inode = 0;
+};
+
+output_stamp stamp_of(std::string path)
+{
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        path = path.substr(1, path.size() - 2);
+    output_stamp s;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        s.there = true;
+        s.written = st.st_mtim;
+        s.size = st.st_size;
+        s.inode = st.st_ino;
+    }
+    return s;
+}
+
+bool written_by_run(const output_stamp &before, const output_stamp &after)
+{
+    if (!after.there)
+        return false;
+    if (!before.there)
+        return true;
+    return before.written.tv_sec != after.written.tv_sec || before.written.tv_nsec != after.written.tv_nsec ||
+           before.size != after.size || before.inode != after.inode;
+}
+
+}  // namespace
 
 int check_export_route(int input_code, int output_code, const char *command)
 {
@@ -151,8 +190,17 @@ int export_saved_part_through(int kind, const char *command, int input_code, int
         child.push_back(x.password_file);
     }
     child.push_back("interACTIVE");
+    const output_stamp before = stamp_of(x.arguments[2]);
     int code = run_child(child);
     remove_exchange(x);
+    // A translator that ended as completed but wrote no output (a folder
+    // that is not there) has failed: the summary must not say otherwise.
+    if ((code == 0 || code == 1) && !written_by_run(before, stamp_of(x.arguments[2]))) {
+        diag("<ERROR> - no output file '%s' written\n", x.arguments[2].c_str());
+        std::string line = "Error: no output file '" + x.arguments[2] + "' was written";
+        show_error_dialog(line.c_str(), nullptr);
+        return -1;
+    }
     // 1 is "completed with errors": the output exists.
     if (code == 1)
         return 1;

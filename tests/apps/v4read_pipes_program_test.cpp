@@ -56,8 +56,8 @@ TEST(V4readPipes, ThreeSegmentsAsCentreCurvesAndPipeSolids)
         v4read_scratch s;
         program_run r = s.run(s.write_model(three_segment_pipe(form), "pipe.model"), {"ungroup_pipelines"});
         std::string log = s.progress();
-        // Pipe solids wait for the CSG writer: the run ends with errors.
-        EXPECT_EQ(1, r.exit_code) << log;
+        // The pipe solids reach NX through the converter beside the program.
+        EXPECT_EQ(0, r.exit_code) << log;
         EXPECT_NE(std::string::npos, log.find("pipe segment 1 catia id ")) << log;
         EXPECT_NE(std::string::npos, log.find("ident SEG3 ")) << log;
         EXPECT_EQ(std::string::npos, log.find("Add pipeline detail")) << log;
@@ -67,7 +67,24 @@ TEST(V4readPipes, ThreeSegmentsAsCentreCurvesAndPipeSolids)
         EXPECT_EQ("  Lines         3        1           2       ", listing_row(log, "Lines")) << log;
         EXPECT_NE(std::string::npos, listing_row(log, "Arcs").find(" 1 ")) << log;
         EXPECT_EQ(std::string::npos, log.find("Error: processing segment")) << log;
-        EXPECT_NE(std::string::npos, s.part_listing().find("name 'LN1' line")) << s.part_listing();
+        const std::string part = s.part_listing();
+        EXPECT_NE(std::string::npos, part.find("name 'LN1' line")) << part;
+        // One body a segment, of radius 5 mm: the straight ones pi r^2 L, the
+        // quarter bend of centre radius 10 mm pi r^2 (10 pi / 2); the
+        // listing gives the kernel's m^3, compared to 1e-9 of the volume.
+        const double pi = 3.14159265358979323846, area = pi * 25e-6;
+        const struct {
+            const char *name;
+            double volume;
+        } bodies[] = {
+            {"PIPE1_SEG1", area * 10e-3}, {"PIPE1_SEG2", area * 10e-3 * pi / 2}, {"PIPE1_SEG3", area * 20e-3}};
+        for (const auto &b : bodies) {
+            size_t at = part.find(std::string("name '") + b.name + "' body solid ");
+            ASSERT_NE(std::string::npos, at) << b.name << "\n" << part;
+            size_t v = part.find(" volume ", at);
+            ASSERT_NE(std::string::npos, v) << b.name;
+            EXPECT_NEAR(b.volume, std::stod(part.substr(v + 8)), 1e-9 * b.volume) << b.name;
+        }
     }
 }
 
@@ -76,7 +93,7 @@ TEST(V4readPipes, GroupedPipelinesAddADetailAndADitto)
     v4read_scratch s;
     program_run r = s.run(s.write_model(three_segment_pipe(TMW_AIX), "pipe.model"), {"group_pipelines"});
     std::string log = s.progress();
-    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(0, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("Add pipeline detail id ")) << log;
     EXPECT_NE(std::string::npos, log.find("   containing 3 entities\n")) << log;
 }

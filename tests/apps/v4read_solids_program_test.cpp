@@ -1,7 +1,7 @@
 // v4read_vo2406 on models of exact and isolated solids, as a new user would
 // run it: the example solids (a box and a cylinder on polynomial patches)
-// read into two B-rep solids with their mass properties, the NX writer's
-// missing solid converter ending the run with code 1; the unit cube polyhedron
+// read into two B-rep solids with their mass properties, a solid converter
+// missing where QXC_LOAD_LIB says ending the run with code 1; the unit cube polyhedron
 // read into an NX facet model of 12 triangles enclosing a volume of 1.
 #include "run_program.h"
 #include "v4read_scratch.h"
@@ -18,7 +18,8 @@ TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
     v4read_scratch s;
     program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir);
     ASSERT_EQ(0, made.exit_code) << made.output;
-    program_run r = s.run(s.path("s.model"), {"mprops"});
+    // QXC_LOAD_LIB still wins over the converter beside the program.
+    program_run r = s.run(s.path("s.model"), {"mprops"}, {{"QXC_LOAD_LIB", s.path("no_converter_here")}});
     const std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_EQ(2, text_occurrences(log, "Solide contains 1 bodies\n")) << log;
@@ -29,8 +30,8 @@ TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
         << log;
     EXPECT_NE(std::string::npos, log.find("Validation props for solid CYLINDER")) << log;
     EXPECT_NE(std::string::npos, r.output.find("Bsolids       2 ")) << r.output;
-    // No converter program is installed where this run looks for one: the
-    // solids are refused with the converter's own message, and the run fails.
+    // No converter program is where the variable says: the solids are
+    // refused with the converter's own message, and the run fails.
     EXPECT_NE(std::string::npos, log.find("solidconv361) not found")) << log;
     EXPECT_EQ(std::string::npos, log.find("Warning: No mass props available")) << log;
 }

@@ -1,6 +1,7 @@
 // vo2406_v4write run end to end, as a new user would: its command line, its
 // progress file and completion code, on a part that v4read_vo2406 wrote.
 #include "run_program.h"
+#include "v4read_scratch.h"
 #include "platform/nx_core/nx_test.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/nx_read/fake_tool.h"
@@ -74,6 +75,28 @@ TEST(V4writeProgram, APartWithoutComponentsIsReadAsItsObjectsByDefault)
     EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
     EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 0");
     EXPECT_FALSE(read_file(s.path("o.model")).empty());
+}
+
+// The NX reader of this road never reads features: a run that asks for
+// them with smart or smart_sketch is told so in one line (screen and
+// progress file), and still writes the part's objects.
+TEST(V4writeProgram, SmartIsSaidToBeUnusedOnThisRoad)
+{
+    v4write_scratch s;
+    s.make_part();
+    const std::string line = "smart is not used from NX to CATIA V4 - solids are written from their bodies\n";
+    const struct {
+        const char *word;
+        int lines;
+    } cases[] = {{"smart", 1}, {"smart_sketch", 1}, {"draft", 0}};
+    for (const auto &c : cases) {
+        program_run r = s.run({"part.prt", "o.model", "T", c.word});
+        EXPECT_EQ(r.exit_code, 0) << c.word << "\n" << r.output;
+        const std::string log = s.progress();
+        EXPECT_EQ(c.lines, text_occurrences(log, line)) << c.word << "\n" << log;
+        EXPECT_EQ(c.lines, text_occurrences(r.output, line)) << c.word << "\n" << r.output;
+        EXPECT_FALSE(read_file(s.path("o.model")).empty()) << c.word;
+    }
 }
 
 // A mask file that selects none of the part's layers leaves nothing to

@@ -523,6 +523,20 @@ TEST(V4writeSolidsDefaultWords, ExampleSolidsPassEveryPreparationStep)
     EXPECT_GE((kinds.count("6/0") ? kinds.at("6/0") : 0) + (kinds.count("6/1") ? kinds.at("6/1") : 0), 9) << log;
 }
 
+// The CSG example's histories built as NX features (smart) and written back:
+// rational edge curves on planes that are no arcs stay as they are, and the
+// store reports no fault on the way (no "%GCO_ERR%" on the screen).
+TEST(V4writeSolidsDefaultWords, FeatureBodiesWriteWithoutStoreFaults)
+{
+    solid_rt_dir s;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", s.path("c.model")}, s.dir).exit_code);
+    program_run first = run_program(V4READ_PROGRAM, {"c.model", "c.prt", "smart"}, s.dir, s.env());
+    ASSERT_EQ(0, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    program_run back = s.to_v4("c.prt", "back.model", "");
+    ASSERT_LE(back.exit_code, 1) << back.output;
+    EXPECT_EQ(std::string::npos, back.output.find("%GCO_ERR%")) << back.output;
+}
+
 // A skin of three faces of a cylinder (the bottom on its plane, two side
 // quarters on polynomial surfaces): the open solid read into NX is written
 // back as faces and a skin, with every face's boundary running the way

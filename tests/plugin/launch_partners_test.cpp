@@ -100,7 +100,7 @@ TEST_F(LaunchPartners, AChildsFamilyCodesReachTheCallerSignExtended)
     std::ofstream(path("inst/bin/runleg_table.txt")) << "# test table\nEXIT_CHILD " << EXIT_CHILD_PROGRAM << "\n";
     setenv("QX_INST", path("inst").c_str(), 1);
     for (int k : {-101, -104, -109, 0, 1, 38})
-        EXPECT_EQ(k, runleg({"EXIT_CHILD", "-i", std::to_string(k), "-o", "out"})) << k;
+        EXPECT_EQ(k, runleg({"EXIT_CHILD", "-i", std::to_string(k), "-o", path("out")})) << k;
     EXPECT_EQ(-103, runleg({"NO_SUCH_COMMAND", "-i", "in", "-o", "out"}));
     EXPECT_EQ(-102, runleg({"EXIT_CHILD", "-x"}));
     unsetenv("QX_INST");

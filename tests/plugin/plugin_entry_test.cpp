@@ -323,19 +323,29 @@ TEST_F(PluginEntry, TheTranslatorsExitCodeIsTheOutcome)
     const struct {
         const char *code;
         const char *summary;
+        const char *output;
     } cases[] = {
-        {"0", "Information \"Translation Summary\": Process Completed\n"},
-        {"1", "Information \"Translation Summary\": Process Completed - With Errors\n"},
-        {"3", failed},
-        {"-104", failed},
+        {"0", "Information \"Translation Summary\": Process Completed\n", "o.model"},
+        {"1", "Information \"Translation Summary\": Process Completed - With Errors\n", "o.model"},
+        {"3", failed, "o.model"},
+        {"-104", failed, "o.model"},
+        // Completed, but into a folder that is not there: nothing written.
+        {"1",
+         "Error \"Translation Error\": Error: no output file '%s' was written\n"
+         "Information \"Translation Summary\": Process Failed - no output file created\n",
+         "no such folder/o.model"},
     };
     for (const auto &c : cases) {
-        write_file(path("dialog_options.txt"), dialog_options(c.code, path("o.model"), "DEFAULT", path("tmp/p.log")));
+        const std::string out = path(c.output);
+        std::string summary = c.summary;
+        if (summary.find("%s") != std::string::npos)
+            summary.replace(summary.find("%s"), 2, out);
+        write_file(path("dialog_options.txt"), dialog_options(c.code, out, "DEFAULT", path("tmp/p.log")));
         program_run r =
             host_words({"--action", "QUILLON_TO_CATIA4"}, installed({{"QX_INST", inst.string()},
                                                                      {"QX_DIALOG_OPTIONS", path("dialog_options.txt")},
                                                                      {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
-        EXPECT_NE(std::string::npos, r.output.find(c.summary)) << c.code << "\n" << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(summary)) << c.code << "\n" << r.output;
     }
 }
 

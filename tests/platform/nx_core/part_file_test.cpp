@@ -8,6 +8,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_disp.h"
+#include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_group.h"
 #include "platform/nx_ugopen/uf_layer.h"
@@ -1121,5 +1122,80 @@ TEST_F(NxPartTest, SolidLinesReadAlikeOnEitherPath)
         }
         const std::vector<std::string> none = {"faces -1 volume -1.000000"};
         EXPECT_EQ(e.outcome == NO_BODY ? none : saved_solids, solids[0]);
+    }
+}
+
+// An arc's centre is absolute in the part file, in every version: the arc
+// calls take and give it in the arc matrix's own coordinates, and map at the
+// call. So a file an older build wrote, whose arc calls took the centre
+// absolute, reads as written. The matrix is turned a quarter about Z (rows
+// X = (0, 1, 0), Y = (-1, 0, 0)); a centre (1, 2, 3) along its rows is
+// (-2, 1, 3) absolute. Points are checked against the closed form
+// centre + r (cos t X + sin t Y), in part units (mm) to 1e-12.
+TEST_F(NxPartTest, ArcCentresAreAbsoluteInTheFileOfEveryVersion)
+{
+    const std::string file = path("arc.prt");
+    tag_t part, m, arc;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(turned, &m));
+    UF_CURVE_arc_t a = {m, 0, 1, {1, 2, 3}, 5};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&a, &arc));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    std::vector<nlohmann::json> lines;
+    {
+        std::istringstream in(read_file(file));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+    }
+    nlohmann::json *arc_line = nullptr;
+    for (auto &j : lines)
+        if (j.contains("d") && j.contains("matrix") && j["d"].size() == 6)
+            arc_line = &j;
+    ASSERT_NE(nullptr, arc_line);
+    EXPECT_EQ(3, lines[0]["version"].get<int>());
+    EXPECT_EQ(nlohmann::json::parse("[0,1,-2,1,3,5]"), (*arc_line)["d"]);
+
+    // The file as it is, and as an older build wrote an arc whose call gave
+    // the absolute centre (4, -5, 6), a quarter turn from 0.5 rad.
+    struct Case {
+        const char *d;
+        double start, centre[3], along_rows[3];
+    };
+    const Case cases[] = {
+        {"[0,1,-2,1,3,5]", 0, {-2, 1, 3}, {1, 2, 3}},
+        {"[0.5,2.0707963267948966,4,-5,6,5]", 0.5, {4, -5, 6}, {-5, -4, 6}},
+    };
+    for (const Case &c : cases) {
+        (*arc_line)["d"] = nlohmann::json::parse(c.d);
+        std::string text;
+        for (const auto &j : lines)
+            text += j.dump() + "\n";
+        write_file(path("old_arc.prt"), text);
+
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(path("old_arc.prt").c_str(), &part, &ls)) << c.d;
+        UF_PART_free_load_status(&ls);
+        tag_t found = NULL_TAG;
+        ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &found));
+        ASSERT_NE(NULL_TAG, found);
+        UF_CURVE_arc_t back;
+        ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &back));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(c.along_rows[i], back.arc_center[i], 1e-12) << c.d << " " << i;
+        UF_EVAL_p_t eval = nullptr;
+        ASSERT_EQ(0, UF_EVAL_initialize(found, &eval));
+        for (double t : {c.start, c.start + 0.7}) {
+            double point[3];
+            ASSERT_EQ(0, UF_EVAL_evaluate(eval, 0, t, point, nullptr));
+            for (int i = 0; i < 3; i++) {
+                const double expected = c.centre[i] + 5 * (std::cos(t) * turned[i] + std::sin(t) * turned[3 + i]);
+                EXPECT_NEAR(expected, point[i], 1e-12) << c.d << " t " << t << " " << i;
+            }
+        }
+        UF_EVAL_free(eval);
+        ASSERT_EQ(0, UF_PART_close_all());
     }
 }

@@ -63,6 +63,14 @@ TEST(ChildProgressMerge, TheFirstRunOfGcoReadMessagesBecomesOneCountLine)
          std::string("A\n") + COUNT_2 + "B\narc gco id 3\n"},
         {"a run at the start", "point gco id 1\nline gco id 2\nA\n", std::string(COUNT_2) + "A\n"},
         {"no such messages", "A\nB\n", "A\nB\n"},
+        // A line that says why an entity was not written stays where it
+        // stands; only the messages around it are counted.
+        {"an error line inside the run stays",
+         "point gco id 1\nERROR: the csg writer is not built yet - gco id 7 not written\nline gco id 2\nA\n",
+         "ERROR: the csg writer is not built yet - gco id 7 not written\n" + std::string(COUNT_2) + "A\n"},
+        {"an error line in the classified forms stays",
+         "point gco id 1\n  Error - gco id 7\n<ERROR> - gco id 8\nline gco id 2\nA\n",
+         "  Error - gco id 7\n<ERROR> - gco id 8\n" + std::string(COUNT_2) + "A\n"},
         {"a run at the end is still counted", "A\npoint gco id 1\nline gco id 2\n", std::string("A\n") + COUNT_2},
         {"a line longer than a piece arrives whole", "A\n" + longer + "\nB\n", "A\n" + longer + "\nB\n"},
         {"an empty child file", "", ""},
@@ -91,6 +99,26 @@ TEST(ChildProgressMerge, TheChildsXmlDocumentIsNestedInThePluginsOwn)
         "<qx_info>CATIA file written</qx_info>\n</qx_progress_write>\n</qx_write_leg>\n</qx_progress>\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+// In XML form too an error element inside the run stays, and the run
+// around it is still one count.
+TEST(ChildProgressMerge, AnErrorElementInsideTheRunStays)
+{
+    const char *child =
+        "<?xml version=\"1.0\" ?>\n"
+        "<qx_progress>\n"
+        "<qx_info>point gco id 1</qx_info>\n"
+        "<qx_error> Error: no solid record - gco id 9 not written</qx_error>\n"
+        "<qx_info>line gco id 2</qx_info>\n"
+        "<qx_info>CATIA file written</qx_info>\n"
+        "</qx_progress>\n";
+    std::string text = merged(child, 1);
+    EXPECT_NE(text.find("<qx_progress_write>\n<qx_error> Error: no solid record - gco id 9 not written</qx_error>\n"
+                        "<qx_info> ........... 2 GCO Read messages"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("gco id 1"), std::string::npos) << text;
 }
 
 TEST(ChildProgressMerge, AMissingChildFileIsReportedAndCountsAsAWriteFailure)
