@@ -1,5 +1,5 @@
 // The peer of the vo2406_v4write benchmark: an NX stand-in part file read
-// line by line as JSON, its points, lines, arcs and B-spline curves made as Open
+// line by line by a small scanner (no JSON document), its points, lines, arcs and B-spline curves made as Open
 // CASCADE geometry and written as IGES through IGESControl_Writer. Built
 // only when Open CASCADE and its data exchange libraries are found.
 #ifndef QX_BENCH_IGES_WRITE_PEER_H
