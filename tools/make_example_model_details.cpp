@@ -1,7 +1,8 @@
 // make_example_model --details [--mvs] PATH: the details example
 // (tmw_details_example_model): a detail BRACKET placed at scales 1 and 2,
 // mirrored and turned, a detail PIN nested in it, two details named BLOCK
-// and a smart CSG solid with a transform step, in millimetres.
+// (the second placed on layer 7) and a smart CSG solid with a transform
+// step, in millimetres.
 #include "tests/support/cat_model_details.h"
 
 #include <cstdio>

@@ -630,6 +630,9 @@ int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_bloc
             int ptype = 0, stype = 0, lmat = 0, lay = 256, sho = 0, col = 0, adjusted = 0;
             if (entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
                 lay = 256;
+            else if (store->gco_data[id].header && lay >= 0 && lay <= 254)
+                // The ditto keeps its element's layer: its component goes there.
+                store->gco_data[id].header->layer_number = lay;
             print_ent_progress_catia(model, jent, lay, "ditto", id);
             char tag[CAT_IDENT_SIZE];
             if (get_cat_tag_text(model, jent, tag) > 0)

@@ -56,7 +56,10 @@ tmw_model tmw_details_example_model(int form)
     const double down1[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -50, 0};
     const double down2[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -80, 0};
     tmw_chain_first(m, push(m, tmw_ditto_element("BLK1", block_a, down1, form)));
-    tmw_chain_first(m, push(m, tmw_ditto_element("BLK2", block_b, down2, form)));
+    // BLK2 on a layer of its own, the other dittos on layer 0.
+    tmw_element blk2 = tmw_ditto_element("BLK2", block_b, down2, form);
+    blk2.layer = 7;
+    tmw_chain_first(m, push(m, blk2));
 
     // XF1: the block, then the step (30) that moves it.
     const double centre[3] = {301, 1.5, 2}, x2[3] = {2, 0, 0}, y3[3] = {0, 3, 0}, z4[3] = {0, 0, 4};

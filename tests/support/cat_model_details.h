@@ -15,7 +15,8 @@
 //   (-100,0,0)) and BRK4 (a quarter turn about z, moved by (100,50,0));
 // - PIN: the points (0,0,0) and (0,0,5) and the line between them;
 // - two details BLOCK: a square of side 4 at z = 0, and one of side 6 at
-//   z = 1; placed by BLK1 and BLK2 (moved by (0,-50,0) and (0,-80,0));
+//   z = 1; placed by BLK1 and BLK2 (moved by (0,-50,0) and (0,-80,0);
+//   BLK2 on layer 7, every other ditto on layer 0);
 // - XF1: a smart solid, a 2 x 3 x 4 block at x from 300 to 302 translated
 //   by (5,0,0), copy count 1.
 tmw_model tmw_details_example_model(int form);

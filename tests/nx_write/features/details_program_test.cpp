@@ -168,6 +168,29 @@ std::vector<std::pair<std::string, std::vector<double>>> listed_instances(const 
     return out;
 }
 
+// Each ditto's component lands on the ditto's layer: BLK2 (placed at
+// (0, -80, 0) mm) on layer 7, the dittos of layer 0 on layer 256, where NX
+// keeps CATIA's layer 0.
+TEST(DetailsProgram, EachComponentIsOnItsDittosLayer)
+{
+    details_run_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--details", "d.model"}, d.dir.string()).exit_code);
+    d.translate();
+    const std::string listing = run_program(NXPART_LIST_PROGRAM, {"out/ASSY.prt"}, d.dir.string()).output;
+    const std::regex shape(" layer ([0-9]+) .* instance part [^ ]+ refset '[^']*' origin ([-0-9.e+]+) ([-0-9.e+]+) ");
+    std::istringstream in(listing);
+    int components = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, shape))
+            continue;
+        components++;
+        const bool blk2 = std::fabs(std::stod(m[2].str())) < 1e-9 && std::fabs(std::stod(m[3].str()) + 80) < 1e-9;
+        EXPECT_EQ(blk2 ? 7 : 256, std::stoi(m[1].str())) << line;
+    }
+    EXPECT_EQ(6, components) << listing;
+}
+
 TEST(DetailsProgram, WithLeafGeometryTheNestedDittosBecomeTopLevelComponents)
 {
     details_run_dir d;
