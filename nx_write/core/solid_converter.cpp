@@ -890,6 +890,11 @@ void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<in
     batch.left = batch.planned.size();
 }
 
+bool brep_solid_batch_waiting(void)
+{
+    return !batch.planned.empty() && batch.state == BATCH_PLANNED;
+}
+
 void end_brep_solid_batch(void)
 {
     if (batch.planned.empty()) {

@@ -86,6 +86,9 @@ void copy_converter_lines(const std::vector<std::string> &lines, size_t from, si
 // what is left of its files.
 void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids);
 void end_brep_solid_batch(void);
+// True while a planned batch has not filed the store yet: the whole store
+// goes into its file, so no record may be given back before then.
+bool brep_solid_batch_waiting(void);
 
 // The end of a run or sub-part: deletes the shared GCO file of kinds 28-30
 // and the last transmit file unless they are to be kept, and forgets the

@@ -174,6 +174,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
             solids.push_back(i);
     }
     plan_brep_solid_batch(entries, block->num_ents, solids);
+    std::vector<int> deferred;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
             break;
@@ -195,9 +196,18 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         if (e->header->realm == 'm' && e->tg_id > 0)
             status = wr_visattr_ug((tag_t)e->tg_id, entries, block->num_ents, i, view_index);
         writer_count_status(status);
-        release_written_record(entries, i, kept);
+        // Records written before the batch of solids filed the store are
+        // given back once it has.
+        deferred.push_back(i);
+        if (!brep_solid_batch_waiting()) {
+            for (int id : deferred)
+                release_written_record(entries, id, kept);
+            deferred.clear();
+        }
     }
     end_brep_solid_batch();
+    for (int id : deferred)
+        release_written_record(entries, id, kept);
 }
 
 // Sketches, the drawing pass and the dimension pass: every live entry that
