@@ -234,6 +234,27 @@ void delete_coincident_sheets(std::vector<int> *bodies)
     *bodies = kept;
 }
 
+// The largest sewing tolerance the sheets of one solid bear (metres): a
+// tenth of the smallest box diagonal among them, so that sewing never
+// closes a gap as large as a face of the body. The fixed start of 1e-4 m
+// sewed a 0.01 mm box across its 0.002 mm hole. 0 when no box is known.
+double sheet_sewing_limit(const std::vector<int> &bodies)
+{
+    double smallest = 0;
+    for (int body : bodies) {
+        double b[6] = {0, 0, 0, 0, 0, 0};
+        int ifail = 0;
+        ENBXEN(&body, b, &ifail);
+        if (ifail != 0)
+            continue;
+        const double d =
+            std::sqrt((b[3] - b[0]) * (b[3] - b[0]) + (b[4] - b[1]) * (b[4] - b[1]) + (b[5] - b[2]) * (b[5] - b[2]));
+        if (d > 0 && (smallest == 0 || d < smallest))
+            smallest = d;
+    }
+    return 0.1 * smallest;
+}
+
 }  // namespace
 
 int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags)
@@ -266,6 +287,14 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
             progress_error("ERROR : %d Registering Null Parasolid Error handling \n", code);
     }
     double start_tolerance = translator_options.pssew_tol > 0 ? translator_options.pssew_tol / 1000 : 1e-4;
+    const double limit = sheet_sewing_limit(bodies);
+    if (limit > 0 && start_tolerance > limit) {
+        progress_info(
+            "INFO : Sewing tolerance %g metres is more than a tenth of the smallest face (%g metres) - "
+            "%g metres used\n",
+            start_tolerance, 10 * limit, limit);
+        start_tolerance = limit;
+    }
     double tolerance = start_tolerance;
     const char *prefix = translator_options.csgfix ? "" : "Failed ";
     if (mode == 1)
@@ -339,7 +368,7 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
             bodies.erase(std::find(bodies.begin(), bodies.end(), body));
         }
         if (pass < 2 && removed == 0)
-            tolerance *= 2;
+            tolerance = limit > 0 ? std::min(2 * tolerance, limit) : 2 * tolerance;
         if (pass == 2)
             tolerance = start_tolerance;
         solid_goto(environment, mark);
@@ -439,12 +468,40 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
         out = sewn_out;
         out.insert(out.end(), unsewn_out.begin(), unsewn_out.end());
     }
-    out.insert(out.end(), assemblies.begin(), assemblies.end());
     // The last pass hands over the sheets set aside too: each comes back once.
     if (sew_error == 0)
         for (int body : set_aside)
             if (std::find(out.begin(), out.end(), body) == out.end())
                 out.push_back(body);
+    // A B-rep solid whose faces were all made but did not all sew into its
+    // solid is not that solid: a solid beside sheets is the body without
+    // the sheets' faces (a box without its hole). It is refused, with the
+    // faces left out and the tolerance against the smallest face, rather
+    // than handed on as if whole.
+    if (sew_error == 0 && mode == 1) {
+        int solid_bodies = 0, sheet_faces = 0, sheets = 0;
+        for (int body : out) {
+            if (solid_body_type(body) == KI_body_solid) {
+                solid_bodies++;
+            } else {
+                sheets++;
+                sheet_faces += solid_face_count(body);
+            }
+        }
+        if (solid_bodies > 0 && sheets > 0) {
+            ps_solid_error_flag = 1;
+            progress_error(
+                "Error - %d face(s) in %d sheet(s) did not sew into the solid at %g metres (smallest face "
+                "%g metres) - the solid is refused\n",
+                sheet_faces, sheets, tolerance, 10 * limit);
+            for (int body : out) {
+                int ignored = 0;
+                DELENT(&body, &ignored);
+            }
+            out.clear();
+        }
+    }
+    out.insert(out.end(), assemblies.begin(), assemblies.end());
     if (static_cast<int>(out.size()) > capacity)
         out.resize(static_cast<size_t>(capacity));
     std::copy(out.begin(), out.end(), tags);
