@@ -1,7 +1,6 @@
 // Curve lengths of pcurves, conics, strings and composite curves.
 #include "geometry/kernels/curve_lengths.h"
 
-#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/pcurve_sample_search.h"
@@ -26,17 +25,210 @@ namespace {
 const int kMaxCompositeDepth = 64;
 int composite_depth = 0;
 
-// The sum of estimate_segment_length over consecutive samples (6 doubles
-// each: point, first derivative).
-double sum_pieces(const double *samples, int count)
+// Conic lengths are integrals of the speed over the parameter, to this
+// relative tolerance.
+const double kConicLengthTolerance = 1e-12;
+const double kConicNoLeast = HUGE_VAL;
+const double kConicHalfPi = 1.5707963267948966;
+const double kConicPi = 3.141592653589793;
+
+// 10-point Gauss-Legendre rule on [-1, 1], the nodes +-x with weight w.
+const double kConicGaussX[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
+                                0.9739065285171717};
+const double kConicGaussW[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820, 0.1494513491505806,
+                                0.0666713443086881};
+
+// The speed of a conic in the variable integrated: the local derivative
+// (dx, dy) of the unrotated conic, then its world length through the
+// metric of the rotated placement axes (the identity for an orthonormal
+// placement), of the unrotated conic whose points are: ellipse
+// (a cos s, b sin s); parabola (s^2 / (4 a), s); hyperbola in s = tan t,
+// one branch, (sigma a sqrt(1 + s^2), b s).
+struct conic_speed {
+    char kind;
+    double a, b, sigma;
+    double g00, g01, g11;
+};
+
+double conic_speed_at(const conic_speed &f, double s)
 {
-    double total = 0.0;
-    for (int i = 0; i + 1 < count; i++) {
-        double piece;
-        estimate_segment_length(samples + 6 * i, samples + 6 * (i + 1), &piece);
-        total += piece;
+    double dx, dy;
+    if (f.kind == 'e') {
+        dx = -f.a * std::sin(s);
+        dy = f.b * std::cos(s);
+    } else if (f.kind == 'p') {
+        dx = s / (2.0 * f.a);
+        dy = 1.0;
+    } else {
+        dx = f.sigma * f.a * s / std::sqrt(1.0 + s * s);
+        dy = f.b;
     }
-    return total;
+    const double q = f.g00 * dx * dx + 2.0 * f.g01 * dx * dy + f.g11 * dy * dy;
+    return q > 0.0 ? std::sqrt(q) : 0.0;
+}
+
+double conic_gauss_length(const conic_speed &f, double lo, double hi)
+{
+    const double mid = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
+    double sum = 0.0;
+    for (int i = 0; i < 5; i++)
+        sum += kConicGaussW[i] *
+               (conic_speed_at(f, mid - half * kConicGaussX[i]) + conic_speed_at(f, mid + half * kConicGaussX[i]));
+    return sum * half;
+}
+
+enum { kConicMeasured = 0, kConicReached = 1, kConicUnmeasured = -1 };
+
+// Adds the length over lo < hi to *sum, halving each interval until its
+// halves agree with it to the tolerance, from left to right; returns
+// kConicReached as soon as *sum reaches `least`. The accepted pieces are never
+// negative, so a sum that reached `least` stays there when the rest is
+// added: the test and the full measure agree.
+int add_conic_length(const conic_speed &f, double lo, double hi, double least, double *sum)
+{
+    struct interval {
+        double lo, hi, whole;
+        int depth;
+    };
+    // Each halving adds at most one interval to the stack.
+    const int kMaxHalvingDepth = 40, kMaxHalvings = 4000;
+    interval stack[kMaxHalvingDepth + 2];
+    int top = 0, halvings = 0;
+    stack[top++] = {lo, hi, conic_gauss_length(f, lo, hi), 0};
+    if (!std::isfinite(stack[0].whole))
+        return kConicUnmeasured;
+    while (top > 0) {
+        const interval v = stack[--top];
+        const double mid = 0.5 * (v.lo + v.hi);
+        const double left = conic_gauss_length(f, v.lo, mid), right = conic_gauss_length(f, mid, v.hi);
+        const double both = left + right;
+        if (!std::isfinite(both))
+            return kConicUnmeasured;
+        const int last = v.depth >= kMaxHalvingDepth || halvings >= kMaxHalvings || !(mid > v.lo && mid < v.hi);
+        if (last || std::fabs(both - v.whole) <= kConicLengthTolerance * both) {
+            *sum += both;
+            if (*sum >= least)
+                return kConicReached;
+            continue;
+        }
+        halvings++;
+        stack[top++] = {mid, v.hi, right, v.depth + 1};
+        stack[top++] = {v.lo, mid, left, v.depth + 1};
+    }
+    return kConicMeasured;
+}
+
+// u sqrt(1 + u^2) + asinh u from u0 to u1, without cancellation where both
+// lie on one side of 0.
+double parabola_primitive_difference(double u0, double u1)
+{
+    const double r0 = std::sqrt(1.0 + u0 * u0), r1 = std::sqrt(1.0 + u1 * u1);
+    if (u0 * u1 <= 0.0)
+        return (u1 * r1 - u0 * r0) + (std::asinh(u1) - std::asinh(u0));
+    const double du = u1 - u0, su = u1 + u0;
+    const double g = du * su * (1.0 + u0 * u0 + u1 * u1) / (u1 * r1 + u0 * r0);
+    const double h = std::asinh(du * su / (u1 * r0 + u0 * r1));
+    return g + h;
+}
+
+// The length of an ellipse, hyperbola or parabola over its range taken in
+// ascending order, added to *total from the start, stopping as soon as it
+// reaches `least` (kConicReached). kConicUnmeasured for another kind, a range of
+// 1e7 or more or not a number, or a conic whose speed is not a number; a
+// hyperbola whose range reaches an asymptote, and a parabola of focal
+// length 0, measure infinite.
+int measure_conic_length(const conic *c, double least, double *total)
+{
+    if (c->type != 'e' && c->type != 'h' && c->type != 'p')
+        return kConicUnmeasured;
+    const double lo = std::fmin(c->start_angle, c->end_angle), hi = std::fmax(c->start_angle, c->end_angle);
+    if (!(std::fabs(c->end_angle - c->start_angle) < 1e7))
+        return kConicUnmeasured;
+    conic_speed f = {c->type, c->hmajor, c->hminor, 1.0, 1.0, 0.0, 1.0};
+    // The metric of the placement's first two axes turned by theta.
+    const double ct = std::cos(c->theta), st = std::sin(c->theta);
+    double p[3], q[3];
+    for (int i = 0; i < 3; i++) {
+        p[i] = ct * c->orient[i][0] + st * c->orient[i][1];
+        q[i] = -st * c->orient[i][0] + ct * c->orient[i][1];
+    }
+    f.g00 = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+    f.g01 = p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+    f.g11 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
+    const int rigid = std::fabs(f.g00 - 1.0) < 1e-14 && std::fabs(f.g11 - 1.0) < 1e-14 && std::fabs(f.g01) < 1e-14;
+    if (!(hi > lo))
+        return kConicMeasured;
+    if (c->type == 'p') {
+        if (c->hmajor == 0.0) {
+            *total = HUGE_VAL;
+            return HUGE_VAL >= least ? kConicReached : kConicMeasured;
+        }
+        if (rigid) {
+            const double fl = std::fabs(c->hmajor);
+            const double d = fl * parabola_primitive_difference(lo / (2.0 * fl), hi / (2.0 * fl));
+            if (!std::isfinite(d))
+                return kConicUnmeasured;
+            *total += d;
+            return *total >= least ? kConicReached : kConicMeasured;
+        }
+        // The speed is smallest at the apex.
+        if (lo < 0.0 && hi > 0.0) {
+            const int s = add_conic_length(f, lo, 0.0, least, total);
+            if (s != kConicMeasured)
+                return s;
+            return add_conic_length(f, 0.0, hi, least, total);
+        }
+        return add_conic_length(f, lo, hi, least, total);
+    }
+    if (c->type == 'h') {
+        // One branch between two asymptotes (cos t = 0), integrated in
+        // tan t, which runs over the whole branch where t runs between them.
+        const double branch = std::floor((lo + kConicHalfPi) / kConicPi);
+        const double edge = branch * kConicPi + kConicHalfPi;
+        if (!(hi < edge) || !(lo > edge - kConicPi) || std::cos(lo) == 0.0 || std::cos(hi) == 0.0) {
+            *total = HUGE_VAL;
+            return HUGE_VAL >= least ? kConicReached : kConicMeasured;
+        }
+        f.sigma = std::fmod(branch, 2.0) == 0.0 ? 1.0 : -1.0;
+        const double u0 = std::tan(lo), u1 = std::tan(hi);
+        if (u0 < 0.0 && u1 > 0.0) {
+            const int s = add_conic_length(f, u0, 0.0, least, total);
+            if (s != kConicMeasured)
+                return s;
+            return add_conic_length(f, 0.0, u1, least, total);
+        }
+        return add_conic_length(f, u0, u1, least, total);
+    }
+    if (rigid && c->hmajor == c->hminor) {
+        *total += std::fabs(c->hmajor) * (hi - lo);
+        return *total >= least ? kConicReached : kConicMeasured;
+    }
+    // The ellipse's speed repeats every half turn: whole half turns from
+    // one measured, the rest in pieces between quarter turns, where the
+    // speed is smallest or largest.
+    double start = lo;
+    const double turns = std::floor((hi - lo) / kConicPi);
+    if (turns >= 1.0) {
+        double half = 0.0;
+        if (add_conic_length(f, 0.0, kConicHalfPi, kConicNoLeast, &half) != kConicMeasured ||
+            add_conic_length(f, kConicHalfPi, kConicPi, kConicNoLeast, &half) != kConicMeasured)
+            return kConicUnmeasured;
+        *total += turns * half;
+        if (*total >= least)
+            return kConicReached;
+        start = lo + turns * kConicPi;
+    }
+    double from = start;
+    for (double k = std::floor(start / kConicHalfPi) + 1.0; from < hi; k += 1.0) {
+        const double to = std::fmin(k * kConicHalfPi, hi);
+        if (to > from) {
+            const int s = add_conic_length(f, from, to, least, total);
+            if (s != kConicMeasured)
+                return s;
+        }
+        from = std::fmax(from, to);
+    }
+    return kConicMeasured;
 }
 
 }  // namespace
@@ -97,33 +289,13 @@ void calc_conic_length(const conic *c, double *length)
 {
     if (!c)
         return;
-    const double range = c->end_angle - c->start_angle;
     if (c->type == 'a') {
-        *length = range * c->hmajor;
+        *length = (c->end_angle - c->start_angle) * c->hmajor;
         return;
     }
-    if (c->type != 'e' && c->type != 'h' && c->type != 'p')
-        return;
-    // About ten samples per unit of the conic's parameter. A reversed range
-    // is measured over the same points in ascending order and signed as the
-    // arc's length is (a negative count would size no array, and tangents
-    // against the chords would read as turns).
-    const double lo = std::fmin(c->start_angle, c->end_angle);
-    const double size = std::fabs(range);
-    if (!(size < 1e7))
-        return;
-    const int N = (int)(10.0 * size) + 2;
-    double *params = static_cast<double *>(std::malloc(sizeof(double) * 7 * (size_t)N));
-    if (!params)
-        return;
-    double *samples = params + N;
-    params[0] = lo;
-    for (int i = 1; i < N; i++)
-        params[i] = lo + size * i / (N - 1);
-    eval_conic_deriv(c, N, params, 0, samples);
-    const double total = sum_pieces(samples, N);
-    *length = (range < 0.0) ? -total : total;
-    std::free(params);
+    double total = 0.0;
+    if (measure_conic_length(c, kConicNoLeast, &total) != kConicUnmeasured)
+        *length = (c->end_angle < c->start_angle) ? -total : total;
 }
 
 int conic_length_reaches(const conic *c, double least)
@@ -131,30 +303,8 @@ int conic_length_reaches(const conic *c, double least)
     // Only ascending ranges: a reversed one measures negative.
     if (!c || (c->type != 'e' && c->type != 'h' && c->type != 'p') || !(c->end_angle > c->start_angle))
         return 0;
-    const double lo = c->start_angle, size = c->end_angle - c->start_angle;
-    if (!(size < 1e7))
-        return 0;
-    // The points calc_conic_length takes, and a few of them in order: the
-    // chords between those few are no longer than the chords between all
-    // (the triangle inequality), and each piece of its sum is at least its
-    // chord, except the pieces shorter than 1e-6 it counts as nothing.
-    const int N = (int)(10.0 * size) + 2;
-    const int M = N - 1 < 32 ? N - 1 : 32;
-    double params[33], samples[6 * 33];
-    for (int j = 0; j <= M; j++) {
-        const int i = (int)((long long)j * (N - 1) / M);
-        params[j] = i == 0 ? lo : lo + size * i / (N - 1);
-    }
-    if (eval_conic_deriv(c, M + 1, params, 0, samples) != 0)
-        return 0;
-    double chords = 0.0;
-    for (int j = 0; j < M; j++) {
-        const double *a = samples + 6 * j, *b = samples + 6 * (j + 1);
-        chords +=
-            std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
-    }
-    // Rounding of N sums and square roots takes far less than 1e-7 of it.
-    return chords * (1.0 - 1e-7) - (N - 1) * 1e-6 >= least ? 1 : 0;
+    double total = 0.0;
+    return measure_conic_length(c, least, &total) == kConicReached ? 1 : 0;
 }
 
 void calc_string_length(const string *s, double *length)

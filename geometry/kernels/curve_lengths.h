@@ -1,5 +1,5 @@
-// Lengths of store curves by record kind, measured from points with
-// tangents (estimate_segment_length), exactly for arcs and strings.
+// Lengths of store curves by record kind: conics and strings exactly,
+// pcurves from points with tangents (estimate_segment_length).
 #ifndef QX_GEOMETRY_CURVE_LENGTHS_H
 #define QX_GEOMETRY_CURVE_LENGTHS_H
 
@@ -15,14 +15,17 @@ struct string;
 int calc_pcurve_length(pcurve *pc, double *length);
 
 // Arc: (end_angle - start_angle) hmajor, signed as the angles are. Ellipse,
-// hyperbola, parabola: about ten samples per unit of the conic's parameter,
-// signed like the arc's when the range is reversed. Another kind leaves
-// length unwritten.
+// hyperbola, parabola: the integral of the speed, in closed form for a
+// parabola and a circle, else by adaptive Gauss-Legendre quadrature to a
+// relative 1e-12 (model units), signed like the arc's when the range is
+// reversed; a hyperbola whose range reaches an asymptote and a parabola of
+// focal length 0 measure infinite. Another kind, a range of 1e7 or more
+// and a conic whose speed is not a number leave length unwritten.
 void calc_conic_length(const conic *c, double *length);
-// 1 when calc_conic_length would give an ellipse, hyperbola or parabola of
-// ascending range at least `least` (model units), proved from the chords
-// between a few of the points it takes, without taking them all; 0 when
-// that does not prove it (then measure it).
+// 1 when calc_conic_length gives an ellipse, hyperbola or parabola of
+// ascending range at least `least` (model units): the same measure, from
+// the start, stopped as soon as it reaches `least`; 0 otherwise (then
+// measure it).
 int conic_length_reaches(const conic *c, double least);
 
 // The polyline of the first section; 0 below two points.

@@ -39,6 +39,32 @@ double parabola_length(double f, double t0, double t1)
     return F(t1) - F(t0);
 }
 
+// The complete elliptic integral of the second kind E(m), m = k^2, by the
+// arithmetic-geometric mean: K = pi / (2 a_N), E = K (1 - sum 2^(n-1) c_n^2).
+double elliptic_e(double m)
+{
+    double a = 1.0, b = std::sqrt(1.0 - m), c = std::sqrt(m), sum = 0.5 * m, scale = 0.5;
+    for (int n = 0; n < 40 && c > 1e-17; n++) {
+        c = 0.5 * (a - b);
+        const double an = 0.5 * (a + b);
+        b = std::sqrt(a * b);
+        a = an;
+        scale *= 2.0;
+        sum += scale * c * c;
+    }
+    return kPi / (2.0 * a) * (1.0 - sum);
+}
+
+// Simpson's rule on n (even) steps.
+template <class F>
+double simpson(F f, double t0, double t1, int n)
+{
+    double sum = 0;
+    for (int i = 0; i <= n; i++)
+        sum += f(t0 + (t1 - t0) * i / n) * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
+    return sum * (t1 - t0) / (3 * n);
+}
+
 }  // namespace
 
 TEST(DistinctKnots, RepeatsWithinTheToleranceCountOnce)
@@ -55,7 +81,7 @@ TEST(DistinctKnots, RepeatsWithinTheToleranceCountOnce)
     EXPECT_EQ(get_distinct_knots(k, 1, 0, &count, &d), -1);
 }
 
-TEST(ConicLength, ArcsExactOtherKindsBySampling)
+TEST(ConicLength, ArcsExactOtherKindsAgainstClosedForms)
 {
     double L = -1.0;
     const double v[3] = {1, 2, 3};
@@ -75,8 +101,8 @@ TEST(ConicLength, ArcsExactOtherKindsBySampling)
     }
     free_conic(&arc);
 
-    // Ellipse over 2 pi against Ramanujan's second approximation (exact to
-    // far below the sampling's error for these axes).
+    // Ellipse over 2 pi against Ramanujan's second approximation (within
+    // 1e-5 of these perimeters).
     struct ell {
         double a, b;
     };
@@ -102,6 +128,93 @@ TEST(ConicLength, ArcsExactOtherKindsBySampling)
     L = 42.0;
     calc_conic_length(p, &L);
     EXPECT_EQ(L, 42.0);
+    free_conic(&p);
+}
+
+// Ellipse, hyperbola and parabola lengths (model units) against lengths
+// found independently: a quarter ellipse is a E(1 - b^2 / a^2) (the AGM
+// above), a parabola's arc has a closed form, a hyperbola's is Simpson's
+// rule on 200,000 steps of its speed. Each must hold to 1e-11 of itself,
+// and telling whether a length is reached must agree with the measure to
+// the last bit.
+TEST(ConicLength, ExactAgainstIndependentLengths)
+{
+    const double v[3] = {1, 2, 3};
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const double turned[9] = {c, 0, s, 0, 1, 0, -s, 0, c};  // rows
+    auto quarter = [](double a, double b) { return a * elliptic_e(1.0 - b * b / (a * a)); };
+    auto hyperbola = [](double a, double b, double t0, double t1) {
+        auto speed = [a, b](double t) {
+            const double k = std::cos(t);
+            return std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b) / (k * k);
+        };
+        return simpson(speed, t0, t1, 200000);
+    };
+    auto parabola_speed = [](double f) { return [f](double t) { return std::sqrt(1.0 + t * t / (4 * f * f)); }; };
+    struct Case {
+        const char *what;
+        int mode;
+        double theta, a, b, t0, t1;
+        double scale;  // the placement's axes stretched by this
+        double want;
+    } cases[] = {
+        {"quarter ellipse", 204, 0.0, 4, 2, 0, kPi / 2, 1, quarter(4, 2)},
+        {"near circle", 204, 0.4, 10, 9, kPi / 2, kPi, 1, quarter(10, 9)},
+        {"flat ellipse", 204, 0.0, 100, 0.01, 0, kPi / 2, 1, quarter(100, 0.01)},
+        {"tall ellipse", 204, 1.0, 1, 3, 0, kPi / 2, 1, quarter(3, 1)},
+        {"off-axis half turn", 204, 0.0, 3, 1, 0.3, 0.3 + kPi, 1, 2 * quarter(3, 1)},
+        {"seven turns off the axes", 204, 0.2, 4, 2, -1.1, -1.1 + 14 * kPi, 1, 28 * quarter(4, 2)},
+        {"tiny ellipse", 204, 0.0, 1e-4, 5e-5, 0, 2 * kPi, 1, 4 * quarter(1e-4, 5e-5)},
+        {"stretched ellipse", 204, 0.0, 4, 2, 0, kPi / 2, 2, 2 * quarter(4, 2)},
+        {"ellipse as circle", 204, 0.0, 2, 2, 0.5, 3.0, 1, 5.0},
+        {"segment as ellipse", 204, 0.0, 2, 0, 0.0, kPi, 1, 4.0},
+        {"parabola", 208, 0.0, 0.5, 0, -1.5, 3.0, 1, parabola_length(0.5, -1.5, 3.0)},
+        {"long parabola", 208, 0.25, 2, 0, -1250, 1250, 1, parabola_length(2, -1250, 1250)},
+        {"parabola far from its apex", 208, 0.0, 0.5, 0, 1000, 1000.001, 1,
+         simpson(parabola_speed(0.5), 1000, 1000.001, 100)},
+        {"stretched parabola", 208, 0.0, 0.5, 0, -1.5, 3.0, 2, 2 * parabola_length(0.5, -1.5, 3.0)},
+        {"hyperbola", 206, 0.7, 3, 2, -1, 1.2, 1, hyperbola(3, 2, -1, 1.2)},
+        {"hyperbola near its asymptote", 206, 0.0, 1, 1, 0.2, 1.5, 1, hyperbola(1, 1, 0.2, 1.5)},
+        {"hyperbola's other branch", 206, 0.0, 3, 2, kPi - 0.4, kPi + 1.0, 1, hyperbola(3, 2, -0.4, 1.0)},
+        {"stretched hyperbola", 206, 0.0, 0.5, 4, -0.3, 0.3, 2, 2 * hyperbola(0.5, 4, -0.3, 0.3)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        conic *cc = k.mode == 208 ? create_conic(208, v, k.theta, k.a, k.t0, k.t1, turned)
+                                  : create_conic(k.mode, v, k.theta, k.a, k.b, k.t0, k.t1, turned);
+        ASSERT_NE(nullptr, cc);
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                cc->orient[i][j] *= k.scale;
+        double L = -1;
+        calc_conic_length(cc, &L);
+        EXPECT_NEAR(k.want, L, 1e-11 * k.want);
+        EXPECT_EQ(1, conic_length_reaches(cc, L));
+        EXPECT_EQ(1, conic_length_reaches(cc, 0.5 * L));
+        EXPECT_EQ(0, conic_length_reaches(cc, std::nextafter(L, 2 * L)));
+        free_conic(&cc);
+    }
+    // Unbounded: a range that reaches an asymptote, and a parabola of focal
+    // length 0; the reversed range is signed.
+    conic *h = create_conic(206, v, 0.0, 3.0, 2.0, -1.0, kPi / 2 + 0.1, kIdentity);
+    double L = 0;
+    calc_conic_length(h, &L);
+    EXPECT_EQ(HUGE_VAL, L);
+    h->start_angle = 1.0;
+    h->end_angle = -1.0;
+    calc_conic_length(h, &L);
+    EXPECT_NEAR(-2 * hyperbola(3, 2, 0, 1.0), L, 1e-11 * std::fabs(L));
+    free_conic(&h);
+    conic *p = create_conic(208, v, 0.0, 0.5, -1.0, 1.0, kIdentity);
+    p->hmajor = 0.0;
+    calc_conic_length(p, &L);
+    EXPECT_EQ(HUGE_VAL, L);
+    // A range not a number leaves the length alone.
+    p->hmajor = 0.5;
+    p->end_angle = std::nan("");
+    L = 42.0;
+    calc_conic_length(p, &L);
+    EXPECT_EQ(42.0, L);
     free_conic(&p);
 }
 
