@@ -218,15 +218,17 @@ int measure_conic_length(const conic *c, double least, double *total)
             return kConicReached;
         start = lo + turns * kConicPi;
     }
+    // At most three quarter turns inside what is left; where the angles are
+    // too large for a quarter turn to tell apart, the rest is one piece.
     double from = start;
-    for (double k = std::floor(start / kConicHalfPi) + 1.0; from < hi; k += 1.0) {
-        const double to = std::fmin(k * kConicHalfPi, hi);
-        if (to > from) {
-            const int s = add_conic_length(f, from, to, least, total);
-            if (s != kConicMeasured)
-                return s;
-        }
-        from = std::fmax(from, to);
+    for (int n = 0; n < 4 && from < hi; n++) {
+        double to = std::fmin((std::floor(from / kConicHalfPi) + 1.0) * kConicHalfPi, hi);
+        if (!(to > from) || n == 3)
+            to = hi;
+        const int s = add_conic_length(f, from, to, least, total);
+        if (s != kConicMeasured)
+            return s;
+        from = to;
     }
     return kConicMeasured;
 }

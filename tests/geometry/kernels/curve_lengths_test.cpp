@@ -209,6 +209,12 @@ TEST(ConicLength, ExactAgainstIndependentLengths)
     p->hmajor = 0.0;
     calc_conic_length(p, &L);
     EXPECT_EQ(HUGE_VAL, L);
+    // Angles so large that a quarter turn is below their spacing still end:
+    // five half turns of an ellipse with half axes 4 and 2 in 16 radians.
+    conic *far = create_conic(204, v, 0.0, 4.0, 2.0, 1e17, 1e17 + 16, kIdentity);
+    calc_conic_length(far, &L);
+    EXPECT_NEAR(10 * quarter(4, 2), L, 1e-11 * L);
+    free_conic(&far);
     // A range not a number leaves the length alone.
     p->hmajor = 0.5;
     p->end_angle = std::nan("");
