@@ -205,7 +205,11 @@ TEST_F(UserAttributes, SiteFileOnlyWithoutAProjectElement)
 // is counted, as for a site file that cannot be read.
 TEST_F(UserAttributes, SiteFileThatIsNoSmallRegularFileIsRefused)
 {
-    for (const refused_file &c : make_refused_files(dir_)) {
+    std::vector<refused_file> refused = make_refused_files(dir_);
+    for (const refused_file &c : refused)
+        if (c.path.rfind(dir_, 0) == 0)
+            written_.push_back(c.path);  // removed with the folder
+    for (const refused_file &c : refused) {
         SCOPED_TRACE(c.kind);
         free_gco_block(&store_);
         init_gco_block(&store_, 1);

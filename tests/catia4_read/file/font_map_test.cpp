@@ -134,7 +134,11 @@ TEST_F(FontMapTest, EmptyStartWithoutAFileAnswersNothing)
 // cannot be read.
 TEST_F(FontMapTest, AFontFileIsReadOnlyAsASmallRegularFile)
 {
-    for (const refused_file &c : make_refused_files(dir_)) {
+    std::vector<refused_file> refused = make_refused_files(dir_);
+    for (const refused_file &c : refused)
+        if (c.path.rfind(dir_, 0) == 0)
+            written_.push_back(c.path);  // removed with the folder
+    for (const refused_file &c : refused) {
         SCOPED_TRACE(c.kind);
         free_font_map();
         free(translator_options.font_file);
