@@ -327,10 +327,15 @@ void read_cat_attribute_table(void)
             "file\n%s\n",
             site);
         size_t size = 0;
-        char *file = nullptr;
-        if (!util_file_exists(site)) {
+        // A site file is a regular file of settings size: a FIFO or a
+        // device under its name would hold or flood the run.
+        int why = UTIL_OPEN_CANNOT;
+        char *file = util_read_settings_file(site, &size, &why);
+        if (!file && why == UTIL_OPEN_CANNOT) {
             progress_error("Error: Specified attribute file %s doesn't exist\n", site);
-        } else if (!(file = util_read_binary_file(site, &size))) {
+        } else if (!file && why != UTIL_OPEN_OK) {
+            progress_error("Error: Specified attribute file %s %s - not read\n", site, util_open_refusal(why));
+        } else if (!file) {
             progress_error("Error: Failed to read attribute file %s\n", site);
         } else if (size < SITE_TABLE_START) {
             table_cut("site file header", int(size), SITE_TABLE_START, int64_t(size));

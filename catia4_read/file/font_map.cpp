@@ -74,7 +74,13 @@ void read_font_file(const char *path, int kov)
         progress_warning("Warning: can't read font file %s\n", path);
         return;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
+    if (!f && why != UTIL_OPEN_CANNOT) {
+        // A FIFO or a device under the name would hold or flood the run.
+        progress_warning("Warning: font file %s %s - not read\n", path, util_open_refusal(why));
+        return;
+    }
     if (!f) {
         progress_warning("Warning: can't open font file %s\n", path);
         return;

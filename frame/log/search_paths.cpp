@@ -2,6 +2,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,19 @@ const char *first_set_source(const char *name)
     return nullptr;
 }
 
-// The whole file of paths: 0, -2 on a read error, -3 at an early end.
+// The whole file of paths: 0, -2 on a read error or a file refused (with
+// a line), -3 at an early end. The file was found regular; it is opened so
+// that one put in its place meanwhile, a FIFO or a device, is refused, and
+// read only up to the size of a file of settings.
 int read_path_file(const char *path, long long size, std::string *text)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f)
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
+    if (!f) {
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - search path file %s %s - not read\n", path, util_open_refusal(why));
         return -2;
+    }
     text->assign(static_cast<size_t>(size), '\0');
     size_t got = size > 0 ? fread(&(*text)[0], 1, static_cast<size_t>(size), f) : 0;
     int error = ferror(f);

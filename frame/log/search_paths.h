@@ -16,7 +16,8 @@ struct search_path_list {
 // separated by ';'. Empty pieces are skipped. Prints the list at the
 // OPTIONS level. Returns the number of entries (0 when no search path is
 // defined), -1 without memory, -2 or -3 when the file of paths cannot be
-// read (read error, early end of file). The caller owns the list: release
+// read (read error, a file refused as no regular file or larger than a
+// file of settings, early end of file). The caller owns the list: release
 // it with free_search_paths.
 int get_search_paths(const char *name, search_path_list *list);
 

@@ -108,20 +108,73 @@ const char *util_open_refusal(int why)
     }
 }
 
-FILE *util_open_settings_file(const char *path)
+FILE *util_open_settings_file(const char *path, int *why)
 {
-    int why = 0;
-    return util_open_regular_file(path, "r", int64_t(64) << 20, &why);
+    int refusal = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_regular_file(path, "r", UTIL_SETTINGS_FILE_BYTES, &refusal);
+    if (why)
+        *why = refusal;
+    return f;
+}
+
+char *util_read_settings_file(const char *path, size_t *size, int *why)
+{
+    int refusal = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &refusal);
+    if (why)
+        *why = refusal;
+    if (!f)
+        return nullptr;
+    // Read to its end, never past the bound: a file that grows after it was
+    // opened is refused as too large.
+    const size_t bound = size_t(UTIL_SETTINGS_FILE_BYTES);
+    size_t held = 0, capacity = 0;
+    char *bytes = nullptr;
+    bool whole = false;
+    for (;;) {
+        if (held > bound) {
+            if (why)
+                *why = UTIL_OPEN_TOO_LARGE;
+            break;
+        }
+        if (held + 1 >= capacity) {
+            size_t grown_capacity = capacity ? capacity * 2 : 4096;
+            char *grown = static_cast<char *>(realloc(bytes, grown_capacity));
+            if (!grown)
+                break;
+            bytes = grown;
+            capacity = grown_capacity;
+        }
+        size_t room = capacity - 1 - held;
+        if (room > bound + 1 - held)
+            room = bound + 1 - held;
+        size_t n = fread(bytes + held, 1, room, f);
+        held += n;
+        if (n == 0) {
+            whole = !ferror(f);
+            break;
+        }
+    }
+    fclose(f);
+    if (!whole) {
+        free(bytes);
+        return nullptr;
+    }
+    bytes[held] = '\0';
+    if (size)
+        *size = held;
+    return bytes;
 }
 
 int util_file_exists(const char *path)
 {
     if (!path)
         return 0;
-    FILE *f = fopen(path, "r");
-    if (!f)
+    // Without blocking: a FIFO without a writer answers at once.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    fclose(f);
+    close(fd);
     return 1;
 }
 

@@ -22,8 +22,15 @@ FILE *util_open_regular_file(const char *path, const char *mode, int64_t max_byt
 // The text of a refusal of util_open_regular_file ("" for UTIL_OPEN_OK).
 const char *util_open_refusal(int why);
 // A small text file of settings (mapping, font and attribute files): a
-// regular file of at most 64 MiB, opened for reading; null otherwise.
-FILE *util_open_settings_file(const char *path);
+// regular file of at most UTIL_SETTINGS_FILE_BYTES, opened for reading;
+// null otherwise, with *why (when given) UTIL_OPEN_* saying why.
+const int64_t UTIL_SETTINGS_FILE_BYTES = int64_t(64) << 20;
+FILE *util_open_settings_file(const char *path, int *why = nullptr);
+// new: the whole of such a settings file, its bytes and a terminating zero
+// (*size, when given, receives the byte count without it). Null with *why
+// UTIL_OPEN_* saying why it was refused, or UTIL_OPEN_OK when it opened but
+// could not be read whole.
+char *util_read_settings_file(const char *path, size_t *size, int *why);
 // Opens a file the run writes beside its output or in the temporary folder
 // (side files, the confirm file): a new file or an existing regular one,
 // never through a symbolic link and never a FIFO or a device. `append`

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "frame/util/util_lists.h"
 #include "frame/util/util_text.h"
 #include "gco/records/rec_ditto.h"
@@ -161,18 +162,30 @@ int format_attribute_values(gco_data *entries, int id, int row, char *buffer, in
     return 1;
 }
 
-void read_attribute_include_list(const char *path, Generic_Char_List *list)
+int read_attribute_include_list(const char *path, Generic_Char_List *list)
 {
     if (!list)
-        return;
+        return 0;
     list->clear();
-    if (!path)
-        return;
-    std::ifstream in(path);
+    if (!path || !path[0])
+        return 0;
+    // A list of names is a small regular file: a FIFO or a device under its
+    // name would hold or flood the run.
+    int why = UTIL_OPEN_CANNOT;
+    size_t size = 0;
+    char *text = util_read_settings_file(path, &size, &why);
+    if (!text) {
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - attribute include file %s %s - not read\n", path, util_open_refusal(why));
+        return 0;
+    }
+    std::istringstream in(std::string(text, size));
+    free(text);
     for (std::string line; std::getline(in, line);) {
         line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
         list->addTo(line.c_str());
     }
+    return 1;
 }
 
 void collect_entity_attribute_pairs(gco_block *store, int id, Generic_Char_Big_Buffer *keys,
@@ -247,10 +260,8 @@ void print_gco_attributes(gco_block *store)
         return;
     Generic_Char_List include;
     const char *include_path = translator_options.attr_file_include;
-    if (include_path && std::filesystem::exists(include_path)) {
-        read_attribute_include_list(include_path, &include);
+    if (read_attribute_include_list(include_path, &include))
         g_include = &include;
-    }
     std::filesystem::path path(target);
     std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
     std::string prefix = "." + path.filename().string() + ".";

@@ -29,8 +29,10 @@ void collect_entity_attribute_pairs(gco_block *store, int id, Generic_Char_Big_B
 // 1 when text was produced, else 0.
 int format_attribute_values(gco_data *entries, int id, int row, char *buffer, int size);
 // One name a line (newline and carriage return removed); the list then
-// filters collect_entity_attribute_pairs. An absent path clears it.
-void read_attribute_include_list(const char *path, Generic_Char_List *list);
+// filters collect_entity_attribute_pairs. An absent path clears it. Read
+// only from a regular file of settings size, with an error line for one
+// refused; 1 when read, else 0 (no list: every name goes).
+int read_attribute_include_list(const char *path, Generic_Char_List *list);
 
 // Adds "BOM: Part|Assy: <name>: Quantity <n>" per sub-part and the Input
 // line to entry 0; the result of the last one added.

@@ -2,13 +2,15 @@
 #include "nx_read/features/parent_types.h"
 
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 #include "nx_read/core/reader_state.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,12 +108,21 @@ const ParentFile &load(const char *path)
     f.path = path;
     f.size = size;
     f.mtime = mtime;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        progress_error("Error - Unable to open file '%s'\n", path);
+    // A parent type file is a small regular file: a FIFO or a device under
+    // its name would hold or flood the run.
+    int why = UTIL_OPEN_CANNOT;
+    size_t size_read = 0;
+    char *text = util_read_settings_file(path, &size_read, &why);
+    if (!text) {
+        if (why == UTIL_OPEN_CANNOT)
+            progress_error("Error - Unable to open file '%s'\n", path);
+        else
+            progress_error("Error - parent type file '%s' %s - not read\n", path, util_open_refusal(why));
         return f;
     }
     f.opened = true;
+    std::istringstream in(std::string(text, size_read));
+    free(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -3,6 +3,7 @@
 #include "nx_read/features/section_data.h"
 
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_cfi.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
@@ -11,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,10 +66,19 @@ const type_file &type_file_at(const std::string &path)
     if (found != g_type_files.end())
         return found->second;
     type_file &f = g_type_files[path];
-    std::ifstream in(path);
-    if (!in)
+    // NX's type header is a regular file of settings size: a FIFO or a
+    // device under its name would hold or flood the run.
+    int why = UTIL_OPEN_CANNOT;
+    size_t size = 0;
+    char *text = util_read_settings_file(path.c_str(), &size, &why);
+    if (!text) {
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - type file %s %s - not read\n", path.c_str(), util_open_refusal(why));
         return f;
+    }
     f.opened = true;
+    std::istringstream in(std::string(text, size));
+    free(text);
     std::string line, name;
     int value = 0;
     while (std::getline(in, line))

@@ -19,6 +19,7 @@
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/views/valid_refsets.h"
 
@@ -87,9 +88,16 @@ refusal unsafe_field(const std::vector<std::pair<std::string, std::pair<std::str
 void read_update_file(const std::string &path, std::vector<script_record> &records, bool *in_use)
 {
     *in_use = false;
-    FILE *f = fopen(path.c_str(), "r");
+    // An update file is a small regular file: a FIFO or a device under its
+    // name would hold or flood the run.
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path.c_str(), &why);
     if (!f) {
-        progress_error("Error opening assembly script update file %s\n", path.c_str());
+        if (why == UTIL_OPEN_CANNOT)
+            progress_error("Error opening assembly script update file %s\n", path.c_str());
+        else
+            progress_error("Error - assembly script update file %s %s - not read\n", path.c_str(),
+                           util_open_refusal(why));
         return;
     }
     *in_use = true;

@@ -54,9 +54,14 @@ int read_fontid_aspect_map_file(const char *path, std::vector<fontid_aspect> *en
         progress_info("Fontid aspect ratio mapping file '%s' does not exist or is not accessible\n", path ? path : "");
         return 0;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
     if (!f) {
-        progress_error("Error opening fontid aspect ratio mapping file '%s'\n", path);
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - fontid aspect ratio mapping file '%s' %s - not read\n", path,
+                           util_open_refusal(why));
+        else
+            progress_error("Error opening fontid aspect ratio mapping file '%s'\n", path);
         return 0;
     }
     each_line(f, [&](const char *line) {
@@ -81,9 +86,13 @@ int read_one_char_map(const std::string &file, font_char_map *map)
         progress_info("Font char mapping file '%s' does not exist or is not accessible\n", file.c_str());
         return -1;
     }
-    FILE *f = util_open_settings_file(file.c_str());
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(file.c_str(), &why);
     if (!f) {
-        progress_error("Error opening Font char mapping file '%s'\n", file.c_str());
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - font char mapping file '%s' %s - not read\n", file.c_str(), util_open_refusal(why));
+        else
+            progress_error("Error opening Font char mapping file '%s'\n", file.c_str());
         return -1;
     }
     map->from.clear();
@@ -199,9 +208,13 @@ int read_attr_list_file(const char *path, std::vector<std::string> *list)
         progress_info("Attr file '%s' does not exist or is not accessible\n", path ? path : "");
         return -1;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
     if (!f) {
-        progress_error("Error opening attr file '%s'\n", path);
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - attr file '%s' %s - not read\n", path, util_open_refusal(why));
+        else
+            progress_error("Error opening attr file '%s'\n", path);
         return -1;
     }
     each_line(f, [&](const char *line) {
@@ -230,9 +243,13 @@ int read_attr_map_file(const char *path, attr_map_table *table)
         progress_error("Attr mapping file '%s' does not exist or is not accessible\n", path ? path : "");
         return -1;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
     if (!f) {
-        progress_error("Error opening attr mapping file '%s'\n", path);
+        if (why != UTIL_OPEN_CANNOT)
+            progress_error("Error - attr mapping file '%s' %s - not read\n", path, util_open_refusal(why));
+        else
+            progress_error("Error opening attr mapping file '%s'\n", path);
         return -1;
     }
     each_line(f, [&](const char *line) {

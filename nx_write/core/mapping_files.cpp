@@ -18,6 +18,7 @@ namespace {
 struct layer_file_kind {
     const char *missing;   // the file does not exist or is not accessible
     const char *unopened;  // the file cannot be opened
+    const char *name;      // what the file maps, for a refusal
 };
 
 // Reads "layer value" pairs into table; values are taken only when
@@ -30,7 +31,14 @@ int read_layer_pairs(std::string &setting, int table[WRITER_MAP_LAYERS], const l
         setting.clear();
         return -1;
     }
-    FILE *f = util_open_settings_file(setting.c_str());
+    // A FIFO or a device under the name would hold or flood the run.
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(setting.c_str(), &why);
+    if (!f && why != UTIL_OPEN_CANNOT) {
+        screen_print("Error - %s file %s %s - not read\n", kind.name, setting.c_str(), util_open_refusal(why));
+        progress_error("Error - %s file %s %s - not read\n", kind.name, setting.c_str(), util_open_refusal(why));
+        return -1;
+    }
     if (!f) {
         screen_print(kind.unopened, setting.c_str());
         progress_error(kind.unopened, setting.c_str());
@@ -74,7 +82,7 @@ int read_layer_map_file(int layer_map[WRITER_MAP_LAYERS])
     for (int i = 0; i < WRITER_MAP_LAYERS; i++)
         layer_map[i] = i;
     static const layer_file_kind kind = {"Layer number mapping file '%s' does not exist or is not accessible\n",
-                                         "Error opening user specified layer mapping file (%s)\n"};
+                                         "Error opening user specified layer mapping file (%s)\n", "layer mapping"};
     if (writer_maps.layer_map_file.empty())
         return -1;
     int status = read_layer_pairs(writer_maps.layer_map_file, layer_map, kind, true);
@@ -93,7 +101,7 @@ int read_layer_width_map_file(int layer_width_map[WRITER_MAP_LAYERS])
         layer_width_map[i] = -1;
     static const layer_file_kind kind = {
         "Layer number vs. line width mapping file '%s' does not exist or is not accessible\n",
-        "Error opening user specified line width mapping file (%s)\n"};
+        "Error opening user specified line width mapping file (%s)\n", "line width mapping"};
     if (writer_maps.layer_width_file.empty())
         return -1;
     int status = read_layer_pairs(writer_maps.layer_width_file, layer_width_map, kind, false);
@@ -112,7 +120,7 @@ int read_layer_font_map_file(int layer_font_map[WRITER_MAP_LAYERS])
         layer_font_map[i] = -1;
     static const layer_file_kind kind = {
         "Layer number vs. line font mapping file '%s' does not exist or is not accessible\n",
-        "Error opening user specified line font mapping file (%s)\n"};
+        "Error opening user specified line font mapping file (%s)\n", "line font mapping"};
     if (writer_maps.layer_font_file.empty())
         return -1;
     int status = read_layer_pairs(writer_maps.layer_font_file, layer_font_map, kind, false);

@@ -3,11 +3,13 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -127,9 +129,12 @@ void read_mapping_file(font_map_state &m)
                    from_command_line ? "via command line arg" : "via environment variable");
     progress_debug("\n");
     progress_debug("<FONT_INFO> - Processing font mapping file '%s'....\n", m.file.c_str());
-    FILE *f = fopen(m.file.c_str(), "r");
+    // A mapping file is a small regular file: a FIFO or a device under its
+    // name would hold or flood the run.
+    int refusal = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(m.file.c_str(), &refusal);
     if (!f) {
-        const char *why = strerror(errno);
+        const char *why = refusal == UTIL_OPEN_CANNOT ? strerror(errno) : util_open_refusal(refusal);
         fprintf(stderr, "Error opening user specified text font mapping file (%s)\n", m.file.c_str());
         fprintf(stderr, " %s - default mapping used\n", why);
         progress_error("Error opening user specified text font mapping file (%s)\n", m.file.c_str());
@@ -329,7 +334,16 @@ void load_font_metrics(const char *nx_font, double metrics[256][3])
     if (dir && *dir) {
         const char *sep = strpbrk(dir, "/\\");
         std::string path = std::string(dir) + (sep ? *sep : '/') + font + ".txt";
-        FILE *f = fopen(path.c_str(), "r");
+        int refusal = UTIL_OPEN_CANNOT;
+        FILE *f = util_open_settings_file(path.c_str(), &refusal);
+        // Texts load their font's metrics one by one: a refused file is
+        // named once.
+        static std::vector<std::string> refused;
+        if (!f && refusal != UTIL_OPEN_CANNOT && std::find(refused.begin(), refused.end(), path) == refused.end()) {
+            refused.push_back(path);
+            progress_warning("Warning - font metrics file %s %s - built-in metrics used\n", path.c_str(),
+                             util_open_refusal(refusal));
+        }
         char line[256];
         if (f && fgets(line, sizeof line, f)) {
             int code = 0;

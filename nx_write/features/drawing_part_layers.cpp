@@ -64,9 +64,15 @@ int read_layer_vis_map_file(const char *path, int table[256])
                        path ? path : "");
         return -1;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
     int result = 0;
-    if (f == nullptr) {
+    if (f == nullptr && why != UTIL_OPEN_CANNOT) {
+        // A FIFO or a device under the name would hold or flood the run.
+        screen_print("Error - layer visibility mapping file %s %s - not read\n", path, util_open_refusal(why));
+        progress_error("Error - layer visibility mapping file %s %s - not read\n", path, util_open_refusal(why));
+        result = -1;
+    } else if (f == nullptr) {
         screen_print("Error opening user specified layer visibility mapping file (%s)\n", path);
         progress_error("Error opening user specified layer visibility mapping file (%s)\n", path);
         result = -1;

@@ -68,9 +68,13 @@ int fill_table(tag_t part, std::vector<dwg_id> *table, int count)
 int read_dwg_prefix_map_file(const char *path, std::vector<dwg_prefix_entry> *map)
 {
     map->clear();
-    FILE *f = path != nullptr ? util_open_settings_file(path) : nullptr;
+    int refusal = UTIL_OPEN_CANNOT;
+    errno = 0;
+    FILE *f = path != nullptr ? util_open_settings_file(path, &refusal) : nullptr;
     if (f == nullptr) {
-        const char *why = std::strerror(errno != 0 ? errno : ENOENT);
+        // A FIFO or a device under the name is refused before it is read.
+        const char *why =
+            refusal != UTIL_OPEN_CANNOT ? util_open_refusal(refusal) : std::strerror(errno != 0 ? errno : ENOENT);
         screen_print("Error opening user specified dwg prefix mapping file (%s)\n", path ? path : "");
         progress_error("Error opening user specified dwg prefix mapping file (%s)\n", path ? path : "");
         screen_print(" %s - prefix 'dr' assumed\n", why);

@@ -25,11 +25,13 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_patt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,7 +93,18 @@ int first_line_named(const char *path, const char *name, const char *missing, co
         progress_debug(missing, path ? path : "");
         return -1;
     }
-    FILE *f = util_open_settings_file(path);
+    int why = UTIL_OPEN_CANNOT;
+    FILE *f = util_open_settings_file(path, &why);
+    if (f == nullptr && why != UTIL_OPEN_CANNOT) {
+        // A FIFO or a device under the name would hold or flood the run.
+        // Every pattern asks again: the file is named once.
+        static std::vector<std::string> refused;
+        if (std::find(refused.begin(), refused.end(), path) == refused.end()) {
+            refused.push_back(path);
+            progress_warning("Warning - pattern file %s %s - not read\n", path, util_open_refusal(why));
+        }
+        return -1;
+    }
     if (f == nullptr) {
         progress_debug(unopened, path);
         return -1;

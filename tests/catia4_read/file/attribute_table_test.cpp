@@ -10,6 +10,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,37 @@ TEST_F(UserAttributes, SiteFileOnlyWithoutAProjectElement)
     reset_cat_state();
     ASSERT_EQ(0, read(TMW_AIX, {tmw_discrete_attrs({7})}, true));
     EXPECT_EQ(attributes_of_point()[0].name, "FINISH");
+}
+
+// A site file that is no regular file within the settings bound is refused
+// at once with a line: the model is read without attributes and the failure
+// is counted, as for a site file that cannot be read.
+TEST_F(UserAttributes, SiteFileThatIsNoSmallRegularFileIsRefused)
+{
+    std::vector<refused_file> refused = make_refused_files(dir_);
+    for (const refused_file &c : refused)
+        if (c.path.rfind(dir_, 0) == 0)
+            written_.push_back(c.path);  // removed with the folder
+    for (const refused_file &c : refused) {
+        SCOPED_TRACE(c.kind);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        free_cat_attribute_table();
+        reset_cat_state();
+        translator_options.read_props = 1;
+        translator_options.read_status = 0;
+        free(translator_options.read_props_file);
+        translator_options.read_props_file = strdup(c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(0, read(TMW_AIX, {tmw_discrete_attrs({7})}, false));
+        expect_prompt(start, c);
+        EXPECT_TRUE(attributes_of_point().empty());
+        EXPECT_EQ(store_.num_ents, 2);
+        EXPECT_NE(progress_text().find("Error: Specified attribute file " + c.path + " " + c.refusal + " - not read\n"),
+                  std::string::npos)
+            << progress_text();
+        EXPECT_EQ(translator_options.read_status, 1);
+    }
 }
 
 // A table cut inside a record is refused whole: the run goes on without

@@ -1,6 +1,7 @@
 // Graphism numbers to fonts: the built-in table and the font file.
 #include "catia4_read/file/font_map.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -126,4 +127,30 @@ TEST_F(FontMapTest, EmptyStartWithoutAFileAnswersNothing)
     font_file("70 KOVFONT1 KOV1 1 1.0 1.0 1.0 1\n");
     EXPECT_EQ("KOVFONT1", ask(5).text);  // unknown: the first entry, the file's
     EXPECT_NE(std::string::npos, progress_text().find("Info: font 1 70 id 1 KOVFONT1 KOV1 "));
+}
+
+// A font file that is no regular file within the settings bound is refused
+// at once with a line, and the built-in table is used, as for a file that
+// cannot be read.
+TEST_F(FontMapTest, AFontFileIsReadOnlyAsASmallRegularFile)
+{
+    std::vector<refused_file> refused = make_refused_files(dir_);
+    for (const refused_file &c : refused)
+        if (c.path.rfind(dir_, 0) == 0)
+            written_.push_back(c.path);  // removed with the folder
+    for (const refused_file &c : refused) {
+        SCOPED_TRACE(c.kind);
+        free_font_map();
+        free(translator_options.font_file);
+        translator_options.font_file = strdup(c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ("CHR_DSIT", ask(5).text);
+        expect_prompt(start, c);
+        EXPECT_NE(progress_text().find("Warning: font file " + c.path + " " + c.refusal + " - not read\n"),
+                  std::string::npos)
+            << progress_text();
+    }
+    free_font_map();
+    font_file("60 USERFONT USER 1 1.5 1.0 1.0 11\n");
+    EXPECT_EQ("USERFONT", ask(60).text);
 }

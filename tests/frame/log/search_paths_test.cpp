@@ -4,6 +4,7 @@
 #include "frame/log/search_paths.h"
 #include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,29 @@ TEST(SearchPaths, ElevenEntriesGrowTheListOnceTo20)
     EXPECT_EQ(get_search_paths(nullptr, &f.list), 11);
     EXPECT_EQ(f.list.capacity, 20);
     EXPECT_EQ(f.entries().back(), "/d10");
+}
+
+// A search path naming a file of paths past the settings bound is refused
+// with a line, as a file that cannot be read; a FIFO, a folder or a device
+// is no file of paths and is taken at once as the one directory it names.
+TEST(SearchPaths, AFileOfPathsIsReadOnlyWithinTheBound)
+{
+    search_fixture f;
+    for (const refused_file &c : make_refused_files(f.dir.path)) {
+        SCOPED_TRACE(c.kind);
+        f.env.set("QX_SEARCH_PATH", c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        int n = get_search_paths(nullptr, &f.list);
+        expect_prompt(start, c);
+        if (std::string(c.refusal) == "is too large") {
+            EXPECT_EQ(n, -2);
+            EXPECT_NE(f.log().find("Error - search path file " + c.path + " is too large - not read\n"),
+                      std::string::npos)
+                << f.log();
+        } else {
+            EXPECT_EQ(n, 1);
+            EXPECT_EQ(f.entries(), std::vector<std::string>{c.path});
+        }
+        free_search_paths(&f.list);
+    }
 }

@@ -3,6 +3,7 @@
 #include "frame/util/util_temp.h"
 
 #include "tests/frame/log_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,42 @@ TEST(UtilFiles, SizesAndReads)
     free(bytes);
     EXPECT_EQ(util_append_to_file(dir.file("lines").c_str(), "c\n"), 1);
     EXPECT_EQ(util_count_lines(dir.file("lines").c_str()), 5);
+}
+
+// A settings file is read whole only when it is a regular file within the
+// bound; a FIFO, a folder, a device or a larger file is refused at once
+// with the reason, and the probe of existence never waits for a writer.
+TEST(UtilFiles, SettingsFilesAreReadOnlyAsSmallRegularFiles)
+{
+    scratch_dir dir;
+    for (const refused_file &c : make_refused_files(dir.path)) {
+        SCOPED_TRACE(c.kind);
+        auto start = std::chrono::steady_clock::now();
+        int why = UTIL_OPEN_OK;
+        size_t size = 7;
+        EXPECT_EQ(util_read_settings_file(c.path.c_str(), &size, &why), nullptr);
+        EXPECT_STREQ(util_open_refusal(why), c.refusal);
+        EXPECT_EQ(size, 7u);
+        EXPECT_EQ(util_open_settings_file(c.path.c_str()), nullptr);
+        EXPECT_EQ(util_file_exists(c.path.c_str()), 1);
+        expect_prompt(start, c);
+    }
+    int why = UTIL_OPEN_OK;
+    EXPECT_EQ(util_read_settings_file(dir.file("none").c_str(), nullptr, &why), nullptr);
+    EXPECT_EQ(why, UTIL_OPEN_CANNOT);
+    // A good file: all of it, with a terminating zero; an empty one is "".
+    std::string text = "1 2\n" + std::string(10000, 'x') + "\n";
+    write_file(dir.file("good.map"), text);
+    size_t size = 0;
+    char *got = util_read_settings_file(dir.file("good.map").c_str(), &size, &why);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(why, UTIL_OPEN_OK);
+    EXPECT_EQ(size, text.size());
+    EXPECT_EQ(std::string(got), text);
+    free(got);
+    write_file(dir.file("empty.map"), "");
+    EXPECT_EQ(own(util_read_settings_file(dir.file("empty.map").c_str(), &size, &why)), "");
+    EXPECT_EQ(size, 0u);
 }
 
 TEST(UtilDirectories, MakeListMeasureRemove)

@@ -21,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
+#include "tests/support/refused_files.h"
 
 namespace {
 
@@ -169,6 +170,34 @@ TEST_F(AttributeReports, DumpListsDesignDittosAndDetailsOnce)
     EXPECT_EQ(read(dump_path()), "Attributes in GCO\n\nDesign Ent Attrs\n\n\tCOUNT = 42\n" + separator +
                                      "Detail Ent Attrs - (part_node) (1)\n\n\tMATERIAL = STEEL\n" + separator +
                                      separator);
+}
+
+// An include list that is no regular file within the settings bound is
+// refused at once with a line, and every name is written, as without a
+// list.
+TEST_F(AttributeReports, AnIncludeListIsReadOnlyAsASmallRegularFile)
+{
+    add_int_attribute(store_.gco_data, 0, 44444, "COUNT", 42);
+    add_text_attribute(store_.gco_data, 0, 44444, "NOTE", "text");
+    translator_options.attributes_file = strdup(dump_path().c_str());
+    for (const refused_file &c : make_refused_files(dir_.string())) {
+        SCOPED_TRACE(c.kind);
+        free(translator_options.attr_file_include);
+        translator_options.attr_file_include = strdup(c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        print_gco_attributes(&store_);
+        expect_prompt(start, c);
+        EXPECT_NE(read(dump_path()).find("\tCOUNT = 42\n\tNOTE = text\n"), std::string::npos) << read(dump_path());
+        EXPECT_NE(capture_.text().find("Error - attribute include file " + c.path + " " + c.refusal + " - not read\n"),
+                  std::string::npos)
+            << capture_.text();
+    }
+    std::ofstream(dir_ / "include.txt") << "NOTE\n";
+    free(translator_options.attr_file_include);
+    translator_options.attr_file_include = strdup((dir_ / "include.txt").c_str());
+    print_gco_attributes(&store_);
+    EXPECT_EQ(read(dump_path()).find("COUNT"), std::string::npos) << read(dump_path());
+    EXPECT_NE(read(dump_path()).find("\tNOTE = text\n"), std::string::npos);
 }
 
 // A file that cannot be written leaves nothing behind and is counted; the

@@ -3,6 +3,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/parent_types.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <chrono>
 #include <filesystem>
@@ -125,6 +126,26 @@ TEST_F(NxParentTypes, TheUsersFileDecidesBeforeTheKeywordsAndIsReadOnce)
     std::filesystem::last_write_time(path("types.txt"),
                                      std::filesystem::last_write_time(path("types.txt")) + std::chrono::seconds(5));
     EXPECT_EQ(1, get_feat_parent_type("plain words"));
+}
+
+// A parent type file that is no regular file within the settings bound is
+// refused at once with one line, however many roles ask: only the built-in
+// table and the keywords decide.
+TEST_F(NxParentTypes, AParentTypeFileIsReadOnlyAsASmallRegularFile)
+{
+    for (const refused_file &c : make_refused_files(dir_.string())) {
+        SCOPED_TRACE(c.kind);
+        env("QXL_PARENT_TYPE_FILE", c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, get_feat_parent_type("a special widget here"));
+        EXPECT_EQ(1, get_feat_parent_type("Tool Body"));
+        EXPECT_EQ(0, get_feat_parent_type("plain words"));
+        expect_prompt(start, c);
+        EXPECT_EQ(1u, count("Error - parent type file '" + c.path + "' " + c.refusal + " - not read\n")) << progress();
+    }
+    write("types.txt", "TRIM_FACE 'special widget'\n");
+    env("QXL_PARENT_TYPE_FILE", path("types.txt").c_str());
+    EXPECT_EQ(7, get_feat_parent_type("a special widget here"));
 }
 
 }  // namespace

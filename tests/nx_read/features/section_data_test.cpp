@@ -1,6 +1,7 @@
 // The section of an EXTRUDE: its output objects in rule order, the report
 // of its rules and curves, and NX's names of object types.
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include "nx_read/features/section_data.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
@@ -122,6 +123,36 @@ TEST_F(SectionData, ReportLines)
     EXPECT_NE(std::string::npos,
               log.find("*** ERROR code " + std::to_string(NX_ERR_BAD_TAG) + " at line 12 in here.cpp:\n+++ "));
     EXPECT_NE(std::string::npos, log.find("\n call()\n"));
+}
+
+// NX's type header that is no regular file within the settings bound is
+// refused at once, named once, and read as no header.
+TEST_F(SectionData, ATypeHeaderIsReadOnlyAsASmallRegularFile)
+{
+    std::filesystem::create_directories(dir_ / "nx" / "ugopen");
+    const std::string header = (dir_ / "nx" / "ugopen" / "uf_object_types.h").string();
+    env("UGII_BASE_DIR", (dir_ / "nx").string().c_str());
+    for (const refused_file &c : make_refused_files(dir_.string())) {
+        SCOPED_TRACE(c.kind);
+        reset_ug_object_type_names();
+        std::filesystem::remove(header);
+        if (std::string(c.kind) == "zero device")
+            std::filesystem::create_symlink(c.path, header);
+        else
+            std::filesystem::rename(c.path, header);
+        const size_t before = progress().size();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ("(uf_object_types.h not found)", name(70, 2));
+        EXPECT_EQ("(uf_object_types.h not found)", name(3, 0));
+        expect_prompt(start, c);
+        const std::string line = "Error - type file " + header + " " + c.refusal + " - not read\n";
+        const std::string log = progress().substr(before);
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
+    }
+    reset_ug_object_type_names();
+    type_header({"#define UF_line_type 3"});
+    EXPECT_EQ("line", name(3, 0));
 }
 
 TEST_F(SectionData, TypeNamesComeFromNXsHeader)

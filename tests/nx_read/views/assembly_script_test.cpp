@@ -4,6 +4,7 @@
 #include "nx_read/views/assembly_script.h"
 #include "nx_read/views/valid_refsets.h"
 #include "tests/nx_read/nx_read_fixture.h"
+#include "tests/support/refused_files.h"
 
 #include <cstring>
 #include <fstream>
@@ -161,6 +162,26 @@ TEST_F(AssemblyScript, TheUpdateFileAndMissingParts)
     lines = script_lines();
     EXPECT_EQ(lines[3], line_of("nut.prt", "nut", " component this_part  "));
     EXPECT_TRUE(logged("Error opening assembly script update file " + path("none.txt") + "\n"));
+}
+
+// An update file that is no regular file within the settings bound is
+// refused at once with a line and read as no update file: nothing is
+// commented.
+TEST_F(AssemblyScript, AnUpdateFileIsReadOnlyAsASmallRegularFile)
+{
+    for (const refused_file &c : make_refused_files(dir_.string())) {
+        SCOPED_TRACE(c.kind);
+        valid_refsets.clear();
+        add_example();
+        set_text(&translator_options.as_update_file, c.path.c_str());
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> lines = script_lines();
+        expect_prompt(start, c);
+        ASSERT_GT(lines.size(), 3u);
+        EXPECT_EQ(lines[3], line_of("nut.prt", "nut", " component this_part  "));
+        EXPECT_TRUE(logged("Error - assembly script update file " + c.path + " " + c.refusal + " - not read\n"))
+            << progress();
+    }
 }
 
 // A text that would change what the shell does is never pasted: the line

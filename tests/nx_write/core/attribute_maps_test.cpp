@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -16,7 +17,9 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/mapping_files.h"
 #include "tests/nx_write/progress_capture.h"
+#include "tests/support/refused_files.h"
 
 namespace {
 class AttributeMaps : public ::testing::Test {
@@ -176,4 +179,60 @@ TEST_F(AttributeMaps, AttributeMapNamesNoTranslateAndUnknown)
     EXPECT_EQ(target, "kept");
     EXPECT_EQ(read_attr_map_file((dir_ / "none").c_str(), &table), -1);
     EXPECT_TRUE(table.from.empty());
+}
+
+// Every mapping file of the writer is read only as a regular file within
+// the settings bound: a FIFO, a folder, a device or a larger file is refused
+// at once with one line naming it and why, and the reader goes on as for a
+// file it cannot open (its table at its start values).
+TEST_F(AttributeMaps, MappingFilesAreReadOnlyAsSmallRegularFiles)
+{
+    struct reader {
+        const char *line;  // the refusal line's beginning
+        std::function<int(const std::string &)> read;
+        const char *good;  // a file of one mapping
+        int read_good;     // what the good file gives
+    };
+    int layers[WRITER_MAP_LAYERS];
+    auto layer_file = [&](std::string *setting, int (*read)(int *)) {
+        return [&layers, setting, read](const std::string &path) {
+            *setting = path;
+            int r = read(layers);
+            return r == 0 ? layers[5] : r;
+        };
+    };
+    std::vector<fontid_aspect> aspects;
+    std::vector<std::string> names;
+    attr_map_table attrs;
+    const reader readers[] = {
+        {"Error - layer mapping file ", layer_file(&writer_maps.layer_map_file, read_layer_map_file), "5 7\n", 7},
+        {"Error - line width mapping file ", layer_file(&writer_maps.layer_width_file, read_layer_width_map_file),
+         "5 1\n", 1},
+        {"Error - line font mapping file ", layer_file(&writer_maps.layer_font_file, read_layer_font_map_file), "5 2\n",
+         2},
+        {"Error - fontid aspect ratio mapping file '",
+         [&](const std::string &path) { return read_fontid_aspect_map_file(path.c_str(), &aspects) == 0 ? -1 : 0; },
+         "3 0.8\n", 0},
+        {"Error - attr file '", [&](const std::string &path) { return read_attr_list_file(path.c_str(), &names); },
+         "MATERIAL text\n", 0},
+        {"Error - attr mapping file '",
+         [&](const std::string &path) { return read_attr_map_file(path.c_str(), &attrs); }, "PART_NO DB_PART_NO 20 0\n",
+         0},
+    };
+    std::vector<refused_file> refused = make_refused_files(dir_.string());
+    for (const reader &r : readers) {
+        SCOPED_TRACE(r.line);
+        for (const refused_file &c : refused) {
+            SCOPED_TRACE(c.kind);
+            long before = ftell(progress_);
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(r.read(c.path), -1);
+            expect_prompt(start, c);
+            std::string line = progress().substr(size_t(before));
+            const bool quoted = r.line[std::strlen(r.line) - 1] == '\'';
+            EXPECT_EQ(line.find(r.line + c.path + (quoted ? "' " : " ") + c.refusal + " - not read\n"), 0u) << line;
+        }
+        EXPECT_EQ(r.read(file("good.map", r.good)), r.read_good);
+    }
+    writer_maps = writer_mapping_tables();
 }

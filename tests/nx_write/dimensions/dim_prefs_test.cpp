@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/refused_files.h"
 
 #include <cmath>
 #include <fstream>
@@ -304,6 +305,52 @@ TEST_F(DimPrefsTest, TheCommandLineFontFileWinsOverTheEnvironment)
     translator_options.text_font_mapping = 2;
     EXPECT_EQ(0, map_text_font_ug(0, source, name, 0));
     EXPECT_STREQ("helvet", name);
+}
+
+// A text font mapping file or a font's metrics file that is no regular
+// file within the settings bound is refused at once with a line: the default
+// mapping and the built-in metrics are used, as for a missing file.
+TEST_F(DimPrefsTest, FontFilesAreReadOnlyAsSmallRegularFiles)
+{
+    nx_writer.source_system = 5;
+    char expected[FONT_NAME_BUFSIZE], name[FONT_NAME_BUFSIZE], source[] = "isocp";
+    ASSERT_EQ(0, map_text_font_ug(0, source, expected, 0));
+    double builtin[256][3], metrics[256][3];
+    load_font_metrics("blockfont", builtin);
+    for (const refused_file &c : make_refused_files(dir_.string())) {
+        SCOPED_TRACE(c.kind);
+        reset_font_mapping_ug();
+        scoped_env map("QX_TFONT_FILE", c.path);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, map_text_font_ug(0, source, name, 0));
+        expect_prompt(start, c);
+        EXPECT_STREQ(expected, name);
+        EXPECT_NE(progress().find("Error opening user specified text font mapping file (" + c.path + ")\n " +
+                                  c.refusal + " - default mapping used\n"),
+                  std::string::npos)
+            << progress();
+    }
+    // The metrics file of a font is looked for under its name in a folder.
+    std::string fonts = (dir_ / "fonts").string();
+    std::filesystem::create_directories(fonts);
+    ASSERT_EQ(mkfifo((fonts + "/blockfont.txt").c_str(), 0600), 0);
+    scoped_env dir("QX_TFONT_DIR", fonts);
+    auto start = std::chrono::steady_clock::now();
+    for (int twice = 0; twice < 2; twice++) {
+        load_font_metrics("blockfont", metrics);
+        EXPECT_EQ(0, memcmp(metrics, builtin, sizeof metrics));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::string line =
+        "Warning - font metrics file " + fonts + "/blockfont.txt is not a regular file - built-in metrics used\n";
+    const std::string log = progress();
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
+    // A good file is read.
+    std::ofstream(fonts + "/leroy.txt") << "0 0.5 0.25 0.125\n65 0.75 0.25 0.125\n";
+    load_font_metrics("leroy", metrics);
+    EXPECT_EQ(metrics[65][0], 0.75);
+    EXPECT_EQ(metrics[66][0], 0.5);
 }
 
 TEST_F(DimPrefsTest, RadiusSymbolCRIsRemovedOnlyFromRadii)

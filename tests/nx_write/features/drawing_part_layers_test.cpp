@@ -5,6 +5,8 @@
 // the display record of drawing member views.
 #include "nx_write/features/drawing_part_layers.h"
 #include "nx_write/features/drawing_part_colours.h"
+#include "nx_write/features/drawing_part_names.h"
+#include "nx_write/features/drawing_patterns.h"
 #include "nx_write/drawings/view_pass.h"
 
 #include "frame/log/run_log.h"
@@ -22,10 +24,13 @@
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_write/progress_capture.h"
 #include "tests/support/nx_drawings_example.h"
+#include "tests/support/refused_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -103,6 +108,56 @@ TEST_F(DrawingPartLayers, VisibilityFileSetsOnlyLayersInRange)
     for (int v : table)
         EXPECT_EQ(1, v);
     EXPECT_NE(std::string::npos, captured_progress(progress_).find("does not exist or is not accessible"));
+}
+
+// The mapping files of drawing parts (layer visibility, drawing prefixes,
+// pattern maps and transforms) are read only as regular files within the
+// settings bound: a FIFO, a folder, a device or a larger file is refused at
+// once with a line, and the reader answers as for a file it cannot open.
+TEST_F(DrawingPartLayers, MappingFilesAreReadOnlyAsSmallRegularFiles)
+{
+    int table[256];
+    std::vector<dwg_prefix_entry> prefixes;
+    const double origin[2] = {0, 0};
+    pattern_map map;
+    double orientation[9], translation[3];
+    struct reader {
+        const char *line;  // the refusal line's beginning
+        std::function<int(const std::string &)> read;
+        int refused;       // the reader's answer for a file it cannot open
+        const char *good;  // a file of one mapping
+    } readers[] = {
+        {"Error - layer visibility mapping file ",
+         [&](const std::string &path) { return read_layer_vis_map_file(path.c_str(), table); }, -1, "12 0\n"},
+        {"Error opening user specified dwg prefix mapping file (",
+         [&](const std::string &path) { return read_dwg_prefix_map_file(path.c_str(), &prefixes); }, -1, "ab 1 x\n"},
+        {"Warning - pattern file ",
+         [&](const std::string &path) { return read_pattern_map_file(path.c_str(), origin, "SYM", &map); }, 1,
+         "SYM sym_part\n"},
+        {"Warning - pattern file ",
+         [&](const std::string &path) {
+             return read_pattern_transform_file(path.c_str(), "SYM", orientation, translation);
+         },
+         1, "SYM\n"},
+    };
+    std::vector<refused_file> refused = make_refused_files(dir_.string());
+    for (const reader &r : readers) {
+        SCOPED_TRACE(r.line);
+        for (const refused_file &c : refused) {
+            SCOPED_TRACE(c.kind);
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(r.read(c.path), r.refused);
+            expect_prompt(start, c);
+            const std::string log = captured_progress(progress_);
+            const bool bracket = r.line[std::strlen(r.line) - 1] == '(';
+            const std::string line = r.line + c.path + (bracket ? ")\n " : " ") + c.refusal;
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+        }
+        EXPECT_EQ(r.read(write("good.map", r.good)), 0);
+    }
+    EXPECT_EQ(table[11], 0);
+    ASSERT_EQ(prefixes.size(), 1u);
+    EXPECT_EQ(map.count, 1);
 }
 
 TEST_F(DrawingPartLayers, HiddenLayersGoOffInEverySheetView)
