@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST(OldDimension, DumpReadBackKeepsEveryPiece)
         SCOPED_TRACE(form == GCO_DUMP_TEXT ? "text" : "binary");
         XfStore st, back;
         st.add(DIMENSION, make_old_dimension());
-        const std::string path = std::string(::testing::TempDir()) + "old_dimension.gco";
+        const std::string path =
+            std::string(::testing::TempDir()) + "old_dimension_" + std::to_string(getpid()) + ".gco";
         ProgressCapture log;
         ASSERT_EQ(0, put_gco_file(path.c_str(), form, st.e(), st.block.num_ents)) << log.text();
         const std::string first = read_whole_file(path);
