@@ -115,10 +115,12 @@ view_lookup g_views;
 
 int find_view(gco_data *entries, int bound, int he_id)
 {
+    bool fresh = false;
     if (g_views.entries != entries || bound < g_views.bound) {
         g_views = view_lookup();
         g_views.entries = entries;
         g_views.bound = 0;
+        fresh = true;
     }
     for (int i = g_views.bound; i < bound; i++) {
         const gco_data &e = entries[i];
@@ -127,12 +129,17 @@ int find_view(gco_data *entries, int bound, int he_id)
     }
     g_views.bound = bound;
     auto f = g_views.by_he_id.find(he_id);
-    if (f == g_views.by_he_id.end())
+    if (f != g_views.by_he_id.end()) {
+        const gco_data &e = entries[f->second];
+        if (e.he_id == he_id && e.header && e.header->entity_type == VIEW)
+            return f->second;
+    }
+    if (fresh)
         return -1;
-    const gco_data &e = entries[f->second];
-    if (e.he_id == he_id && e.header && e.header->entity_type == VIEW)
-        return f->second;
-    g_views = view_lookup();  // another store in the same place: look again
+    // The lookup was made of another store that stood at the same address
+    // (a store freed and the next one given its memory): a view it never
+    // listed, or one that is not there any more, is looked for again.
+    g_views = view_lookup();
     return find_view(entries, bound, he_id);
 }
 
