@@ -38,6 +38,7 @@ struct ditto;
 struct dimension;
 struct dimension2;
 struct dim2_graphics;
+struct dim2_datum;
 struct xhatch;
 struct view_3d;
 
@@ -152,6 +153,10 @@ void put_xhatch(gco_file_writer *w, const xhatch *rd);
 void *get_xhatch(gco_file_reader *r);
 void put_view_3d(gco_file_writer *w, const view_3d *rd);
 void *get_view_3d(gco_file_reader *r);
+
+// One datum of a dimension (four int32), shared by both dimension records.
+void put_dim2_datum(gco_file_writer *w, const dim2_datum *d);
+dim2_datum *get_dim2_datum(gco_file_reader *r);
 
 // The older DIMENSION record (type 11).
 void put_dimension(gco_file_writer *w, const dimension *rd);

@@ -142,14 +142,6 @@ void put_arc(gco_file_writer *w, const dim_arc_item *a)
     gco_put_double(w, a->end_angle);
 }
 
-void put_datum(gco_file_writer *w, const dim2_datum *d)
-{
-    gco_put_int(w, d->he_id);
-    gco_put_int(w, d->picture);
-    gco_put_int(w, d->type);
-    gco_put_int(w, d->dim_point);
-}
-
 template <typename T>
 T *new_zeroed(gco_file_reader *r)
 {
@@ -190,18 +182,6 @@ dim_arc_item *get_arc(gco_file_reader *r)
     a->start_angle = gco_get_double(r);
     a->end_angle = gco_get_double(r);
     return a;
-}
-
-dim2_datum *get_datum(gco_file_reader *r)
-{
-    dim2_datum *d = new_zeroed<dim2_datum>(r);
-    if (!d)
-        return nullptr;
-    d->he_id = gco_get_int(r);
-    d->picture = gco_get_int(r);
-    d->type = gco_get_int(r);
-    d->dim_point = gco_get_int(r);
-    return d;
 }
 
 // A counted list of new items; the list and its count are set before the
@@ -261,7 +241,7 @@ void put_dimension(gco_file_writer *w, const dimension *rd)
     put_items(w, rd->ndimline, rd->dimline, "DIMENSION dimension line", put_line);
     put_items(w, rd->nextline, rd->extline, "DIMENSION extension line", put_line);
     put_items(w, rd->ndimarc, rd->dimarc, "DIMENSION dimension arc", put_arc);
-    put_items(w, rd->ndatum, rd->datum, "DIMENSION datum", put_datum);
+    put_items(w, rd->ndatum, rd->datum, "DIMENSION datum", put_dim2_datum);
 }
 
 void *get_dimension(gco_file_reader *r)
@@ -308,6 +288,6 @@ void *get_dimension(gco_file_reader *r)
     get_items(r, &d->dimline, &d->ndimline, 35, get_line, "a dimension line count beyond the file");
     get_items(r, &d->extline, &d->nextline, 35, get_line, "an extension line count beyond the file");
     get_items(r, &d->dimarc, &d->ndimarc, 43, get_arc, "a dimension arc count beyond the file");
-    get_items(r, &d->datum, &d->ndatum, 16, get_datum, "a datum count beyond the file");
+    get_items(r, &d->datum, &d->ndatum, 16, get_dim2_datum, "a datum count beyond the file");
     return gco_read_done(r, d, free_dimension);
 }

@@ -414,7 +414,15 @@ dim2_term_symbol *get_term_symbol(gco_file_reader *r)
     return s;
 }
 
-dim2_datum *get_datum(gco_file_reader *r)
+// One element of a per-value array; a missing array gives 0.
+double element(const double *values, int32_t i)
+{
+    return values ? values[i] : 0.0;
+}
+
+}  // namespace
+
+dim2_datum *get_dim2_datum(gco_file_reader *r)
 {
     dim2_datum *d = new_zeroed<dim2_datum>(r);
     if (!d)
@@ -426,13 +434,13 @@ dim2_datum *get_datum(gco_file_reader *r)
     return d;
 }
 
-// One element of a per-value array; a missing array gives 0.
-double element(const double *values, int32_t i)
+void put_dim2_datum(gco_file_writer *w, const dim2_datum *d)
 {
-    return values ? values[i] : 0.0;
+    gco_put_int(w, d->he_id);
+    gco_put_int(w, d->picture);
+    gco_put_int(w, d->type);
+    gco_put_int(w, d->dim_point);
 }
-
-}  // namespace
 
 void put_dim2_graphics(gco_file_writer *w, const dim2_graphics *g)
 {
@@ -589,10 +597,7 @@ void put_dimension2(gco_file_writer *w, const dimension2 *rd)
         const dim2_datum *d = rd->datum[i];
         if (!gco_dump_record_present(w, d, "DIMENSION2 datum"))
             return;
-        gco_put_int(w, d->he_id);
-        gco_put_int(w, d->picture);
-        gco_put_int(w, d->type);
-        gco_put_int(w, d->dim_point);
+        put_dim2_datum(w, d);
     }
 }
 
@@ -632,6 +637,6 @@ void *get_dimension2(gco_file_reader *r)
     if (r->status == 0)
         d->graphics = get_dim2_graphics_list(r, &d->ngraphics, "a graphics count beyond the file");
     get_piece_list(r, &d->term_symbols, &d->nsymbols, get_term_symbol, "a symbol count beyond the file");
-    get_piece_list(r, &d->datum, &d->ndatum, get_datum, "a datum count beyond the file");
+    get_piece_list(r, &d->datum, &d->ndatum, get_dim2_datum, "a datum count beyond the file");
     return gco_read_done(r, d, free_dimension2);
 }
