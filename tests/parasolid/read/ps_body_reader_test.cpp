@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +45,8 @@ protected:
         translator_options.mprops = 11295;
         ps_set_body_read_options();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fsys::current_path() / (std::string("ps_body_tmp_") + info->name());
+        dir = fsys::current_path() / (std::string("ps_body_tmp_") + info->test_suite_name() + "_" + info->name() + "_" +
+                                      std::to_string(getpid()));
         fsys::remove_all(dir);
         fsys::create_directories(dir);
         fsys::permissions(dir, fsys::perms::all);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace kt;
 
@@ -413,7 +414,10 @@ protected:
     {
         KernelTest::SetUp();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::current_path() / (std::string("kernel_tmp_") + info->name());
+        // The shards run at once in one folder, and other suites hold tests of
+        // the same name: the folder is the suite's, the test's and the process's.
+        dir = fs::current_path() / (std::string("kernel_tmp_") + info->test_suite_name() + "_" + info->name() + "_" +
+                                    std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::all);

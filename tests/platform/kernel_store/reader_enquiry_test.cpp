@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using namespace kt;
 
@@ -36,7 +37,8 @@ protected:
     {
         KernelTest::SetUp();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::current_path() / (std::string("kernel_enquiry_tmp_") + info->name());
+        dir = fs::current_path() / (std::string("kernel_enquiry_tmp_") + info->test_suite_name() + "_" + info->name() +
+                                    "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::all);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace kt;
 
@@ -78,7 +79,8 @@ protected:
     {
         KernelTest::SetUp();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::current_path() / (std::string("kernel_tmp_") + info->name());
+        dir = fs::current_path() / (std::string("kernel_tmp_") + info->test_suite_name() + "_" + info->name() + "_" +
+                                    std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Open to the unprivileged user that runs kernel_list.
