@@ -1,0 +1,203 @@
+// Each drafting object of an NX part as the stroking reader sees it: its
+// params block and the strokes of its rendered texts as type-12 graphics
+// (the DIMENSION2 printout), and with --texts its text segments read into
+// sub-texts and the literal its PMI string carries.
+#include "frame/log/run_log.h"
+#include "gco/records/rec_dimension2.h"
+#include "nx_read/stroking/dim2_params.h"
+#include "nx_read/stroking/dim2_text.h"
+#include "nx_read/stroking/nx_drf_conventions.h"
+#include "nx_read/stroking/text_stroke_buffer.h"
+#include "nx_read/stroking/ug_text_controls.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_text.h"
+#include "tools/tool_words.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+int fail(const char *what, int status)
+{
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    UF_get_fail_message(status, message);
+    std::fprintf(stderr, "nx_stroke: %s: %s (%d)\n", what, message, status);
+    return 1;
+}
+
+// Renders every text entry of the object into the buffer, as the stroking
+// reader does.
+void render_texts(tag_t part, tag_t object, pen_data *pen)
+{
+    int ntext = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    if (UF_DRF_ask_draft_aid_text_info(object, &ntext, &info) != 0)
+        return;
+    for (int e = 0; e < ntext; ++e) {
+        const int n = info[e].num_lines;
+        int error = 0;
+        char **lines = static_cast<char **>(UF_allocate_memory(sizeof(char *) * (unsigned)(n > 0 ? n : 1), &error));
+        if (!lines)
+            break;
+        for (int l = 0; l < n; ++l) {
+            const char *text = info[e].text[l] ? info[e].text[l] : "";
+            lines[l] = static_cast<char *>(UF_allocate_memory((unsigned)strlen(text) + 1, &error));
+            if (lines[l])
+                strcpy(lines[l], text);
+        }
+        int status = UF_DRF_render_text(part, object, n, lines, &info[e], &pen_callback_table, pen);
+        if (status != 0)
+            std::printf("render of text %d: status %d\n", e + 1, status);
+        UF_free_string_array(n, lines);
+    }
+    UF_DRF_free_text(ntext, &info);
+}
+
+void print_subtexts(const Gco_char_block2 *b)
+{
+    for (int k = 0; k < b->nstxt; ++k) {
+        const dim2_subtext *s = b->stxt[k];
+        std::printf("  sub-text %d line %d height %g width %g font %d '%s'%s%s:", k + 1, s->nline, s->params.height,
+                    s->params.width, s->params.font_id, s->params.font_name,
+                    s->frame ? s->frame->type == 20 ? " framed (composite)" : " framed" : "",
+                    s->score ? s->score->type == 2 ? " over" : " under" : "");
+        const int n = s->string ? s->string->nchars : 0;
+        if (s->params.font_id == -2) {
+            const unsigned char *bytes = reinterpret_cast<const unsigned char *>(s->string->gco_chars);
+            std::printf(" utf8");
+            for (int i = 0; i < n; ++i)
+                std::printf(" %02X", bytes[i]);
+        } else {
+            std::printf(" codes");
+            for (int i = 0; i < n; ++i)
+                std::printf(" %d", s->string->gco_chars[i]);
+        }
+        std::printf("\n");
+    }
+}
+
+// The object's text segments read into sub-texts, then the literal of each
+// text entry.
+void print_texts(tag_t object, int type)
+{
+    tag_t annotation = object;
+    const int mask[4] = {0, 0, 1, 0};
+    int cycle = 0;
+    dimension2 *texts = create_dimension2(0);
+    for (;;) {
+        int data[10] = {}, data_type = 0, form = 0, segments = 0;
+        double at[2] = {}, angle = 0;
+        if (UF_DRF_ask_ann_data(&annotation, mask, &cycle, data, &data_type, &form, &segments, at, &angle) != 0 ||
+            cycle == 0)
+            break;
+        double origin[3] = {at[0], at[1], 0};
+        double value = 0;
+        dr_ug_dim2_text(texts, type == NX_DIMENSION_TYPE ? 1 : 2, object, data, nullptr, segments, form, origin,
+                        &value);
+        const Gco_char_block2 *b = texts->text[texts->ntext - 1];
+        std::printf(" text segment %d form %d: text type %d, %d lines, origin %g %g\n", texts->ntext, form,
+                    b->text_type, b->nlines, b->origin[0], b->origin[1]);
+        print_subtexts(b);
+    }
+    free_dimension2(&texts);
+    int mode = -1;
+    UF_TEXT_ask_text_mode(&mode);
+    std::printf(" text mode %d\n", mode);
+    int ntext = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    if (UF_DRF_ask_draft_aid_text_info(object, &ntext, &info) != 0)
+        return;
+    for (int e = 0; e < ntext; ++e) {
+        char *literal = nullptr;
+        parse_ug_text_controls(info[e].text, info[e].num_lines, nullptr, e, ntext, &literal);
+        std::printf(" PMI string %d: %s\n", e + 1, literal ? literal : "");
+        free(literal);
+    }
+    UF_DRF_free_text(ntext, &info);
+}
+
+void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
+{
+    std::printf("drafting object %d type %d subtype %d\n", object, type, subtype);
+    dimension2 *record = create_dimension2(0);
+    record->sub_type = 99;  // rendered
+    dr_ug_dim2_origin(object, record);
+    pen_data *pen = create_text_stroke_buffer();
+    if (pen) {
+        render_texts(part, object, pen);
+        nx_drf_prefs prefs = {};
+        UF_DRF_ask_object_preferences(object, prefs.mpi, prefs.mpr, prefs.radius, prefs.diameter);
+        const int first = type == NX_DIMENSION_TYPE ? 79 : 88;
+        const int cfw[3] = {drf_mpi(prefs, first), 1, drf_mpi(prefs, first + 2)};
+        if (pen->line.n > 0 || pen->arc.n > 0)
+            add_pen_data_to_dim2(record, pen, cfw);
+        free_text_stroke_buffer(&pen);
+    }
+    print_dimension2(record);
+    free_dimension2(&record);
+    if (texts)
+        print_texts(object, type);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const char *usage = "usage: nx_stroke [--texts] PART_FILE\n";
+    const tool_option options[] = {{"--texts", 0}, {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
+    if (words != TOOL_GO_ON) {
+        std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
+    bool texts = false;
+    const char *file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--texts") == 0)
+            texts = true;
+        else if (!file)
+            file = argv[i];
+        else
+            file = "";
+    }
+    if (!file || !*file) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    // The printouts and the readers' warnings go to standard output.
+    g_run_log.progress_file = stdout;
+    g_run_log.progress_info_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_classify = 0;
+    g_run_log.progress_xml = 0;
+    int status = UF_initialize();
+    if (status != 0)
+        return fail("initialise", status);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    status = UF_PART_open(file, &part, &ls);
+    UF_PART_free_load_status(&ls);
+    if (status != 0)
+        return fail(file, status);
+    for (int type : {NX_DRAFTING_ENTITY_TYPE, NX_DIMENSION_TYPE}) {
+        tag_t object = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &object) == 0 && object != NULL_TAG) {
+            int t = 0, subtype = 0;
+            UF_OBJ_ask_type_and_subtype(object, &t, &subtype);
+            if (type == NX_DRAFTING_ENTITY_TYPE && subtype == UF_draft_crosshatch_subtype)
+                continue;  // hatch lines, no text
+            stroke_object(part, object, t, subtype, texts);
+        }
+    }
+    g_run_log.progress_file = nullptr;
+    UF_terminate();
+    return 0;
+}
