@@ -1,6 +1,7 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
-// record; then one line per facetted surface of a facet block. A file that
+// record (a DIMENSION2 also its graphics, text blocks and sub-texts on the
+// lines below it); then one line per facetted surface of a facet block. A file that
 // cannot be read gives the reader's message and code 1.
 //   gco_dump_list <dump file>
 #include "frame/log/run_log.h"
@@ -142,7 +143,8 @@ void print_summary(const gco_data &e)
         break;
     case DIMENSION2: {
         const dimension2 *d = static_cast<const dimension2 *>(e.entity);
-        printf("  kind %d values %d texts %d", d->dim_type, d->nvals, d->ntext);
+        printf("  kind %d sub_type %d picture %d values %d texts %d graphics %d", d->dim_type, d->sub_type,
+               d->picture_number, d->nvals, d->ntext, d->ngraphics);
         break;
     }
     case SKETCH: {
@@ -210,6 +212,48 @@ void print_summary(const gco_data &e)
         break;
     }
 }
+// The graphics and text blocks of a DIMENSION2, one line each, below its
+// entry line: what a drafting reader made of an annotation.
+void print_dimension2_details(const dimension2 *d)
+{
+    for (int k = 0; k < d->ngraphics; ++k) {
+        const dim2_graphics *g = d->graphics[k];
+        printf("        graphic %d type %d sub_type %d", k, g->type, g->sub_type);
+        if (g->sub_type == DIM2_LINE) {
+            const dim2_line &l = g->dim_graphics.dim_line;
+            printf(" from %g %g to %g %g", l.start.x, l.start.y, l.end.x, l.end.y);
+        } else if (g->sub_type == DIM2_ARC) {
+            const dim2_arc &a = g->dim_graphics.dim_arc;
+            printf(" centre %g %g radius %g angles %g %g", a.origin.x, a.origin.y, a.radius, a.start_angle,
+                   a.end_angle);
+        }
+        printf(" colour %d font %d\n", g->colour, g->line_font);
+    }
+    for (int k = 0; k < d->ntext; ++k) {
+        const Gco_char_block2 *b = d->text[k];
+        printf("        text %d type %d lines %d origin %g %g %g\n", k, b->text_type, b->nlines, b->origin[0],
+               b->origin[1], b->origin[2]);
+        for (int j = 0; j < b->nstxt; ++j) {
+            const dim2_subtext *t = b->stxt[j];
+            const int n = t->string ? t->string->nchars : 0;
+            printf("          sub-text %d line %d height %g font %d", j, t->nline, t->params.height, t->params.font_id);
+            if (t->frame)
+                printf(" frame %d", t->frame->type);
+            if (t->score)
+                printf(" score %d", t->score->type);
+            if (t->params.font_id == -2) {
+                printf(" utf8");
+                for (int i = 0; i < n; ++i)
+                    printf(" %02X", reinterpret_cast<const unsigned char *>(t->string->gco_chars)[i]);
+            } else {
+                printf(" codes");
+                for (int i = 0; i < n; ++i)
+                    printf(" %d", t->string->gco_chars[i]);
+            }
+            printf("\n");
+        }
+    }
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -248,6 +292,8 @@ int main(int argc, char **argv)
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
         printf("\n");
+        if (type == DIMENSION2 && e.entity)
+            print_dimension2_details(static_cast<const dimension2 *>(e.entity));
     }
     if (unknown > 0)
         printf("%d entries of unknown types kept as type 0\n", unknown);

@@ -5,6 +5,7 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
@@ -77,4 +78,71 @@ TEST(GcoDumpListProgram, ListsEveryEntryOfTheGoldenDumps)
         EXPECT_EQ(f.entries, lines) << r.output;
         EXPECT_EQ(std::string::npos, r.output.find(" ? ")) << r.output;
     }
+}
+
+// A stroked drafting record lists its kind, graphics and sub-texts below its
+// entry line, so that a reader's dump can be read by hand.
+TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
+{
+    scratch_dir scratch;
+    translator_options.quiet = 1;
+    gco_block store;
+    init_gco_block(&store, 1);
+    const int id = add_gco_entry(&store);
+    gco_data &e = store.gco_data[id];
+    e.he_id = 7;
+    e.header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'g');
+    dimension2 *d = create_dimension2(0);
+    d->sub_type = 99;
+    d->picture_number = 201;
+    d->graphics = static_cast<dim2_graphics **>(calloc(2, sizeof(dim2_graphics *)));
+    for (int k = 0; k < 2; ++k) {
+        dim2_graphics *g = static_cast<dim2_graphics *>(calloc(1, sizeof(dim2_graphics)));
+        g->type = 12;
+        g->sub_type = k == 0 ? DIM2_LINE : DIM2_ARC;
+        g->visible = 'y';
+        g->colour = 255;
+        g->line_font = 1;
+        g->line_density = 1;
+        g->line_width = -1;
+        if (k == 0)
+            g->dim_graphics.dim_line = {{0, 0}, {2.45, 3.5}};
+        else
+            g->dim_graphics.dim_arc = {{1, 2}, 0.5, 0, 3.14};
+        d->graphics[d->ngraphics++] = g;
+    }
+    Gco_char_block2 *b = create_dim2_text(0);
+    b->text_type = 11;
+    b->nlines = 1;
+    b->origin[0] = 20;
+    b->stxt = static_cast<dim2_subtext **>(calloc(1, sizeof(dim2_subtext *)));
+    b->stxt[0] = create_dim2_subtext(0);
+    b->nstxt = 1;
+    b->stxt[0]->nline = 1;
+    b->stxt[0]->params.height = 3.5;
+    b->stxt[0]->params.font_id = 1;
+    b->stxt[0]->string->gco_chars = static_cast<int32_t *>(calloc(3, sizeof(int32_t)));
+    b->stxt[0]->string->gco_chars[0] = 130;
+    b->stxt[0]->string->gco_chars[1] = '4';
+    b->stxt[0]->string->gco_chars[2] = '5';
+    b->stxt[0]->string->nchars = 3;
+    d->text = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));
+    d->text[0] = b;
+    d->ntext = 1;
+    e.entity = d;
+    for (int form : {GCO_DUMP_BINARY, GCO_DUMP_TEXT}) {
+        SCOPED_TRACE(form);
+        const std::string path = scratch.dir + "/dim2.gco";
+        ASSERT_EQ(0, put_gco_file(path.c_str(), form, store.gco_data, store.num_ents));
+        program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {path}, scratch.dir);
+        ASSERT_EQ(0, r.exit_code) << r.output;
+        for (const char *line : {"  kind -1 sub_type 99 picture 201 values 0 texts 1 graphics 2\n",
+                                 "        graphic 0 type 12 sub_type 0 from 0 0 to 2.45 3.5 colour 255 font 1\n",
+                                 "        graphic 1 type 12 sub_type 1 centre 1 2 radius 0.5 angles 0 3.14 colour 255 "
+                                 "font 1\n",
+                                 "        text 0 type 11 lines 1 origin 20 0 0\n",
+                                 "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n"})
+            EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
+    }
+    free_gco_block(&store);
 }
