@@ -111,6 +111,7 @@ TEST_F(Dim2TextTest, CharactersAndCodesOfOneLine)
         {"<B2.0005>", {32, 32}},
         {"<B>", {32}},
         {"<$s>", {130}},
+        {"<$s>45", {130, 52, 53}},
         {"$s", {130}},
         {"$z", {36, 'z'}},
         {"a<b", {'a', 60, 'b'}},
@@ -167,6 +168,33 @@ TEST_F(Dim2TextTest, EachLineStartsASubTextAndLowersTheOrigin)
     EXPECT_NEAR(10, b->origin[0], 1e-12);
     EXPECT_NEAR(20 - advance, b->origin[1], 1e-12);
     EXPECT_EQ(5, b->origin[2]);
+}
+
+TEST_F(Dim2TextTest, AFramedLineAddsHalfTheFrameSizeToTheLineAdvance)
+{
+    set_prefs([](nx_drf_prefs &p) { drf_mpr(p, 15) = 2; });  // GD&T frame size: two heights
+    const Gco_char_block2 *b = read({"<&70><+>A<+><&90>", "C"});
+    ASSERT_EQ(2, b->nstxt);
+    ASSERT_NE(nullptr, b->stxt[0]->frame);
+    EXPECT_EQ(0, b->stxt[0]->frame->type);
+    EXPECT_EQ(nullptr, b->stxt[1]->frame);
+    EXPECT_EQ(2, b->stxt[1]->nline);
+    // Line 1 is framed, line 2 not: the height, half of the frame's extra
+    // height (0.5 x (2 - 1) x h) and the spacing beyond the height; mm.
+    const double ls = b->stxt[1]->params.line_spacing;
+    EXPECT_NEAR(20 - (H + 0.5 * H + (ls > 1 ? H * ls - H : 0)), b->origin[1], 1e-12);
+}
+
+TEST_F(Dim2TextTest, ALoneSeparatorBetweenTwoFrameEndsIsDropped)
+{
+    const Gco_char_block2 *b = read({"A<&70><+>B<+><&90><+><&90>"});
+    ASSERT_EQ(2, b->nstxt);
+    EXPECT_EQ((std::vector<int>{'A'}), codes(b, 0));
+    EXPECT_EQ((std::vector<int>{'B'}), codes(b, 1));
+    // Not noted, a lone bar stays.
+    b = read({"|"});
+    ASSERT_EQ(1, b->nstxt);
+    EXPECT_EQ((std::vector<int>{'|'}), codes(b, 0));
 }
 
 TEST_F(Dim2TextTest, StackedTextHasAnUpperAndALowerPart)
