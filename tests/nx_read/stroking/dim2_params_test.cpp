@@ -74,7 +74,7 @@ protected:
 
 // Size 3.5, aspect 0.8, gap factor 1.0 and line spacing 1.2, set on one
 // lettering set, the other set at 9 so that a wrong pick shows.
-void letter(nx_drf_prefs &p, int first_mpr, int other_mpr)
+void set_test_lettering(nx_drf_prefs &p, int first_mpr, int other_mpr)
 {
     const double set[4] = {3.5, 0.8, 1.0, 1.2};
     for (int k = 0; k < 4; ++k) {
@@ -94,7 +94,7 @@ TEST_F(Dim2ParamsTest, ADimensionAndADraftingAidTakeTheirOwnLettering)
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
         change_prefs(r.object, [&](nx_drf_prefs &p) {
-            letter(p, r.mpr, r.other_mpr);
+            set_test_lettering(p, r.mpr, r.other_mpr);
             drf_mpi(p, r.mpi) = 3;      // colour
             drf_mpi(p, r.mpi + 1) = 1;  // font
             drf_mpi(p, r.mpi + 2) = 2;  // density
@@ -123,7 +123,7 @@ TEST_F(Dim2ParamsTest, TheStepGapFixSetsTheCharacterSpacing)
 {
     new_part();
     tag_t n = note();
-    change_prefs(n, [](nx_drf_prefs &p) { letter(p, 45, 33); });
+    change_prefs(n, [](nx_drf_prefs &p) { set_test_lettering(p, 45, 33); });
     env("QX_UG_STEP_GAP_FIX", "1");
     double origin[3] = {0, 0, 0};
     ASSERT_EQ(0, add_dim2_params_text(record_, origin, n));

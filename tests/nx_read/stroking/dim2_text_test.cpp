@@ -71,7 +71,7 @@ protected:
     double value_ = -1;
 };
 
-const double H = 3.5, W = 3.5 * 0.7;
+const double NOTE_HEIGHT = 3.5, NOTE_WIDTH = 3.5 * 0.7;
 
 TEST_F(Dim2TextTest, ASizeCodeStartsASubTextOfTwiceTheSize)
 {
@@ -79,10 +79,10 @@ TEST_F(Dim2TextTest, ASizeCodeStartsASubTextOfTwiceTheSize)
     ASSERT_EQ(2, b->nstxt);
     EXPECT_EQ((std::vector<int>{'a', 'b'}), codes(b, 0));
     EXPECT_EQ((std::vector<int>{'c', 'd'}), codes(b, 1));
-    EXPECT_DOUBLE_EQ(H, b->stxt[0]->params.height);
-    EXPECT_DOUBLE_EQ(W, b->stxt[0]->params.width);
-    EXPECT_DOUBLE_EQ(2 * H, b->stxt[1]->params.height);
-    EXPECT_DOUBLE_EQ(2 * W, b->stxt[1]->params.width);
+    EXPECT_DOUBLE_EQ(NOTE_HEIGHT, b->stxt[0]->params.height);
+    EXPECT_DOUBLE_EQ(NOTE_WIDTH, b->stxt[0]->params.width);
+    EXPECT_DOUBLE_EQ(2 * NOTE_HEIGHT, b->stxt[1]->params.height);
+    EXPECT_DOUBLE_EQ(2 * NOTE_WIDTH, b->stxt[1]->params.width);
     EXPECT_EQ(0, b->text_type);
     EXPECT_EQ('l', b->params.justification);
     EXPECT_EQ('b', b->params.vjustification);
@@ -164,7 +164,7 @@ TEST_F(Dim2TextTest, EachLineStartsASubTextAndLowersTheOrigin)
     // The block's origin is its first baseline: one line advance (the
     // height and the spacing beyond it) below the given origin; millimetres.
     const double ls = b->stxt[1]->params.line_spacing;
-    const double advance = H + (ls > 1 ? H * ls - H : 0);
+    const double advance = NOTE_HEIGHT + (ls > 1 ? NOTE_HEIGHT * ls - NOTE_HEIGHT : 0);
     EXPECT_NEAR(10, b->origin[0], 1e-12);
     EXPECT_NEAR(20 - advance, b->origin[1], 1e-12);
     EXPECT_EQ(5, b->origin[2]);
@@ -182,7 +182,8 @@ TEST_F(Dim2TextTest, AFramedLineAddsHalfTheFrameSizeToTheLineAdvance)
     // Line 1 is framed, line 2 not: the height, half of the frame's extra
     // height (0.5 x (2 - 1) x h) and the spacing beyond the height; mm.
     const double ls = b->stxt[1]->params.line_spacing;
-    EXPECT_NEAR(20 - (H + 0.5 * H + (ls > 1 ? H * ls - H : 0)), b->origin[1], 1e-12);
+    EXPECT_NEAR(20 - (NOTE_HEIGHT + 0.5 * NOTE_HEIGHT + (ls > 1 ? NOTE_HEIGHT * ls - NOTE_HEIGHT : 0)), b->origin[1],
+                1e-12);
 }
 
 TEST_F(Dim2TextTest, ALoneSeparatorBetweenTwoFrameEndsIsDropped)
@@ -224,8 +225,8 @@ TEST_F(Dim2TextTest, ASymbolFromAScriptFontDoublesItsSubTextOnce)
     const Gco_char_block2 *b = read({"\xE2\x8C\x80\xE2\x8C\xA2\xE2\x8C\x99"});
     ASSERT_EQ(1, b->nstxt);
     EXPECT_EQ((std::vector<int>{131, 155}), codes(b, 0));  // an unknown U+23xx stores nothing
-    EXPECT_DOUBLE_EQ(2 * H, b->stxt[0]->params.height);
-    EXPECT_DOUBLE_EQ(2 * W, b->stxt[0]->params.width);
+    EXPECT_DOUBLE_EQ(2 * NOTE_HEIGHT, b->stxt[0]->params.height);
+    EXPECT_DOUBLE_EQ(2 * NOTE_WIDTH, b->stxt[0]->params.width);
 }
 
 TEST_F(Dim2TextTest, AnAttributeReferenceReadsTheAttributesValue)
