@@ -7,6 +7,7 @@
 // checker and its volume compared with Open CASCADE's common part of the
 // box tool and the block moved by a gp_Trsf; undo marks leave the assembly
 // as it was. Lengths in millimetres, volumes in mm^3.
+#include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/core/section_operations.h"
 #include "nx_read/views/section_bodies.h"
