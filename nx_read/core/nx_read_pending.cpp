@@ -100,12 +100,6 @@ int RD_tabular_note_stroke_UG(tag_t, int, gco_data *, int *)
     return -1;
 }
 
-int get_annotation_extenst(tag_t, const void *, double[8])
-{
-    nx_read_not_built("Annotation text-box extents (get_annotation_extenst)", true);
-    return -1;
-}
-
 int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 {
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);

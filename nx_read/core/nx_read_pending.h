@@ -34,7 +34,6 @@ int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
-int get_annotation_extenst(tag_t tag, const void *dimension2_record, double extents[8]);
 
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);

@@ -10,7 +10,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 #include "gco/transforms/dim2_graphics.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/annotation_extents.h"
 #include "nx_read/core/array_attributes.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
