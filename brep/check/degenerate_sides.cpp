@@ -244,10 +244,17 @@ int fill_side_gaps(face *f, const double box[4], int k, int closed_other, int *f
                         if (!examined || !towards || std::fabs(pu - at) > l)
                             continue;
                         double to_w = nw;
-                        // The gap runs to lower w on the low side, higher on the high one.
-                        if (period > 0.0 && side == 0 && to_w > pw)
+                        // The gap runs along the side with the face on its
+                        // left: with u collapsing (c 0) to lower v on the low
+                        // side and higher v on the high one; with v
+                        // collapsing the frame (v, u) is a mirror of u,v, so
+                        // to higher u on the low side and lower u on the high
+                        // one. The other way it would run across the hole a
+                        // loop through the pole leaves there.
+                        const bool down = (side == 0) == (c == 0);
+                        if (period > 0.0 && down && to_w > pw)
                             to_w -= period;
-                        if (period > 0.0 && side == 1 && to_w < pw)
+                        if (period > 0.0 && !down && to_w < pw)
                             to_w += period;
                         recorded = true;
                         if (std::fabs(to_w - pw) < 1e-6)
@@ -345,6 +352,22 @@ int domain_area(const face *f, int d, int mode, double *area)
     }
     *area = sum;
     return 0;
+}
+
+// Whether a vertex loop of the face has its u,v curve on the max (or min)
+// side of coordinate c (fix_vertex_loop_uv_curves puts each on its side).
+bool has_side_vertex_loop(const face *f, int c, const double box[4], bool max_side)
+{
+    const double at = max_side ? box[c + 2] : box[c], tol = 1e-6 * (box[c + 2] - box[c]);
+    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
+        if (f->nedges[d] != 1 || f->edgeptr[first] >= 0 || !f->edgecurve)
+            continue;
+        const pcurve *cv = f->edgecurve[first];
+        if (cv && cv->points && cv->npoints > 0 && std::fabs(ds_at(cv, 0, c) - at) <= tol &&
+            std::fabs(ds_at(cv, cv->npoints - 1, c) - at) <= tol)
+            return true;
+    }
+    return false;
 }
 
 // Vertex loops on the max side (first) and the min side of coordinate c.
@@ -503,9 +526,14 @@ int process_degenerate_edges(int k, int face_id, gco_block *store, int c, bool t
         if ((need_min && k == 2) || (need_max && k == 1)) {
             return k_loops_against_surface;
         }
-        if (!need_min && !need_max)
+        // A side that already has its vertex loop (the kernel's, or one
+        // added before) takes no second one: two loops at one pole leave
+        // the seam split two boundaries to follow there.
+        const bool add_min = need_min && !has_side_vertex_loop(f, c, box, false);
+        const bool add_max = need_max && !has_side_vertex_loop(f, c, box, true);
+        if (!add_min && !add_max)
             return 0;
-        return add_side_vertex_loops(store, face_id, c, need_max, need_min, box);
+        return add_side_vertex_loops(store, face_id, c, add_max, add_min, box);
     }
     // 8. No domain wraps.
     if (filled > 0)
