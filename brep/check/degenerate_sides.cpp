@@ -354,22 +354,6 @@ int domain_area(const face *f, int d, int mode, double *area)
     return 0;
 }
 
-// Whether a vertex loop of the face has its u,v curve on the max (or min)
-// side of coordinate c (fix_vertex_loop_uv_curves puts each on its side).
-bool has_side_vertex_loop(const face *f, int c, const double box[4], bool max_side)
-{
-    const double at = max_side ? box[c + 2] : box[c], tol = 1e-6 * (box[c + 2] - box[c]);
-    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
-        if (f->nedges[d] != 1 || f->edgeptr[first] >= 0 || !f->edgecurve)
-            continue;
-        const pcurve *cv = f->edgecurve[first];
-        if (cv && cv->points && cv->npoints > 0 && std::fabs(ds_at(cv, 0, c) - at) <= tol &&
-            std::fabs(ds_at(cv, cv->npoints - 1, c) - at) <= tol)
-            return true;
-    }
-    return false;
-}
-
 // Vertex loops on the max side (first) and the min side of coordinate c.
 int add_side_vertex_loops(gco_block *store, int face_id, int c, bool add_max, bool add_min, const double box[4])
 {
@@ -526,14 +510,9 @@ int process_degenerate_edges(int k, int face_id, gco_block *store, int c, bool t
         if ((need_min && k == 2) || (need_max && k == 1)) {
             return k_loops_against_surface;
         }
-        // A side that already has its vertex loop (the kernel's, or one
-        // added before) takes no second one: two loops at one pole leave
-        // the seam split two boundaries to follow there.
-        const bool add_min = need_min && !has_side_vertex_loop(f, c, box, false);
-        const bool add_max = need_max && !has_side_vertex_loop(f, c, box, true);
-        if (!add_min && !add_max)
+        if (!need_min && !need_max)
             return 0;
-        return add_side_vertex_loops(store, face_id, c, add_max, add_min, box);
+        return add_side_vertex_loops(store, face_id, c, need_max, need_min, box);
     }
     // 8. No domain wraps.
     if (filled > 0)
