@@ -405,9 +405,10 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     // Loops that run against the surface are turned round for the work
     // and turned back at its end.
     double m = 0.0;
-    // A face whose outer loop is empty covers the whole closed surface: it
-    // has no loop to measure and runs with the surface.
-    const bool whole = f->ndom > 0 && f->nedges[0] == 0;
+    // A face whose outer loop is empty, or that has no loop at all (a whole
+    // torus once its seam edges are gone), covers the whole closed surface:
+    // it has no loop to measure and runs with the surface.
+    const bool whole = f->ndom == 0 || f->nedges[0] == 0;
     // An outer loop that runs round a closed direction (a ring of a band
     // between two circles) has no sign of its own: alone it encloses
     // nothing, and a band whose rings run against the surface went unturned

@@ -244,10 +244,17 @@ int fill_side_gaps(face *f, const double box[4], int k, int closed_other, int *f
                         if (!examined || !towards || std::fabs(pu - at) > l)
                             continue;
                         double to_w = nw;
-                        // The gap runs to lower w on the low side, higher on the high one.
-                        if (period > 0.0 && side == 0 && to_w > pw)
+                        // The gap runs along the side with the face on its
+                        // left: with u collapsing (c 0) to lower v on the low
+                        // side and higher v on the high one; with v
+                        // collapsing the frame (v, u) is a mirror of u,v, so
+                        // to higher u on the low side and lower u on the high
+                        // one. The other way it would run across the hole a
+                        // loop through the pole leaves there.
+                        const bool down = (side == 0) == (c == 0);
+                        if (period > 0.0 && down && to_w > pw)
                             to_w -= period;
-                        if (period > 0.0 && side == 1 && to_w < pw)
+                        if (period > 0.0 && !down && to_w < pw)
                             to_w += period;
                         recorded = true;
                         if (std::fabs(to_w - pw) < 1e-6)

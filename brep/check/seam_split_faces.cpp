@@ -405,7 +405,11 @@ int build_seam_split_faces(seam_split_work *w, int *extra_count, int *extra_ids,
         return -1;
     }
     gco_data *E = w->store->gco_data;
-    if (entry_kind(E, w->store->num_ents, w->surface_id) == PSURFACE)
+    // The face's surface may be the store's first entry: 0 is an id here,
+    // not the degenerate mark it is in a loop.
+    const int sid = w->surface_id;
+    if (sid >= 0 && sid < w->store->num_ents && E[sid].header && E[sid].entity &&
+        E[sid].header->entity_type == PSURFACE)
         for (size_t f = 0; f < w->records.size(); f++) {
             face *r = w->records[f];
             for (int q = 0, m = face_entry_count(r); q < m; q++)
