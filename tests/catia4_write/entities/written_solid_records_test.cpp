@@ -7,6 +7,7 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_write/entities/solid_writers.h"
+#include "gco/transforms/face_loops.h"
 #include "tests/catia4_write/face_fixtures.h"
 #include "tests/support/cat_written_solids.h"
 
@@ -102,6 +103,23 @@ TEST_F(CatWriteTest, WrittenSolidFaultsAreNamedFromTheRecords)
         // mm^3: the top's share, 2 x 3 x 4 measured from the bottom, counts
         // against the box instead of for it.
         EXPECT_GT(std::fabs(v.volume - 24.0), 1.0) << report;
+    }
+    {
+        SCOPED_TRACE("a face listing its edges clockwise");
+        // The top face's loop turned in the store: edges, senses and u,v
+        // curves run the other way, the face keeps its sense.
+        const cws_model m =
+            wsr_write_box(this, path("clockwise.model"), volume, [](gco_block *s, const box_fixture &b) {
+                reverse_face_loops(reinterpret_cast<face **>(&s->gco_data[b.faces[1]].entity));
+                static_cast<face *>(s->gco_data[b.faces[1]].entity)->dirn = 1;
+            });
+        ASSERT_EQ(1u, m.volumes.size());
+        const cws_volume &v = m.volumes[0];
+        const std::string report = cws_report(m);
+        int clockwise = 0;
+        for (const std::string &f : v.faults)
+            clockwise += f.find("face 2 (entry") == 0 && f.find("loop 1: runs clockwise") != std::string::npos;
+        EXPECT_EQ(1, clockwise) << report;
     }
     {
         SCOPED_TRACE("a face left out");
