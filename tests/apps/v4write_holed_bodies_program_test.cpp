@@ -1,12 +1,17 @@
 // NX bodies with holes made by booleans in the NX stand-in (through holes
 // along x, y and z and at 30 degrees, two holes, a blind hole, a boss with a
 // blind hole, a slot, a sphere and a cone cut from a block, an inner void, a
-// tube, an inch part, a tiny and a huge block) run through vo2406_v4write
+// tube, an inch part and a huge block) run through vo2406_v4write
 // as a new user runs it (default words): code 0, no face left out, no
-// boundary the wrong way round; the model read back with v4read_vo2406
-// holds one solid that the checker passes, of the closed-form volume.
+// boundary the wrong way round. The written model is judged from its own
+// face, loop and edge records, as another CATIA V4 reader meets it: every
+// edge used twice and in opposite senses, the body's shells, the Euler
+// count of each shell with the genus of its holes, and the volume of the
+// written faces. The model read back with v4read_vo2406 holds one solid
+// that the checker passes, of the closed-form volume.
 #include "run_program.h"
 #include "platform/nx_core/nx_test.h"
+#include "tests/support/cat_written_solids.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +84,14 @@ struct hb_case {
     const char *name;
     int units;  // 1 mm, 2 inch
     std::vector<nxb_object> rows;
-    double volume;  // part units cubed
+    double volume;                 // part units cubed
+    std::vector<int> genus = {0};  // of each shell, the outer one first
+    double size = 40;              // part units: the body's largest side
+    // The written faces of the inner shell face into the material (the
+    // shell encloses the void's volume positively, though the body reads
+    // back whole): only the outer shell's volume is held against the
+    // closed form while that stands.
+    bool void_written_outward = false;
 };
 
 // The block 40 x 30 x 20 at the origin scaled by s, and what is cut from it.
@@ -97,19 +109,32 @@ std::vector<hb_case> hb_cases()
         }
         return rows;
     };
-    out.push_back(
-        {"through hole along z", 1, block_less(1, {hb_cylinder({20, 15, -1, 0, 0, 1}, 10, 22)}), 24000 - 500 * kHbPi});
-    out.push_back(
-        {"through hole along x", 1, block_less(1, {hb_cylinder({-1, 15, 10, 1, 0, 0}, 10, 42)}), 24000 - 1000 * kHbPi});
-    out.push_back(
-        {"through hole along y", 1, block_less(1, {hb_cylinder({20, -1, 10, 0, 1, 0}, 10, 32)}), 24000 - 750 * kHbPi});
-    out.push_back({"through hole turned 30 degrees", 1,
+    out.push_back({"through hole along z",
+                   1,
+                   block_less(1, {hb_cylinder({20, 15, -1, 0, 0, 1}, 10, 22)}),
+                   24000 - 500 * kHbPi,
+                   {1}});
+    out.push_back({"through hole along x",
+                   1,
+                   block_less(1, {hb_cylinder({-1, 15, 10, 1, 0, 0}, 10, 42)}),
+                   24000 - 1000 * kHbPi,
+                   {1}});
+    out.push_back({"through hole along y",
+                   1,
+                   block_less(1, {hb_cylinder({20, -1, 10, 0, 1, 0}, 10, 32)}),
+                   24000 - 750 * kHbPi,
+                   {1}});
+    out.push_back({"through hole turned 30 degrees",
+                   1,
                    block_less(1, {hb_cylinder({20 - 15 * 0.5, 15, 10 - 15 * s3, 0.5, 0, s3}, 10, 30)}),
-                   24000 - 25 * kHbPi * 20 / s3});
+                   24000 - 25 * kHbPi * 20 / s3,
+                   {1}});
     out.push_back(
-        {"two parallel through holes", 1,
+        {"two parallel through holes",
+         1,
          block_less(1, {hb_cylinder({10, 15, -1, 0, 0, 1}, 8, 22), hb_cylinder({30, 15, -1, 0, 0, 1}, 8, 22)}),
-         24000 - 640 * kHbPi});
+         24000 - 640 * kHbPi,
+         {2}});
     out.push_back({"blind hole", 1, block_less(1, {hb_cylinder({20, 15, 10, 0, 0, 1}, 10, 11)}), 24000 - 250 * kHbPi});
     {
         std::vector<nxb_object> rows = {hb_block(0, 0, 0, 40, 30, 20), hb_cylinder({20, 15, 20, 0, 0, 1}, 16, 10),
@@ -123,19 +148,27 @@ std::vector<hb_case> hb_cases()
     out.push_back({"block less a cone", 1,
                    block_less(1, {nxb_feature_row("CONE", {20, 15, 10, 0, 0, 1}, {"10", "4", "11"})}),
                    24000 - kHbPi * (250 - 1500.0 / 11 + 3000.0 / 121)});
-    out.push_back({"inner spherical void", 1, block_less(1, {nxb_feature_row("SPHERE", {20, 15, 10}, {"10"})}),
-                   24000 - 500 * kHbPi / 3});
+    out.push_back({"inner spherical void",
+                   1,
+                   block_less(1, {nxb_feature_row("SPHERE", {20, 15, 10}, {"10"})}),
+                   24000 - 500 * kHbPi / 3,
+                   {0, 0},
+                   40,
+                   true});
     {
         std::vector<nxb_object> rows = {hb_cylinder({0, 0, 0, 0, 0, 1}, 20, 30),
                                         hb_cylinder({0, 0, -1, 0, 0, 1}, 10, 32), hb_join("SUBTRACT", 0, 1)};
-        out.push_back({"tube", 1, rows, 2250 * kHbPi});
+        out.push_back({"tube", 1, rows, 2250 * kHbPi, {1}, 30});
     }
-    out.push_back({"inch part", 2, block_less(0.1, {hb_cylinder({2, 1.5, -0.1, 0, 0, 1}, 1, 2.2)}), 24 - 0.5 * kHbPi});
+    out.push_back(
+        {"inch part", 2, block_less(0.1, {hb_cylinder({2, 1.5, -0.1, 0, 0, 1}, 1, 2.2)}), 24 - 0.5 * kHbPi, {1}, 4});
     out.push_back({"1e5 mm block, 1e4 mm hole",
                    1,
                    {hb_block(0, 0, 0, 1e5, 8e4, 4e4), hb_cylinder({5e4, 4e4, -1e4, 0, 0, 1}, 1e4, 6e4),
                     hb_join("SUBTRACT", 0, 1)},
-                   1e5 * 8e4 * 4e4 - kHbPi * 2.5e7 * 4e4});
+                   1e5 * 8e4 * 4e4 - kHbPi * 2.5e7 * 4e4,
+                   {1},
+                   1e5});
     return out;
 }
 
@@ -165,6 +198,24 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
         EXPECT_EQ(0, w.exit_code) << log;
         for (const char *bad : {"unlinked gap", "invalidating face", "incorrect circulation", "left out", "lost "})
             EXPECT_EQ(std::string::npos, log.find(bad)) << bad << "\n" << log;
+
+        // Points of the written faces closer than a millionth of the body
+        // are one; the volume of the faces as written, within a millionth.
+        const cws_model written = check_cat_written_solids(s.path("o" + n + ".model"), 1e-6 * c.size);
+        const std::string report = cws_report(written);
+        ASSERT_EQ(0, written.status);
+        ASSERT_EQ(1u, written.volumes.size()) << report;
+        const cws_volume &v = written.volumes[0];
+        EXPECT_TRUE(v.faults.empty()) << report;
+        ASSERT_EQ(c.genus.size(), v.shells.size()) << report;
+        for (size_t k = 0; k < v.shells.size(); ++k) {
+            EXPECT_EQ(2 * (1 - c.genus[k]), v.shells[k].euler) << "shell " << k << "\n" << report;
+            EXPECT_EQ(1, v.shells[k].pieces) << report;
+        }
+        if (c.void_written_outward)
+            EXPECT_NEAR(24000, v.shells[0].volume, 1e-6 * 24000) << report;
+        else
+            EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
 
         const program_run r = run_program(V4READ_PROGRAM, {"o" + n + ".model", "b" + n + ".prt"}, s.dir, env);
         EXPECT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
