@@ -471,6 +471,9 @@ extern "C" int PK_BODY_sew_bodies(int n_bodies, const int bodies[], double toler
             *problem_groups = nullptr;
             return fail(KI_standin_failure, "PK_BODY_sew_bodies: out of memory");
         }
+        note_handed_out(reinterpret_cast<void **>(sewn_bodies));
+        note_handed_out(reinterpret_cast<void **>(unsewn_bodies));
+        note_handed_out(reinterpret_cast<void **>(problem_groups));
         *n_sewn_bodies = static_cast<int>(out.sewn.size());
         *n_unsewn_bodies = static_cast<int>(out.unsewn.size());
         *n_problem_groups = static_cast<int>(out.groups.size());
