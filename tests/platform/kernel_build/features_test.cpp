@@ -589,6 +589,16 @@ TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
              UNIBYS(&box, &list, &results, &n, &ifail);
              return ifail;
          }},
+        // The library's pipe of a rectangle along a line in its own plane
+        // is a flat solid of no volume that its checker passes.
+        {"rectangle swept along a line in its plane", "KF_sweep", KI_invalid_bodies,
+         [](int, int) {
+             std::vector<KF_curve_piece_t> rect = ft_polygon({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}});
+             KF_profile_t p = ft_profile(rect);
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {5, 5, 0});
+             int n = 0, *made = nullptr;
+             return KF_sweep(&p, 1, &guide, &n, &made);
+         }},
         {"zero-length axis", "KF_revolve", KI_bad_parameter,
          [](int, int) {
              std::vector<KF_curve_piece_t> rect = ft_polygon({{2, 0, 0}, {4, 0, 0}, {4, 0, 3}, {2, 0, 3}});
