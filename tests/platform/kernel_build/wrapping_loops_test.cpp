@@ -8,6 +8,7 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/pk_sew.h"
 #include "tests/support/transmit_sealing.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -192,6 +193,52 @@ Made swung_torus()
     return m;
 }
 
+// One face of the swung torus as a sheet of its own: the half swung from
+// `angle` (0 or pi), bounded by the equator's half it uses both ways and
+// the two profile rings.
+int swung_half_sheet(double angle)
+{
+    const double c[3] = {5 * std::cos(angle), 5 * std::sin(angle), 0};
+    const double axis[3] = {std::sin(angle), -std::cos(angle), 0};
+    const double at[3] = {6 * std::cos(angle), 6 * std::sin(angle), 0};
+    int profile = circle({c[0], c[1], c[2]}, {axis[0], axis[1], axis[2]}, 1);
+    double t0 = ElCLib::Parameter(gp_Circ(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(axis[0], axis[1], axis[2])), 1),
+                                  gp_Pnt(at[0], at[1], at[2]));
+    double t1 = t0 + 2 * M_PI, half = M_PI;
+    int trimmed = 0, surface = 0, ifail = 0;
+    CRTRCU(&profile, &t0, &t1, &trimmed, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    const double o[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    CRSIPS(&trimmed, o, up, &half, &surface, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    Table t;
+    int body = t.add(KI_class_body), shell = t.add(KI_class_shell), f = t.add(KI_class_face);
+    int l = t.add(KI_class_loop), ring0 = t.add(KI_class_edge), ring1 = t.add(KI_class_edge);
+    int equator = t.add(KI_class_edge), v0 = t.add(KI_class_vertex), v1 = t.add(KI_class_vertex);
+    const bool first = angle == 0;
+    t.children[body - 1] = {shell};
+    t.children[shell - 1] = {f};
+    t.children[f - 1] = {l};
+    t.children[l - 1] =
+        first ? std::vector<int>{equator, ring1, -equator, -ring0} : std::vector<int>{equator, ring0, -equator, -ring1};
+    t.children[ring0 - 1] = {v0};
+    t.children[ring1 - 1] = {v1};
+    t.children[equator - 1] = first ? std::vector<int>{v0, v1} : std::vector<int>{v1, v0};
+    std::vector<int> tags;
+    int state = 0, failing = 0;
+    EXPECT_EQ(0, t.make(KI_crtoby_sheet, &tags, &state, &failing));
+    EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
+    if (tags.empty())
+        return 0;
+    attach(tags[f - 1], surface, 1);
+    attach(tags[ring0 - 1], circle({5, 0, 0}, {0, -1, 0}, 1), 1);
+    attach(tags[ring1 - 1], circle({-5, 0, 0}, {0, 1, 0}, 1), 1);
+    attach(tags[equator - 1], circle({0, 0, 0}, {0, 0, 1}, 6), 1);
+    attach(tags[v0 - 1], point({6, 0, 0}), 1);
+    attach(tags[v1 - 1], point({-6, 0, 0}), 1);
+    return tags[0];
+}
+
 struct Case {
     const char *name;
     Made (*make)();
@@ -309,5 +356,56 @@ TEST_P(WrappingLoops, ATransmitFileBringsTheBodyBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Faces, WrappingLoops, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case> &i) { return case_name(i.param.name); });
+
+class WrappingSeams : public KernelTest {};
+
+// The two halves of the swung torus as sheets, sewn along their rings: the
+// solid keeps each half's equator, a real edge its face uses both ways,
+// rather than taking it for the library's seam and dropping it. Open
+// CASCADE judges the solid (valid, the torus's volume and area).
+TEST_F(WrappingSeams, SewingKeepsTheEdgesAFaceUsesBothWays)
+{
+    int halves[2] = {swung_half_sheet(0), swung_half_sheet(M_PI)};
+    ASSERT_NE(0, halves[0]);
+    ASSERT_NE(0, halves[1]);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 3, 2}), counts(halves[0]));
+    PK_BODY_sew_bodies_o_t o{};
+    o.o_t_version = 8;
+    o.logical_2 = o.logical_3 = 1;
+    o.token_1 = 18073;
+    o.token_2 = 18076;
+    o.number_of_iterations = 1;
+    int ns = 0, nu = 0, np = 0, *sewn = nullptr, *unsewn = nullptr;
+    PK_BODY_problem_group_t *problems = nullptr;
+    ASSERT_EQ(0, PK_BODY_sew_bodies(2, halves, 1e-6, &o, &ns, &sewn, &nu, &unsewn, &np, &problems))
+        << kernel_failure_text();
+    ASSERT_EQ(1, ns);
+    EXPECT_EQ(0, nu);
+    const int solid = sewn[0];
+    PK_MEMORY_free(sewn);
+    PK_MEMORY_free(unsewn);
+    PK_MEMORY_free(problems);
+    int type = 0;
+    ASSERT_EQ(0, PK_BODY_ask_type(solid, &type));
+    EXPECT_EQ(KI_body_solid, type);
+    // Two rings and two halves of the equator, as the torus was built.
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(solid));
+    EXPECT_TRUE(check(solid).empty());
+    const fs::path dir = fs::current_path() / ("kernel_tmp_wrapping_sewn_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "sewn.brep").string();
+    ASSERT_EQ(0, kernel_export_brep(solid, file.c_str())) << kernel_failure_text();
+    TopoDS_Shape shape;
+    BRep_Builder make;
+    BRepTools::Read(shape, file.c_str(), make);
+    fs::remove_all(dir);
+    ASSERT_FALSE(shape.IsNull());
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    GProp_GProps volume, area;
+    BRepGProp::VolumeProperties(shape, volume);
+    BRepGProp::SurfaceProperties(shape, area);
+    EXPECT_NEAR(10 * M_PI * M_PI, volume.Mass(), 1e-9 * 10 * M_PI * M_PI);  // cubic metres
+    EXPECT_NEAR(20 * M_PI * M_PI, area.Mass(), 1e-9 * 20 * M_PI * M_PI);    // square metres
+}
 
 }  // namespace wrapping_loops
