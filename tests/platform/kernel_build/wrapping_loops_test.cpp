@@ -8,6 +8,7 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_mend.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/support/transmit_sealing.h"
 
@@ -195,8 +196,8 @@ Made swung_torus()
 
 // One face of the swung torus as a sheet of its own: the half swung from
 // `angle` (0 or pi), bounded by the equator's half it uses both ways and
-// the two profile rings.
-int swung_half_sheet(double angle)
+// the two profile rings; the vertex at x 6 moved `off` metres along x.
+int swung_half_sheet(double angle, double off = 0)
 {
     const double c[3] = {5 * std::cos(angle), 5 * std::sin(angle), 0};
     const double axis[3] = {std::sin(angle), -std::cos(angle), 0};
@@ -234,7 +235,7 @@ int swung_half_sheet(double angle)
     attach(tags[ring0 - 1], circle({5, 0, 0}, {0, -1, 0}, 1), 1);
     attach(tags[ring1 - 1], circle({-5, 0, 0}, {0, 1, 0}, 1), 1);
     attach(tags[equator - 1], circle({0, 0, 0}, {0, 0, 1}, 6), 1);
-    attach(tags[v0 - 1], point({6, 0, 0}), 1);
+    attach(tags[v0 - 1], point({6 + off, 0, 0}), 1);
     attach(tags[v1 - 1], point({-6, 0, 0}), 1);
     return tags[0];
 }
@@ -357,7 +358,32 @@ TEST_P(WrappingLoops, ATransmitFileBringsTheBodyBackUnchanged)
 INSTANTIATE_TEST_SUITE_P(Faces, WrappingLoops, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case> &i) { return case_name(i.param.name); });
 
-class WrappingSeams : public KernelTest {};
+class WrappingSeams : public KernelTest {
+protected:
+    // Valid to Open CASCADE's checker, with the volume (cubic metres; none
+    // for a sheet when negative) and area (square metres) of its closed forms.
+    void judged_by_occt(int body, const char *name, double volume, double area)
+    {
+        const fs::path dir =
+            fs::current_path() / ("kernel_tmp_wrapping_seams_" + std::string(name) + "_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        const std::string file = (dir / "body.brep").string();
+        ASSERT_EQ(0, kernel_export_brep(body, file.c_str())) << kernel_failure_text();
+        TopoDS_Shape shape;
+        BRep_Builder make;
+        BRepTools::Read(shape, file.c_str(), make);
+        fs::remove_all(dir);
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps v, a;
+        BRepGProp::SurfaceProperties(shape, a);
+        EXPECT_NEAR(area, a.Mass(), 1e-9 * area);
+        if (volume < 0)
+            return;
+        BRepGProp::VolumeProperties(shape, v);
+        EXPECT_NEAR(volume, v.Mass(), 1e-9 * volume);
+    }
+};
 
 // The two halves of the swung torus as sheets, sewn along their rings: the
 // solid keeps each half's equator, a real edge its face uses both ways,
@@ -391,21 +417,24 @@ TEST_F(WrappingSeams, SewingKeepsTheEdgesAFaceUsesBothWays)
     // Two rings and two halves of the equator, as the torus was built.
     EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(solid));
     EXPECT_TRUE(check(solid).empty());
-    const fs::path dir = fs::current_path() / ("kernel_tmp_wrapping_sewn_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string file = (dir / "sewn.brep").string();
-    ASSERT_EQ(0, kernel_export_brep(solid, file.c_str())) << kernel_failure_text();
-    TopoDS_Shape shape;
-    BRep_Builder make;
-    BRepTools::Read(shape, file.c_str(), make);
-    fs::remove_all(dir);
-    ASSERT_FALSE(shape.IsNull());
-    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
-    GProp_GProps volume, area;
-    BRepGProp::VolumeProperties(shape, volume);
-    BRepGProp::SurfaceProperties(shape, area);
-    EXPECT_NEAR(10 * M_PI * M_PI, volume.Mass(), 1e-9 * 10 * M_PI * M_PI);  // cubic metres
-    EXPECT_NEAR(20 * M_PI * M_PI, area.Mass(), 1e-9 * 20 * M_PI * M_PI);    // square metres
+    judged_by_occt(solid, "sewn", 10 * M_PI * M_PI, 20 * M_PI * M_PI);
+}
+
+// A half of the swung torus whose vertex lies 3e-6 m off its edges: the
+// mend widens tolerances and keeps the equator's half, which the face uses
+// both ways, as the sheet's edge.
+TEST_F(WrappingSeams, MendingKeepsTheEdgesAFaceUsesBothWays)
+{
+    int sheet = swung_half_sheet(0, 3e-6);
+    ASSERT_NE(0, sheet);
+    ASSERT_FALSE(check(sheet).empty()) << "the vertex off its edges is a fault";
+    int option = 1, state = 0, ifail = 0;
+    MENDEN(&sheet, &option, &state, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_mend_ok, state);
+    EXPECT_TRUE(check(sheet).empty());
+    EXPECT_EQ((std::array<int, 4>{1, 1, 3, 2}), counts(sheet));
+    judged_by_occt(sheet, "mended", -1, 10 * M_PI * M_PI);
 }
 
 }  // namespace wrapping_loops
