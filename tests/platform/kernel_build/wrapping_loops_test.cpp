@@ -9,6 +9,7 @@
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_sweeps.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/support/transmit_sealing.h"
 
@@ -137,7 +138,7 @@ Made sphere_band()
 // profile circles, and each is bounded by one loop running along a half of
 // the outer equator, a real edge it uses both ways (once at each end of the
 // profile's closure).
-Made swung_torus()
+Made swung_torus_of(int kind)
 {
     const P3 z{0, 0, 1};
     auto swung = [&](double angle) {
@@ -177,7 +178,7 @@ Made swung_torus()
     t.children[half1 - 1] = {v1, v0};
     std::vector<int> tags;
     int state = 0, failing = 0;
-    EXPECT_EQ(0, t.make(KI_crtoby_solid, &tags, &state, &failing));
+    EXPECT_EQ(0, t.make(kind, &tags, &state, &failing));
     EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
     Made m;
     if (tags.empty())
@@ -192,6 +193,11 @@ Made swung_torus()
     attach(tags[v0 - 1], point({6, 0, 0}), 1);
     attach(tags[v1 - 1], point({-6, 0, 0}), 1);
     return m;
+}
+
+Made swung_torus()
+{
+    return swung_torus_of(KI_crtoby_solid);
 }
 
 // One face of the swung torus as a sheet of its own: the half swung from
@@ -435,6 +441,27 @@ TEST_F(WrappingSeams, MendingKeepsTheEdgesAFaceUsesBothWays)
     EXPECT_TRUE(check(sheet).empty());
     EXPECT_EQ((std::array<int, 4>{1, 1, 3, 2}), counts(sheet));
     judged_by_occt(sheet, "mended", -1, 10 * M_PI * M_PI);
+}
+
+// The swung torus laid down as a closed sheet and made a solid of its
+// faces: the solid keeps the halves of the equator, as the sheet has them.
+TEST_F(WrappingSeams, ASolidOfASheetsFacesKeepsTheEdgesAFaceUsesBothWays)
+{
+    Made sheet = swung_torus_of(KI_crtoby_sheet);
+    ASSERT_NE(0, sheet.body);
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(sheet.body));
+    int faces = 0, count = 0, cls = KI_class_face, ifail = 0;
+    IDCOEN(&sheet.body, &cls, &faces, &count, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    int option = KI_sheets_to_solid, bodies = 0, n = 0, states = 0;
+    CRSOFA(&faces, &option, &bodies, &n, &states, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    ASSERT_EQ(1, n);
+    const int solid = list_ints(bodies)[0];
+    EXPECT_EQ(std::vector<int>{KI_solid_made}, list_ints(states));
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(solid));
+    EXPECT_TRUE(check(solid).empty());
+    judged_by_occt(solid, "closed", 10 * M_PI * M_PI, 20 * M_PI * M_PI);
 }
 
 }  // namespace wrapping_loops
