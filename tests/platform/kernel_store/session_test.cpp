@@ -455,9 +455,9 @@ TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
     const double c[3] = {0, 0, 0};
     int kept = 0;
     ASSERT_EQ(0, KF_make_sphere(c, 1, &kept));
-    // (A handler that jumps out of the call is seen in the Parasolid
-    // interface's signal tests, in a child process: the jump leaves what the
-    // call held unreleased.)
+    // (A handler that jumps out of the call leaves what the call held
+    // unreleased; the run's handlers let a signal that was sent go back into
+    // the call instead, as the Parasolid interface's signal tests show.)
     for (bool jumps : {false}) {
         SCOPED_TRACE(jumps ? "the handler jumps out" : "the handler returns");
         session_abort_jumps = jumps;
