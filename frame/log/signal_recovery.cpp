@@ -21,14 +21,30 @@ signal_recovery_point *volatile spent_points = nullptr;
 
 const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE};
 
+// A signal some process sent (kill, raise, an interrupt from the
+// terminal): the instruction it came at can be gone back to. A fault of
+// the instruction itself would come again at once.
+bool signal_was_sent(int signal, const siginfo_t *info)
+{
+    return signal == SIGINT || info == nullptr || info->si_code <= 0;
+}
+
+void signal_handler_with_info(int signal, siginfo_t *info, void *)
+{
+    signal_recovery_point *p = recovery_top;
+    if (p && p->resume && signal_was_sent(signal, info) && p->resume(signal))
+        return;
+    signal_handler(signal);
+}
+
 void register_handlers(void)
 {
     struct sigaction action;
     memset(&action, 0, sizeof action);
-    action.sa_handler = signal_handler;
+    action.sa_sigaction = signal_handler_with_info;
     sigemptyset(&action.sa_mask);
     // The handler leaves by a jump: let the same signal arrive again later.
-    action.sa_flags = SA_NODEFER;
+    action.sa_flags = SA_NODEFER | SA_SIGINFO;
     for (int s : handled_signals)
         sigaction(s, &action, nullptr);
 }
@@ -100,7 +116,14 @@ void push_signal_recovery(void)
     else
         memset(p->context, 0, sizeof p->context);
     p->previous = recovery_top;
+    p->resume = nullptr;
     recovery_top = p;
+}
+
+void set_signal_resume(int (*resume)(int signal))
+{
+    if (recovery_top)
+        recovery_top->resume = resume;
 }
 
 void pop_signal_recovery(void)

@@ -17,6 +17,14 @@
 //     }
 // The mark saves the signal mask with the context, so the signal that
 // caused the jump is not left blocked afterwards.
+//
+// A jump leaves every frame between the mark and the signal without its
+// destructors: what they held stays allocated. A signal that was sent (an
+// interrupt, or a signal raised or killed, not a fault of the instruction
+// under way) can instead be let go back into the work, when the newest
+// point has a resume function that takes it: the work then goes on to its
+// end and the stage fails it afterwards, leaving nothing held. Only real
+// faults jump.
 #ifndef QX_FRAME_SIGNAL_RECOVERY_H
 #define QX_FRAME_SIGNAL_RECOVERY_H
 
@@ -25,6 +33,10 @@
 struct signal_recovery_point {
     sigjmp_buf context;               // the marking function's saved context
     signal_recovery_point *previous;  // the next older point
+    // Asked from the handler, for a sent signal only, with nothing but
+    // async-signal-safe work allowed: 1 to return into the interrupted
+    // work, 0 to jump back to the mark. Null: always jump.
+    int (*resume)(int signal);
 };
 
 // The newest point (none at start).
@@ -38,6 +50,8 @@ void install_signal_handlers(void);
 void push_signal_recovery(void);
 // Removes the newest point (nothing when there is none).
 void pop_signal_recovery(void);
+// Gives the newest point (nothing when there is none) its resume function.
+void set_signal_resume(int (*resume)(int signal));
 void signal_handler(int signal);
 // Ends the process by `signal` with its default action; for handlers that
 // have done their part (async-signal-safe).

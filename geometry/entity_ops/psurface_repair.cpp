@@ -149,7 +149,6 @@ void check_psurface_degenerate(psurface *s, double tol, int *ucode, int *vcode, 
     }
     *ucode = (umin ? 1 : 0) + (umax ? 2 : 0);
     *vcode = (vmin ? 1 : 0) + (vmax ? 2 : 0);
-    s->degen_code = (int16_t)(4 * *vcode + *ucode + 1);
     if (cache) {
         cache->answers.degen_known = 1;
         cache->answers.degen_tol = tol;

@@ -25,8 +25,9 @@ void close_psurface_poles(psurface *s, int uflag, int vflag);
 
 // Boundaries whose poles coincide within tol; a surface collapsed
 // throughout (the other columns or rows within 5 tol too) reports none in
-// that direction. The codes are kept with their tolerance in the cache and
-// written to degen_code (4 v + u + 1).
+// that direction. The codes are kept with their tolerance in the cache; the
+// record itself is left as it was (its degen_code as it was read or set),
+// since every evaluation and projection asks this test.
 void check_psurface_degenerate(psurface *s, double tol, int *ucode, int *vcode, double box[4]);
 void check_psurface_degenerate_default(psurface *s, int *ucode, int *vcode, double box[4]);
 

@@ -280,16 +280,26 @@ bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(conve
     volatile const int heal = translator_options.heal;
     install_ps_signal_handlers();
     int sig = SIGNAL_RECOVERY_MARK();
+    int caught = sig;
     if (sig == 0) {
         bool ok = convert_one(run, id);
-        remove_ps_signal_handlers();
-        return ok;
+        caught = take_resumed_ps_signal();
+        if (caught == 0) {
+            remove_ps_signal_handlers();
+            return ok;
+        }
+    } else {
+        // The solid's captures and switched options are put back with it.
+        on_ps_signal(sig, 0);
     }
-    // The solid's captures and switched options are put back with it.
-    on_ps_signal(sig, 0);
     translator_options.heal = heal;
+    // What the solid made after the aborted call is let go with it.
+    for (size_t k = bodies_before; k < run.bodies.size(); k++) {
+        int ifail = 0;
+        DELENT(&run.bodies[k], &ifail);
+    }
     run.bodies.resize(bodies_before);
-    progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", sig, id);
+    progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", caught, id);
     run.totals.failed_faces += solid_face_count(run.store, id);
     return false;
 }

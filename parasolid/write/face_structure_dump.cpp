@@ -449,12 +449,6 @@ void dump_face_structure(gco_data *entries, int face_id, const face *record, int
     st.samples[19] = 1.0;
     rational_flags_kept flags;
     keep_face_curve_flags(entries, f, &flags);
-    // The degeneracy tests and the projections note their codes on a
-    // psurface; the dump leaves the record as it found it.
-    psurface *ps = f->surfid >= 0 && entries[f->surfid].header && entries[f->surfid].header->entity_type == PSURFACE
-                       ? static_cast<psurface *>(entries[f->surfid].entity)
-                       : nullptr;
-    const int16_t degen_code = ps ? ps->degen_code : 0;
     char name[NAME_SIZE] = "";
     progress_info("----------- GCO FACE OBJECT STRUCTURE -----------\n");
     progress_info("3D tolerance being used = %f\n", tolerance);
@@ -500,7 +494,5 @@ void dump_face_structure(gco_data *entries, int face_id, const face *record, int
     }
     if (mode == 4 && face_id >= 0)
         check_point_listing(&st);
-    if (ps)
-        ps->degen_code = degen_code;
     end_line();
 }

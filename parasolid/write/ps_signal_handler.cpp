@@ -50,6 +50,25 @@ bool ps_signal_restore(PsSignalState *out)
     return true;
 }
 
+// A signal the handler let go back into the solid's work: its number (0:
+// none) and what KABORT answered then. The writer goes on to its end (the
+// kernel call under way answers that it was aborted) and the solid is
+// failed afterwards, so that no frame of the writer or the kernel is
+// jumped over with what it holds.
+volatile std::sig_atomic_t resumed_signal = 0;
+volatile std::sig_atomic_t resumed_ifail = 0;
+
+int resume_ps_signal(int signal)
+{
+    if (resumed_signal != 0)
+        return 1;
+    int abort_code = 2, ifail = 0;
+    KABORT(&abort_code, &ifail);
+    resumed_ifail = ifail;
+    resumed_signal = signal;
+    return 1;
+}
+
 // A line to the screen and, at the error level, to the progress file.
 void ps_signal_line(const char *format, int value)
 {
@@ -68,10 +87,15 @@ void install_ps_signal_handlers(void)
     s.captures = open_log_capture_count();
     s.nocheck = translator_options.nocheck;
     s.ps_use2d = translator_options.ps_use2d;
+    // A signal that came after the last solid was taken off is no signal of
+    // this one.
+    if (ps_signal_states().empty())
+        resumed_signal = 0;
     ps_signal_states().push_back(s);
     // The handlers before may be anyone's: the run's go in for this solid.
     install_signal_handlers();
     push_signal_recovery();
+    set_signal_resume(resume_ps_signal);
 }
 
 void remove_ps_signal_handlers(void)
@@ -80,23 +104,42 @@ void remove_ps_signal_handlers(void)
     ps_signal_restore(nullptr);
 }
 
-void on_ps_signal(int signal, int code)
+// The reports and the failed solid of on_ps_signal, KABORT's answer given.
+static void report_ps_signal(int signal, int code, int ifail)
 {
     screen_print("SIGNAL %d CODE %d caught by Parasolid signal handler \n", signal, code);
     progress_error("SIGNAL %d CODE %d caught by Parasolid signal handler \n", signal, code);
-    // The recovery point went with the jump; what the solid's frames held
-    // open is closed here, its lines kept with the failure.
+    // The recovery point is gone (with the jump, or taken off); what the
+    // solid's frames held open is closed here, its lines kept with the
+    // failure.
     PsSignalState s;
     if (ps_signal_restore(&s)) {
         unwind_log_captures(s.captures);
         translator_options.nocheck = s.nocheck;
         translator_options.ps_use2d = s.ps_use2d;
     }
-    int abort_code = 2, ifail = 0;
-    KABORT(&abort_code, &ifail);
     ps_signal_line("Error - KABORT failure %d\n", ifail);
     ps_signal_line("Attempt to resume after system error code %d\n", signal);
     ps_solid_error_flag = 1;
+}
+
+void on_ps_signal(int signal, int code)
+{
+    int abort_code = 2, ifail = 0;
+    KABORT(&abort_code, &ifail);
+    report_ps_signal(signal, code, ifail);
+}
+
+int take_resumed_ps_signal(void)
+{
+    int signal = resumed_signal;
+    if (signal == 0)
+        return 0;
+    resumed_signal = 0;
+    // The solid's own point is still there: it goes as a jump would take it.
+    pop_signal_recovery();
+    report_ps_signal(signal, 0, resumed_ifail);
+    return signal;
 }
 
 int put_ps_solid_guarded(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags, int *nface_bodies,
@@ -113,10 +156,13 @@ int put_ps_solid_guarded(gco_data *entries, int gco_id, int *tags, int capacity,
     if (sig == 0) {
         int status = brep_writer ? put_brep_solid_ps(entries, gco_id, tags, capacity, ntags, nface_bodies, nfailed)
                                  : put_open_solid_ps(entries, gco_id, tags, capacity, ntags, nface_bodies, nfailed);
-        remove_ps_signal_handlers();
-        return status;
+        if (take_resumed_ps_signal() == 0) {
+            remove_ps_signal_handlers();
+            return status;
+        }
+    } else {
+        on_ps_signal(sig, 0);
     }
-    on_ps_signal(sig, 0);
     for (int k = 0; tags != nullptr && k < capacity; k++) {
         if (tags[k] == 0)
             continue;

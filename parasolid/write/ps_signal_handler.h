@@ -1,19 +1,27 @@
 // Kernel faults while store solids are written: a segmentation violation,
 // illegal instruction, floating-point error or interrupt inside a kernel
 // call ends the solid being written, not the run. The run's own signal
-// recovery catches the signal and jumps back to the point pushed for the
-// solid (no second set of handlers); `on_ps_signal` is the way on after
-// that jump, in ordinary code: it reports, tells the kernel to abort its
-// operation and marks the solid failed.
+// recovery catches the signal (no second set of handlers). A signal that
+// was sent (an interrupt, a raise) is let go back into the work: the
+// handler tells the kernel to abort its call under way, which then answers
+// KI_aborted, and the writer goes on to its end with every frame's
+// destructors run; `take_resumed_ps_signal` then reports it and fails the
+// solid. A real fault of an instruction jumps back to the point pushed for
+// the solid, and `on_ps_signal` is the way on after that jump, in ordinary
+// code: it reports, tells the kernel to abort its operation and marks the
+// solid failed (what the frames jumped over held stays allocated).
 //
 //     install_ps_signal_handlers();
 //     int sig = SIGNAL_RECOVERY_MARK();     // in the function that writes
 //     if (sig == 0) {
 //         ...the solid's kernel calls...
-//         remove_ps_signal_handlers();
+//         sig = take_resumed_ps_signal();
+//         if (sig == 0)
+//             remove_ps_signal_handlers();
 //     } else {
 //         on_ps_signal(sig, 0);
 //     }
+//     if (sig != 0) ...the solid failed...
 //
 // `put_ps_solid_guarded` is that pattern around the solid writers.
 #ifndef QX_PARASOLID_WRITE_PS_SIGNAL_HANDLER_H
@@ -39,6 +47,12 @@ void remove_ps_signal_handlers(void);
 // flag set; the captures the solid left open are ended keeping their
 // lines, the noted options and handlers are put back.
 void on_ps_signal(int signal, int code);
+
+// After the solid's work ended: 0 when no signal was let go back into it;
+// else the signal, reported as on_ps_signal reports it (with what KABORT
+// answered in the handler), the solid's point taken off and the noted
+// options and handlers put back, the solid error flag set.
+int take_resumed_ps_signal(void);
 
 // One solid written under the handlers: the B-rep solid writer when
 // ps_fix_osol is on and ps_use2d off, else the open solid writer (same

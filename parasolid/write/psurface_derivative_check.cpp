@@ -400,11 +400,7 @@ int check_psurface_derivatives(psurface *s, double tolerance)
     }
     int ucode = 0, vcode = 0, uclosed = 0, vclosed = 0;
     double box[4];
-    // The degeneracy test notes its codes on the record; the report leaves
-    // the record as it found it.
-    const int16_t degen_code = s->degen_code;
     check_psurface_degenerate(s, tolerance, &ucode, &vcode, box);
-    s->degen_code = degen_code;
     check_psurface_closed_tol(s, tolerance, &uclosed, &vclosed, box);
     progress_info("----------- GCO PSURFACE DERIVATIVES -----------\n");
     const std::vector<double> U = psurface_uknots(s), V = psurface_vknots(s);

@@ -4,6 +4,7 @@
 #include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_ki/ki_features.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -13,6 +14,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <algorithm>
 #include <map>
@@ -304,6 +306,49 @@ int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, B
         return code;
     record_history(bodies, algorithm, inputs);
     *body = bodies[0];
+    return 0;
+}
+
+double radius_an_offset_passes(const TopoDS_Shape &shape, double distance, const std::vector<TopoDS_Shape> &only,
+                               const std::vector<TopoDS_Shape> &except)
+{
+    auto listed = [](const std::vector<TopoDS_Shape> &in, const TopoDS_Shape &f) {
+        for (const TopoDS_Shape &s : in)
+            if (s.IsSame(f))
+                return true;
+        return false;
+    };
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face &face = TopoDS::Face(x.Current());
+        if ((!only.empty() && !listed(only, face)) || listed(except, face))
+            continue;
+        BRepAdaptor_Surface surface(face, Standard_False);
+        double radius = 0;
+        bool direct = true;
+        switch (surface.GetType()) {
+        case GeomAbs_Cylinder:
+            radius = surface.Cylinder().Radius();
+            direct = surface.Cylinder().Position().Direct();
+            break;
+        case GeomAbs_Sphere:
+            radius = surface.Sphere().Radius();
+            direct = surface.Sphere().Position().Direct();
+            break;
+        case GeomAbs_Torus:
+            radius = surface.Torus().MinorRadius();
+            direct = surface.Torus().Position().Direct();
+            break;
+        default:
+            continue;
+        }
+        // The surface's own normal points away from its axis when its frame
+        // is right-handed; the face's normal out of the material is that
+        // one unless the face is reversed on it.
+        const bool away_from_axis = direct == (face.Orientation() != TopAbs_REVERSED);
+        const double offset_radius = radius + (away_from_axis ? distance : -distance);
+        if (offset_radius <= LEAST_TOLERANCE)
+            return radius;
+    }
     return 0;
 }
 

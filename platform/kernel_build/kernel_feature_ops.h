@@ -84,6 +84,15 @@ int commit_made(const char *routine, const TopoDS_Shape &result, int body_type, 
 int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, BRepBuilderAPI_MakeShape *algorithm,
                const std::vector<const InputShape *> &inputs, int *body);
 
+// The radius of the first face of `shape` whose offset by `distance`
+// (metres, positive out of the material) would reach or pass the axis of
+// its cylinder, the centre of its sphere or the circle inside a torus's
+// tube, where the library builds a body through itself without a word:
+// only the faces of `only` when it is not empty, never those of `except`.
+// 0 when no face would.
+double radius_an_offset_passes(const TopoDS_Shape &shape, double distance, const std::vector<TopoDS_Shape> &only,
+                               const std::vector<TopoDS_Shape> &except);
+
 }  // namespace kernel
 
 #endif

@@ -1,6 +1,7 @@
 // Operations on whole bodies, through the modelling library's booleans,
 // shape division, offsets and boxes, on copies of the bodies' shapes.
 #include "platform/kernel_store/kernel_occt.h"
+#include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -336,6 +337,10 @@ void OFFABY(const int *body, const double *distance, const int *option_1, const 
             code = body_shape_copy("OFFABY", *body, &shape);
             if (code != 0)
                 return code;
+            if (double radius = radius_an_offset_passes(shape, *distance, {}, {}))
+                return fail(KI_bad_thickness,
+                            "OFFABY: body %d cannot be offset by %g m: a face of radius %g m would pass its axis",
+                            *body, *distance, radius);
             BRepOffsetAPI_MakeOffsetShape offset;
             offset.PerformByJoin(shape, *distance, DEFAULT_TOLERANCE, BRepOffset_Skin, Standard_False, Standard_False,
                                  GeomAbs_Intersection);

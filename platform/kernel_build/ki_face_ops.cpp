@@ -99,14 +99,18 @@ int hollow(int body, int n_faces, const int faces[], double thickness, int side)
         return code;
     if (shapes.size() >= session().bodies.at(body).faces.size())
         return fail(KI_all_faces_in_body, "%s: every face of body %d would be removed", routine, body);
+    const double walls_at = side == KF_hollow_inside ? -thickness : thickness;
+    if (double radius = radius_an_offset_passes(in.copy.shape, walls_at, {}, shapes))
+        return fail(KI_bad_thickness,
+                    "%s: body %d cannot be hollowed to %g m: a face of radius %g m would pass its axis", routine, body,
+                    thickness, radius);
     TopTools_ListOfShape removed;
     for (const TopoDS_Shape &f : shapes)
         removed.Append(f);
     BRepOffsetAPI_MakeThickSolid walls;
     // Faces offset outward meet with their edges extended, as OFFABY's do.
-    walls.MakeThickSolidByJoin(in.copy.shape, removed, side == KF_hollow_inside ? -thickness : thickness,
-                               DEFAULT_TOLERANCE, BRepOffset_Skin, Standard_False, Standard_False,
-                               GeomAbs_Intersection);
+    walls.MakeThickSolidByJoin(in.copy.shape, removed, walls_at, DEFAULT_TOLERANCE, BRepOffset_Skin, Standard_False,
+                               Standard_False, GeomAbs_Intersection);
     if (!walls.IsDone() || walls.Shape().IsNull())
         return fail(KI_offset_failed, "%s: body %d could not be hollowed to %g m", routine, body, thickness);
     return commit_local(routine, in, walls.Shape(), &walls, KI_offset_failed);
@@ -142,6 +146,10 @@ int offset_faces(int body, int n_faces, const int faces[], double distance)
         code = check_offset(routine, "distance", distance);
     if (code != 0)
         return code;
+    if (double radius = radius_an_offset_passes(in.copy.shape, distance, shapes, {}))
+        return fail(KI_bad_thickness,
+                    "%s: the faces of body %d cannot be offset by %g m: a face of radius %g m would pass its axis",
+                    routine, body, distance, radius);
     FaceOffset offset;
     if (!offset.perform(in.copy.shape, shapes, distance))
         return fail(KI_offset_failed, "%s: the faces of body %d could not be offset by %g m", routine, body, distance);

@@ -389,6 +389,22 @@ int body_type_of(bool open)
     return open ? KI_body_sheet : KI_body_solid;
 }
 
+// Whether a solid of the result encloses nothing: swept along a guide in
+// the profile's own plane, the library's pipe is a flat solid of no volume
+// that its checker passes. A solid thinner than ten tolerances (its volume
+// below its area times that) is no body.
+bool encloses_nothing(const TopoDS_Shape &made)
+{
+    for (TopExp_Explorer x(made, TopAbs_SOLID); x.More(); x.Next()) {
+        GProp_GProps volume, area;
+        BRepGProp::VolumeProperties(x.Current(), volume);
+        BRepGProp::SurfaceProperties(x.Current(), area);
+        if (std::fabs(volume.Mass()) <= area.Mass() * 10 * DEFAULT_TOLERANCE)
+            return true;
+    }
+    return false;
+}
+
 // A tapered extrusion of one face without holes: ruled between its loop
 // offset at the two ends.
 int tapered(const char *routine, const TopoDS_Face &face, const gp_Vec &along, double start, double end, double taper,
@@ -543,6 +559,9 @@ int KF_sweep(const KF_profile_t *profile, int n_guide, const KF_curve_piece_t gu
         pipe.Build();
         if (!pipe.IsDone())
             return fail(KI_standin_failure, "KF_sweep: the sweep along the guide failed");
+        if (!open && encloses_nothing(pipe.Shape()))
+            return fail(KI_invalid_bodies,
+                        "KF_sweep: the sweep encloses no volume (the guide runs in the profile's plane)");
         return commit_made("KF_sweep", pipe.Shape(), body_type_of(open), &pipe, {&in, &path}, made);
     });
 }

@@ -155,6 +155,7 @@ int KF_ask_history(int body, int entity_class, int *n_entries, KF_history_entry_
                         for (size_t i = 0; i < n; i++)
                             out[i] = KF_history_entry_t{list[3 * i], list[3 * i + 1], list[3 * i + 2]};
                         *entries = out;
+                        note_handed_out(reinterpret_cast<void **>(entries));
                         *n_entries = static_cast<int>(n);
                         return 0;
                     });

@@ -4,6 +4,7 @@
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_mend.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepTools.hxx>
@@ -12,11 +13,13 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_ShapeTolerance.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shape.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 using namespace kernel;
 
@@ -383,20 +386,27 @@ void MENDEN(const int *body, const int *option, int *state, int *ifail)
             return 0;
         }
         *state = KI_mend_failed;
-        TopoDS_Shape copy;
-        if (body_shape_copy("MENDEN", *body, &copy) != 0)
+        const BodyShape *shape = nullptr;
+        BuildFault fault;
+        if (body_shape("MENDEN", *b, &shape, &fault) != 0)
             return 0;  // cannot be laid out: not mended
-        ShapeFix_Shape fix(copy);
+        BRepBuilderAPI_Copy copy(shape->shape);
+        ShapeFix_Shape fix(copy.Shape());
         fix.SetPrecision(DEFAULT_TOLERANCE);
         fix.SetMaxTolerance(MEND_TOLERANCE);
         fix.Perform();
         TopoDS_Shape mended = wires_in_loop_order(fix.Shape());
+        // The edges of the body's own that a face uses both ways stay its
+        // edges, through the copy and the fixer's replacements.
+        std::unordered_set<const void *> own_seams;
+        for (const TopoDS_Edge &e : own_seam_edges(*shape))
+            own_seams.insert(fix.Context()->Value(copy.ModifiedShape(e)).TShape().get());
         // A gap closed only by a tolerance wider than a mend may give stays.
         ShapeAnalysis_ShapeTolerance widest;
         if (widest.Tolerance(mended, 1) > MEND_TOLERANCE)
             return 0;
         ShapeBody trial;
-        if (analyse_shape("MENDEN", mended, &trial) != 0 || trial.type != b->type)
+        if (analyse_shape("MENDEN", mended, &trial, &own_seams) != 0 || trial.type != b->type)
             return 0;
         // The mended shape is judged as a body of its own before it replaces
         // the body.
@@ -410,7 +420,7 @@ void MENDEN(const int *body, const int *option, int *state, int *ifail)
         if (judged != 0 || !after.empty())
             return 0;
         ShapeBody read;
-        if (analyse_shape("MENDEN", mended, &read) != 0)
+        if (analyse_shape("MENDEN", mended, &read, &own_seams) != 0)
             return 0;
         recommit_body(session().bodies.at(*body), read);
         *state = KI_mend_ok;

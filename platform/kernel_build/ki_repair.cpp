@@ -41,6 +41,7 @@ int hand_out_records(const std::vector<T> &items, int *n, T **array)
         return fail(KI_standin_failure, "out of memory");
     }
     std::memcpy(*array, items.data(), items.size() * sizeof(T));
+    note_handed_out(reinterpret_cast<void **>(array));
     return 0;
 }
 

@@ -37,6 +37,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <cmath>
+#include <unordered_set>
 #include <set>
 
 using namespace kernel;
@@ -327,7 +328,7 @@ int scribe(int entity, int curve_tag, const double *start, const double *end)
 }
 
 // The faces of a list, all of one sheet body; their shapes.
-int listed_faces(int list_tag, std::vector<TopoDS_Face> *faces)
+int listed_faces(int list_tag, std::vector<TopoDS_Face> *faces, const BodyShape **sheet)
 {
     List *list = nullptr;
     int code = find_list("CRSOFA", list_tag, KI_list_tag, &list);
@@ -359,6 +360,7 @@ int listed_faces(int list_tag, std::vector<TopoDS_Face> *faces)
         return code;
     for (int f : list->ints)
         faces->push_back(shape->faces.at(live(f)->index));
+    *sheet = shape;
     return 0;
 }
 
@@ -514,7 +516,8 @@ void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, in
         if (*option != KI_sheets_to_solid)
             return fail(KI_not_implemented_in_standin, "CRSOFA: option %d", *option);
         std::vector<TopoDS_Face> faces;
-        int code = listed_faces(*sheets, &faces);
+        const BodyShape *sheet = nullptr;
+        int code = listed_faces(*sheets, &faces, &sheet);
         if (code != 0)
             return code;
         BRep_Builder make;
@@ -524,15 +527,22 @@ void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, in
             make.Add(shell, f);
         shell.Closed(BRep_Tool::IsClosed(shell));
         TopoDS_Shape solid;
+        // The sheet's own edges that a face uses both ways stay edges of the
+        // solid, not seams of the library's.
+        std::unordered_set<const void *> own_seams;
         if (shell.Closed()) {
             BRepBuilderAPI_MakeSolid maker(shell);
-            if (maker.IsDone())
-                solid = outward_solid(BRepBuilderAPI_Copy(maker.Solid()).Shape());
+            if (maker.IsDone()) {
+                BRepBuilderAPI_Copy copy(maker.Solid());
+                solid = outward_solid(copy.Shape());
+                for (const TopoDS_Edge &e : own_seam_edges(*sheet))
+                    own_seams.insert(copy.ModifiedShape(e).TShape().get());
+            }
         }
         std::vector<int> made;
         if (!solid.IsNull()) {
             ShapeBody read;
-            code = analyse_shape("CRSOFA", wires_in_loop_order(solid), &read);
+            code = analyse_shape("CRSOFA", wires_in_loop_order(solid), &read, &own_seams);
             if (code != 0)
                 return code;
             int t = new_tag(KI_class_body);

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <unordered_set>
 #include <set>
 #include <unordered_map>
 
@@ -357,8 +358,22 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         for (size_t p = 0; p < pieces.size(); p++)
             if (piece_owner[p] >= 0 && find_root(up, piece_owner[p]) == root)
                 own.push_back(pieces[p]);
+        // The edges of the bodies' own that a face uses both ways stay edges
+        // of the sewn body, not seams of the library's.
+        std::unordered_set<const void *> own_seams;
+        for (int j = 0; j < n; j++) {
+            if (find_root(up, j) != root)
+                continue;
+            for (const TopoDS_Edge &e : own_seam_edges(*inputs[j])) {
+                const TopoDS_Shape copied = copiers[j]->ModifiedShape(e);
+                const TopoDS_Shape sewn = sewing.IsModifiedSubShape(copied) ? sewing.ModifiedSubShape(copied)
+                                          : sewing.IsModified(copied)       ? sewing.Modified(copied)
+                                                                            : copied;
+                own_seams.insert(sewn.TShape().get());
+            }
+        }
         ShapeBody sb;
-        int code = analyse_shape(routine, body_shape_of(own), &sb);
+        int code = analyse_shape(routine, body_shape_of(own), &sb, &own_seams);
         if (code != 0)
             return code;
         keepers.push_back(i);
@@ -471,6 +486,9 @@ extern "C" int PK_BODY_sew_bodies(int n_bodies, const int bodies[], double toler
             *problem_groups = nullptr;
             return fail(KI_standin_failure, "PK_BODY_sew_bodies: out of memory");
         }
+        note_handed_out(reinterpret_cast<void **>(sewn_bodies));
+        note_handed_out(reinterpret_cast<void **>(unsewn_bodies));
+        note_handed_out(reinterpret_cast<void **>(problem_groups));
         *n_sewn_bodies = static_cast<int>(out.sewn.size());
         *n_unsewn_bodies = static_cast<int>(out.unsewn.size());
         *n_problem_groups = static_cast<int>(out.groups.size());

@@ -268,6 +268,21 @@ int body_type_of(const TopoDS_Shape &s)
 
 }  // namespace
 
+std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape)
+{
+    std::vector<TopoDS_Edge> out;
+    std::unordered_set<const void *> seen;
+    for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+            const TagEntry *entry = live(shape.tag_of(edge));
+            if (entry != nullptr && entry->cls == KI_class_edge &&
+                BRep_Tool::IsClosed(edge, TopoDS::Face(f.Current())) && seen.insert(edge.TShape().get()).second)
+                out.push_back(edge);
+        }
+    return out;
+}
+
 int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out,
                   const std::unordered_set<const void *> *own_seams)
 {

@@ -257,6 +257,9 @@ int call_started(const void *frame);
 bool call_ended(int token);
 // A new session forgets an abort not yet dealt with.
 void forget_abort();
+// An array the call under way hands out to its caller (`slot` the
+// caller's pointer to it): released and emptied when the call is aborted.
+void note_handed_out(void **slot);
 
 // Copies values into an array handed out to the caller (released with
 // PK_MEMORY_free; null when empty or when `array` is null); *n their count.

@@ -325,6 +325,10 @@ struct ShapeBody {
 // (by its TShape): an edge of the body's own that a face uses both ways.
 int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out,
                   const std::unordered_set<const void *> *own_seams = nullptr);
+// The edges of a body's own (each a live edge tag) that a face of its
+// shape uses both ways: what a route through the library hands to
+// analyse_shape as `own_seams`, through the images its algorithm made.
+std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape);
 // Gives an analysed shape records, tags and geometry tags in `body` (whose
 // tag is set and whose records are empty). Cannot fail.
 void commit_shape(ShapeBody &in, Body &body);

@@ -811,6 +811,7 @@ int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *
             return fail(KI_standin_failure, "kernel_transmit_text: no memory for %zu bytes", filed.size());
         std::memcpy(copy, filed.c_str(), filed.size() + 1);
         *text = copy;
+        note_handed_out(reinterpret_cast<void **>(text));
         *size = filed.size();
         return 0;
     });
@@ -883,6 +884,7 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
     for (size_t i = 0; i < tags.size(); i++)
         out[i] = tags[i];
     *bodies = out;
+    note_handed_out(reinterpret_cast<void **>(bodies));
     *n_bodies = static_cast<int>(tags.size());
     return 0;
 }

@@ -3,12 +3,16 @@
 // allocates nothing); the next call drops the bodies the interrupted call
 // made, whether that call was jumped out of or went on to its end, and
 // writes KABORT into the journal. A call during which an abort came
-// answers KI_aborted.
+// answers KI_aborted and hands out nothing: the arrays it had given its
+// caller are released and their pointers emptied, since a caller takes
+// a failure's outputs for none.
 #include "platform/kernel_ki/ki_abort.h"
 #include "platform/kernel_store/kernel_model.h"
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,8 @@ volatile std::sig_atomic_t pending = 0;
 int aborted_from = 0;
 std::uintptr_t aborted_frame = 0;
 int abort_code = 0;
+// Where the outermost call under way put the arrays it handed out.
+std::vector<void **> handed_out;
 
 void drop_partial_bodies()
 {
@@ -61,12 +67,22 @@ int call_started(const void *frame)
     if (depth++ == 0) {
         first_tag = static_cast<int>(session().tags.size());
         outer_frame = here;
+        handed_out.clear();
     }
     return aborts;
 }
 
+void note_handed_out(void **slot)
+{
+    // A nested call hands its arrays to the call round it, which frees
+    // them itself.
+    if (depth == 1 && slot != nullptr && *slot != nullptr)
+        handed_out.push_back(slot);
+}
+
 void forget_abort()
 {
+    handed_out.clear();
     pending = 0;
     depth = 0;
     aborted_from = 0;
@@ -77,7 +93,16 @@ bool call_ended(int token)
 {
     if (depth > 0)
         depth--;
-    return aborts != token;
+    const bool aborted = aborts != token;
+    if (depth == 0) {
+        if (aborted)
+            for (void **slot : handed_out) {
+                std::free(*slot);
+                *slot = nullptr;
+            }
+        handed_out.clear();
+    }
+    return aborted;
 }
 
 }  // namespace kernel

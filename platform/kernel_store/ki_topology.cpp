@@ -29,6 +29,7 @@ int hand_out_tags(const std::vector<int> &tags, int *n, int **array)
     if (*array == nullptr)
         return fail(KI_standin_failure, "out of memory");
     std::memcpy(*array, tags.data(), tags.size() * sizeof(int));
+    note_handed_out(reinterpret_cast<void **>(array));
     return 0;
 }
 

@@ -104,6 +104,59 @@ TEST(SignalRecovery, InnerFaultReturnsToTheInnerPointAndKeepsTheOuter)
     EXPECT_EQ(recovery_top, nullptr);
 }
 
+// A point whose resume function takes what it is given: a signal sent to
+// the process goes back into the work, which runs to its end with the point
+// still in place; a real fault of an instruction still jumps.
+int resumed_with = 0;
+int take_every_signal(int signal)
+{
+    resumed_with = signal;
+    return 1;
+}
+
+int work_with_resume(int sig, int *finished)
+{
+    push_signal_recovery();
+    set_signal_resume(take_every_signal);
+    volatile int result = SIGNAL_RECOVERY_MARK();
+    if (result == 0) {
+        if (sig == SIGSEGV)
+            write_to_protected_page();
+        else if (sig)
+            raise(sig);
+        *finished = 1;
+        pop_signal_recovery();
+    }
+    return result;
+}
+
+TEST(SignalRecovery, SentSignalGoesBackIntoWorkThatTakesIt)
+{
+    for (int sig : {SIGFPE, SIGINT, SIGILL}) {
+        resumed_with = 0;
+        int finished = 0;
+        EXPECT_EQ(0, work_with_resume(sig, &finished)) << sig;
+        EXPECT_EQ(1, finished) << sig;
+        EXPECT_EQ(sig, resumed_with);
+        EXPECT_EQ(nullptr, recovery_top) << "the work took its own point off";
+    }
+    // A segmentation violation of the write under way would come again at
+    // once: it jumps, and the resume function is not asked.
+    resumed_with = 0;
+    int finished = 0;
+    EXPECT_EQ(SIGSEGV, work_with_resume(SIGSEGV, &finished));
+    EXPECT_EQ(0, finished);
+    EXPECT_EQ(0, resumed_with);
+    EXPECT_EQ(nullptr, recovery_top);
+    // A point pushed without one jumps as before, also above one that has it.
+    push_signal_recovery();
+    set_signal_resume(take_every_signal);
+    EXPECT_EQ(SIGFPE, protected_work(SIGFPE, &finished));
+    EXPECT_EQ(0, resumed_with);
+    pop_signal_recovery();
+    EXPECT_EQ(nullptr, recovery_top);
+}
+
 TEST(SignalRecovery, FaultOutsideProtectedWorkEndsTheProgram)
 {
     const struct {

@@ -1,10 +1,12 @@
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/surface_trims.h"
 
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/psurface_knot_insertion.h"
+#include "geometry/kernels/psurface_start_values.h"
 #include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_closure.h"
 
@@ -28,6 +30,7 @@
 #endif
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -247,7 +250,7 @@ TEST(PsurfaceClosure, ClosedCollapsedAndRepaired)
     check_psurface_degenerate(ball, 1e-6, &uc, &vc, box);
     EXPECT_EQ(uc, 0);
     EXPECT_EQ(vc, 3);
-    EXPECT_EQ(ball->degen_code, 4 * 3 + 0 + 1);
+    EXPECT_EQ(ball->degen_code, 0) << "the record keeps what it held";
     // Another tolerance is answered anew; the same one from the cache.
     check_psurface_degenerate(ball, 1e-9, &uc, &vc, box);
     EXPECT_EQ(vc, 2);
@@ -270,6 +273,76 @@ TEST(PsurfaceClosure, ClosedCollapsedAndRepaired)
         for (int c = 0; c < 2; c++)
             EXPECT_EQ(snap->rows[r][4 * c + 2], 5.0);
     free_psurface(&snap);
+}
+
+// The degeneracy code a record holds (as read or copied: here one that says
+// the low v side alone collapses, 4 * 1 + 0 + 1) stays as it was through
+// every evaluation that asks the degeneracy test, and so does the rational
+// flag; the test's answers come from the surface itself.
+TEST(PsurfaceDegeneracy, EvaluationsLeaveTheRecordsCodeAsHeld)
+{
+    std::vector<double> sp;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++) {
+            const double rad = r == 1 ? 1.0 : 0.0;
+            sp.insert(sp.end(), {rad * (c - 1.5), rad * (c % 2), r - 1.0 + (r == 0 ? 1e-8 * c : 0.0), 1.0});
+        }
+    psurface *ball = make_nurbs_surface(3, 2, 4, 3, sp, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1}, 0);
+    ball->degen_code = 5;
+    const double uv[2] = {0.4, 0.6};
+    double on[3];
+    ASSERT_EQ(0, eval_psurface(ball, 1, uv, on));
+    const struct {
+        const char *name;
+        std::function<void(psurface *)> run;
+    } evaluations[] = {
+        {"degeneracy test",
+         [](psurface *s) {
+             int u = 0, v = 0;
+             double box[4];
+             check_psurface_degenerate(s, 1e-6, &u, &v, box);
+             EXPECT_EQ(0, u);
+             EXPECT_EQ(3, v) << "both v sides collapse";
+         }},
+        {"degeneracy test at the default tolerance",
+         [](psurface *s) {
+             int u = 0, v = 0;
+             double box[4];
+             check_psurface_degenerate_default(s, &u, &v, box);
+             EXPECT_EQ(3, v);
+         }},
+        {"closure test",
+         [](psurface *s) {
+             int u = 0, v = 0;
+             double box[4];
+             check_psurface_closed(s, &u, &v, box);
+         }},
+        {"projection of a point on the surface",
+         [&](psurface *s) {
+             double out9[9], found[2];
+             ASSERT_EQ(0, project_point_to_psurface(on, s, 1e-9, 0, 0, out9, found));
+             for (int k = 0; k < 3; k++)
+                 EXPECT_NEAR(on[k], out9[k], 1e-7);  // model units
+         }},
+        {"inversion on iso curves",
+         [&](psurface *s) {
+             double u = 0, v = 0, dist = 0;
+             EXPECT_EQ(0, invert_point_on_psurface_by_isocurves(on, s, &u, &v, &dist));
+         }},
+        {"start on iso curves",
+         [&](psurface *s) {
+             double u = 0, v = 0;
+             EXPECT_EQ(0, find_psurface_start_on_isocurves(on, s, &u, &v));
+         }},
+    };
+    for (const auto &e : evaluations) {
+        SCOPED_TRACE(e.name);
+        free_psurface_cache(&ball->cache);
+        e.run(ball);
+        EXPECT_EQ(5, ball->degen_code);
+        EXPECT_EQ(0, ball->rational);
+    }
+    free_psurface(&ball);
 }
 
 TEST(SurfaceClosure, SweptRuledAndAnalyticKinds)

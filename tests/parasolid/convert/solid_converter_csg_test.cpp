@@ -12,6 +12,8 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "parasolid/convert/solid_converter.h"
+#include "platform/kernel_ki/kernel_testing.h"
 #include "tests/apps/run_program.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -432,6 +442,63 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
         EXPECT_NE(std::string::npos, progress.find(cases[c].says)) << progress;
         EXPECT_NE(std::string::npos, progress.find("No body made for CSG solid " + std::to_string(ids[c]))) << progress;
     }
+    EXPECT_NE(std::string::npos, progress.find("CSG solid " + std::to_string(good) + " (he_id " +
+                                               std::to_string(700 + good) + "): 1 body made"))
+        << progress;
+    const std::vector<listed_body> bodies = list_bodies(scratch.dir);
+    ASSERT_EQ(1u, bodies.size());
+    EXPECT_TRUE(bodies[0].valid);
+    EXPECT_NEAR(60, bodies[0].volume, 1e-9 * 60);
+}
+
+// An interrupt sent while a solid's first box is made: that kernel call
+// answers that it was aborted, the solid fails with the signal's lines, the
+// next solid is filed, and the converter, run in a child of this process,
+// leaves nothing allocated that the leak checker finds (a jump out of the
+// handler left the conversion's arrays behind).
+TEST(SolidConverterCsg, ASignalFailsOneSolidAndLeavesNothingAllocated)
+{
+    scratch_dir scratch;
+    csg_store s;
+    int aborted = s.csg({0, s.box(0, 0, 0, 1, 2, 3), 0});
+    int good = s.csg({0, s.box(0, 0, 0, 3, 4, 5), 0});
+    s.file_solids();
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, put_gco_file(scratch.path("c.gco").c_str(), GCO_DUMP_BINARY, s.store.gco_data, s.store.num_ents));
+    aborted = s.id_of(aborted);
+    good = s.id_of(good);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(scratch.dir.c_str()) != 0)
+            _exit(100);
+        kernel_test_reset();
+        kernel_test_raise_signal("KF_make_block", SIGINT);
+        const std::string from = std::to_string(s.first_solid), to = std::to_string(s.store.num_ents - 1);
+        const char *argv[] = {"solidconv361", "c.gco",      "out", "progress_file", "out.la6",
+                              "from",         from.c_str(), "to",  to.c_str(),      nullptr};
+        int code = run_solid_converter(9, const_cast<char *const *>(argv));
+        kernel_test_reset();
+        int leaks = 0;
+#if defined(__SANITIZE_ADDRESS__)
+        leaks = __lsan_do_recoverable_leak_check();
+#endif
+        _exit(leaks != 0 ? 101 : code);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const std::string progress = read_file(scratch.path("out.la6"));
+    EXPECT_NE(101, WEXITSTATUS(status)) << "the leak checker found what the run left";
+    // Written with a failure: the good solid alone is filed.
+    EXPECT_EQ(1, WEXITSTATUS(status)) << progress;
+    for (const char *line : {"SIGNAL 2 CODE 0 caught by Parasolid signal handler", "Error - KABORT failure 0",
+                             "Attempt to resume after system error code 2"})
+        EXPECT_NE(std::string::npos, progress.find(line)) << line << "\n" << progress;
+    EXPECT_NE(std::string::npos,
+              progress.find("Signal 2 caught while converting solid " + std::to_string(aborted) + " - solid failed"))
+        << progress;
     EXPECT_NE(std::string::npos, progress.find("CSG solid " + std::to_string(good) + " (he_id " +
                                                std::to_string(700 + good) + "): 1 body made"))
         << progress;

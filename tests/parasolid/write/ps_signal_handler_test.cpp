@@ -20,6 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 void ps_signal_test_handler(int) {}
@@ -101,6 +105,8 @@ int ps_signal_child(const char *routine, int signal)
     if (text.find(caught) == std::string::npos || text.find(resume) == std::string::npos ||
         text.find("Error - KABORT failure 0\n") == std::string::npos)
         result |= SIGNAL_CHILD_LINES_MISSING;
+    free_gco_block(&first);
+    free_gco_block(&second);
     return result;
 }
 
@@ -127,6 +133,33 @@ TEST(PsSignalHandler, FaultInAKernelCallEndsOneSolid)
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(0, WEXITSTATUS(status));
     }
+}
+
+// A signal sent into a kernel call is let go back into it: the call answers
+// that it was aborted and the writers go on to their ends, so that nothing
+// the writers or the kernel held is jumped over. Run in this process, the
+// leak checker then finds nothing (a jump out of the handler left the
+// writers' and the kernel's arrays behind).
+TEST(PsSignalHandler, AbortedKernelCallLeavesNothingAllocated)
+{
+    struct sigaction fpe, segv;
+    sigaction(SIGFPE, nullptr, &fpe);
+    sigaction(SIGSEGV, nullptr, &segv);
+    const SignalCase cases[] = {{"CRTSFA", SIGFPE}, {"PK_BODY_sew_bodies", SIGSEGV}};
+    for (const SignalCase &c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.signal));
+        EXPECT_EQ(0, ps_signal_child(c.routine, c.signal));
+        EXPECT_EQ(nullptr, recovery_top);
+        // The modelling library's arrays of the session's shapes are held
+        // through pointers before their first element, which the checker
+        // does not follow: the session lets them go first.
+        kernel_test_reset();
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
+#endif
+    }
+    sigaction(SIGFPE, &fpe, nullptr);
+    sigaction(SIGSEGV, &segv, nullptr);
 }
 
 }  // namespace

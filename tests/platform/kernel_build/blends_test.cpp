@@ -130,6 +130,20 @@ int bt_holed_block()
     return block;
 }
 
+// The face of a body that goes a whole turn round (a cylinder's side, a
+// hole's wall).
+int bt_round_face(int body)
+{
+    for (int f : bt_entities(body, KI_class_face)) {
+        double box[4];
+        if (PK_FACE_find_uvbox(f, box) == 0 &&
+            (std::fabs(box[2] - box[0] - 2 * PI) < 1e-9 || std::fabs(box[3] - box[1] - 2 * PI) < 1e-9))
+            return f;
+    }
+    ADD_FAILURE() << "no round face";
+    return 0;
+}
+
 // The ring edge of the hole at height z (mm): its ends meet.
 int bt_hole_rim(int body, double z)
 {
@@ -353,6 +367,20 @@ const std::vector<BlendCase> &bt_cases()
              return cyl;
          },
          360 * PI, 192 * PI, 0, 0, nullptr},
+        {"cylinder's side offset into it by 4, to a radius of 1",
+         [] {
+             int cyl = bt_cylinder(5, 10), side = bt_round_face(cyl);
+             EXPECT_EQ(0, KF_offset_faces(cyl, 1, &side, -4 * MM)) << kernel_failure_text();
+             return cyl;
+         },
+         10 * PI, 22 * PI, 0, 0, nullptr},
+        {"hole's wall offset by 3 towards its axis, to a radius of 2",
+         [] {
+             int block = bt_holed_block(), wall = bt_round_face(block);
+             EXPECT_EQ(0, KF_offset_faces(block, 1, &wall, 3 * MM)) << kernel_failure_text();
+             return block;
+         },
+         24000 - 80 * PI, 5200 + 72 * PI, 0, 0, nullptr},
         {"cube's four sides drafted 5 degrees about the bottom plane",
          [] {
              int cube = bt_cube();
@@ -737,6 +765,72 @@ TEST_F(Blends, FailuresAnswerTheirCodesAndLeaveTheCube)
         EXPECT_EQ(edges, bt_entities(cube, KI_class_edge));
         bt_expect_relative(1000, mass(cube).amount / (MM * MM * MM), "the cube's volume");
         EXPECT_TRUE(check(cube).empty());
+    }
+}
+
+// An offset that reaches or passes the axis of a round face would turn the
+// face inside out through its axis: the library builds such a body without
+// a word (a cylinder of radius 1 offset in by 1.5 came back as one of
+// radius 0.5, which its checker passed). It is refused, the body as it was.
+TEST_F(Blends, AnOffsetPastTheAxisOfARoundFaceIsRefused)
+{
+    struct PastCase {
+        const char *name;
+        const char *routine;
+        bool holed;  // the holed block, else a cylinder of radius 5 and height 10
+        std::function<int(int body)> call;
+    };
+    const PastCase cases[] = {
+        {"cylinder's side offset in by 6", "KF_offset_faces", false,
+         [](int cyl) {
+             int side = bt_round_face(cyl);
+             return KF_offset_faces(cyl, 1, &side, -6 * MM);
+         }},
+        {"cylinder's side offset in to its axis", "KF_offset_faces", false,
+         [](int cyl) {
+             int side = bt_round_face(cyl);
+             return KF_offset_faces(cyl, 1, &side, -5 * MM);
+         }},
+        {"hole's wall offset by 6 towards its axis", "KF_offset_faces", true,
+         [](int block) {
+             int wall = bt_round_face(block);
+             return KF_offset_faces(block, 1, &wall, 6 * MM);
+         }},
+        {"cylinder hollowed inwards by 7 through its top", "KF_hollow", false,
+         [](int cyl) {
+             int top = 0;
+             for (int f : bt_entities(cyl, KI_class_face))
+                 if (f != bt_round_face(cyl))
+                     top = f;
+             return KF_hollow(cyl, 1, &top, 7 * MM, KF_hollow_inside);
+         }},
+        {"holed block hollowed outwards by 6 through its top", "KF_hollow", true,
+         [](int block) {
+             int top = bt_face(block, 2, 20);
+             return KF_hollow(block, 1, &top, 6 * MM, KF_hollow_outside);
+         }},
+        {"cylinder offset in by 5.5", "OFFABY", false,
+         [](int cyl) {
+             double distance = -5.5 * MM, step = 0.1;
+             int one = 1, zero = 0, limit = 20, state = 0, ifail = 0;
+             OFFABY(&cyl, &distance, &one, &zero, &zero, &zero, &step, &limit, &state, &ifail);
+             return ifail;
+         }},
+    };
+    for (const PastCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        kernel_test_reset();
+        kernel_journal_on(1);
+        int body = c.holed ? bt_holed_block() : bt_cylinder(5, 10);
+        const double volume = c.holed ? 24000 - 500 * PI : 250 * PI;  // mm^3
+        std::vector<int> faces = bt_entities(body, KI_class_face);
+        EXPECT_EQ(KI_bad_thickness, c.call(body)) << kernel_failure_text();
+        EXPECT_NE(std::string::npos, std::string(kernel_failure_text()).find("would pass its axis"))
+            << kernel_failure_text();
+        EXPECT_EQ(KI_bad_thickness, bt_last_code(c.routine)) << "journaled";
+        EXPECT_EQ(faces, bt_entities(body, KI_class_face)) << "the faces keep their tags";
+        bt_expect_relative(volume, mass(body).amount / (MM * MM * MM), "the body's volume");
+        EXPECT_TRUE(check(body).empty());
     }
 }
 

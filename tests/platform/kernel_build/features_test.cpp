@@ -260,6 +260,19 @@ const std::vector<FeatureCase> &ft_cases()
          10 * PI * PI + 2 * PI,
          false,
          {}},
+        {"rectangle 2 by 3 swept along a line of 5 square to it",
+         [] {
+             std::vector<KF_curve_piece_t> rect = ft_polygon({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}});
+             KF_profile_t p = ft_profile(rect);
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {0, 0, 5});
+             int n = 0, *made = nullptr;
+             EXPECT_EQ(0, KF_sweep(&p, 1, &guide, &n, &made)) << kernel_failure_text();
+             return ft_bodies(n, made);
+         },
+         30,
+         62,
+         true,
+         {1, 1.5, 2.5}},
         {"tube 4 2 along 10",
          [] {
              KF_curve_piece_t guide = ft_line({0, 0, 0}, {10, 0, 0});
@@ -575,6 +588,16 @@ TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
              int results = 0, n = 0;
              UNIBYS(&box, &list, &results, &n, &ifail);
              return ifail;
+         }},
+        // The library's pipe of a rectangle along a line in its own plane
+        // is a flat solid of no volume that its checker passes.
+        {"rectangle swept along a line in its plane", "KF_sweep", KI_invalid_bodies,
+         [](int, int) {
+             std::vector<KF_curve_piece_t> rect = ft_polygon({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}});
+             KF_profile_t p = ft_profile(rect);
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {5, 5, 0});
+             int n = 0, *made = nullptr;
+             return KF_sweep(&p, 1, &guide, &n, &made);
          }},
         {"zero-length axis", "KF_revolve", KI_bad_parameter,
          [](int, int) {

@@ -8,6 +8,9 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_mend.h"
+#include "platform/kernel_ki/ki_sweeps.h"
+#include "platform/kernel_ki/pk_sew.h"
 #include "tests/support/transmit_sealing.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -135,7 +138,7 @@ Made sphere_band()
 // profile circles, and each is bounded by one loop running along a half of
 // the outer equator, a real edge it uses both ways (once at each end of the
 // profile's closure).
-Made swung_torus()
+Made swung_torus_of(int kind)
 {
     const P3 z{0, 0, 1};
     auto swung = [&](double angle) {
@@ -175,7 +178,7 @@ Made swung_torus()
     t.children[half1 - 1] = {v1, v0};
     std::vector<int> tags;
     int state = 0, failing = 0;
-    EXPECT_EQ(0, t.make(KI_crtoby_solid, &tags, &state, &failing));
+    EXPECT_EQ(0, t.make(kind, &tags, &state, &failing));
     EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
     Made m;
     if (tags.empty())
@@ -190,6 +193,57 @@ Made swung_torus()
     attach(tags[v0 - 1], point({6, 0, 0}), 1);
     attach(tags[v1 - 1], point({-6, 0, 0}), 1);
     return m;
+}
+
+Made swung_torus()
+{
+    return swung_torus_of(KI_crtoby_solid);
+}
+
+// One face of the swung torus as a sheet of its own: the half swung from
+// `angle` (0 or pi), bounded by the equator's half it uses both ways and
+// the two profile rings; the vertex at x 6 moved `off` metres along x.
+int swung_half_sheet(double angle, double off = 0)
+{
+    const double c[3] = {5 * std::cos(angle), 5 * std::sin(angle), 0};
+    const double axis[3] = {std::sin(angle), -std::cos(angle), 0};
+    const double at[3] = {6 * std::cos(angle), 6 * std::sin(angle), 0};
+    int profile = circle({c[0], c[1], c[2]}, {axis[0], axis[1], axis[2]}, 1);
+    double t0 = ElCLib::Parameter(gp_Circ(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(axis[0], axis[1], axis[2])), 1),
+                                  gp_Pnt(at[0], at[1], at[2]));
+    double t1 = t0 + 2 * M_PI, half = M_PI;
+    int trimmed = 0, surface = 0, ifail = 0;
+    CRTRCU(&profile, &t0, &t1, &trimmed, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    const double o[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    CRSIPS(&trimmed, o, up, &half, &surface, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    Table t;
+    int body = t.add(KI_class_body), shell = t.add(KI_class_shell), f = t.add(KI_class_face);
+    int l = t.add(KI_class_loop), ring0 = t.add(KI_class_edge), ring1 = t.add(KI_class_edge);
+    int equator = t.add(KI_class_edge), v0 = t.add(KI_class_vertex), v1 = t.add(KI_class_vertex);
+    const bool first = angle == 0;
+    t.children[body - 1] = {shell};
+    t.children[shell - 1] = {f};
+    t.children[f - 1] = {l};
+    t.children[l - 1] =
+        first ? std::vector<int>{equator, ring1, -equator, -ring0} : std::vector<int>{equator, ring0, -equator, -ring1};
+    t.children[ring0 - 1] = {v0};
+    t.children[ring1 - 1] = {v1};
+    t.children[equator - 1] = first ? std::vector<int>{v0, v1} : std::vector<int>{v1, v0};
+    std::vector<int> tags;
+    int state = 0, failing = 0;
+    EXPECT_EQ(0, t.make(KI_crtoby_sheet, &tags, &state, &failing));
+    EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
+    if (tags.empty())
+        return 0;
+    attach(tags[f - 1], surface, 1);
+    attach(tags[ring0 - 1], circle({5, 0, 0}, {0, -1, 0}, 1), 1);
+    attach(tags[ring1 - 1], circle({-5, 0, 0}, {0, 1, 0}, 1), 1);
+    attach(tags[equator - 1], circle({0, 0, 0}, {0, 0, 1}, 6), 1);
+    attach(tags[v0 - 1], point({6 + off, 0, 0}), 1);
+    attach(tags[v1 - 1], point({-6, 0, 0}), 1);
+    return tags[0];
 }
 
 struct Case {
@@ -309,5 +363,105 @@ TEST_P(WrappingLoops, ATransmitFileBringsTheBodyBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Faces, WrappingLoops, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case> &i) { return case_name(i.param.name); });
+
+class WrappingSeams : public KernelTest {
+protected:
+    // Valid to Open CASCADE's checker, with the volume (cubic metres; none
+    // for a sheet when negative) and area (square metres) of its closed forms.
+    void judged_by_occt(int body, const char *name, double volume, double area)
+    {
+        const fs::path dir =
+            fs::current_path() / ("kernel_tmp_wrapping_seams_" + std::string(name) + "_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        const std::string file = (dir / "body.brep").string();
+        ASSERT_EQ(0, kernel_export_brep(body, file.c_str())) << kernel_failure_text();
+        TopoDS_Shape shape;
+        BRep_Builder make;
+        BRepTools::Read(shape, file.c_str(), make);
+        fs::remove_all(dir);
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps v, a;
+        BRepGProp::SurfaceProperties(shape, a);
+        EXPECT_NEAR(area, a.Mass(), 1e-9 * area);
+        if (volume < 0)
+            return;
+        BRepGProp::VolumeProperties(shape, v);
+        EXPECT_NEAR(volume, v.Mass(), 1e-9 * volume);
+    }
+};
+
+// The two halves of the swung torus as sheets, sewn along their rings: the
+// solid keeps each half's equator, a real edge its face uses both ways,
+// rather than taking it for the library's seam and dropping it. Open
+// CASCADE judges the solid (valid, the torus's volume and area).
+TEST_F(WrappingSeams, SewingKeepsTheEdgesAFaceUsesBothWays)
+{
+    int halves[2] = {swung_half_sheet(0), swung_half_sheet(M_PI)};
+    ASSERT_NE(0, halves[0]);
+    ASSERT_NE(0, halves[1]);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 3, 2}), counts(halves[0]));
+    PK_BODY_sew_bodies_o_t o{};
+    o.o_t_version = 8;
+    o.logical_2 = o.logical_3 = 1;
+    o.token_1 = 18073;
+    o.token_2 = 18076;
+    o.number_of_iterations = 1;
+    int ns = 0, nu = 0, np = 0, *sewn = nullptr, *unsewn = nullptr;
+    PK_BODY_problem_group_t *problems = nullptr;
+    ASSERT_EQ(0, PK_BODY_sew_bodies(2, halves, 1e-6, &o, &ns, &sewn, &nu, &unsewn, &np, &problems))
+        << kernel_failure_text();
+    ASSERT_EQ(1, ns);
+    EXPECT_EQ(0, nu);
+    const int solid = sewn[0];
+    PK_MEMORY_free(sewn);
+    PK_MEMORY_free(unsewn);
+    PK_MEMORY_free(problems);
+    int type = 0;
+    ASSERT_EQ(0, PK_BODY_ask_type(solid, &type));
+    EXPECT_EQ(KI_body_solid, type);
+    // Two rings and two halves of the equator, as the torus was built.
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(solid));
+    EXPECT_TRUE(check(solid).empty());
+    judged_by_occt(solid, "sewn", 10 * M_PI * M_PI, 20 * M_PI * M_PI);
+}
+
+// A half of the swung torus whose vertex lies 3e-6 m off its edges: the
+// mend widens tolerances and keeps the equator's half, which the face uses
+// both ways, as the sheet's edge.
+TEST_F(WrappingSeams, MendingKeepsTheEdgesAFaceUsesBothWays)
+{
+    int sheet = swung_half_sheet(0, 3e-6);
+    ASSERT_NE(0, sheet);
+    ASSERT_FALSE(check(sheet).empty()) << "the vertex off its edges is a fault";
+    int option = 1, state = 0, ifail = 0;
+    MENDEN(&sheet, &option, &state, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_mend_ok, state);
+    EXPECT_TRUE(check(sheet).empty());
+    EXPECT_EQ((std::array<int, 4>{1, 1, 3, 2}), counts(sheet));
+    judged_by_occt(sheet, "mended", -1, 10 * M_PI * M_PI);
+}
+
+// The swung torus laid down as a closed sheet and made a solid of its
+// faces: the solid keeps the halves of the equator, as the sheet has them.
+TEST_F(WrappingSeams, ASolidOfASheetsFacesKeepsTheEdgesAFaceUsesBothWays)
+{
+    Made sheet = swung_torus_of(KI_crtoby_sheet);
+    ASSERT_NE(0, sheet.body);
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(sheet.body));
+    int faces = 0, count = 0, cls = KI_class_face, ifail = 0;
+    IDCOEN(&sheet.body, &cls, &faces, &count, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    int option = KI_sheets_to_solid, bodies = 0, n = 0, states = 0;
+    CRSOFA(&faces, &option, &bodies, &n, &states, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    ASSERT_EQ(1, n);
+    const int solid = list_ints(bodies)[0];
+    EXPECT_EQ(std::vector<int>{KI_solid_made}, list_ints(states));
+    EXPECT_EQ((std::array<int, 4>{1, 2, 4, 2}), counts(solid));
+    EXPECT_TRUE(check(solid).empty());
+    judged_by_occt(solid, "closed", 10 * M_PI * M_PI, 20 * M_PI * M_PI);
+}
 
 }  // namespace wrapping_loops

@@ -455,9 +455,9 @@ TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
     const double c[3] = {0, 0, 0};
     int kept = 0;
     ASSERT_EQ(0, KF_make_sphere(c, 1, &kept));
-    // (A handler that jumps out of the call is seen in the Parasolid
-    // interface's signal tests, in a child process: the jump leaves what the
-    // call held unreleased.)
+    // (A handler that jumps out of the call leaves what the call held
+    // unreleased; the run's handlers let a signal that was sent go back into
+    // the call instead, as the Parasolid interface's signal tests show.)
     for (bool jumps : {false}) {
         SCOPED_TRACE(jumps ? "the handler jumps out" : "the handler returns");
         session_abort_jumps = jumps;
@@ -495,6 +495,19 @@ TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
         EXPECT_EQ(0, KF_make_sphere(c, 3, &next)) << kernel_failure_text();
         EXPECT_EQ(0, PK_BODY_ask_type(next, &type));
     }
+    // A call aborted after it handed out an array hands out nothing: the
+    // caller takes a failure's outputs for none, so what it was given is
+    // released (the leak checker holds it) and the pointer emptied.
+    session_abort_jumps = false;
+    kernel_test_raise_signal("PK_BODY_ask_faces", SIGFPE);
+    int n_faces = -1, *faces = nullptr;
+    EXPECT_EQ(KI_aborted, PK_BODY_ask_faces(kept, &n_faces, &faces));
+    EXPECT_EQ(nullptr, faces);
+    // The same enquiry not aborted hands out its faces as before.
+    ASSERT_EQ(0, PK_BODY_ask_faces(kept, &n_faces, &faces));
+    EXPECT_EQ(1, n_faces);
+    EXPECT_NE(nullptr, faces);
+    PK_MEMORY_free(faces);
     // KABORT outside any call drops nothing.
     int code = 3, ifail = -1;
     KABORT(&code, &ifail);
