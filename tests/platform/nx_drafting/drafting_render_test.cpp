@@ -1,11 +1,15 @@
 // The stand-in's stroke font: what UF_DRF_render_text reports to the pen
 // callbacks for a note's lines.
+#include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
+#include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_so.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_text.h"
 
@@ -481,6 +485,147 @@ TEST_F(DraftingRenderTest, NewMatrixTurnsTheTextAboutItsOrigin)
     tag_t curve = NULL_TAG;
     ASSERT_EQ(0, UF_CURVE_create_arc(&arc, &curve));
     EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_CSYS_edit_matrix_of_object(curve, m));
+
+    // The part file keeps the new frame, made after the note, and the runs
+    // made in it.
+    ASSERT_NE(NULL_TAG, save_and_reopen(path("render.prt")));
+    part = UF_PART_ask_display_part();
+    tag_t reopened = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &reopened));
+    RenderLog back = render_object(reopened);
+    EXPECT_EQ(turned.matrix, back.matrix);
+    EXPECT_EQ(turned.draws, back.draws);
+    walk = reopened;
+    cycle = 0;
+    ASSERT_EQ(0, UF_DRF_ask_ann_data(&walk, mask, &cycle, data, &type, &form, &segments, origin, &angle));
+    EXPECT_NEAR(20, origin[0], 1e-12);  // mm
+    EXPECT_NEAR(-10, origin[1], 1e-12);
+}
+
+// The readers' enquiries answer "none" in the form each call has: no PMI
+// display instances, weld symbols, reference dimensions or associative
+// origins; the parents of smart points only; the text of a run in full.
+TEST_F(DraftingRenderTest, EnquiriesAnswerNoneInTheirOwnForm)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a;
+    UF_DRF_init_object_structure(&a);
+    a.object_tag = line;
+    char row[1][UF_DRF_NOTE_ROW_BUFSIZE] = {"L<$s>"};
+    const double at[3] = {15, 10, 0}, leader[3] = {0, 0, 0};
+    tag_t label = NULL_TAG, text = note({"A", "LONGER LINE"});
+    ASSERT_EQ(0, UF_DRF_create_label(1, row, at, 2, &a, leader, &label));
+    logical flag = true;
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(label, &flag));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_is_pmi_display_instance(line, &flag));
+    UF_DRF_weld_symbol_t *weld = nullptr;
+    EXPECT_EQ(NX_ERR_NOT_WELD, UF_DRF_ask_weld_symbol(label, &weld));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(text, &weld));
+    EXPECT_EQ(nullptr, weld);
+    flag = true;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_reference_type(label, &flag));
+    EXPECT_FALSE(flag);
+    flag = true;
+    EXPECT_EQ(0, UF_DRF_has_associative_origin(text, &flag));
+    EXPECT_FALSE(flag);
+    int suppress = 1;
+    EXPECT_EQ(0, UF_DRF_ask_suppress_view_update(&suppress));
+    EXPECT_EQ(0, suppress);
+
+    // The second line of the note's text run, whole.
+    const int mask[4] = {0, 0, 1, 0};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0, size = 0, length = 0;
+    double origin[2], angle = 0;
+    tag_t walk = text;
+    ASSERT_EQ(0, UF_DRF_ask_ann_data(&walk, mask, &cycle, data, &type, &form, &segments, origin, &angle));
+    char *got = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_text_data(2, data, &got, &size, &length));
+    EXPECT_STREQ("LONGER LINE", got);
+    EXPECT_EQ(11, size);
+    EXPECT_EQ(64 * 11, length);
+    UF_free(got);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_ask_text_data(3, data, &got, &size, &length));
+
+    // A smart point's parents are its scalars; a plain object has none.
+    tag_t scalars[3], smart = NULL_TAG;
+    for (int i = 0; i < 3; i++)
+        ASSERT_EQ(0, UF_SO_create_scalar_double(part, UF_SO_update_within_modeling, i + 1.0, &scalars[i]));
+    ASSERT_EQ(0, UF_SO_create_point_3_scalars(part, UF_SO_update_within_modeling, scalars, &smart));
+    int n = 0;
+    tag_t *parents = nullptr;
+    ASSERT_EQ(0, UF_SO_ask_parents(smart, 26, &n, &parents));
+    EXPECT_EQ((std::vector<tag_t>(scalars, scalars + 3)), std::vector<tag_t>(parents, parents + n));
+    UF_free(parents);
+    EXPECT_EQ(NX_ERR_NOT_SMART, UF_SO_ask_parents(line, 26, &n, &parents));
+    EXPECT_EQ(0, n);
+
+    // The symbol placement's turn: (cos a, -sin a, sin a, cos a) times a
+    // vector.
+    const double quarter[4] = {0, -1, 1, 0}, v[2] = {2, 3};
+    double w[2];
+    UF_MTX2_vec_multiply(v, quarter, w);
+    EXPECT_EQ((std::vector<double>{-3, 2}), std::vector<double>(w, w + 2));
+
+    // Dead tags, and every call can be made to fail.
+    ASSERT_EQ(0, UF_OBJ_delete_object(label));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_is_pmi_display_instance(label, &flag));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_ask_weld_symbol(label, &weld));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_has_associative_origin(label, &flag));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_SO_ask_parents(label, 26, &n, &parents));
+    for (const char *call : {"UF_DRF_is_pmi_display_instance", "UF_DRF_ask_weld_symbol",
+                             "UF_DRF_ask_suppress_view_update", "UF_DRF_ask_dim_reference_type",
+                             "UF_DRF_has_associative_origin", "UF_DRF_ask_text_data", "UF_SO_ask_parents"}) {
+        SCOPED_TRACE(call);
+        nx_test_fail_next(call, NX_ERR_BAD_STATE);
+        std::string c = call;
+        int status = c == "UF_DRF_is_pmi_display_instance"    ? UF_DRF_is_pmi_display_instance(text, &flag)
+                     : c == "UF_DRF_ask_weld_symbol"          ? UF_DRF_ask_weld_symbol(text, &weld)
+                     : c == "UF_DRF_ask_suppress_view_update" ? UF_DRF_ask_suppress_view_update(&suppress)
+                     : c == "UF_DRF_ask_dim_reference_type"   ? UF_DRF_ask_dim_reference_type(text, &flag)
+                     : c == "UF_DRF_has_associative_origin"   ? UF_DRF_has_associative_origin(text, &flag)
+                     : c == "UF_DRF_ask_text_data"            ? UF_DRF_ask_text_data(1, data, &got, &size, &length)
+                                                              : UF_SO_ask_parents(smart, 26, &n, &parents);
+        EXPECT_EQ(NX_ERR_BAD_STATE, status);
+    }
+}
+
+// nxpart_list --strokes, as a user runs it: "AB" lettered 2 high with
+// aspect 0.7 and gap factor 1 at (10, 20) is two cells of 1.4 by 2, 0.4
+// apart: four moves and four draws at their corners; a quarter turn of the
+// frame turns them about the origin.
+TEST_F(DraftingRenderTest, ListingGivesTheStrokesAtTheirCorners)
+{
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char r[UF_DRF_SYMBOL_BUFSIZE], d[UF_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(0, uc5520(mpi, mpr, r, d));
+    mpr[44] = 2;  // MPR[45] drafting aid text size, mm
+    ASSERT_EQ(0, uc5521(mpi, mpr, r, d));
+    note({"AB"}, 10, 20, 0);
+    tag_t turned = note({"AB"}, 10, 20, 0), m = NULL_TAG;
+    const double quarter[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(quarter, &m));
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(turned, m));
+    note({""}, 0, 0, 0);
+    ASSERT_EQ(0, UF_PART_save());
+    program_run run = run_program(NXPART_LIST_PROGRAM, {"--strokes", path("render.prt")}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    const char *plain =
+        "  strokes moves 4 draws 4 arcs 0 symbols 0\n"
+        "    move (10, 20, 0)\n    draw (11.4, 22, 0)\n    move (10, 22, 0)\n    draw (11.4, 20, 0)\n"
+        "    move (11.8, 20, 0)\n    draw (13.2, 22, 0)\n    move (11.8, 22, 0)\n    draw (13.2, 20, 0)\n";
+    const char *turn =
+        "  strokes moves 4 draws 4 arcs 0 symbols 0\n"
+        "    move (10, 20, 0)\n    draw (8, 21.4, 0)\n    move (8, 20, 0)\n    draw (10, 21.4, 0)\n"
+        "    move (10, 21.8, 0)\n    draw (8, 23.2, 0)\n    move (8, 21.8, 0)\n    draw (10, 23.2, 0)\n";
+    EXPECT_NE(std::string::npos, run.output.find(plain)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(turn)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("lines 1 '' font 1 'blockfont' size 2 aspect 0.69999999999999996\n"
+                                                 "  strokes moves 0 draws 0 arcs 0 symbols 0\n"))
+        << run.output;
 }
 
 }  // namespace
