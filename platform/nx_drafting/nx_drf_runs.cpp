@@ -314,6 +314,28 @@ extern "C" int UF_DRF_ask_text_data(int segment, const int ann_data[10], char **
     return 0;
 }
 
+extern "C" int UF_DRF_ask_arrow_data(const int ann_data[10], UF_DRF_arrow_info_t *arrow)
+{
+    NX_ENTER_INIT("UF_DRF_ask_arrow_data");
+    if (ann_data == nullptr || arrow == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    const AnnRun *r = nullptr;
+    int status = run_at(ann_data, UF_DRF_ANN_ARROW, &r);
+    if (status != 0)
+        return status;
+    Object *o = nullptr;
+    live_object((tag_t)ann_data[0], &o);
+    const DraftPrefs &prefs = o->part->drf->sets[note_of(o)->prefs];
+    arrow->type = r->form;
+    arrow->filled = r->form == 1 || r->form == 4;
+    arrow->origin[0] = r->origin[0], arrow->origin[1] = r->origin[1];
+    arrow->angle = r->extra;
+    arrow->included_angle = mpr(prefs, 28) * QX_PI / 180;  // "Arrowhead Included Angle"
+    arrow->length = mpr(prefs, 6);                         // "Arrow Size"
+    arrow->height = 2 * arrow->length * std::tan(arrow->included_angle / 2);
+    return 0;
+}
+
 extern "C" int UF_DRF_ask_ann_line_seg_ends(int *line_segment, int ann_data[10], double line_endpoints[4])
 {
     NX_ENTER_INIT("UF_DRF_ask_ann_line_seg_ends");

@@ -37,6 +37,78 @@ int UF_DRF_has_associative_origin(tag_t object, logical *has_origin);
 // the run.
 int UF_DRF_ask_text_data(int segment, const int ann_data[10], char **text, int *size, int *length);
 
+// An arrowhead of an arrow run of UF_DRF_ask_ann_data: its type (as the
+// assorted parts give them, 1 filled ... 7 triangle), whether it is filled
+// (types 1 and 4), its point in the object's plane, its angle (radians),
+// included angle (radians, MPR[28] "Arrowhead Included Angle"), length
+// (MPR[6] "Arrow Size") and height across (2 x length x tan(included / 2)).
+typedef struct UF_DRF_arrow_info_s {
+    int type;
+    int filled;
+    double origin[2];
+    double angle;
+    double included_angle;
+    double height;
+    double length;
+} UF_DRF_arrow_info_t;
+int UF_DRF_ask_arrow_data(const int ann_data[10], UF_DRF_arrow_info_t *arrow);
+
+// An ID symbol: its type (1 to 10), leader mode, origin (absolute), size
+// (MPR[11] "ID Symbol Size") and texts; released with UF_DRF_free_idsymbol.
+typedef struct UF_DRF_id_symbol_info_s {
+    int type;
+    int leader_mode;
+    double origin[3];
+    double size;
+    char upper[133];
+    char lower[133];
+} UF_DRF_id_symbol_info_t;
+int UF_DRF_ask_id_symbol_info(tag_t symbol, UF_DRF_id_symbol_info_t **info);
+int UF_DRF_free_idsymbol(UF_DRF_id_symbol_info_t **info);
+// The outline an ID symbol is drawn with, in its plane: lines (start and
+// end points) and arcs (centre, radius, start and end angle, radians), two
+// arrays for UF_free (null when empty). The stand-in draws the outlines of
+// types 1 to 4; other types have none.
+typedef struct UF_DRF_symbol_line_s {
+    double start[2];
+    double end[2];
+} UF_DRF_symbol_line_t;
+typedef struct UF_DRF_symbol_arc_s {
+    double centre[2];
+    double radius;
+    double start;
+    double end;
+} UF_DRF_symbol_arc_t;
+int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DRF_symbol_line_t **lines, int *num_arcs,
+                                  UF_DRF_symbol_arc_t **arcs);
+
+// A label's leaders and arrowheads in absolute coordinates: per leader its
+// segments (six values each: start and end points), per arrowhead its type,
+// fill, point, angle (radians, in the label's plane) and length; the
+// origin and the text-above-leader option. Released with UF_DRF_free_label.
+// NX_ERR_WRONG_TYPE for anything but a label.
+typedef struct UF_DRF_label_arrow_s {
+    int type;
+    int filled;
+    double origin[3];
+    double angle;
+    double size;
+} UF_DRF_label_arrow_t;
+typedef struct UF_DRF_label_leader_s {
+    int num_segments;
+    double *segments;
+} UF_DRF_label_leader_t;
+typedef struct UF_DRF_label_info_s {
+    double origin[3];
+    int text_above;
+    int num_leaders;
+    UF_DRF_label_leader_t *leaders;
+    int num_arrows;
+    UF_DRF_label_arrow_t *arrows;
+} UF_DRF_label_info_t;
+int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info);
+int UF_DRF_free_label(UF_DRF_label_info_t **info);
+
 #ifdef __cplusplus
 }
 #endif

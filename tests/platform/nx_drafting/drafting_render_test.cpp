@@ -628,4 +628,95 @@ TEST_F(DraftingRenderTest, ListingGivesTheStrokesAtTheirCorners)
         << run.output;
 }
 
+// The leaders, arrowheads and balloons of labels and ID symbols as the
+// readers ask for them: the label's leader from its point, its arrowhead
+// there, sized by the preferences; a square balloon's four sides and a
+// round one's circle, of the ID symbol size.
+TEST_F(DraftingRenderTest, LeadersArrowsAndBalloonsAreGivenAsDrawn)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a;
+    UF_DRF_init_object_structure(&a);
+    a.object_tag = line;
+    char row[1][UF_DRF_NOTE_ROW_BUFSIZE] = {"L"};
+    const double at[3] = {15, 10, 0}, leader[3] = {2, 1, 0};
+    tag_t label = NULL_TAG, square = NULL_TAG, round = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_label(1, row, at, 2, &a, leader, &label));
+    ASSERT_EQ(0, UF_DRF_create_id_symbol(3, "7", "", at, 1, 2, &a, leader, &square));
+    ASSERT_EQ(0, UF_DRF_create_id_symbol(2, "7", "8", at, 1, 2, &a, leader, &round));
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char r[UF_DRF_SYMBOL_BUFSIZE], d[UF_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(label, mpi, mpr, r, d));
+
+    UF_DRF_label_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_label_info(label, &info));
+    ASSERT_EQ(1, info->num_leaders);
+    ASSERT_GE(info->leaders[0].num_segments, 1);
+    EXPECT_EQ((std::vector<double>{2, 1, 0}),
+              std::vector<double>(info->leaders[0].segments, info->leaders[0].segments + 3));
+    ASSERT_EQ(1, info->num_arrows);
+    EXPECT_EQ((std::vector<double>{2, 1, 0}), std::vector<double>(info->arrows[0].origin, info->arrows[0].origin + 3));
+    EXPECT_EQ(mpr[5], info->arrows[0].size);  // MPR[6] arrow size
+    EXPECT_EQ(0, UF_DRF_free_label(&info));
+    EXPECT_EQ(nullptr, info);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_label_info(square, &info));
+
+    const int mask[4] = {0, 0, 0, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double origin[2], angle = 0;
+    tag_t walk = label;
+    ASSERT_EQ(0, UF_DRF_ask_ann_data(&walk, mask, &cycle, data, &type, &form, &segments, origin, &angle));
+    UF_DRF_arrow_info_t arrow;
+    ASSERT_EQ(0, UF_DRF_ask_arrow_data(data, &arrow));
+    EXPECT_EQ(form, arrow.type);
+    EXPECT_EQ(angle, arrow.angle);
+    EXPECT_EQ(mpr[5], arrow.length);
+    const double included = mpr[27] * std::acos(-1.0) / 180;  // MPR[28], radians
+    EXPECT_NEAR(included, arrow.included_angle, 1e-15);
+    EXPECT_NEAR(2 * mpr[5] * std::tan(included / 2), arrow.height, 1e-12);  // mm
+    data[1] = UF_DRF_ANN_TEXT;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_ask_arrow_data(data, &arrow));
+
+    UF_DRF_id_symbol_info_t *id = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_id_symbol_info(round, &id));
+    EXPECT_EQ(2, id->type);
+    EXPECT_EQ(mpr[10], id->size);  // MPR[11] ID symbol size
+    EXPECT_STREQ("7", id->upper);
+    EXPECT_STREQ("8", id->lower);
+    EXPECT_EQ(0, UF_DRF_free_idsymbol(&id));
+    int nl = 0, na = 0;
+    UF_DRF_symbol_line_t *lines = nullptr;
+    UF_DRF_symbol_arc_t *arcs = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_id_symbol_geometry(square, &nl, &lines, &na, &arcs));
+    EXPECT_EQ(4, nl);
+    EXPECT_EQ(0, na);
+    ASSERT_NE(nullptr, lines);
+    EXPECT_NEAR(mpr[10], lines[0].end[0] - lines[0].start[0], 1e-12);  // mm
+    UF_free(lines);
+    ASSERT_EQ(0, UF_DRF_ask_id_symbol_geometry(round, &nl, &lines, &na, &arcs));
+    EXPECT_EQ(1, nl);  // the dividing line
+    ASSERT_EQ(1, na);
+    EXPECT_NEAR(mpr[10] / 2, arcs[0].radius, 1e-12);  // mm
+    UF_free(lines);
+    UF_free(arcs);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_id_symbol_info(label, &id));
+    ASSERT_EQ(0, UF_OBJ_delete_object(round));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_ask_id_symbol_geometry(round, &nl, &lines, &na, &arcs));
+    for (const char *call : {"UF_DRF_ask_label_info", "UF_DRF_ask_arrow_data", "UF_DRF_ask_id_symbol_info",
+                             "UF_DRF_ask_id_symbol_geometry"}) {
+        SCOPED_TRACE(call);
+        nx_test_fail_next(call, NX_ERR_BAD_STATE);
+        std::string c = call;
+        int status = c == "UF_DRF_ask_label_info"   ? UF_DRF_ask_label_info(label, &info)
+                     : c == "UF_DRF_ask_arrow_data" ? UF_DRF_ask_arrow_data(data, &arrow)
+                     : c == "UF_DRF_ask_id_symbol_info"
+                         ? UF_DRF_ask_id_symbol_info(square, &id)
+                         : UF_DRF_ask_id_symbol_geometry(square, &nl, &lines, &na, &arcs);
+        EXPECT_EQ(NX_ERR_BAD_STATE, status);
+    }
+}
+
 }  // namespace
