@@ -5,12 +5,15 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_so.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace nx;
@@ -227,23 +230,23 @@ extern "C" int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DR
     return 0;
 }
 
-extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
+namespace {
+
+void free_leader_info(UF_DRF_label_info_t *info)
 {
-    NX_ENTER_INIT("UF_DRF_ask_label_info");
-    if (info == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *info = nullptr;
-    Object *o;
-    int status = annotation(label, &o);
-    if (status != 0)
-        return status;
-    if (o->type != DRAFTING_TYPE || o->subtype != LABEL_SUBTYPE)
-        return NX_ERR_WRONG_TYPE;
+    for (int i = 0; info->leaders != nullptr && i < info->num_leaders; i++)
+        std::free(info->leaders[i].segments);
+    std::free(info->leaders);
+    std::free(info->arrows);
+    info->leaders = nullptr;
+    info->arrows = nullptr;
+}
+
+// The leaders and arrowheads of a label or GD&T symbol into `out`.
+int leader_info(const Object *o, UF_DRF_label_info_t *out)
+{
     const Note &n = *note_of(o);
     const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
-    auto *out = static_cast<UF_DRF_label_info_t *>(std::calloc(1, sizeof(UF_DRF_label_info_t)));
-    if (out == nullptr)
-        return NX_ERR_NO_MEMORY;
     for (int i = 0; i < 3; i++)
         out->origin[i] = o->d[i];
     out->text_above = n.text_above;
@@ -255,7 +258,7 @@ extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
     out->leaders = static_cast<UF_DRF_label_leader_t *>(std::calloc(leaders + 1, sizeof(UF_DRF_label_leader_t)));
     out->arrows = static_cast<UF_DRF_label_arrow_t *>(std::calloc(arrows + 1, sizeof(UF_DRF_label_arrow_t)));
     if (out->leaders == nullptr || out->arrows == nullptr) {
-        UF_DRF_free_label(&out);
+        free_leader_info(out);
         return NX_ERR_NO_MEMORY;
     }
     for (const AnnRun &r : n.runs) {
@@ -264,7 +267,7 @@ extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
             size_t segments = r.values.size() / 4;
             l.segments = static_cast<double *>(std::calloc(6 * segments + 1, sizeof(double)));
             if (l.segments == nullptr) {
-                UF_DRF_free_label(&out);
+                free_leader_info(out);
                 return NX_ERR_NO_MEMORY;
             }
             for (size_t k = 0; k < segments; k++) {
@@ -281,6 +284,55 @@ extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
             a.size = prefs.reals[5];  // MPR[6] "Arrow Size"
         }
     }
+    return 0;
+}
+
+int subtyped(tag_t tag, int subtype, Object **obj)
+{
+    int status = annotation(tag, obj);
+    if (status != 0)
+        return status;
+    return (*obj)->type == DRAFTING_TYPE && (*obj)->subtype == subtype ? 0 : NX_ERR_WRONG_TYPE;
+}
+
+// An array of strings in one block for UF_free: the pointers, then the
+// texts.
+char **string_block(const std::vector<std::string> &lines)
+{
+    size_t bytes = lines.size() * sizeof(char *);
+    for (const std::string &l : lines)
+        bytes += l.size() + 1;
+    auto **out = static_cast<char **>(std::malloc(bytes));
+    if (out == nullptr)
+        return nullptr;
+    char *at = reinterpret_cast<char *>(out + lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::memcpy(at, lines[i].c_str(), lines[i].size() + 1);
+        out[i] = at;
+        at += lines[i].size() + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
+{
+    NX_ENTER_INIT("UF_DRF_ask_label_info");
+    if (info == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *info = nullptr;
+    Object *o;
+    int status = subtyped(label, LABEL_SUBTYPE, &o);
+    if (status != 0)
+        return status;
+    auto *out = static_cast<UF_DRF_label_info_t *>(std::calloc(1, sizeof(UF_DRF_label_info_t)));
+    if (out == nullptr)
+        return NX_ERR_NO_MEMORY;
+    if ((status = leader_info(o, out)) != 0) {
+        std::free(out);
+        return status;
+    }
     *info = out;
     return 0;
 }
@@ -289,13 +341,134 @@ extern "C" int UF_DRF_free_label(UF_DRF_label_info_t **info)
 {
     if (info == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    if (*info != nullptr) {
-        for (int i = 0; (*info)->leaders != nullptr && i < (*info)->num_leaders; i++)
-            std::free((*info)->leaders[i].segments);
-        std::free((*info)->leaders);
-        std::free((*info)->arrows);
-        std::free(*info);
-    }
+    if (*info != nullptr)
+        free_leader_info(*info);
+    std::free(*info);
     *info = nullptr;
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t **info)
+{
+    NX_ENTER_INIT("UF_DRF_ask_gdt_symbol_info");
+    if (info == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *info = nullptr;
+    Object *o;
+    int status = subtyped(symbol, GDT_SYMBOL_SUBTYPE, &o);
+    if (status != 0)
+        return status;
+    auto *out = static_cast<UF_DRF_gdt_symbol_info_t *>(std::calloc(1, sizeof(UF_DRF_gdt_symbol_info_t)));
+    if (out == nullptr)
+        return NX_ERR_NO_MEMORY;
+    if ((status = leader_info(o, &out->leader_info)) != 0) {
+        std::free(out);
+        return status;
+    }
+    // The text entry as the text information gives it (its failures are
+    // this call's).
+    const Note &n = *note_of(o);
+    const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
+    out->text = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(1, sizeof(UF_DRF_draft_aid_text_info_t)));
+    char **lines = string_block(n.lines);
+    if (out->text == nullptr || lines == nullptr) {
+        std::free(lines);
+        UF_DRF_free_gdtsymbol(&out);
+        return NX_ERR_NO_MEMORY;
+    }
+    out->num_text = 1;
+    UF_DRF_draft_aid_text_info_t &t = out->text[0];
+    t.text_type = 1;
+    t.num_lines = (int)n.lines.size();
+    t.text = lines;
+    t.font = prefs.ints[88] >= 1 ? prefs.ints[88] : 1;  // MPI[89]
+    t.size = t.height = prefs.reals[44];                // MPR[45] size, [46] aspect, [47] gap
+    t.aspect_ratio = prefs.reals[45];
+    t.gap = prefs.reals[46];
+    for (int i = 0; i < 3; i++)
+        t.origin[i] = o->d[i];
+    *info = out;
+    return 0;
+}
+
+extern "C" int UF_DRF_free_gdtsymbol(UF_DRF_gdt_symbol_info_t **info)
+{
+    if (info == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    if (*info != nullptr) {
+        free_leader_info(&(*info)->leader_info);
+        if ((*info)->text != nullptr)
+            std::free((*info)->text[0].text);  // the lines are one block
+        std::free((*info)->text);
+    }
+    std::free(*info);
+    *info = nullptr;
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_associativity_data(tag_t object, int *num_items, UF_DRF_assoc_item_t **items)
+{
+    NX_ENTER_INIT("UF_DRF_ask_associativity_data");
+    if (num_items == nullptr || items == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *num_items = 0;
+    *items = nullptr;
+    Object *o;
+    int status = annotation(object, &o);
+    if (status != 0)
+        return status;
+    const Note &n = *note_of(o);
+    std::vector<UF_DRF_assoc_item_t> out;
+    if (n.dim != nullptr) {
+        for (int k = 0; k < n.dim->num_objects && k < 2; k++) {
+            const UF_DRF_object_t &g = n.dim->objects[k];
+            UF_DRF_assoc_item_t item{};
+            item.object1 = g.object_tag;
+            item.object2 = g.object2_tag;
+            item.view = g.object_view_tag;
+            item.assoc_type = g.object_assoc_type;
+            item.assoc_modifier = g.object_assoc_modifier;
+            for (int i = 0; i < 3; i++)
+                item.point[i] = n.dim->points[k][i];
+            out.push_back(item);
+        }
+    } else if (n.symbol_type != 0 && n.leader_mode != 2) {
+        // An ID symbol without a leader points at nothing.
+    } else if (n.leader_attach == 1) {
+        return NX_ERR_NOT_SUPPORTED;  // the object pointed at is not kept
+    } else if (n.leader_attach == 2) {
+        UF_DRF_assoc_item_t item{};
+        for (int i = 0; i < 3; i++)
+            item.point[i] = n.leader[i];
+        out.push_back(item);
+    }
+    if (!out.empty()) {
+        *items = static_cast<UF_DRF_assoc_item_t *>(std::calloc(out.size(), sizeof(UF_DRF_assoc_item_t)));
+        if (*items == nullptr)
+            return NX_ERR_NO_MEMORY;
+        std::copy(out.begin(), out.end(), *items);
+    }
+    *num_items = (int)out.size();
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char ***main_text, int *num_dual,
+                                         char ***dual_text)
+{
+    NX_ENTER_INIT("UF_DRF_ask_dimension_text");
+    if (num_main == nullptr || main_text == nullptr || num_dual == nullptr || dual_text == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *num_main = *num_dual = 0;
+    *main_text = *dual_text = nullptr;
+    Object *o;
+    int status = annotation(dimension, &o);
+    if (status != 0)
+        return status;
+    if (o->type != DIMENSION_TYPE)
+        return NX_ERR_WRONG_TYPE;
+    const Note &n = *note_of(o);
+    if (!n.lines.empty() && (*main_text = string_block(n.lines)) == nullptr)
+        return NX_ERR_NO_MEMORY;
+    *num_main = (int)n.lines.size();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -108,6 +109,42 @@ typedef struct UF_DRF_label_info_s {
 } UF_DRF_label_info_t;
 int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info);
 int UF_DRF_free_label(UF_DRF_label_info_t **info);
+
+// A GD&T symbol's leaders and arrowheads as drawn (the stand-in keeps a
+// GD&T symbol's leader point but draws no leader, so none) and its text
+// entry, as
+// UF_DRF_ask_draft_aid_text_info gives it; released with
+// UF_DRF_free_gdtsymbol. NX_ERR_WRONG_TYPE for anything but a GD&T symbol.
+typedef struct UF_DRF_gdt_symbol_info_s {
+    UF_DRF_label_info_t leader_info;
+    int num_text;
+    UF_DRF_draft_aid_text_info_t *text;
+} UF_DRF_gdt_symbol_info_t;
+int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t **info);
+int UF_DRF_free_gdtsymbol(UF_DRF_gdt_symbol_info_t **info);
+
+// What a dimension, label or ID symbol is attached to, one item each: the
+// objects (either may be NULL_TAG), the view, how the point is taken
+// (UF_DRF_end_point, UF_DRF_arc_center ...; 0 a drawing position), its
+// modifier and the point (absolute). A dimension gives an item per object
+// it measures; a label or ID symbol pointing at a drawing position one
+// item without objects, one pointing at an object NX_ERR_NOT_SUPPORTED (the
+// stand-in keeps its leader's point, not the object); a note none. An
+// array for UF_free.
+typedef struct UF_DRF_assoc_item_s {
+    tag_t object1;
+    tag_t object2;
+    tag_t view;
+    int assoc_type;
+    int assoc_modifier;
+    double point[3];
+} UF_DRF_assoc_item_t;
+int UF_DRF_ask_associativity_data(tag_t object, int *num_items, UF_DRF_assoc_item_t **items);
+
+// The texts of a dimension: its lines (value text, appended and tolerance
+// texts) as the main text and no dual text; each array one block for
+// UF_free (null when empty). NX_ERR_WRONG_TYPE for what is no dimension.
+int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char ***main_text, int *num_dual, char ***dual_text);
 
 #ifdef __cplusplus
 }

@@ -719,4 +719,88 @@ TEST_F(DraftingRenderTest, LeadersArrowsAndBalloonsAreGivenAsDrawn)
     }
 }
 
+// A GD&T symbol gives its text entry; a dimension what it
+// measures and its texts; a label pointing at a drawing position that
+// position, one pointing at an object a refusal, as the stand-in does not
+// keep the object.
+TEST_F(DraftingRenderTest, SymbolsDimensionsAndLabelsGiveWhatTheyAreAttachedTo)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a, b;
+    UF_DRF_init_object_structure(&a);
+    UF_DRF_init_object_structure(&b);
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = UF_DRF_end_point;
+    a.object_assoc_modifier = 1, b.object_assoc_modifier = 2;
+    char row[2][UF_DRF_NOTE_ROW_BUFSIZE] = {"<&70><+>A<+><&90>", "B"};
+    const double at[3] = {15, 10, 0}, leader[3] = {2, 1, 0};
+    tag_t gdt = NULL_TAG, dim = NULL_TAG, by_point = NULL_TAG, by_object = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_gdt_symbol(2, row, at, 2, 2, &a, leader, 0, &gdt));
+    ASSERT_EQ(0, UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim));
+    ASSERT_EQ(0, UF_DRF_create_label(1, row, at, 2, &a, leader, &by_point));
+    ASSERT_EQ(0, UF_DRF_create_label(1, row, at, 1, &a, leader, &by_object));
+
+    UF_DRF_gdt_symbol_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_gdt_symbol_info(gdt, &info));
+    EXPECT_EQ(0, info->leader_info.num_leaders);  // the stand-in draws none
+    ASSERT_EQ(1, info->num_text);
+    ASSERT_EQ(2, info->text[0].num_lines);
+    EXPECT_STREQ("B", info->text[0].text[1]);
+    EXPECT_EQ((std::vector<double>{15, 10, 0}), std::vector<double>(info->text[0].origin, info->text[0].origin + 3));
+    // Its text entry renders as the object's own.
+    RenderLog own = render_object(gdt), given;
+    UF_DRF_render_callbacks_t cb = render_log_callbacks();
+    fill_log = &given;
+    EXPECT_EQ(0, UF_DRF_render_text(part, gdt, 2, info->text[0].text, &info->text[0], &cb, &given));
+    fill_log = nullptr;
+    EXPECT_EQ(own.draws, given.draws);
+    EXPECT_EQ(0, UF_DRF_free_gdtsymbol(&info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_gdt_symbol_info(by_point, &info));
+
+    int n = 0;
+    UF_DRF_assoc_item_t *items = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_associativity_data(dim, &n, &items));
+    ASSERT_EQ(2, n);
+    EXPECT_EQ(line, items[1].object1);
+    EXPECT_EQ(UF_DRF_end_point, items[1].assoc_type);
+    EXPECT_EQ(2, items[1].assoc_modifier);
+    EXPECT_EQ((std::vector<double>{30, 0, 0}), std::vector<double>(items[1].point, items[1].point + 3));
+    UF_free(items);
+    ASSERT_EQ(0, UF_DRF_ask_associativity_data(by_point, &n, &items));
+    ASSERT_EQ(1, n);
+    EXPECT_EQ(NULL_TAG, items[0].object1);
+    EXPECT_EQ((std::vector<double>{2, 1, 0}), std::vector<double>(items[0].point, items[0].point + 3));
+    UF_free(items);
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_DRF_ask_associativity_data(by_object, &n, &items));
+    EXPECT_EQ(0, n);
+    ASSERT_EQ(0, UF_DRF_ask_associativity_data(note({"N"}), &n, &items));
+    EXPECT_EQ(0, n);
+
+    int num_main = 0, num_dual = -1;
+    char **main_text = nullptr, **dual_text = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_dimension_text(dim, &num_main, &main_text, &num_dual, &dual_text));
+    ASSERT_GE(num_main, 1);
+    EXPECT_STREQ("30.00", main_text[0]);
+    EXPECT_EQ(0, num_dual);
+    EXPECT_EQ(nullptr, dual_text);
+    UF_free(main_text);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dimension_text(gdt, &num_main, &main_text, &num_dual, &dual_text));
+
+    ASSERT_EQ(0, UF_OBJ_delete_object(by_point));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_ask_associativity_data(by_point, &n, &items));
+    for (const char *call :
+         {"UF_DRF_ask_gdt_symbol_info", "UF_DRF_ask_associativity_data", "UF_DRF_ask_dimension_text"}) {
+        SCOPED_TRACE(call);
+        nx_test_fail_next(call, NX_ERR_BAD_STATE);
+        std::string c = call;
+        int status = c == "UF_DRF_ask_gdt_symbol_info" ? UF_DRF_ask_gdt_symbol_info(gdt, &info)
+                     : c == "UF_DRF_ask_associativity_data"
+                         ? UF_DRF_ask_associativity_data(dim, &n, &items)
+                         : UF_DRF_ask_dimension_text(dim, &num_main, &main_text, &num_dual, &dual_text);
+        EXPECT_EQ(NX_ERR_BAD_STATE, status);
+    }
+}
+
 }  // namespace
