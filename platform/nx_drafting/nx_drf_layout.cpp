@@ -105,7 +105,10 @@ void event(Pen &pen, int kind, double x, double y, int code, const std::string &
     s.kind = kind;
     s.p[0] = x, s.p[1] = y, s.p[2] = pen.lt->origin[2];
     s.code = code;
-    s.name = name;
+    if (kind == TS_USER_SYMBOL) {
+        s.at = pen.out->names.size();
+        pen.out->names.push_back(name);
+    }
     pen.out->strokes.push_back(s);
 }
 
@@ -139,7 +142,10 @@ void glyph(Pen &pen, int kind, int code, const std::string &name = std::string()
         // A filled square of its cell's width on the baseline.
         TextStroke fill;
         fill.kind = TS_FILL;
-        fill.points = {x0, y0, x0 + w, y0, x0 + w, y0 + w, x0, y0 + w};
+        fill.p[2] = pen.lt->origin[2];
+        fill.code = 4;
+        fill.at = pen.out->fill_points.size();
+        pen.out->fill_points.insert(pen.out->fill_points.end(), {x0, y0, x0 + w, y0, x0 + w, y0 + w, x0, y0 + w});
         rectangle(pen, x0, y0, x0 + w, y0 + w);
         pen.out->strokes.push_back(fill);
     } else {
@@ -324,18 +330,23 @@ void turn(TextLayout &layout, const TextLettering &lt)
     };
     for (TextStroke &st : layout.strokes) {
         rotate(st.p);
-        for (size_t i = 0; i + 1 < st.points.size(); i += 2)
-            rotate(&st.points[i]);
         if (st.kind == TS_ARC)
             st.start += lt.angle, st.end += lt.angle;
     }
+    for (size_t i = 0; i + 1 < layout.fill_points.size(); i += 2)
+        rotate(&layout.fill_points[i]);
 }
 
 }  // namespace
 
 void lay_out_text(const TextLettering &lettering, int num_lines, const char *const *lines, TextLayout &layout)
 {
-    layout = TextLayout();
+    // The layout's arrays keep their room from one text to the next.
+    layout.strokes.clear();
+    layout.names.clear();
+    layout.fill_points.clear();
+    layout.empty = true;
+    layout.lo[0] = layout.lo[1] = layout.hi[0] = layout.hi[1] = 0;
     Pen pen;
     pen.lt = &lettering;
     pen.out = &layout;

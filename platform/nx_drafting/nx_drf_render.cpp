@@ -66,14 +66,18 @@ void report(const TextLayout &layout, const UF_DRF_render_callbacks_t *cb, void 
             break;
         case TS_USER_SYMBOL:
             if (cb->draw_user_symbol != nullptr)
-                cb->draw_user_symbol(s.name.c_str(), p, client);
+                cb->draw_user_symbol(layout.names[s.at].c_str(), p, client);
             break;
         case TS_FILL:
             if (cb->fill_region != nullptr) {
-                std::vector<double> points;
-                for (size_t i = 0; i + 1 < s.points.size(); i += 2)
-                    points.insert(points.end(), {s.points[i], s.points[i + 1], s.p[2]});
-                cb->fill_region((int)(points.size() / 3), points.data(), 0, nullptr, &flag);
+                double points[3 * 4];
+                int n = s.code < 4 ? s.code : 4;
+                for (int i = 0; i < n; i++) {
+                    points[3 * i] = layout.fill_points[s.at + 2 * (size_t)i];
+                    points[3 * i + 1] = layout.fill_points[s.at + 2 * (size_t)i + 1];
+                    points[3 * i + 2] = s.p[2];
+                }
+                cb->fill_region(n, points, 0, nullptr, &flag);
             }
             break;
         default:

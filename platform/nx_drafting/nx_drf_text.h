@@ -68,13 +68,15 @@ enum TextStrokeKind {
     TS_FILL          // points: a closed region
 };
 
+// A symbol's name is layout.names[at]; a fill region's `code` points (x,
+// y pairs in the frame's XY plane at p's depth) start at
+// layout.fill_points[at].
 struct TextStroke {
     int kind = TS_MOVE;
+    int code = 0;
+    size_t at = 0;
     double p[3] = {0, 0, 0};
     double radius = 0, start = 0, end = 0;
-    int code = 0;
-    std::string name;
-    std::vector<double> points;
 };
 
 // The lettering a text is laid out with: its origin in the annotation
@@ -89,6 +91,8 @@ struct TextLettering {
 
 struct TextLayout {
     std::vector<TextStroke> strokes;
+    std::vector<std::string> names;
+    std::vector<double> fill_points;
     // The box of the strokes in the text's own direction (before the
     // angle is applied), in the frame: x from lo[0] to hi[0], y from lo[1]
     // to hi[1]. Empty when nothing is drawn.
