@@ -472,3 +472,39 @@ extern "C" int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char **
     *num_main = (int)n.lines.size();
     return 0;
 }
+
+extern "C" int UF_DRF_ask_ordorigin_info(tag_t origin, UF_DRF_ordorigin_info_t *info)
+{
+    NX_ENTER_INIT("UF_DRF_ask_ordorigin_info");
+    if (info == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    std::memset(info, 0, sizeof *info);
+    Object *o;
+    int status = annotation(origin, &o);
+    if (status != 0)
+        return status;
+    const Note &n = *note_of(o);
+    if (o->type != DIMENSION_TYPE || o->subtype != UF_dim_ordinate_origin_subtype || n.dim == nullptr)
+        return NX_ERR_WRONG_TYPE;
+    const DimData &d = *n.dim;
+    info->quadrant = d.ord_quadrant;
+    info->origin_display = d.ord_display;
+    copy_text(info->name, sizeof info->name, d.ord_name);
+    info->arrow_display = d.ord_arrows;
+    int font = o->part->drf->sets[n.prefs].ints[88];  // MPI[89]
+    info->symbol_font = font >= 1 ? font : 1;
+    info->num_objects = d.num_objects < 2 ? d.num_objects : 2;
+    for (int k = 0; k < info->num_objects; k++)
+        info->objects[k] = d.objects[k];
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_associative_origin(tag_t object, UF_DRF_assoc_origin_t *origin_data, double origin[3])
+{
+    NX_ENTER_INIT("UF_DRF_ask_associative_origin");
+    if (origin_data == nullptr || origin == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = annotation(object, &o);
+    return status != 0 ? status : NX_ERR_NOT_FOUND;
+}

@@ -7,6 +7,7 @@
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_defs.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -145,6 +146,30 @@ int UF_DRF_ask_associativity_data(tag_t object, int *num_items, UF_DRF_assoc_ite
 // texts) as the main text and no dual text; each array one block for
 // UF_free (null when empty). NX_ERR_WRONG_TYPE for what is no dimension.
 int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char ***main_text, int *num_dual, char ***dual_text);
+
+// An ordinate origin (dimension subtype 18): its positive quadrant, origin
+// display, name, arrow display, the font its name is lettered in (MPI[89])
+// and the object structure it was made of; into the caller's record.
+// NX_ERR_WRONG_TYPE for anything else.
+typedef struct UF_DRF_ordorigin_info_s {
+    int quadrant;
+    int origin_display;
+    char name[31];
+    int arrow_display;
+    int symbol_font;
+    int num_objects;
+    UF_DRF_object_t objects[2];
+} UF_DRF_ordorigin_info_t;
+int UF_DRF_ask_ordorigin_info(tag_t origin, UF_DRF_ordorigin_info_t *info);
+
+// The associative origin of a drafting object or dimension: the stand-in
+// keeps none (UF_DRF_has_associative_origin answers false), so a live one
+// answers NX_ERR_NOT_FOUND. The record is the stand-in's own.
+typedef struct UF_DRF_assoc_origin_s {
+    int origin_type;
+    tag_t associated_view;
+} UF_DRF_assoc_origin_t;
+int UF_DRF_ask_associative_origin(tag_t object, UF_DRF_assoc_origin_t *origin_data, double origin[3]);
 
 #ifdef __cplusplus
 }

@@ -803,4 +803,38 @@ TEST_F(DraftingRenderTest, SymbolsDimensionsAndLabelsGiveWhatTheyAreAttachedTo)
     }
 }
 
+// An ordinate origin gives what it was made with; no object has an
+// associative origin, so asking for one is refused.
+TEST_F(DraftingRenderTest, OrdinateOriginsGiveTheirMakingAndNoObjectAnAssociativeOrigin)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG, origin = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a;
+    UF_DRF_init_object_structure(&a);
+    a.object_tag = line;
+    a.object_assoc_type = UF_DRF_end_point;
+    a.object_assoc_modifier = 1;
+    ASSERT_EQ(0, UF_DRF_create_ordorigin(&a, 3, 2, 1, "DATUM A", &origin));
+    UF_DRF_ordorigin_info_t info;
+    ASSERT_EQ(0, UF_DRF_ask_ordorigin_info(origin, &info));
+    EXPECT_EQ(3, info.quadrant);
+    EXPECT_EQ(2, info.arrow_display);
+    EXPECT_EQ(1, info.origin_display);
+    EXPECT_STREQ("DATUM A", info.name);
+    ASSERT_EQ(1, info.num_objects);
+    EXPECT_EQ(line, info.objects[0].object_tag);
+    EXPECT_EQ(1, info.objects[0].object_assoc_modifier);
+    tag_t text = note({"N"});
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_ordorigin_info(text, &info));
+    UF_DRF_assoc_origin_t data;
+    double at[3];
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_DRF_ask_associative_origin(text, &data, at));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_associative_origin(line, &data, at));
+    nx_test_fail_next("UF_DRF_ask_ordorigin_info", NX_ERR_BAD_STATE);
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_DRF_ask_ordorigin_info(origin, &info));
+    nx_test_fail_next("UF_DRF_ask_associative_origin", NX_ERR_BAD_STATE);
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_DRF_ask_associative_origin(text, &data, at));
+}
+
 }  // namespace
