@@ -837,4 +837,58 @@ TEST_F(DraftingRenderTest, OrdinateOriginsGiveTheirMakingAndNoObjectAnAssociativ
     EXPECT_EQ(NX_ERR_BAD_STATE, UF_DRF_ask_associative_origin(text, &data, at));
 }
 
+// The control codes, each read by the one grammar and drawn by the layout:
+// what a line makes, counted by event, and how wide it is. New parts letter
+// at 3.5 mm, aspect 0.7: a cell of 2.45 mm, a gap of 0.7 mm.
+TEST_F(DraftingRenderTest, ControlCodesDrawWhatTheyStandFor)
+{
+    const double c = kCell, g = kGap, n = 0.4 * kCell;
+    struct Case {
+        const char *line;
+        size_t moves, draws, arcs;
+        std::vector<std::string> symbols;
+        double width;  // mm
+    } cases[] = {
+        {"AB", 4, 4, 0, {}, 2 * c + g},
+        // Two framed cells: their rectangles (a move and four draws) about
+        // each glyph; the frame adds nothing along the text.
+        {"<&70><+>A<+>B<&90>", 6, 12, 0, {}, 2 * c + g},
+        {"<U>AB<U>", 5, 5, 0, {}, 2 * c + g},
+        {"<A>A<A>B", 5, 5, 0, {}, 2 * c + g},
+        {"<B3>A", 2, 2, 0, {}, c},  // three blank cells before it: see below
+        {"$sA", 2, 2, 1, {}, 2 * c + g},
+        {"$zA", 6, 6, 0, {}, 3 * c + 2 * g},
+        {"<#C><&5><$t>", 0, 0, 3, {}, 3 * c + 2 * g},
+        {"<%FLAG>", 0, 0, 1, {"FLAG"}, c},
+        {"<Kn>", 8, 8, 0, {}, 4 * c + 3 * g},  // not a Kanji code: drawn as written
+        {"<K1601>", 2, 2, 0, {"K1601"}, c},
+        {"<Q1!2>", 6, 6, 0, {}, n + 2 * c + 2 * g},  // "1/2"
+        {"<N>A<F2><D3>", 2, 2, 0, {}, c},
+        {"A<B", 6, 6, 0, {}, 3 * c + 2 * g},  // a '<' without its '>'
+        {"<+>", 2, 2, 0, {}, n},              // outside a frame, '|'
+        {"(O)", 0, 0, 3, {}, n + c + n + 2 * g},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.line);
+        RenderLog log = render({k.line});
+        EXPECT_EQ(k.moves, log.moves.size());
+        EXPECT_EQ(k.draws, log.draws.size());
+        EXPECT_EQ(k.arcs, log.arcs.size());
+        EXPECT_EQ(k.symbols, log.symbols);
+        EXPECT_NEAR(k.width, log.max_x() - log.min_x(), 1e-12);
+    }
+    // Blanks, half size, slant and a stacked text, by their glyphs' corners.
+    RenderLog blanks = render({"<B3>A"}, 0, 0, 0);
+    EXPECT_NEAR(3 * (c + g), blanks.moves[0][0], 1e-12);  // mm
+    RenderLog half = render({"<H>A"}, 0, 0, 0);
+    EXPECT_NEAR(3.5 / 2, half.draws[0][1], 1e-12);  // mm
+    RenderLog slanted = render({"<I45>A"}, 0, 0, 0);
+    EXPECT_NEAR(c + 3.5, slanted.draws[0][0], 1e-12);  // the top moved right by the height
+    RenderLog stacked = render({"<T1!2>A"}, 0, 0, 0);
+    ASSERT_EQ(6u, stacked.moves.size());
+    EXPECT_NEAR(0.6 * 3.5, stacked.moves[0][1], 1e-12);  // the upper part raised 0.6 sizes
+    EXPECT_NEAR(0, stacked.moves[2][1], 1e-12);          // the lower on the baseline
+    EXPECT_NEAR(stacked.moves[0][0], stacked.moves[2][0], 1e-12);
+}
+
 }  // namespace
