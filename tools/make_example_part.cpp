@@ -44,6 +44,9 @@
 // make_example_part --sections PART.prt: writes a millimetre block with
 // lightweight sections of one plane, two parallel planes and a box
 // (tests/support/nx_sections_example.h).
+// make_example_part --drafting [--inch] PART.prt: a part of notes, a
+// dimension, an ID symbol and a label in the model and on a drawing sheet
+// (tools/make_example_nx_drafting.h).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
@@ -54,6 +57,7 @@
 #include "tests/support/nx_sketch_example.h"
 #include "tests/support/nx_views_assembly_example.h"
 #include "tests/support/nx_views_example.h"
+#include "tools/make_example_nx_drafting.h"
 #include "tools/make_example_pattern_parts.h"
 #include "tools/tool_words.h"
 
@@ -87,7 +91,8 @@ int main(int argc, char **argv)
         "--extrude-inch-under-mm TOP.prt | "
         "--body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
-        "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt\n";
+        "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
+        "--drafting [--inch] PART.prt\n";
     const tool_option options[] = {{"--assembly", 0},     {"--features", 0},
                                    {"--links", 0},        {"--history", 0},
                                    {"--drawings", 0},     {"--extrude", 0},
@@ -102,6 +107,10 @@ int main(int argc, char **argv)
         return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
     if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
         return finish_example_part(nxb_build_extract_example(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--drafting") == 0)
+        return finish_example_part(make_example_nx_drafting(argv[2], false));
+    if (argc == 4 && std::strcmp(argv[1], "--drafting") == 0 && std::strcmp(argv[2], "--inch") == 0)
+        return finish_example_part(make_example_nx_drafting(argv[3], true));
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);

@@ -19,10 +19,13 @@
 // part's solid bodies are also filed into one transmit file for
 // kernel_list. The true GD&T follows, its tolerance features with
 // what each holds, then its display instances (tools/nxpart_list_gdt.h).
+// With --strokes each drafting object's text is followed by the strokes it
+// renders to (tools/nxpart_list_strokes.h).
 #include "tools/nxpart_list_drafting.h"
 #include "tools/nxpart_list_dims.h"
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
+#include "tools/nxpart_list_strokes.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx_geometry/nx_open_datums.h"
 #include "platform/nx_core/nx_test.h"
@@ -790,17 +793,21 @@ int fail(const char *what, int status)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nxpart_list [--rgb] [--xmt FILE.xmt_txt] PART_FILE\n";
-    const tool_option options[] = {{"--rgb", 0}, {"--xmt", 1}, {nullptr, 0}};
+    const char *usage = "usage: nxpart_list [--rgb] [--strokes] [--xmt FILE.xmt_txt] PART_FILE\n";
+    const tool_option options[] = {{"--rgb", 0}, {"--strokes", 0}, {"--xmt", 1}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
     const char *xmt = nullptr;
-    while (argc > 2 && (std::strcmp(argv[1], "--rgb") == 0 || std::strcmp(argv[1], "--xmt") == 0)) {
+    bool list_strokes = false;
+    while (argc > 2 && (std::strcmp(argv[1], "--rgb") == 0 || std::strcmp(argv[1], "--xmt") == 0 ||
+                        std::strcmp(argv[1], "--strokes") == 0)) {
         if (std::strcmp(argv[1], "--rgb") == 0) {
             list_rgb = true;
+        } else if (std::strcmp(argv[1], "--strokes") == 0) {
+            list_strokes = true;
         } else {
             xmt = argv[2];
             argv++;
@@ -852,6 +859,8 @@ int main(int argc, char **argv)
         put_data(t, type, subtype);
         std::printf("\n");
         put_view_state(t, type);
+        if (list_strokes && (type == UF_drafting_entity_type || type == UF_dimension_type))
+            put_strokes(part, t);
         put_attributes(t, "  ");
         if (type == UF_solid_type && subtype == 0)
             put_body_faces(t);

@@ -7,6 +7,7 @@
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_feat_history.h"
 #include "platform/nx_core/nx_feat_replay.h"
+#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_drf_file.h"
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_view_file.h"
@@ -1417,7 +1418,10 @@ struct ObjectRecord {
     std::vector<long long> face_parents;  // body pid and face place, by pairs
     std::vector<std::string> face_roles;
     Expression expression;
-    json drf;            // a note's or font table's drafting data
+    json drf;  // a note's or font table's drafting data
+    // A drafting object's matrix made after it (its frame was turned): the
+    // matrix's pid, taken once every object is read.
+    long long later_matrix = 0;
     std::string body;    // a body's transmit file text
     double density = 0;  // a body's own density, kg/m^3 (0: none)
     // A view's own data and an object's per-view states.
@@ -1464,6 +1468,7 @@ template <class Line>
 void read_object_fields(const Line &j, long long last_pid, const Part *p, ObjectRecord &r)
 {
     Shape &shape = r.shape;
+    r.later_matrix = 0;
     r.pid = id_of(j, "pid");
     if (r.pid <= last_pid)
         throw Damaged();
@@ -1493,7 +1498,17 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
     if (j.contains("order"))
         shape.order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
     if (j.contains("matrix")) {
-        shape.matrix = object_by_pid(p, id_of(j, "matrix"));
+        long long matrix = id_of(j, "matrix");
+        shape.matrix = object_by_pid(p, matrix);
+        // A drafting object given a new frame names a matrix made after it:
+        // it is read in the part's first matrix and takes its own at the end.
+        if (shape.matrix == nullptr && matrix > r.pid &&
+            (shape.type == UF_drafting_entity_type || shape.type == UF_dimension_type)) {
+            r.later_matrix = matrix;
+            for (uint32_t k = 0; k < p->count && shape.matrix == nullptr; k++)
+                if (object_at(p, k)->type == MATRIX_TYPE && object_at(p, k)->alive)
+                    shape.matrix = object_at(p, k);
+        }
         if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE)
             throw Damaged();
     }
@@ -2025,6 +2040,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         ObjectRecord record;
         PlainLine plain;
         std::vector<std::pair<Object *, ObjectRecord>> listed;
+        std::vector<std::pair<Object *, long long>> later_frames;
         std::vector<ViewRecord> view_records;
         bool closed = false;
         while (next_line(&b, &e)) {
@@ -2058,6 +2074,8 @@ int load_checked_part_file(const std::string &path, Part **out)
                 if (plain.has_attrs)
                     record.attrs = std::move(plain.attrs);
                 add_object(p, record);
+                if (record.later_matrix != 0)
+                    later_frames.emplace_back(object_at(p, p->count - 1), record.later_matrix);
                 last_pid = record.pid;
                 count++;
                 continue;
@@ -2076,6 +2094,8 @@ int load_checked_part_file(const std::string &path, Part **out)
             }
             read_object_record(j, version, last_pid, p, record);
             add_object(p, record);
+            if (record.later_matrix != 0)
+                later_frames.emplace_back(object_at(p, p->count - 1), record.later_matrix);
             if (record.shape.type == UF_pattern_type && read_pattern(object_at(p, p->count - 1), record.pattern) != 0)
                 throw Damaged();
             if (!record.view.is_null() || !record.view_edits.is_null())
@@ -2102,6 +2122,15 @@ int load_checked_part_file(const std::string &path, Part **out)
         if (!closed || check_assembly_records(p) != 0)
             throw Damaged();
         resolve_lists(p, listed);
+        for (const auto &f : later_frames) {
+            Object *m = object_by_pid(p, f.second);
+            Note *note = note_of(f.first);
+            if (m == nullptr || m->type != MATRIX_TYPE || note == nullptr)
+                throw Damaged();
+            set_matrix(f.first, m);
+            if (build_runs(f.first, *note) != 0)
+                throw Damaged();
+        }
         if (read_view_records(p, view_records) != 0)
             throw Damaged();
         for (long long pid : features) {

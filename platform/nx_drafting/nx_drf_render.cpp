@@ -1,155 +1,89 @@
-// The rendering of note texts: the stand-in's own stroke font, reported to
-// the caller's pen callbacks the way a plotter would draw it.
-#include "platform/nx_core/nx_drf.h"
+// The rendering of drafting texts: the strokes of the stand-in's stroke
+// font (nx_drf_layout.cpp) reported to the caller's pen callbacks the way a
+// plotter would draw them, and the text box measured from the same layout.
+#include "platform/nx_drafting/nx_drf_text.h"
+
 #include "platform/nx_core/nx_rules.h"
-#include "platform/os/math_constants.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 using namespace nx;
 
 namespace {
 
-const double GAP_OF_SIZE = 0.2;    // the gap between characters, in sizes
-const double PITCH_OF_SIZE = 1.5;  // the line pitch, in sizes
-
-// What one note's rendering needs besides the callbacks.
-struct Pen {
-    const UF_DRF_render_callbacks_t *cb;
-    void *client;
-    double z;  // the plane's offset
-    double size, aspect, gap, spacing;
-    double size_factor = 1, gap_factor = 1, line_factor = 1;
-};
-
-void move_to(Pen &pen, double x, double y)
+// The object's text: 0 with the object and its note, NX_ERR_BAD_TAG for a
+// dead tag, NX_ERR_WRONG_TYPE for an object that holds no text.
+int text_object(tag_t tag, Object **obj, const Note **note)
 {
-    if (pen.cb->set_to_position == nullptr)
-        return;
-    double p[3] = {x, y, pen.z};
-    char flag = 1;
-    pen.cb->set_to_position(p, pen.client, 0, &flag);
+    int status = live_object(tag, obj);
+    if (status != 0)
+        return status;
+    *note = note_of(*obj);
+    if (*note == nullptr || (*note)->hatch || (*note)->lines.empty() || (*obj)->matrix == nullptr)
+        return NX_ERR_WRONG_TYPE;
+    return 0;
 }
 
-void draw_to(Pen &pen, double x, double y)
+// The note's own lines as the layout takes them.
+std::vector<const char *> line_pointers(const Note &note)
 {
-    if (pen.cb->draw_to_position == nullptr)
-        return;
-    double p[3] = {x, y, pen.z};
-    char flag = 1;
-    pen.cb->draw_to_position(p, 0, 0, pen.client, 0, &flag);
+    std::vector<const char *> lines;
+    for (const std::string &l : note.lines)
+        lines.push_back(l.c_str());
+    return lines;
 }
 
-void arc(Pen &pen, double cx, double cy, double r, double a1, double a2)
+void report(const TextLayout &layout, const UF_DRF_render_callbacks_t *cb, void *client)
 {
-    if (pen.cb->draw_arc == nullptr)
-        return;
-    double c[3] = {cx, cy, pen.z};
-    pen.cb->draw_arc(c, r, a1, a2, pen.client);
-}
-
-// The width of a character's glyph, in cell widths.
-double glyph_share(char c)
-{
-    if (strchr("!'(),.:;I[]ijl|1", c) != nullptr)
-        return 0.4;
-    if (strchr("MWmw", c) != nullptr)
-        return 1.2;
-    return 1.0;
-}
-
-// Draws one character (0: a symbol) with its lower left corner at (x, y)
-// and returns its advance, the gap included.
-double draw_glyph(Pen &pen, char c, double x, double y)
-{
-    double h = pen.size * pen.size_factor;
-    double w = h * pen.aspect * (c != 0 ? glyph_share(c) : 1.0);
-    double advance = w + GAP_OF_SIZE * h * pen.gap * pen.gap_factor;
-    if (pen.cb->draw_char != nullptr) {
-        double o[3] = {x, y, pen.z};
-        pen.cb->draw_char(o, c != 0 ? c : ' ', pen.client);
-    }
-    if (c == ' ')
-        return advance;
-    if (c == 0 || c == 'O' || c == 'o' || c == '0' || c == '@') {
-        arc(pen, x + w / 2, y + h / 2, w / 2, 0, 2 * QX_PI);
-    } else if (c == '(') {
-        arc(pen, x + w, y + h / 2, w, QX_PI / 2, 3 * QX_PI / 2);
-    } else if (c == ')') {
-        arc(pen, x, y + h / 2, w, -QX_PI / 2, QX_PI / 2);
-    } else {
-        move_to(pen, x, y);
-        draw_to(pen, x + w, y + h);
-        move_to(pen, x, y + h);
-        draw_to(pen, x + w, y);
-    }
-    return advance;
-}
-
-bool symbol_markup(const std::string &code)
-{
-    if (code.empty())
-        return false;
-    char c = code[0];
-    if (c == 'K' || c == '$' || c == '#' || c == '%')
-        return true;
-    if (c == '&')
-        return std::atoi(code.c_str() + 1) < 70 && code.size() > 1;
-    return code == "O" || code == "M" || code == "S" || code == "E" || code == "P" || code == "J" || code == "(" ||
-           code == ")";
-}
-
-// Applies a markup code (the text between '<' and '>'); answers whether it
-// draws a symbol.
-bool take_markup(Pen &pen, const std::string &code)
-{
-    auto factor = [&code]() {
-        double f = std::atof(code.c_str() + 1);
-        return std::isfinite(f) && f > 0 ? f : 1.0;
-    };
-    if (code == "C")
-        pen.size_factor = 1;
-    else if (code[0] == 'C' && code.size() > 1)
-        pen.size_factor = factor();
-    else if (code[0] == 'G' && code.size() > 1)
-        pen.gap_factor = factor();
-    else if (code[0] == 'Z' && code.size() > 1)
-        pen.line_factor = factor();
-    else
-        return symbol_markup(code);
-    return false;
-}
-
-void render_line(Pen &pen, const char *line, double x, double y)
-{
-    if (pen.cb->begin_line != nullptr)
-        pen.cb->begin_line();
-    size_t n = strlen(line);
-    for (size_t i = 0; i < n; i++) {
-        char c = line[i];
-        if (c == '$' && i + 1 < n && strchr("$<>", line[i + 1]) != nullptr) {
-            x += draw_glyph(pen, line[++i], x, y);
-        } else if (c == '<') {
-            const char *close = strchr(line + i + 1, '>');
-            if (close == nullptr) {
-                x += draw_glyph(pen, c, x, y);
-                continue;
+    for (const TextStroke &s : layout.strokes) {
+        double p[3] = {s.p[0], s.p[1], s.p[2]};
+        char flag = 1;
+        switch (s.kind) {
+        case TS_BEGIN_LINE:
+            if (cb->begin_line != nullptr)
+                cb->begin_line();
+            break;
+        case TS_END_LINE:
+            if (cb->end_line != nullptr)
+                cb->end_line();
+            break;
+        case TS_MOVE:
+            if (cb->set_to_position != nullptr)
+                cb->set_to_position(p, client, 0, &flag);
+            break;
+        case TS_DRAW:
+            if (cb->draw_to_position != nullptr)
+                cb->draw_to_position(p, 0, 0, client, 0, &flag);
+            break;
+        case TS_ARC:
+            if (cb->draw_arc != nullptr)
+                cb->draw_arc(p, s.radius, s.start, s.end, client);
+            break;
+        case TS_CHAR:
+            if (cb->draw_char != nullptr)
+                cb->draw_char(p, (char)s.code, client);
+            break;
+        case TS_USER_SYMBOL:
+            if (cb->draw_user_symbol != nullptr)
+                cb->draw_user_symbol(layout.names[s.at].c_str(), p, client);
+            break;
+        case TS_FILL:
+            if (cb->fill_region != nullptr) {
+                double points[3 * 4];
+                int n = s.code < 4 ? s.code : 4;
+                for (int i = 0; i < n; i++) {
+                    points[3 * i] = layout.fill_points[s.at + 2 * (size_t)i];
+                    points[3 * i + 1] = layout.fill_points[s.at + 2 * (size_t)i + 1];
+                    points[3 * i + 2] = s.p[2];
+                }
+                cb->fill_region(n, points, 0, nullptr, &flag);
             }
-            std::string code(line + i + 1, (size_t)(close - line - i - 1));
-            i = (size_t)(close - line);
-            if (!code.empty() && take_markup(pen, code))
-                x += draw_glyph(pen, 0, x, y);
-        } else if ((unsigned char)c >= 0x80 && ((unsigned char)c & 0xC0) == 0x80) {
-            continue;  // the rest of a UTF-8 character
-        } else {
-            x += draw_glyph(pen, (unsigned char)c >= 0x80 ? '?' : c, x, y);
+            break;
+        default:
+            break;
         }
     }
-    if (pen.cb->end_line != nullptr)
-        pen.cb->end_line();
 }
 
 }  // namespace
@@ -158,49 +92,71 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
                                   void *callbacks, void *client_data)
 {
     NX_ENTER_INIT("UF_DRF_render_text");
-    (void)text_entry;
     if (find_part(part) == nullptr)
         return NX_ERR_BAD_TAG;
     Object *o;
-    int status = live_object(object, &o);
+    const Note *note;
+    int status = text_object(object, &o, &note);
     if (status != 0)
         return status;
     if (num_lines < 0 || (num_lines > 0 && lines == nullptr) || callbacks == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    const Note *note = note_of(o);
-    if (note == nullptr)
-        return NX_ERR_WRONG_TYPE;
     for (int i = 0; i < num_lines; i++)
         if (lines[i] == nullptr)
             return NX_ERR_BAD_ARGUMENT;
-    const DraftPrefs &prefs = o->part->drf->sets[note->prefs];
-    Pen pen;
-    pen.cb = static_cast<const UF_DRF_render_callbacks_t *>(callbacks);
-    pen.client = client_data;
-    pen.size = prefs.reals[44] > 0 ? prefs.reals[44] : 1.0;     // MPR[45]
-    pen.aspect = prefs.reals[45] > 0 ? prefs.reals[45] : 1.0;   // MPR[46]
-    pen.gap = prefs.reals[46] >= 0 ? prefs.reals[46] : 1.0;     // MPR[47]
-    pen.spacing = prefs.reals[47] > 0 ? prefs.reals[47] : 1.0;  // MPR[48]
-    const double *m = o->matrix->d;
-    double origin[2] = {m[0] * o->d[0] + m[1] * o->d[1] + m[2] * o->d[2],
-                        m[3] * o->d[0] + m[4] * o->d[1] + m[5] * o->d[2]};
-    pen.z = m[6] * o->d[0] + m[7] * o->d[1] + m[8] * o->d[2];
-    if (pen.cb->push_orientation != nullptr) {
+    TextLettering lettering;
+    status = text_lettering(o, *note, static_cast<const UF_DRF_draft_aid_text_info_t *>(text_entry), lettering);
+    if (status != 0)
+        return status;
+    TextLayout layout;
+    lay_out_text(lettering, num_lines, lines, layout);
+    const auto *cb = static_cast<const UF_DRF_render_callbacks_t *>(callbacks);
+    if (cb->push_orientation != nullptr) {
         double matrix[9];
-        std::memcpy(matrix, m, sizeof matrix);
-        pen.cb->push_orientation(matrix, client_data);
+        std::memcpy(matrix, o->matrix->d, sizeof matrix);
+        cb->push_orientation(matrix, client_data);
     }
-    if (pen.cb->set_cfw != nullptr) {
+    if (cb->set_cfw != nullptr) {
+        const DraftPrefs &prefs = o->part->drf->sets[note->prefs];
         int cfw[3] = {o->color, prefs.ints[88] >= 1 ? prefs.ints[88] : 1, o->width};
-        pen.cb->set_cfw(cfw, client_data);
+        cb->set_cfw(cfw, client_data);
     }
-    double y = origin[1];
-    for (int i = 0; i < num_lines; i++) {
-        if (i > 0)
-            y -= PITCH_OF_SIZE * pen.size * pen.spacing * pen.line_factor;
-        render_line(pen, lines[i], origin[0], y);
+    report(layout, cb, client_data);
+    if (cb->pop_orientation != nullptr)
+        cb->pop_orientation();
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_annotation_text_box(tag_t object, double upper_left[3], double *length, double *height)
+{
+    NX_ENTER_INIT("UF_DRF_ask_annotation_text_box");
+    if (upper_left == nullptr || length == nullptr || height == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    const Note *note;
+    int status = text_object(object, &o, &note);
+    if (status != 0)
+        return status;
+    TextLettering lettering;
+    text_lettering(o, *note, nullptr, lettering);
+    TextLayout layout;
+    std::vector<const char *> lines = line_pointers(*note);
+    lay_out_text(lettering, (int)lines.size(), lines.data(), layout);
+    // The upper left corner in the frame: the box's, turned about the
+    // origin by the text angle; a text that draws nothing has its box at
+    // its origin.
+    double u[3] = {lettering.origin[0], lettering.origin[1], lettering.origin[2]};
+    *length = *height = 0;
+    if (!layout.empty) {
+        double dx = layout.lo[0] - lettering.origin[0], dy = layout.hi[1] - lettering.origin[1];
+        double c = std::cos(lettering.angle), s = std::sin(lettering.angle);
+        u[0] += c * dx - s * dy;
+        u[1] += s * dx + c * dy;
+        *length = layout.hi[0] - layout.lo[0];
+        *height = layout.hi[1] - layout.lo[1];
     }
-    if (pen.cb->pop_orientation != nullptr)
-        pen.cb->pop_orientation();
+    const double *m = o->matrix->d;  // rows: the frame's axes
+    for (int i = 0; i < 3; i++)
+        upper_left[i] = m[i] * u[0] + m[3 + i] * u[1] + m[6 + i] * u[2];
     return 0;
 }

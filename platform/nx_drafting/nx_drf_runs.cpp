@@ -2,6 +2,7 @@
 // drawn with (lines, arcs, texts and arrows in its plane), made from what
 // the object holds and its preferences, and the enquiries that walk them.
 #include "platform/nx_core/nx_drf.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/os/math_constants.h"
@@ -287,6 +288,51 @@ extern "C" int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE
     const std::string &line = note_of(o)->lines[(size_t)(r->first + segment - 1)];
     copy_text(text, UF_DRF_NOTE_ROW_BUFSIZE, line);
     *length = 64 * visible_chars(line);
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_text_data(int segment, const int ann_data[10], char **text, int *size, int *length)
+{
+    NX_ENTER_INIT("UF_DRF_ask_text_data");
+    if (ann_data == nullptr || text == nullptr || size == nullptr || length == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *text = nullptr;
+    const AnnRun *r = nullptr;
+    int status = run_at(ann_data, UF_DRF_ANN_TEXT, &r);
+    if (status != 0)
+        return status;
+    if (segment < 1 || segment > r->count)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o = nullptr;
+    live_object((tag_t)ann_data[0], &o);
+    const std::string &line = note_of(o)->lines[(size_t)(r->first + segment - 1)];
+    *text = dup_text(line);
+    if (*text == nullptr)
+        return NX_ERR_NO_MEMORY;
+    *size = (int)line.size();
+    *length = 64 * visible_chars(line);
+    return 0;
+}
+
+extern "C" int UF_DRF_ask_arrow_data(const int ann_data[10], UF_DRF_arrow_info_t *arrow)
+{
+    NX_ENTER_INIT("UF_DRF_ask_arrow_data");
+    if (ann_data == nullptr || arrow == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    const AnnRun *r = nullptr;
+    int status = run_at(ann_data, UF_DRF_ANN_ARROW, &r);
+    if (status != 0)
+        return status;
+    Object *o = nullptr;
+    live_object((tag_t)ann_data[0], &o);
+    const DraftPrefs &prefs = o->part->drf->sets[note_of(o)->prefs];
+    arrow->type = r->form;
+    arrow->filled = r->form == 1 || r->form == 4;
+    arrow->origin[0] = r->origin[0], arrow->origin[1] = r->origin[1];
+    arrow->angle = r->extra;
+    arrow->included_angle = mpr(prefs, 28) * QX_PI / 180;  // "Arrowhead Included Angle"
+    arrow->length = mpr(prefs, 6);                         // "Arrow Size"
+    arrow->height = 2 * arrow->length * std::tan(arrow->included_angle / 2);
     return 0;
 }
 

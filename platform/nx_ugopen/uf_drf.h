@@ -259,29 +259,56 @@ typedef struct UF_DRF_render_callbacks_s {
     char reserved[8];
 } UF_DRF_render_callbacks_t;
 
-// Strokes the given lines of a note (the lines of one of its text entries)
-// through the callbacks (a UF_DRF_render_callbacks_t), with the stand-in's
-// own stroke font and the note's lettering (drafting aid text size, aspect
-// ratio, gap factor and line spacing of its preferences).
+// Strokes the given lines of a drafting object's text (notes, labels, ID
+// and GD&T symbols, dimensions) through the callbacks (a
+// UF_DRF_render_callbacks_t), with the stand-in's own stroke font. The text
+// entry (a UF_DRF_draft_aid_text_info_t, as UF_DRF_ask_draft_aid_text_info
+// gives it; null: the object's own) gives the origin (absolute), size,
+// aspect ratio and gap factor; the line spacing (MPR[48]) and the text
+// angle (MPR[4], degrees, about the origin) are the object's. Every
+// callback is called before the call returns, a flag byte handed over
+// cleared beforehand it is not; slot 6 is never called.
 //
-// Points are given in the note's plane: x along the text, y up, z the
-// plane's offset, as ann_origin of UF_DRF_ask_ann_data; the note's matrix is
-// pushed first. The first line's baseline is at the note's origin, each
-// further line one pitch (1.5 sizes times the line spacing) lower. A
-// character cell is size x aspect wide; narrow characters ("!'(),.:;I[]ijl|"
-// and the digit 1) take 0.4 of it, "MWmw" 1.2 of it; a blank is a cell
-// drawn with nothing; O, o, 0, @ and the symbol codes are full circles
-// (arcs), ( and ) half circles, any other character two diagonals of its
-// cell. Characters follow each other at the cell width plus a gap of 0.2
-// times the size times the gap factor.
+// Points are given in the object's annotation frame: the rows of its
+// matrix applied to absolute points (x along the text of a text angle 0, z
+// the plane's offset), as ann_origin of UF_DRF_ask_ann_data; the matrix is
+// pushed first. The first line's baseline is at the origin, each further
+// line one pitch (1.5 sizes times the line spacing) lower. A character
+// cell is size x aspect wide; narrow characters ("!'(),.:;I[]ijl|" and the
+// digit 1) take 0.4 of it, "MWmw" 1.2 of it; a blank is a cell drawn with
+// nothing; O, o, 0, @ and the symbols are full circles (arcs), ( and ) half
+// circles, '.' a filled
+// square (its outline drawn and the region filled), any other character
+// the two diagonals of its cell. Characters follow each other at the cell
+// width plus a gap of 0.2 times the size times the gap factor. The metrics
+// are in platform/nx_drafting/nx_drf_glyphs.h.
 //
-// Markup: "$$", "$<", "$>" draw '$', '<', '>'; "<C%f>" scales the size,
-// "<G%f>" the gap, "<Z%f>" the line spacing ("<C>" resets the size);
-// "<Kn>", "<$..>", "<#..>", "<O>", "<&n>" below 70, "<M>", "<S>", "<E>",
-// "<P>", "<J>", "<(>", "<)>", "<%..>" draw one symbol; any other markup
-// draws nothing.
+// The control codes: "$$", "$<", "$>" draw '$', '<', '>'; "$a" to "$u",
+// "<$s>", "<$t>", "<#c>", "<&n>" (1 to 15), "<&A>" ... , "<E>", "<J>",
+// "<M>", "<O>", "<P>", "<S>" draw one symbol; "<%name>" a symbol reported
+// by name to draw_user_symbol; "<C%f>" scales the size ("<C>" resets it),
+// "<H>" / "<L>" half the size, "<G%f>" the gap, "<Z%f>" the line spacing,
+// "<I%f>" slants by degrees, "<B%d>" draws blanks; "<A>" and "<U>" switch an
+// over- and underline; "<&60>" / "<&70>" open a frame whose cells "<+>"
+// separate (outside a frame '|'), each cell framed by a rectangle, "<&80>"
+// goes on a line lower, "<&90>" closes it; "<Tupper!lower>" stacks two half
+// size parts; "<F>", "<D>", "<N>" draw nothing; any other sequence draws as
+// written. In text mode 1 (or for a note made in it), and for "<Kn>", an
+// Asian character is one full cell (its diagonals) reported to
+// draw_user_symbol by its code ("U+03B1", "K1601").
+//
+// NX_ERR_BAD_TAG for a dead object or part, NX_ERR_WRONG_TYPE for an
+// object without text (a crosshatch, or not a drafting object),
+// NX_ERR_BAD_ARGUMENT for missing lines or callbacks or a text entry whose
+// values cannot be laid out.
 int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry, void *callbacks,
                        void *client_data);
+// The box of a drafting object's own text, laid out as UF_DRF_render_text
+// lays it out: its upper left corner (absolute coordinates), its length
+// along the text and its height across it, in the text's own direction
+// (turned by the text angle). A text that draws nothing gives its origin
+// and 0, 0. NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE as UF_DRF_render_text.
+int UF_DRF_ask_annotation_text_box(tag_t object, double upper_left[3], double *length, double *height);
 
 // A crosshatch (type 25 subtype 8) inside `num_boundaries` boundaries of
 // num_members[i] lines and arcs each (members one boundary after the

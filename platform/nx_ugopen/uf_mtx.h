@@ -19,6 +19,8 @@ void UF_MTX3_transpose(const double mtx[9], double transpose[9]);
 // mtx times vec: the vector's coordinates along the matrix's rows (the two
 // vectors may be the same array). No status, as NX's has none.
 void UF_MTX3_vec_multiply(const double vec[3], const double mtx[9], double vec_product[3]);
+// The same for a 2x2 matrix (rows of two values).
+void UF_MTX2_vec_multiply(const double vec[2], const double mtx[4], double vec_product[2]);
 
 // A transformation matrix of uf5943, uf5944 and uf5947: twelve values,
 // three rows of four, each row a row of the 3x3 part and then that row's

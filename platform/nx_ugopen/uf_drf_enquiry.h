@@ -1,0 +1,178 @@
+// Enquiries of drafting objects the annotation readers make beside their
+// texts and runs: what the stand-in does not model answers "none" in the
+// form each call has for it.
+#ifndef QX_PLATFORM_NX_UGOPEN_UF_DRF_ENQUIRY_H
+#define QX_PLATFORM_NX_UGOPEN_UF_DRF_ENQUIRY_H
+
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Whether a drafting object or dimension is the display instance of a PMI
+// object: never, as the stand-in has no PMI. NX_ERR_BAD_TAG for a dead
+// tag, NX_ERR_WRONG_TYPE for an object that is neither.
+int UF_DRF_is_pmi_display_instance(tag_t object, logical *is_display_instance);
+// A weld symbol's data (the stand-in's own record, never filled): the
+// stand-in makes no weld symbols, so a label answers NX_ERR_NOT_WELD and
+// any other drafting object NX_ERR_WRONG_TYPE.
+typedef struct UF_DRF_weld_symbol_s {
+    int reserved;
+} UF_DRF_weld_symbol_t;
+int UF_DRF_ask_weld_symbol(tag_t label, UF_DRF_weld_symbol_t **weld);
+// Whether the work part's drawings hold their view updates back: never in
+// the stand-in (0). NX_ERR_NO_PART without a work part.
+int UF_DRF_ask_suppress_view_update(int *suppress);
+// Whether a dimension is a reference dimension: the stand-in makes none
+// (false). NX_ERR_WRONG_TYPE for what is no dimension.
+int UF_DRF_ask_dim_reference_type(tag_t dimension, logical *is_reference);
+// Whether a drafting object or dimension has an associative origin: the
+// stand-in keeps origins as points only (false).
+int UF_DRF_has_associative_origin(tag_t object, logical *has_origin);
+// Line `segment` (from 1) of a text run of UF_DRF_ask_ann_data: its text
+// (the caller's to UF_free), its size in bytes and its length in 64ths of a
+// character as uc5574 gives it. NX_ERR_BAD_ARGUMENT for a segment outside
+// the run.
+int UF_DRF_ask_text_data(int segment, const int ann_data[10], char **text, int *size, int *length);
+
+// An arrowhead of an arrow run of UF_DRF_ask_ann_data: its type (as the
+// assorted parts give them, 1 filled ... 7 triangle), whether it is filled
+// (types 1 and 4), its point in the object's plane, its angle (radians),
+// included angle (radians, MPR[28] "Arrowhead Included Angle"), length
+// (MPR[6] "Arrow Size") and height across (2 x length x tan(included / 2)).
+typedef struct UF_DRF_arrow_info_s {
+    int type;
+    int filled;
+    double origin[2];
+    double angle;
+    double included_angle;
+    double height;
+    double length;
+} UF_DRF_arrow_info_t;
+int UF_DRF_ask_arrow_data(const int ann_data[10], UF_DRF_arrow_info_t *arrow);
+
+// An ID symbol: its type (1 to 10), leader mode, origin (absolute), size
+// (MPR[11] "ID Symbol Size") and texts; released with UF_DRF_free_idsymbol.
+typedef struct UF_DRF_id_symbol_info_s {
+    int type;
+    int leader_mode;
+    double origin[3];
+    double size;
+    char upper[133];
+    char lower[133];
+} UF_DRF_id_symbol_info_t;
+int UF_DRF_ask_id_symbol_info(tag_t symbol, UF_DRF_id_symbol_info_t **info);
+int UF_DRF_free_idsymbol(UF_DRF_id_symbol_info_t **info);
+// The outline an ID symbol is drawn with, in its plane: lines (start and
+// end points) and arcs (centre, radius, start and end angle, radians), two
+// arrays for UF_free (null when empty). The stand-in draws the outlines of
+// types 1 to 4; other types have none.
+typedef struct UF_DRF_symbol_line_s {
+    double start[2];
+    double end[2];
+} UF_DRF_symbol_line_t;
+typedef struct UF_DRF_symbol_arc_s {
+    double centre[2];
+    double radius;
+    double start;
+    double end;
+} UF_DRF_symbol_arc_t;
+int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DRF_symbol_line_t **lines, int *num_arcs,
+                                  UF_DRF_symbol_arc_t **arcs);
+
+// A label's leaders and arrowheads in absolute coordinates: per leader its
+// segments (six values each: start and end points), per arrowhead its type,
+// fill, point, angle (radians, in the label's plane) and length; the
+// origin and the text-above-leader option. Released with UF_DRF_free_label.
+// NX_ERR_WRONG_TYPE for anything but a label.
+typedef struct UF_DRF_label_arrow_s {
+    int type;
+    int filled;
+    double origin[3];
+    double angle;
+    double size;
+} UF_DRF_label_arrow_t;
+typedef struct UF_DRF_label_leader_s {
+    int num_segments;
+    double *segments;
+} UF_DRF_label_leader_t;
+typedef struct UF_DRF_label_info_s {
+    double origin[3];
+    int text_above;
+    int num_leaders;
+    UF_DRF_label_leader_t *leaders;
+    int num_arrows;
+    UF_DRF_label_arrow_t *arrows;
+} UF_DRF_label_info_t;
+int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info);
+int UF_DRF_free_label(UF_DRF_label_info_t **info);
+
+// A GD&T symbol's leaders and arrowheads as drawn (the stand-in keeps a
+// GD&T symbol's leader point but draws no leader, so none) and its text
+// entry, as
+// UF_DRF_ask_draft_aid_text_info gives it; released with
+// UF_DRF_free_gdtsymbol. NX_ERR_WRONG_TYPE for anything but a GD&T symbol.
+typedef struct UF_DRF_gdt_symbol_info_s {
+    UF_DRF_label_info_t leader_info;
+    int num_text;
+    UF_DRF_draft_aid_text_info_t *text;
+} UF_DRF_gdt_symbol_info_t;
+int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t **info);
+int UF_DRF_free_gdtsymbol(UF_DRF_gdt_symbol_info_t **info);
+
+// What a dimension, label or ID symbol is attached to, one item each: the
+// objects (either may be NULL_TAG), the view, how the point is taken
+// (UF_DRF_end_point, UF_DRF_arc_center ...; 0 a drawing position), its
+// modifier and the point (absolute). A dimension gives an item per object
+// it measures; a label or ID symbol pointing at a drawing position one
+// item without objects, one pointing at an object NX_ERR_NOT_SUPPORTED (the
+// stand-in keeps its leader's point, not the object); a note none. An
+// array for UF_free.
+typedef struct UF_DRF_assoc_item_s {
+    tag_t object1;
+    tag_t object2;
+    tag_t view;
+    int assoc_type;
+    int assoc_modifier;
+    double point[3];
+} UF_DRF_assoc_item_t;
+int UF_DRF_ask_associativity_data(tag_t object, int *num_items, UF_DRF_assoc_item_t **items);
+
+// The texts of a dimension: its lines (value text, appended and tolerance
+// texts) as the main text and no dual text; each array one block for
+// UF_free (null when empty). NX_ERR_WRONG_TYPE for what is no dimension.
+int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char ***main_text, int *num_dual, char ***dual_text);
+
+// An ordinate origin (dimension subtype 18): its positive quadrant, origin
+// display, name, arrow display, the font its name is lettered in (MPI[89])
+// and the object structure it was made of; into the caller's record.
+// NX_ERR_WRONG_TYPE for anything else.
+typedef struct UF_DRF_ordorigin_info_s {
+    int quadrant;
+    int origin_display;
+    char name[31];
+    int arrow_display;
+    int symbol_font;
+    int num_objects;
+    UF_DRF_object_t objects[2];
+} UF_DRF_ordorigin_info_t;
+int UF_DRF_ask_ordorigin_info(tag_t origin, UF_DRF_ordorigin_info_t *info);
+
+// The associative origin of a drafting object or dimension: the stand-in
+// keeps none (UF_DRF_has_associative_origin answers false), so a live one
+// answers NX_ERR_NOT_FOUND. The record is the stand-in's own.
+typedef struct UF_DRF_assoc_origin_s {
+    int origin_type;
+    tag_t associated_view;
+} UF_DRF_assoc_origin_t;
+int UF_DRF_ask_associative_origin(tag_t object, UF_DRF_assoc_origin_t *origin_data, double origin[3]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
