@@ -1,0 +1,325 @@
+// PMI of the stand-in: the example part's annotations with their planes,
+// views, leaders and sequence numbers, the casts of every class, builders
+// that change nothing until commit, undo marks, save and reopen (mm and
+// inch), refused input, dead tags and queued exceptions.
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "tests/platform/nx_fixture.h"
+#include "tests/support/nx_pmi_example.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nx_open::pmi_annotation_data;
+
+int thrown(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+std::string view_name(tag_t view)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(view, name);
+    return name;
+}
+
+class NxPmi : public NxPartTest {
+protected:
+    nxb_pmi_example made;
+    tag_t part = NULL_TAG;
+    std::string file(int units) const { return path(units == 1 ? "pmi.prt" : "pmi_inch.prt"); }
+    void build(int units = 1, bool save = false)
+    {
+        ASSERT_EQ(0, nxb_build_pmi_example(file(units), units, save, &made));
+        part = UF_PART_ask_display_part();
+        ASSERT_EQ(7u, made.annotations.size());
+    }
+};
+
+TEST_F(NxPmi, ExampleAnnotationsHoldTheirPlanesViewsAndRisingSequenceNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    double plane[9];
+    nx_open::pmi_annotation_plane(note, plane);
+    // The top face's plane: on z = 5 mm, X and Y the part's.
+    EXPECT_DOUBLE_EQ(5.0, plane[2]);
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    for (int c = 0; c < 3; c++) {
+        EXPECT_NEAR(x[c], plane[3 + c], 1e-12);
+        EXPECT_NEAR(y[c], plane[6 + c], 1e-12);
+    }
+    std::vector<tag_t> views = nx_open::pmi_views(note);
+    ASSERT_EQ(2u, views.size());
+    EXPECT_EQ("Top", view_name(views[0]));
+    EXPECT_EQ("Front", view_name(views[1]));
+    std::vector<nx_open::pmi_leader> leaders = nx_open::pmi_leaders(note);
+    ASSERT_EQ(1u, leaders.size());
+    EXPECT_EQ(made.top_face, leaders[0].object);
+    EXPECT_EQ(views[0], leaders[0].view);
+
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(part);
+    ASSERT_EQ(7u, pmis.size());
+    for (size_t i = 0; i < pmis.size(); i++) {
+        EXPECT_EQ((int)i + 1, nx_open::pmi_sequence_number(pmis[i]));
+        std::vector<tag_t> shown = nx_open::pmi_display_instances(pmis[i]);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(made.annotations[i], shown[0]);
+        EXPECT_EQ(pmis[i], nx_open::pmi_of_annotation(shown[0]));
+        EXPECT_EQ(shown, nx_open::pmi_annotation_display_instances(shown[0]));
+        tag_t owner = NULL_TAG;
+        EXPECT_EQ(0, UF_OBJ_ask_owning_part(shown[0], &owner));
+        EXPECT_EQ(part, owner);
+    }
+    pmi_annotation_data dim = nx_open::pmi_annotation(made.annotations[1]);
+    EXPECT_DOUBLE_EQ(20.0, dim.value);
+    ASSERT_EQ(2u, dim.associativities.size());
+    EXPECT_EQ(made.edges[0], dim.associativities[0].object);
+    EXPECT_EQ(made.edges[1], dim.associativities[1].object);
+    pmi_annotation_data hole = nx_open::pmi_annotation(made.annotations[2]);
+    EXPECT_EQ(made.hole, hole.hole_feature);
+    EXPECT_EQ((std::vector<std::string>{"<O>6", "DEPTH 10"}), hole.texts);
+    pmi_annotation_data id = nx_open::pmi_annotation(made.annotations[6]);
+    ASSERT_EQ(5u, id.values.size());
+    EXPECT_EQ("ACME", id.values[0].strings.at(0));
+    EXPECT_EQ("D", id.values[4].strings.at(0));
+}
+
+TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    struct Case {
+        size_t annotation;
+        int cls;
+        int type, subtype;
+    } cases[] = {
+        {0, nx_open::PMI_NOTE, UF_drafting_entity_type, 20},
+        {1, nx_open::PMI_LINEAR_DIMENSION, UF_dimension_type, 5},
+        {2, nx_open::PMI_HOLE_DIMENSION, UF_dimension_type, 11},
+        {3, nx_open::PMI_SURFACE_FINISH, UF_smart_model_instance_type, 0},
+        {4, nx_open::PMI_BALLOON_NOTE, UF_smart_model_instance_type, 0},
+        {5, nx_open::PMI_COORDINATE_NOTE, UF_smart_model_instance_type, 0},
+        {6, nx_open::PMI_PART_IDENTIFICATION, UF_smart_model_instance_type, 0},
+    };
+    for (const Case &c : cases) {
+        tag_t a = made.annotations[c.annotation];
+        int type = -1, subtype = -1;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(a, &type, &subtype));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.subtype, subtype);
+        EXPECT_EQ(c.cls, nx_open::pmi_class_of(a));
+        std::vector<int> chain;
+        for (int k = c.cls; k >= 0; k = nx_open::pmi_class_base(k))
+            chain.push_back(k);
+        for (int k = 0; k < nx_open::PMI_CLASS_COUNT; k++) {
+            bool expected = std::find(chain.begin(), chain.end(), k) != chain.end();
+            EXPECT_EQ(expected, nx_open::pmi_is(a, k))
+                << nx_open::pmi_class_name(c.cls) << " as " << nx_open::pmi_class_name(k);
+        }
+    }
+    // A linear dimension is a perpendicular one's sibling, not one.
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_BASE_PERPENDICULAR_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_PERPENDICULAR_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_FCF));
+    // A body is no annotation.
+    EXPECT_FALSE(nx_open::pmi_is(made.body, nx_open::PMI_ANNOTATION));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_class_of(made.body); }));
+    EXPECT_EQ(made.annotations, nx_open::pmi_all_display_instances(part));
+    EXPECT_TRUE(nx_open::pmi_fcfs(part).empty());
+    EXPECT_TRUE(nx_open::pmi_datums(part).empty());
+}
+
+TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), b.data.texts);
+    b.data.texts = {"NOTE 2"};
+    b.data.views.pop_back();
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
+    EXPECT_EQ(2u, nx_open::pmi_views(note).size());
+    nx_open::destroy(b);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(b); }));
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
+
+    nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    c.data.texts = {"NOTE 2"};
+    EXPECT_EQ(note, nx_open::commit(c));
+    nx_open::destroy(c);
+    EXPECT_EQ((std::vector<std::string>{"NOTE 2"}), nx_open::pmi_annotation(note).texts);
+    // The PMI keeps its number; a new one takes the next.
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(part);
+    EXPECT_EQ(1, nx_open::pmi_sequence_number(pmis[0]));
+    nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    tag_t label = nx_open::commit(n);
+    EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(label)));
+    // A builder of another class on the note is refused.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
+}
+
+TEST_F(NxPmi, UndoMarkRestoresACommittedChangeAndTakesNewPmiAway)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    int mark = nx_open::set_undo_mark(0, "PMI");
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    b.data.texts = {"CHANGED"};
+    b.data.origin[0] = 99;
+    nx_open::commit(b);
+    nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    tag_t label = nx_open::commit(n);
+    EXPECT_EQ("CHANGED", nx_open::pmi_annotation(note).texts.at(0));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ("NOTE 1", nx_open::pmi_annotation(note).texts.at(0));
+    double origin[3];
+    nx_open::pmi_origin(note, origin);
+    EXPECT_DOUBLE_EQ(25.0, origin[0]);
+    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::pmi_annotation(label); }));
+    EXPECT_EQ(7u, nx_open::pmi_pmis(part).size());
+}
+
+TEST_F(NxPmi, SavedPmiReadsBackInMillimetresAndInches)
+{
+    for (int units : {1, 2}) {
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        ASSERT_NO_FATAL_FAILURE(build(units, true));
+        std::vector<pmi_annotation_data> before;
+        std::vector<std::vector<std::string>> before_views;
+        for (tag_t a : made.annotations) {
+            before.push_back(nx_open::pmi_annotation(a));
+            before_views.emplace_back();
+            for (tag_t v : before.back().views)
+                before_views.back().push_back(view_name(v));
+        }
+        std::string bytes = read_file(file(units));
+        tag_t reopened = save_and_reopen(file(units));
+        std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+        ASSERT_EQ(7u, pmis.size());
+        for (size_t i = 0; i < pmis.size(); i++) {
+            EXPECT_EQ((int)i + 1, nx_open::pmi_sequence_number(pmis[i]));
+            tag_t a = nx_open::pmi_display_instances(pmis[i]).at(0);
+            pmi_annotation_data d = nx_open::pmi_annotation(a);
+            EXPECT_EQ(before[i].cls, d.cls);
+            EXPECT_EQ(before[i].texts, d.texts);
+            for (int c = 0; c < 9; c++)
+                EXPECT_EQ(before[i].plane[c], d.plane[c]);
+            std::vector<std::string> views;
+            for (tag_t v : d.views)
+                views.push_back(view_name(v));
+            EXPECT_EQ(before_views[i], views);
+            ASSERT_EQ(before[i].associativities.size(), d.associativities.size());
+            for (const nx_open::pmi_associativity &x : d.associativities) {
+                int type = 0, subtype = 0;
+                EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(x.object, &type, &subtype));
+                EXPECT_EQ(UF_solid_type, type);
+            }
+            EXPECT_EQ(before[i].leaders.size(), d.leaders.size());
+            EXPECT_EQ(before[i].values.size(), d.values.size());
+            EXPECT_EQ(before[i].hole_feature != 0, d.hole_feature != 0);
+        }
+        // Saved again, the file is the same to the byte.
+        EXPECT_EQ(0, UF_PART_save());
+        EXPECT_EQ(bytes, read_file(file(units)));
+        // A new PMI goes on from the saved numbers.
+        nx_open::pmi_builder n = nx_open::create_pmi_builder(reopened, nx_open::PMI_LABEL, NULL_TAG);
+        EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(nx_open::commit(n))));
+    }
+}
+
+TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
+{
+    tag_t p = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("plain.prt").c_str(), 1, &p));
+    ASSERT_EQ(0, UF_PART_save());
+    std::string bytes = read_file(path("plain.prt"));
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(p, nx_open::PMI_NOTE, NULL_TAG);
+    b.data.texts = {"GONE"};
+    tag_t note = nx_open::commit(b);
+    nx_open::pmi_delete(note);
+    ASSERT_EQ(0, UF_PART_save());
+    EXPECT_EQ(bytes, read_file(path("plain.prt")));
+}
+
+TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    struct Case {
+        const char *what;
+        std::function<void(pmi_annotation_data &)> change;
+        int status;
+    } cases[] = {
+        {"arrowhead past 21", [](pmi_annotation_data &d) { d.leaders[0].arrowhead = 22; }, NX_ERR_BAD_ARGUMENT},
+        {"terminator past 4", [](pmi_annotation_data &d) { d.leaders[0].terminator_type = 5; }, NX_ERR_BAD_ARGUMENT},
+        {"stub side 2", [](pmi_annotation_data &d) { d.leaders[0].stub_side = 2; }, NX_ERR_BAD_ARGUMENT},
+        {"jogs not in threes",
+         [](pmi_annotation_data &d) {
+             d.leaders[0].jogs = {1, 2};
+         },
+         NX_ERR_BAD_ARGUMENT},
+        {"plane not square", [](pmi_annotation_data &d) { d.plane[6] = 1; }, NX_ERR_BAD_ARGUMENT},
+        {"a body as a view", [this](pmi_annotation_data &d) { d.views.push_back(made.body); }, NX_ERR_BAD_ARGUMENT},
+        {"a dead object",
+         [](pmi_annotation_data &d) {
+             d.associativities.push_back({0x7ffffff0u, 0, {0, 0, 0}});
+         },
+         NX_ERR_BAD_TAG},
+        {"colour above 1", [](pmi_annotation_data &d) { d.lettering.color[1] = 1.5; }, NX_ERR_BAD_ARGUMENT},
+        {"value kind 3", [](pmi_annotation_data &d) { d.values.resize(1), d.values[0].kind = 3; }, NX_ERR_BAD_ARGUMENT},
+    };
+    for (const Case &c : cases) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+        c.change(b.data);
+        EXPECT_EQ(c.status, thrown([&] { nx_open::commit(b); })) << c.what;
+        EXPECT_EQ(1u, nx_open::pmi_leaders(note).size()) << c.what;
+        EXPECT_EQ(0u, nx_open::pmi_leaders(note)[0].jogs.size()) << c.what;
+    }
+    // Queued exceptions under the calls' NX Open names, each once.
+    const char *names[] = {"NXOpen::Annotations::Annotation::GetViews", "NXOpen::Annotations::PmiManager::Pmis",
+                           "NXOpen::Builder::Commit"};
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    std::function<void()> calls[] = {[&] { nx_open::pmi_views(note); }, [&] { nx_open::pmi_pmis(part); },
+                                     [&] { nx_open::commit(b); }};
+    for (int i = 0; i < 3; i++) {
+        nx_test_fail_next(names[i], NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, thrown(calls[i])) << names[i];
+        EXPECT_EQ(0, thrown(calls[i])) << names[i];
+    }
+    // Dead tags: the deleted annotation and its PMI answer on every call.
+    tag_t pmi = nx_open::pmi_of_annotation(note);
+    nx_open::pmi_delete(note);
+    std::function<void()> dead[] = {
+        [&] { nx_open::pmi_views(note); },
+        [&] { nx_open::pmi_leaders(note); },
+        [&] { nx_open::pmi_annotation(note); },
+        [&] { nx_open::pmi_associativities(note); },
+        [&] { nx_open::pmi_lettering_style(note); },
+        [&] { nx_open::pmi_sequence_number(pmi); },
+        [&] { nx_open::pmi_display_instances(pmi); },
+        [&] { nx_open::pmi_is(note, nx_open::PMI_NOTE); },
+        [&] { nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note); },
+        [&] { nx_open::commit(b); },
+    };
+    for (const auto &f : dead)
+        EXPECT_EQ(NX_ERR_BAD_TAG, thrown(f));
+    EXPECT_EQ(6u, nx_open::pmi_pmis(part).size());
+}
+
+}  // namespace
