@@ -526,7 +526,15 @@ void pmi_builder_plane_from_face(pmi_builder &b, tag_t face)
         raise_status(status);
     if (type != UF_MODL_PLANAR_FACE)
         raise_status(NX_ERR_WRONG_TYPE);
-    double n[3] = {dir[0], dir[1], dir[2]};
+    // Rounding left in the kernel's normal (below 1e-12) is dropped.
+    double n[3] = {dir[0], dir[1], dir[2]}, nn = 0;
+    for (double &c : n) {
+        if (std::fabs(c) < 1e-12)
+            c = 0;
+        nn += c * c;
+    }
+    for (double &c : n)
+        c /= std::sqrt(nn);
     double axis[3] = {1, 0, 0};
     if (std::fabs(n[0]) > std::cos(0.1))
         axis[0] = 0, axis[1] = 1;

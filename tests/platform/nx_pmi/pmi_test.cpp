@@ -7,6 +7,7 @@
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_pmi_example.h"
 
@@ -241,6 +242,31 @@ TEST_F(NxPmi, SavedPmiReadsBackInMillimetresAndInches)
         nx_open::pmi_builder n = nx_open::create_pmi_builder(reopened, nx_open::PMI_LABEL, NULL_TAG);
         EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(nx_open::commit(n))));
     }
+}
+
+TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    nx_test_reset();
+    program_run run = run_program(NXPART_LIST_PROGRAM, {file(1)}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    const char *lines[] = {
+        "pmi 1\n  PmiNote type 25/20 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
+        "   text 'NOTE 1'\n   leader to body ",
+        " face 7 in view Top at (15, 8, 5) stub 3.5 side 0 arrowhead 0 terminator 0 jogs 0\n",
+        "pmi 2\n  PmiPerpendicularDimension type 26/5",
+        "   value 20 tolerances 0 0 type 0 precision 2\n",
+        "   text '<O>6'\n   text 'DEPTH 10'\n",
+        "pmi 5\n  BalloonNote type 158/0",
+        "   value 4 kind 2 'Balloon Text' '12'\n",
+        "   point (10, 20, 0)\n",
+        "   value 0 kind 2 'Part Name' 'ACME'\n   value 1 kind 2 'Part Number' 'X1'\n",
+    };
+    for (const char *l : lines)
+        EXPECT_NE(std::string::npos, run.output.find(l)) << l << "\n" << run.output;
+    // The PMI objects have no object lines of their own.
+    EXPECT_EQ(std::string::npos, run.output.find("type 25/20 layer"));
+    EXPECT_EQ(std::string::npos, run.output.find("type 247/"));
 }
 
 TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
