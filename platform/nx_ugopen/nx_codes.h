@@ -46,6 +46,7 @@ enum {
     NX_ERR_NO_LOCATION = 672179,          // the feature has no location
     NX_ERR_NO_DIRECTION = 672180,         // the feature has no directions
     NX_ERR_UNITE_REFUSED = 875283,        // NX refused a union in this order of the bodies
+    NX_ERR_SO_NOT_XFORM = 1105043,        // the object is not a smart transform
 };
 
 #endif

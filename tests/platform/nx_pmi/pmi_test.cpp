@@ -5,8 +5,13 @@
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf_pmi.h"
+#include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_pd.h"
+#include "platform/nx_ugopen/uf_so.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_pmi_example.h"
@@ -346,6 +351,175 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
     for (const auto &f : dead)
         EXPECT_EQ(NX_ERR_BAD_TAG, thrown(f));
     EXPECT_EQ(6u, nx_open::pmi_pmis(part).size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, SmartModelInstancesAnswerProductDefinitions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t id = made.annotations[6];
+    tag_t pd = NULL_TAG;
+    ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(id, &pd));
+    EXPECT_EQ(nx_open::pmi_of_annotation(id), pd);
+    UF_PD_product_definition_t def;
+    ASSERT_EQ(0, UF_PD_ask_product_definition_data(pd, &def));
+    ASSERT_NE(nullptr, def.attribute);
+    EXPECT_EQ(6, def.attribute->attribute_type);
+    EXPECT_STREQ("Part Identification", def.attribute->name);
+    EXPECT_EQ(0, def.num_geometry_references);
+    EXPECT_EQ(0, UF_PD_free_product_definition_data(&def));
+    // Both spellings give the one attribute, the instance itself.
+    for (auto ask : {UF_PD_ask_product_attributes, UF_PD_ask_product_attribues}) {
+        int n = 0;
+        tag_t *attrs = nullptr;
+        ASSERT_EQ(0, ask(pd, &n, &attrs));
+        ASSERT_EQ(1, n);
+        EXPECT_EQ(id, attrs[0]);
+        UF_free(attrs);
+    }
+    for (auto ask : {UF_PD_ask_product_attribute_data, UF_PD_ask_product_attribue_data}) {
+        UF_PD_product_attribute_t a;
+        ASSERT_EQ(0, ask(id, &a));
+        EXPECT_EQ(6, a.attribute_type);
+        EXPECT_STREQ("Part Identification", a.type_name);
+        ASSERT_EQ(5, a.num_value_dats);
+        const char *expected[] = {"ACME", "X1", "B", "C", "D"};
+        for (int k = 0; k < 5; k++) {
+            ASSERT_EQ(1, a.value_dats[k].num_strings);
+            EXPECT_STREQ(expected[k], a.value_dats[k].strings[0]);
+            EXPECT_STREQ(expected[k], a.values[k].str_value);
+        }
+        EXPECT_EQ(0, UF_PD_free_product_attribute_data(&a));
+    }
+    // The surface finish names its face; the coordinate note its kind.
+    ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(made.annotations[3], &pd));
+    ASSERT_EQ(0, UF_PD_ask_product_definition_data(pd, &def));
+    ASSERT_EQ(1, def.num_geometry_references);
+    EXPECT_EQ(made.top_face, def.geometry_references[0]);
+    EXPECT_EQ(9, def.attribute->attribute_type);
+    UF_PD_free_product_definition_data(&def);
+    UF_PD_product_attribute_t a;
+    ASSERT_EQ(0, UF_PD_ask_product_attribute_data(made.annotations[5], &a));
+    EXPECT_EQ(1, a.attribute_type);
+    EXPECT_STREQ("Coordinate Note", a.type_name);
+    UF_PD_free_product_attribute_data(&a);
+    // A PMI note of type 25 has no product definition; nor has a body.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_from_instance(made.annotations[0], &pd));
+    EXPECT_EQ(NULL_TAG, pd);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_from_instance(made.body, &pd));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_data(made.body, &def));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_attribute_data(made.annotations[1], &a));
+}
+
+TEST_F(NxPmi, SmartObjectAndDraftingEnquiriesAnswerFromPmi)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0], pmi = nx_open::pmi_of_annotation(note);
+    int n = -1;
+    tag_t *children = nullptr;
+    ASSERT_EQ(0, UF_SO_ask_children(pmi, 11, &n, &children));
+    ASSERT_EQ(1, n);
+    EXPECT_EQ(note, children[0]);
+    UF_free(children);
+    ASSERT_EQ(0, UF_SO_ask_children(note, 11, &n, &children));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, children);
+    double scale = -1;
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(note, &scale));
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(made.body, &scale));
+
+    logical yes = -1;
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(note, &yes));
+    EXPECT_EQ(1, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(made.annotations[6], &yes));
+    EXPECT_EQ(1, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(made.body, &yes));
+    EXPECT_EQ(0, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(pmi, &yes));
+    EXPECT_EQ(0, yes);
+    EXPECT_EQ(0, UF_DRF_is_inherited_pmi(note, &yes));
+    EXPECT_EQ(0, yes);
+    tag_t parent = 1;
+    EXPECT_EQ(0, UF_DRF_ask_parent_of_inherited_pmi(note, &parent));
+    EXPECT_EQ(NULL_TAG, parent);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_parent_of_inherited_pmi(made.body, &parent));
+
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    b.data.lettering.size = 5;
+    b.data.lettering.color[0] = 1;
+    double at[3] = {1, 2, 5};
+    nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, at);
+    nx_open::commit(b);
+    UF_DRF_lettering_preferences_t l;
+    ASSERT_EQ(0, UF_DRF_ask_lettering_preferences(note, &l));
+    EXPECT_EQ(5.0, l.general_text_size);
+    EXPECT_EQ(1.0, l.color[0]);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_lettering_preferences(made.body, &l));
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(note, &n));
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(pmi, &n));
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(made.annotations[1], &n));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_num_leaders(made.body, &n));
+    tag_t owner = NULL_TAG;
+    EXPECT_EQ(0, UF_OBJ_ask_owning_part(pmi, &owner));
+    EXPECT_EQ(part, owner);
+}
+
+TEST_F(NxPmi, UfCallsAnswerDeadTagsAndQueuedFailures)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t id = made.annotations[6];
+    tag_t pmi = nx_open::pmi_of_annotation(id);
+    int n = 0;
+    tag_t t = NULL_TAG, *tags = nullptr;
+    logical yes = 0;
+    double scale = 0;
+    UF_PD_product_definition_t def;
+    UF_PD_product_attribute_t a;
+    UF_DRF_lettering_preferences_t l;
+    struct Call {
+        const char *name;
+        std::function<int(tag_t)> call;
+        bool on_pmi;  // asked of the PMI (the product definition)
+    } calls[] = {
+        {"UF_PD_ask_product_definition_from_instance",
+         [&](tag_t x) { return UF_PD_ask_product_definition_from_instance(x, &t); }, false},
+        {"UF_PD_ask_product_definition_data", [&](tag_t x) { return UF_PD_ask_product_definition_data(x, &def); },
+         true},
+        {"UF_PD_ask_product_attributes", [&](tag_t x) { return UF_PD_ask_product_attributes(x, &n, &tags); }, true},
+        {"UF_PD_ask_product_attributes", [&](tag_t x) { return UF_PD_ask_product_attribues(x, &n, &tags); }, true},
+        {"UF_PD_ask_product_attribute_data", [&](tag_t x) { return UF_PD_ask_product_attribute_data(x, &a); }, false},
+        {"UF_PD_ask_product_attribute_data", [&](tag_t x) { return UF_PD_ask_product_attribue_data(x, &a); }, false},
+        {"UF_SO_ask_children", [&](tag_t x) { return UF_SO_ask_children(x, 11, &n, &tags); }, true},
+        {"UF_SO_ask_scale_of_xform", [&](tag_t x) { return UF_SO_ask_scale_of_xform(x, &scale); }, false},
+        {"UF_DRF_is_pmi_display_instance", [&](tag_t x) { return UF_DRF_is_pmi_display_instance(x, &yes); }, false},
+        {"UF_DRF_is_inherited_pmi", [&](tag_t x) { return UF_DRF_is_inherited_pmi(x, &yes); }, false},
+        {"UF_DRF_ask_parent_of_inherited_pmi", [&](tag_t x) { return UF_DRF_ask_parent_of_inherited_pmi(x, &t); },
+         false},
+        {"UF_DRF_ask_lettering_preferences", [&](tag_t x) { return UF_DRF_ask_lettering_preferences(x, &l); }, false},
+        {"UF_GDT_ask_num_leaders", [&](tag_t x) { return UF_GDT_ask_num_leaders(x, &n); }, false},
+    };
+    for (const Call &c : calls) {
+        nx_test_fail_next(c.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, c.call(c.on_pmi ? pmi : id)) << c.name;
+        int status = c.call(c.on_pmi ? pmi : id);
+        EXPECT_TRUE(status == 0 || status == NX_ERR_SO_NOT_XFORM) << c.name << " " << status;
+        if (status == 0 &&
+            (c.name == std::string("UF_PD_ask_product_attributes") || c.name == std::string("UF_SO_ask_children")))
+            UF_free(tags), tags = nullptr;
+        if (status == 0 && c.name == std::string("UF_PD_ask_product_definition_data"))
+            UF_PD_free_product_definition_data(&def);
+        if (status == 0 && c.name == std::string("UF_PD_ask_product_attribute_data"))
+            UF_PD_free_product_attribute_data(&a);
+    }
+    nx_open::pmi_delete(id);
+    for (const Call &c : calls)
+        EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.on_pmi ? pmi : id)) << c.name;
 }
 
 }  // namespace
