@@ -5,6 +5,7 @@
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cstdio>
 #include <string>
@@ -73,6 +74,10 @@ void put_instance(tag_t a)
         std::printf(" none");
     for (size_t i = 0; i < views.size(); i++)
         std::printf("%s %s", i ? "," : "", object_name(views[i]).c_str() + 5);
+    int dependent = 0;
+    char in_view[UF_OBJ_NAME_BUFSIZE] = "";
+    if (uc6409(a, &dependent, in_view) == 0 && dependent)
+        std::printf(" dependent in %s", in_view);
     std::printf("\n   plane");
     put_point("origin", d.plane);
     put_point("x", d.plane + 3);
@@ -103,7 +108,18 @@ void put_instance(tag_t a)
                     d.tolerance_type, d.precision);
         if (d.hole_feature != NULL_TAG)
             std::printf(" hole feature %s", object_name(d.hole_feature).c_str());
-        std::printf("\n");
+        std::printf(" method %d\n", d.measurement_method);
+        for (const nx_open::pmi_hole_callout &c : d.hole_callout) {
+            std::printf("   callout feature type %d\n", c.feature_type);
+            for (const nx_open::pmi_hole_parameter &h : c.parameters) {
+                std::printf("    parameter %d display %d value '%s'", h.type, h.display ? 1 : 0, h.value.c_str());
+                for (const std::string &t : h.prefix)
+                    std::printf(" prefix '%s'", t.c_str());
+                for (const std::string &t : h.suffix)
+                    std::printf(" suffix '%s'", t.c_str());
+                std::printf(" upper tolerance %g\n", h.upper_tolerance);
+            }
+        }
     }
     for (size_t i = 0; i < d.values.size(); i++) {
         const nx_open::pmi_value &v = d.values[i];

@@ -152,6 +152,25 @@ struct pmi_value {
     double number = 0;
 };
 
+// One parameter of a hole callout's settings: NX's parameter type (0
+// diameter, 1 depth, ... 10 line break, 11 thread size), whether it is
+// displayed, its prefix and suffix texts, its value text (an expression
+// name, which the callout shows as the expression's value, or the text
+// itself) and its style's upper tolerance.
+struct pmi_hole_parameter {
+    int type = 0;
+    bool display = true;
+    std::vector<std::string> prefix, suffix;
+    std::string value;
+    double upper_tolerance = 0;
+};
+// The parameters shown for one hole feature type (NX's FeatureType: 0
+// general hole, 1 drill size hole, ...).
+struct pmi_hole_callout {
+    int feature_type = 0;
+    std::vector<pmi_hole_parameter> parameters;
+};
+
 // Everything an annotation holds. The annotation plane is an Xform:
 // origin, X axis and Y axis (unit, square to each other), in that order.
 struct pmi_annotation_data {
@@ -171,6 +190,10 @@ struct pmi_annotation_data {
     int tolerance_type = 0;
     int precision = 2;
     tag_t hole_feature = 0;
+    // The dimension's measurement method (NX's; 9 a hole callout) and its
+    // hole callout settings.
+    int measurement_method = 0;
+    std::vector<pmi_hole_callout> hole_callout;
     // Attribute notes: their values; a coordinate note's point.
     std::vector<pmi_value> values;
     double point[3] = {0, 0, 0};
@@ -243,6 +266,44 @@ void pmi_builder_add_leader(pmi_builder &builder, tag_t object, tag_t view, cons
 // Inside an undo mark a change is taken back by undoing to it.
 tag_t commit(pmi_builder &builder);
 void destroy(pmi_builder &builder);
+
+// ---- hole callouts ----
+
+// A hole callout on a hole feature of the builder's part: the feature
+// becomes the dimension's hole feature and an associated object, the
+// measurement method 9, and the settings those of the hole's package
+// type: a drill size hole (type 1, a "SIMPLE HOLE") shows its diameter and
+// depth, whose values are the names of the hole's expressions, without
+// prefixes or suffixes. Another hole feature (counterbored, countersunk):
+// NX_ERR_NOT_SUPPORTED; a feature that is no hole: NX_ERR_WRONG_TYPE.
+void pmi_builder_hole_callout(pmi_builder &builder, tag_t hole);
+// The settings' GetListOfFeatures, GetListOfParameters of a feature type
+// and the parameter at a place of that list (GetNthParameter...): a
+// feature type or place the settings lack throws NX_ERR_BAD_ARGUMENT.
+std::vector<int> pmi_hole_callout_features(const pmi_builder &builder);
+std::vector<int> pmi_hole_callout_parameters(const pmi_builder &builder, int feature_type);
+pmi_hole_parameter pmi_hole_callout_parameter(const pmi_builder &builder, int feature_type, int n);
+
+// An expression as a hole package builder gives it.
+struct pmi_expression {
+    std::string type;  // "Number"; empty when the hole has none
+    double value = 0;
+    std::string equation;  // "name=formula"
+};
+// The hole package builder of a hole feature: its type (1 drill size
+// hole for a simple hole), depth limit option (3 through, 0 a value) and
+// depth expression; a simple hole has no thread (its threaded depths are
+// empty, its thread size ""). Other holes and features as above.
+struct hole_package_builder {
+    tag_t feature = 0;
+    int type = 0;
+    int depth_limit_option = 0;
+    pmi_expression drill_size_hole_depth, threaded_hole_depth, thread_depth;
+    std::string thread_size;
+    bool destroyed = false;
+};
+hole_package_builder create_hole_package_builder(tag_t feature);
+void destroy(hole_package_builder &builder);
 
 // Deletes an annotation with its PMI when it was the PMI's last.
 void pmi_delete(tag_t annotation);

@@ -314,6 +314,10 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         if (v.kind != 0 && v.kind != 1 && v.kind != 2 && v.kind != 4)
             raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
+    for (const pmi_hole_callout &c : d.hole_callout)
+        for (const pmi_hole_parameter &h : c.parameters)
+            if (h.type < 0 || !std::isfinite(h.upper_tolerance))
+                raise_status(NX_ERR_BAD_ARGUMENT);
 }
 
 void live_builder(const pmi_builder &b)

@@ -63,6 +63,23 @@ json reals(const double *v, int n)
     return std::vector<double>(v, v + n);
 }
 
+json callout_json(const std::vector<nx_open::pmi_hole_callout> &callouts)
+{
+    json a = json::array();
+    for (const nx_open::pmi_hole_callout &c : callouts) {
+        json ps = json::array();
+        for (const nx_open::pmi_hole_parameter &p : c.parameters)
+            ps.push_back({{"type", p.type},
+                          {"display", p.display},
+                          {"prefix", p.prefix},
+                          {"suffix", p.suffix},
+                          {"value", p.value},
+                          {"upper_tolerance", p.upper_tolerance}});
+        a.push_back({{"feature_type", c.feature_type}, {"parameters", ps}});
+    }
+    return a;
+}
+
 json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
 {
     json assocs = json::array(), views = json::array(), leaders = json::array(), values = json::array();
@@ -113,6 +130,8 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
             {"tolerance_type", d.tolerance_type},
             {"precision", d.precision},
             {"hole", w.ref(d.hole_feature)},
+            {"measurement_method", d.measurement_method},
+            {"hole_callout", callout_json(d.hole_callout)},
             {"values", values},
             {"point", reals(d.point, 3)},
             {"finish", d.finish},
@@ -277,6 +296,27 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.tolerance_type = int_in(at(j, "tolerance_type"), 0, 1000);
     d.precision = int_in(at(j, "precision"), 0, 1000);
     d.hole_feature = r.ref(at(j, "hole"));
+    d.measurement_method = int_in(at(j, "measurement_method"), 0, 1000);
+    for (const json &c : array_in(at(j, "hole_callout"), 0, MAX_ITEMS)) {
+        nx_open::pmi_hole_callout x;
+        x.feature_type = int_in(at(c, "feature_type"), 0, 1000);
+        for (const json &p : array_in(at(c, "parameters"), 0, MAX_ITEMS)) {
+            nx_open::pmi_hole_parameter y;
+            y.type = int_in(at(p, "type"), 0, 1000);
+            const json &display = at(p, "display");
+            if (!display.is_boolean())
+                throw Bad();
+            y.display = display.get<bool>();
+            for (const json &t : array_in(at(p, "prefix"), 0, MAX_ITEMS))
+                y.prefix.push_back(text_in(t));
+            for (const json &t : array_in(at(p, "suffix"), 0, MAX_ITEMS))
+                y.suffix.push_back(text_in(t));
+            y.value = text_in(at(p, "value"));
+            y.upper_tolerance = real_in(at(p, "upper_tolerance"));
+            x.parameters.push_back(y);
+        }
+        d.hole_callout.push_back(x);
+    }
     for (const json &v : array_in(at(j, "values"), 0, MAX_ITEMS)) {
         nx_open::pmi_value x;
         x.kind = int_in(at(v, "kind"), 0, 4);
@@ -363,8 +403,16 @@ int read_pmi_part(const json &j, Part *p)
                 records.push_back(&in);
             }
         }
-        for (size_t k = 0; k < r.made.size(); k++)
-            annotation_in(r, *records[k], p->pmi->instances.at(r.made[k]->index).data);
+        for (size_t k = 0; k < r.made.size(); k++) {
+            nx_open::pmi_annotation_data &d = p->pmi->instances.at(r.made[k]->index).data;
+            annotation_in(r, *records[k], d);
+            // A cutting-plane symbol depends in its section view.
+            if (d.cls == nx_open::PMI_CUTTING_PLANE_SYMBOL) {
+                if (d.views.empty())
+                    throw Bad();
+                depend_in_view(r.made[k], find_object(d.views[0]));
+            }
+        }
         if (p->pmi != nullptr)
             p->pmi->next_sequence = next;
     } catch (const std::bad_alloc &) {

@@ -48,6 +48,9 @@ Object *new_pmi_object(Part *part, int type, int subtype);
 // Makes a PMI of the class with one display instance holding the data;
 // the instance, or null when out of memory.
 Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int sequence);
+// Makes an annotation dependent in a view (a cutting-plane symbol in its
+// section view: uc6409).
+void depend_in_view(Object *annotation, Object *view);
 
 }  // namespace nx
 

@@ -128,7 +128,9 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
         double hole_at[3] = {18, 12, 5}, rim[3] = {13, 5, 5};
         nx_open::pmi_builder hole = make(nx_open::PMI_HOLE_DIMENSION, hole_at, {"<O>" + dia, "DEPTH " + dep}, {});
         hole.data.value = std::atof(dia.c_str());
-        hole.data.hole_feature = m.hole;
+        nx_open::pmi_builder_hole_callout(hole, m.hole);
+        hole.data.hole_callout[0].parameters[0].prefix = {"<O>"};
+        hole.data.hole_callout[0].parameters[1].prefix = {"DEPTH "};
         nx_open::pmi_builder_add_leader(hole, m.top_face, top, rim);
         m.annotations.push_back(nx_open::commit(hole));
         nx_open::destroy(hole);

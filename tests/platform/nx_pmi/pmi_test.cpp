@@ -3,20 +3,26 @@
 // that change nothing until commit, undo marks, save and reopen (mm and
 // inch), refused input, dead tags and queued exceptions.
 #include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_pd.h"
 #include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_pmi_example.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -234,7 +240,8 @@ TEST_F(NxPmi, SavedPmiReadsBackInMillimetresAndInches)
             for (const nx_open::pmi_associativity &x : d.associativities) {
                 int type = 0, subtype = 0;
                 EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(x.object, &type, &subtype));
-                EXPECT_EQ(UF_solid_type, type);
+                // Faces and edges of the block, and a hole callout's feature.
+                EXPECT_TRUE(type == UF_solid_type || (type == UF_feature_type && x.object == d.hole_feature)) << type;
             }
             EXPECT_EQ(before[i].leaders.size(), d.leaders.size());
             EXPECT_EQ(before[i].values.size(), d.values.size());
@@ -260,7 +267,9 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
         "   text 'NOTE 1'\n   leader to body ",
         " face 7 in view Top at (15, 8, 5) stub 3.5 side 0 arrowhead 0 terminator 0 jogs 0\n",
         "pmi 2\n  PmiPerpendicularDimension type 26/5",
-        "   value 20 tolerances 0 0 type 0 precision 2\n",
+        "   value 20 tolerances 0 0 type 0 precision 2 method 0\n",
+        "   callout feature type 1\n    parameter 0 display 1 value 'p",
+        "' prefix '<O>' upper tolerance 0\n    parameter 1 display 1 value 'p",
         "   text '<O>6'\n   text 'DEPTH 10'\n",
         "pmi 5\n  BalloonNote type 158/0",
         "   value 4 kind 2 'Balloon Text' '12'\n",
@@ -520,6 +529,156 @@ TEST_F(NxPmi, UfCallsAnswerDeadTagsAndQueuedFailures)
     nx_open::pmi_delete(id);
     for (const Call &c : calls)
         EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.on_pmi ? pmi : id)) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+class NxPmiSymbols : public NxPartTest {
+protected:
+    tag_t part = NULL_TAG;
+    void SetUp() override
+    {
+        NxPartTest::SetUp();
+        ASSERT_EQ(0, UF_PART_new(path("sym.prt").c_str(), 1, &part));
+    }
+    // A section CUT1 by the plane z = 5 mm with its symbol as given.
+    tag_t section(bool shown, bool two_arrows, const char *text = "A", tag_t view = NULL_TAG)
+    {
+        nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
+        b.plane.view_name = "CUT1";
+        b.plane.origin[2] = 5;
+        b.plane.normal[2] = 1;
+        b.settings.cutting_text = text;
+        b.settings.symbol_shown = shown;
+        b.settings.two_arrows = two_arrows;
+        b.settings.plane_size[0] = 40;
+        b.settings.plane_size[1] = 20;
+        tag_t v = b.commit();
+        b.destroy();
+        return v;
+    }
+    std::vector<tag_t> symbols() const
+    {
+        std::vector<tag_t> out;
+        for (tag_t a : nx_open::pmi_all_display_instances(part))
+            if (nx_open::pmi_is(a, nx_open::PMI_CUTTING_PLANE_SYMBOL))
+                out.push_back(a);
+        return out;
+    }
+};
+
+TEST_F(NxPmiSymbols, ASectionShowingItsSymbolHasOneDependentInItsView)
+{
+    tag_t view = section(true, false);
+    std::vector<tag_t> s = symbols();
+    ASSERT_EQ(1u, s.size());
+    int type = 0, subtype = 0;
+    EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(s[0], &type, &subtype));
+    EXPECT_EQ(25, type);
+    EXPECT_EQ(45, subtype);
+    int dependent = 0;
+    char in_view[UF_OBJ_NAME_BUFSIZE] = "";
+    EXPECT_EQ(0, uc6409(s[0], &dependent, in_view));
+    EXPECT_EQ(1, dependent);
+    EXPECT_STREQ("CUT1", in_view);
+    pmi_annotation_data d = nx_open::pmi_annotation(s[0]);
+    const double origin[3] = {0, 0, 5};
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(origin[c], d.origin[c]);
+    EXPECT_EQ((std::vector<std::string>{"A"}), d.texts);
+    EXPECT_EQ((std::vector<tag_t>{view}), d.views);
+    ASSERT_EQ(1u, d.leaders.size());
+    // Two arrows: the second at the third corner (+u, +v) of the 40 x 20 mm
+    // datum plane, square to the first at (-u, -v).
+    section(true, true, "B", view);
+    s = symbols();
+    ASSERT_EQ(1u, s.size());
+    d = nx_open::pmi_annotation(s[0]);
+    ASSERT_EQ(2u, d.leaders.size());
+    EXPECT_EQ((std::vector<std::string>{"B"}), d.texts);
+    double dx = d.leaders[1].point[0] - d.leaders[0].point[0], dy = d.leaders[1].point[1] - d.leaders[0].point[1];
+    EXPECT_NEAR(std::hypot(40.0, 20.0), std::hypot(dx, dy), 1e-12);
+    EXPECT_EQ(5.0, d.leaders[0].point[2]);
+    EXPECT_EQ(5.0, d.leaders[1].point[2]);
+    // Saved and reopened, it is there again, dependent in its view.
+    tag_t reopened = save_and_reopen(path("sym.prt"));
+    part = reopened;
+    s = symbols();
+    ASSERT_EQ(1u, s.size());
+    EXPECT_EQ(0, uc6409(s[0], &dependent, in_view));
+    EXPECT_EQ(1, dependent);
+    EXPECT_STREQ("CUT1", in_view);
+    EXPECT_EQ(2u, nx_open::pmi_leaders(s[0]).size());
+}
+
+TEST_F(NxPmiSymbols, AHiddenSymbolHasNoObjectAndHidingDeletesIt)
+{
+    tag_t view = section(false, false);
+    EXPECT_TRUE(symbols().empty());
+    section(true, false, "A", view);
+    ASSERT_EQ(1u, symbols().size());
+    int mark = nx_open::set_undo_mark(0, "symbol");
+    section(true, false, "C", view);
+    EXPECT_EQ("C", nx_open::pmi_annotation(symbols()[0]).texts.at(0));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ("A", nx_open::pmi_annotation(symbols()[0]).texts.at(0));
+    section(false, false, "A", view);
+    EXPECT_TRUE(symbols().empty());
+    EXPECT_TRUE(nx_open::pmi_pmis(part).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t hole = made.annotations[2];
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_HOLE_DIMENSION, hole);
+    EXPECT_EQ(9, b.data.measurement_method);
+    EXPECT_EQ(made.hole, b.data.hole_feature);
+    // The hole feature is among the associated objects.
+    bool listed = false;
+    for (const nx_open::pmi_associativity &a : b.data.associativities)
+        listed = listed || a.object == made.hole;
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(std::vector<int>{1}, nx_open::pmi_hole_callout_features(b));
+    EXPECT_EQ((std::vector<int>{0, 1}), nx_open::pmi_hole_callout_parameters(b, 1));
+    char *d = nullptr, *h = nullptr, *a = nullptr;
+    int thru = 0;
+    ASSERT_EQ(0, UF_MODL_ask_simple_hole_parms(made.hole, 1, &d, &h, &a, &thru));
+    std::string diameter = d, depth = h;
+    UF_free(d), UF_free(h), UF_free(a);
+    nx_open::pmi_hole_parameter p0 = nx_open::pmi_hole_callout_parameter(b, 1, 0);
+    EXPECT_EQ(diameter.substr(0, diameter.find('=')), p0.value);
+    EXPECT_EQ(std::vector<std::string>{"<O>"}, p0.prefix);
+    EXPECT_EQ(depth.substr(0, depth.find('=')), nx_open::pmi_hole_callout_parameter(b, 1, 1).value);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameter(b, 1, 2); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameters(b, 3); }));
+
+    nx_open::hole_package_builder hp = nx_open::create_hole_package_builder(made.hole);
+    EXPECT_EQ(1, hp.type);
+    EXPECT_EQ(0, hp.depth_limit_option);
+    EXPECT_EQ("Number", hp.drill_size_hole_depth.type);
+    EXPECT_EQ(10.0, hp.drill_size_hole_depth.value);
+    EXPECT_EQ(depth, hp.drill_size_hole_depth.equation);
+    EXPECT_TRUE(hp.threaded_hole_depth.type.empty());
+    nx_open::destroy(hp);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(hp); }));
+    // A feature that is no hole, and objects that are no features.
+    tag_t block = NULL_TAG;
+    uf_list_p_t feats = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(made.body, &feats));
+    ASSERT_EQ(0, UF_MODL_ask_list_item(feats, 0, &block));
+    UF_MODL_delete_list(&feats);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_builder_hole_callout(b, block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(made.body); }));
+    nx_open::destroy(b);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::pmi_hole_callout_features(b); }));
 }
 
 }  // namespace
