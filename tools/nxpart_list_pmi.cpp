@@ -132,6 +132,17 @@ void put_instance(tag_t a)
             std::printf(" %g", v.number);
         std::printf("\n");
     }
+    for (const nx_open::pmi_line_component &l : d.line_components) {
+        std::printf("   line component %d", l.type);
+        put_point("from", l.start);
+        put_point("to", l.end);
+        std::printf("\n");
+    }
+    for (const nx_open::pmi_text_component &t : d.text_components) {
+        std::printf("   text component '%s'", t.text.c_str());
+        put_point("at", t.origin);
+        std::printf("\n");
+    }
     if (d.cls == nx_open::PMI_COORDINATE_NOTE) {
         std::printf("  ");
         put_point("point", d.point);

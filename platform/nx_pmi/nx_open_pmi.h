@@ -171,6 +171,19 @@ struct pmi_hole_callout {
     std::vector<pmi_hole_parameter> parameters;
 };
 
+// The drawn pieces of an annotation as its component data gives them: line
+// components (NX's line type, start and end model points) and text
+// components (text and model origin). The stand-in draws no PMI: they are
+// what the builder that made the annotation set.
+struct pmi_line_component {
+    int type = 0;
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+};
+struct pmi_text_component {
+    std::string text;
+    double origin[3] = {0, 0, 0};
+};
+
 // Everything an annotation holds. The annotation plane is an Xform:
 // origin, X axis and Y axis (unit, square to each other), in that order.
 struct pmi_annotation_data {
@@ -200,6 +213,8 @@ struct pmi_annotation_data {
     // Surface finish: finish code, E text, tolerance type and tolerances.
     int finish = 0;
     std::string e_text;
+    std::vector<pmi_line_component> line_components;
+    std::vector<pmi_text_component> text_components;
     // Datum targets: label and index.
     std::string label;
     int index = 0;
@@ -235,6 +250,13 @@ std::vector<pmi_associativity> pmi_associativities(tag_t annotation);
 std::vector<tag_t> pmi_views(tag_t annotation);
 std::vector<tag_t> pmi_annotation_display_instances(tag_t annotation);
 std::vector<pmi_leader> pmi_leaders(tag_t annotation);
+// The annotation manager's CreateComponentData of an annotation, and the
+// component data's GetLineComponents and GetTextComponents.
+struct pmi_component_data {
+    std::vector<pmi_line_component> lines;
+    std::vector<pmi_text_component> texts;
+};
+pmi_component_data pmi_create_component_data(tag_t annotation);
 pmi_lettering pmi_lettering_style(tag_t annotation);
 
 // ---- builders ----

@@ -314,6 +314,12 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         if (v.kind != 0 && v.kind != 1 && v.kind != 2 && v.kind != 4)
             raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
+    for (const pmi_line_component &l : d.line_components)
+        if (!finite3(l.start, 3) || !finite3(l.end, 3))
+            raise_status(NX_ERR_BAD_ARGUMENT);
+    for (const pmi_text_component &t : d.text_components)
+        if (!finite3(t.origin, 3))
+            raise_status(NX_ERR_BAD_ARGUMENT);
     for (const pmi_hole_callout &c : d.hole_callout)
         for (const pmi_hole_parameter &h : c.parameters)
             if (h.type < 0 || !std::isfinite(h.upper_tolerance))
@@ -492,6 +498,13 @@ std::vector<pmi_leader> pmi_leaders(tag_t annotation_tag)
 {
     enter_call("NXOpen::Annotations::LeaderBuilder::Leaders");
     return annotation(annotation_tag).data.leaders;
+}
+
+pmi_component_data pmi_create_component_data(tag_t annotation_tag)
+{
+    enter_call("NXOpen::Annotations::AnnotationManager::CreateComponentData");
+    const pmi_annotation_data &d = annotation(annotation_tag).data;
+    return {d.line_components, d.text_components};
 }
 
 pmi_lettering pmi_lettering_style(tag_t annotation_tag)

@@ -106,6 +106,11 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
                           {"strings", v.strings},
                           {"integer", v.integer},
                           {"number", v.number}});
+    json lines = json::array(), texts = json::array();
+    for (const nx_open::pmi_line_component &l : d.line_components)
+        lines.push_back({{"type", l.type}, {"start", reals(l.start, 3)}, {"end", reals(l.end, 3)}});
+    for (const nx_open::pmi_text_component &t : d.text_components)
+        texts.push_back({{"text", t.text}, {"origin", reals(t.origin, 3)}});
     const nx_open::pmi_associative_origin &ao = d.associative_origin;
     return {{"class", nx_open::pmi_class_name(d.cls)},
             {"origin", reals(d.origin, 3)},
@@ -131,6 +136,8 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
             {"precision", d.precision},
             {"hole", w.ref(d.hole_feature)},
             {"measurement_method", d.measurement_method},
+            {"line_components", lines},
+            {"text_components", texts},
             {"hole_callout", callout_json(d.hole_callout)},
             {"values", values},
             {"point", reals(d.point, 3)},
@@ -297,6 +304,19 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.precision = int_in(at(j, "precision"), 0, 1000);
     d.hole_feature = r.ref(at(j, "hole"));
     d.measurement_method = int_in(at(j, "measurement_method"), 0, 1000);
+    for (const json &l : array_in(at(j, "line_components"), 0, MAX_ITEMS)) {
+        nx_open::pmi_line_component x;
+        x.type = int_in(at(l, "type"), 0, 1000);
+        reals_in(at(l, "start"), x.start, 3);
+        reals_in(at(l, "end"), x.end, 3);
+        d.line_components.push_back(x);
+    }
+    for (const json &t : array_in(at(j, "text_components"), 0, MAX_ITEMS)) {
+        nx_open::pmi_text_component x;
+        x.text = text_in(at(t, "text"));
+        reals_in(at(t, "origin"), x.origin, 3);
+        d.text_components.push_back(x);
+    }
     for (const json &c : array_in(at(j, "hole_callout"), 0, MAX_ITEMS)) {
         nx_open::pmi_hole_callout x;
         x.feature_type = int_in(at(c, "feature_type"), 0, 1000);

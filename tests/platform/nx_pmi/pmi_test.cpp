@@ -682,3 +682,81 @@ TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NxPmi, EveryAttributeNoteKindCarriesItsAttributeTypeThroughTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    // The attribute type codes the attribute note readers switch on.
+    struct Kind {
+        int cls;
+        int attribute_type;
+    } kinds[] = {
+        {nx_open::PMI_URL_NOTE, 1},
+        {nx_open::PMI_STRING, 2},
+        {nx_open::PMI_INTEGER, 3},
+        {nx_open::PMI_NUMBER, 4},
+        {nx_open::PMI_ENTERPRISE_IDENTIFICATION, 5},
+        {nx_open::PMI_PART_IDENTIFICATION, 6},
+        {nx_open::PMI_MATERIAL_SPECIFICATION, 7},
+        {nx_open::PMI_PROCESS_SPECIFICATION, 8},
+        {nx_open::PMI_SURFACE_FINISH, 9},
+        {nx_open::PMI_GENERAL_NOTE, 10},
+        {nx_open::PMI_SPECIFIC_NOTE, 11},
+        {nx_open::PMI_BALLOON_NOTE, 12},
+        {nx_open::PMI_LOCATOR_DESIGNATOR, 13},
+        {nx_open::PMI_EXPORT_CONTROL, 15},
+        {nx_open::PMI_GOVERNMENT_SECURITY_INFORMATION, 16},
+        {nx_open::PMI_COMPANY_PROPRIETARY_INFORMATION, 17},
+        {nx_open::PMI_COORDINATE_NOTE, 1},
+    };
+    double at[3] = {3, 4, 5};
+    for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; k++) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, kinds[k].cls, NULL_TAG);
+        nx_open::pmi_value v;
+        v.kind = kinds[k].cls == nx_open::PMI_NUMBER ? 1 : 2;
+        v.number = 2.5 * (double)k;
+        v.title = nx_open::pmi_class_name(kinds[k].cls);
+        v.strings = {"S" + std::to_string(k)};
+        b.data.values = {v};
+        b.data.lettering.size = 1.0 + (double)k;
+        b.data.lettering.color[2] = 0.5;
+        nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, at);
+        b.data.line_components.push_back({2, {0, 0, 5}, {0, (double)k, 5}});
+        b.data.text_components.push_back({"T", {1, 1, 5}});
+        nx_open::commit(b);
+        nx_open::destroy(b);
+    }
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(7u + 17u, pmis.size());
+    for (size_t k = 0; k < 17; k++) {
+        tag_t a = nx_open::pmi_display_instances(pmis[7 + k]).at(0);
+        ASSERT_TRUE(nx_open::pmi_is(a, kinds[k].cls)) << k;
+        tag_t pd = NULL_TAG;
+        ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(a, &pd));
+        UF_PD_product_attribute_t data;
+        ASSERT_EQ(0, UF_PD_ask_product_attribute_data(a, &data));
+        EXPECT_EQ(kinds[k].attribute_type, data.attribute_type) << k;
+        ASSERT_EQ(1, data.num_values);
+        EXPECT_EQ(kinds[k].cls == nx_open::PMI_NUMBER ? 1 : 2, data.values[0].value_type);
+        EXPECT_EQ(2.5 * (double)k, data.values[0].num_value);
+        EXPECT_STREQ(("S" + std::to_string(k)).c_str(), data.value_dats[0].strings[0]);
+        UF_PD_free_product_attribute_data(&data);
+        // A builder opened on it reads what was set, and changes nothing.
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(reopened, kinds[k].cls, a);
+        EXPECT_EQ(1.0 + (double)k, b.data.lettering.size);
+        EXPECT_EQ(0.5, b.data.lettering.color[2]);
+        ASSERT_EQ(1u, b.data.leaders.size());
+        EXPECT_EQ(4.0, b.data.leaders[0].point[1]);
+        nx_open::destroy(b);
+        nx_open::pmi_component_data c = nx_open::pmi_create_component_data(a);
+        ASSERT_EQ(1u, c.lines.size());
+        EXPECT_EQ((double)k, c.lines[0].end[1]);
+        ASSERT_EQ(1u, c.texts.size());
+        EXPECT_EQ("T", c.texts[0].text);
+    }
+}
+
+}  // namespace
