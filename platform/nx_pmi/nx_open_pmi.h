@@ -234,8 +234,8 @@ tag_t pmi_of_annotation(tag_t annotation);
 std::vector<tag_t> pmi_all_display_instances(tag_t part);
 std::vector<tag_t> pmi_datums(tag_t part);
 std::vector<tag_t> pmi_fcfs(tag_t part);
-// A lightweight section view of the part by name (FindObject
-// "SECTION <name>" or the bare name); NX_ERR_NOT_FOUND.
+// A lightweight section view of the part by its exact name (FindObject of
+// the PMI lightweight sections); NX_ERR_NOT_FOUND.
 tag_t pmi_find_lightweight_section(tag_t part, const std::string &name);
 
 // ---- an annotation ----

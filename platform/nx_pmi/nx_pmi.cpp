@@ -71,7 +71,9 @@ bool has_pmi(const Part *part)
         return false;
     for (const auto &r : part->pmi->pmis)
         if (object_at(part, r.first)->alive)
-            return true;
+            for (uint32_t s : r.second.instances)
+                if (object_at(part, s)->alive)
+                    return true;
     return false;
 }
 
@@ -433,9 +435,8 @@ tag_t pmi_find_lightweight_section(tag_t part, const std::string &name)
 {
     enter_call("NXOpen::Display::DynamicSectionCollection::FindObject");
     nx::Part *p = part_of(part);
-    std::string bare = name.compare(0, 8, "SECTION ") == 0 ? name.substr(8) : name;
     for (nx::Object *v = nullptr; (v = nx::next_of_type(p, UF_view_type, v));)
-        if (nx::is_section_view(v) && nx::has_name(v, bare))
+        if (nx::is_section_view(v) && nx::has_name(v, name))
             return v->tag;
     raise_status(NX_ERR_NOT_FOUND);
 }

@@ -371,7 +371,9 @@ json pmi_part_json(Part *p)
                 w.local[s] = w.local.size();
                 instances.push_back(s);
             }
-        live.push_back({&r.second, instances});
+        // A PMI whose display instances were all deleted goes with them.
+        if (!instances.empty())
+            live.push_back({&r.second, instances});
     }
     json pmis = json::array();
     for (const auto &r : live) {

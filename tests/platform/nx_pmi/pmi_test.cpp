@@ -283,6 +283,19 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
     EXPECT_EQ(std::string::npos, run.output.find("type 247/"));
 }
 
+TEST_F(NxPmi, DeletedInstancesAndPmisLeaveTheFileReadable)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    // The note's instance deleted as any object, the dimension's PMI too.
+    ASSERT_EQ(0, UF_OBJ_delete_object(made.annotations[0]));
+    ASSERT_EQ(0, UF_OBJ_delete_object(nx_open::pmi_of_annotation(made.annotations[1])));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(5u, pmis.size());
+    EXPECT_EQ(3, nx_open::pmi_sequence_number(pmis[0]));
+    EXPECT_TRUE(nx_open::pmi_is(nx_open::pmi_display_instances(pmis[0]).at(0), nx_open::PMI_HOLE_DIMENSION));
+}
+
 TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
 {
     tag_t p = NULL_TAG;
@@ -572,6 +585,11 @@ protected:
 TEST_F(NxPmiSymbols, ASectionShowingItsSymbolHasOneDependentInItsView)
 {
     tag_t view = section(true, false);
+    EXPECT_EQ(view, nx_open::pmi_find_lightweight_section(part, "CUT1"));
+    tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+    EXPECT_NE(NULL_TAG, top);
+    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "Top"); }));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "cut1"); }));
     std::vector<tag_t> s = symbols();
     ASSERT_EQ(1u, s.size());
     int type = 0, subtype = 0;
