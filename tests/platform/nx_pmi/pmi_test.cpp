@@ -345,16 +345,64 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
         EXPECT_EQ(0u, nx_open::pmi_leaders(note)[0].jogs.size()) << c.what;
     }
     // Queued exceptions under the calls' NX Open names, each once.
-    const char *names[] = {"NXOpen::Annotations::Annotation::GetViews", "NXOpen::Annotations::PmiManager::Pmis",
-                           "NXOpen::Builder::Commit"};
     nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
-    std::function<void()> calls[] = {[&] { nx_open::pmi_views(note); }, [&] { nx_open::pmi_pmis(part); },
-                                     [&] { nx_open::commit(b); }};
-    for (int i = 0; i < 3; i++) {
-        nx_test_fail_next(names[i], NX_ERR_NO_MEMORY);
-        EXPECT_EQ(NX_ERR_NO_MEMORY, thrown(calls[i])) << names[i];
-        EXPECT_EQ(0, thrown(calls[i])) << names[i];
+    nx_open::pmi_builder hb = nx_open::create_pmi_builder(part, nx_open::PMI_HOLE_DIMENSION, made.annotations[2]);
+    tag_t pmi0 = nx_open::pmi_of_annotation(note);
+    double p3[3] = {15, 8, 5}, plane[9];
+    struct Queued {
+        const char *name;
+        std::function<void()> call;
+    } queued[] = {
+        {"NXOpen::NXObjectManager::Get", [&] { nx_open::pmi_is(note, nx_open::PMI_NOTE); }},
+        {"NXOpen::Annotations::PmiManager::Pmis", [&] { nx_open::pmi_pmis(part); }},
+        {"NXOpen::Annotations::Pmi::SequenceNumber", [&] { nx_open::pmi_sequence_number(pmi0); }},
+        {"NXOpen::Annotations::Pmi::GetDisplayInstances", [&] { nx_open::pmi_display_instances(pmi0); }},
+        {"NXOpen::Annotations::Annotation::GetPmi", [&] { nx_open::pmi_of_annotation(note); }},
+        {"NXOpen::Annotations::PmiManager::PmiDisplayInstances", [&] { nx_open::pmi_all_display_instances(part); }},
+        {"NXOpen::Annotations::AnnotationManager::Datums", [&] { nx_open::pmi_datums(part); }},
+        {"NXOpen::Annotations::AnnotationManager::Fcfs", [&] { nx_open::pmi_fcfs(part); }},
+        {"NXOpen::Annotations::Annotation::GetData", [&] { nx_open::pmi_annotation(note); }},
+        {"NXOpen::Annotations::Annotation::AnnotationOrigin", [&] { nx_open::pmi_origin(note, p3); }},
+        {"NXOpen::Annotations::Annotation::GetAssociativeOrigin", [&] { nx_open::pmi_get_associative_origin(note); }},
+        {"NXOpen::Annotations::Annotation::AnnotationPlane", [&] { nx_open::pmi_annotation_plane(note, plane); }},
+        {"NXOpen::Annotations::Annotation::GetAssociativity", [&] { nx_open::pmi_associativities(note); }},
+        {"NXOpen::Annotations::Annotation::GetViews", [&] { nx_open::pmi_views(note); }},
+        {"NXOpen::Annotations::Annotation::GetDisplayInstances",
+         [&] { nx_open::pmi_annotation_display_instances(note); }},
+        {"NXOpen::Annotations::LeaderBuilder::Leaders", [&] { nx_open::pmi_leaders(note); }},
+        {"NXOpen::Annotations::StyleBuilder::LetteringStyle", [&] { nx_open::pmi_lettering_style(note); }},
+        {"NXOpen::Annotations::AnnotationManager::CreateComponentData",
+         [&] { nx_open::pmi_create_component_data(note); }},
+        {"NXOpen::Annotations::PmiManager::CreateBuilder",
+         [&] { nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note); }},
+        {"NXOpen::Annotations::PlaneBuilder::SetPlane",
+         [&] { nx_open::pmi_builder_plane_from_face(b, made.top_face); }},
+        {"NXOpen::Annotations::LeaderDataList::Append",
+         [&] { nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, p3), b.data.leaders.pop_back(); }},
+        {"NXOpen::Builder::Commit", [&] { nx_open::commit(b); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::SetFeature",
+         [&] { nx_open::pmi_builder_hole_callout(hb, made.hole); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetListOfFeatures",
+         [&] { nx_open::pmi_hole_callout_features(hb); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetListOfParameters",
+         [&] { nx_open::pmi_hole_callout_parameters(hb, 1); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetNthParameter",
+         [&] { nx_open::pmi_hole_callout_parameter(hb, 1, 0); }},
+        {"NXOpen::Features::FeatureCollection::CreateHolePackageBuilder",
+         [&] { nx_open::create_hole_package_builder(made.hole); }},
+    };
+    for (const Queued &q : queued) {
+        nx_test_fail_next(q.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, thrown(q.call)) << q.name;
+        EXPECT_EQ(0, thrown(q.call)) << q.name;
     }
+    nx_test_fail_next("NXOpen::Builder::Destroy", NX_ERR_NO_MEMORY);
+    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::destroy(hb); }));
+    EXPECT_FALSE(hb.destroyed);
+    nx_open::destroy(hb);
+    nx_test_fail_next("NXOpen::Session::UpdateManager::AddToDeleteList", NX_ERR_NO_MEMORY);
+    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::pmi_delete(made.annotations[3]); }));
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[3], nx_open::PMI_SURFACE_FINISH));
     // Dead tags: the deleted annotation and its PMI answer on every call.
     tag_t pmi = nx_open::pmi_of_annotation(note);
     nx_open::pmi_delete(note);
