@@ -148,6 +148,11 @@ void put_instance(tag_t a)
         put_point("point", d.point);
         std::printf("\n");
     }
+    if (d.cls == nx_open::PMI_DATUM || d.cls == nx_open::PMI_DATUM_TARGET)
+        std::printf("   label '%s' index %d draw x %d id symbol size %g\n", d.label.c_str(), d.index, d.draw_x ? 1 : 0,
+                    d.id_symbol_size);
+    if (d.cls == nx_open::PMI_REGION)
+        std::printf("   region type %d\n", d.region_type);
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
     std::printf("   lettering size %g colour (%g, %g, %g) font %d aspect %g\n", d.lettering.size, d.lettering.color[0],

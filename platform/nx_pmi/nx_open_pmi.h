@@ -18,13 +18,14 @@
 
 namespace nx_open {
 
-// The annotation classes. The abstract ones (ANNOTATION, DIMENSION and the
-// BASE_ dimensions) are only cast to; every other one is made by a
+// The annotation classes. The abstract ones (ANNOTATION, DIMENSION,
+// SIMPLE_DRAFTING_AID and the BASE_ dimensions) are only cast to; every other one is made by a
 // builder. An object answers the cast to its own class and to the classes
 // it derives from (pmi_class_base), never to a sibling.
 enum pmi_class {
     PMI_ANNOTATION,
     PMI_DIMENSION,
+    PMI_SIMPLE_DRAFTING_AID,
     PMI_BASE_HORIZONTAL_DIMENSION,
     PMI_BASE_VERTICAL_DIMENSION,
     PMI_BASE_PARALLEL_DIMENSION,
@@ -215,9 +216,16 @@ struct pmi_annotation_data {
     std::string e_text;
     std::vector<pmi_line_component> line_components;
     std::vector<pmi_text_component> text_components;
-    // Datum targets: label and index.
+    // Datums and datum targets: label; datum targets: index, whether the
+    // target point is drawn as an X, and the symbol style's ID symbol size
+    // (part units; 0 until a builder sets it).
     std::string label;
     int index = 0;
+    bool draw_x = false;
+    double id_symbol_size = 0;
+    // Regions: the region builder's type (0 rectangular, 1 circular, 2
+    // annular, 3 cylindrical, 4 arbitrary).
+    int region_type = 0;
 };
 
 // ---- the PMI manager of a part ----
@@ -234,6 +242,7 @@ tag_t pmi_of_annotation(tag_t annotation);
 std::vector<tag_t> pmi_all_display_instances(tag_t part);
 std::vector<tag_t> pmi_datums(tag_t part);
 std::vector<tag_t> pmi_fcfs(tag_t part);
+std::vector<tag_t> pmi_custom_symbols(tag_t part);
 // A lightweight section view of the part by its exact name (FindObject of
 // the PMI lightweight sections); NX_ERR_NOT_FOUND.
 tag_t pmi_find_lightweight_section(tag_t part, const std::string &name);

@@ -109,6 +109,7 @@ struct ClassRow {
 const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"Annotation", -1, 0, 0, -1},
     {"Dimension", PMI_ANNOTATION, 0, 0, -1},
+    {"SimpleDraftingAid", PMI_ANNOTATION, 0, 0, -1},
     {"BaseHorizontalDimension", PMI_DIMENSION, 0, 0, -1},
     {"BaseVerticalDimension", PMI_DIMENSION, 0, 0, -1},
     {"BaseParallelDimension", PMI_DIMENSION, 0, 0, -1},
@@ -133,8 +134,8 @@ const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"PmiDiameterDimension", PMI_BASE_DIAMETER_DIMENSION, 26, 10, -1},
     {"PmiHoleDimension", PMI_BASE_HOLE_DIMENSION, 26, 11, -1},
     {"PmiConcentricCircleDimension", PMI_BASE_CONCENTRIC_CIRCLE_DIMENSION, 26, 12, -1},
-    {"PmiNote", PMI_ANNOTATION, 25, 20, -1},
-    {"Label", PMI_ANNOTATION, 25, 21, -1},
+    {"PmiNote", PMI_SIMPLE_DRAFTING_AID, 25, 20, -1},
+    {"Label", PMI_SIMPLE_DRAFTING_AID, 25, 21, -1},
     {"Datum", PMI_ANNOTATION, 25, 22, -1},
     {"DatumTarget", PMI_ANNOTATION, 25, 23, -1},
     {"Fcf", PMI_ANNOTATION, 25, 24, -1},
@@ -316,6 +317,8 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         if (v.kind != 0 && v.kind != 1 && v.kind != 2 && v.kind != 4)
             raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
+    if (!std::isfinite(d.id_symbol_size) || d.id_symbol_size < 0 || d.region_type < 0 || d.region_type > 4)
+        raise_status(NX_ERR_BAD_ARGUMENT);
     for (const pmi_line_component &l : d.line_components)
         if (!finite3(l.start, 3) || !finite3(l.end, 3))
             raise_status(NX_ERR_BAD_ARGUMENT);
@@ -429,6 +432,12 @@ std::vector<tag_t> pmi_fcfs(tag_t part)
 {
     enter_call("NXOpen::Annotations::AnnotationManager::Fcfs");
     return instances_of_class(part, PMI_FCF);
+}
+
+std::vector<tag_t> pmi_custom_symbols(tag_t part)
+{
+    enter_call("NXOpen::Annotations::AnnotationManager::CustomSymbols");
+    return instances_of_class(part, PMI_CUSTOM_SYMBOL);
 }
 
 tag_t pmi_find_lightweight_section(tag_t part, const std::string &name)

@@ -144,7 +144,10 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
             {"finish", d.finish},
             {"e", d.e_text},
             {"label", d.label},
-            {"index", d.index}};
+            {"index", d.index},
+            {"draw_x", d.draw_x},
+            {"id_symbol_size", d.id_symbol_size},
+            {"region_type", d.region_type}};
 }
 
 // ---- reading ----
@@ -354,6 +357,12 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.e_text = text_in(at(j, "e"));
     d.label = text_in(at(j, "label"));
     d.index = int_in(at(j, "index"), 0, 1 << 30);
+    const json &draw_x = at(j, "draw_x");
+    if (!draw_x.is_boolean())
+        throw Bad();
+    d.draw_x = draw_x.get<bool>();
+    d.id_symbol_size = real_in(at(j, "id_symbol_size"));
+    d.region_type = int_in(at(j, "region_type"), 0, 4);
 }
 
 }  // namespace

@@ -826,3 +826,39 @@ TEST_F(NxPmi, EveryAttributeNoteKindCarriesItsAttributeTypeThroughTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NxPmi, DatumTargetsRegionsAndCustomSymbolsKeepWhatTheirBuildersRead)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    nx_open::pmi_builder t = nx_open::create_pmi_builder(part, nx_open::PMI_DATUM_TARGET, NULL_TAG);
+    t.data.label = "A";
+    t.data.index = 2;
+    t.data.draw_x = true;
+    t.data.id_symbol_size = 7.5;
+    tag_t target = nx_open::commit(t);
+    nx_open::pmi_builder r = nx_open::create_pmi_builder(part, nx_open::PMI_REGION, NULL_TAG);
+    r.data.region_type = 5;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::commit(r); }));
+    r.data.region_type = 2;
+    nx_open::commit(r);
+    nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, NULL_TAG);
+    tag_t symbol = nx_open::commit(c);
+    EXPECT_EQ(std::vector<tag_t>{symbol}, nx_open::pmi_custom_symbols(part));
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_SIMPLE_DRAFTING_AID));
+    EXPECT_FALSE(nx_open::pmi_is(target, nx_open::PMI_SIMPLE_DRAFTING_AID));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(10u, pmis.size());
+    pmi_annotation_data d = nx_open::pmi_annotation(nx_open::pmi_display_instances(pmis[7]).at(0));
+    EXPECT_EQ(nx_open::PMI_DATUM_TARGET, d.cls);
+    EXPECT_EQ("A", d.label);
+    EXPECT_EQ(2, d.index);
+    EXPECT_TRUE(d.draw_x);
+    EXPECT_EQ(7.5, d.id_symbol_size);
+    EXPECT_EQ(2, nx_open::pmi_annotation(nx_open::pmi_display_instances(pmis[8]).at(0)).region_type);
+    EXPECT_EQ(1u, nx_open::pmi_custom_symbols(reopened).size());
+}
+
+}  // namespace
