@@ -862,3 +862,38 @@ TEST_F(NxPmi, DatumTargetsRegionsAndCustomSymbolsKeepWhatTheirBuildersRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
+{
+    struct Run {
+        std::vector<std::string> words;
+        std::vector<std::string> lines;
+    } runs[] = {
+        {{"--pmi", "p.prt"},
+         {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/20 views Top, Front\n", "   text 'NOTE 1'\n",
+          "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
+          "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
+          "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0)\n",
+          "   value 4 kind 2 'Description' 'D'\n"}},
+        {{"--pmi", "--inch", "pi.prt"}, {"part pi.prt units inch\n", "pmi 7\n  PartIdentification type 158/0"}},
+        {{"--sections", "s.prt"},
+         {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
+    };
+    for (const Run &r : runs) {
+        program_run made_run = run_program(MAKE_EXAMPLE_PART_PROGRAM, r.words, dir.string());
+        ASSERT_EQ(0, made_run.exit_code) << made_run.output;
+        program_run list = run_program(NXPART_LIST_PROGRAM, {r.words.back()}, dir.string());
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        for (const std::string &l : r.lines)
+            EXPECT_NE(std::string::npos, list.output.find(l)) << l << "\n" << list.output;
+    }
+    // One symbol in the section part: CUT1's, the only one shown.
+    program_run list = run_program(NXPART_LIST_PROGRAM, {"s.prt"}, dir.string());
+    EXPECT_EQ(std::string::npos, list.output.find("pmi 2\n"));
+    program_run bad = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--metric", "x.prt"}, dir.string());
+    EXPECT_EQ(2, bad.exit_code);
+}
+
+}  // namespace
