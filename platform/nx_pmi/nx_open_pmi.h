@@ -255,6 +255,11 @@ pmi_associative_origin pmi_get_associative_origin(tag_t annotation);
 // The annotation plane as an Xform: origin, X axis, Y axis.
 void pmi_annotation_plane(tag_t annotation, double xform[9]);
 std::vector<pmi_associativity> pmi_associativities(tag_t annotation);
+// HasAssociativeOrigin: whether its origin is tied (type not 0).
+bool pmi_has_associative_origin(tag_t annotation);
+// The annotation's AssociatedObject's GetObjects: the live objects of its
+// associativities, in their order, each once.
+std::vector<tag_t> pmi_associated_objects(tag_t annotation);
 // The model views that show the annotation, in the order given.
 std::vector<tag_t> pmi_views(tag_t annotation);
 std::vector<tag_t> pmi_annotation_display_instances(tag_t annotation);

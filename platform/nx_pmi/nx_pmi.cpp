@@ -11,6 +11,7 @@
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nx {
@@ -482,6 +483,24 @@ std::vector<pmi_associativity> pmi_associativities(tag_t annotation_tag)
 {
     enter_call("NXOpen::Annotations::Annotation::GetAssociativity");
     return annotation(annotation_tag).data.associativities;
+}
+
+bool pmi_has_associative_origin(tag_t annotation_tag)
+{
+    enter_call("NXOpen::Annotations::Annotation::HasAssociativeOrigin");
+    return annotation(annotation_tag).data.associative_origin.type != 0;
+}
+
+std::vector<tag_t> pmi_associated_objects(tag_t annotation_tag)
+{
+    enter_call("NXOpen::Annotations::AssociatedObject::GetObjects");
+    std::vector<tag_t> out;
+    for (const pmi_associativity &a : annotation(annotation_tag).data.associativities) {
+        nx::Object *o = nx::find_object(a.object);
+        if (o != nullptr && o->alive && std::find(out.begin(), out.end(), a.object) == out.end())
+            out.push_back(a.object);
+    }
+    return out;
 }
 
 std::vector<tag_t> pmi_views(tag_t annotation_tag)

@@ -339,6 +339,32 @@ extern "C" int UF_SO_ask_children(tag_t object, int filter, int *num_children, t
     return tags_of(live_members(o->part, r->instances), children, num_children);
 }
 
+extern "C" int UF_SO_ask_parents(tag_t object, int filter, int *num_parents, tag_t **parents)
+{
+    NX_ENTER_INIT("UF_SO_ask_parents");
+    (void)filter;
+    if (num_parents == nullptr || parents == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *num_parents = 0;
+    *parents = nullptr;
+    Object *o = nullptr;
+    int status = live_object(object, &o);
+    if (status != 0)
+        return status;
+    if (pmi_record_of(o) != nullptr || instance_of(o) != nullptr)
+        return 0;
+    tag_t scalars[3];
+    if (o->type == UF_point_type && UF_SO_ask_point_scalars(object, scalars) == 0) {
+        *parents = (tag_t *)std::malloc(sizeof scalars);
+        if (*parents == nullptr)
+            return NX_ERR_NO_MEMORY;
+        std::memcpy(*parents, scalars, sizeof scalars);
+        *num_parents = 3;
+        return 0;
+    }
+    return NX_ERR_SO_NOT_XFORM;
+}
+
 extern "C" int UF_DRF_is_pmi_display_instance(tag_t object, logical *is_display_instance)
 {
     NX_ENTER_INIT("UF_DRF_is_pmi_display_instance");

@@ -96,6 +96,9 @@ TEST_F(NxPmi, ExampleAnnotationsHoldTheirPlanesViewsAndRisingSequenceNumbers)
         EXPECT_EQ(0, UF_OBJ_ask_owning_part(shown[0], &owner));
         EXPECT_EQ(part, owner);
     }
+    EXPECT_EQ(std::vector<tag_t>{made.top_face}, nx_open::pmi_associated_objects(note));
+    EXPECT_EQ((std::vector<tag_t>{made.edges[0], made.edges[1]}), nx_open::pmi_associated_objects(made.annotations[1]));
+    EXPECT_FALSE(nx_open::pmi_has_associative_origin(note));
     pmi_annotation_data dim = nx_open::pmi_annotation(made.annotations[1]);
     EXPECT_DOUBLE_EQ(20.0, dim.value);
     ASSERT_EQ(2u, dim.associativities.size());
@@ -180,6 +183,16 @@ TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
     nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
     tag_t label = nx_open::commit(n);
     EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(label)));
+    // A label tied at an offset from the note gives the note back.
+    nx_open::pmi_builder tied = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, label);
+    tied.data.associative_origin.type = 1;
+    tied.data.associative_origin.annotation = note;
+    tied.data.associative_origin.offset[0] = 4;
+    nx_open::commit(tied);
+    EXPECT_TRUE(nx_open::pmi_has_associative_origin(label));
+    EXPECT_EQ(note, nx_open::pmi_get_associative_origin(label).annotation);
+    tied.data.associative_origin.annotation = made.body;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::commit(tied); }));
     // A builder of another class on the note is refused.
     EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
@@ -367,6 +380,8 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
         {"NXOpen::Annotations::Annotation::AnnotationPlane", [&] { nx_open::pmi_annotation_plane(note, plane); }},
         {"NXOpen::Annotations::Annotation::GetAssociativity", [&] { nx_open::pmi_associativities(note); }},
         {"NXOpen::Annotations::Annotation::GetViews", [&] { nx_open::pmi_views(note); }},
+        {"NXOpen::Annotations::Annotation::HasAssociativeOrigin", [&] { nx_open::pmi_has_associative_origin(note); }},
+        {"NXOpen::Annotations::AssociatedObject::GetObjects", [&] { nx_open::pmi_associated_objects(note); }},
         {"NXOpen::Annotations::Annotation::GetDisplayInstances",
          [&] { nx_open::pmi_annotation_display_instances(note); }},
         {"NXOpen::Annotations::LeaderBuilder::Leaders", [&] { nx_open::pmi_leaders(note); }},
@@ -497,6 +512,20 @@ TEST_F(NxPmi, SmartObjectAndDraftingEnquiriesAnswerFromPmi)
     ASSERT_EQ(0, UF_SO_ask_children(note, 11, &n, &children));
     EXPECT_EQ(0, n);
     EXPECT_EQ(nullptr, children);
+    tag_t *parents = nullptr;
+    EXPECT_EQ(0, UF_SO_ask_parents(note, 26, &n, &parents));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, parents);
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_parents(made.body, 26, &n, &parents));
+    tag_t scalars[3], point = NULL_TAG;
+    for (int c = 0; c < 3; c++)
+        ASSERT_EQ(0, UF_SO_create_scalar_double(part, UF_SO_update_within_modeling, 1.0 + c, &scalars[c]));
+    ASSERT_EQ(0, UF_SO_create_point_3_scalars(part, UF_SO_update_within_modeling, scalars, &point));
+    ASSERT_EQ(0, UF_SO_ask_parents(point, 26, &n, &parents));
+    ASSERT_EQ(3, n);
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(scalars[c], parents[c]);
+    UF_free(parents);
     double scale = -1;
     EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(note, &scale));
     EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(made.body, &scale));
@@ -567,6 +596,7 @@ TEST_F(NxPmi, UfCallsAnswerDeadTagsAndQueuedFailures)
         {"UF_PD_ask_product_attribute_data", [&](tag_t x) { return UF_PD_ask_product_attribue_data(x, &a); }, false},
         {"UF_SO_ask_children", [&](tag_t x) { return UF_SO_ask_children(x, 11, &n, &tags); }, true},
         {"UF_SO_ask_scale_of_xform", [&](tag_t x) { return UF_SO_ask_scale_of_xform(x, &scale); }, false},
+        {"UF_SO_ask_parents", [&](tag_t x) { return UF_SO_ask_parents(x, 26, &n, &tags); }, false},
         {"UF_DRF_is_pmi_display_instance", [&](tag_t x) { return UF_DRF_is_pmi_display_instance(x, &yes); }, false},
         {"UF_DRF_is_inherited_pmi", [&](tag_t x) { return UF_DRF_is_inherited_pmi(x, &yes); }, false},
         {"UF_DRF_ask_parent_of_inherited_pmi", [&](tag_t x) { return UF_DRF_ask_parent_of_inherited_pmi(x, &t); },
