@@ -365,6 +365,15 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.region_type = int_in(at(j, "region_type"), 0, 4);
 }
 
+// A cutting-plane symbol whose section view was deleted goes with it.
+bool orphan_symbol(const Part *p, const nx_open::pmi_annotation_data &d)
+{
+    if (d.cls != nx_open::PMI_CUTTING_PLANE_SYMBOL)
+        return false;
+    Object *v = d.views.empty() ? nullptr : find_object(d.views[0]);
+    return v == nullptr || !v->alive || v->part != p;
+}
+
 }  // namespace
 
 json pmi_part_json(Part *p)
@@ -376,7 +385,7 @@ json pmi_part_json(Part *p)
             continue;
         std::vector<uint32_t> instances;
         for (uint32_t s : r.second.instances)
-            if (object_at(p, s)->alive) {
+            if (object_at(p, s)->alive && !orphan_symbol(p, p->pmi->instances.at(s).data)) {
                 w.local[s] = w.local.size();
                 instances.push_back(s);
             }
@@ -438,11 +447,8 @@ int read_pmi_part(const json &j, Part *p)
             nx_open::pmi_annotation_data &d = p->pmi->instances.at(r.made[k]->index).data;
             annotation_in(r, *records[k], d);
             // A cutting-plane symbol depends in its section view.
-            if (d.cls == nx_open::PMI_CUTTING_PLANE_SYMBOL) {
-                if (d.views.empty())
-                    throw Bad();
+            if (d.cls == nx_open::PMI_CUTTING_PLANE_SYMBOL && !d.views.empty())
                 depend_in_view(r.made[k], find_object(d.views[0]));
-            }
         }
         if (p->pmi != nullptr)
             p->pmi->next_sequence = next;

@@ -723,6 +723,12 @@ TEST_F(NxPmiSymbols, AHiddenSymbolHasNoObjectAndHidingDeletesIt)
     section(false, false, "A", view);
     EXPECT_TRUE(symbols().empty());
     EXPECT_TRUE(nx_open::pmi_pmis(part).empty());
+    // A symbol whose section view is deleted is not saved with the part.
+    section(true, false, "D", view);
+    ASSERT_EQ(1u, symbols().size());
+    ASSERT_EQ(0, UF_VIEW_delete(view));
+    part = save_and_reopen(path("sym.prt"));
+    EXPECT_TRUE(symbols().empty());
 }
 
 }  // namespace
