@@ -83,9 +83,11 @@ json callout_json(const std::vector<nx_open::pmi_hole_callout> &callouts)
 json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
 {
     json assocs = json::array(), views = json::array(), leaders = json::array(), values = json::array();
+    // An associated object deleted since is no longer associated.
     for (const nx_open::pmi_associativity &a : d.associativities)
-        assocs.push_back(
-            {{"object", w.ref(a.object)}, {"view", w.ref(a.pick_view)}, {"point", reals(a.pick_point, 3)}});
+        if (!w.ref(a.object).is_null())
+            assocs.push_back(
+                {{"object", w.ref(a.object)}, {"view", w.ref(a.pick_view)}, {"point", reals(a.pick_point, 3)}});
     for (tag_t v : d.views) {
         json r = w.ref(v);
         if (!r.is_null())

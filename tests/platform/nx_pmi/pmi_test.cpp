@@ -306,7 +306,22 @@ TEST_F(NxPmi, DeletedInstancesAndPmisLeaveTheFileReadable)
     std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
     ASSERT_EQ(5u, pmis.size());
     EXPECT_EQ(3, nx_open::pmi_sequence_number(pmis[0]));
-    EXPECT_TRUE(nx_open::pmi_is(nx_open::pmi_display_instances(pmis[0]).at(0), nx_open::PMI_HOLE_DIMENSION));
+    tag_t hole = nx_open::pmi_display_instances(pmis[0]).at(0);
+    EXPECT_TRUE(nx_open::pmi_is(hole, nx_open::PMI_HOLE_DIMENSION));
+    // An associated object deleted is no longer associated after a save,
+    // and a builder's copy commits again: the surface finish on the top
+    // face of the body deleted.
+    tag_t finish = nx_open::pmi_display_instances(pmis[1]).at(0);
+    ASSERT_EQ(1u, nx_open::pmi_associativities(finish).size());
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_face_body(nx_open::pmi_associativities(finish)[0].object, &body));
+    ASSERT_EQ(0, UF_OBJ_delete_object(body));
+    reopened = save_and_reopen(file(1));
+    finish = nx_open::pmi_display_instances(nx_open::pmi_pmis(reopened).at(1)).at(0);
+    EXPECT_TRUE(nx_open::pmi_is(finish, nx_open::PMI_SURFACE_FINISH));
+    EXPECT_TRUE(nx_open::pmi_associativities(finish).empty());
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(reopened, nx_open::PMI_SURFACE_FINISH, finish);
+    EXPECT_EQ(finish, nx_open::commit(b));
 }
 
 TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
