@@ -324,6 +324,17 @@ TEST_F(NxPmi, DeletedInstancesAndPmisLeaveTheFileReadable)
     EXPECT_EQ(finish, nx_open::commit(b));
 }
 
+TEST_F(NxPmi, AnExportLeavesPmiBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    UF_PART_export_options_t fresh = {1, 0, 0};
+    tag_t listed[2] = {made.annotations[0], made.annotations[1]};
+    EXPECT_EQ(UF_PART_EXPORT_NOT_TRANSFERABLE, UF_PART_export_with_options(path("out.prt").c_str(), 2, listed, &fresh));
+    EXPECT_EQ(std::string::npos, read_file(path("out.prt")).find("\"type\":25"));
+    EXPECT_EQ(std::string::npos, read_file(path("out.prt")).find("\"pmi\""));
+    EXPECT_EQ(7u, nx_open::pmi_pmis(part).size());
+}
+
 TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
 {
     tag_t p = NULL_TAG;
