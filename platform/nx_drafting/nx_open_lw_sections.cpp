@@ -56,7 +56,7 @@ bool lw_section_valid(const LwSection &s)
         !(s.lettering_size > 0) || s.lettering_font < 1 || !finite_all(s.arrow_direction, 3))
         return false;
     const double *d = s.arrow_direction;
-    if (!(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0))
+    if (!(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0) || s.arrow_direction_option < 0 || s.arrow_direction_option > 1)
         return false;
     return s.plane_size[0] > 0 && s.plane_size[1] > 0 && s.cutting_text.size() <= CUTTING_TEXT_MAX;
 }

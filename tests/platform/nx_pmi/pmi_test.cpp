@@ -735,6 +735,28 @@ TEST_F(NxPmiSymbols, ASectionShowingItsSymbolHasOneDependentInItsView)
     EXPECT_EQ(2u, nx_open::pmi_leaders(s[0]).size());
 }
 
+TEST_F(NxPmiSymbols, TheSymbolBuilderKeepsItsArrowDirectionOption)
+{
+    tag_t view = section(true, false);
+    ASSERT_EQ(0, UF_PART_save());
+    std::string away = read_file(path("sym.prt"));
+    // Pointing away (the default) writes nothing new into the file.
+    EXPECT_EQ(std::string::npos, away.find("toward"));
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
+    EXPECT_EQ(0, b.settings.arrow_direction_option);
+    b.settings.arrow_direction_option = 2;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { b.commit(); }));
+    b.settings.arrow_direction_option = 1;
+    b.commit();
+    b.destroy();
+    part = save_and_reopen(path("sym.prt"));
+    tag_t reopened = nx_open::pmi_find_lightweight_section(part, "CUT1");
+    nx_open::lw_section_full_builder c = nx_open::create_lw_section_full_builder(reopened);
+    EXPECT_EQ(1, c.settings.arrow_direction_option);
+    EXPECT_TRUE(c.settings.symbol_shown);
+    c.destroy();
+}
+
 TEST_F(NxPmiSymbols, AHiddenSymbolHasNoObjectAndHidingDeletesIt)
 {
     tag_t view = section(false, false);
