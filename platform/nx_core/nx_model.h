@@ -744,6 +744,9 @@ bool is_displayable_type(int type);
 // feature of `type` over members already in the part, which leave the
 // features that made them.
 Object *feature_of(const Object *obj);
+// Whether an object is a PMI or one of its display instances (defined
+// with the PMI, platform/nx_pmi).
+bool is_pmi_object(const Object *obj);
 // Whether deleting the feature deletes the objects it made.
 bool goes_with_its_objects(const Feature &feature);
 Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);

@@ -30,10 +30,9 @@ void take(ExportSet &set, Object *o)
 {
     if (o == nullptr || !o->alive || set.in[o->index])
         return;
-    // Objects of the session alone (PMI annotations have no persistent id:
-    // their part's PMI record carries them) are left behind with the
-    // kinds that cannot be transferred.
-    if (!UF_OBJ_is_type_transferable(o->type) || o->pid == 0) {
+    // PMI (its part's PMI record carries it) is left behind with the kinds
+    // that cannot be transferred.
+    if (!UF_OBJ_is_type_transferable(o->type) || is_pmi_object(o)) {
         if (std::find(set.left.begin(), set.left.end(), o) == set.left.end())
             set.left.push_back(o);
         return;

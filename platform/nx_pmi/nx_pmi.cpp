@@ -66,6 +66,12 @@ Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int seque
     return instance;
 }
 
+bool is_pmi_object(const Object *obj)
+{
+    const PmiPart *pp = obj->part->pmi;
+    return pp != nullptr && (pp->pmis.count(obj->index) != 0 || pp->instances.count(obj->index) != 0);
+}
+
 bool has_pmi(const Part *part)
 {
     if (part->pmi == nullptr)
