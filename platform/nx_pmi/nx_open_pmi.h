@@ -275,8 +275,9 @@ pmi_lettering pmi_lettering_style(tag_t annotation);
 
 // ---- builders ----
 
-// A builder of the class over a new annotation (annotation 0) or a copy
-// of an existing one of exactly that class (else NX_ERR_WRONG_TYPE). Its
+// A builder of the class over a new annotation (annotation 0: lettered
+// with the part's drafting character size and aspect ratio) or a copy of
+// an existing one of exactly that class (else NX_ERR_WRONG_TYPE). Its
 // data may be changed freely; commit checks it and makes the PMI or
 // changes the annotation, and the builder stays open; after destroy every
 // call on it throws NX_ERR_BAD_STATE.
@@ -292,7 +293,8 @@ pmi_builder create_pmi_builder(tag_t part, int cls, tag_t annotation);
 // normal (its Y when X lies within 0.1 rad of the normal). A face that is
 // not planar: NX_ERR_WRONG_TYPE.
 void pmi_builder_plane_from_face(pmi_builder &builder, tag_t face);
-// A leader to a point of an object seen in a view.
+// A leader to a point of an object seen in a view, with the part's
+// drafting stub size.
 void pmi_builder_add_leader(pmi_builder &builder, tag_t object, tag_t view, const double point[3]);
 // Checks the data (class of the builder's, a unit square plane, live
 // views that are model views of the part, live associated and leader

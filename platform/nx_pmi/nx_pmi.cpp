@@ -557,6 +557,12 @@ pmi_builder create_pmi_builder(tag_t part, int cls, tag_t annotation_tag)
     pmi_builder b;
     b.part = part;
     b.data.cls = cls;
+    // A new annotation letters as the part's drafting preferences say
+    // (character size and aspect ratio, MPR[45] and MPR[46]).
+    if (p->drafting_reals[44] > 0 && std::isfinite(p->drafting_reals[44]))
+        b.data.lettering.size = p->drafting_reals[44];
+    if (p->drafting_reals[45] > 0 && std::isfinite(p->drafting_reals[45]))
+        b.data.lettering.aspect = p->drafting_reals[45];
     if (annotation_tag != 0) {
         nx::PmiInstance &i = annotation(annotation_tag);
         if (i.data.cls != cls || nx::find_object(annotation_tag)->part != p)
@@ -616,7 +622,9 @@ void pmi_builder_add_leader(pmi_builder &b, tag_t object, tag_t view, const doub
     l.view = view;
     for (int c = 0; c < 3; c++)
         l.point[c] = point[c];
-    l.stub_size = b.data.lettering.size;
+    // The part's stub size (MPR[10]).
+    nx::Part *p = part_of(b.part);
+    l.stub_size = p->drafting_reals[9] >= 0 && std::isfinite(p->drafting_reals[9]) ? p->drafting_reals[9] : 0;
     b.data.leaders.push_back(l);
 }
 

@@ -278,7 +278,8 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
     const char *lines[] = {
         "pmi 1\n  PmiNote type 25/20 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
         "   text 'NOTE 1'\n   leader to body ",
-        " face 7 in view Top at (15, 8, 5) stub 3.5 side 0 arrowhead 0 terminator 0 jogs 0\n",
+        " face 7 in view Top at (15, 8, 5) stub 6 side 0 arrowhead 0 terminator 0 jogs 0\n",
+        "   lettering size 3.5 colour (0, 0, 0) font 1 aspect 0.7\n",
         "pmi 2\n  PmiPerpendicularDimension type 26/5",
         "   value 20 tolerances 0 0 type 0 precision 2 method 0\n",
         "   callout feature type 1\n    parameter 0 display 1 value 'p",
@@ -961,7 +962,10 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0)\n",
           "   value 4 kind 2 'Description' 'D'\n"}},
-        {{"--pmi", "--inch", "pi.prt"}, {"part pi.prt units inch\n", "pmi 7\n  PartIdentification type 158/0"}},
+        // An inch part letters 1/8 inch high.
+        {{"--pmi", "--inch", "pi.prt"},
+         {"part pi.prt units inch\n", "pmi 7\n  PartIdentification type 158/0",
+          "   lettering size 0.125 colour (0, 0, 0) font 1 aspect 0.7\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
     };
