@@ -225,6 +225,8 @@ TEST_F(NxPmi, SavedPmiReadsBackInMillimetresAndInches)
         nx_test_reset();
         ASSERT_EQ(0, UF_initialize());
         ASSERT_NO_FATAL_FAILURE(build(units, true));
+        // New annotations letter as the part's preferences: 3.5 mm, 1/8 inch.
+        EXPECT_EQ(units == 1 ? 3.5 : 0.125, nx_open::pmi_lettering_style(made.annotations[0]).size);
         std::vector<pmi_annotation_data> before;
         std::vector<std::vector<std::string>> before_views;
         for (tag_t a : made.annotations) {
@@ -962,13 +964,10 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0)\n",
           "   value 4 kind 2 'Description' 'D'\n"}},
-        // An inch part letters 1/8 inch high.
-        {{"--pmi", "--inch", "pi.prt"},
-         {"part pi.prt units inch\n", "pmi 7\n  PartIdentification type 158/0",
-          "   lettering size 0.125 colour (0, 0, 0) font 1 aspect 0.7\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
     };
+    std::string listed;
     for (const Run &r : runs) {
         program_run made_run = run_program(MAKE_EXAMPLE_PART_PROGRAM, r.words, dir.string());
         ASSERT_EQ(0, made_run.exit_code) << made_run.output;
@@ -976,10 +975,10 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
         ASSERT_EQ(0, list.exit_code) << list.output;
         for (const std::string &l : r.lines)
             EXPECT_NE(std::string::npos, list.output.find(l)) << l << "\n" << list.output;
+        listed = list.output;
     }
     // One symbol in the section part: CUT1's, the only one shown.
-    program_run list = run_program(NXPART_LIST_PROGRAM, {"s.prt"}, dir.string());
-    EXPECT_EQ(std::string::npos, list.output.find("pmi 2\n"));
+    EXPECT_EQ(std::string::npos, listed.find("pmi 2\n"));
     program_run bad = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--metric", "x.prt"}, dir.string());
     EXPECT_EQ(2, bad.exit_code);
 }
