@@ -172,7 +172,7 @@ struct pmi_hole_callout {
     std::vector<pmi_hole_parameter> parameters;
 };
 
-// The drawn pieces of an annotation as its component data gives them: line
+// What an annotation draws, as its component data gives them: line
 // components (NX's line type, start and end model points) and text
 // components (text and model origin). The stand-in draws no PMI: they are
 // what the builder that made the annotation set.
