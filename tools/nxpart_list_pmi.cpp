@@ -146,7 +146,12 @@ void put_instance(tag_t a)
     if (d.cls == nx_open::PMI_COORDINATE_NOTE) {
         std::printf("  ");
         put_point("point", d.point);
-        std::printf("\n");
+        std::printf(" decimal places %d\n", d.decimal_place);
+        const char *names[nx_open::PMI_COORDINATE_COMPONENTS] = {"X", "Y", "Z", "I", "J", "K", "label", "level"};
+        for (int k = 0; k < nx_open::PMI_COORDINATE_COMPONENTS; k++)
+            if (d.coordinate[k].toggle)
+                std::printf("   %s prefix '%s' suffix '%s'\n", names[k], d.coordinate[k].prefix.c_str(),
+                            d.coordinate[k].suffix.c_str());
     }
     if (d.cls == nx_open::PMI_DATUM || d.cls == nx_open::PMI_DATUM_TARGET)
         std::printf("   label '%s' index %d draw x %d id symbol size %g\n", d.label.c_str(), d.index, d.draw_x ? 1 : 0,

@@ -185,6 +185,14 @@ struct pmi_text_component {
     double origin[3] = {0, 0, 0};
 };
 
+// One component of a coordinate note's text (X, Y, Z, I, J, K, label,
+// level, in that order): whether it is shown, its prefix and suffix.
+struct pmi_coordinate_component {
+    bool toggle = false;
+    std::string prefix, suffix;
+};
+enum { PMI_COORDINATE_COMPONENTS = 8 };
+
 // Everything an annotation holds. The annotation plane is an Xform:
 // origin, X axis and Y axis (unit, square to each other), in that order.
 struct pmi_annotation_data {
@@ -208,9 +216,13 @@ struct pmi_annotation_data {
     // hole callout settings.
     int measurement_method = 0;
     std::vector<pmi_hole_callout> hole_callout;
-    // Attribute notes: their values; a coordinate note's point.
+    // Attribute notes: their values; a coordinate note's tracking point,
+    // decimal places (0 until a builder sets them) and text components (X,
+    // Y and Z shown, without prefixes or suffixes, until set).
     std::vector<pmi_value> values;
     double point[3] = {0, 0, 0};
+    int decimal_place = 0;
+    pmi_coordinate_component coordinate[PMI_COORDINATE_COMPONENTS] = {{true, "", ""}, {true, "", ""}, {true, "", ""}};
     // Surface finish: finish code, E text, tolerance type and tolerances.
     int finish = 0;
     std::string e_text;

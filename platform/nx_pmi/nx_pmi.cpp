@@ -324,7 +324,8 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         if (v.kind != 0 && v.kind != 1 && v.kind != 2 && v.kind != 4)
             raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
-    if (!std::isfinite(d.id_symbol_size) || d.id_symbol_size < 0 || d.region_type < 0 || d.region_type > 4)
+    if (!std::isfinite(d.id_symbol_size) || d.id_symbol_size < 0 || d.region_type < 0 || d.region_type > 4 ||
+        d.decimal_place < 0 || d.decimal_place > 15)
         raise_status(NX_ERR_BAD_ARGUMENT);
     for (const pmi_line_component &l : d.line_components)
         if (!finite3(l.start, 3) || !finite3(l.end, 3))

@@ -108,6 +108,9 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
                           {"strings", v.strings},
                           {"integer", v.integer},
                           {"number", v.number}});
+    json coordinate = json::array();
+    for (const nx_open::pmi_coordinate_component &c : d.coordinate)
+        coordinate.push_back({{"toggle", c.toggle}, {"prefix", c.prefix}, {"suffix", c.suffix}});
     json lines = json::array(), texts = json::array();
     for (const nx_open::pmi_line_component &l : d.line_components)
         lines.push_back({{"type", l.type}, {"start", reals(l.start, 3)}, {"end", reals(l.end, 3)}});
@@ -143,6 +146,8 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
             {"hole_callout", callout_json(d.hole_callout)},
             {"values", values},
             {"point", reals(d.point, 3)},
+            {"decimal_place", d.decimal_place},
+            {"coordinate", coordinate},
             {"finish", d.finish},
             {"e", d.e_text},
             {"label", d.label},
@@ -355,6 +360,17 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         d.values.push_back(x);
     }
     reals_in(at(j, "point"), d.point, 3);
+    d.decimal_place = int_in(at(j, "decimal_place"), 0, 15);
+    const json &coordinate =
+        array_in(at(j, "coordinate"), nx_open::PMI_COORDINATE_COMPONENTS, nx_open::PMI_COORDINATE_COMPONENTS);
+    for (int k = 0; k < nx_open::PMI_COORDINATE_COMPONENTS; k++) {
+        const json &toggle = at(coordinate[k], "toggle");
+        if (!toggle.is_boolean())
+            throw Bad();
+        d.coordinate[k].toggle = toggle.get<bool>();
+        d.coordinate[k].prefix = text_in(at(coordinate[k], "prefix"));
+        d.coordinate[k].suffix = text_in(at(coordinate[k], "suffix"));
+    }
     d.finish = int_in(at(j, "finish"), 0, 1000);
     d.e_text = text_in(at(j, "e"));
     d.label = text_in(at(j, "label"));

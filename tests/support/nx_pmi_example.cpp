@@ -159,6 +159,12 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
         double coord_at[3] = {10, 25, 5};
         nx_open::pmi_builder coord = make(nx_open::PMI_COORDINATE_NOTE, coord_at, {}, {});
         coord.data.point[0] = 10, coord.data.point[1] = 20, coord.data.point[2] = 0;
+        coord.data.decimal_place = 2;
+        const char *axes[3] = {"X ", "Y ", "Z "};
+        for (int c = 0; c < 3; c++)
+            coord.data.coordinate[c].prefix = axes[c];
+        double at_point[3] = {10, 20, 0};
+        nx_open::pmi_builder_add_leader(coord, NULL_TAG, top, at_point);
         nx_open::pmi_value cv;
         cv.title = "Coordinate Note";
         cv.strings = {"X 10", "Y 20", "Z 0"};

@@ -289,7 +289,7 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
         "   text '<O>6'\n   text 'DEPTH 10'\n",
         "pmi 5\n  BalloonNote type 158/0",
         "   value 4 kind 2 'Balloon Text' '12'\n",
-        "   point (10, 20, 0)\n",
+        "   point (10, 20, 0) decimal places 2\n   X prefix 'X ' suffix ''\n",
         "   value 0 kind 2 'Part Name' 'ACME'\n   value 1 kind 2 'Part Number' 'X1'\n",
     };
     for (const char *l : lines)
@@ -962,7 +962,7 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
          {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/20 views Top, Front\n", "   text 'NOTE 1'\n",
           "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
-          "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0)\n",
+          "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
           "   value 4 kind 2 'Description' 'D'\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
