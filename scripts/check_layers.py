@@ -47,7 +47,7 @@ import sys
 LIBRARIES = [
     ("platform", ["platform/os", "platform/kernel_ki", "platform/kernel_store", "platform/kernel_build",
                   "platform/nx_ugopen", "platform/nx_core", "platform/nx_geometry", "platform/nx_bodies",
-                  "platform/nx_features", "platform/nx_drafting", "platform/nx_assemblies"]),
+                  "platform/nx_features", "platform/nx_drafting", "platform/nx_pmi", "platform/nx_assemblies"]),
     ("frame_base", ["frame/util", "frame/log"]),
     ("gco", ["gco/store", "gco/records", "gco/dump"]),
     ("geometry", ["geometry/kernels", "geometry/entity_ops"]),
@@ -72,7 +72,7 @@ FREE = ("tests/", "bench/", "fuzz/", "tools/")
 ROOMS = {
     "platform": ["platform/os", "platform/kernel_ki", "platform/kernel_store", "platform/kernel_build",
                  "platform/nx_ugopen", "platform/nx_core", "platform/nx_geometry", "platform/nx_bodies",
-                  "platform/nx_features", "platform/nx_drafting", "platform/nx_assemblies"],
+                  "platform/nx_features", "platform/nx_drafting", "platform/nx_pmi", "platform/nx_assemblies"],
     "frame_base": ["frame/util", "frame/log"],
     "gco": ["gco/store", "gco/records", "gco/dump"],
     "geometry": ["geometry/kernels", "geometry/entity_ops"],

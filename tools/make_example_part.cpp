@@ -47,6 +47,8 @@
 // make_example_part --drafting [--inch] PART.prt: a part of notes, a
 // dimension, an ID symbol and a label in the model and on a drawing sheet
 // (tools/make_example_nx_drafting.h).
+// make_example_part --pmi [--inch] PART.prt: a block with PMI notes,
+// dimensions and attribute notes (tests/support/nx_pmi_example.h).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_datums_example.h"
 #include "tests/support/nx_drawings_example.h"
@@ -59,6 +61,7 @@
 #include "tests/support/nx_views_example.h"
 #include "tools/make_example_nx_drafting.h"
 #include "tools/make_example_pattern_parts.h"
+#include "tools/make_example_pmi.h"
 #include "tools/tool_words.h"
 
 #include "platform/nx_ugopen/uf.h"
@@ -92,7 +95,7 @@ int main(int argc, char **argv)
         "--body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
-        "--drafting [--inch] PART.prt\n";
+        "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt\n";
     const tool_option options[] = {{"--assembly", 0},     {"--features", 0},
                                    {"--links", 0},        {"--history", 0},
                                    {"--drawings", 0},     {"--extrude", 0},
@@ -101,6 +104,8 @@ int main(int argc, char **argv)
                                    {"--views", 0},        {"--drawing-views", 0},
                                    {"--sections", 0},     {"--extrude-inch-under-mm", 0},
                                    {nullptr, 0}};
+    if (wants_pmi_example(argc, argv))
+        return make_example_pmi(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
         return make_example_pattern_parts(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)

@@ -18,7 +18,8 @@
 // their own (tools/nxpart_list_views.h). With --xmt FILE the
 // part's solid bodies are also filed into one transmit file for
 // kernel_list. The true GD&T follows, its tolerance features with
-// what each holds, then its display instances (tools/nxpart_list_gdt.h).
+// what each holds, then its display instances (tools/nxpart_list_gdt.h),
+// and the PMI by sequence number (tools/nxpart_list_pmi.h).
 // With --strokes each drafting object's text is followed by the strokes it
 // renders to (tools/nxpart_list_strokes.h).
 #include "tools/nxpart_list_drafting.h"
@@ -26,6 +27,7 @@
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_strokes.h"
+#include "tools/nxpart_list_pmi.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx_geometry/nx_open_datums.h"
 #include "platform/nx_core/nx_test.h"
@@ -843,6 +845,8 @@ int main(int argc, char **argv)
             continue;
         if (is_gdt_object(type))
             continue;  // listed by put_gdt
+        if (is_pmi_object(t))
+            continue;  // listed by put_pmi
         std::printf("%lld type %d/%d", nx_ask_persistent_id(t), type, subtype);
         UF_OBJ_disp_props_t p;
         if (UF_OBJ_ask_display_properties(t, &p) == 0) {
@@ -874,6 +878,7 @@ int main(int argc, char **argv)
     }
     put_features(part);
     put_gdt(part);
+    put_pmi(part);
     if (xmt != nullptr && file_solid_bodies(part, xmt) != 0)
         return 1;
     UF_terminate();

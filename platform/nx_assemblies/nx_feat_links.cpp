@@ -11,6 +11,7 @@
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_session.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -137,6 +138,20 @@ extern "C" int UF_SO_create_xform_assy_ctxt(tag_t object_in_part, tag_t from_par
     }
     *xform = new_tag();
     xforms()[*xform] = x;
+    return 0;
+}
+
+extern "C" int UF_SO_ask_scale_of_xform(tag_t xform, double *scale)
+{
+    NX_ENTER_INIT("UF_SO_ask_scale_of_xform");
+    if (scale == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *scale = 0;
+    auto x = xforms().find(xform);
+    if (x == xforms().end())
+        return find_object(xform) != nullptr && find_object(xform)->alive ? NX_ERR_SO_NOT_XFORM : NX_ERR_BAD_TAG;
+    const double *m = x->second.matrix;
+    *scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
     return 0;
 }
 

@@ -81,6 +81,7 @@ struct Arena {
 struct Part;
 struct DrfPart;
 struct GdtPart;
+struct PmiPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
 const int MAX_VALUES = 18;  // the most values a kind keeps in `d` (a bordered datum plane)
@@ -569,6 +570,8 @@ struct Part {
     DrfPart *drf = nullptr;
     // True GD&T on the faces of its bodies (nx_gdt.h); null until it has any.
     GdtPart *gdt = nullptr;
+    // PMI annotations in model views (nx_pmi_file.h); null until it has any.
+    PmiPart *pmi = nullptr;
     // Bodies, and the faces and edges asked of them, by object slot: the
     // kernel entity of each (nx_body.h).
     std::map<uint32_t, BodyLink> body_links;
@@ -741,6 +744,9 @@ bool is_displayable_type(int type);
 // feature of `type` over members already in the part, which leave the
 // features that made them.
 Object *feature_of(const Object *obj);
+// Whether an object is a PMI or one of its display instances (defined
+// with the PMI, platform/nx_pmi).
+bool is_pmi_object(const Object *obj);
 // Whether deleting the feature deletes the objects it made.
 bool goes_with_its_objects(const Feature &feature);
 Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);

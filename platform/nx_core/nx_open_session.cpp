@@ -107,6 +107,8 @@ void undo_from(size_t keep)
     int status = p != nullptr ? nx::undo_objects_to(p, oldest) : 0;
     if (p != nullptr && status == 0)
         status = nx::restore_suppression(p, oldest.suppressed);
+    if (p != nullptr && status == 0)
+        nx::undo_pmi_to(p, oldest.id);
     if (keep == 0)
         nx::clear_undo_journal();
     s.undo_marks.resize(keep);

@@ -30,7 +30,9 @@ void take(ExportSet &set, Object *o)
 {
     if (o == nullptr || !o->alive || set.in[o->index])
         return;
-    if (!UF_OBJ_is_type_transferable(o->type)) {
+    // PMI (its part's PMI record carries it) is left behind with the kinds
+    // that cannot be transferred.
+    if (!UF_OBJ_is_type_transferable(o->type) || is_pmi_object(o)) {
         if (std::find(set.left.begin(), set.left.end(), o) == set.left.end())
             set.left.push_back(o);
         return;

@@ -10,6 +10,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_drf_file.h"
 #include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_core/nx_pmi_file.h"
 #include "platform/nx_core/nx_view_file.h"
 #include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_layouts.h"
@@ -121,6 +122,9 @@ json part_to_json(Part *p)
     // True GD&T, when the part has any (older parts have none).
     if (has_gdt(p))
         j["gdt"] = gdt_part_json(p);
+    // PMI, when the part has any (older parts have none).
+    if (has_pmi(p))
+        j["pmi"] = pmi_part_json(p);
     put_layouts(p, j);
     put_model_views(p, j);
     put_explosions(p, j);
@@ -2199,6 +2203,8 @@ int load_checked_part_file(const std::string &path, Part **out)
             throw Damaged();
         // GD&T names faces and edges, and has objects without an id of its own.
         if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
+            throw Damaged();
+        if (part_record.contains("pmi") && read_pmi_part(part_record.at("pmi"), p) != 0)
             throw Damaged();
     } catch (const std::bad_alloc &) {
         if (p != nullptr)

@@ -59,6 +59,7 @@ const StatusText status_texts[] = {
     {NX_ERR_NO_LOCATION, "The feature has no location"},
     {NX_ERR_NO_DIRECTION, "The feature has no direction"},
     {NX_ERR_UNITE_REFUSED, "The bodies cannot be united in this order"},
+    {NX_ERR_SO_NOT_XFORM, "The object is not a smart transform"},
 };
 
 }  // namespace

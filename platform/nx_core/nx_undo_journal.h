@@ -22,6 +22,9 @@ void note_undo_mark_set(int mark_id);
 int undo_objects_to(Part *part, const UndoMark &mark);
 // Forgets every note (no mark is left).
 void clear_undo_journal();
+// Undoing to the mark gives the part's PMI annotations back the data they
+// had when it was set (defined with the PMI, platform/nx_pmi).
+void undo_pmi_to(Part *part, int mark_id);
 
 }  // namespace nx
 

@@ -71,6 +71,9 @@ void read_lw_settings(const json &j, LwSection &w)
         if (arrows != 1 && arrows != 2)
             throw Bad();
         w.two_arrows = arrows == 2;
+        // Files written before the arrows' direction option point away.
+        if (k.contains("toward"))
+            w.arrow_direction_option = read_flag(k, "toward") ? 1 : 0;
     }
     if (!lw_section_valid(w))
         throw Bad();
@@ -122,6 +125,9 @@ json entry_json(const Part *p, const Object *v, const ModelView &m)
                                       {"font", w.lettering_font},
                                       {"direction", view_reals_json(w.arrow_direction, 3)},
                                       {"arrows", w.two_arrows ? 2 : 1}}}};
+        // Only when set, so that sections of older builds keep their bytes.
+        if (w.arrow_direction_option != 0)
+            j["section"]["settings"]["symbol"]["toward"] = 1;
     }
     return j;
 }

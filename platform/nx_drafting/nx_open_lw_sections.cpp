@@ -56,7 +56,7 @@ bool lw_section_valid(const LwSection &s)
         !(s.lettering_size > 0) || s.lettering_font < 1 || !finite_all(s.arrow_direction, 3))
         return false;
     const double *d = s.arrow_direction;
-    if (!(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0))
+    if (!(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0) || s.arrow_direction_option < 0 || s.arrow_direction_option > 1)
         return false;
     return s.plane_size[0] > 0 && s.plane_size[1] > 0 && s.cutting_text.size() <= CUTTING_TEXT_MAX;
 }
@@ -99,6 +99,8 @@ tag_t lw_section_full_builder::commit()
     if (settings.type == LW_SECTION_BOX)
         for (int c = 0; c < 3; c++)
             plane.origin[c] = (settings.box[c] + settings.box[3 + c]) / 2, plane.normal[c] = c == 2;
+    double plane_origin[3], plane_normal[3], corners[12];
+    datum_plane(plane_origin, plane_normal, corners);
     tag_t view = plane.commit();
     Object *v = nullptr;
     if (model_view_of_tag(view, &v) != 0)
@@ -107,6 +109,7 @@ tag_t lw_section_full_builder::commit()
     kept = settings;
     unit(kept.arrow_direction, kept.arrow_direction);
     v->part->modified = true;
+    follow_cutting_plane_symbol(view, model_view(v).section_origin, corners, kept);
     return view;
 }
 

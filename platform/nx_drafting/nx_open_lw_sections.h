@@ -60,6 +60,12 @@ struct lw_section_full_builder {
     void destroy();
 };
 
+// The section view's cutting-plane symbol follows its settings at every
+// commit (defined with the PMI, platform/nx_pmi): `origin` is the section
+// plane's origin, `corners` the datum plane's four corners.
+void follow_cutting_plane_symbol(tag_t section_view, const double origin[3], const double corners[12],
+                                 const lw_section_settings &settings);
+
 // A new builder (section_view 0) or one holding an existing section's
 // plane and settings; a view that is no lightweight section throws
 // NX_ERR_WRONG_TYPE.

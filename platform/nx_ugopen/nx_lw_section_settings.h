@@ -36,6 +36,9 @@ struct lw_section_settings {
     int lettering_font = 1;
     double arrow_direction[3] = {0, 0, 1};
     bool two_arrows = false;
+    // The symbol builder's ArrowDirection: 0 away from the cutting plane,
+    // 1 towards it.
+    int arrow_direction_option = 0;
 };
 
 }  // namespace nx_open

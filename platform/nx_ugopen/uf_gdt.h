@@ -307,6 +307,10 @@ int UF_GDT_ask_datum_multiple(tag_t feature, UF_GDT_datum_multiple_t *multiple);
 int UF_GDT_ask_target_kind(tag_t target, int *code);
 int UF_GDT_ask_target(tag_t target, void *record);
 int UF_GDT_ask_instance(tag_t instance, UF_GDT_instance_t *data);
+// The leaders of a PMI display instance, or of all display instances of a
+// PMI (platform/nx_pmi); GD&T objects answer NX_ERR_NOT_SUPPORTED (their
+// leaders are not kept), other objects NX_ERR_WRONG_TYPE.
+int UF_GDT_ask_num_leaders(tag_t object, int *num_leaders);
 
 #ifdef __cplusplus
 }

@@ -20,6 +20,20 @@ int UF_SO_create_xform_assy_ctxt(tag_t object_in_part, tag_t from_part_occ, tag_
 // The part occurrence an assembly-context transform places from;
 // `to_part_occ` must be NULL_TAG (the transform's own part).
 int UF_SO_ask_assy_ctxt_part_occ(tag_t xform, tag_t to_part_occ, tag_t *from_part_occ);
+// The scale of a transform (the length of its first axis; 1 for the
+// placements of occurrences); NX_ERR_SO_NOT_XFORM for a live object that
+// is no transform.
+int UF_SO_ask_scale_of_xform(tag_t xform, double *scale);
+// The smart children of an object as a heap array for UF_free (null when
+// none): a PMI's display instances (platform/nx_pmi); every other live
+// object has none. The filter is accepted and not used.
+int UF_SO_ask_children(tag_t object, int filter, int *num_children, tag_t **children);
+// The smart parents of an object as a heap array for UF_free (null when
+// none): a smart point's three scalars; none for a PMI or its display
+// instances (platform/nx_pmi), whose associated objects are no smart
+// parents. Any other live object is no smart object:
+// NX_ERR_SO_NOT_XFORM (1105043). The filter is accepted and not used.
+int UF_SO_ask_parents(tag_t object, int filter, int *num_parents, tag_t **parents);
 
 // Smart scalars are objects of this type (the stand-in's own number).
 #define UF_scalar_type 249

@@ -88,6 +88,10 @@ TEST_F(NxLinkedBodies, ABodyLinkedThroughTheTurnedComponentStandsWhereItIsPlaced
     ASSERT_NE(NULL_TAG, occ);
     tag_t xform = NULL_TAG, f = NULL_TAG;
     ASSERT_EQ(0, UF_SO_create_xform_assy_ctxt(part, occ, NULL_TAG, &xform));
+    // A turned placement keeps lengths: its scale is 1 to the last bit.
+    double scale = 0;
+    ASSERT_EQ(0, UF_SO_ask_scale_of_xform(xform, &scale));
+    EXPECT_EQ(1.0, scale);
     ASSERT_EQ(0, UF_WAVE_create_linked_body(source, xform, part, 1, &f));
     // The block's centre (1, 1.5, 2) goes to (20, 0, 0) + 1 X + 1.5 Y + 2 Z
     // with X = (0, 1, 0), Y = (-1, 0, 0).

@@ -1,0 +1,57 @@
+// Inside the stand-in: the PMI a part holds (nx_pmi.cpp) and its place in
+// the part file (nx_pmi_file.cpp). A PMI is a session object of type
+// PMI_OBJECT_TYPE with its sequence number and display instances; each
+// display instance is an object of its class's type and subtype holding
+// the annotation's data. Neither has a persistent id: the part record
+// carries them.
+#ifndef QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
+#define QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
+
+#include "platform/nx_core/nx_model.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
+
+#include <map>
+#include <vector>
+
+namespace nx {
+
+// The stand-in's own type number of a PMI (subtype 0).
+const int PMI_OBJECT_TYPE = 247;
+
+struct PmiRecord {
+    int sequence = 0;
+    std::vector<uint32_t> instances;  // display instance slots
+};
+
+struct PmiInstance {
+    uint32_t pmi = NO_OBJECT;
+    nx_open::pmi_annotation_data data;
+};
+
+// An annotation's data as it was before a commit made inside an undo mark.
+struct PmiUndoNote {
+    int mark_id = 0;
+    uint32_t slot = NO_OBJECT;
+    nx_open::pmi_annotation_data data;
+};
+
+struct PmiPart {
+    int next_sequence = 1;
+    std::map<uint32_t, PmiRecord> pmis;
+    std::map<uint32_t, PmiInstance> instances;
+    std::vector<PmiUndoNote> undo;
+};
+
+PmiPart &pmi_of(Part *part);
+// A new session-only object of the part, or null.
+Object *new_pmi_object(Part *part, int type, int subtype);
+// Makes a PMI of the class with one display instance holding the data;
+// the instance, or null when out of memory.
+Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int sequence);
+// Makes an annotation dependent in a view (a cutting-plane symbol in its
+// section view: uc6409).
+void depend_in_view(Object *annotation, Object *view);
+
+}  // namespace nx
+
+#endif

@@ -1,0 +1,986 @@
+// PMI of the stand-in: the example part's annotations with their planes,
+// views, leaders and sequence numbers, the casts of every class, builders
+// that change nothing until commit, undo marks, save and reopen (mm and
+// inch), refused input, dead tags and queued exceptions.
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_lw_sections.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf_pmi.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_history.h"
+#include "platform/nx_ugopen/uf_modl_holes.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_pd.h"
+#include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_view.h"
+#include "tests/apps/run_program.h"
+#include "tests/platform/nx_fixture.h"
+#include "tests/support/nx_pmi_example.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nx_open::pmi_annotation_data;
+
+int thrown(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+std::string view_name(tag_t view)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(view, name);
+    return name;
+}
+
+class NxPmi : public NxPartTest {
+protected:
+    nxb_pmi_example made;
+    tag_t part = NULL_TAG;
+    std::string file(int units) const { return path(units == 1 ? "pmi.prt" : "pmi_inch.prt"); }
+    void build(int units = 1, bool save = false)
+    {
+        ASSERT_EQ(0, nxb_build_pmi_example(file(units), units, save, &made));
+        part = UF_PART_ask_display_part();
+        ASSERT_EQ(7u, made.annotations.size());
+    }
+};
+
+TEST_F(NxPmi, ExampleAnnotationsHoldTheirPlanesViewsAndRisingSequenceNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    double plane[9];
+    nx_open::pmi_annotation_plane(note, plane);
+    // The top face's plane: on z = 5 mm, X and Y the part's.
+    EXPECT_DOUBLE_EQ(5.0, plane[2]);
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    for (int c = 0; c < 3; c++) {
+        EXPECT_NEAR(x[c], plane[3 + c], 1e-12);
+        EXPECT_NEAR(y[c], plane[6 + c], 1e-12);
+    }
+    std::vector<tag_t> views = nx_open::pmi_views(note);
+    ASSERT_EQ(2u, views.size());
+    EXPECT_EQ("Top", view_name(views[0]));
+    EXPECT_EQ("Front", view_name(views[1]));
+    std::vector<nx_open::pmi_leader> leaders = nx_open::pmi_leaders(note);
+    ASSERT_EQ(1u, leaders.size());
+    EXPECT_EQ(made.top_face, leaders[0].object);
+    EXPECT_EQ(views[0], leaders[0].view);
+
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(part);
+    ASSERT_EQ(7u, pmis.size());
+    for (size_t i = 0; i < pmis.size(); i++) {
+        EXPECT_EQ((int)i + 1, nx_open::pmi_sequence_number(pmis[i]));
+        std::vector<tag_t> shown = nx_open::pmi_display_instances(pmis[i]);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(made.annotations[i], shown[0]);
+        EXPECT_EQ(pmis[i], nx_open::pmi_of_annotation(shown[0]));
+        EXPECT_EQ(shown, nx_open::pmi_annotation_display_instances(shown[0]));
+        tag_t owner = NULL_TAG;
+        EXPECT_EQ(0, UF_OBJ_ask_owning_part(shown[0], &owner));
+        EXPECT_EQ(part, owner);
+    }
+    EXPECT_EQ(std::vector<tag_t>{made.top_face}, nx_open::pmi_associated_objects(note));
+    EXPECT_EQ((std::vector<tag_t>{made.edges[0], made.edges[1]}), nx_open::pmi_associated_objects(made.annotations[1]));
+    EXPECT_FALSE(nx_open::pmi_has_associative_origin(note));
+    pmi_annotation_data dim = nx_open::pmi_annotation(made.annotations[1]);
+    EXPECT_DOUBLE_EQ(20.0, dim.value);
+    ASSERT_EQ(2u, dim.associativities.size());
+    EXPECT_EQ(made.edges[0], dim.associativities[0].object);
+    EXPECT_EQ(made.edges[1], dim.associativities[1].object);
+    pmi_annotation_data hole = nx_open::pmi_annotation(made.annotations[2]);
+    EXPECT_EQ(made.hole, hole.hole_feature);
+    EXPECT_EQ((std::vector<std::string>{"<O>6", "DEPTH 10"}), hole.texts);
+    pmi_annotation_data id = nx_open::pmi_annotation(made.annotations[6]);
+    ASSERT_EQ(5u, id.values.size());
+    EXPECT_EQ("ACME", id.values[0].strings.at(0));
+    EXPECT_EQ("D", id.values[4].strings.at(0));
+}
+
+TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    struct Case {
+        size_t annotation;
+        int cls;
+        int type, subtype;
+    } cases[] = {
+        {0, nx_open::PMI_NOTE, UF_drafting_entity_type, 20},
+        {1, nx_open::PMI_LINEAR_DIMENSION, UF_dimension_type, 5},
+        {2, nx_open::PMI_HOLE_DIMENSION, UF_dimension_type, 11},
+        {3, nx_open::PMI_SURFACE_FINISH, UF_smart_model_instance_type, 0},
+        {4, nx_open::PMI_BALLOON_NOTE, UF_smart_model_instance_type, 0},
+        {5, nx_open::PMI_COORDINATE_NOTE, UF_smart_model_instance_type, 0},
+        {6, nx_open::PMI_PART_IDENTIFICATION, UF_smart_model_instance_type, 0},
+    };
+    for (const Case &c : cases) {
+        tag_t a = made.annotations[c.annotation];
+        int type = -1, subtype = -1;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(a, &type, &subtype));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.subtype, subtype);
+        EXPECT_EQ(c.cls, nx_open::pmi_class_of(a));
+        std::vector<int> chain;
+        for (int k = c.cls; k >= 0; k = nx_open::pmi_class_base(k))
+            chain.push_back(k);
+        for (int k = 0; k < nx_open::PMI_CLASS_COUNT; k++) {
+            bool expected = std::find(chain.begin(), chain.end(), k) != chain.end();
+            EXPECT_EQ(expected, nx_open::pmi_is(a, k))
+                << nx_open::pmi_class_name(c.cls) << " as " << nx_open::pmi_class_name(k);
+        }
+    }
+    // A linear dimension is a perpendicular one's sibling, not one.
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_BASE_PERPENDICULAR_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_PERPENDICULAR_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_FCF));
+    // A body is no annotation.
+    EXPECT_FALSE(nx_open::pmi_is(made.body, nx_open::PMI_ANNOTATION));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_class_of(made.body); }));
+    EXPECT_EQ(made.annotations, nx_open::pmi_all_display_instances(part));
+    EXPECT_TRUE(nx_open::pmi_fcfs(part).empty());
+    EXPECT_TRUE(nx_open::pmi_datums(part).empty());
+}
+
+TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), b.data.texts);
+    b.data.texts = {"NOTE 2"};
+    b.data.views.pop_back();
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
+    EXPECT_EQ(2u, nx_open::pmi_views(note).size());
+    nx_open::destroy(b);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(b); }));
+    EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
+
+    nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    c.data.texts = {"NOTE 2"};
+    EXPECT_EQ(note, nx_open::commit(c));
+    nx_open::destroy(c);
+    EXPECT_EQ((std::vector<std::string>{"NOTE 2"}), nx_open::pmi_annotation(note).texts);
+    // The PMI keeps its number; a new one takes the next.
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(part);
+    EXPECT_EQ(1, nx_open::pmi_sequence_number(pmis[0]));
+    nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    tag_t label = nx_open::commit(n);
+    EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(label)));
+    // A label tied at an offset from the note gives the note back.
+    nx_open::pmi_builder tied = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, label);
+    tied.data.associative_origin.type = 1;
+    tied.data.associative_origin.annotation = note;
+    tied.data.associative_origin.offset[0] = 4;
+    nx_open::commit(tied);
+    EXPECT_TRUE(nx_open::pmi_has_associative_origin(label));
+    EXPECT_EQ(note, nx_open::pmi_get_associative_origin(label).annotation);
+    tied.data.associative_origin.annotation = made.body;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::commit(tied); }));
+    // A builder of another class on the note is refused.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
+}
+
+TEST_F(NxPmi, UndoMarkRestoresACommittedChangeAndTakesNewPmiAway)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    int mark = nx_open::set_undo_mark(0, "PMI");
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    b.data.texts = {"CHANGED"};
+    b.data.origin[0] = 99;
+    nx_open::commit(b);
+    nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    tag_t label = nx_open::commit(n);
+    EXPECT_EQ("CHANGED", nx_open::pmi_annotation(note).texts.at(0));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ("NOTE 1", nx_open::pmi_annotation(note).texts.at(0));
+    double origin[3];
+    nx_open::pmi_origin(note, origin);
+    EXPECT_DOUBLE_EQ(25.0, origin[0]);
+    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::pmi_annotation(label); }));
+    EXPECT_EQ(7u, nx_open::pmi_pmis(part).size());
+}
+
+TEST_F(NxPmi, SavedPmiReadsBackInMillimetresAndInches)
+{
+    for (int units : {1, 2}) {
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        ASSERT_NO_FATAL_FAILURE(build(units, true));
+        // New annotations letter as the part's preferences: 3.5 mm, 1/8 inch.
+        EXPECT_EQ(units == 1 ? 3.5 : 0.125, nx_open::pmi_lettering_style(made.annotations[0]).size);
+        std::vector<pmi_annotation_data> before;
+        std::vector<std::vector<std::string>> before_views;
+        for (tag_t a : made.annotations) {
+            before.push_back(nx_open::pmi_annotation(a));
+            before_views.emplace_back();
+            for (tag_t v : before.back().views)
+                before_views.back().push_back(view_name(v));
+        }
+        std::string bytes = read_file(file(units));
+        tag_t reopened = save_and_reopen(file(units));
+        std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+        ASSERT_EQ(7u, pmis.size());
+        for (size_t i = 0; i < pmis.size(); i++) {
+            EXPECT_EQ((int)i + 1, nx_open::pmi_sequence_number(pmis[i]));
+            tag_t a = nx_open::pmi_display_instances(pmis[i]).at(0);
+            pmi_annotation_data d = nx_open::pmi_annotation(a);
+            EXPECT_EQ(before[i].cls, d.cls);
+            EXPECT_EQ(before[i].texts, d.texts);
+            for (int c = 0; c < 9; c++)
+                EXPECT_EQ(before[i].plane[c], d.plane[c]);
+            std::vector<std::string> views;
+            for (tag_t v : d.views)
+                views.push_back(view_name(v));
+            EXPECT_EQ(before_views[i], views);
+            ASSERT_EQ(before[i].associativities.size(), d.associativities.size());
+            for (const nx_open::pmi_associativity &x : d.associativities) {
+                int type = 0, subtype = 0;
+                EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(x.object, &type, &subtype));
+                // Faces and edges of the block, and a hole callout's feature.
+                EXPECT_TRUE(type == UF_solid_type || (type == UF_feature_type && x.object == d.hole_feature)) << type;
+            }
+            EXPECT_EQ(before[i].leaders.size(), d.leaders.size());
+            EXPECT_EQ(before[i].values.size(), d.values.size());
+            EXPECT_EQ(before[i].hole_feature != 0, d.hole_feature != 0);
+        }
+        // Saved again, the file is the same to the byte.
+        EXPECT_EQ(0, UF_PART_save());
+        EXPECT_EQ(bytes, read_file(file(units)));
+        // A new PMI goes on from the saved numbers.
+        nx_open::pmi_builder n = nx_open::create_pmi_builder(reopened, nx_open::PMI_LABEL, NULL_TAG);
+        EXPECT_EQ(8, nx_open::pmi_sequence_number(nx_open::pmi_of_annotation(nx_open::commit(n))));
+    }
+}
+
+TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    nx_test_reset();
+    program_run run = run_program(NXPART_LIST_PROGRAM, {file(1)}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    const char *lines[] = {
+        "pmi 1\n  PmiNote type 25/20 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
+        "   text 'NOTE 1'\n   leader to body ",
+        " face 7 in view Top at (15, 8, 5) stub 6 side 0 arrowhead 0 terminator 0 jogs 0\n",
+        "   lettering size 3.5 colour (0, 0, 0) font 1 aspect 0.7\n",
+        "pmi 2\n  PmiPerpendicularDimension type 26/5",
+        "   value 20 tolerances 0 0 type 0 precision 2 method 0\n",
+        "   callout feature type 1\n    parameter 0 display 1 value 'p",
+        "' prefix '<O>' upper tolerance 0\n    parameter 1 display 1 value 'p",
+        "   text '<O>6'\n   text 'DEPTH 10'\n",
+        "pmi 5\n  BalloonNote type 158/0",
+        "   value 4 kind 2 'Balloon Text' '12'\n",
+        "   point (10, 20, 0) decimal places 2\n   X prefix 'X ' suffix ''\n",
+        "   value 0 kind 2 'Part Name' 'ACME'\n   value 1 kind 2 'Part Number' 'X1'\n",
+    };
+    for (const char *l : lines)
+        EXPECT_NE(std::string::npos, run.output.find(l)) << l << "\n" << run.output;
+    // The PMI objects have no object lines of their own.
+    EXPECT_EQ(std::string::npos, run.output.find("type 25/20 layer"));
+    EXPECT_EQ(std::string::npos, run.output.find("type 247/"));
+}
+
+TEST_F(NxPmi, DeletedInstancesAndPmisLeaveTheFileReadable)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    // The note's instance deleted as any object, the dimension's PMI too.
+    ASSERT_EQ(0, UF_OBJ_delete_object(made.annotations[0]));
+    ASSERT_EQ(0, UF_OBJ_delete_object(nx_open::pmi_of_annotation(made.annotations[1])));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(5u, pmis.size());
+    EXPECT_EQ(3, nx_open::pmi_sequence_number(pmis[0]));
+    tag_t hole = nx_open::pmi_display_instances(pmis[0]).at(0);
+    EXPECT_TRUE(nx_open::pmi_is(hole, nx_open::PMI_HOLE_DIMENSION));
+    // An associated object deleted is no longer associated after a save,
+    // and a builder's copy commits again: the surface finish on the top
+    // face of the body deleted.
+    tag_t finish = nx_open::pmi_display_instances(pmis[1]).at(0);
+    ASSERT_EQ(1u, nx_open::pmi_associativities(finish).size());
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_face_body(nx_open::pmi_associativities(finish)[0].object, &body));
+    ASSERT_EQ(0, UF_OBJ_delete_object(body));
+    reopened = save_and_reopen(file(1));
+    finish = nx_open::pmi_display_instances(nx_open::pmi_pmis(reopened).at(1)).at(0);
+    EXPECT_TRUE(nx_open::pmi_is(finish, nx_open::PMI_SURFACE_FINISH));
+    EXPECT_TRUE(nx_open::pmi_associativities(finish).empty());
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(reopened, nx_open::PMI_SURFACE_FINISH, finish);
+    EXPECT_EQ(finish, nx_open::commit(b));
+}
+
+TEST_F(NxPmi, AnExportLeavesPmiBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    UF_PART_export_options_t fresh = {1, 0, 0};
+    tag_t listed[2] = {made.annotations[0], made.annotations[1]};
+    EXPECT_EQ(UF_PART_EXPORT_NOT_TRANSFERABLE, UF_PART_export_with_options(path("out.prt").c_str(), 2, listed, &fresh));
+    EXPECT_EQ(std::string::npos, read_file(path("out.prt")).find("\"type\":25"));
+    EXPECT_EQ(std::string::npos, read_file(path("out.prt")).find("\"pmi\""));
+    EXPECT_EQ(7u, nx_open::pmi_pmis(part).size());
+}
+
+TEST_F(NxPmi, APartWithoutPmiKeepsItsBytes)
+{
+    tag_t p = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("plain.prt").c_str(), 1, &p));
+    ASSERT_EQ(0, UF_PART_save());
+    std::string bytes = read_file(path("plain.prt"));
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(p, nx_open::PMI_NOTE, NULL_TAG);
+    b.data.texts = {"GONE"};
+    tag_t note = nx_open::commit(b);
+    nx_open::pmi_delete(note);
+    ASSERT_EQ(0, UF_PART_save());
+    EXPECT_EQ(bytes, read_file(path("plain.prt")));
+}
+
+TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    struct Case {
+        const char *what;
+        std::function<void(pmi_annotation_data &)> change;
+        int status;
+    } cases[] = {
+        {"arrowhead past 21", [](pmi_annotation_data &d) { d.leaders[0].arrowhead = 22; }, NX_ERR_BAD_ARGUMENT},
+        {"terminator past 4", [](pmi_annotation_data &d) { d.leaders[0].terminator_type = 5; }, NX_ERR_BAD_ARGUMENT},
+        {"stub side 2", [](pmi_annotation_data &d) { d.leaders[0].stub_side = 2; }, NX_ERR_BAD_ARGUMENT},
+        {"jogs not in threes",
+         [](pmi_annotation_data &d) {
+             d.leaders[0].jogs = {1, 2};
+         },
+         NX_ERR_BAD_ARGUMENT},
+        {"plane not square", [](pmi_annotation_data &d) { d.plane[6] = 1; }, NX_ERR_BAD_ARGUMENT},
+        {"a body as a view", [this](pmi_annotation_data &d) { d.views.push_back(made.body); }, NX_ERR_BAD_ARGUMENT},
+        {"a dead object",
+         [](pmi_annotation_data &d) {
+             d.associativities.push_back({0x7ffffff0u, 0, {0, 0, 0}});
+         },
+         NX_ERR_BAD_TAG},
+        {"colour above 1", [](pmi_annotation_data &d) { d.lettering.color[1] = 1.5; }, NX_ERR_BAD_ARGUMENT},
+        {"value kind 3", [](pmi_annotation_data &d) { d.values.resize(1), d.values[0].kind = 3; }, NX_ERR_BAD_ARGUMENT},
+    };
+    for (const Case &c : cases) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+        c.change(b.data);
+        EXPECT_EQ(c.status, thrown([&] { nx_open::commit(b); })) << c.what;
+        EXPECT_EQ(1u, nx_open::pmi_leaders(note).size()) << c.what;
+        EXPECT_EQ(0u, nx_open::pmi_leaders(note)[0].jogs.size()) << c.what;
+    }
+    // Queued exceptions under the calls' NX Open names, each once.
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    nx_open::pmi_builder hb = nx_open::create_pmi_builder(part, nx_open::PMI_HOLE_DIMENSION, made.annotations[2]);
+    tag_t pmi0 = nx_open::pmi_of_annotation(note);
+    double p3[3] = {15, 8, 5}, plane[9];
+    struct Queued {
+        const char *name;
+        std::function<void()> call;
+    } queued[] = {
+        {"NXOpen::NXObjectManager::Get", [&] { nx_open::pmi_is(note, nx_open::PMI_NOTE); }},
+        {"NXOpen::Annotations::PmiManager::Pmis", [&] { nx_open::pmi_pmis(part); }},
+        {"NXOpen::Annotations::Pmi::SequenceNumber", [&] { nx_open::pmi_sequence_number(pmi0); }},
+        {"NXOpen::Annotations::Pmi::GetDisplayInstances", [&] { nx_open::pmi_display_instances(pmi0); }},
+        {"NXOpen::Annotations::Annotation::GetPmi", [&] { nx_open::pmi_of_annotation(note); }},
+        {"NXOpen::Annotations::PmiManager::PmiDisplayInstances", [&] { nx_open::pmi_all_display_instances(part); }},
+        {"NXOpen::Annotations::AnnotationManager::Datums", [&] { nx_open::pmi_datums(part); }},
+        {"NXOpen::Annotations::AnnotationManager::Fcfs", [&] { nx_open::pmi_fcfs(part); }},
+        {"NXOpen::Annotations::Annotation::GetData", [&] { nx_open::pmi_annotation(note); }},
+        {"NXOpen::Annotations::Annotation::AnnotationOrigin", [&] { nx_open::pmi_origin(note, p3); }},
+        {"NXOpen::Annotations::Annotation::GetAssociativeOrigin", [&] { nx_open::pmi_get_associative_origin(note); }},
+        {"NXOpen::Annotations::Annotation::AnnotationPlane", [&] { nx_open::pmi_annotation_plane(note, plane); }},
+        {"NXOpen::Annotations::Annotation::GetAssociativity", [&] { nx_open::pmi_associativities(note); }},
+        {"NXOpen::Annotations::Annotation::GetViews", [&] { nx_open::pmi_views(note); }},
+        {"NXOpen::Annotations::Annotation::HasAssociativeOrigin", [&] { nx_open::pmi_has_associative_origin(note); }},
+        {"NXOpen::Annotations::AssociatedObject::GetObjects", [&] { nx_open::pmi_associated_objects(note); }},
+        {"NXOpen::Annotations::Annotation::GetDisplayInstances",
+         [&] { nx_open::pmi_annotation_display_instances(note); }},
+        {"NXOpen::Annotations::LeaderBuilder::Leaders", [&] { nx_open::pmi_leaders(note); }},
+        {"NXOpen::Annotations::StyleBuilder::LetteringStyle", [&] { nx_open::pmi_lettering_style(note); }},
+        {"NXOpen::Annotations::AnnotationManager::CreateComponentData",
+         [&] { nx_open::pmi_create_component_data(note); }},
+        {"NXOpen::Annotations::PmiManager::CreateBuilder",
+         [&] { nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note); }},
+        {"NXOpen::Annotations::PlaneBuilder::SetPlane",
+         [&] { nx_open::pmi_builder_plane_from_face(b, made.top_face); }},
+        {"NXOpen::Annotations::LeaderDataList::Append",
+         [&] { nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, p3), b.data.leaders.pop_back(); }},
+        {"NXOpen::Builder::Commit", [&] { nx_open::commit(b); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::SetFeature",
+         [&] { nx_open::pmi_builder_hole_callout(hb, made.hole); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetListOfFeatures",
+         [&] { nx_open::pmi_hole_callout_features(hb); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetListOfParameters",
+         [&] { nx_open::pmi_hole_callout_parameters(hb, 1); }},
+        {"NXOpen::Annotations::HoleCalloutSettingsBuilder::GetNthParameter",
+         [&] { nx_open::pmi_hole_callout_parameter(hb, 1, 0); }},
+        {"NXOpen::Features::FeatureCollection::CreateHolePackageBuilder",
+         [&] { nx_open::create_hole_package_builder(made.hole); }},
+    };
+    for (const Queued &q : queued) {
+        nx_test_fail_next(q.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, thrown(q.call)) << q.name;
+        EXPECT_EQ(0, thrown(q.call)) << q.name;
+    }
+    nx_test_fail_next("NXOpen::Builder::Destroy", NX_ERR_NO_MEMORY);
+    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::destroy(hb); }));
+    EXPECT_FALSE(hb.destroyed);
+    nx_open::destroy(hb);
+    nx_test_fail_next("NXOpen::Session::UpdateManager::AddToDeleteList", NX_ERR_NO_MEMORY);
+    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::pmi_delete(made.annotations[3]); }));
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[3], nx_open::PMI_SURFACE_FINISH));
+    // Dead tags: the deleted annotation and its PMI answer on every call.
+    tag_t pmi = nx_open::pmi_of_annotation(note);
+    nx_open::pmi_delete(note);
+    std::function<void()> dead[] = {
+        [&] { nx_open::pmi_views(note); },
+        [&] { nx_open::pmi_leaders(note); },
+        [&] { nx_open::pmi_annotation(note); },
+        [&] { nx_open::pmi_associativities(note); },
+        [&] { nx_open::pmi_lettering_style(note); },
+        [&] { nx_open::pmi_sequence_number(pmi); },
+        [&] { nx_open::pmi_display_instances(pmi); },
+        [&] { nx_open::pmi_is(note, nx_open::PMI_NOTE); },
+        [&] { nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note); },
+        [&] { nx_open::commit(b); },
+    };
+    for (const auto &f : dead)
+        EXPECT_EQ(NX_ERR_BAD_TAG, thrown(f));
+    EXPECT_EQ(6u, nx_open::pmi_pmis(part).size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, SmartModelInstancesAnswerProductDefinitions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t id = made.annotations[6];
+    tag_t pd = NULL_TAG;
+    ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(id, &pd));
+    EXPECT_EQ(nx_open::pmi_of_annotation(id), pd);
+    UF_PD_product_definition_t def;
+    ASSERT_EQ(0, UF_PD_ask_product_definition_data(pd, &def));
+    ASSERT_NE(nullptr, def.attribute);
+    EXPECT_EQ(6, def.attribute->attribute_type);
+    EXPECT_STREQ("Part Identification", def.attribute->name);
+    EXPECT_EQ(0, def.num_geometry_references);
+    EXPECT_EQ(0, UF_PD_free_product_definition_data(&def));
+    // Both spellings give the one attribute, the instance itself.
+    for (auto ask : {UF_PD_ask_product_attributes, UF_PD_ask_product_attribues}) {
+        int n = 0;
+        tag_t *attrs = nullptr;
+        ASSERT_EQ(0, ask(pd, &n, &attrs));
+        ASSERT_EQ(1, n);
+        EXPECT_EQ(id, attrs[0]);
+        UF_free(attrs);
+    }
+    for (auto ask : {UF_PD_ask_product_attribute_data, UF_PD_ask_product_attribue_data}) {
+        UF_PD_product_attribute_t a;
+        ASSERT_EQ(0, ask(id, &a));
+        EXPECT_EQ(6, a.attribute_type);
+        EXPECT_STREQ("Part Identification", a.type_name);
+        ASSERT_EQ(5, a.num_value_dats);
+        const char *expected[] = {"ACME", "X1", "B", "C", "D"};
+        for (int k = 0; k < 5; k++) {
+            ASSERT_EQ(1, a.value_dats[k].num_strings);
+            EXPECT_STREQ(expected[k], a.value_dats[k].strings[0]);
+            EXPECT_STREQ(expected[k], a.values[k].str_value);
+        }
+        EXPECT_EQ(0, UF_PD_free_product_attribute_data(&a));
+    }
+    // The surface finish names its face; the coordinate note its kind.
+    ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(made.annotations[3], &pd));
+    ASSERT_EQ(0, UF_PD_ask_product_definition_data(pd, &def));
+    ASSERT_EQ(1, def.num_geometry_references);
+    EXPECT_EQ(made.top_face, def.geometry_references[0]);
+    EXPECT_EQ(9, def.attribute->attribute_type);
+    UF_PD_free_product_definition_data(&def);
+    UF_PD_product_attribute_t a;
+    ASSERT_EQ(0, UF_PD_ask_product_attribute_data(made.annotations[5], &a));
+    EXPECT_EQ(1, a.attribute_type);
+    EXPECT_STREQ("Coordinate Note", a.type_name);
+    UF_PD_free_product_attribute_data(&a);
+    // A PMI note of type 25 has no product definition; nor has a body.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_from_instance(made.annotations[0], &pd));
+    EXPECT_EQ(NULL_TAG, pd);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_from_instance(made.body, &pd));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_definition_data(made.body, &def));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_PD_ask_product_attribute_data(made.annotations[1], &a));
+}
+
+TEST_F(NxPmi, SmartObjectAndDraftingEnquiriesAnswerFromPmi)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0], pmi = nx_open::pmi_of_annotation(note);
+    int n = -1;
+    tag_t *children = nullptr;
+    ASSERT_EQ(0, UF_SO_ask_children(pmi, 11, &n, &children));
+    ASSERT_EQ(1, n);
+    EXPECT_EQ(note, children[0]);
+    UF_free(children);
+    ASSERT_EQ(0, UF_SO_ask_children(note, 11, &n, &children));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, children);
+    tag_t *parents = nullptr;
+    EXPECT_EQ(0, UF_SO_ask_parents(note, 26, &n, &parents));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, parents);
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_parents(made.body, 26, &n, &parents));
+    tag_t scalars[3], point = NULL_TAG;
+    for (int c = 0; c < 3; c++)
+        ASSERT_EQ(0, UF_SO_create_scalar_double(part, UF_SO_update_within_modeling, 1.0 + c, &scalars[c]));
+    ASSERT_EQ(0, UF_SO_create_point_3_scalars(part, UF_SO_update_within_modeling, scalars, &point));
+    ASSERT_EQ(0, UF_SO_ask_parents(point, 26, &n, &parents));
+    ASSERT_EQ(3, n);
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(scalars[c], parents[c]);
+    UF_free(parents);
+    double scale = -1;
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(note, &scale));
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_scale_of_xform(made.body, &scale));
+
+    logical yes = -1;
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(note, &yes));
+    EXPECT_EQ(1, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(made.annotations[6], &yes));
+    EXPECT_EQ(1, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(made.body, &yes));
+    EXPECT_EQ(0, yes);
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(pmi, &yes));
+    EXPECT_EQ(0, yes);
+    EXPECT_EQ(0, UF_DRF_is_inherited_pmi(note, &yes));
+    EXPECT_EQ(0, yes);
+    tag_t parent = 1;
+    EXPECT_EQ(0, UF_DRF_ask_parent_of_inherited_pmi(note, &parent));
+    EXPECT_EQ(NULL_TAG, parent);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_parent_of_inherited_pmi(made.body, &parent));
+
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    b.data.lettering.size = 5;
+    b.data.lettering.color[0] = 1;
+    double at[3] = {1, 2, 5};
+    nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, at);
+    nx_open::commit(b);
+    UF_DRF_lettering_preferences_t l;
+    ASSERT_EQ(0, UF_DRF_ask_lettering_preferences(note, &l));
+    EXPECT_EQ(5.0, l.general_text_size);
+    EXPECT_EQ(1.0, l.color[0]);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_lettering_preferences(made.body, &l));
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(note, &n));
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(pmi, &n));
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(0, UF_GDT_ask_num_leaders(made.annotations[1], &n));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_num_leaders(made.body, &n));
+    tag_t owner = NULL_TAG;
+    EXPECT_EQ(0, UF_OBJ_ask_owning_part(pmi, &owner));
+    EXPECT_EQ(part, owner);
+}
+
+TEST_F(NxPmi, UfCallsAnswerDeadTagsAndQueuedFailures)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t id = made.annotations[6];
+    tag_t pmi = nx_open::pmi_of_annotation(id);
+    int n = 0;
+    tag_t t = NULL_TAG, *tags = nullptr;
+    logical yes = 0;
+    double scale = 0;
+    UF_PD_product_definition_t def;
+    UF_PD_product_attribute_t a;
+    UF_DRF_lettering_preferences_t l;
+    struct Call {
+        const char *name;
+        std::function<int(tag_t)> call;
+        bool on_pmi;  // asked of the PMI (the product definition)
+    } calls[] = {
+        {"UF_PD_ask_product_definition_from_instance",
+         [&](tag_t x) { return UF_PD_ask_product_definition_from_instance(x, &t); }, false},
+        {"UF_PD_ask_product_definition_data", [&](tag_t x) { return UF_PD_ask_product_definition_data(x, &def); },
+         true},
+        {"UF_PD_ask_product_attributes", [&](tag_t x) { return UF_PD_ask_product_attributes(x, &n, &tags); }, true},
+        {"UF_PD_ask_product_attributes", [&](tag_t x) { return UF_PD_ask_product_attribues(x, &n, &tags); }, true},
+        {"UF_PD_ask_product_attribute_data", [&](tag_t x) { return UF_PD_ask_product_attribute_data(x, &a); }, false},
+        {"UF_PD_ask_product_attribute_data", [&](tag_t x) { return UF_PD_ask_product_attribue_data(x, &a); }, false},
+        {"UF_SO_ask_children", [&](tag_t x) { return UF_SO_ask_children(x, 11, &n, &tags); }, true},
+        {"UF_SO_ask_scale_of_xform", [&](tag_t x) { return UF_SO_ask_scale_of_xform(x, &scale); }, false},
+        {"UF_SO_ask_parents", [&](tag_t x) { return UF_SO_ask_parents(x, 26, &n, &tags); }, false},
+        {"UF_DRF_is_pmi_display_instance", [&](tag_t x) { return UF_DRF_is_pmi_display_instance(x, &yes); }, false},
+        {"UF_DRF_is_inherited_pmi", [&](tag_t x) { return UF_DRF_is_inherited_pmi(x, &yes); }, false},
+        {"UF_DRF_ask_parent_of_inherited_pmi", [&](tag_t x) { return UF_DRF_ask_parent_of_inherited_pmi(x, &t); },
+         false},
+        {"UF_DRF_ask_lettering_preferences", [&](tag_t x) { return UF_DRF_ask_lettering_preferences(x, &l); }, false},
+        {"UF_GDT_ask_num_leaders", [&](tag_t x) { return UF_GDT_ask_num_leaders(x, &n); }, false},
+    };
+    for (const Call &c : calls) {
+        nx_test_fail_next(c.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, c.call(c.on_pmi ? pmi : id)) << c.name;
+        int status = c.call(c.on_pmi ? pmi : id);
+        EXPECT_TRUE(status == 0 || status == NX_ERR_SO_NOT_XFORM) << c.name << " " << status;
+        if (status == 0 &&
+            (c.name == std::string("UF_PD_ask_product_attributes") || c.name == std::string("UF_SO_ask_children")))
+            UF_free(tags), tags = nullptr;
+        if (status == 0 && c.name == std::string("UF_PD_ask_product_definition_data"))
+            UF_PD_free_product_definition_data(&def);
+        if (status == 0 && c.name == std::string("UF_PD_ask_product_attribute_data"))
+            UF_PD_free_product_attribute_data(&a);
+    }
+    nx_open::pmi_delete(id);
+    for (const Call &c : calls)
+        EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.on_pmi ? pmi : id)) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+class NxPmiSymbols : public NxPartTest {
+protected:
+    tag_t part = NULL_TAG;
+    void SetUp() override
+    {
+        NxPartTest::SetUp();
+        ASSERT_EQ(0, UF_PART_new(path("sym.prt").c_str(), 1, &part));
+    }
+    // A section CUT1 by the plane z = 5 mm with its symbol as given.
+    tag_t section(bool shown, bool two_arrows, const char *text = "A", tag_t view = NULL_TAG)
+    {
+        nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
+        b.plane.view_name = "CUT1";
+        b.plane.origin[2] = 5;
+        b.plane.normal[2] = 1;
+        b.settings.cutting_text = text;
+        b.settings.symbol_shown = shown;
+        b.settings.two_arrows = two_arrows;
+        b.settings.plane_size[0] = 40;
+        b.settings.plane_size[1] = 20;
+        tag_t v = b.commit();
+        b.destroy();
+        return v;
+    }
+    std::vector<tag_t> symbols() const
+    {
+        std::vector<tag_t> out;
+        for (tag_t a : nx_open::pmi_all_display_instances(part))
+            if (nx_open::pmi_is(a, nx_open::PMI_CUTTING_PLANE_SYMBOL))
+                out.push_back(a);
+        return out;
+    }
+};
+
+TEST_F(NxPmiSymbols, ASectionShowingItsSymbolHasOneDependentInItsView)
+{
+    tag_t view = section(true, false);
+    EXPECT_EQ(view, nx_open::pmi_find_lightweight_section(part, "CUT1"));
+    tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+    EXPECT_NE(NULL_TAG, top);
+    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "Top"); }));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "cut1"); }));
+    std::vector<tag_t> s = symbols();
+    ASSERT_EQ(1u, s.size());
+    int type = 0, subtype = 0;
+    EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(s[0], &type, &subtype));
+    EXPECT_EQ(25, type);
+    EXPECT_EQ(45, subtype);
+    int dependent = 0;
+    char in_view[UF_OBJ_NAME_BUFSIZE] = "";
+    EXPECT_EQ(0, uc6409(s[0], &dependent, in_view));
+    EXPECT_EQ(1, dependent);
+    EXPECT_STREQ("CUT1", in_view);
+    pmi_annotation_data d = nx_open::pmi_annotation(s[0]);
+    const double origin[3] = {0, 0, 5};
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(origin[c], d.origin[c]);
+    EXPECT_EQ((std::vector<std::string>{"A"}), d.texts);
+    EXPECT_EQ((std::vector<tag_t>{view}), d.views);
+    ASSERT_EQ(1u, d.leaders.size());
+    // Two arrows: the second at the third corner (+u, +v) of the 40 x 20 mm
+    // datum plane, square to the first at (-u, -v).
+    section(true, true, "B", view);
+    s = symbols();
+    ASSERT_EQ(1u, s.size());
+    d = nx_open::pmi_annotation(s[0]);
+    ASSERT_EQ(2u, d.leaders.size());
+    EXPECT_EQ((std::vector<std::string>{"B"}), d.texts);
+    double dx = d.leaders[1].point[0] - d.leaders[0].point[0], dy = d.leaders[1].point[1] - d.leaders[0].point[1];
+    EXPECT_NEAR(std::hypot(40.0, 20.0), std::hypot(dx, dy), 1e-12);
+    EXPECT_EQ(5.0, d.leaders[0].point[2]);
+    EXPECT_EQ(5.0, d.leaders[1].point[2]);
+    // Saved and reopened, it is there again, dependent in its view.
+    tag_t reopened = save_and_reopen(path("sym.prt"));
+    part = reopened;
+    s = symbols();
+    ASSERT_EQ(1u, s.size());
+    EXPECT_EQ(0, uc6409(s[0], &dependent, in_view));
+    EXPECT_EQ(1, dependent);
+    EXPECT_STREQ("CUT1", in_view);
+    EXPECT_EQ(2u, nx_open::pmi_leaders(s[0]).size());
+}
+
+TEST_F(NxPmiSymbols, TheSymbolBuilderKeepsItsArrowDirectionOption)
+{
+    tag_t view = section(true, false);
+    ASSERT_EQ(0, UF_PART_save());
+    std::string away = read_file(path("sym.prt"));
+    // Pointing away (the default) writes nothing new into the file.
+    EXPECT_EQ(std::string::npos, away.find("toward"));
+    nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
+    EXPECT_EQ(0, b.settings.arrow_direction_option);
+    b.settings.arrow_direction_option = 2;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { b.commit(); }));
+    b.settings.arrow_direction_option = 1;
+    b.commit();
+    b.destroy();
+    part = save_and_reopen(path("sym.prt"));
+    tag_t reopened = nx_open::pmi_find_lightweight_section(part, "CUT1");
+    nx_open::lw_section_full_builder c = nx_open::create_lw_section_full_builder(reopened);
+    EXPECT_EQ(1, c.settings.arrow_direction_option);
+    EXPECT_TRUE(c.settings.symbol_shown);
+    c.destroy();
+}
+
+TEST_F(NxPmiSymbols, AHiddenSymbolHasNoObjectAndHidingDeletesIt)
+{
+    tag_t view = section(false, false);
+    EXPECT_TRUE(symbols().empty());
+    section(true, false, "A", view);
+    ASSERT_EQ(1u, symbols().size());
+    int mark = nx_open::set_undo_mark(0, "symbol");
+    section(true, false, "C", view);
+    EXPECT_EQ("C", nx_open::pmi_annotation(symbols()[0]).texts.at(0));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ("A", nx_open::pmi_annotation(symbols()[0]).texts.at(0));
+    section(false, false, "A", view);
+    EXPECT_TRUE(symbols().empty());
+    EXPECT_TRUE(nx_open::pmi_pmis(part).empty());
+    // A symbol whose section view is deleted is not saved with the part.
+    section(true, false, "D", view);
+    ASSERT_EQ(1u, symbols().size());
+    ASSERT_EQ(0, UF_VIEW_delete(view));
+    part = save_and_reopen(path("sym.prt"));
+    EXPECT_TRUE(symbols().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t hole = made.annotations[2];
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_HOLE_DIMENSION, hole);
+    EXPECT_EQ(9, b.data.measurement_method);
+    EXPECT_EQ(made.hole, b.data.hole_feature);
+    // The hole feature is among the associated objects.
+    bool listed = false;
+    for (const nx_open::pmi_associativity &a : b.data.associativities)
+        listed = listed || a.object == made.hole;
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(std::vector<int>{1}, nx_open::pmi_hole_callout_features(b));
+    EXPECT_EQ((std::vector<int>{0, 1}), nx_open::pmi_hole_callout_parameters(b, 1));
+    char *d = nullptr, *h = nullptr, *a = nullptr;
+    int thru = 0;
+    ASSERT_EQ(0, UF_MODL_ask_simple_hole_parms(made.hole, 1, &d, &h, &a, &thru));
+    std::string diameter = d, depth = h;
+    UF_free(d), UF_free(h), UF_free(a);
+    nx_open::pmi_hole_parameter p0 = nx_open::pmi_hole_callout_parameter(b, 1, 0);
+    EXPECT_EQ(diameter.substr(0, diameter.find('=')), p0.value);
+    EXPECT_EQ(std::vector<std::string>{"<O>"}, p0.prefix);
+    EXPECT_EQ(depth.substr(0, depth.find('=')), nx_open::pmi_hole_callout_parameter(b, 1, 1).value);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameter(b, 1, 2); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameters(b, 3); }));
+
+    nx_open::hole_package_builder hp = nx_open::create_hole_package_builder(made.hole);
+    EXPECT_EQ(1, hp.type);
+    EXPECT_EQ(0, hp.depth_limit_option);
+    EXPECT_EQ("Number", hp.drill_size_hole_depth.type);
+    EXPECT_EQ(10.0, hp.drill_size_hole_depth.value);
+    EXPECT_EQ(depth, hp.drill_size_hole_depth.equation);
+    EXPECT_TRUE(hp.threaded_hole_depth.type.empty());
+    nx_open::destroy(hp);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(hp); }));
+    // A feature that is no hole, and objects that are no features.
+    tag_t block = NULL_TAG;
+    uf_list_p_t feats = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_feats(made.body, &feats));
+    ASSERT_EQ(0, UF_MODL_ask_list_item(feats, 0, &block));
+    UF_MODL_delete_list(&feats);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_builder_hole_callout(b, block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(made.body); }));
+    nx_open::destroy(b);
+    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::pmi_hole_callout_features(b); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, EveryAttributeNoteKindCarriesItsAttributeTypeThroughTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    // The attribute type codes the attribute note readers switch on.
+    struct Kind {
+        int cls;
+        int attribute_type;
+    } kinds[] = {
+        {nx_open::PMI_URL_NOTE, 1},
+        {nx_open::PMI_STRING, 2},
+        {nx_open::PMI_INTEGER, 3},
+        {nx_open::PMI_NUMBER, 4},
+        {nx_open::PMI_ENTERPRISE_IDENTIFICATION, 5},
+        {nx_open::PMI_PART_IDENTIFICATION, 6},
+        {nx_open::PMI_MATERIAL_SPECIFICATION, 7},
+        {nx_open::PMI_PROCESS_SPECIFICATION, 8},
+        {nx_open::PMI_SURFACE_FINISH, 9},
+        {nx_open::PMI_GENERAL_NOTE, 10},
+        {nx_open::PMI_SPECIFIC_NOTE, 11},
+        {nx_open::PMI_BALLOON_NOTE, 12},
+        {nx_open::PMI_LOCATOR_DESIGNATOR, 13},
+        {nx_open::PMI_EXPORT_CONTROL, 15},
+        {nx_open::PMI_GOVERNMENT_SECURITY_INFORMATION, 16},
+        {nx_open::PMI_COMPANY_PROPRIETARY_INFORMATION, 17},
+        {nx_open::PMI_COORDINATE_NOTE, 1},
+    };
+    double at[3] = {3, 4, 5};
+    for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; k++) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, kinds[k].cls, NULL_TAG);
+        nx_open::pmi_value v;
+        v.kind = kinds[k].cls == nx_open::PMI_NUMBER ? 1 : 2;
+        v.number = 2.5 * (double)k;
+        v.title = nx_open::pmi_class_name(kinds[k].cls);
+        v.strings = {"S" + std::to_string(k)};
+        b.data.values = {v};
+        b.data.lettering.size = 1.0 + (double)k;
+        b.data.lettering.color[2] = 0.5;
+        nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, at);
+        b.data.line_components.push_back({2, {0, 0, 5}, {0, (double)k, 5}});
+        b.data.text_components.push_back({"T", {1, 1, 5}});
+        nx_open::commit(b);
+        nx_open::destroy(b);
+    }
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(7u + 17u, pmis.size());
+    for (size_t k = 0; k < 17; k++) {
+        tag_t a = nx_open::pmi_display_instances(pmis[7 + k]).at(0);
+        ASSERT_TRUE(nx_open::pmi_is(a, kinds[k].cls)) << k;
+        tag_t pd = NULL_TAG;
+        ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(a, &pd));
+        UF_PD_product_attribute_t data;
+        ASSERT_EQ(0, UF_PD_ask_product_attribute_data(a, &data));
+        EXPECT_EQ(kinds[k].attribute_type, data.attribute_type) << k;
+        ASSERT_EQ(1, data.num_values);
+        EXPECT_EQ(kinds[k].cls == nx_open::PMI_NUMBER ? 1 : 2, data.values[0].value_type);
+        EXPECT_EQ(2.5 * (double)k, data.values[0].num_value);
+        EXPECT_STREQ(("S" + std::to_string(k)).c_str(), data.value_dats[0].strings[0]);
+        UF_PD_free_product_attribute_data(&data);
+        // A builder opened on it reads what was set, and changes nothing.
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(reopened, kinds[k].cls, a);
+        EXPECT_EQ(1.0 + (double)k, b.data.lettering.size);
+        EXPECT_EQ(0.5, b.data.lettering.color[2]);
+        ASSERT_EQ(1u, b.data.leaders.size());
+        EXPECT_EQ(4.0, b.data.leaders[0].point[1]);
+        nx_open::destroy(b);
+        nx_open::pmi_component_data c = nx_open::pmi_create_component_data(a);
+        ASSERT_EQ(1u, c.lines.size());
+        EXPECT_EQ((double)k, c.lines[0].end[1]);
+        ASSERT_EQ(1u, c.texts.size());
+        EXPECT_EQ("T", c.texts[0].text);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, DatumTargetsRegionsAndCustomSymbolsKeepWhatTheirBuildersRead)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    nx_open::pmi_builder t = nx_open::create_pmi_builder(part, nx_open::PMI_DATUM_TARGET, NULL_TAG);
+    t.data.label = "A";
+    t.data.index = 2;
+    t.data.draw_x = true;
+    t.data.id_symbol_size = 7.5;
+    tag_t target = nx_open::commit(t);
+    nx_open::pmi_builder r = nx_open::create_pmi_builder(part, nx_open::PMI_REGION, NULL_TAG);
+    r.data.region_type = 5;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::commit(r); }));
+    r.data.region_type = 2;
+    nx_open::commit(r);
+    nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, NULL_TAG);
+    tag_t symbol = nx_open::commit(c);
+    EXPECT_EQ(std::vector<tag_t>{symbol}, nx_open::pmi_custom_symbols(part));
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_SIMPLE_DRAFTING_AID));
+    EXPECT_FALSE(nx_open::pmi_is(target, nx_open::PMI_SIMPLE_DRAFTING_AID));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_EQ(10u, pmis.size());
+    pmi_annotation_data d = nx_open::pmi_annotation(nx_open::pmi_display_instances(pmis[7]).at(0));
+    EXPECT_EQ(nx_open::PMI_DATUM_TARGET, d.cls);
+    EXPECT_EQ("A", d.label);
+    EXPECT_EQ(2, d.index);
+    EXPECT_TRUE(d.draw_x);
+    EXPECT_EQ(7.5, d.id_symbol_size);
+    EXPECT_EQ(2, nx_open::pmi_annotation(nx_open::pmi_display_instances(pmis[8]).at(0)).region_type);
+    EXPECT_EQ(1u, nx_open::pmi_custom_symbols(reopened).size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
+{
+    struct Run {
+        std::vector<std::string> words;
+        std::vector<std::string> lines;
+    } runs[] = {
+        {{"--pmi", "p.prt"},
+         {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/20 views Top, Front\n", "   text 'NOTE 1'\n",
+          "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
+          "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
+          "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
+          "   value 4 kind 2 'Description' 'D'\n"}},
+        {{"--sections", "s.prt"},
+         {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
+    };
+    std::string listed;
+    for (const Run &r : runs) {
+        program_run made_run = run_program(MAKE_EXAMPLE_PART_PROGRAM, r.words, dir.string());
+        ASSERT_EQ(0, made_run.exit_code) << made_run.output;
+        program_run list = run_program(NXPART_LIST_PROGRAM, {r.words.back()}, dir.string());
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        for (const std::string &l : r.lines)
+            EXPECT_NE(std::string::npos, list.output.find(l)) << l << "\n" << list.output;
+        listed = list.output;
+    }
+    // One symbol in the section part: CUT1's, the only one shown.
+    EXPECT_EQ(std::string::npos, listed.find("pmi 2\n"));
+    program_run bad = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--metric", "x.prt"}, dir.string());
+    EXPECT_EQ(2, bad.exit_code);
+}
+
+}  // namespace
