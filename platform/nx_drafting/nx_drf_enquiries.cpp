@@ -31,16 +31,6 @@ int annotation(tag_t tag, Object **obj)
 
 }  // namespace
 
-extern "C" int UF_DRF_is_pmi_display_instance(tag_t object, logical *is_display_instance)
-{
-    NX_ENTER_INIT("UF_DRF_is_pmi_display_instance");
-    if (is_display_instance == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *is_display_instance = false;
-    Object *o;
-    return annotation(object, &o);
-}
-
 extern "C" int UF_DRF_ask_weld_symbol(tag_t label, UF_DRF_weld_symbol_t **weld)
 {
     NX_ENTER_INIT("UF_DRF_ask_weld_symbol");
@@ -85,37 +75,6 @@ extern "C" int UF_DRF_has_associative_origin(tag_t object, logical *has_origin)
     *has_origin = false;
     Object *o;
     return annotation(object, &o);
-}
-
-extern "C" int UF_SO_ask_parents(tag_t object, int filter, int *num_parents, tag_t **parents)
-{
-    NX_ENTER_INIT("UF_SO_ask_parents");
-    (void)filter;
-    if (num_parents == nullptr || parents == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *num_parents = 0;
-    *parents = nullptr;
-    Object *o;
-    int status = live_object(object, &o);
-    if (status != 0)
-        return status;
-    // The smart objects of the stand-in with parents: points placed by
-    // three scalars.
-    if (o->type != UF_point_type || o->part->gdt == nullptr || o->part->gdt->points.count(o->index) == 0)
-        return NX_ERR_NOT_SMART;
-    const GdtSmartPoint &sp = o->part->gdt->points[o->index];
-    auto *out = static_cast<tag_t *>(std::calloc(3, sizeof(tag_t)));
-    if (out == nullptr)
-        return NX_ERR_NO_MEMORY;
-    int n = 0;
-    for (int i = 0; i < 3; i++) {
-        Object *s = object_at(o->part, sp.scalars[i]);
-        if (s != nullptr && s->alive)
-            out[n++] = s->tag;
-    }
-    *num_parents = n;
-    *parents = out;
-    return 0;
 }
 
 extern "C" void UF_MTX2_vec_multiply(const double vec[2], const double mtx[4], double vec_product[2])

@@ -46,7 +46,6 @@ enum {
     NX_ERR_NO_LOCATION = 672179,          // the feature has no location
     NX_ERR_NO_DIRECTION = 672180,         // the feature has no directions
     NX_ERR_UNITE_REFUSED = 875283,        // NX refused a union in this order of the bodies
-    NX_ERR_NOT_SMART = 1105043,           // the object is no smart object: it has no parents
     NX_ERR_NOT_WELD = 1175404,            // the label is no weld symbol
     NX_ERR_SO_NOT_XFORM = 1105043,        // the object is not a smart transform
 };

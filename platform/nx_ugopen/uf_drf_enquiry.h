@@ -13,10 +13,6 @@
 extern "C" {
 #endif
 
-// Whether a drafting object or dimension is the display instance of a PMI
-// object: never, as the stand-in has no PMI. NX_ERR_BAD_TAG for a dead
-// tag, NX_ERR_WRONG_TYPE for an object that is neither.
-int UF_DRF_is_pmi_display_instance(tag_t object, logical *is_display_instance);
 // A weld symbol's data (the stand-in's own record, never filled): the
 // stand-in makes no weld symbols, so a label answers NX_ERR_NOT_WELD and
 // any other drafting object NX_ERR_WRONG_TYPE.

@@ -49,10 +49,6 @@ int UF_SO_create_scalar_double(tag_t object_in_part, int update_option, double v
 int UF_SO_create_point_3_scalars(tag_t object_in_part, int update_option, const tag_t scalars[3], tag_t *point);
 int UF_SO_ask_double_of_scalar(tag_t scalar, double *value);
 int UF_SO_ask_point_scalars(tag_t point, tag_t scalars[3]);
-// The parents of a smart object (the filter is taken and not used: every
-// parent is given), an array for UF_free: a smart point's live scalars. An
-// object that is no smart object NX_ERR_NOT_SMART.
-int UF_SO_ask_parents(tag_t object, int filter, int *num_parents, tag_t **parents);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
+#include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_so.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -520,7 +521,9 @@ TEST_F(DraftingRenderTest, EnquiriesAnswerNoneInTheirOwnForm)
     logical flag = true;
     EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(label, &flag));
     EXPECT_FALSE(flag);
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_is_pmi_display_instance(line, &flag));
+    flag = true;
+    EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(line, &flag));  // a live object that is no PMI
+    EXPECT_FALSE(flag);
     UF_DRF_weld_symbol_t *weld = nullptr;
     EXPECT_EQ(NX_ERR_NOT_WELD, UF_DRF_ask_weld_symbol(label, &weld));
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(text, &weld));
@@ -559,7 +562,7 @@ TEST_F(DraftingRenderTest, EnquiriesAnswerNoneInTheirOwnForm)
     ASSERT_EQ(0, UF_SO_ask_parents(smart, 26, &n, &parents));
     EXPECT_EQ((std::vector<tag_t>(scalars, scalars + 3)), std::vector<tag_t>(parents, parents + n));
     UF_free(parents);
-    EXPECT_EQ(NX_ERR_NOT_SMART, UF_SO_ask_parents(line, 26, &n, &parents));
+    EXPECT_EQ(NX_ERR_SO_NOT_XFORM, UF_SO_ask_parents(line, 26, &n, &parents));
     EXPECT_EQ(0, n);
 
     // The symbol placement's turn: (cos a, -sin a, sin a, cos a) times a
