@@ -15,8 +15,10 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_end_points.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
@@ -26,6 +28,7 @@
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
@@ -51,6 +54,7 @@ enum {
     OP_SUBTRACT = 3,
     OP_SPLIT_POS = 4,
     OP_SPLIT_NEG = 5,
+    OP_FILLET = 11,
     OP_TRANSFORM = 30
 };
 // The transform types of a transform primitive (kind 29).
@@ -771,6 +775,109 @@ int transform(csg_walk &w, const step_ref &s, int transform_id, const std::vecto
     return 0;
 }
 
+// ---- Edge features ----
+
+// Reference edges lie on the body's edges within this (metres): the
+// store's edge curves and the kernel's edges come from the same values.
+const double kEdgeMatch = 1e-6;
+
+double gap(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The body's edges whose two ends are those of one of the feature's
+// reference edges (either way round), each once, in the order of the
+// reference edges; *found counts the reference edges met.
+std::vector<int> matching_edges(const csg_walk &w, const feature_info *info, int body, int *found)
+{
+    std::vector<int> out;
+    *found = 0;
+    if (info == nullptr || info->edge_ids == nullptr)
+        return out;
+    int list = 0, count = 0, ifail = 0;
+    const int klass = KI_class_edge;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    const std::vector<int> edges = list_bodies(ifail == 0 ? list : 0, ifail == 0 ? count : 0);
+    std::vector<std::vector<double>> ends;
+    for (int e : edges) {
+        int curve = 0, type = 0, sense = 0;
+        double params[2], at[6];
+        OUGEEF(&e, &curve, &type, &sense, params, at, &ifail);
+        ends.push_back(ifail == 0 ? std::vector<double>(at, at + 6) : std::vector<double>());
+    }
+    for (int i = 0; i < info->num_edges; ++i) {
+        const int id = info->edge_ids[i];
+        if (type_at(w.entries, w.num_ents, id) != EDGE)
+            continue;
+        const edge *ref = static_cast<const edge *>(w.entries[id].entity);
+        double rends[6], a[3], b[3];
+        if (get_curve_end_points(w.entries, ref->curvid, rends) != 0)
+            continue;
+        to_metres(w, rends, a);
+        to_metres(w, rends + 3, b);
+        for (size_t k = 0; k < edges.size(); ++k) {
+            if (ends[k].empty())
+                continue;
+            const double *p = ends[k].data(), *q = p + 3;
+            const bool same = (gap(a, p) < kEdgeMatch && gap(b, q) < kEdgeMatch) ||
+                              (gap(a, q) < kEdgeMatch && gap(b, p) < kEdgeMatch);
+            bool listed = false;
+            for (int o : out)
+                listed = listed || o == edges[k];
+            if (same && !listed) {
+                out.push_back(edges[k]);
+                ++*found;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// A fillet (kind 23) rounds, with its one radius, the edges of each body
+// that its reference edges name; bodies without such edges stay as they
+// are, and a fillet that finds none of its edges on any body fails.
+int fillet(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies, std::vector<int> *result)
+{
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    const pfill *f = p != nullptr && p->psol_type == 23 ? static_cast<const pfill *>(p->prim) : nullptr;
+    char text[200];
+    if (f == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no fillet primitive", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (!(f->radius > 0)) {
+        std::snprintf(text, sizeof text, "failed: the fillet %d has the radius %g", feature_id, f->radius);
+        step_error(w, s, text);
+        return -1;
+    }
+    int met = 0;
+    for (int body : bodies) {
+        int found = 0;
+        const std::vector<int> edges = matching_edges(w, f->info, body, &found);
+        met += found;
+        if (!edges.empty()) {
+            const int code = KF_blend_edges(body, static_cast<int>(edges.size()), edges.data(), f->radius / w.sc);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_blend_edges", code);
+                return -1;
+            }
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d edges of the fillet %d lies on the solid",
+                      f->info != nullptr ? f->info->num_edges : 0, feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
 // The steps of one CSG solid; its last step's bodies into out.
 int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
 {
@@ -794,14 +901,15 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
     int status = 0;
     for (int i = 0; i < count && status == 0; ++i) {
         const step_ref s{csg_id, i, c->operations[i][0]};
-        if (c->op_status != nullptr && c->op_status[i] != 0) {
+        // 1 is a line the fillet, chamfer or thickness division added.
+        if (c->op_status != nullptr && c->op_status[i] < 0) {
             step_error(w, s, c->op_status[i] == -2 ? "is not supported" : "was not read");
             status = -1;
             break;
         }
         std::vector<int> operand[2];
         const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
-        const bool transform_second = s.code == OP_TRANSFORM;
+        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET;
         for (int k = 0; k < 2 && status == 0; ++k) {
             const long long v = c->operations[i][k + 1];
             if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
@@ -856,6 +964,9 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
             break;
         case OP_TRANSFORM:
             status = transform(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_FILLET:
+            status = fillet(w, s, c->operations[i][2], operand[0], &r);
             break;
         default:
             step_error(w, s, "is not converted: the kernel builds no such step here");

@@ -124,7 +124,8 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
 // the body's distance from the origin, at least 1 mm).
 TEST(CsgHistoryOnlyProgram, FeatureSolidsOfTheExampleEqualTheSmartRun)
 {
-    const std::vector<std::string> names = {"XF12", "XF12#1", "XF12#2", "XF12#3", "XF13", "XF14", "XF14#1"};
+    const std::vector<std::string> names = {"XF12", "XF12#1", "XF12#2", "XF12#3", "XF13",
+                                            "XF14", "XF14#1", "FIL15",  "FIL16"};
     {
         scratch_dir d;
         ASSERT_EQ(0, make_csg_example(d.dir, {"--history-only"}));

@@ -400,14 +400,19 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({3, s.cylinder(a, b, 2), s.box(0, 0, 0, 10, 10, 10)});
          },
          "operation 1 (subtract) leaves no body"},
-        {"a fillet after a union",
+        {"a fillet naming no edge of the solid",
          [](csg_store &s) {
              pfill *f = create_pfill(0);
              f->radius = 1;
              const int fillet = s.psol_of(23, f);
              return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5), 11, -1, fillet});
          },
-         "operation 2 (fillet) is not converted"},
+         "operation 2 (fillet) failed: none of the 0 edges of the fillet "},
+        {"an until step",
+         [](csg_store &s) {
+             return s.csg({20, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5)});
+         },
+         "operation 1 (until) is not converted"},
         {"a step that names a later one",
          [](csg_store &s) {
              return s.csg({0, s.box(0, 0, 0, 1, 1, 1), 0, 1, -2, s.box(0, 0, 0, 2, 2, 2)});
