@@ -159,7 +159,7 @@ void read_skin_primitive(int model, int solid, int primitive, int colour, const 
 
 bool csg_kind_converted_without_smart(int kind)
 {
-    return kind == CSG_KIND_TRANSFORM || kind == CSG_KIND_FILLET;
+    return kind == CSG_KIND_TRANSFORM || kind == CSG_KIND_FILLET || kind == CSG_KIND_CHAMFER;
 }
 
 int set_csg_feature_read(int on)

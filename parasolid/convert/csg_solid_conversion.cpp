@@ -55,6 +55,7 @@ enum {
     OP_SPLIT_POS = 4,
     OP_SPLIT_NEG = 5,
     OP_FILLET = 11,
+    OP_CHAMFER = 13,
     OP_TRANSFORM = 30
 };
 // The transform types of a transform primitive (kind 29).
@@ -878,6 +879,57 @@ int fillet(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int
     return 0;
 }
 
+// A chamfer (kind 25) bevels the edges of each body that its reference
+// edges name, as a fillet rounds them. Only an even bevel is made: one
+// distance (subtype 1), two equal distances (2) or a distance at 45 degrees
+// (3); a bevel of unequal sides, whose long side's face the reference edges
+// do not name, is not converted.
+int chamfer(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies, std::vector<int> *result)
+{
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    const pchmf *c = p != nullptr && p->psol_type == 25 ? static_cast<const pchmf *>(p->prim) : nullptr;
+    char text[200];
+    if (c == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no chamfer primitive", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const bool even = c->subtype == 1 ||
+                      (c->subtype == 2 && std::fabs(c->offset1 - c->offset2) <= 1e-12 * std::fabs(c->offset1)) ||
+                      (c->subtype == 3 && std::fabs(c->theta - 45) <= 1e-12);
+    if (!even || !(c->offset1 > 0)) {
+        std::snprintf(text, sizeof text,
+                      "is not converted: the chamfer %d (subtype %d, offsets %g and %g, angle %g) is no even bevel",
+                      feature_id, c->subtype, c->offset1, c->offset2, c->theta);
+        step_error(w, s, text);
+        return -1;
+    }
+    KF_chamfer_t bevel{KF_chamfer_one_distance, c->offset1 / w.sc, 0};
+    int met = 0;
+    for (int body : bodies) {
+        int found = 0;
+        const std::vector<int> edges = matching_edges(w, c->info, body, &found);
+        met += found;
+        if (!edges.empty()) {
+            const int code = KF_chamfer_edges(body, static_cast<int>(edges.size()), edges.data(), nullptr, &bevel);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_chamfer_edges", code);
+                return -1;
+            }
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d edges of the chamfer %d lies on the solid",
+                      c->info != nullptr ? c->info->num_edges : 0, feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
 // The steps of one CSG solid; its last step's bodies into out.
 int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
 {
@@ -909,7 +961,7 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
         }
         std::vector<int> operand[2];
         const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
-        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET;
+        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET || s.code == OP_CHAMFER;
         for (int k = 0; k < 2 && status == 0; ++k) {
             const long long v = c->operations[i][k + 1];
             if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
@@ -967,6 +1019,9 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
             break;
         case OP_FILLET:
             status = fillet(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_CHAMFER:
+            status = chamfer(w, s, c->operations[i][2], operand[0], &r);
             break;
         default:
             step_error(w, s, "is not converted: the kernel builds no such step here");

@@ -440,7 +440,8 @@ TEST_F(FilletPrimTest, WithoutSmartTheFilletsAreReadAsWithIt)
         for (int id : entries_of_type(PRIMSOL))
             fillets += static_cast<const psol *>(store_.gco_data[id].entity)->psol_type == 23;
         EXPECT_EQ(4, fillets) << said;
-        EXPECT_EQ(smart ? 3u : 2u, entries_of_type(CSGSOL).size()) << said;
+        EXPECT_EQ(std::string::npos, said.find("Unsupported primitive type 28")) << said;
+        EXPECT_EQ(3u, entries_of_type(CSGSOL).size()) << said;
     }
 }
 

@@ -408,6 +408,16 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5), 11, -1, fillet});
          },
          "operation 2 (fillet) failed: none of the 0 edges of the fillet "},
+        {"a chamfer of unequal sides",
+         [](csg_store &s) {
+             pchmf *c = create_pchmf(0);
+             c->subtype = 2;
+             c->offset1 = 1;
+             c->offset2 = 2;
+             const int chamfer = s.psol_of(25, c);
+             return s.csg({13, s.box(0, 0, 0, 10, 10, 10), chamfer});
+         },
+         "operation 1 (chamfer) is not converted: the chamfer "},
         {"an until step",
          [](csg_store &s) {
              return s.csg({20, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5)});
