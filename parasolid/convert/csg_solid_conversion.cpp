@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/edge_face_boxes.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
@@ -34,6 +35,7 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,10 @@ enum {
     OP_SPLIT_POS = 4,
     OP_SPLIT_NEG = 5,
     OP_FILLET = 11,
+    OP_DRAFT = 12,
     OP_CHAMFER = 13,
+    OP_SHELL = 14,
+    OP_THICK = 28,
     OP_TRANSFORM = 30
 };
 // The transform types of a transform primitive (kind 29).
@@ -930,6 +935,187 @@ int chamfer(csg_walk &w, const step_ref &s, int feature_id, const std::vector<in
     return 0;
 }
 
+// ---- Face features ----
+
+const double kPi = 3.14159265358979323846;
+// Two store faces whose centres lie this close (model units) are one face.
+const double kSameFace = 0.01;
+
+// The body's faces standing for the store faces given: the middle of each
+// store face's edge box, duplicates taken once, and for each the body face
+// whose box middle lies nearest (each body face once). *wanted counts the
+// distinct store faces.
+std::vector<int> matching_faces(const csg_walk &w, const int32_t *ids, int n, int body, int *wanted)
+{
+    std::vector<std::vector<double>> centres;
+    for (int i = 0; i < n && ids != nullptr; ++i) {
+        if (type_at(w.entries, w.num_ents, ids[i]) != FACE)
+            continue;
+        double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+        calc_face_extents(w.entries, w.num_ents, ids[i], box);
+        if (!(box[0] <= box[3] && box[1] <= box[4] && box[2] <= box[5]))
+            continue;
+        std::vector<double> c(3);
+        for (int k = 0; k < 3; ++k)
+            c[size_t(k)] = 0.5 * (box[k] + box[k + 3]);
+        bool duplicate = false;
+        for (const std::vector<double> &o : centres)
+            duplicate = duplicate || gap(o.data(), c.data()) < kSameFace;
+        if (!duplicate)
+            centres.push_back(c);
+    }
+    *wanted = static_cast<int>(centres.size());
+    int list = 0, count = 0, ifail = 0;
+    const int klass = KI_class_face;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    const std::vector<int> faces = list_bodies(ifail == 0 ? list : 0, ifail == 0 ? count : 0);
+    std::vector<std::vector<double>> mids;
+    for (int f : faces) {
+        double box[6];
+        std::vector<double> m;
+        if (PK_TOPOL_find_box(f, box) == 0)
+            for (int k = 0; k < 3; ++k)
+                m.push_back(0.5 * (box[k] + box[k + 3]) * w.sc);
+        mids.push_back(m);
+    }
+    std::vector<int> out;
+    std::vector<bool> used(faces.size(), false);
+    for (const std::vector<double> &c : centres) {
+        size_t best = faces.size();
+        double nearest = DBL_MAX;
+        for (size_t k = 0; k < faces.size(); ++k) {
+            if (used[k] || mids[k].empty())
+                continue;
+            const double d = gap(mids[k].data(), c.data());
+            if (d < nearest)
+                nearest = d, best = k;
+        }
+        if (best < faces.size() && nearest < kSameFace) {
+            used[best] = true;
+            out.push_back(faces[best]);
+        }
+    }
+    return out;
+}
+
+// A draft (kind 24), a shell (kind 26) or a thickness (kind 31) acts on the
+// faces of the body its reference faces name, as NX's taper, hollow and
+// face offset do: the draft turns them by its angle (degrees) about the
+// plane through its location square to its x direction; the shell hollows
+// the body inwards by its thickness, the named faces opened; the thickness
+// moves each face by its own value, faces of one value at once. Every body
+// must hold all the faces; a body of the operand holding none of them
+// stays as it is.
+int face_feature(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies,
+                 std::vector<int> *result)
+{
+    const int want = s.code == OP_DRAFT ? 24 : s.code == OP_SHELL ? 26 : 31;
+    const char *word = s.code == OP_DRAFT ? "draft" : s.code == OP_SHELL ? "shell" : "thickness";
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    char text[200];
+    const void *record = p != nullptr && p->psol_type == want ? p->prim : nullptr;
+    const feature_info *info = record != nullptr ? *static_cast<feature_info *const *>(record) : nullptr;
+    if (info == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no %s primitive with its faces", feature_id, word);
+        step_error(w, s, text);
+        return -1;
+    }
+    const bool first = info->num_faces >= 1;
+    const int32_t *ids = first ? info->face_ids : info->feat_face_ids;
+    const int n = first ? info->num_faces : info->num_feat_faces;
+    if (s.code == OP_SHELL && static_cast<const pshll *>(record)->offset2 != 0) {
+        std::snprintf(text, sizeof text, "is not converted: the shell %d has a thickness outside its faces",
+                      feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const pthck *thick = s.code == OP_THICK ? static_cast<const pthck *>(record) : nullptr;
+    if (thick != nullptr && thick->thicknesses == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the thickness %d has no values", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    int met = 0;
+    for (int body : bodies) {
+        int wanted = 0, code = 0;
+        bool short_of_faces = false;
+        const char *call = "";
+        if (thick != nullptr && first) {
+            // One offset per value, each over its own faces.
+            std::vector<double> values;
+            for (int k = 0; k < n; ++k) {
+                bool seen = false;
+                for (double v : values)
+                    seen = seen || v == thick->thicknesses[k];
+                if (!seen)
+                    values.push_back(thick->thicknesses[k]);
+            }
+            for (size_t g = 0; g < values.size() && code == 0; ++g) {
+                std::vector<int32_t> group;
+                for (int k = 0; k < n; ++k)
+                    if (thick->thicknesses[k] == values[g])
+                        group.push_back(ids[k]);
+                const std::vector<int> faces =
+                    matching_faces(w, group.data(), static_cast<int>(group.size()), body, &wanted);
+                if (faces.empty())
+                    continue;
+                if (static_cast<int>(faces.size()) < wanted)
+                    code = -1, short_of_faces = true;
+                else
+                    code = KF_offset_faces(body, static_cast<int>(faces.size()), faces.data(), values[g] / w.sc),
+                    call = "KF_offset_faces";
+                met += static_cast<int>(faces.size());
+            }
+        } else {
+            const std::vector<int> faces = matching_faces(w, ids, n, body, &wanted);
+            met += static_cast<int>(faces.size());
+            if (!faces.empty() && static_cast<int>(faces.size()) < wanted) {
+                code = -1, short_of_faces = true;
+            } else if (!faces.empty()) {
+                const int nf = static_cast<int>(faces.size());
+                if (s.code == OP_DRAFT) {
+                    const pdrft *d = static_cast<const pdrft *>(record);
+                    double point[3], pull[3];
+                    to_metres(w, info->location, point);
+                    const double *x = info->x_direction;
+                    const double l = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+                    for (int k = 0; k < 3; ++k)
+                        pull[k] = l > 0 ? x[k] / l : 0;
+                    code = l > 0 ? KF_taper_faces(body, nf, faces.data(), point, pull, d->angle * kPi / 180) : -1;
+                    call = "KF_taper_faces";
+                } else if (s.code == OP_SHELL) {
+                    const pshll *h = static_cast<const pshll *>(record);
+                    code = KF_hollow(body, nf, faces.data(), std::fabs(h->thickness) / w.sc, KF_hollow_inside);
+                    call = "KF_hollow";
+                } else {
+                    code = KF_offset_faces(body, nf, faces.data(), thick->thicknesses[0] / w.sc);
+                    call = "KF_offset_faces";
+                }
+            }
+        }
+        if (code != 0) {
+            if (short_of_faces) {
+                std::snprintf(text, sizeof text, "failed: the %s %d finds fewer than its %d faces on the solid", word,
+                              feature_id, wanted);
+                step_error(w, s, text);
+            } else {
+                kernel_step_error(w, s, call, code);
+            }
+            return -1;
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d faces of the %s %d lies on the solid", n, word,
+                      feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
 // The steps of one CSG solid; its last step's bodies into out.
 int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
 {
@@ -961,7 +1147,8 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
         }
         std::vector<int> operand[2];
         const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
-        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET || s.code == OP_CHAMFER;
+        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET || s.code == OP_CHAMFER ||
+                                      s.code == OP_DRAFT || s.code == OP_SHELL || s.code == OP_THICK;
         for (int k = 0; k < 2 && status == 0; ++k) {
             const long long v = c->operations[i][k + 1];
             if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
@@ -1022,6 +1209,11 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
             break;
         case OP_CHAMFER:
             status = chamfer(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_DRAFT:
+        case OP_SHELL:
+        case OP_THICK:
+            status = face_feature(w, s, c->operations[i][2], operand[0], &r);
             break;
         default:
             step_error(w, s, "is not converted: the kernel builds no such step here");

@@ -418,6 +418,14 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({13, s.box(0, 0, 0, 10, 10, 10), chamfer});
          },
          "operation 1 (chamfer) is not converted: the chamfer "},
+        {"a shell naming no face of the solid",
+         [](csg_store &s) {
+             pshll *h = create_pshll(0);
+             h->thickness = 1;
+             const int shell = s.psol_of(26, h);
+             return s.csg({14, s.box(0, 0, 0, 10, 10, 10), shell});
+         },
+         "operation 1 (shell) failed: none of the 0 faces of the shell "},
         {"an until step",
          [](csg_store &s) {
              return s.csg({20, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5)});
