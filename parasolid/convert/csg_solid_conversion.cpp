@@ -20,6 +20,10 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_end_points.h"
 #include "geometry/entity_ops/edge_face_boxes.h"
+#include "gco/records/rec_design.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "parasolid/geometry/ps_contour_curves.h"
+#include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
@@ -241,6 +245,9 @@ int basic_primitive(csg_walk &w, int kind, const void *record, const step_ref &s
     return 0;
 }
 
+int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+double gap(const double a[3], const double b[3]);
+
 int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
 {
     const psol *p = static_cast<const psol *>(w.entries[id].entity);
@@ -318,6 +325,8 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
         out->push_back(body);
         return 0;
     }
+    case 27:
+        return guided_sweep_bodies(w, id, s, out);
     case 14: {
         // A volume: the B-rep solid it names, written as a B-rep solid is.
         const int solid = p->prim_id;
@@ -348,6 +357,131 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
                   word ? word : "unknown", id, kind);
     step_error(w, s, text);
     return -1;
+}
+
+// Kernel curve pieces of store curves: each curve made by the contour
+// curve maker, from its start to its end (metres).
+int curve_pieces(const csg_walk &w, const std::vector<int> &ids, std::vector<KF_curve_piece_t> *pieces)
+{
+    for (int id : ids) {
+        KF_curve_piece_t piece{};
+        char kind[PS_KIND_WORD_SIZE] = "";
+        double ends[6];
+        if (contour_curve_to_ps_curve(w.entries, id, 1, kind, &piece.curve) != 0 ||
+            get_curve_end_points(w.entries, id, ends) != 0)
+            return -1;
+        to_metres(w, ends, piece.start);
+        to_metres(w, ends + 3, piece.end);
+        pieces->push_back(piece);
+    }
+    return 0;
+}
+
+// A sweep along guides (kind 27): each profile of its contour swept as it
+// lies along the guides joined end to end, as NX's sweep along a guide
+// makes it. NX first moves the profile to the guide's end nearest the
+// origin of the sweep's axis system; a profile that would move (farther
+// than 0.001 mm) is not converted here.
+int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    const psol *p = static_cast<const psol *>(w.entries[id].entity);
+    const pswgd *g = static_cast<const pswgd *>(p->prim);
+    char text[200];
+    if (g == nullptr || g->contour == nullptr || g->num_guides < 1 || g->guide_ids == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d has no contour or guide", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const cont_def *c = g->contour;
+    std::vector<int> guide_ids(g->guide_ids, g->guide_ids + g->num_guides);
+    std::vector<std::vector<int>> profiles;
+    for (int k = 0; k < c->num_sols && c->sols != nullptr; ++k) {
+        const cont_sol *sol = c->sols[k];
+        std::vector<int> ids;
+        for (int d = 0; sol != nullptr && d < sol->num_doms; ++d)
+            for (int j = 0; sol->doms[d] != nullptr && j < sol->doms[d]->num_curves; ++j)
+                ids.push_back(sol->doms[d]->curve_ids[j]);
+        if (!ids.empty())
+            profiles.push_back(ids);
+    }
+    if (profiles.empty()) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d has no profile curve", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (type_at(w.entries, w.num_ents, g->guide_ref2) == ESPACE) {
+        const espace *ax = static_cast<const espace *>(w.entries[g->guide_ref2].entity);
+        double best = -1, point[3] = {0, 0, 0};
+        for (int q : guide_ids) {
+            const double params[2] = {0.0, 1.0};
+            double at[6];
+            if (eval_gco_curve(w.entries, q, 2, params, 1, at) != 0)
+                continue;
+            for (int e = 0; e < 2; ++e) {
+                const double d = gap(at + 3 * e, ax->offset);
+                if (best < 0 || d < best) {
+                    best = d;
+                    for (int k = 0; k < 3; ++k)
+                        point[k] = at[3 * e + k];
+                }
+            }
+        }
+        double moved = 0;
+        if (best >= 0) {
+            double T[3];
+            for (int k = 0; k < 3; ++k)
+                T[k] = point[k] - ax->offset[k];
+            moved = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
+        }
+        const double mm = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+        if (moved > 0.001 / mm) {
+            std::snprintf(text, sizeof text,
+                          "is not converted: the profile of the sweep primitive %d moves %g model units to its guide",
+                          id, moved);
+            step_error(w, s, text);
+            return -1;
+        }
+    }
+    std::vector<KF_curve_piece_t> guide;
+    if (separate_coincident_pcurve_end_poles(static_cast<int>(guide_ids.size()), guide_ids.data(), w.entries) != 0 ||
+        curve_pieces(w, guide_ids, &guide) != 0) {
+        std::snprintf(text, sizeof text, "failed: the guides of the sweep primitive %d make no kernel curves", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    for (const std::vector<int> &ids : profiles) {
+        std::vector<KF_curve_piece_t> pieces;
+        std::vector<int> cleaned = ids;
+        if (separate_coincident_pcurve_end_poles(static_cast<int>(cleaned.size()), cleaned.data(), w.entries) != 0 ||
+            curve_pieces(w, cleaned, &pieces) != 0) {
+            std::snprintf(text, sizeof text, "failed: the profile of the sweep primitive %d makes no kernel curves",
+                          id);
+            step_error(w, s, text);
+            return -1;
+        }
+        const KF_profile_t profile{static_cast<int>(pieces.size()), pieces.data(), 0};
+        int n = 0, *bodies = nullptr;
+        const int code = KF_sweep(&profile, static_cast<int>(guide.size()), guide.data(), &n, &bodies);
+        for (int k = 0; code == 0 && k < n; ++k) {
+            w.made.push_back(bodies[k]);
+            int type = 0, ifail = 0;
+            ENBYTY(&bodies[k], &type, &ifail);
+            if (ifail == 0 && type == KI_body_solid)
+                out->push_back(bodies[k]);
+        }
+        if (bodies != nullptr)
+            PK_MEMORY_free(bodies);
+        if (code != 0) {
+            kernel_step_error(w, s, "KF_sweep", code);
+            return -1;
+        }
+    }
+    if (out->empty()) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d makes no solid", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
 }
 
 void compose(const double A[9], const double b[3], double m[12]);
