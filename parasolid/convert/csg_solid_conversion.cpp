@@ -22,6 +22,7 @@
 #include "geometry/entity_ops/edge_face_boxes.h"
 #include "gco/records/rec_design.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
 #include "parasolid/geometry/ps_contour_curves.h"
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
@@ -33,6 +34,7 @@
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
 #include "platform/kernel_ki/ki_edge_enquiry.h"
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_lists.h"
@@ -926,9 +928,11 @@ double gap(const double a[3], const double b[3])
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// The body's edges whose two ends are those of one of the feature's
-// reference edges (either way round), each once, in the order of the
-// reference edges; *found counts the reference edges met.
+// The body's edges standing for the feature's reference edges: an edge
+// whose ends and middle lie on a reference edge's curve, with the same two
+// ends (either way round) when that curve is open, or closed itself when
+// the curve is closed (a circle's seam may lie anywhere); each once, in the
+// order of the reference edges. *found counts the reference edges met.
 std::vector<int> matching_edges(const csg_walk &w, const feature_info *info, int body, int *found)
 {
     std::vector<int> out;
@@ -939,29 +943,47 @@ std::vector<int> matching_edges(const csg_walk &w, const feature_info *info, int
     const int klass = KI_class_edge;
     IDCOEN(&body, &klass, &list, &count, &ifail);
     const std::vector<int> edges = list_bodies(ifail == 0 ? list : 0, ifail == 0 ? count : 0);
-    std::vector<std::vector<double>> ends;
+    // Each edge's start, end and middle, in model units.
+    std::vector<std::vector<double>> points;
     for (int e : edges) {
         int curve = 0, type = 0, sense = 0;
-        double params[2], at[6];
+        double params[2], at[6], mid[3];
         OUGEEF(&e, &curve, &type, &sense, params, at, &ifail);
-        ends.push_back(ifail == 0 ? std::vector<double>(at, at + 6) : std::vector<double>());
+        if (ifail == 0) {
+            const double t = 0.5 * (params[0] + params[1]);
+            ENPOPC(&curve, &t, mid, &ifail);
+        }
+        std::vector<double> p;
+        if (ifail == 0) {
+            for (double v : at)
+                p.push_back(v * w.sc);
+            for (double v : mid)
+                p.push_back(v * w.sc);
+        }
+        points.push_back(p);
     }
+    const double tol = kEdgeMatch * w.sc;
     for (int i = 0; i < info->num_edges; ++i) {
         const int id = info->edge_ids[i];
         if (type_at(w.entries, w.num_ents, id) != EDGE)
             continue;
         const edge *ref = static_cast<const edge *>(w.entries[id].entity);
-        double rends[6], a[3], b[3];
-        if (get_curve_end_points(w.entries, ref->curvid, rends) != 0)
+        double ends[6];
+        if (get_curve_end_points(w.entries, ref->curvid, ends) != 0)
             continue;
-        to_metres(w, rends, a);
-        to_metres(w, rends + 3, b);
+        const bool closed = gap(ends, ends + 3) < tol;
         for (size_t k = 0; k < edges.size(); ++k) {
-            if (ends[k].empty())
+            if (points[k].empty())
                 continue;
-            const double *p = ends[k].data(), *q = p + 3;
-            const bool same = (gap(a, p) < kEdgeMatch && gap(b, q) < kEdgeMatch) ||
-                              (gap(a, q) < kEdgeMatch && gap(b, p) < kEdgeMatch);
+            const double *p = points[k].data(), *q = p + 3;
+            bool same = closed ? gap(p, q) < tol
+                               : (gap(ends, p) < tol && gap(ends + 3, q) < tol) ||
+                                     (gap(ends, q) < tol && gap(ends + 3, p) < tol);
+            for (int j = 0; same && j < 3; ++j) {
+                double foot[3], param = 0, dist = 0;
+                same = project_point_to_gco_curve(w.entries, ref->curvid, p + 3 * j, foot, &param, &dist) == 0 &&
+                       dist < tol;
+            }
             bool listed = false;
             for (int o : out)
                 listed = listed || o == edges[k];
