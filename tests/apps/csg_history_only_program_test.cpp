@@ -131,7 +131,12 @@ TEST(CsgHistoryOnlyProgram, FeatureSolidsOfTheExampleEqualTheSmartRun)
         ASSERT_EQ(0, make_csg_example(d.dir, {"--history-only"}));
         part_body_listings runs[2];
         for (int smart = 0; smart < 2; ++smart) {
-            translate_csg_example(d.dir, smart ? std::vector<std::string>{"smart"} : std::vector<std::string>{});
+            const int code =
+                translate_csg_example(d.dir, smart ? std::vector<std::string>{"smart"} : std::vector<std::string>{});
+            const std::string log = read_file(d.path("qxcprogresscu.log"));
+            EXPECT_EQ(0, code) << log;
+            EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
+            EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
             runs[smart] = list_part_bodies(d.path("c.prt"), d.dir);
         }
         ASSERT_EQ(runs[0].bodies.size(), runs[0].kernel.size());
