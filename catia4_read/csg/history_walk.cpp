@@ -115,6 +115,26 @@ bool operand_in_range(int solid, int k, int v, int bound)
     return true;
 }
 
+// Whether an operand of the history is a feature primitive that only
+// `smart` reads and the solid converter rebuilds: such a history is read as
+// under `smart` (its element tables, its limit trims, its associative
+// codes), so that the converter gets its features without the word.
+bool history_has_converted_features(int model, int solid, int steps, const std::vector<int> &t, int bound)
+{
+    for (int k = 0; k < steps; ++k)
+        for (int o = 1; o <= 2; ++o) {
+            const int v = t[3 * size_t(k) + size_t(o)];
+            if (v <= 0 || v > bound || cat_entry_of_element(v) < 0)
+                continue;
+            unsigned char desc[96], place[96];
+            int kind = -1, colour = 0, status = 0;
+            get_cat_prim_desc(model, solid, v, &kind, &colour, desc, place, &status);
+            if (status == 0 && csg_kind_converted_without_smart(kind))
+                return true;
+        }
+    return false;
+}
+
 // The history table of the solid: 3 x steps integers, room for 5 x steps + 2.
 int read_history(int model, int solid, int steps, std::vector<int> &table)
 {
@@ -372,10 +392,13 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     int failed = 0, unsupported = 0;
     const int list_status = read_history(model, solid, steps, t);
     int *elements = nullptr;
+    const bool smart = translator_options.smart_solids ||
+                       (list_status == 0 && history_has_converted_features(model, solid, steps, t, bound));
+    const int feature_read = set_csg_feature_read(smart ? 1 : 0);
     if (list_status != 0) {
         progress_error("ERROR  : reading csg solid history %d - entity %d\n", list_status, solid);
         failed = 1;
-    } else if (translator_options.smart_solids) {
+    } else if (smart) {
         smart_tables(model, solid, &elements);
         if (debug21())
             list_csg_history_cat(model, solid, steps, t.data(), elements);
@@ -387,7 +410,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         if (debug21())
             print_step(k, s);
         for (int o = 1; o <= 2; ++o) {
-            if (translator_options.smart_solids)
+            if (smart)
                 s[0] = plain_code(s[0]);
             const int v = s[o];
             if (!operand_in_range(solid, k, v, bound)) {
@@ -456,6 +479,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         if (file_csgsol(model, solid, layer, csg_id, steps, t, status, ids, store) != 0)
             failed = 1;
     }
+    set_csg_feature_read(feature_read);
     free_hist_elem_tables();
     audit_solid(solid, started, steps, failed, unsupported);
     if (failed != 0 || unsupported != 0) {

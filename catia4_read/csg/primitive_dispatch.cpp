@@ -76,6 +76,8 @@ const kind_row k_kinds[] = {
     {100, "macro", nullptr, false},
 };
 
+int g_feature_read = 0;
+
 const kind_row *row_of(int kind)
 {
     for (const kind_row &r : k_kinds)
@@ -155,6 +157,20 @@ void read_skin_primitive(int model, int solid, int primitive, int colour, const 
 }
 }  // namespace
 
+bool csg_kind_converted_without_smart(int kind)
+{
+    return kind == CSG_KIND_TRANSFORM || kind == CSG_KIND_FILLET || kind == CSG_KIND_CHAMFER ||
+           kind == CSG_KIND_DRAFT || kind == CSG_KIND_SHELL || kind == CSG_KIND_THICKNESS || kind == CSG_KIND_IMPORT ||
+           kind == CSG_KIND_SWEEP;
+}
+
+int set_csg_feature_read(int on)
+{
+    const int was = g_feature_read;
+    g_feature_read = on;
+    return was;
+}
+
 const char *csg_primitive_name(int kind)
 {
     const kind_row *r = row_of(kind);
@@ -195,7 +211,8 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
     int gco = -1;  // -1: the last entry appended
     if (!row) {
         *status = -1;
-    } else if (row->smart && !translator_options.smart_solids) {
+    } else if (row->smart && !translator_options.smart_solids &&
+               !(g_feature_read && csg_kind_converted_without_smart(kind))) {
         *status = -1;
     } else {
         switch (kind) {

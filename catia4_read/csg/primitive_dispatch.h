@@ -39,6 +39,14 @@ enum {
 // its debug word only); "unknown" for a kind it does not know.
 const char *csg_primitive_name(int kind);
 
+// Whether the solid converter rebuilds the feature primitives of this kind
+// (those the dispatch reads only with `smart`): a history that uses one is
+// read as under `smart` without the word, so that its solid reaches NX.
+bool csg_kind_converted_without_smart(int kind);
+// While on (the walk of one such history), the dispatch reads the kinds the
+// converter rebuilds without `smart`. Answers the former setting.
+int set_csg_feature_read(int on);
+
 // detail and entmask_copy are handed on to the readers that need them.
 // *count is the store's entry count (kept equal to store->num_ents). In:
 // *gco_id the GCO id read last in the solid; out: the id standing for the

@@ -15,8 +15,16 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/edge_face_boxes.h"
+#include "gco/records/rec_design.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "parasolid/geometry/ps_contour_curves.h"
+#include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
@@ -26,11 +34,14 @@
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
 #include "platform/kernel_ki/ki_features.h"
 #include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +62,11 @@ enum {
     OP_SUBTRACT = 3,
     OP_SPLIT_POS = 4,
     OP_SPLIT_NEG = 5,
+    OP_FILLET = 11,
+    OP_DRAFT = 12,
+    OP_CHAMFER = 13,
+    OP_SHELL = 14,
+    OP_THICK = 28,
     OP_TRANSFORM = 30
 };
 // The transform types of a transform primitive (kind 29).
@@ -231,6 +247,9 @@ int basic_primitive(csg_walk &w, int kind, const void *record, const step_ref &s
     return 0;
 }
 
+int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+double gap(const double a[3], const double b[3]);
+
 int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
 {
     const psol *p = static_cast<const psol *>(w.entries[id].entity);
@@ -308,6 +327,8 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
         out->push_back(body);
         return 0;
     }
+    case 27:
+        return guided_sweep_bodies(w, id, s, out);
     case 14: {
         // A volume: the B-rep solid it names, written as a B-rep solid is.
         const int solid = p->prim_id;
@@ -338,6 +359,131 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
                   word ? word : "unknown", id, kind);
     step_error(w, s, text);
     return -1;
+}
+
+// Kernel curve pieces of store curves: each curve made by the contour
+// curve maker, from its start to its end (metres).
+int curve_pieces(const csg_walk &w, const std::vector<int> &ids, std::vector<KF_curve_piece_t> *pieces)
+{
+    for (int id : ids) {
+        KF_curve_piece_t piece{};
+        char kind[PS_KIND_WORD_SIZE] = "";
+        double ends[6];
+        if (contour_curve_to_ps_curve(w.entries, id, 1, kind, &piece.curve) != 0 ||
+            get_curve_end_points(w.entries, id, ends) != 0)
+            return -1;
+        to_metres(w, ends, piece.start);
+        to_metres(w, ends + 3, piece.end);
+        pieces->push_back(piece);
+    }
+    return 0;
+}
+
+// A sweep along guides (kind 27): each profile of its contour swept as it
+// lies along the guides joined end to end, as NX's sweep along a guide
+// makes it. NX first moves the profile to the guide's end nearest the
+// origin of the sweep's axis system; a profile that would move (farther
+// than 0.001 mm) is not converted here.
+int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
+{
+    const psol *p = static_cast<const psol *>(w.entries[id].entity);
+    const pswgd *g = static_cast<const pswgd *>(p->prim);
+    char text[200];
+    if (g == nullptr || g->contour == nullptr || g->num_guides < 1 || g->guide_ids == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d has no contour or guide", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const cont_def *c = g->contour;
+    std::vector<int> guide_ids(g->guide_ids, g->guide_ids + g->num_guides);
+    std::vector<std::vector<int>> profiles;
+    for (int k = 0; k < c->num_sols && c->sols != nullptr; ++k) {
+        const cont_sol *sol = c->sols[k];
+        std::vector<int> ids;
+        for (int d = 0; sol != nullptr && d < sol->num_doms; ++d)
+            for (int j = 0; sol->doms[d] != nullptr && j < sol->doms[d]->num_curves; ++j)
+                ids.push_back(sol->doms[d]->curve_ids[j]);
+        if (!ids.empty())
+            profiles.push_back(ids);
+    }
+    if (profiles.empty()) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d has no profile curve", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (type_at(w.entries, w.num_ents, g->guide_ref2) == ESPACE) {
+        const espace *ax = static_cast<const espace *>(w.entries[g->guide_ref2].entity);
+        double best = -1, point[3] = {0, 0, 0};
+        for (int q : guide_ids) {
+            const double params[2] = {0.0, 1.0};
+            double at[6];
+            if (eval_gco_curve(w.entries, q, 2, params, 1, at) != 0)
+                continue;
+            for (int e = 0; e < 2; ++e) {
+                const double d = gap(at + 3 * e, ax->offset);
+                if (best < 0 || d < best) {
+                    best = d;
+                    for (int k = 0; k < 3; ++k)
+                        point[k] = at[3 * e + k];
+                }
+            }
+        }
+        double moved = 0;
+        if (best >= 0) {
+            double T[3];
+            for (int k = 0; k < 3; ++k)
+                T[k] = point[k] - ax->offset[k];
+            moved = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
+        }
+        const double mm = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+        if (moved > 0.001 / mm) {
+            std::snprintf(text, sizeof text,
+                          "is not converted: the profile of the sweep primitive %d moves %g model units to its guide",
+                          id, moved);
+            step_error(w, s, text);
+            return -1;
+        }
+    }
+    std::vector<KF_curve_piece_t> guide;
+    if (separate_coincident_pcurve_end_poles(static_cast<int>(guide_ids.size()), guide_ids.data(), w.entries) != 0 ||
+        curve_pieces(w, guide_ids, &guide) != 0) {
+        std::snprintf(text, sizeof text, "failed: the guides of the sweep primitive %d make no kernel curves", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    for (const std::vector<int> &ids : profiles) {
+        std::vector<KF_curve_piece_t> pieces;
+        std::vector<int> cleaned = ids;
+        if (separate_coincident_pcurve_end_poles(static_cast<int>(cleaned.size()), cleaned.data(), w.entries) != 0 ||
+            curve_pieces(w, cleaned, &pieces) != 0) {
+            std::snprintf(text, sizeof text, "failed: the profile of the sweep primitive %d makes no kernel curves",
+                          id);
+            step_error(w, s, text);
+            return -1;
+        }
+        const KF_profile_t profile{static_cast<int>(pieces.size()), pieces.data(), 0};
+        int n = 0, *bodies = nullptr;
+        const int code = KF_sweep(&profile, static_cast<int>(guide.size()), guide.data(), &n, &bodies);
+        for (int k = 0; code == 0 && k < n; ++k) {
+            w.made.push_back(bodies[k]);
+            int type = 0, ifail = 0;
+            ENBYTY(&bodies[k], &type, &ifail);
+            if (ifail == 0 && type == KI_body_solid)
+                out->push_back(bodies[k]);
+        }
+        if (bodies != nullptr)
+            PK_MEMORY_free(bodies);
+        if (code != 0) {
+            kernel_step_error(w, s, "KF_sweep", code);
+            return -1;
+        }
+    }
+    if (out->empty()) {
+        std::snprintf(text, sizeof text, "failed: the sweep primitive %d makes no solid", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
 }
 
 void compose(const double A[9], const double b[3], double m[12]);
@@ -771,6 +917,361 @@ int transform(csg_walk &w, const step_ref &s, int transform_id, const std::vecto
     return 0;
 }
 
+// ---- Edge features ----
+
+// Reference edges lie on the body's edges within this (metres): the
+// store's edge curves and the kernel's edges come from the same values.
+const double kEdgeMatch = 1e-6;
+
+double gap(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The body's edges standing for the feature's reference edges: an edge
+// whose ends and middle lie on a reference edge's curve, with the same two
+// ends (either way round) when that curve is open, or closed itself when
+// the curve is closed (a circle's seam may lie anywhere); each once, in the
+// order of the reference edges. *found counts the reference edges met.
+std::vector<int> matching_edges(const csg_walk &w, const feature_info *info, int body, int *found)
+{
+    std::vector<int> out;
+    *found = 0;
+    if (info == nullptr || info->edge_ids == nullptr)
+        return out;
+    int list = 0, count = 0, ifail = 0;
+    const int klass = KI_class_edge;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    const std::vector<int> edges = list_bodies(ifail == 0 ? list : 0, ifail == 0 ? count : 0);
+    // Each edge's start, end and middle, in model units.
+    std::vector<std::vector<double>> points;
+    for (int e : edges) {
+        int curve = 0, type = 0, sense = 0;
+        double params[2], at[6], mid[3];
+        OUGEEF(&e, &curve, &type, &sense, params, at, &ifail);
+        if (ifail == 0) {
+            const double t = 0.5 * (params[0] + params[1]);
+            ENPOPC(&curve, &t, mid, &ifail);
+        }
+        std::vector<double> p;
+        if (ifail == 0) {
+            for (double v : at)
+                p.push_back(v * w.sc);
+            for (double v : mid)
+                p.push_back(v * w.sc);
+        }
+        points.push_back(p);
+    }
+    const double tol = kEdgeMatch * w.sc;
+    for (int i = 0; i < info->num_edges; ++i) {
+        const int id = info->edge_ids[i];
+        if (type_at(w.entries, w.num_ents, id) != EDGE)
+            continue;
+        const edge *ref = static_cast<const edge *>(w.entries[id].entity);
+        double ends[6];
+        if (get_curve_end_points(w.entries, ref->curvid, ends) != 0)
+            continue;
+        const bool closed = gap(ends, ends + 3) < tol;
+        for (size_t k = 0; k < edges.size(); ++k) {
+            if (points[k].empty())
+                continue;
+            const double *p = points[k].data(), *q = p + 3;
+            bool same = closed ? gap(p, q) < tol
+                               : (gap(ends, p) < tol && gap(ends + 3, q) < tol) ||
+                                     (gap(ends, q) < tol && gap(ends + 3, p) < tol);
+            for (int j = 0; same && j < 3; ++j) {
+                double foot[3], param = 0, dist = 0;
+                same = project_point_to_gco_curve(w.entries, ref->curvid, p + 3 * j, foot, &param, &dist) == 0 &&
+                       dist < tol;
+            }
+            bool listed = false;
+            for (int o : out)
+                listed = listed || o == edges[k];
+            if (same && !listed) {
+                out.push_back(edges[k]);
+                ++*found;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// A fillet (kind 23) rounds, with its one radius, the edges of each body
+// that its reference edges name; bodies without such edges stay as they
+// are, and a fillet that finds none of its edges on any body fails.
+int fillet(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies, std::vector<int> *result)
+{
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    const pfill *f = p != nullptr && p->psol_type == 23 ? static_cast<const pfill *>(p->prim) : nullptr;
+    char text[200];
+    if (f == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no fillet primitive", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    if (!(f->radius > 0)) {
+        std::snprintf(text, sizeof text, "failed: the fillet %d has the radius %g", feature_id, f->radius);
+        step_error(w, s, text);
+        return -1;
+    }
+    int met = 0;
+    for (int body : bodies) {
+        int found = 0;
+        const std::vector<int> edges = matching_edges(w, f->info, body, &found);
+        met += found;
+        if (!edges.empty()) {
+            const int code = KF_blend_edges(body, static_cast<int>(edges.size()), edges.data(), f->radius / w.sc);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_blend_edges", code);
+                return -1;
+            }
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d edges of the fillet %d lies on the solid",
+                      f->info != nullptr ? f->info->num_edges : 0, feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
+// A chamfer (kind 25) bevels the edges of each body that its reference
+// edges name, as a fillet rounds them. Only an even bevel is made: one
+// distance (subtype 1), two equal distances (2) or a distance at 45 degrees
+// (3); a bevel of unequal sides, whose long side's face the reference edges
+// do not name, is not converted.
+int chamfer(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies, std::vector<int> *result)
+{
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    const pchmf *c = p != nullptr && p->psol_type == 25 ? static_cast<const pchmf *>(p->prim) : nullptr;
+    char text[200];
+    if (c == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no chamfer primitive", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const bool even = c->subtype == 1 ||
+                      (c->subtype == 2 && std::fabs(c->offset1 - c->offset2) <= 1e-12 * std::fabs(c->offset1)) ||
+                      (c->subtype == 3 && std::fabs(c->theta - 45) <= 1e-12);
+    if (!even || !(c->offset1 > 0)) {
+        std::snprintf(text, sizeof text,
+                      "is not converted: the chamfer %d (subtype %d, offsets %g and %g, angle %g) is no even bevel",
+                      feature_id, c->subtype, c->offset1, c->offset2, c->theta);
+        step_error(w, s, text);
+        return -1;
+    }
+    KF_chamfer_t bevel{KF_chamfer_one_distance, c->offset1 / w.sc, 0};
+    int met = 0;
+    for (int body : bodies) {
+        int found = 0;
+        const std::vector<int> edges = matching_edges(w, c->info, body, &found);
+        met += found;
+        if (!edges.empty()) {
+            const int code = KF_chamfer_edges(body, static_cast<int>(edges.size()), edges.data(), nullptr, &bevel);
+            if (code != 0) {
+                kernel_step_error(w, s, "KF_chamfer_edges", code);
+                return -1;
+            }
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d edges of the chamfer %d lies on the solid",
+                      c->info != nullptr ? c->info->num_edges : 0, feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
+// ---- Face features ----
+
+const double kPi = 3.14159265358979323846;
+// Two store faces whose centres lie this close (model units) are one face.
+const double kSameFace = 0.01;
+
+// The body's faces standing for the store faces given: the middle of each
+// store face's edge box, duplicates taken once, and for each the body face
+// whose box middle lies nearest (each body face once). *wanted counts the
+// distinct store faces.
+std::vector<int> matching_faces(const csg_walk &w, const int32_t *ids, int n, int body, int *wanted)
+{
+    std::vector<std::vector<double>> centres;
+    for (int i = 0; i < n && ids != nullptr; ++i) {
+        if (type_at(w.entries, w.num_ents, ids[i]) != FACE)
+            continue;
+        double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+        calc_face_extents(w.entries, w.num_ents, ids[i], box);
+        if (!(box[0] <= box[3] && box[1] <= box[4] && box[2] <= box[5]))
+            continue;
+        std::vector<double> c(3);
+        for (int k = 0; k < 3; ++k)
+            c[size_t(k)] = 0.5 * (box[k] + box[k + 3]);
+        bool duplicate = false;
+        for (const std::vector<double> &o : centres)
+            duplicate = duplicate || gap(o.data(), c.data()) < kSameFace;
+        if (!duplicate)
+            centres.push_back(c);
+    }
+    *wanted = static_cast<int>(centres.size());
+    int list = 0, count = 0, ifail = 0;
+    const int klass = KI_class_face;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    const std::vector<int> faces = list_bodies(ifail == 0 ? list : 0, ifail == 0 ? count : 0);
+    std::vector<std::vector<double>> mids;
+    for (int f : faces) {
+        double box[6];
+        std::vector<double> m;
+        if (PK_TOPOL_find_box(f, box) == 0)
+            for (int k = 0; k < 3; ++k)
+                m.push_back(0.5 * (box[k] + box[k + 3]) * w.sc);
+        mids.push_back(m);
+    }
+    std::vector<int> out;
+    std::vector<bool> used(faces.size(), false);
+    for (const std::vector<double> &c : centres) {
+        size_t best = faces.size();
+        double nearest = DBL_MAX;
+        for (size_t k = 0; k < faces.size(); ++k) {
+            if (used[k] || mids[k].empty())
+                continue;
+            const double d = gap(mids[k].data(), c.data());
+            if (d < nearest)
+                nearest = d, best = k;
+        }
+        if (best < faces.size() && nearest < kSameFace) {
+            used[best] = true;
+            out.push_back(faces[best]);
+        }
+    }
+    return out;
+}
+
+// A draft (kind 24), a shell (kind 26) or a thickness (kind 31) acts on the
+// faces of the body its reference faces name, as NX's taper, hollow and
+// face offset do: the draft turns them by its angle (degrees) about the
+// plane through its location square to its x direction; the shell hollows
+// the body inwards by its thickness, the named faces opened; the thickness
+// moves each face by its own value, faces of one value at once. Every body
+// must hold all the faces; a body of the operand holding none of them
+// stays as it is.
+int face_feature(csg_walk &w, const step_ref &s, int feature_id, const std::vector<int> &bodies,
+                 std::vector<int> *result)
+{
+    const int want = s.code == OP_DRAFT ? 24 : s.code == OP_SHELL ? 26 : 31;
+    const char *word = s.code == OP_DRAFT ? "draft" : s.code == OP_SHELL ? "shell" : "thickness";
+    const psol *p = type_at(w.entries, w.num_ents, feature_id) == PRIMSOL
+                        ? static_cast<const psol *>(w.entries[feature_id].entity)
+                        : nullptr;
+    char text[200];
+    const void *record = p != nullptr && p->psol_type == want ? p->prim : nullptr;
+    const feature_info *info = record != nullptr ? *static_cast<feature_info *const *>(record) : nullptr;
+    if (info == nullptr) {
+        std::snprintf(text, sizeof text, "failed: operand %d is no %s primitive with its faces", feature_id, word);
+        step_error(w, s, text);
+        return -1;
+    }
+    const bool first = info->num_faces >= 1;
+    const int32_t *ids = first ? info->face_ids : info->feat_face_ids;
+    const int n = first ? info->num_faces : info->num_feat_faces;
+    if (s.code == OP_SHELL && static_cast<const pshll *>(record)->offset2 != 0) {
+        std::snprintf(text, sizeof text, "is not converted: the shell %d has a thickness outside its faces",
+                      feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    const pthck *thick = s.code == OP_THICK ? static_cast<const pthck *>(record) : nullptr;
+    if (thick != nullptr && thick->thicknesses == nullptr) {
+        std::snprintf(text, sizeof text, "failed: the thickness %d has no values", feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    int met = 0;
+    for (int body : bodies) {
+        int wanted = 0, code = 0;
+        bool short_of_faces = false;
+        const char *call = "";
+        if (thick != nullptr && first) {
+            // One offset per value, each over its own faces.
+            std::vector<double> values;
+            for (int k = 0; k < n; ++k) {
+                bool seen = false;
+                for (double v : values)
+                    seen = seen || v == thick->thicknesses[k];
+                if (!seen)
+                    values.push_back(thick->thicknesses[k]);
+            }
+            for (size_t g = 0; g < values.size() && code == 0; ++g) {
+                std::vector<int32_t> group;
+                for (int k = 0; k < n; ++k)
+                    if (thick->thicknesses[k] == values[g])
+                        group.push_back(ids[k]);
+                const std::vector<int> faces =
+                    matching_faces(w, group.data(), static_cast<int>(group.size()), body, &wanted);
+                if (faces.empty())
+                    continue;
+                if (static_cast<int>(faces.size()) < wanted)
+                    code = -1, short_of_faces = true;
+                else
+                    code = KF_offset_faces(body, static_cast<int>(faces.size()), faces.data(), values[g] / w.sc),
+                    call = "KF_offset_faces";
+                met += static_cast<int>(faces.size());
+            }
+        } else {
+            const std::vector<int> faces = matching_faces(w, ids, n, body, &wanted);
+            met += static_cast<int>(faces.size());
+            if (!faces.empty() && static_cast<int>(faces.size()) < wanted) {
+                code = -1, short_of_faces = true;
+            } else if (!faces.empty()) {
+                const int nf = static_cast<int>(faces.size());
+                if (s.code == OP_DRAFT) {
+                    const pdrft *d = static_cast<const pdrft *>(record);
+                    double point[3], pull[3];
+                    to_metres(w, info->location, point);
+                    const double *x = info->x_direction;
+                    const double l = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+                    for (int k = 0; k < 3; ++k)
+                        pull[k] = l > 0 ? x[k] / l : 0;
+                    code = l > 0 ? KF_taper_faces(body, nf, faces.data(), point, pull, d->angle * kPi / 180) : -1;
+                    call = "KF_taper_faces";
+                } else if (s.code == OP_SHELL) {
+                    const pshll *h = static_cast<const pshll *>(record);
+                    code = KF_hollow(body, nf, faces.data(), std::fabs(h->thickness) / w.sc, KF_hollow_inside);
+                    call = "KF_hollow";
+                } else {
+                    code = KF_offset_faces(body, nf, faces.data(), thick->thicknesses[0] / w.sc);
+                    call = "KF_offset_faces";
+                }
+            }
+        }
+        if (code != 0) {
+            if (short_of_faces) {
+                std::snprintf(text, sizeof text, "failed: the %s %d finds fewer than its %d faces on the solid", word,
+                              feature_id, wanted);
+                step_error(w, s, text);
+            } else {
+                kernel_step_error(w, s, call, code);
+            }
+            return -1;
+        }
+        result->push_back(body);
+    }
+    if (met == 0) {
+        std::snprintf(text, sizeof text, "failed: none of the %d faces of the %s %d lies on the solid", n, word,
+                      feature_id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
 // The steps of one CSG solid; its last step's bodies into out.
 int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
 {
@@ -794,14 +1295,16 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
     int status = 0;
     for (int i = 0; i < count && status == 0; ++i) {
         const step_ref s{csg_id, i, c->operations[i][0]};
-        if (c->op_status != nullptr && c->op_status[i] != 0) {
+        // 1 is a line the fillet, chamfer or thickness division added.
+        if (c->op_status != nullptr && c->op_status[i] < 0) {
             step_error(w, s, c->op_status[i] == -2 ? "is not supported" : "was not read");
             status = -1;
             break;
         }
         std::vector<int> operand[2];
         const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
-        const bool transform_second = s.code == OP_TRANSFORM;
+        const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET || s.code == OP_CHAMFER ||
+                                      s.code == OP_DRAFT || s.code == OP_SHELL || s.code == OP_THICK;
         for (int k = 0; k < 2 && status == 0; ++k) {
             const long long v = c->operations[i][k + 1];
             if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
@@ -856,6 +1359,17 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
             break;
         case OP_TRANSFORM:
             status = transform(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_FILLET:
+            status = fillet(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_CHAMFER:
+            status = chamfer(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_DRAFT:
+        case OP_SHELL:
+        case OP_THICK:
+            status = face_feature(w, s, c->operations[i][2], operand[0], &r);
             break;
         default:
             step_error(w, s, "is not converted: the kernel builds no such step here");

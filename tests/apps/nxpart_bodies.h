@@ -12,6 +12,7 @@ struct nxpart_body {
     std::string name, kind;
     int faces = -1;
     double volume = -1, area = -1;
+    double centre[3] = {0, 0, 0};  // metres
     bool checked = false;
 };
 
@@ -34,6 +35,8 @@ inline std::vector<nxpart_body> nxpart_bodies(const std::string &listing)
                 words >> b.volume;
             else if (w == "area")
                 words >> b.area;
+            else if (w == "centre")
+                words >> b.centre[0] >> b.centre[1] >> b.centre[2];
             else if (w == "check")
                 words >> w, b.checked = w == "ok";
         }

@@ -585,6 +585,35 @@ TEST_F(FaceFeaturesTest, AnUntilLimitAddsTheFirstFaceOfEachPickToTheLimitedPrimi
     EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(entry));
 }
 
+// Without smart the example's draft, shell and thickness are read as with
+// it, for the solid converter: each cube's feature record with as many
+// faces, each solid filed, no unsupported primitive.
+TEST_F(FaceFeaturesTest, WithoutSmartTheExampleFeaturesAreReadAsWithIt)
+{
+    std::vector<int> faces[2];  // each feature's count of faces
+    for (int smart = 0; smart < 2; ++smart) {
+        SCOPED_TRACE(smart ? "smart" : "without smart");
+        reset_read();
+        translator_options.smart_solids = smart;
+        tmw_model m = tmw_example_model("FACE FEATURE EXAMPLE", TMW_AIX, 1.0);
+        tmw_csg_example_add_face_features(m);
+        ASSERT_EQ(0, read(m, "face_features.model"));
+        translator_options.smart_solids = 0;
+        const std::string said = read_progress();
+        EXPECT_EQ(std::string::npos, said.find("Unsupported primitive type")) << said;
+        EXPECT_EQ(3u, entries_of_type(CSGSOL).size()) << said;
+        for (int id : entries_of_type(PRIMSOL)) {
+            const psol *p = static_cast<const psol *>(store_.gco_data[id].entity);
+            if (p->psol_type == 24 || p->psol_type == 26 || p->psol_type == 31)
+                faces[smart].push_back(info_at(id) ? info_at(id)->num_faces : -1);
+        }
+    }
+    ASSERT_EQ(3u, faces[0].size());
+    for (int n : faces[0])
+        EXPECT_GT(n, 0);
+    EXPECT_EQ(faces[1], faces[0]);
+}
+
 // An until step through the history walk: the limit's faces go to the
 // block it limits, and the step keeps no second operand, so that the block
 // is not made twice: (20, block, 0).

@@ -421,6 +421,30 @@ TEST_F(FilletPrimTest, TheVariableReaderFallsBackToTheConstantOne)
     EXPECT_EQ(4, fillets) << "FIL15's one and FIL16's three";
 }
 
+// Without smart the example's fillets are read as with it, for the solid
+// converter: FIL15's one fillet and FIL16's three (its radii divided), each
+// solid filed; its chamfer too.
+TEST_F(FilletPrimTest, WithoutSmartTheFilletsAreReadAsWithIt)
+{
+    for (int smart = 0; smart < 2; ++smart) {
+        SCOPED_TRACE(smart ? "smart" : "without smart");
+        reset_read();
+        translator_options.smart_solids = smart;
+        tmw_model m = tmw_example_model("FILLET EXAMPLE", TMW_AIX, 1.0);
+        tmw_csg_example_add_fillets(m);
+        ASSERT_EQ(0, read(m, "fillet_example.model"));
+        translator_options.smart_solids = 0;
+        const std::string said = read_progress();
+        EXPECT_EQ(std::string::npos, said.find("Unsupported primitive type 26")) << said;
+        int fillets = 0;
+        for (int id : entries_of_type(PRIMSOL))
+            fillets += static_cast<const psol *>(store_.gco_data[id].entity)->psol_type == 23;
+        EXPECT_EQ(4, fillets) << said;
+        EXPECT_EQ(std::string::npos, said.find("Unsupported primitive type 28")) << said;
+        EXPECT_EQ(3u, entries_of_type(CSGSOL).size()) << said;
+    }
+}
+
 // A smart solid whose fillet (radii 2, 5, 5, 3 on the four vertical edges)
 // is followed by a union with a macro (dittos off): the macro's own solid empties the
 // value stacks as every solid's walk does, so the division finds no stack

@@ -5,7 +5,9 @@
 // its scale taken out of the 3x3 part and its count signed by a mirroring
 // placement; transforms that cannot be read, of unknown codes, without
 // scale or mirrored in no plane fail their step, so the walk drops the
-// solid and says so. Lengths in model units (millimetres).
+// solid and says so. Without smart a transform is read all the same, since
+// the solid converter places its copies. Lengths in model units
+// (millimetres).
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/transform_prim.h"
 #include "catia4_read/file/element_access.h"
@@ -232,8 +234,8 @@ TEST_F(TransformPrimTest, AMirrorTakesItsPlane)
 // What fails the step: no sub-record 14, one ending before the
 // translation, a code no type stands for, a 3x3 part without scale, a
 // mirror whose element is no plane (a point) or that names nothing. Each
-// writes its line, files no transform and drops the solid; without smart
-// the transform is not read at all.
+// writes its line, files no transform and drops the solid, with smart or
+// without it.
 TEST_F(TransformPrimTest, WhatCannotBeReadDropsTheSolid)
 {
     const double p[3] = {1, 1, 1};
@@ -249,7 +251,7 @@ TEST_F(TransformPrimTest, WhatCannotBeReadDropsTheSolid)
         {"code 2 with a zero 3x3 part", 2, 136, true, false, true, " has no scale - solid "},
         {"a mirror in a point", 0, 136, false, true, true, " mirrors in no plane (status 2) - solid "},
         {"a mirror naming nothing", 0, 136, false, false, true, " mirrors in no plane (status 2) - solid "},
-        {"no smart", 1, 136, false, false, false, "ERROR  : Unsupported primitive type 35 transform\n"},
+        {"code 3 without smart", 3, 136, false, false, false, " is of an unknown kind - solid "},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -274,6 +276,47 @@ TEST_F(TransformPrimTest, WhatCannotBeReadDropsTheSolid)
         EXPECT_NE(std::string::npos, said.find("Error: 1 CSG solids not read\n")) << said;
         EXPECT_TRUE(entries_of_type(CSGSOL).empty()) << said;
     }
+}
+
+// Without smart the history of a transform is read as with it, for the
+// solid converter: the same transform record and one CSGSOL of the cube and
+// the transform step, no unsupported primitive.
+TEST_F(TransformPrimTest, WithoutSmartTheTransformIsReadAsWithIt)
+{
+    tmw_transform_spec t;
+    t.code = 1;
+    t.number = 3;
+    t.translation[0] = 5;
+    struct seen {
+        int type = 0, number = 0;
+        double factor = 0, matrix[12] = {};
+        size_t solids = 0;
+    } runs[2];
+    for (int smart = 0; smart < 2; ++smart) {
+        SCOPED_TRACE(smart ? "smart" : "without smart");
+        reset_read();
+        translator_options.smart_solids = smart;
+        ASSERT_EQ(0, read(model(t), "transform.model"));
+        const std::string said = read_progress();
+        EXPECT_EQ(std::string::npos, said.find("Unsupported primitive type")) << said;
+        const std::vector<const ptransf *> x = transforms();
+        ASSERT_EQ(1u, x.size()) << said;
+        runs[smart].type = x[0]->transform_type;
+        runs[smart].number = x[0]->int_param;
+        runs[smart].factor = x[0]->factor;
+        for (int k = 0; k < 12; ++k)
+            runs[smart].matrix[k] = x[0]->matrix[k];
+        runs[smart].solids = entries_of_type(CSGSOL).size();
+    }
+    EXPECT_EQ(2, runs[0].type);
+    EXPECT_EQ(3, runs[0].number);
+    EXPECT_EQ(1u, runs[0].solids);
+    EXPECT_EQ(runs[1].type, runs[0].type);
+    EXPECT_EQ(runs[1].number, runs[0].number);
+    EXPECT_EQ(runs[1].factor, runs[0].factor);
+    EXPECT_EQ(runs[1].solids, runs[0].solids);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(runs[1].matrix[k], runs[0].matrix[k]) << k;
 }
 
 // An unknown code still shows in the debug lines before its step fails.

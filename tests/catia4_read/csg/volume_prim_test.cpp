@@ -105,8 +105,9 @@ TEST_F(VolumePrimTest, APrimitiveNamingNoVolumeDropsItsSolid)
 
 // An import in a smart solid: the volume at entry word 12 of the local
 // solid the tables link to the primitive, read as a Volume primitive and
-// left where it is (the primitive's transform does not move it). Without
-// smart, or with no local solid naming it, the solid is dropped.
+// left where it is (the primitive's transform does not move it), with
+// smart or without it (the solid converter builds it then). With no local
+// solid naming it, the solid is dropped.
 TEST_F(VolumePrimTest, AnImportBringsInTheLinkedVolumeUnmoved)
 {
     struct row {
@@ -137,7 +138,7 @@ TEST_F(VolumePrimTest, AnImportBringsInTheLinkedVolumeUnmoved)
         tmw_chain_first(m, tmw_add_csg_smart_solid(m, s, locals, false));
         ASSERT_EQ(0, read(m, "import.model"));
         const std::string said = read_progress();
-        const bool filed = r.smart && r.linked;
+        const bool filed = r.linked;
         ASSERT_EQ(filed ? 1u : 0u, live(CSGSOL).size()) << said;
         EXPECT_EQ(filed ? 1u : 0u, live(BREPSOL).size()) << said;
         if (!filed) {

@@ -7,9 +7,12 @@
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/convert/solid_converter.h"
@@ -99,6 +102,46 @@ struct csg_store {
         return psol_of(kind, p);
     }
     int cylinder(const double a[3], const double b[3], double r) { return rotational(3, a, b, 0, r); }
+    // A reference edge of a fillet or chamfer: a straight edge between two
+    // points, or the whole circle of radius r about c square to z.
+    int edge_on(int curve)
+    {
+        const int32_t faces[2] = {-1, -1}, vertices[2] = {0, 0};
+        return entry(EDGE, create_edge(2200, curve, 0, faces, vertices), 'g');
+    }
+    int line_edge(const double a[3], const double b[3])
+    {
+        return edge_on(entry(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304), 'g'));
+    }
+    int circle_edge(const double c[3], double r)
+    {
+        const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        return edge_on(entry(CONIC, create_conic(200, c, r, 0.0, 2 * kPi, frame), 'g'));
+    }
+    // A feature primitive of the kind acting on the edges.
+    template <class T>
+    int edge_feature(int kind, T *record, const std::vector<int> &edges)
+    {
+        const int id = psol_of(kind, record);
+        record->info->num_edges = static_cast<int32_t>(edges.size());
+        record->info->edge_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * edges.size()));
+        for (size_t k = 0; k < edges.size(); ++k)
+            record->info->edge_ids[k] = edges[k];
+        return id;
+    }
+    int fillet(double radius, const std::vector<int> &edges)
+    {
+        pfill *f = create_pfill(0);
+        f->radius = radius;
+        return edge_feature(23, f, edges);
+    }
+    int chamfer(double distance, const std::vector<int> &edges)
+    {
+        pchmf *c = create_pchmf(0);
+        c->subtype = 2;
+        c->offset1 = c->offset2 = distance;
+        return edge_feature(25, c, edges);
+    }
     // A transform primitive: type 1 rotation, 2 translation, 3 scale, 4
     // mirror; its matrix the rotation's rows and the translation (a
     // mirror's: its plane's origin and two axes).
@@ -372,6 +415,30 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
          3,
          24,
          {{98.5, 1, 2}, {98.5, 11, 2}, {201, 1.5, 2}}},
+        // A round of radius r along a straight edge of length L takes
+        // (1 - pi / 4) r^2 L; along a circle of radius R (Pappus) that
+        // section times 2 pi times the radius of its centroid, which lies
+        // r (10 - 3 pi) / (12 - 3 pi) in from the corner.
+        {"a box with one vertical edge rounded by 2", 1,
+         [](csg_store &s) {
+             const double a[3] = {10, 20, 0}, b[3] = {10, 20, 30};
+             return s.csg({11, s.box(0, 0, 0, 10, 20, 30), s.fillet(2, {s.line_edge(a, b)})});
+         },
+         1, 6000 - (1 - kPi / 4) * 4 * 30},
+        {"a cylinder with its top circle rounded by 1", 1,
+         [](csg_store &s) {
+             const double a[3] = {0, 0, 0}, b[3] = {0, 0, 10};
+             return s.csg({11, s.cylinder(a, b, 5), s.fillet(1, {s.circle_edge(b, 5)})});
+         },
+         1, 250 * kPi - (1 - kPi / 4) * 2 * kPi * (5 - (10 - 3 * kPi) / (12 - 3 * kPi))},
+        {"a box minus a cylinder, two edges of the box bevelled by 2", 1,
+         [](csg_store &s) {
+             const double a[3] = {10, 20, 0}, b[3] = {10, 20, 30}, c[3] = {0, 0, 30}, d[3] = {10, 0, 30};
+             const double p[3] = {5, 10, -1}, q[3] = {5, 10, 31};
+             const int holed = s.csg({3, s.box(0, 0, 0, 10, 20, 30), s.cylinder(p, q, 1)});
+             return s.csg({13, holed, s.chamfer(2, {s.line_edge(a, b), s.line_edge(c, d)})});
+         },
+         1, 6000 - 30 * kPi - 2 * 30 - 2 * 10},
         {"scaled by 2 about the origin",
          1,
          [](csg_store &s) {
@@ -410,14 +477,37 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({3, s.cylinder(a, b, 2), s.box(0, 0, 0, 10, 10, 10)});
          },
          "operation 1 (subtract) leaves no body"},
-        {"a fillet after a union",
+        {"a fillet naming no edge of the solid",
          [](csg_store &s) {
              pfill *f = create_pfill(0);
              f->radius = 1;
              const int fillet = s.psol_of(23, f);
              return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5), 11, -1, fillet});
          },
-         "operation 2 (fillet) is not converted"},
+         "operation 2 (fillet) failed: none of the 0 edges of the fillet "},
+        {"a chamfer of unequal sides",
+         [](csg_store &s) {
+             pchmf *c = create_pchmf(0);
+             c->subtype = 2;
+             c->offset1 = 1;
+             c->offset2 = 2;
+             const int chamfer = s.psol_of(25, c);
+             return s.csg({13, s.box(0, 0, 0, 10, 10, 10), chamfer});
+         },
+         "operation 1 (chamfer) is not converted: the chamfer "},
+        {"a shell naming no face of the solid",
+         [](csg_store &s) {
+             pshll *h = create_pshll(0);
+             h->thickness = 1;
+             const int shell = s.psol_of(26, h);
+             return s.csg({14, s.box(0, 0, 0, 10, 10, 10), shell});
+         },
+         "operation 1 (shell) failed: none of the 0 faces of the shell "},
+        {"an until step",
+         [](csg_store &s) {
+             return s.csg({20, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5)});
+         },
+         "operation 1 (until) is not converted"},
         {"a step that names a later one",
          [](csg_store &s) {
              return s.csg({0, s.box(0, 0, 0, 1, 1, 1), 0, 1, -2, s.box(0, 0, 0, 2, 2, 2)});
