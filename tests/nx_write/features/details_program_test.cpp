@@ -84,9 +84,10 @@ TEST(DetailsProgram, EveryPlacedDetailBecomesASubPartReusedOnTheNextRun)
     details_run_dir d;
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--details", "d.model"}, d.dir.string()).exit_code);
     program_run r = d.translate();
-    // The components of the dittos are not written yet: the run says so.
-    EXPECT_EQ(1, r.exit_code) << r.output;
+    // Every element arrives, the CSG solid whose history places a copy too.
+    EXPECT_EQ(0, r.exit_code) << r.output;
     std::string log = d.progress();
+    EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
     // File name, then state and instance name in the summary. The two
     // details named BLOCK were told apart as BLOCK::1 and BLOCK::2, whose
     // ':' NX does not take in a file name.
@@ -130,7 +131,7 @@ TEST(DetailsProgram, EveryPlacedDetailBecomesASubPartReusedOnTheNextRun)
 
     // A second run finds every part it would write and leaves it as it was.
     r = d.translate();
-    EXPECT_EQ(1, r.exit_code) << r.output;
+    EXPECT_EQ(0, r.exit_code) << r.output;
     log = d.progress();
     for (const char *top : {"BRACKET.prt", "BRACKET_2.prt", "BRACKET_-1.prt", "BLOCK__1.prt", "BLOCK__2.prt"}) {
         std::string name = top;
