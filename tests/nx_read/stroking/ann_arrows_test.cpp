@@ -8,6 +8,7 @@
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "nx_read/stroking/pmi_orient.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -251,6 +252,11 @@ TEST_F(AnnArrowsTest, NotesAndLabelsAreOrientableAndNoWeldSymbols)
     EXPECT_EQ(0, is_orientable_drafting_aid(NULL_TAG));
     EXPECT_TRUE(logged("UF_OBJ_ask_type_and_subtype")) << progress();
     EXPECT_EQ(0, is_weld_symbol(l));
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_LINE_WELD, NULL_TAG);
+    const tag_t weld = nx_open::commit(b);
+    nx_open::destroy(b);
+    EXPECT_EQ(1, is_weld_symbol(weld));
+    EXPECT_EQ(0, is_orientable_drafting_aid(weld));
 }
 
 }  // namespace
