@@ -3,11 +3,69 @@
 
 #include "tests/support/nx_pmi_example.h"
 
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ui.h"
+#include "platform/nx_ugopen/uf_view.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A copy of the Top view turned about its Z axis by `degrees`.
+int turned_top_view(const char *name, double degrees, tag_t *view)
+{
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double axes[6] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0};
+    int status = uc6450("Top", name, 0, 0);
+    if (status == 0)
+        status = uc6434(name, 4, NULL_TAG, axes);
+    if (status == 0)
+        status = UF_VIEW_ask_tag_of_view_name(name, view);
+    return status;
+}
+
+// Two notes on the top face's plane (z = 5) for the orientation check: one
+// shown in two views turned 180 degrees about their Z axes, one in a view
+// turned 45 degrees. The example's other objects stay as they are.
+int add_orientation_notes()
+{
+    tag_t turned[2] = {NULL_TAG, NULL_TAG}, oblique = NULL_TAG;
+    int status = turned_top_view("TOP_180_A", 180, &turned[0]);
+    if (status == 0)
+        status = turned_top_view("TOP_180_B", 180, &turned[1]);
+    if (status == 0)
+        status = turned_top_view("TOP_45", 45, &oblique);
+    if (status != 0)
+        return status;
+    try {
+        const tag_t part = nx_open::display_part();
+        auto note = [&](const char *text, double x, double y, const std::vector<tag_t> &views) {
+            nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+            const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
+            for (int i = 0; i < 9; i++)
+                b.data.plane[i] = plane[i];
+            b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
+            b.data.views = views;
+            b.data.texts = {text};
+            nx_open::commit(b);
+            nx_open::destroy(b);
+        };
+        note("TURNED NOTE", 5, 20, {turned[0], turned[1]});
+        note("OBLIQUE NOTE", 15, 20, {oblique});
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+}  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
 {
@@ -23,7 +81,11 @@ int make_example_pmi(int argc, char **argv)
     }
     int status = UF_initialize();
     if (status == 0)
-        status = nxb_build_pmi_example(argv[argc - 1], inch ? 2 : 1, true, nullptr);
+        status = nxb_build_pmi_example(argv[argc - 1], inch ? 2 : 1, false, nullptr);
+    if (status == 0)
+        status = add_orientation_notes();
+    if (status == 0)
+        status = UF_PART_save();
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";
         UF_get_fail_message(status, message);

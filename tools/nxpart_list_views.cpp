@@ -132,9 +132,12 @@ static void put_section_segment(tag_t segment)
 void put_layout()
 {
     char layout[UF_OBJ_NAME_BUFSIZE], work[UF_OBJ_NAME_BUFSIZE];
-    // "L1" shows the work view, which its own line names.
-    if (uc6466(layout, work) == 0 && std::strcmp(layout, "L1") != 0)
+    if (uc6466(layout, work) != 0)
+        return;
+    // "L1" shows the work view only.
+    if (std::strcmp(layout, "L1") != 0)
         std::printf("layout '%s' showing '%s'\n", layout, work);
+    std::printf("work view '%s' (layout %s)\n", work, layout);
 }
 
 void put_view_state(tag_t object, int type)

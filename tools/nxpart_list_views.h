@@ -9,7 +9,8 @@
 // scale S" with its boundary; for any other object its dependency,
 // erasures and restyled stretches, one line each.
 void put_view_state(tag_t object, int type);
-// The open layout, "layout 'NAME' showing 'VIEW'", when it is not "L1".
+// The open layout, "layout 'NAME' showing 'VIEW'", when it is not "L1", and
+// the work view, "work view 'VIEW' (layout NAME)".
 void put_layout();
 
 #endif

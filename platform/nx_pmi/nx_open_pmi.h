@@ -110,11 +110,13 @@ struct pmi_associativity {
 };
 
 // Where an annotation's origin is tied: 0 none (drag), 1 offset from
-// another annotation, 2 at a point of an object.
+// another annotation, 2 at a point of an object, 8 aligned with another
+// annotation at an alignment position (NX's; 1 beside its text box).
 struct pmi_associative_origin {
     int type = 0;
-    tag_t annotation = 0;  // type 1
-    tag_t object = 0;      // type 2
+    tag_t annotation = 0;        // types 1 and 8
+    int alignment_position = 0;  // type 8
+    tag_t object = 0;            // type 2
     tag_t view = 0;
     double offset[3] = {0, 0, 0};
 };

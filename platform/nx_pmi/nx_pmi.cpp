@@ -294,9 +294,10 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
     for (double c : d.lettering.color)
         if (!(c >= 0 && c <= 1))
             raise_status(NX_ERR_BAD_ARGUMENT);
-    if (d.associative_origin.type < 0 || d.associative_origin.type > 2 || !finite3(d.associative_origin.offset, 3))
+    const int origin_type = d.associative_origin.type;
+    if (origin_type < 0 || (origin_type > 2 && origin_type != 8) || !finite3(d.associative_origin.offset, 3))
         raise_status(NX_ERR_BAD_ARGUMENT);
-    if (d.associative_origin.type == 1 && annotation(d.associative_origin.annotation).pmi == nx::NO_OBJECT)
+    if ((origin_type == 1 || origin_type == 8) && annotation(d.associative_origin.annotation).pmi == nx::NO_OBJECT)
         raise_status(NX_ERR_BAD_ARGUMENT);
     if (d.associative_origin.type == 2)
         check_object(p, d.associative_origin.object, false);

@@ -117,15 +117,17 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
     for (const nx_open::pmi_text_component &t : d.text_components)
         texts.push_back({{"text", t.text}, {"origin", reals(t.origin, 3)}});
     const nx_open::pmi_associative_origin &ao = d.associative_origin;
+    json origin = {{"type", ao.type},
+                   {"annotation", w.ref(ao.annotation)},
+                   {"object", w.ref(ao.object)},
+                   {"view", w.ref(ao.view)},
+                   {"offset", reals(ao.offset, 3)}};
+    if (ao.type == 8)  // only aligned origins have a position: other parts keep their bytes
+        origin["alignment_position"] = ao.alignment_position;
     return {{"class", nx_open::pmi_class_name(d.cls)},
             {"origin", reals(d.origin, 3)},
             {"plane", reals(d.plane, 9)},
-            {"associative_origin",
-             {{"type", ao.type},
-              {"annotation", w.ref(ao.annotation)},
-              {"object", w.ref(ao.object)},
-              {"view", w.ref(ao.view)},
-              {"offset", reals(ao.offset, 3)}}},
+            {"associative_origin", origin},
             {"associativities", assocs},
             {"views", views},
             {"leaders", leaders},
@@ -263,7 +265,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     reals_in(at(j, "origin"), d.origin, 3);
     reals_in(at(j, "plane"), d.plane, 9);
     const json &ao = at(j, "associative_origin");
-    d.associative_origin.type = int_in(at(ao, "type"), 0, 2);
+    d.associative_origin.type = int_in(at(ao, "type"), 0, 8);
+    if (d.associative_origin.type > 2 && d.associative_origin.type != 8)
+        throw Bad();
+    if (ao.contains("alignment_position"))  // written since aligned origins are kept
+        d.associative_origin.alignment_position = int_in(at(ao, "alignment_position"), 0, 1000);
     d.associative_origin.annotation = r.ref(at(ao, "annotation"));
     d.associative_origin.object = r.ref(at(ao, "object"));
     d.associative_origin.view = r.ref(at(ao, "view"));

@@ -198,6 +198,34 @@ TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
 }
 
+TEST_F(NxPmi, AlignedOriginKeepsItsAnnotationAndPositionThroughTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    tag_t note = made.annotations[0];
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+    b.data.texts = {"ALIGNED"};
+    b.data.associative_origin.type = 8;
+    b.data.associative_origin.annotation = note;
+    b.data.associative_origin.alignment_position = 1;
+    nx_open::commit(b);
+    // Only the origin types NX has are taken, and an aligned origin names
+    // an annotation.
+    b.data.associative_origin.type = 5;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::commit(b); }));
+    b.data.associative_origin.type = 8;
+    b.data.associative_origin.annotation = made.body;
+    EXPECT_NE(0, thrown([&] { nx_open::commit(b); }));
+    nx_open::destroy(b);
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> all = nx_open::pmi_all_display_instances(reopened);
+    ASSERT_EQ(8u, all.size());
+    nx_open::pmi_associative_origin o = nx_open::pmi_get_associative_origin(all[7]);
+    EXPECT_EQ(8, o.type);
+    EXPECT_EQ(1, o.alignment_position);
+    EXPECT_EQ(all[0], o.annotation);
+    EXPECT_EQ(0, nx_open::pmi_get_associative_origin(all[0]).alignment_position);
+}
+
 TEST_F(NxPmi, UndoMarkRestoresACommittedChangeAndTakesNewPmiAway)
 {
     ASSERT_NO_FATAL_FAILURE(build());
@@ -963,7 +991,9 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
           "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
-          "   value 4 kind 2 'Description' 'D'\n"}},
+          "   value 4 kind 2 'Description' 'D'\n", "pmi 8\n  PmiNote type 25/20 views TOP_180_A, TOP_180_B\n",
+          "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/20 views TOP_45\n",
+          "work view 'Trimetric' (layout L1)\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
     };
