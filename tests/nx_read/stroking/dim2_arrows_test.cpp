@@ -80,8 +80,9 @@ TEST_F(Dim2ArrowsTest, ArrowsLinkToTheGraphicTheyEnd)
         EXPECT_EQ(-1, d_->sub_type);
         for (int g = 0; g < d_->ngraphics; g++)
             EXPECT_EQ(g == r.graphic ? 1 : 0, d_->graphics[g]->nsymbols) << g;
-        if (r.graphic >= 0)
+        if (r.graphic >= 0) {
             EXPECT_EQ(0, d_->graphics[r.graphic]->term_symbols[0]);
+        }
     }
 }
 
