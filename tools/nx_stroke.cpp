@@ -1,7 +1,8 @@
 // Each drafting object of an NX part as the stroking reader sees it: its
 // params block and the strokes of its rendered texts as type-12 graphics
 // (the DIMENSION2 printout), and with --texts its text segments read into
-// sub-texts and the literal its PMI string carries.
+// sub-texts and the literal its PMI string carries; with --walk the records
+// the annotation segment walk builds instead (nx_stroke_walk.cpp).
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/dim2_params.h"
@@ -14,6 +15,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_text.h"
+#include "tools/nx_stroke_walk.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -150,18 +152,20 @@ void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nx_stroke [--texts] PART_FILE\n";
-    const tool_option options[] = {{"--texts", 0}, {nullptr, 0}};
+    const char *usage = "usage: nx_stroke [--texts | --walk] PART_FILE\n";
+    const tool_option options[] = {{"--texts", 0}, {"--walk", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
-    bool texts = false;
+    bool texts = false, walk = false;
     const char *file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--texts") == 0)
             texts = true;
+        else if (std::strcmp(argv[i], "--walk") == 0)
+            walk = true;
         else if (!file)
             file = argv[i];
         else
@@ -187,7 +191,11 @@ int main(int argc, char **argv)
     UF_PART_free_load_status(&ls);
     if (status != 0)
         return fail(file, status);
+    if (walk)
+        print_walks(part);
     for (int type : {NX_DRAFTING_ENTITY_TYPE, NX_DIMENSION_TYPE}) {
+        if (walk)
+            break;
         tag_t object = NULL_TAG;
         while (UF_OBJ_cycle_objs_in_part(part, type, &object) == 0 && object != NULL_TAG) {
             int t = 0, subtype = 0;

@@ -25,6 +25,9 @@ const double ARROW_END_TOL = 1e-5;
 // The smallest cell of the end index, so that a zero arrow size does not
 // make cells of a hair's width.
 const double MIN_END_CELL = 1e-3;
+// How far (sine of the angle between) a graphic may turn from an arrow and
+// still run along it.
+const double ALONG_TOL = 0.01;
 // Cell numbers are kept within this, far beyond any drawing.
 const double MAX_CELL_NUMBER = 1e15;
 
@@ -188,13 +191,35 @@ void follow_graphics(dim2_end_index *index, const dimension2 *record, double rea
     index->indexed = n;
 }
 
-// The first graphic in record order that the arrow at p ends, with its
-// location; -1 when none.
-int first_end_link(dim2_end_index *index, const dimension2 *record, const double p[2], double arrow_size, int *location)
+// Whether item g runs along the arrow's angle at its end `location`: a
+// line along its direction, an arc along its tangent there (either sense).
+bool runs_along(const dim2_graphics *g, int location, double angle)
+{
+    double dx = 0, dy = 0;
+    if (g->sub_type == DIM2_LINE) {
+        const dim2_line &l = g->dim_graphics.dim_line;
+        dx = l.end.x - l.start.x;
+        dy = l.end.y - l.start.y;
+    } else {
+        const dim2_arc &a = g->dim_graphics.dim_arc;
+        const double at = location == 1 ? a.start_angle : a.end_angle;
+        dx = -sin(at);
+        dy = cos(at);
+    }
+    const double length = hypot(dx, dy);
+    return length > 0 && fabs(dx * sin(angle) - dy * cos(angle)) < ALONG_TOL * length;
+}
+
+// The graphic the arrow at p ends, with its location; -1 when none. Of the
+// graphics it ends, the first in record order that runs along the arrow,
+// else the first: an arrow where an extension line meets the dimension
+// line ends the dimension line.
+int first_end_link(dim2_end_index *index, const dimension2 *record, const double p[2], double arrow_size, double angle,
+                   int *location)
 {
     const double reach = (arrow_size > 0 ? arrow_size : 0) + 2 * ARROW_END_TOL;
     follow_graphics(index, record, reach);
-    int best = -1;
+    int best = -1, along = -1, along_location = 0;
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
         return -1;
     const int64_t ci = cell_number(p[0], index->cell), cj = cell_number(p[1], index->cell);
@@ -204,15 +229,25 @@ int first_end_link(dim2_end_index *index, const dimension2 *record, const double
             if (found == index->cells.end())
                 continue;
             for (int g : found->second) {
-                if (best >= 0 && g >= best)
+                if (along >= 0 && g >= along)
                     continue;
                 const int at = end_link(record->graphics[g], p, arrow_size);
-                if (at != 0) {
+                if (at == 0)
+                    continue;
+                if (runs_along(record->graphics[g], at, angle)) {
+                    along = g;
+                    along_location = at;
+                }
+                if (best < 0 || g < best) {
                     best = g;
                     *location = at;
                 }
             }
         }
+    }
+    if (along >= 0) {
+        *location = along_location;
+        return along;
     }
     return best;
 }
@@ -271,7 +306,7 @@ void add_dim2_arrow_symbol_indexed(dim2_end_index *index, dimension2 *record, in
         return;
     const double arrow_size = mpr[5];
     int location = 0;
-    int graphic = first_end_link(index, record, position, arrow_size, &location);
+    int graphic = first_end_link(index, record, position, arrow_size, angle, &location);
     if (graphic < 0) {
         // Lines run through their whole length: no end to look up.
         for (int i = 0; i < record->ngraphics && graphic < 0; i++)

@@ -15,11 +15,11 @@ dim2_end_index *create_dim2_end_index(void);
 void free_dim2_end_index(dim2_end_index **address);
 
 // Adds the terminator symbol of one arrow of form 1 to 7 at `position`
-// (annotation plane) with `angle` (radians), linked to the first graphic in
-// record order whose nearer end lies on the arrow or one arrow size
-// (MPR[6]) from it (lines; arcs only on it), else to the first whose line
-// or arc passes through it (location 0), else to none; then the record's
-// sub_type becomes -1. Other forms change nothing. mpi and mpr are the
+// (annotation plane) with `angle` (radians), linked to a graphic whose
+// nearer end lies on the arrow or one arrow size (MPR[6]) from it (lines;
+// arcs only on it): the first in record order that runs along the arrow,
+// else the first; else to the first whose line or arc passes through it
+// (location 0), else to none; then the record's sub_type becomes -1. Other forms change nothing. mpi and mpr are the
 // preference arrays as NX fills them (MPI[1] is mpi[0]).
 void add_dim2_arrow_symbol(dimension2 *record, int form, const double position[2], double angle, const int *mpi,
                            const double *mpr);

@@ -96,6 +96,26 @@ TEST_F(Dim2ArrowsTest, FirstGraphicInRecordOrderWins)
     EXPECT_EQ(2, arrow(10, 0).location);
 }
 
+// Where an extension line meets the dimension line the arrow ends the line
+// it runs along, whichever comes first; when none runs along it, the first.
+TEST_F(Dim2ArrowsTest, ArrowEndsTheLineItRunsAlong)
+{
+    line(60, 20, 60, 30);  // extension
+    line(90, 20, 90, 30);  // extension
+    line(60, 30, 90, 30);  // dimension line
+    const dim2_term_symbol &left = arrow(60, 30, 1, QX_PI);
+    EXPECT_EQ(2, left.assoc_graphics);
+    EXPECT_EQ(1, left.location);
+    const dim2_term_symbol &right = arrow(90, 30, 1, 0);
+    EXPECT_EQ(2, right.assoc_graphics);
+    EXPECT_EQ(2, right.location);
+    const dim2_term_symbol &across = arrow(90, 30, 1, QX_HALF_PI);
+    EXPECT_EQ(1, across.assoc_graphics);
+    const dim2_term_symbol &slanted = arrow(60, 30, 1, 1.0);
+    EXPECT_EQ(0, slanted.assoc_graphics);
+    EXPECT_EQ(2, slanted.location);
+}
+
 // The symbol's fields from the preferences; form 8 adds nothing.
 TEST_F(Dim2ArrowsTest, SymbolFieldsFollowThePreferences)
 {
