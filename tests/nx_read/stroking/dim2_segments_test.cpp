@@ -5,11 +5,14 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/stroking/dim2_assoc.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -292,6 +295,71 @@ TEST_F(Dim2SegmentsTest, TurnedObjectGivesItsItemsInItsOwnFrame)
     }
     EXPECT_EQ(record_->text[0]->nstxt, turned->text[0]->nstxt);
     free_dimension2(&turned);
+}
+
+// Through NX, walked as the stroking readers walk (lines, arcs and texts,
+// then the arrows alone): a dimension of 30 mm gives its two extension
+// lines, its dimension line with both arrows (start and end), its value
+// text and a datum per end it measures; a label its leader with the arrow
+// at the leader's point.
+TEST_F(Dim2SegmentsTest, DimensionAndLabelWalkedThroughNx)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG, dim = NULL_TAG, label = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a, b;
+    UF_DRF_init_object_structure(&a);
+    UF_DRF_init_object_structure(&b);
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = UF_DRF_end_point;
+    a.object_assoc_modifier = 1;
+    b.object_assoc_modifier = 2;
+    const double dim_at[3] = {15, 10, 0}, label_at[3] = {50, 20, 0}, leader[3] = {30, 0, 0};
+    ASSERT_EQ(0, UF_DRF_create_horizontal_dim(&a, &b, nullptr, dim_at, &dim));
+    const char row[1][UF_DRF_NOTE_ROW_BUFSIZE] = {"L"};
+    ASSERT_EQ(0, UF_DRF_create_label(1, row, label_at, 2, &a, leader, &label));
+    auto walked = [](tag_t object, int mode) {
+        nx_drf_prefs p = {};
+        EXPECT_EQ(0, UF_DRF_ask_object_preferences(object, p.mpi, p.mpr, p.radius, p.diameter));
+        dimension2 *d = create_dimension2(0);
+        const int shapes[4] = {1, 1, 1, 0}, arrows[4] = {0, 0, 0, 1};
+        double value = 0;
+        dr_ug_dim2_ann_data(static_cast<int>(object), mode, d, shapes, p.mpi, p.mpr, &value);
+        dr_ug_dim2_ann_data(static_cast<int>(object), mode, d, arrows, p.mpi, p.mpr, &value);
+        dr_ug_dim2_associativity(static_cast<int>(object), d);
+        return d;
+    };
+    dimension2 *d = walked(dim, 1);
+    ASSERT_EQ(3, d->ngraphics);
+    EXPECT_EQ(1, d->graphics[0]->type);
+    EXPECT_EQ(1, d->graphics[1]->type);
+    EXPECT_EQ(0, d->graphics[2]->type);
+    ASSERT_EQ(2, d->nsymbols);
+    EXPECT_EQ(2, d->term_symbols[0]->assoc_graphics);
+    EXPECT_EQ(2, d->term_symbols[1]->assoc_graphics);
+    EXPECT_EQ(3, d->term_symbols[0]->location + d->term_symbols[1]->location);
+    EXPECT_NE(d->term_symbols[0]->location, d->term_symbols[1]->location);
+    EXPECT_EQ(2, d->graphics[2]->nsymbols);
+    ASSERT_EQ(1, d->ntext);
+    const dim2_string *value = d->text[0]->stxt[0]->string;
+    ASSERT_GE(value->nchars, 2);
+    EXPECT_EQ('3', value->gco_chars[0]);
+    EXPECT_EQ('0', value->gco_chars[1]);
+    ASSERT_EQ(2, d->ndatum);
+    EXPECT_EQ(static_cast<int>(line), d->datum[0]->he_id);
+    EXPECT_EQ('y', d->associative);
+    free_dimension2(&d);
+
+    d = walked(label, 2);
+    ASSERT_EQ(1, d->ngraphics);
+    EXPECT_EQ(2, d->graphics[0]->type);
+    ASSERT_EQ(1, d->nsymbols);
+    EXPECT_EQ(0, d->term_symbols[0]->assoc_graphics);
+    const dim2_line &leg = d->graphics[0]->dim_graphics.dim_line;
+    const dim2_point2 &tip = d->term_symbols[0]->location == 1 ? leg.start : leg.end;
+    EXPECT_NEAR(30, tip.x, 1e-9);
+    EXPECT_NEAR(0, tip.y, 1e-9);
+    free_dimension2(&d);
 }
 
 }  // namespace
