@@ -2,7 +2,8 @@
 // params block and the strokes of its rendered texts as type-12 graphics
 // (the DIMENSION2 printout), and with --texts its text segments read into
 // sub-texts and the literal its PMI string carries; with --orient each PMI
-// annotation's views judged against its orientation instead.
+// annotation's views judged against its orientation instead; with --walk
+// the records the annotation segment walk builds (nx_stroke_walk.cpp).
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/dim2_params.h"
@@ -16,6 +17,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_text.h"
 #include "tools/nx_stroke_orient.h"
+#include "tools/nx_stroke_walk.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -152,20 +154,22 @@ void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nx_stroke [--texts | --orient] PART_FILE\n";
-    const tool_option options[] = {{"--texts", 0}, {"--orient", 0}, {nullptr, 0}};
+    const char *usage = "usage: nx_stroke [--texts | --orient | --walk] PART_FILE\n";
+    const tool_option options[] = {{"--texts", 0}, {"--orient", 0}, {"--walk", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
-    bool texts = false, orient = false;
+    bool texts = false, orient = false, walk = false;
     const char *file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--texts") == 0)
             texts = true;
         else if (std::strcmp(argv[i], "--orient") == 0)
             orient = true;
+        else if (std::strcmp(argv[i], "--walk") == 0)
+            walk = true;
         else if (!file)
             file = argv[i];
         else
@@ -197,7 +201,11 @@ int main(int argc, char **argv)
         UF_terminate();
         return result;
     }
+    if (walk)
+        print_walks(part);
     for (int type : {NX_DRAFTING_ENTITY_TYPE, NX_DIMENSION_TYPE}) {
+        if (walk)
+            break;
         tag_t object = NULL_TAG;
         while (UF_OBJ_cycle_objs_in_part(part, type, &object) == 0 && object != NULL_TAG) {
             int t = 0, subtype = 0;
