@@ -27,6 +27,7 @@
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_strokes.h"
+#include "tools/nxpart_list_tabnot.h"
 #include "tools/nxpart_list_pmi.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx_geometry/nx_open_datums.h"
@@ -58,6 +59,7 @@
 #include "platform/nx_ugopen/uf_sket_enquiry.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tools/tool_words.h"
 
@@ -622,6 +624,9 @@ void put_data(tag_t t, int type, int subtype)
         break;
     case UF_pattern_type:
         put_pattern(t);
+        break;
+    case UF_tabular_note_type:
+        put_tabular_note(t);
         break;
     case UF_view_type: {
         char name[UF_OBJ_NAME_BUFSIZE];
