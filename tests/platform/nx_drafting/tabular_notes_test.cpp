@@ -308,6 +308,16 @@ TEST_F(TabularNoteTest, CellTextRendersInItsCell)
     ASSERT_EQ(2u, given.moves.size());
     EXPECT_NEAR(41, given.moves[0][0], 1e-12);  // mm
     EXPECT_NEAR(128, given.moves[0][1], 1e-12);
+    // A text entry places and sizes the cell's text as a note's.
+    UF_DRF_draft_aid_text_info_t entry = {};
+    entry.origin[0] = 100, entry.size = 4, entry.aspect_ratio = 0.5, entry.gap = 1;
+    Strokes placed;
+    ASSERT_EQ(0, UF_DRF_render_text(part, c, 0, nullptr, &entry, &cb, &placed));
+    ASSERT_EQ(4u, placed.draws.size());
+    EXPECT_NEAR(102, placed.draws[0][0], 1e-12);  // mm: a cell 4 x 0.5 wide
+    EXPECT_NEAR(4, placed.draws[0][1], 1e-12);
+    entry.size = -1;
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_render_text(part, c, 0, nullptr, &entry, &cb, &placed));
     // Two lines of "A\nB" one pitch apart; a dead cell answers BAD_TAG.
     tag_t two = cell(table({"", "", "", "", "", "", "A\nB", ""}), 2, 0);
     Strokes split;
