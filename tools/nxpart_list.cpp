@@ -870,6 +870,8 @@ int main(int argc, char **argv)
         put_view_state(t, type);
         if (list_strokes && (type == UF_drafting_entity_type || type == UF_dimension_type))
             put_strokes(part, t);
+        if (type == UF_tabular_note_type)
+            put_tabular_cells(part, t, list_strokes);
         put_attributes(t, "  ");
         if (type == UF_solid_type && subtype == 0)
             put_body_faces(t);

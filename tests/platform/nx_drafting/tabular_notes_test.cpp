@@ -343,4 +343,17 @@ TEST_F(TabularNoteTest, ExampleTableIsListed)
         "  cell 1 1 'PART'\n  cell 1 2 'QTY'\n  cell 2 1 'BOLT'\n  cell 2 2 '4'\n"
         "  cell 3 1 'NUT'\n  cell 3 2 '8'\n";
     EXPECT_NE(std::string::npos, run.output.find(listed)) << run.output;
+    // With --strokes each cell's text follows it, lettered 2 high with
+    // aspect 1 and gap factor 1 (cells 2 wide, 0.4 apart, mm), its first
+    // baseline 6 below the row's top and 1 in from the column's edge.
+    program_run strokes = run_program(NXPART_LIST_PROGRAM, {"--strokes", file}, dir.string());
+    ASSERT_EQ(0, strokes.exit_code) << strokes.output;
+    const char *part_cell =
+        "  cell 1 1 'PART'\n  strokes moves 8 draws 8 arcs 0 symbols 0\n"
+        "    move (11, 134, 0)\n    draw (13, 136, 0)\n    move (11, 136, 0)\n"
+        "    draw (13, 134, 0)\n    move (13.4, 134, 0)\n";
+    const char *qty_cell = "  cell 1 2 'QTY'\n  strokes moves 6 draws 6 arcs 0 symbols 0\n    move (41, 134, 0)\n";
+    const char *nut_cell = "  cell 3 1 'NUT'\n  strokes moves 6 draws 6 arcs 0 symbols 0\n    move (11, 114, 0)\n";
+    for (const char *expected : {part_cell, qty_cell, nut_cell})
+        EXPECT_NE(std::string::npos, strokes.output.find(expected)) << expected << strokes.output;
 }
