@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -244,6 +245,65 @@ TEST_F(TabularNoteTest, RefusalsAnswerTheirCodes)
     bad.rows = 1, bad.columns = 1, bad.widths = widths, bad.heights = heights;
     bad.lettering = {2, 1, 1, 1, 1};
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_create_tabular_note(&bad, &out));
+}
+
+// Every call takes a failure queued under its name before anything else,
+// and answers as before once it is spent.
+TEST_F(TabularNoteTest, QueuedFailuresAnswerTheirCodes)
+{
+    tag_t note = table();
+    tag_t row = nth(UF_TABNOT_ask_nth_row, note, 0), column = nth(UF_TABNOT_ask_nth_column, note, 0);
+    tag_t section = nth(UF_TABNOT_ask_nth_section, note, 0), c = cell(note, 0, 0);
+    tag_t out = NULL_TAG;
+    int n = 0;
+    double v = 0;
+    char *text = nullptr;
+    UF_TABNOT_section_prefs_t sp;
+    UF_TABNOT_cell_prefs_t cp = {2, 1, 1, 1};
+    UF_TABNOT_cfw_t cfw = {1, 1, 0};
+    struct Call {
+        const char *name;
+        std::function<int()> call;
+    };
+    std::vector<Call> calls = {
+        {"UF_TABNOT_ask_nm_sections", [&] { return UF_TABNOT_ask_nm_sections(note, &n); }},
+        {"UF_TABNOT_ask_nth_section", [&] { return UF_TABNOT_ask_nth_section(note, 0, &out); }},
+        {"UF_TABNOT_ask_section_prefs", [&] { return UF_TABNOT_ask_section_prefs(section, &sp); }},
+        {"UF_TABNOT_ask_nm_rows_in_section", [&] { return UF_TABNOT_ask_nm_rows_in_section(section, &n); }},
+        {"UF_TABNOT_ask_nm_header_rows", [&] { return UF_TABNOT_ask_nm_header_rows(note, &n); }},
+        {"UF_TABNOT_ask_nm_columns", [&] { return UF_TABNOT_ask_nm_columns(note, &n); }},
+        {"UF_TABNOT_ask_nm_rows", [&] { return UF_TABNOT_ask_nm_rows(note, &n); }},
+        {"UF_TABNOT_ask_nth_header_row", [&] { return UF_TABNOT_ask_nth_header_row(note, 0, &out); }},
+        {"UF_TABNOT_ask_nth_row", [&] { return UF_TABNOT_ask_nth_row(note, 0, &out); }},
+        {"UF_TABNOT_ask_nth_column", [&] { return UF_TABNOT_ask_nth_column(note, 0, &out); }},
+        {"UF_TABNOT_ask_row_head_cfw", [&] { return UF_TABNOT_ask_row_head_cfw(row, &cfw); }},
+        {"UF_TABNOT_ask_row_height", [&] { return UF_TABNOT_ask_row_height(row, &v); }},
+        {"UF_TABNOT_ask_column_width", [&] { return UF_TABNOT_ask_column_width(column, &v); }},
+        {"UF_TABNOT_ask_cell_at_row_col", [&] { return UF_TABNOT_ask_cell_at_row_col(row, column, &out); }},
+        {"UF_TABNOT_ask_cell_text",
+         [&] {
+             text = nullptr;
+             int s = UF_TABNOT_ask_cell_text(c, &text);
+             UF_free(text);
+             return s;
+         }},
+        {"UF_TABNOT_ask_evaluated_cell_text",
+         [&] {
+             text = nullptr;
+             int s = UF_TABNOT_ask_evaluated_cell_text(c, &text);
+             UF_free(text);
+             return s;
+         }},
+        {"UF_TABNOT_ask_cell_prefs", [&] { return UF_TABNOT_ask_cell_prefs(c, &cp); }},
+        {"nx_test_set_cell_prefs", [&] { return nx_test_set_cell_prefs(c, &cp); }},
+        {"nx_test_set_row_head_cfw", [&] { return nx_test_set_row_head_cfw(row, &cfw); }},
+    };
+    int code = 900;
+    for (const Call &k : calls) {
+        nx_test_fail_next(k.name, ++code);
+        EXPECT_EQ(code, k.call()) << k.name;
+        EXPECT_EQ(0, k.call()) << k.name;
+    }
 }
 
 // The part file keeps the table; a record whose cells do not fill it is
