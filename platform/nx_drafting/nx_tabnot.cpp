@@ -20,7 +20,8 @@ const int MAX_ROWS = 10000;
 const int MAX_COLUMNS = 1000;
 const size_t CELL_TEXT_MAX = 4096;
 
-// What a session tag of a note's part stands for.
+// What a session tag of a note's part stands for (a note's one section is
+// the note itself).
 enum { SECTION = 1, ROW, COLUMN, CELL };
 struct Handle {
     tag_t note = 0;
@@ -57,10 +58,9 @@ bool valid_lengths(const std::vector<double> &v)
 // The tag of place `index` of a kind, made when first asked for.
 tag_t tag_for(const Object *obj, TabNote &t, int kind, int index)
 {
-    tag_t *slot = kind == SECTION  ? &t.section
-                  : kind == ROW    ? &t.row_tags[index]
-                  : kind == COLUMN ? &t.column_tags[index]
-                                   : &t.cell_tags[index];
+    if (kind == SECTION)
+        return obj->tag;
+    tag_t *slot = kind == ROW ? &t.row_tags[index] : kind == COLUMN ? &t.column_tags[index] : &t.cell_tags[index];
     if (*slot == NULL_TAG) {
         *slot = new_tag();
         if (*slot != NULL_TAG)
@@ -74,7 +74,7 @@ int live_table(tag_t tag, Object **obj, TabNote **t)
 {
     int status = live_object(tag, obj);
     if (status != 0) {
-        // A section, row, column or cell of a live note is of another kind.
+        // A row, column or cell of a live note is of another kind.
         auto it = handles().find(tag);
         return it != handles().end() && tabnot_of(find_object(it->second.note)) != nullptr ? NX_ERR_WRONG_TYPE : status;
     }
@@ -82,7 +82,7 @@ int live_table(tag_t tag, Object **obj, TabNote **t)
     return *t != nullptr ? 0 : NX_ERR_WRONG_TYPE;
 }
 
-// A section, row, column or cell of a live note: 0 with its place,
+// A row, column or cell of a live note: 0 with its place,
 // NX_ERR_BAD_TAG when neither it nor its note lives, NX_ERR_WRONG_TYPE for
 // another kind.
 int live_part_of(tag_t tag, int kind, Object **obj, TabNote **t, int *index)
@@ -95,12 +95,10 @@ int live_part_of(tag_t tag, int kind, Object **obj, TabNote **t, int *index)
     if (table == nullptr)
         return NX_ERR_BAD_TAG;
     const Handle &h = it->second;
-    const std::vector<tag_t> *tags = h.kind == ROW      ? &table->row_tags
-                                     : h.kind == COLUMN ? &table->column_tags
-                                     : h.kind == CELL   ? &table->cell_tags
-                                                        : nullptr;
-    bool same = tags == nullptr ? table->section == tag : (size_t)h.index < tags->size() && (*tags)[h.index] == tag;
-    if (!same)
+    const std::vector<tag_t> &tags = h.kind == ROW      ? table->row_tags
+                                     : h.kind == COLUMN ? table->column_tags
+                                                        : table->cell_tags;
+    if ((size_t)h.index >= tags.size() || tags[h.index] != tag)
         return NX_ERR_BAD_TAG;
     if (h.kind != kind)
         return NX_ERR_WRONG_TYPE;
@@ -494,8 +492,7 @@ extern "C" int UF_TABNOT_ask_section_prefs(tag_t section, UF_TABNOT_section_pref
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
     TabNote *t;
-    int index;
-    int status = live_part_of(section, SECTION, &o, &t, &index);
+    int status = live_table(section, &o, &t);
     if (status != 0)
         return status;
     *prefs = t->lettering;
@@ -509,8 +506,7 @@ extern "C" int UF_TABNOT_ask_nm_rows_in_section(tag_t section, int *nm_rows)
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
     TabNote *t;
-    int index;
-    int status = live_part_of(section, SECTION, &o, &t, &index);
+    int status = live_table(section, &o, &t);
     if (status != 0)
         return status;
     *nm_rows = (int)t->heights.size();

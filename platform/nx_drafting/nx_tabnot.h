@@ -23,8 +23,9 @@ struct TabCell {
 
 // A tabular note's one section: header rows then data rows, each with its
 // height and head colour, font and width; columns with their widths; the
-// cells row by row; the section's lettering. The tags of the section, rows,
-// columns and cells are the session's, made when first asked for.
+// cells row by row; the section's lettering. The section's tag is the
+// note's own; the tags of rows, columns and cells are the session's, made
+// when first asked for.
 struct TabNote {
     int header_rows = 0;
     std::vector<double> heights;
@@ -32,7 +33,6 @@ struct TabNote {
     std::vector<double> widths;
     std::vector<TabCell> cells;
     UF_TABNOT_section_prefs_t lettering = {0, 0, 0, 0, 0};
-    tag_t section = 0;
     std::vector<tag_t> row_tags, column_tags, cell_tags;
 };
 

@@ -1,7 +1,9 @@
 // Tabular notes: tables of texts in the model, read section by section, row
 // by row and column by column. A tabular note (type 165, subtype 1) has one
-// section; its sections, rows, columns and cells have tags of their own
-// that live as long as the note and are fresh each time the part is opened.
+// section, whose tag is the note's own (so that the drafting calls asked of
+// a section, its origin and matrix, answer for it); its rows, columns and
+// cells have tags of their own that live as long as the note and are fresh
+// each time the part is opened.
 // The records are the stand-in's own layouts (the fields the readers use).
 // Each call answers NX_ERR_BAD_TAG for a dead tag, NX_ERR_WRONG_TYPE for a
 // tag of another kind and NX_ERR_BAD_ARGUMENT for a null out-pointer or an

@@ -5,6 +5,7 @@
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_part_builder.h"
 
+#include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -170,9 +171,20 @@ TEST_F(TabularNoteTest, AnswersItsSectionsRowsColumnsAndCells)
     // The same place gives the same tag; a header row is no data row.
     EXPECT_EQ(nth(UF_TABNOT_ask_nth_row, note, 0), nth(UF_TABNOT_ask_nth_row, note, 0));
     EXPECT_NE(nth(UF_TABNOT_ask_nth_header_row, note, 0), nth(UF_TABNOT_ask_nth_row, note, 0));
+    // The one section is the note itself, placed at its upper left corner
+    // in its plane.
+    tag_t section = nth(UF_TABNOT_ask_nth_section, note, 0), matrix = NULL_TAG, wcs_matrix = NULL_TAG;
+    EXPECT_EQ(note, section);
     double origin[3];
-    ASSERT_EQ(0, UF_DRF_ask_origin(note, origin));
+    ASSERT_EQ(0, UF_DRF_ask_origin(section, origin));
     EXPECT_EQ(std::vector<double>({10, 140, 0}), std::vector<double>(origin, origin + 3));
+    tag_t wcs = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_wcs(&wcs));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(wcs, &wcs_matrix));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(section, &matrix));
+    EXPECT_EQ(wcs_matrix, matrix);
+    double corner[3], length = 0, height = 0;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_annotation_text_box(section, corner, &length, &height));
     // A reference to an expression that is no number stays as entered.
     tag_t other = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_create_exp_tag("len=qty*2", &other));
