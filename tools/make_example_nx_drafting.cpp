@@ -2,8 +2,8 @@
 // (10, 20) on the XY plane, the same note turned a quarter about Z, "<$s>45",
 // a two-line note and an empty note, a horizontal dimension of 30 between
 // the ends of a line, an ID symbol of type 3 with the text "7" and a label
-// "L" with one leader; then a note, a dimension, an ID symbol and a label
-// on the sheet of drawing "SHT1".
+// "L" with one leader, a tabular note of 3 rows and 2 columns; then a note,
+// a dimension, an ID symbol and a label on the sheet of drawing "SHT1".
 #include "tools/make_example_nx_drafting.h"
 
 #include "platform/nx_ugopen/uf.h"
@@ -13,6 +13,8 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <string>
 #include <vector>
@@ -92,6 +94,16 @@ int make_example_nx_drafting(const char *path, bool inch)
         status = note({""}, 10, 80, &made);
     if (status == 0)
         status = measured_kinds(60, 20);
+    // A table of three rows 10 high and two columns 30 and 20 wide, its
+    // upper left corner at (10, 140), lettered 2 high.
+    nxb_object table;
+    table.type = UF_tabular_note_type;
+    table.values = {10, 140, 0, 2};
+    table.poles = {10, 10, 10};
+    table.knots = {30, 20};
+    table.texts = {"PART", "QTY", "BOLT", "4", "NUT", "8"};
+    if (status == 0)
+        status = nxb_add_object(table, &made);
     // The same kinds on a drawing sheet.
     UF_DRAW_info_t info = {inch ? 2 : 1, {inch ? 17.0 : 420.0, inch ? 11.0 : 297.0}, 1, 1};
     tag_t drawing = NULL_TAG;

@@ -27,6 +27,7 @@
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_strokes.h"
+#include "tools/nxpart_list_tabnot.h"
 #include "tools/nxpart_list_pmi.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx_geometry/nx_open_datums.h"
@@ -58,6 +59,7 @@
 #include "platform/nx_ugopen/uf_sket_enquiry.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tools/tool_words.h"
 
@@ -623,6 +625,9 @@ void put_data(tag_t t, int type, int subtype)
     case UF_pattern_type:
         put_pattern(t);
         break;
+    case UF_tabular_note_type:
+        put_tabular_note(t);
+        break;
     case UF_view_type: {
         char name[UF_OBJ_NAME_BUFSIZE];
         int kind = 0, flags[256];
@@ -865,6 +870,8 @@ int main(int argc, char **argv)
         put_view_state(t, type);
         if (list_strokes && (type == UF_drafting_entity_type || type == UF_dimension_type))
             put_strokes(part, t);
+        if (type == UF_tabular_note_type)
+            put_tabular_cells(part, t, list_strokes);
         put_attributes(t, "  ");
         if (type == UF_solid_type && subtype == 0)
             put_body_faces(t);

@@ -50,14 +50,8 @@ double tidy(double v)
     return v == 0 ? 0 : v;  // no "-0"
 }
 
-}  // namespace
-
-void put_strokes(tag_t part, tag_t object)
+UF_DRF_render_callbacks_t stroke_callbacks()
 {
-    int num_text = 0;
-    UF_DRF_draft_aid_text_info_t *info = nullptr;
-    if (UF_DRF_ask_draft_aid_text_info(object, &num_text, &info) != 0)
-        return;
     UF_DRF_render_callbacks_t cb{};
     cb.set_to_position = [](double p[3], void *client, int, char *flag) {
         add(client, 'm', p);
@@ -89,10 +83,11 @@ void put_strokes(tag_t part, tag_t object)
         *flag = 0;
         return 0;
     };
-    Strokes s;
-    for (int i = 0; i < num_text; i++)
-        UF_DRF_render_text(part, object, info[i].num_lines, info[i].text, &info[i], &cb, &s);
-    UF_DRF_free_text(num_text, &info);
+    return cb;
+}
+
+void put_events(const Strokes &s)
+{
     int counts[4] = {0, 0, 0, 0};
     for (const Event &e : s.events)
         counts[e.kind == 'm' ? 0 : e.kind == 'd' ? 1 : e.kind == 'a' ? 2 : 3]++;
@@ -110,4 +105,28 @@ void put_strokes(tag_t part, tag_t object)
             std::printf(" radius %.6g angles %.6g %.6g", e.radius, tidy(e.start), tidy(e.end));
         std::printf("\n");
     }
+}
+
+}  // namespace
+
+void put_strokes(tag_t part, tag_t object)
+{
+    int num_text = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    if (UF_DRF_ask_draft_aid_text_info(object, &num_text, &info) != 0)
+        return;
+    UF_DRF_render_callbacks_t cb = stroke_callbacks();
+    Strokes s;
+    for (int i = 0; i < num_text; i++)
+        UF_DRF_render_text(part, object, info[i].num_lines, info[i].text, &info[i], &cb, &s);
+    UF_DRF_free_text(num_text, &info);
+    put_events(s);
+}
+
+void put_cell_strokes(tag_t part, tag_t cell)
+{
+    UF_DRF_render_callbacks_t cb = stroke_callbacks();
+    Strokes s;
+    if (UF_DRF_render_text(part, cell, 0, nullptr, nullptr, &cb, &s) == 0)
+        put_events(s);
 }

@@ -11,5 +11,7 @@
 // the object's plane), "    symbol NAME at (x, y, z)" (user symbols and
 // Asian characters by their codes).
 void put_strokes(tag_t part, tag_t object);
+// The same for a tabular note's cell, its own text laid out in its cell.
+void put_cell_strokes(tag_t part, tag_t cell);
 
 #endif

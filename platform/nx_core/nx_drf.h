@@ -54,6 +54,7 @@ struct AnnRun {
 };
 
 struct DimData;  // an associative dimension's measure (nx_drf_dims.h)
+struct TabNote;  // a tabular note's table (nx_tabnot.h)
 
 // What a note holds besides its origin (the object's values) and matrix.
 struct Note {
@@ -103,7 +104,8 @@ struct DrfPart {
     std::unordered_map<std::string, uint32_t> set_index;
     int char_ints[UF_DRF_CHAR_INTS] = {0};
     double char_reals[UF_DRF_CHAR_REALS] = {0};
-    std::map<std::pair<int, int>, int> cre_widths;  // (type, subtype -1 all) -> width
+    std::map<std::pair<int, int>, int> cre_widths;          // (type, subtype -1 all) -> width
+    std::map<uint32_t, std::shared_ptr<TabNote>> tabnotes;  // by object slot
 };
 
 // The drafting data of a part, made on first use.

@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf_file.h"
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
+#include "platform/nx_drafting/nx_tabnot.h"
 #include "platform/nx_core/nx_rules.h"
 
 #include <cmath>
@@ -193,7 +194,7 @@ void read_hatch(const json &h, Note &n)
 
 bool has_drf_data(int type)
 {
-    return type == DRAFTING_TYPE || type == DIMENSION_TYPE || type == FONT_TABLE_TYPE;
+    return type == DRAFTING_TYPE || type == DIMENSION_TYPE || type == FONT_TABLE_TYPE || type == UF_tabular_note_type;
 }
 
 json drf_part_json(Part *part)
@@ -275,6 +276,8 @@ void put_drf_object(const Object *obj, std::string &line)
         j["runs"] = runs_json(n->runs);
     } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
         j = {{"fonts", *fonts}};
+    } else if (tabnot_of(obj) != nullptr) {
+        j = tabnot_json(obj);
     } else {
         return;
     }
@@ -289,6 +292,8 @@ int read_drf_object(const json &j, Object *obj)
     try {
         if (!j.is_object())
             throw Bad();
+        if (obj->type == UF_tabular_note_type)
+            return read_tabnot(j, obj);
         DrfPart &d = drf_of(obj->part);
         if (obj->type == FONT_TABLE_TYPE) {
             if (next_of_kind(obj->part, FONT_TABLE_TYPE, 0, nullptr) != obj)

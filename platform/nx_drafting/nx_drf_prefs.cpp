@@ -29,6 +29,7 @@ void drf_forget(Object *obj)
         return;
     obj->part->drf->notes.erase(obj->index);
     obj->part->drf->font_tables.erase(obj->index);
+    obj->part->drf->tabnotes.erase(obj->index);
 }
 
 Note *note_of(const Object *obj)

@@ -2,6 +2,7 @@
 // font (nx_drf_layout.cpp) reported to the caller's pen callbacks the way a
 // plotter would draw them, and the text box measured from the same layout.
 #include "platform/nx_drafting/nx_drf_text.h"
+#include "platform/nx_drafting/nx_tabnot.h"
 
 #include "platform/nx_core/nx_rules.h"
 
@@ -95,8 +96,15 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     if (find_part(part) == nullptr)
         return NX_ERR_BAD_TAG;
     Object *o;
-    const Note *note;
-    int status = text_object(object, &o, &note);
+    const Note *note = nullptr;
+    TextLettering lettering;
+    // A tabular note's cell letters its own text, laid out in its cell.
+    std::vector<std::string> cell_lines;
+    UF_TABNOT_cfw_t head;
+    const auto *entry = static_cast<const UF_DRF_draft_aid_text_info_t *>(text_entry);
+    int status = tabnot_cell_text(object, entry, &o, lettering, cell_lines, head);
+    if (status < 0)
+        status = text_object(object, &o, &note);
     if (status != 0)
         return status;
     if (num_lines < 0 || (num_lines > 0 && lines == nullptr) || callbacks == nullptr)
@@ -104,19 +112,29 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     for (int i = 0; i < num_lines; i++)
         if (lines[i] == nullptr)
             return NX_ERR_BAD_ARGUMENT;
-    TextLettering lettering;
-    status = text_lettering(o, *note, static_cast<const UF_DRF_draft_aid_text_info_t *>(text_entry), lettering);
+    if (note != nullptr)
+        status = text_lettering(o, *note, entry, lettering);
     if (status != 0)
         return status;
     TextLayout layout;
-    lay_out_text(lettering, num_lines, lines, layout);
+    std::vector<const char *> own;
+    if (note == nullptr && num_lines == 0) {
+        for (const std::string &l : cell_lines)
+            own.push_back(l.c_str());
+        lay_out_text(lettering, (int)own.size(), own.data(), layout);
+    } else {
+        lay_out_text(lettering, num_lines, lines, layout);
+    }
     const auto *cb = static_cast<const UF_DRF_render_callbacks_t *>(callbacks);
     if (cb->push_orientation != nullptr) {
         double matrix[9];
         std::memcpy(matrix, o->matrix->d, sizeof matrix);
         cb->push_orientation(matrix, client_data);
     }
-    if (cb->set_cfw != nullptr) {
+    if (cb->set_cfw != nullptr && note == nullptr) {
+        int cfw[3] = {head.color, head.font, head.width};
+        cb->set_cfw(cfw, client_data);
+    } else if (cb->set_cfw != nullptr) {
         const DraftPrefs &prefs = o->part->drf->sets[note->prefs];
         int cfw[3] = {o->color, prefs.ints[88] >= 1 ? prefs.ints[88] : 1, o->width};
         cb->set_cfw(cfw, client_data);

@@ -10,6 +10,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_patt.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 
 #include <cmath>
 #include <cstring>
@@ -189,11 +190,10 @@ extern "C" int UF_DRF_ask_origin(tag_t object, double origin[3])
     int status = live_object(object, &o);
     if (status != 0)
         return status;
-    // Notes and dimensions keep their origin first, a pattern after its
-    // orientation.
-    const double *at = o->type == UF_pattern_type                                           ? o->d + 9
-                       : o->type == UF_drafting_entity_type || o->type == UF_dimension_type ? o->d
-                                                                                            : nullptr;
+    // Notes, dimensions and tabular notes keep their origin first, a
+    // pattern after its orientation.
+    bool first = o->type == UF_drafting_entity_type || o->type == UF_dimension_type || o->type == UF_tabular_note_type;
+    const double *at = o->type == UF_pattern_type ? o->d + 9 : first ? o->d : nullptr;
     if (at == nullptr)
         return NX_ERR_WRONG_TYPE;
     std::memcpy(origin, at, 3 * sizeof(double));

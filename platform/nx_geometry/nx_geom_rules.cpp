@@ -6,6 +6,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
@@ -115,7 +116,9 @@ int check_object_data(const Shape *o)
                      (o->subtype == UF_dim_assorted_parts_subtype || (o->subtype >= 1 && o->subtype <= 12) ||
                       o->subtype == UF_dim_ordinate_horiz_subtype || o->subtype == UF_dim_ordinate_vert_subtype ||
                       o->subtype == UF_dim_ordinate_origin_subtype);
-    bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension;
+    bool table = o->type == UF_tabular_note_type && o->subtype == UF_tabular_note_subtype;
+    bool with_matrix =
+        o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension || table;
     // A trimmed sheet keeps its loop table where a net keeps knots and poles.
     bool trim = o->type == UF_feature_type && o->subtype == 4;
     bool net = spline || o->type == BSURF_TYPE || trim;
@@ -178,6 +181,9 @@ int check_object_data(const Shape *o)
         return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_dimension_type:
         return dimension && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_tabular_note_type:
+        // Its upper left corner; its table lives beside it (nx_tabnot.h).
+        return table && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_pattern_type:
         // Its orientation, origin and scale; its pattern part lives beside
         // it (Pattern).

@@ -297,6 +297,12 @@ typedef struct UF_DRF_render_callbacks_s {
 // Asian character is one full cell (its diagonals) reported to
 // draw_user_symbol by its code ("U+03B1", "K1601").
 //
+// A cell of a tabular note (uf_tabnot.h) letters with its cell's lettering,
+// the first baseline a half size in from the cell's left edge and a line
+// centred in its height, and its row head's colour, font and width; with
+// no lines given it lays out its own evaluated text (line feeds start new
+// lines).
+//
 // NX_ERR_BAD_TAG for a dead object or part, NX_ERR_WRONG_TYPE for an
 // object without text (a crosshatch, or not a drafting object),
 // NX_ERR_BAD_ARGUMENT for missing lines or callbacks or a text entry whose

@@ -11,6 +11,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cstring>
@@ -106,6 +107,24 @@ int make_shape(const nxb_object &row, tag_t *tag)
             status = count > 0 ? UF_MODL_ask_list_item(bodies, 0, tag) : NX_ERR_BAD_TRANSMIT_FILE;
         UF_MODL_delete_list(&bodies);
         return status;
+    }
+    case UF_tabular_note_type: {
+        nx_test_tabular_note_t t = {};
+        for (int i = 0; i < 3; i++)
+            t.origin[i] = value(row, (size_t)i);
+        t.header_rows = row.order;
+        t.columns = (int)row.knots.size();
+        t.rows = (int)row.poles.size() - row.order;
+        t.heights = row.poles.data();
+        t.widths = row.knots.data();
+        std::vector<const char *> texts;
+        for (const std::string &text : row.texts)
+            texts.push_back(text.c_str());
+        if (texts.size() != row.poles.size() * row.knots.size())
+            return NX_ERR_BAD_ARGUMENT;
+        t.texts = texts.data();
+        t.lettering = {value(row, 3), 1, value(row, 4) > 0 ? value(row, 4) : 1.0, 1.0, 1};
+        return nx_test_create_tabular_note(&t, tag);
     }
     case UF_layer_category_type: {
         UF_LAYER_category_info_t info = {};

@@ -56,6 +56,10 @@ struct nxb_attribute {
 //                 are the instance's display
 //   64 ref set    name, values origin xyz, matrix, members (row numbers of
 //                 objects made before it, counted from 0)
+//   165 tabular note values its upper left corner xyz (WCS), text height,
+//                 aspect ratio (0: 1); order its header rows; poles the
+//                 row heights (header rows first), knots the column widths;
+//                 texts the cell texts row by row (part units)
 // `matrix` holds nine values row by row; empty means the identity.
 // layer 0, colour 0, font -1 and width -1 keep the part's defaults.
 struct nxb_object {
