@@ -24,6 +24,7 @@
 #include "catia4_read/wire/texts_axes.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes.h"
@@ -296,10 +297,14 @@ void dispatch_element(detail_read &r, element_info el)
 }
 
 // The solid passes over the detail workspace; -1 when volumes or skins fail.
+// With csg_brep the B-reps read beside the workspace's CSG solids become
+// their back-ups before the detail's members are taken, so that a detail
+// holds each such solid once.
 int solid_passes(detail_read &r)
 {
     gco_block *store = r.store;
     const translator_option_state *o = &translator_options;
+    const int first = store->num_ents;
     auto csg = [&]() {
         int n = store->num_ents;
         if (read_csg_gco(r.model, store->capacity, 0, r.entmask_copy, r.ids, store, &n) != 0) {
@@ -340,6 +345,8 @@ int solid_passes(detail_read &r)
             fail_read();
         }
     }
+    if (o->brep_backup)
+        link_cat_csg_breps(store, first);
     return 0;
 }
 
@@ -669,4 +676,33 @@ int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_bloc
             result = ier;
     }
     return result;
+}
+
+void link_cat_csg_breps(gco_block *store, int first)
+{
+    std::unordered_map<int, std::vector<int>> breps;
+    for (int j = first; j < store->num_ents; ++j) {
+        const gco_data &e = store->gco_data[j];
+        if (e.header && e.header->entity_type == BREPSOL && e.he_id > 0)
+            breps[e.he_id].push_back(j);
+    }
+    for (int i = first; i < store->num_ents; ++i) {
+        gco_data &e = store->gco_data[i];
+        if (!e.header || e.header->entity_type != CSGSOL || e.he_id <= 0 || !e.entity)
+            continue;
+        csol *c = static_cast<csol *>(e.entity);
+        free(c->brep_ids);
+        c->brep_ids = nullptr;
+        c->num_breps = 0;
+        auto found = breps.find(e.he_id);
+        if (found == breps.end())
+            continue;
+        c->brep_ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * found->second.size()));
+        if (!c->brep_ids)
+            continue;
+        for (int j : found->second) {
+            store->gco_data[j].header->usage = 'g';
+            c->brep_ids[c->num_breps++] = j;
+        }
+    }
 }

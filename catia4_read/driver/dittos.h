@@ -26,4 +26,10 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
 int explode_cat_ditto(int model, int wsp, const double placement[12], const int *entmask_copy, gco_block *store,
                       int *ids, int *num_ents, int draft_count, int *draft_ids);
 
+// With csg_brep: each CSG solid of the entries from first on takes the B-rep
+// solids read for the same element (its he_id) as its list of back-ups, and
+// those B-reps become subordinate ('g'), so that only the CSG solid is
+// written unless its history fails.
+void link_cat_csg_breps(gco_block *store, int first);
+
 #endif

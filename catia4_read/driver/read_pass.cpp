@@ -28,7 +28,6 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "gco/records/rec_csol.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
@@ -39,7 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -759,36 +757,6 @@ void report_drafting_left_out(int model)
         progress_warning("Warning: %d drafting annotations of an unknown index subtype not read\n", unknown_kinds);
 }
 
-// CSG solids with the B-rep solids of the same element as their list.
-void link_csg_breps(gco_block *store)
-{
-    std::unordered_map<int, std::vector<int>> breps;
-    for (int j = 0; j < store->num_ents; ++j) {
-        const gco_data &e = store->gco_data[j];
-        if (e.header && e.header->entity_type == BREPSOL && e.he_id > 0)
-            breps[e.he_id].push_back(j);
-    }
-    for (int i = 0; i < store->num_ents; ++i) {
-        gco_data &e = store->gco_data[i];
-        if (!e.header || e.header->entity_type != CSGSOL || e.he_id <= 0 || !e.entity)
-            continue;
-        csol *c = static_cast<csol *>(e.entity);
-        free(c->brep_ids);
-        c->brep_ids = nullptr;
-        c->num_breps = 0;
-        auto found = breps.find(e.he_id);
-        if (found == breps.end())
-            continue;
-        c->brep_ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * found->second.size()));
-        if (!c->brep_ids)
-            continue;
-        for (int j : found->second) {
-            store->gco_data[j].header->usage = 'g';
-            c->brep_ids[c->num_breps++] = j;
-        }
-    }
-}
-
 // A pass that did not end with 0: reported with its code, and the read
 // fails.
 bool pass_failed(int result, const char *format)
@@ -887,7 +855,7 @@ int run_passes(read_pass *p)
             progress_info("Debug: in read_cat_gco after read_vol_gco()\n");
     }
     if (o->brep_backup)
-        link_csg_breps(store);
+        link_cat_csg_breps(store, 0);
     if (o->csg_entity == 0) {
         if (ent_type_mask[MASK_FACES] == 1) {
             int r = read_fac_gco(p->model, p->ids, store, p->draft_count, p->draft_ids);

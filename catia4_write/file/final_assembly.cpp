@@ -12,10 +12,14 @@
 #include "catia4_write/file/standards_records.h"
 #include "catia4_write/file/start_part.h"
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,33 +138,97 @@ std::string export_header_path(const cat_write_options &o)
     return std::string(inst && inst[0] ? inst : "$QX_INST") + "/data/catia/export_header";
 }
 
+// The export header's bytes, read whole before any of them is written, so
+// that a header refused or failing halfway leaves the output as it was. The
+// file is opened once and judged by what was opened: never blocking (a FIFO
+// without a writer), only a regular file, and no larger than a settings
+// file may be. Null with *bytes (new) and *size; else the middle line of the
+// warning, and *why (UTIL_OPEN_*) when the file was refused for its kind or
+// size.
+const char *read_export_header(const std::string &path, unsigned char **bytes, size_t *size, int *why)
+{
+    *bytes = nullptr;
+    *size = 0;
+    *why = UTIL_OPEN_OK;
+    const char *cannot_open = "         Unable to open export file header %s\n\n";
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "         CATIA export header %s doesn't exist\n\n";
+        if (errno == EACCES || errno == EPERM)
+            return "         User cannot read CATIA export header %s\n\n";
+        return cannot_open;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return cannot_open;
+    }
+    if (!S_ISREG(st.st_mode) || int64_t(st.st_size) > UTIL_SETTINGS_FILE_BYTES) {
+        *why = S_ISREG(st.st_mode) ? UTIL_OPEN_TOO_LARGE : UTIL_OPEN_NOT_REGULAR;
+        close(fd);
+        return cannot_open;
+    }
+    // Read to the end but never past the bound: a file that grows after it
+    // was judged is refused as too large.
+    const size_t bound = size_t(UTIL_SETTINGS_FILE_BYTES);
+    size_t capacity = size_t(st.st_size) + 1, held = 0;
+    unsigned char *buffer = static_cast<unsigned char *>(malloc(capacity));
+    const char *failure = buffer ? nullptr : cannot_open;
+    while (!failure) {
+        if (held == capacity) {
+            size_t grown_capacity = capacity * 2 > bound + 1 ? bound + 1 : capacity * 2;
+            unsigned char *grown = static_cast<unsigned char *>(realloc(buffer, grown_capacity));
+            if (!grown) {
+                failure = cannot_open;
+                break;
+            }
+            buffer = grown;
+            capacity = grown_capacity;
+        }
+        ssize_t n = read(fd, buffer + held, capacity - held);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failure = cannot_open;
+        } else if (n == 0) {
+            break;
+        } else {
+            held += size_t(n);
+            if (held > bound) {
+                *why = UTIL_OPEN_TOO_LARGE;
+                failure = cannot_open;
+            }
+        }
+    }
+    close(fd);
+    if (failure) {
+        free(buffer);
+        return failure;
+    }
+    *bytes = buffer;
+    *size = held;
+    return nullptr;
+}
+
 // Copies the export header file in front of the model; a header that cannot
 // be had is reported and the model is written alone. 0, or 801 when the
 // output cannot be written.
 int copy_export_header_file(cat_write_state *ws)
 {
     std::string path = export_header_path(ws->opts);
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        header_warning("         CATIA export header %s doesn't exist\n\n", path.c_str());
+    unsigned char *bytes = nullptr;
+    size_t size = 0;
+    int why = UTIL_OPEN_OK;
+    const char *middle = read_export_header(path, &bytes, &size, &why);
+    if (middle) {
+        header_warning(middle, path.c_str());
+        if (why != UTIL_OPEN_OK)
+            progress_warning("Warning: export header %s %s - not read\n", path.c_str(), util_open_refusal(why));
         return 0;
     }
-    if (access(path.c_str(), R_OK) != 0) {
-        header_warning("         User cannot read CATIA export header %s\n\n", path.c_str());
-        return 0;
-    }
-    FILE *in = S_ISREG(st.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
-    if (!in) {
-        header_warning("         Unable to open export file header %s\n\n", path.c_str());
-        return 0;
-    }
-    unsigned char buffer[8192];
-    size_t n;
-    int r = 0;
-    while (r == 0 && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
-        if (fwrite(buffer, 1, n, ws->output.file) != n)
-            r = 801;
-    fclose(in);
+    int r = size && fwrite(bytes, 1, size, ws->output.file) != size ? 801 : 0;
+    free(bytes);
     return r;
 }
 

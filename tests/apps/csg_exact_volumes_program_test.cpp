@@ -7,7 +7,8 @@
 // piece once, of its closed-form volume, area and centre, valid by the
 // kernel's checker, and the two parts agree. The macro workspaces' own
 // solids become sub-parts with "smart"; read beside their histories
-// ("csg_brep") their exact bodies are the same solids.
+// ("csg_brep") the exact bodies are the solids' back-ups, each piece still
+// there once.
 #include "nxpart_bodies.h"
 #include "part_body_listings.h"
 #include "run_program.h"
@@ -316,36 +317,28 @@ TEST_P(CsgExactVolumes, BothRoadsGiveEachPieceOnceAsItsClosedForm)
     }
 }
 
-// Read beside their histories, the macro workspaces' solids are each there
-// twice in their sub-parts, the history's body and the exact one, both of
-// the closed form and valid.
-TEST_P(CsgExactVolumes, MacroWorkspaceSolidsKeepTheirOwnExactBodies)
+// Read beside their histories ("csg_brep"), the exact bodies are the CSG
+// solids' back-ups, not solids of their own: the top part and the macro
+// workspaces' sub-parts hold each piece once, as without the word, although
+// the exact-solid pass read every body.
+TEST_P(CsgExactVolumes, ExactBodiesReadBesideTheHistoriesAreBackUpsNotSecondSolids)
 {
     const cev_variant &v = GetParam();
     cev_dir d;
     int code = -1;
     const cev_part top = cev_translate(d, v, {"smart", "csg_brep"}, &code);
+    EXPECT_EQ(0, code) << top.log;
+    for (const cev_solid &s : cev_top_solids()) {
+        SCOPED_TRACE(s.name);
+        cev_pieces_of(top, s, v.mm);
+    }
     for (const cev_sub_part &sub : cev_sub_parts()) {
         SCOPED_TRACE(sub.file);
         const cev_part part = cev_list(d, sub.file);
         for (const cev_solid &s : sub.solids) {
             SCOPED_TRACE(s.name);
             EXPECT_NE(std::string::npos, top.log.find(std::string("Solide ") + s.name + " brep evaluation.\n"));
-            int named = 0;
-            for (const cev_body &b : part.named)
-                if (b.name == s.name) {
-                    ++named;
-                    EXPECT_TRUE(cev_is(s.pieces[0], b, v.mm / 1000)) << b.volume << " " << b.area;
-                    EXPECT_TRUE(b.solid && b.valid);
-                }
-            EXPECT_EQ(2, named);
-            int measured = 0;
-            for (const cev_body &k : part.kernel)
-                if (cev_is(s.pieces[0], k, v.mm)) {
-                    ++measured;
-                    EXPECT_TRUE(k.solid && k.valid);
-                }
-            EXPECT_EQ(2, measured);
+            cev_pieces_of(part, s, v.mm);
         }
     }
 }

@@ -4,9 +4,14 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "tests/support/cat_model_writer.h"
+#include "tests/support/refused_files.h"
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A record-structured object as CATIA export files begin with: three header
@@ -107,4 +112,71 @@ TEST_F(ExportHeader, AHeaderThatCannotBeHadGivesAPlainModel)
                                             "         Created model file instead\n\n"))
             << p;
     }
+}
+
+// A FIFO without a writer, a folder, a zero device and a file past the
+// settings bound are refused at once, before anything is read: the run goes
+// on to a plain model, with the three warnings and a line naming the file
+// and why.
+TEST_F(ExportHeader, AHeaderThatIsNoRegularFileOrTooLargeIsRefusedAtOnce)
+{
+    std::filesystem::create_directory(path("refused"));
+    for (const refused_file &file : make_refused_files(path("refused"))) {
+        SCOPED_TRACE(file.kind);
+        long before = long(progress_text().size());
+        cwf_model m = export_model("r.model", 0, file.path);
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        expect_prompt(start, file);
+        std::string b = read_file(m.path);
+        EXPECT_EQ(4640u, b.size());
+        EXPECT_EQ("CATIA   ", b.substr(80, 8));
+        std::string p = progress_text().substr(size_t(before));
+        EXPECT_NE(std::string::npos, p.find("Warning: Unable to create export file because\n"
+                                            "         Unable to open export file header " +
+                                            file.path +
+                                            "\n\n"
+                                            "         Created model file instead\n\n"))
+            << p;
+        EXPECT_NE(std::string::npos,
+                  p.find("Warning: export header " + file.path + " " + file.refusal + " - not read\n"))
+            << p;
+    }
+}
+
+// Any bytes, of any length up to the bound, go in front unchanged: an odd
+// length past any copy buffer, and a file of exactly the bound (zeros,
+// sparse, so it takes no room on the disk).
+TEST_F(ExportHeader, AnyHeaderUpToTheBoundIsCopiedByteForByte)
+{
+    std::string odd;
+    for (int i = 0; i < 100003; ++i)
+        odd += char((i * 37 + i / 256) & 0xFF);
+    {
+        std::ofstream out(path("odd_header"), std::ios::binary);
+        out << odd;
+    }
+    const int fd = open(path("full_header").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ftruncate(fd, UTIL_SETTINGS_FILE_BYTES));
+    close(fd);
+    struct {
+        std::string header;
+        size_t size;
+    } cases[] = {{path("odd_header"), odd.size()}, {path("full_header"), size_t(UTIL_SETTINGS_FILE_BYTES)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.header);
+        cwf_model m = export_model("g.model", 0, c.header);
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        std::string b = read_file(m.path);
+        ASSERT_EQ(c.size + 4640, b.size());
+        if (c.size == odd.size())
+            EXPECT_EQ(0, b.compare(0, c.size, odd));
+        else
+            EXPECT_GE(b.find_first_not_of('\0'), c.size);
+        EXPECT_EQ("CATIA   ", b.substr(c.size + 80, 8));
+        std::filesystem::remove(m.path);
+    }
+    std::filesystem::remove(path("full_header"));
+    EXPECT_EQ(std::string::npos, progress_text().find("Warning")) << progress_text();
 }
