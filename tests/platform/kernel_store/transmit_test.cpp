@@ -178,7 +178,7 @@ TEST_F(Transmit, KernelListShowsTheBodiesAsAUserRunsIt)
     EXPECT_NE(std::string::npos, missing.output.find("transmit file missing")) << missing.output;
 }
 
-struct Refusal {
+struct TransmitRefusal {
     const char *name;
     int code;
     // Makes the refused file from a good one (empty: no file at all).
@@ -227,7 +227,7 @@ std::string schema_word_only(const std::string &good)
     return "qx-kernel-transmit 2 m schema" + good.substr(good.find('\n'));
 }
 
-const Refusal refusals[] = {
+const TransmitRefusal refusals[] = {
     {"missing", KI_transmit_file_missing, no_file},
     {"cut in half", KI_transmit_file_damaged, cut_half},
     {"last line cut", KI_transmit_file_damaged, cut_end},
@@ -245,7 +245,7 @@ TEST_F(Transmit, RefusedFilesMakeNothing)
     std::string good_path = path("good.xmt_txt");
     ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
     std::string good = read_file(good_path);
-    for (const Refusal &r : refusals) {
+    for (const TransmitRefusal &r : refusals) {
         std::string bad_path = path("bad.xmt_txt");
         fs::remove(bad_path);
         if (r.damage != no_file)

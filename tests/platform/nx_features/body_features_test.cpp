@@ -215,7 +215,7 @@ TEST_F(NxBodyFeatures, ThickenAndPatchParametersComeBack)
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_patch_body_parms(thick, &t, &tool, &flag));
 }
 
-struct Refusal {
+struct BodyFeatureRefusal {
     const char *what;
     const char *type;
     bool apart;
@@ -223,7 +223,7 @@ struct Refusal {
     int status;
 };
 
-const Refusal REFUSALS[] = {
+const BodyFeatureRefusal BODY_FEATURE_REFUSALS[] = {
     {"sheets apart", "SEW", true, false, NX_ERR_BAD_GEOMETRY},
     {"a solid among the sheets", "SEW", false, true, NX_ERR_BAD_STATE},
     {"a type not served", "EMBOSS", false, false, NX_ERR_NOT_SUPPORTED},
@@ -233,7 +233,7 @@ const Refusal REFUSALS[] = {
 // Each refused call answers its status and every body is as it was.
 TEST_F(NxBodyFeatures, RefusedCallsLeaveEveryBodyAsItWas)
 {
-    for (const Refusal &c : REFUSALS) {
+    for (const BodyFeatureRefusal &c : BODY_FEATURE_REFUSALS) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(0, UF_PART_close_all());
         new_part(1);

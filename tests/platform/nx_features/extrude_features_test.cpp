@@ -269,13 +269,13 @@ TEST_F(NxExtrude, SuppressionRebuildsTheUnitedBody)
     }
 }
 
-struct Refusal {
+struct ExtrudeRefusal {
     const char *what;
     int status;
     void (*change)(nx_test_extrude_t &x, std::vector<tag_t> &objects);
 };
 
-const Refusal REFUSALS[] = {
+const ExtrudeRefusal EXTRUDE_REFUSALS[] = {
     {"no rules", NX_ERR_BAD_ARGUMENT, [](nx_test_extrude_t &x, std::vector<tag_t> &) { x.n_rules = 0; }},
     {"edge rule", NX_ERR_NOT_SUPPORTED,
      [](nx_test_extrude_t &x, std::vector<tag_t> &) {
@@ -311,7 +311,7 @@ const Refusal REFUSALS[] = {
 // feature, body or expression.
 TEST_F(NxExtrude, RefusedCallsAnswerTheirStatusAndMakeNothing)
 {
-    for (const Refusal &c : REFUSALS) {
+    for (const ExtrudeRefusal &c : EXTRUDE_REFUSALS) {
         SCOPED_TRACE(c.what);
         new_part(1);
         std::vector<tag_t> objects;
