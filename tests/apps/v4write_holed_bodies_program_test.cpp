@@ -87,11 +87,6 @@ struct hb_case {
     double volume;                 // part units cubed
     std::vector<int> genus = {0};  // of each shell, the outer one first
     double size = 40;              // part units: the body's largest side
-    // The written faces of the inner shell face into the material (the
-    // shell encloses the void's volume positively, though the body reads
-    // back whole): only the outer shell's volume is held against the
-    // closed form while that stands.
-    bool void_written_outward = false;
 };
 
 // The block 40 x 30 x 20 at the origin scaled by s, and what is cut from it.
@@ -152,9 +147,7 @@ std::vector<hb_case> hb_cases()
                    1,
                    block_less(1, {nxb_feature_row("SPHERE", {20, 15, 10}, {"10"})}),
                    24000 - 500 * kHbPi / 3,
-                   {0, 0},
-                   40,
-                   true});
+                   {0, 0}});
     {
         std::vector<nxb_object> rows = {hb_cylinder({0, 0, 0, 0, 0, 1}, 20, 30),
                                         hb_cylinder({0, 0, -1, 0, 0, 1}, 10, 32), hb_join("SUBTRACT", 0, 1)};
@@ -212,10 +205,7 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
             EXPECT_EQ(2 * (1 - c.genus[k]), v.shells[k].euler) << "shell " << k << "\n" << report;
             EXPECT_EQ(1, v.shells[k].pieces) << report;
         }
-        if (c.void_written_outward)
-            EXPECT_NEAR(24000, v.shells[0].volume, 1e-6 * 24000) << report;
-        else
-            EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
+        EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
 
         const program_run r = run_program(V4READ_PROGRAM, {"o" + n + ".model", "b" + n + ".prt"}, s.dir, env);
         EXPECT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
