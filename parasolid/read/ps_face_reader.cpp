@@ -246,9 +246,12 @@ int native_surface(int face_tag, int id, gco_block *store, int *dirn)
     return 0;
 }
 
-}  // namespace
-
-int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
+// rd_face_surface, and in *side the face's normal against the normal of
+// the surface entry read: 1 along it, -1 against it, on every path. A
+// native surface tells it by *dirn; a B-spline of the kernel surface (its
+// parametrisation kept) by the face's sense and the reversal of a boxed
+// conversion.
+int read_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn, int *side)
 {
     const translator_option_state &o = translator_options;
     int mode = o.trim_face_surfs;
@@ -271,14 +274,21 @@ int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
     else
         tol = surface_type == KI_surface_blend ? 5e-5 : 1e-6;
     *dirn = 1;
+    *side = 1;
     if (surface_type == KI_surface_plane) {
         if (native_surface(face_tag, id, store, dirn) == 0)
-            return 0;
+            return *side = *dirn, 0;
     } else if (!o.read_nurbs && surface_type >= KI_surface_cylinder && surface_type <= KI_surface_torus) {
         if (native_surface(face_tag, id, store, dirn) == 0)
-            return 0;
+            return *side = *dirn, 0;
         *dirn = 1;
     }
+    // The native fallbacks below say the side by *dirn.
+    auto native = [&]() {
+        const int r = native_surface(face_tag, id, store, dirn);
+        *side = *dirn;
+        return r;
+    };
     int surface = 0, sense = 0, ifail = 0;
     IDSOFF(&face_tag, &surface, &sense, &ifail);
     if (ifail != 0)
@@ -332,10 +342,10 @@ int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
         }
     }
     if (ifail == KI_invalid_surface)
-        return native_surface(face_tag, id, store, dirn);
+        return native();
     if (ifail == KI_cant_make_bspline) {
         if (!procedural(surface_type))
-            return native_surface(face_tag, id, store, dirn);
+            return native();
         progress_error("Parasolid can't make a bspline surface for %s surface\n", procedural_word(surface_type));
         tol *= 10;
         for (int attempt = 0; attempt < 2 && ifail == KI_cant_make_bspline; attempt++) {
@@ -403,11 +413,22 @@ int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
     if (entry < 0)
         return -1;
     add_int_attribute_k_u(store->gco_data, entry, PSSURFTYPE_CODE, "PSSURFTYPE", surface_type, 'u');
-    if (boxed && sense == 1)
+    *side = sense == 1 ? 1 : -1;
+    if (boxed && sense == 1) {
         reverse_gco_surface(&store->gco_data[entry]);
+        *side = -*side;
+    }
     ps_read_trace("      rd_face_surface end\n");
     trace_ps_entity(entry, "face surface", face_tag);
     return 0;
+}
+
+}  // namespace
+
+int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
+{
+    int side = 1;
+    return read_face_surface(face_tag, surface_type, store, dirn, &side);
 }
 
 int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tags, int offset, gco_block *store,
@@ -532,8 +553,8 @@ int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id, 
         return -1;
     if (n_loops == 0 && *surface_type >= KI_surface_plane && *surface_type <= KI_surface_cone)
         return progress_error("Error in domain count for face id %d\n", id), -1;
-    int dirn = 1;
-    if (rd_face_surface(face_tag, *surface_type, store, &dirn) != 0)
+    int dirn = 1, side = 1;
+    if (read_face_surface(face_tag, *surface_type, store, &dirn, &side) != 0)
         return -1;
     int surface_id = store->num_ents - 1;
     store->gco_data[surface_id].header->usage = 'g';
@@ -610,6 +631,16 @@ int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id, 
     f->ndom = static_cast<int32_t>(kept_counts.size());
     for (size_t l = 0; l < kept_counts.size(); l++)
         f->nedges[l] = kept_counts[l];
+    // A face that no edge bounds (a whole sphere or torus, a void's wall)
+    // has no loop to show which side of its surface it faces: its sense
+    // does, or an inner shell's face would turn out of its void.
+    bool bounded = false;
+    for (int k = 0; k < offset && !bounded; k++)
+        bounded = f->edgeptr[k] > 0;
+    if (!bounded) {
+        dirn = side;
+        f->dirn = side;
+    }
     if (dirn == -1) {
         int at = 0;
         for (int n : kept_counts) {

@@ -1,9 +1,10 @@
 // NX bodies with holes made by booleans in the NX stand-in (through holes
 // along x, y and z and at 30 degrees, two holes, a blind hole, a boss with a
 // blind hole, a slot, a sphere and a cone cut from a block, an inner void, a
-// tube, an inch part and a huge block) run through vo2406_v4write
-// as a new user runs it (default words): code 0, no face left out, no
-// boundary the wrong way round. The written model is judged from its own
+// tube, an inch part, a huge block and a tiny one) run through
+// vo2406_v4write as a new user runs it (default words; the tiny block with
+// the model dimension it needs): code 0, no face left out, no boundary the
+// wrong way round. The written model is judged from its own
 // face, loop and edge records, as another CATIA V4 reader meets it: every
 // edge used twice and in opposite senses, the body's shells, the Euler
 // count of each shell with the genus of its holes, and the volume of the
@@ -87,11 +88,13 @@ struct hb_case {
     double volume;                 // part units cubed
     std::vector<int> genus = {0};  // of each shell, the outer one first
     double size = 40;              // part units: the body's largest side
-    // The written faces of the inner shell face into the material (the
-    // shell encloses the void's volume positively, though the body reads
-    // back whole): only the outer shell's volume is held against the
-    // closed form while that stands.
-    bool void_written_outward = false;
+    // Words after the default ones. The default model dimension (10000 mm)
+    // gives the model a point tolerance of 0.001 mm, half the radius of a
+    // 0.002 mm hole: its arcs' patch segments are then too short to keep.
+    std::vector<std::string> words = {};
+    // The body comes back from the written model through v4read_vo2406
+    // (the 0.002 mm hole's faces are not made there yet).
+    bool reads_back = true;
 };
 
 // The block 40 x 30 x 20 at the origin scaled by s, and what is cut from it.
@@ -152,9 +155,7 @@ std::vector<hb_case> hb_cases()
                    1,
                    block_less(1, {nxb_feature_row("SPHERE", {20, 15, 10}, {"10"})}),
                    24000 - 500 * kHbPi / 3,
-                   {0, 0},
-                   40,
-                   true});
+                   {0, 0}});
     {
         std::vector<nxb_object> rows = {hb_cylinder({0, 0, 0, 0, 0, 1}, 20, 30),
                                         hb_cylinder({0, 0, -1, 0, 0, 1}, 10, 32), hb_join("SUBTRACT", 0, 1)};
@@ -162,6 +163,15 @@ std::vector<hb_case> hb_cases()
     }
     out.push_back(
         {"inch part", 2, block_less(0.1, {hb_cylinder({2, 1.5, -0.1, 0, 0, 1}, 1, 2.2)}), 24 - 0.5 * kHbPi, {1}, 4});
+    out.push_back({"0.01 mm block, 0.002 mm hole",
+                   1,
+                   {hb_block(0, 0, 0, 0.01, 0.008, 0.004), hb_cylinder({0.005, 0.004, -0.001, 0, 0, 1}, 0.002, 0.006),
+                    hb_join("SUBTRACT", 0, 1)},
+                   0.01 * 0.008 * 0.004 - kHbPi * 1e-6 * 0.004,
+                   {1},
+                   0.01,
+                   {"mdim", "10"},
+                   false});
     out.push_back({"1e5 mm block, 1e4 mm hole",
                    1,
                    {hb_block(0, 0, 0, 1e5, 8e4, 4e4), hb_cylinder({5e4, 4e4, -1e4, 0, 0, 1}, 1e4, 6e4),
@@ -193,7 +203,9 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
         ASSERT_EQ("solid", made[0].kind);
         EXPECT_NEAR(expected, made[0].volume, 1e-9 * expected);
 
-        const program_run w = run_program(V4WRITE_PROGRAM, {"p" + n + ".prt", "o" + n + ".model", "T"}, s.dir, env);
+        std::vector<std::string> args = {"p" + n + ".prt", "o" + n + ".model", "T"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const program_run w = run_program(V4WRITE_PROGRAM, args, s.dir, env);
         const std::string log = read_file(s.path("qxcprogressuc.log"));
         EXPECT_EQ(0, w.exit_code) << log;
         for (const char *bad : {"unlinked gap", "invalidating face", "incorrect circulation", "left out", "lost "})
@@ -212,11 +224,10 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
             EXPECT_EQ(2 * (1 - c.genus[k]), v.shells[k].euler) << "shell " << k << "\n" << report;
             EXPECT_EQ(1, v.shells[k].pieces) << report;
         }
-        if (c.void_written_outward)
-            EXPECT_NEAR(24000, v.shells[0].volume, 1e-6 * 24000) << report;
-        else
-            EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
+        EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
 
+        if (!c.reads_back)
+            continue;
         const program_run r = run_program(V4READ_PROGRAM, {"o" + n + ".model", "b" + n + ".prt"}, s.dir, env);
         EXPECT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
         const std::vector<hb_body> back = hb_bodies(run_program(NXPART_LIST_PROGRAM, {"b" + n + ".prt"}, s.dir).output);

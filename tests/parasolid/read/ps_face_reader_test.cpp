@@ -16,6 +16,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_trims.h"
 #include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_curve_enquiry.h"
 #include "platform/kernel_ki/ki_face_enquiry.h"
@@ -277,6 +278,55 @@ TEST_F(PsFaceRead, FixtureShellsReadIntoFacesWithClosedLoops)
         // Every edge names two faces of the shell.
         for (int e : got.edges)
             EXPECT_EQ(2, st.rec<edge>(e)->nface);
+    }
+}
+
+// A face that no edge bounds (a whole sphere, the wall of a spherical void)
+// keeps the side its sense gives it when its surface is read as a B-spline,
+// of the face or of the whole surface box: no loop is left to tell the
+// later passes which way it faces. The face's normal (dirn times the read
+// surface's dP/du x dP/dv) is held against the kernel's, out of the sphere
+// for sense 1 and into it for sense 0.
+TEST_F(PsFaceRead, AFaceWithoutEdgesFacesTheWayItsSenseSays)
+{
+    struct Case {
+        const char *name;
+        int read_nurbs, trim_mode;
+    } cases[] = {{"B-spline of the face", 1, 1}, {"B-spline of the surface box", 1, 0}};
+    for (const Case &c : cases) {
+        for (int sense : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (sense ? ", sense 1" : ", sense 0"));
+            kernel_test_reset();
+            translator_options.read_nurbs = c.read_nurbs;
+            translator_options.trim_face_surfs = c.trim_mode;
+            int body = kt::whole_sphere_solid(0.01);
+            int klass = KI_class_face, list = 0, count = 0, ifail = 0;
+            IDCOEN(&body, &klass, &list, &count, &ifail);
+            const int tag = kt::list_ints(list).at(0);
+            int surface = 0, old_sense = 0;
+            IDSOFF(&tag, &surface, &old_sense, &ifail);
+            kt::attach(tag, surface, sense);
+            PsTestStore st;
+            ps_read_index *index = create_ps_read_index();
+            int id = -1, type = 0;
+            ASSERT_EQ(0, rd_face(tag, &st.block, index, &id, &type));
+            free_ps_read_index(&index);
+            const face *f = st.rec<face>(id);
+            EXPECT_EQ(0, f->ndom);
+            int cu = 0, cv = 0;
+            double box[4];
+            ASSERT_EQ(0, check_gco_surface_closed(st.block.gco_data, f->surfid, &cu, &cv, box));
+            // Away from the poles and the seam, whichever parameter runs
+            // round.
+            const double uv[2] = {box[0] + 0.37 * (box[2] - box[0]), box[1] + 0.41 * (box[3] - box[1])};
+            double p[3], n[3];
+            ASSERT_EQ(0, eval_gco_surface(st.block.gco_data, f->surfid, 1, uv, p));
+            ASSERT_EQ(0, eval_gco_surface_unit_normal(st.block.gco_data, f->surfid, uv, n));
+            // Millimetres: the sphere of radius 10 about the origin.
+            ASSERT_NEAR(10, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1e-6);
+            const double outward = f->dirn * (n[0] * p[0] + n[1] * p[1] + n[2] * p[2]) / 10;
+            EXPECT_NEAR(sense ? 1 : -1, outward, 1e-6);
+        }
     }
 }
 
