@@ -125,28 +125,6 @@ const char *script_font_name(const char *name)
     return nullptr;
 }
 
-int hash_code(char c)
-{
-    switch (toupper(static_cast<unsigned char>(c))) {
-    case 'B':
-        return 137;
-    case 'C':
-        return 133;
-    case 'D':
-        return 139;
-    case 'E':
-        return 143;
-    case 'F':
-        return 150;
-    case 'G':
-        return 144;
-    case 'H':
-        return 145;
-    default:
-        return -1;
-    }
-}
-
 int ampersand_letter_code(const std::string &content)
 {
     switch (content[0]) {
@@ -313,27 +291,13 @@ int control(dim2_text_parse *p, const char *line, int len, int i, int j)
     const bool has_number = number_of(content, &n);
     if (!has_number)
         n = 1;
-    switch (c) {
-    case '#': {
-        int code = content.empty() ? -1 : hash_code(content[0]);
-        if (code < 0) {
-            append_dim2_text_char(p, '#');
-            progress_warning("Warning - Unknown control character <#%c> found in Text\n",
-                             content.empty() ? ' ' : content[0]);
-        } else {
-            append_dim2_text_char(p, code);
-        }
-        break;
+    // Either case of <#x> is NX's symbol here.
+    const int code = ug_character_control_code(c, content.data(), (int)content.size(), 1);
+    if (code >= 0) {
+        append_dim2_text_char(p, code);
+        return j + 1;
     }
-    case '$':
-        if (!content.empty() && (content[0] == 's' || content[0] == 't')) {
-            append_dim2_text_char(p, ug_dollar_symbol_code(content[0]));
-        } else {
-            append_dim2_text_char(p, '$');
-            progress_warning("Warning - Unknown control character <$%c> found in Text\n",
-                             content.empty() ? ' ' : content[0]);
-        }
-        break;
+    switch (c) {
     case '%':
         progress_warning("Warning - UD symbol %%%s unsupported in dim_tag %d \n", content.c_str(), p->tag);
         append_dim2_text_char(p, '%');
@@ -341,12 +305,6 @@ int control(dim2_text_parse *p, const char *line, int len, int i, int j)
         break;
     case '&':
         ampersand(p, content);
-        break;
-    case '(':
-        append_dim2_text_char(p, '(');
-        break;
-    case ')':
-        append_dim2_text_char(p, ')');
         break;
     case '+':
         frame_cell(p, line, len, i, j);
@@ -407,24 +365,6 @@ int control(dim2_text_parse *p, const char *line, int len, int i, int j)
         cur(p)->origin_in_use = 2;
         p->stacked = 1;
         return i + 2;
-    case 'E':
-        append_dim2_text_char(p, 169);
-        break;
-    case 'J':
-        append_dim2_text_char(p, 146);
-        break;
-    case 'M':
-        append_dim2_text_char(p, 167);
-        break;
-    case 'O':
-        append_dim2_text_char(p, 131);
-        break;
-    case 'P':
-        append_dim2_text_char(p, 170);
-        break;
-    case 'S':
-        append_dim2_text_char(p, 168);
-        break;
     case 'N':
         break;
     case 'Q':

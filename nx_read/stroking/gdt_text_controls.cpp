@@ -61,14 +61,6 @@ void next_line(gdt_text_state *s, Gco_char_block2 *block)
     current(s, block)->nline = block->nlines;
 }
 
-int hash_code(char c)
-{
-    const char *letters = "bcdefgh";
-    const int codes[] = {137, 133, 139, 143, 150, 144, 145};
-    const char *at = c ? strchr(letters, c) : nullptr;
-    return at ? codes[at - letters] : -1;
-}
-
 void ampersand(gdt_text_state *s, Gco_char_block2 *block, const std::string &content)
 {
     if (!content.empty() && isalpha(static_cast<unsigned char>(content[0]))) {
@@ -170,27 +162,12 @@ int control(gdt_text_state *s, Gco_char_block2 *block, const gdt_lettering &base
     bool has_number = read_number(content, &f);
     if (!has_number)
         f = 1.0;
-    switch (c) {
-    case '#': {
-        int code = hash_code(content.empty() ? '\0' : content[0]);
-        if (code < 0) {
-            gdt_text_add_char(s, '#');
-            progress_warning("Warning - Unknown control character <#%c> found in Text\n",
-                             content.empty() ? ' ' : content[0]);
-        } else {
-            gdt_text_add_char(s, code);
-        }
-        break;
+    const int code = ug_character_control_code(c, content.data(), (int)content.size(), 0);
+    if (code >= 0) {
+        gdt_text_add_char(s, code);
+        return j + 1;
     }
-    case '$':
-        if (!content.empty() && (content[0] == 's' || content[0] == 't')) {
-            gdt_text_add_char(s, ug_dollar_symbol_code(content[0]));
-        } else {
-            gdt_text_add_char(s, '$');
-            progress_warning("Warning - Unknown control character <$%c> found in Text\n",
-                             content.empty() ? ' ' : content[0]);
-        }
-        break;
+    switch (c) {
     case '%':
         progress_warning("Warning - UD symbol %%%s unsupported \n", content.c_str());
         gdt_text_add_char(s, '%');
@@ -198,12 +175,6 @@ int control(gdt_text_state *s, Gco_char_block2 *block, const gdt_lettering &base
         break;
     case '&':
         ampersand(s, block, content);
-        break;
-    case '(':
-        gdt_text_add_char(s, '(');
-        break;
-    case ')':
-        gdt_text_add_char(s, ')');
         break;
     case '+':
         frame_cell(s, block);
@@ -231,24 +202,6 @@ int control(gdt_text_state *s, Gco_char_block2 *block, const gdt_lettering &base
         current(s, block)->params.text_density = d >= 1 && d <= 3 ? d : 1;
         break;
     }
-    case 'E':
-        gdt_text_add_char(s, 169);
-        break;
-    case 'J':
-        gdt_text_add_char(s, 146);
-        break;
-    case 'M':
-        gdt_text_add_char(s, 167);
-        break;
-    case 'O':
-        gdt_text_add_char(s, 131);
-        break;
-    case 'P':
-        gdt_text_add_char(s, 170);
-        break;
-    case 'S':
-        gdt_text_add_char(s, 168);
-        break;
     case 'F':
         start_run(s, block);
         current(s, block)->params.font_id = has_number ? atoi(content.c_str()) : base.font;

@@ -81,28 +81,6 @@ void put_span(ug_text_state *s, const char *text, int n)
         put(s, static_cast<signed char>(text[k]));
 }
 
-int hash_symbol_code(char c)
-{
-    switch (c) {
-    case 'b':
-        return 137;
-    case 'c':
-        return 133;
-    case 'd':
-        return 139;
-    case 'e':
-        return 143;
-    case 'f':
-        return 150;
-    case 'g':
-        return 144;
-    case 'h':
-        return 145;
-    default:
-        return -1;
-    }
-}
-
 void put_ampersand(ug_text_state *s, const char *content, int n)
 {
     if (n > 0 && isalpha(static_cast<unsigned char>(content[0]))) {
@@ -182,6 +160,11 @@ int put_control(ug_text_state *s, const char *line, int i, int j)
     int n = j - (i + 2);
     if (n < 0)
         n = 0;
+    const int code = ug_character_control_code(c, content, n, 0);
+    if (code >= 0) {
+        put(s, code);
+        return j + 1;
+    }
     switch (c) {
     case 'A':
     case 'C':
@@ -199,30 +182,6 @@ int put_control(ug_text_state *s, const char *line, int i, int j)
             put(s, ' ');
         break;
     }
-    case 'E':
-        put(s, 169);
-        break;
-    case 'J':
-        put(s, 146);
-        break;
-    case 'M':
-        put(s, 167);
-        break;
-    case 'O':
-        put(s, 131);
-        break;
-    case 'P':
-        put(s, 170);
-        break;
-    case 'S':
-        put(s, 168);
-        break;
-    case '(':
-        put(s, '(');
-        break;
-    case ')':
-        put(s, ')');
-        break;
     case 'H':
         if (!s->half) {
             put_escape(s, 'u');
@@ -261,26 +220,6 @@ int put_control(ug_text_state *s, const char *line, int i, int j)
     case '+':
         put_separator(s);
         break;
-    case '#': {
-        int code = n > 0 ? hash_symbol_code(content[0]) : -1;
-        if (code < 0) {
-            put(s, '#');
-            progress_warning("Warning - Unknown control character <#%c> found in Text\n", n > 0 ? content[0] : ' ');
-        } else {
-            put(s, code);
-        }
-        break;
-    }
-    case '$': {
-        int code = n > 0 && (content[0] == 's' || content[0] == 't') ? ug_dollar_symbol_code(content[0]) : -1;
-        if (code < 0) {
-            put(s, '$');
-            progress_warning("Warning - Unknown control character <$%c> found in Text\n", n > 0 ? content[0] : ' ');
-        } else {
-            put(s, code);
-        }
-        break;
-    }
     case '%': {
         std::string name(content, (size_t)n);
         progress_warning("Warning - UD symbol %%%s unsupported \n", name.c_str());
@@ -475,4 +414,50 @@ int ug_gdt_symbol_code(int n)
     if (n == 15)
         return 164;
     return -1;
+}
+
+int ug_hash_symbol_code(char c, int any_case)
+{
+    if (any_case)
+        c = (char)tolower(static_cast<unsigned char>(c));
+    const char *letters = "bcdefgh";
+    const int codes[] = {137, 133, 139, 143, 150, 144, 145};
+    const char *at = c ? strchr(letters, c) : nullptr;
+    return at ? codes[at - letters] : -1;
+}
+
+int ug_character_control_code(char c, const char *content, int length, int any_case)
+{
+    const char first = length > 0 ? content[0] : '\0';
+    switch (c) {
+    case '#': {
+        const int code = length > 0 ? ug_hash_symbol_code(first, any_case) : -1;
+        if (code >= 0)
+            return code;
+        progress_warning("Warning - Unknown control character <#%c> found in Text\n", length > 0 ? first : ' ');
+        return '#';
+    }
+    case '$':
+        if (first == 's' || first == 't')
+            return ug_dollar_symbol_code(first);
+        progress_warning("Warning - Unknown control character <$%c> found in Text\n", length > 0 ? first : ' ');
+        return '$';
+    case 'E':
+        return 169;
+    case 'J':
+        return 146;
+    case 'M':
+        return 167;
+    case 'O':
+        return 131;
+    case 'P':
+        return 170;
+    case 'S':
+        return 168;
+    case '(':
+    case ')':
+        return c;
+    default:
+        return -1;
+    }
 }

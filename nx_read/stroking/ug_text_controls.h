@@ -43,6 +43,19 @@ int ug_text_blank_count(const char *content, int length);
 // the degree sign, $t plus-minus ...), or -1 when c selects none.
 int ug_dollar_symbol_code(char c);
 
+// The store code of the symbol control <#c> for the letter c (b 137, c 133,
+// d 139, e 143, f 150, g 144, h 145): in lower case only, or with any_case in
+// either; -1 for any other character.
+int ug_hash_symbol_code(char c, int any_case);
+
+// The store code that a control standing for one character puts into a
+// text, c being the control's first character and content (length
+// characters) what follows it up to the '>': <#b> ... <#h>, <$s>, <$t>, <E>
+// 169, <J> 146, <M> 167, <O> 131, <P> 170, <S> 168, <(> and <)>; an unknown
+// <#x> or <$x> puts its '#' or '$', with NX's warning. -1 when c starts no
+// such control. Every reader of NX text controls shares it.
+int ug_character_control_code(char c, const char *content, int length, int any_case);
+
 // The GD&T symbol code of <&n> for n from 1 to 15, else -1.
 int ug_gdt_symbol_code(int n);
 
