@@ -86,7 +86,7 @@ ROOMS = {
     "catia4_read": ["catia4_read/file", "catia4_read/wire", "catia4_read/solids",
                     "catia4_read/draft_decode", "catia4_read/csg", "catia4_read/drafting",
                     "catia4_read/driver"],
-    "nx_read": ["nx_read/core", "nx_read/features", "nx_read/stroking", "nx_read/views", "nx_read/driver"],
+    "nx_read": ["nx_read/core", "nx_read/features", "nx_read/stroking", "nx_read/views", "nx_read/pmi", "nx_read/driver"],
     "catia4_write": ["catia4_write/file", "catia4_write/elements", "catia4_write/approx",
                      "catia4_write/solids", "catia4_write/entities"],
     "nx_write": ["nx_write/core", "nx_write/dimensions", "nx_write/drawings", "nx_write/features", "nx_write/driver"],

@@ -32,6 +32,8 @@ int default_obj_colour = 0;
 int create_obj_colour = 0;
 
 int pmi_release_ok = -1;
+tag_t def_tag = NULL_TAG;
+std::vector<tag_t> cutting_plane_symbol_ids;
 double component_units_factor = 0.0;
 std::vector<ipart_entry> ipart_list;
 std::vector<struct_part> struct_parts;
@@ -72,6 +74,8 @@ void reset_nx_reader_state(void)
     input_part_path.clear();
     ipart_list.clear();
     struct_parts.clear();
+    def_tag = NULL_TAG;
+    cutting_plane_symbol_ids.clear();
     reset_gco_tag_map();
     forget_ug_display_info();
     clear_mirror_set_table();

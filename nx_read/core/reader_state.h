@@ -53,6 +53,15 @@ extern int create_obj_colour;
 // -1 release not judged, 0 an NX release with PMI issues, 1 fit for PMI.
 extern int pmi_release_ok;
 
+// The template note of the drafting-aid readers: the first drafting aid
+// whose text information holds a text of at least one line (0 until one is
+// met). The tabular note reader and the cutting-plane text render their own
+// texts through it.
+extern tag_t def_tag;
+// The cutting-plane symbols met by the stroking readers, completed by the
+// views reader in the views that show their sections.
+extern std::vector<tag_t> cutting_plane_symbol_ids;
+
 // The assembly reader's list of the sub-part files it loaded, one entry
 // per part (filled by the assembly walks; the package upload reads it).
 struct ipart_entry {
