@@ -271,6 +271,13 @@ int util_find_text(const char *text, const char *pattern)
     return hit ? static_cast<int>(hit - text) : -1;
 }
 
+const char *util_strstr(const char *text, const char *pattern)
+{
+    if (!text || !pattern)
+        return nullptr;
+    return strstr(text, pattern);
+}
+
 int util_has_letters(const char *text)
 {
     for (; text && *text; text++) {

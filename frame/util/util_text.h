@@ -35,6 +35,9 @@ char *util_to_backslash_path(const char *text);
 int util_nth_number(const char *text, int n);
 const char *util_substring_line(const char *text, int start, int n, const char *deflt);
 int util_find_text(const char *text, const char *pattern);
+// The first occurrence of pattern in text (case-sensitive), or null; null
+// when either is null.
+const char *util_strstr(const char *text, const char *pattern);
 int util_has_letters(const char *text);
 int util_is_all_digits(const char *text);
 void util_to_lower(char *text);

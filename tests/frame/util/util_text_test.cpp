@@ -106,6 +106,10 @@ TEST(UtilText, SearchAndReplace)
     EXPECT_EQ(util_find_text("aaab", "aab"), 1);
     EXPECT_EQ(util_find_text("ab", "abc"), -1);
     EXPECT_EQ(util_find_text(nullptr, "a"), -1);
+    const char *mixed = "2<#A><#a5>";
+    EXPECT_EQ(util_strstr(mixed, "<#a"), mixed + 5);  // case-sensitive: the upper form is passed
+    EXPECT_EQ(util_strstr(mixed, "<#b"), nullptr);
+    EXPECT_EQ(util_strstr(nullptr, "<#a"), nullptr);
     EXPECT_EQ(util_contains_text("hello", "ll"), 1);
     EXPECT_EQ(own(util_replace_all("a.b.c", ".", "::")), "a::b::c");
     EXPECT_EQ(own(util_replace_all("aaa", "aa", "b")), "ba");
