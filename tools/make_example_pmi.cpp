@@ -6,7 +6,11 @@
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_ui.h"
 #include "platform/nx_ugopen/uf_view.h"
 
@@ -65,6 +69,51 @@ int add_orientation_notes()
     return 0;
 }
 
+// Curves beside the block, in part units, for the readers that draw NX
+// curves into annotations: a sketch of three lines and a half arc on XY, a
+// straight spline and a spline that is a quarter circle.
+int add_annotation_curves()
+{
+    auto line = [](double x0, double y0, double x1, double y1, tag_t *t) {
+        UF_CURVE_line_t l = {{x0, y0, 0}, {x1, y1, 0}};
+        return UF_CURVE_create_line(&l, t);
+    };
+    tag_t geoms[4] = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
+    int status = line(40, 0, 50, 0, &geoms[0]);
+    if (status == 0)
+        status = line(50, 0, 50, 10, &geoms[1]);
+    if (status == 0)
+        status = line(50, 10, 40, 0, &geoms[2]);
+    const double top[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    UF_CURVE_arc_t arc = {};
+    if (status == 0)
+        status = UF_CSYS_create_matrix(top, &arc.matrix_tag);
+    arc.arc_center[0] = 45, arc.arc_center[1] = 20, arc.radius = 3, arc.end_angle = 3.14159265358979323846;
+    if (status == 0)
+        status = UF_CURVE_create_arc(&arc, &geoms[3]);
+    char name[UF_OBJ_NAME_BUFSIZE] = "CURVES_SKETCH";
+    const double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+    tag_t open = NULL_TAG, sketch = NULL_TAG;
+    if (status == 0)
+        status = UF_SKET_initialize_sketch(name, &open);
+    if (status == 0)
+        status = UF_SKET_create_sketch(name, 2, plane, nullptr, nullptr, 1, &sketch);
+    if (status == 0)
+        status = UF_SKET_add_objects(sketch, 4, geoms);
+    if (status == 0)
+        status = UF_SKET_terminate_sketch();
+    const double h = std::sqrt(0.5);
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    const double straight[12] = {40, 30, 0, 1, 45, 30, 0, 1, 50, 30, 0, 1};
+    const double quarter[12] = {65, 0, 0, 1, 65 * h, 5 * h, 0, h, 60, 5, 0, 1};
+    tag_t spline = NULL_TAG;
+    if (status == 0)
+        status = UF_MODL_create_spline(3, 3, knots, straight, &spline, nullptr, nullptr);
+    if (status == 0)
+        status = UF_MODL_create_spline(3, 3, knots, quarter, &spline, nullptr, nullptr);
+    return status;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -84,6 +133,8 @@ int make_example_pmi(int argc, char **argv)
         status = nxb_build_pmi_example(argv[argc - 1], inch ? 2 : 1, false, nullptr);
     if (status == 0)
         status = add_orientation_notes();
+    if (status == 0)
+        status = add_annotation_curves();
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {
