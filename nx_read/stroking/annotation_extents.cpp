@@ -4,10 +4,12 @@
 #include "nx_read/core/annotation_extents.h"
 
 #include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/annotation_box.h"
-#include "nx_read/stroking/annotation_box_pending.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <cmath>
 
@@ -66,7 +68,10 @@ int get_annotation_extenst(tag_t tag, const dimension2 *dim2, double corners[8])
     if (!first_text(dim2))
         return -1;
     double upper_left[3] = {0, 0, 0}, length = 0, height = 0;
-    if (ask_annotation_text_box_ug(tag, upper_left, &length, &height) != 0)
+    const int status = UF_DRF_ask_annotation_text_box(tag, upper_left, &length, &height);
+    if (qxl_debug_set)
+        check_uf_status("calling UF_DRF_ask_annotation_text_box (get_annotation_extenst)", status);
+    if (status != 0)
         return -1;
     progress_debug("INFO : text box origin (%f %f %f), box_height = %f, box_length = %f\n", upper_left[0],
                    upper_left[1], upper_left[2], height, length);

@@ -9,6 +9,8 @@
 #include "nx_read/stroking/annotation_box.h"
 #include "nx_read/stroking/dim2_leaders.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
@@ -115,15 +117,32 @@ TEST_F(Dim2LeadersTest, AnEmptyBoxTakesItsSizeFromTheFirstSubText)
 }
 
 // A record without text is refused before NX is asked; with one, NX's box
-// is asked for (the stand-in does not answer it yet and says so).
+// of the note is taken into the record's frame: "AB" at (10, 20) in the
+// stand-in's default lettering, its box from the strokes' upper-left
+// corner. A dead tag has no box.
 TEST_F(Dim2LeadersTest, TheExtentsOfARecordWithoutTextAreRefusedBeforeAskingNx)
 {
     double c[8];
     EXPECT_EQ(-1, get_annotation_extenst(NULL_TAG, d_, c));
-    EXPECT_FALSE(logged("UF_DRF_ask_annotation_text_box"));
     text(0, 0);
-    EXPECT_EQ(-1, get_annotation_extenst(NULL_TAG, d_, c));
-    EXPECT_TRUE(logged("(UF_DRF_ask_annotation_text_box) is not built yet"));
+    EXPECT_EQ(-1, get_annotation_extenst(NULL_TAG, d_, c)) << "a dead tag has no box";
+    ASSERT_EQ(0, UF_initialize());
+    tag_t part = NULL_TAG, note = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("box.prt").c_str(), 1, &part));
+    char line[] = "AB";
+    char *lines[] = {line};
+    double at[3] = {10, 20, 0};
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &note));
+    double upper_left[3], length = 0, height = 0;
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(note, upper_left, &length, &height));
+    ASSERT_GT(length, 0);
+    ASSERT_GT(height, 0);
+    ASSERT_EQ(0, get_annotation_extenst(note, d_, c));
+    const double want[8] = {upper_left[0], upper_left[1] - height, upper_left[0] + length, upper_left[1] - height,
+                            upper_left[0], upper_left[1],          upper_left[0] + length, upper_left[1]};
+    for (int k = 0; k < 8; k++)
+        EXPECT_NEAR(want[k], c[k], 1e-12) << k;
+    EXPECT_FALSE(logged("not built yet"));
 }
 
 // The box of the unturned table row (LL (10, 15), UR (40, 20)) and an
