@@ -3,9 +3,12 @@
 // (the DIMENSION2 printout), and with --texts its text segments read into
 // sub-texts and the literal its PMI string carries; with --orient each PMI
 // annotation's views judged against its orientation instead; with --walk
-// the records the annotation segment walk builds (nx_stroke_walk.cpp).
+// the records the annotation segment walk builds (nx_stroke_walk.cpp); with
+// --curves the items its curves and sketches give (nx_stroke_curves.cpp);
+// with --extents each drafting object's text box.
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
+#include "nx_read/core/annotation_extents.h"
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_text.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
@@ -16,6 +19,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_text.h"
+#include "tools/nx_stroke_curves.h"
 #include "tools/nx_stroke_orient.h"
 #include "tools/nx_stroke_walk.h"
 #include "tools/tool_words.h"
@@ -127,6 +131,25 @@ void print_texts(tag_t object, int type)
     UF_DRF_free_text(ntext, &info);
 }
 
+// The object's text box as the reader stores it (lower-left, lower-right,
+// upper-left, upper-right in its annotation frame).
+void print_text_box(tag_t object, int type, int subtype)
+{
+    std::printf("drafting object %d type %d subtype %d\n", object, type, subtype);
+    dimension2 *record = create_dimension2(0);
+    dr_ug_dim2_origin(object, record);
+    double c[8];
+    const int boxed = get_annotation_extenst(object, record, c);
+    if (boxed == 0 && c[0] == c[6] && c[1] == c[7])
+        std::printf(" no box (the text draws nothing)\n");
+    else if (boxed == 0)
+        std::printf(" box LL (%.6f, %.6f) LR (%.6f, %.6f) UL (%.6f, %.6f) UR (%.6f, %.6f)\n", c[0], c[1], c[2], c[3],
+                    c[4], c[5], c[6], c[7]);
+    else
+        std::printf(" no box\n");
+    free_dimension2(&record);
+}
+
 void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 {
     std::printf("drafting object %d type %d subtype %d\n", object, type, subtype);
@@ -154,14 +177,15 @@ void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nx_stroke [--texts | --orient | --walk] PART_FILE\n";
-    const tool_option options[] = {{"--texts", 0}, {"--orient", 0}, {"--walk", 0}, {nullptr, 0}};
+    const char *usage = "usage: nx_stroke [--texts | --orient | --walk | --curves | --extents] PART_FILE\n";
+    const tool_option options[] = {{"--texts", 0},  {"--orient", 0},  {"--walk", 0},
+                                   {"--curves", 0}, {"--extents", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
-    bool texts = false, orient = false, walk = false;
+    bool texts = false, orient = false, walk = false, curves = false, extents = false;
     const char *file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--texts") == 0)
@@ -170,6 +194,10 @@ int main(int argc, char **argv)
             orient = true;
         else if (std::strcmp(argv[i], "--walk") == 0)
             walk = true;
+        else if (std::strcmp(argv[i], "--curves") == 0)
+            curves = true;
+        else if (std::strcmp(argv[i], "--extents") == 0)
+            extents = true;
         else if (!file)
             file = argv[i];
         else
@@ -201,6 +229,12 @@ int main(int argc, char **argv)
         UF_terminate();
         return result;
     }
+    if (curves) {
+        const int result = print_curve_items(part);
+        g_run_log.progress_file = nullptr;
+        UF_terminate();
+        return result;
+    }
     if (walk)
         print_walks(part);
     for (int type : {NX_DRAFTING_ENTITY_TYPE, NX_DIMENSION_TYPE}) {
@@ -212,7 +246,10 @@ int main(int argc, char **argv)
             UF_OBJ_ask_type_and_subtype(object, &t, &subtype);
             if (type == NX_DRAFTING_ENTITY_TYPE && subtype == UF_draft_crosshatch_subtype)
                 continue;  // hatch lines, no text
-            stroke_object(part, object, t, subtype, texts);
+            if (extents)
+                print_text_box(object, t, subtype);
+            else
+                stroke_object(part, object, t, subtype, texts);
         }
     }
     g_run_log.progress_file = nullptr;

@@ -38,13 +38,7 @@ const double kTwoPi = 8.0 * std::atan(1.0);
 const int kDimensionItem = 0;
 const int kSymbolItem = 3;
 
-// The point p of model space in the record's annotation frame.
-void to_frame(const dimension2 *record, const double p[3], double q[3])
-{
-    const double(*o)[3] = record->text[0]->orient;
-    for (int i = 0; i < 3; i++)
-        q[i] = o[0][i] * p[0] + o[1][i] * p[1] + o[2][i] * p[2];
-}
+void to_frame(const dimension2 *record, const double p[3], double q[3]) { dim2_frame_point(record, p, q); }
 
 bool has_frame(const dimension2 *record)
 {
@@ -134,6 +128,18 @@ void record_style(const dimension2 *record, int *colour, int *font, int *density
 }
 
 }  // namespace
+
+void dim2_frame_point(const dimension2 *record, const double p[3], double q[3])
+{
+    const double(*o)[3] = record->text[0]->orient;
+    for (int i = 0; i < 3; i++)
+        q[i] = o[0][i] * p[0] + o[1][i] * p[1] + o[2][i] * p[2];
+}
+
+int add_conic_arc_to_dim2(dimension2 *record, const conic *arc, int colour)
+{
+    return append_conic_arc(record, arc, colour, "arc");
+}
 
 int add_curve_to_dim2(dimension2 *record, tag_t curve, int nx_type, int)
 {

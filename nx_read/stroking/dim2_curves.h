@@ -15,9 +15,18 @@
 
 #include "platform/nx_ugopen/uf_defs.h"
 
+struct conic;
 struct dimension2;
 struct gco_block;
 struct gco_data;
+
+// The model point p in the record's annotation frame (q = orient^T p; the
+// record must have a text block).
+void dim2_frame_point(const dimension2 *record, const double p[3], double q[3]);
+// An arc item (type 0) of the conic arc `arc` (its centre and angles in its
+// own frame), the angles measured in the annotation frame; a full circle
+// keeps its full turn. 0, or -1 without memory.
+int add_conic_arc_to_dim2(dimension2 *record, const conic *arc, int colour);
 
 // One NX curve: type 3 (line), 5 (arc) or 9 (spline) goes to the reader
 // of its kind and gives its result; any other type adds nothing (0). -1
