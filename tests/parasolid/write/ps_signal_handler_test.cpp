@@ -140,8 +140,27 @@ TEST(PsSignalHandler, FaultInAKernelCallEndsOneSolid)
 // the writers or the kernel held is jumped over. Run in this process, the
 // leak checker then finds nothing (a jump out of the handler left the
 // writers' and the kernel's arrays behind).
+// The options the child sets, put back when this process runs it: the
+// tests after it read the defaults.
+struct ChildOptionsGuard {
+    translator_option_state kept;
+    ChildOptionsGuard()
+    {
+        const translator_option_state &o = translator_options;
+        kept.scale_factor = o.scale_factor, kept.units_factor = o.units_factor, kept.brep_prep = o.brep_prep;
+        kept.pssew = o.pssew, kept.ps_use2d = o.ps_use2d, kept.ps_fix_osol = o.ps_fix_osol;
+    }
+    ~ChildOptionsGuard()
+    {
+        translator_option_state &o = translator_options;
+        o.scale_factor = kept.scale_factor, o.units_factor = kept.units_factor, o.brep_prep = kept.brep_prep;
+        o.pssew = kept.pssew, o.ps_use2d = kept.ps_use2d, o.ps_fix_osol = kept.ps_fix_osol;
+    }
+};
+
 TEST(PsSignalHandler, AbortedKernelCallLeavesNothingAllocated)
 {
+    ChildOptionsGuard options;
     struct sigaction fpe, segv;
     sigaction(SIGFPE, nullptr, &fpe);
     sigaction(SIGSEGV, nullptr, &segv);
