@@ -13,8 +13,10 @@
 
 int add_product_attr_values_to_dim2(dimension2 *record, const UF_PD_product_attribute_t *data)
 {
+    if (record == nullptr || data == nullptr)
+        return 0;
     const double size = pmi_character_size();
-    for (int i = 0; data != nullptr && i < data->num_values; i++) {
+    for (int i = 0; i < data->num_values; i++) {
         const UF_PD_attribute_value_t &value = data->values[i];
         Gco_char_block2 *block = append_pmi_text_block(record);
         if (block == nullptr) {

@@ -18,9 +18,12 @@ struct note_text {
     double size = 3.5;
 };
 
-// The character size read and the block appended; false without memory.
-bool open_note(dimension2 *record, note_text *note)
+// The character size read and the block appended; false without a record
+// or data, or without memory.
+bool open_note(dimension2 *record, const UF_PD_product_attribute_t *data, note_text *note)
 {
+    if (record == nullptr || data == nullptr)
+        return false;
     note->size = pmi_character_size();
     note->block = append_pmi_text_block(record);
     if (note->block == nullptr)
@@ -76,7 +79,7 @@ void add_joined_line(note_text *note, const std::string &line, bool met, int cou
 int add_lines_at(dimension2 *record, const UF_PD_product_attribute_t *data, int first, int last)
 {
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     for (int i = 0; i < data->num_value_dats; i++) {
         const UF_PD_titled_strings_t &item = data->value_dats[i];
@@ -98,7 +101,7 @@ int add_lines_at(dimension2 *record, const UF_PD_product_attribute_t *data, int 
 int add_specification_text(dimension2 *record, const UF_PD_product_attribute_t *data)
 {
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     std::string first;
     bool met = false;
@@ -136,7 +139,7 @@ int add_specification_text(dimension2 *record, const UF_PD_product_attribute_t *
 int add_security_text(dimension2 *record, const UF_PD_product_attribute_t *data, std::string *notice)
 {
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     std::string line, handed;
     bool met = false;
@@ -225,7 +228,7 @@ int add_part_identification_text_to_dim2(dimension2 *record, const UF_PD_product
     static const char *const before[5] = {"", " (", " ", " ", " - "};
     static const char *const after[5] = {"", ")", ",", "", ""};
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     std::string line;
     bool met = false;
@@ -269,7 +272,7 @@ int add_general_note_text_to_dim2(dimension2 *record, const UF_PD_product_attrib
 int add_specific_note_text_to_dim2(dimension2 *record, const UF_PD_product_attribute_t *data)
 {
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     for (int i = 0; i < data->num_value_dats; i++) {
         const UF_PD_titled_strings_t &item = data->value_dats[i];
@@ -306,7 +309,7 @@ int add_balloon_note_text_to_dim2(dimension2 *record, const UF_PD_product_attrib
     if (translator_options.dev_debug)
         progress_debug("DEBG : Begin add_balloon_note_text_to_dim2\n");
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     std::string line;
     for (int i = 0; i < data->num_value_dats; i++) {
@@ -344,7 +347,7 @@ int add_locator_designator_text_to_dim2(dimension2 *record, const UF_PD_product_
     static const int line_of[7] = {0, 1, 2, 3, 2, 3, 3};
     static const bool blanks[7] = {false, false, true, true, true, true, false};
     note_text note;
-    if (!open_note(record, &note))
+    if (!open_note(record, data, &note))
         return 0;
     std::string lines[3];
     for (int i = 0; i < data->num_value_dats; i++) {

@@ -23,6 +23,8 @@ const int position_map[3][MAPPED] = {
 
 int add_finish_text(dimension2 *record, const UF_PD_product_attribute_t *data, int map)
 {
+    if (record == nullptr)
+        return 0;
     const double size = pmi_character_size();
     Gco_char_block2 *block = append_pmi_text_block(record);
     if (block == nullptr) {
