@@ -44,7 +44,7 @@ TEST_F(AttrValueTextTest, EachValueGivesItsKindAndTitledValue)
         EXPECT_EQ((std::vector<std::string>{rows[i].kind, rows[i].line}), pmi_block_lines(b)) << i;
         EXPECT_EQ(1, b->stxt[0]->nline);
         EXPECT_EQ(2, b->stxt[1]->nline);
-        EXPECT_EQ(3.5, b->stxt[1]->params.height);
+        EXPECT_EQ(3.5, b->stxt[1]->params.height);  // mm, the part's lettering
     }
     EXPECT_EQ(1, count("ERROR: Unrecognised attr value type 9"));
 }
@@ -59,7 +59,7 @@ TEST_F(AttrValueTextTest, AwkwardValues)
     EXPECT_EQ(std::string("title: ") + std::string(PMI_SUBTEXT_MAX_CHARS - 7, 'v'), cut);
     EXPECT_EQ(1, count("WARNING : PMI text line of 307 characters cut to 255"));
     EXPECT_EQ(kanji + ": " + kanji, pmi_block_lines(record_->text[1])[1]);
-    EXPECT_DOUBLE_EQ(0.125, record_->text[1]->stxt[1]->params.height);
+    EXPECT_DOUBLE_EQ(0.125, record_->text[1]->stxt[1]->params.height);  // inch
 }
 
 class NoticeTextTest : public PmiTextTest {

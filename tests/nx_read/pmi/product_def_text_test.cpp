@@ -105,7 +105,7 @@ TEST_F(ProductDefTextTest, LinesAreNumberedAndLettered)
     ASSERT_EQ(2, b->nstxt);
     for (int k = 0; k < 2; k++) {
         EXPECT_EQ(k + 1, b->stxt[k]->nline);
-        EXPECT_EQ(3.5, b->stxt[k]->params.height);
+        EXPECT_EQ(3.5, b->stxt[k]->params.height);  // mm, the part's lettering
         EXPECT_EQ(3.5, b->stxt[k]->params.width);
         EXPECT_EQ(1.0, b->stxt[k]->params.line_spacing);
         EXPECT_EQ(1.0, b->stxt[k]->params.inter_char_spacing);

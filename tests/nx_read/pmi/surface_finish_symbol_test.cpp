@@ -61,8 +61,8 @@ TEST_F(SurfaceFinishSymbolTest, DegreesTurnWithEightDecimalPi)
     const double c = std::cos(90 * 3.14159265 / 180), s = std::sin(90 * 3.14159265 / 180);
     const double expected[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
     for (int i = 0; i < 9; i++)
-        EXPECT_NEAR(expected[i], m[i], 1e-15) << i;
-    EXPECT_GT(m[0], 1.7e-9);  // not 0: pi is not the full double
+        EXPECT_NEAR(expected[i], m[i], 1e-15) << i;  // matrix entries, no unit
+    EXPECT_GT(m[0], 1.7e-9);                         // not 0: pi is not the full double
     EXPECT_LT(m[0], 1.9e-9);
     const double x[3] = {1, 0, 0};
     ASSERT_EQ(0, util_axis_angle_matrix_deg(x, 180, m));

@@ -45,7 +45,7 @@ TEST_F(SurfaceFinishTextTest, StringsLandOnTheirStandardsPositions)
         {"ANSI, a control first", ansi, {{0, "2<#a>"}, {0, "second"}}, {"", "", "2X", "", "", "", ""}, 1},
         {"ANSI, a control at index 3", ansi, {{3, "<#a5>"}, {3, "more"}}, {"", "", "a5X", "", "", "", ""}, 1},
     };
-    new_part();
+    new_part();  // millimetres: lettered 3.5 mm
     for (const row &r : rows) {
         pmi_attribute data(pmi_items_at(r.strings));
         ASSERT_EQ(0, r.reader(record_, data.get())) << r.what;
@@ -89,7 +89,7 @@ TEST_F(SurfaceFinishTextTest, CharacterSizeFromThePartOrThreeAndAHalf)
     EXPECT_DOUBLE_EQ(0.125, last_block()->stxt[0]->params.width);
     nx_test_fail_next("UF_DRF_ask_preferences", NX_ERR_BAD_STATE);
     add_surface_finish_text_to_dim2(record_, data.get());
-    EXPECT_EQ(3.5, last_block()->stxt[0]->params.height);
+    EXPECT_EQ(3.5, last_block()->stxt[0]->params.height);  // part units, whatever they are
     EXPECT_EQ(3.5, last_block()->stxt[0]->params.width);
     EXPECT_TRUE(logged("calling UF_DRF_ask_preferences"));
 }
