@@ -5,7 +5,8 @@
 // annotation's views judged against its orientation instead; with --walk
 // the records the annotation segment walk builds (nx_stroke_walk.cpp); with
 // --curves the items its curves and sketches give (nx_stroke_curves.cpp);
-// with --extents each drafting object's text box.
+// with --extents each drafting object's text box; with --pmi-texts the lines
+// the PMI readers make of each PMI attribute note (nx_stroke_pmi.cpp).
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/core/annotation_extents.h"
@@ -21,6 +22,7 @@
 #include "platform/nx_ugopen/uf_text.h"
 #include "tools/nx_stroke_curves.h"
 #include "tools/nx_stroke_orient.h"
+#include "tools/nx_stroke_pmi.h"
 #include "tools/nx_stroke_walk.h"
 #include "tools/tool_words.h"
 
@@ -177,15 +179,16 @@ void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: nx_stroke [--texts | --orient | --walk | --curves | --extents] PART_FILE\n";
-    const tool_option options[] = {{"--texts", 0},  {"--orient", 0},  {"--walk", 0},
-                                   {"--curves", 0}, {"--extents", 0}, {nullptr, 0}};
+    const char *usage =
+        "usage: nx_stroke [--texts | --orient | --walk | --curves | --extents | --pmi-texts] PART_FILE\n";
+    const tool_option options[] = {{"--texts", 0},   {"--orient", 0},    {"--walk", 0}, {"--curves", 0},
+                                   {"--extents", 0}, {"--pmi-texts", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
-    bool texts = false, orient = false, walk = false, curves = false, extents = false;
+    bool texts = false, orient = false, walk = false, curves = false, extents = false, pmi_texts = false;
     const char *file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--texts") == 0)
@@ -198,6 +201,8 @@ int main(int argc, char **argv)
             curves = true;
         else if (std::strcmp(argv[i], "--extents") == 0)
             extents = true;
+        else if (std::strcmp(argv[i], "--pmi-texts") == 0)
+            pmi_texts = true;
         else if (!file)
             file = argv[i];
         else
@@ -223,8 +228,8 @@ int main(int argc, char **argv)
     UF_PART_free_load_status(&ls);
     if (status != 0)
         return fail(file, status);
-    if (orient) {
-        const int result = print_pmi_orientation(part);
+    if (orient || pmi_texts) {
+        const int result = orient ? print_pmi_orientation(part) : print_pmi_texts(part);
         g_run_log.progress_file = nullptr;
         UF_terminate();
         return result;

@@ -139,6 +139,16 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
         nx_open::pmi_builder finish = make(nx_open::PMI_SURFACE_FINISH, finish_at, {"1.6"}, {});
         finish.data.finish = 3;
         finish.data.e_text = "1.6";
+        // Its symbol's texts: roughness, production method and lay.
+        const char *finish_titles[] = {"Roughness", "Second Roughness", "Production Method", "Lay"};
+        const char *finish_texts[] = {"Ra 1.6", "", "MILLED", "="};
+        for (int i = 0; i < 4; i++) {
+            nx_open::pmi_value v;
+            v.title = finish_titles[i];
+            if (*finish_texts[i])
+                v.strings = {finish_texts[i]};
+            finish.data.values.push_back(v);
+        }
         finish.data.associativities.push_back({m.top_face, top, {5, 5, 5}});
         m.annotations.push_back(nx_open::commit(finish));
         nx_open::destroy(finish);

@@ -76,3 +76,28 @@ TEST_F(NxStroke, AMissingPartIsReported)
 }
 
 }  // namespace
+
+// The PMI attribute notes of the PMI example, as a new user sees them: the
+// part identification joined into one line, the balloon's number, the
+// surface finish's texts on their positions, in the part's own lettering.
+class NxStrokePmi : public NxStroke {};
+
+TEST_F(NxStrokePmi, AttributeNotesGiveTheirLines)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--pmi", "p.prt"}).exit_code);
+    program_run r = run(NX_STROKE_PROGRAM, {"--pmi-texts", "p.prt"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 3.5: 'ACME (X1) B, C - D'\n")) << r.output;
+    EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 3.5: '12'\n"));
+    // ISO: roughness on position 0, production method on 3, lay on 4.
+    EXPECT_TRUE(has(r, "  text block 1: 3 lines, 7 sub-texts\n"));
+    EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 3.5: 'Ra 1.6'\n"));
+    EXPECT_TRUE(has(r, "   sub-text 3 line 2 height 3.5: 'MILLED'\n"));
+    EXPECT_TRUE(has(r, "   sub-text 4 line 3 height 3.5: '='\n"));
+    EXPECT_TRUE(has(r, "   sub-text 2 line 3 height 3.5: 'Z 0'\n"));
+
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--pmi", "--inch", "i.prt"}).exit_code);
+    r = run(NX_STROKE_PROGRAM, {"--pmi-texts", "i.prt"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 0.125: 'ACME (X1) B, C - D'\n")) << r.output;
+}
