@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "nx_read/core/two_point_string.h"
+#include "platform/nx_core/nx_test.h"
 #include "platform/nx_drafting/nx_open_lw_sections.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
@@ -556,6 +557,34 @@ TEST_F(CuttingPlaneSymbols, AnInchPartStrokesInInches)
     cps_ends(store_.gco_data[strokes[0]->dim_graphics.dim_pcurve], &a, &e);
     EXPECT_NEAR(4.6, std::fmin(a[2], e[2]), CPS_MM);
     EXPECT_NEAR(0.14, std::fabs(e[2] - a[2]), CPS_MM);
+}
+
+// An NX exception ends the pass: it is written to standard output, the
+// result is 0, the symbols after it are left as they were, and what the
+// pass did to the part before it is undone all the same.
+TEST_F(CuttingPlaneSymbols, AnNxExceptionEndsThePassAndThePartIsPutBack)
+{
+    open_example();
+    def_tag = note_;
+    const std::vector<double> note_before = note_state();
+    const std::map<int, int> before = census();
+    add_view("CUT1", {0, 0, 5});
+    add_view("CUT2", {10, 10, 10});
+    const int first = add_symbol({0, 0, 5});
+    const int second = add_symbol({10, 10, 10});
+    nx_test_fail_after("LightweightSectionBuilder::CreateDatumPlane", 1, NX_ERR_BAD_STATE);
+    ::testing::internal::CaptureStdout();
+    const int result = process_pmi_cutting_plane_symbols(&store_, view_start_);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, result);
+    EXPECT_NE(std::string::npos, out.find("ERROR : Exception thrown in 'process_pmi_cutting_plane_symbols' : "
+                                          "Message : "))
+        << out;
+    EXPECT_EQ(4u, graphics(first, 11).size());
+    EXPECT_EQ(0u, graphics(second, 11).size());
+    EXPECT_EQ(std::vector<std::string>{}, texts(second, 1001));
+    EXPECT_EQ(before, census());
+    EXPECT_EQ(note_before, note_state());
 }
 
 // No symbol read: -1 and nothing else.
