@@ -42,8 +42,9 @@
 // view hiding the turned sub and a view showing the other lifted
 // (tests/support/nx_views_assembly_example.h).
 // make_example_part --sections PART.prt: writes a millimetre block with
-// lightweight sections of one plane, two parallel planes and a box
-// (tests/support/nx_sections_example.h).
+// lightweight sections of one plane, two parallel planes and a box, a
+// second plane whose cutting-plane symbol has two arrows, and the model note
+// "SECTION" (tests/support/nx_sections_example.h).
 // make_example_part --drafting [--inch] PART.prt: a part of notes, a
 // dimension, an ID symbol and a label in the model and on a drawing sheet
 // (tools/make_example_nx_drafting.h).

@@ -4,8 +4,6 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "gco/records/rec_dimension2.h"
-#include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
 void nx_read_not_built(const char *what, bool asked)
@@ -16,22 +14,6 @@ void nx_read_not_built(const char *what, bool asked)
     } else {
         progress_debug("INFO : %s is not built yet\n", what);
     }
-}
-
-int process_pmi_cutting_planes(gco_block *store, int view_start)
-{
-    // Without a cutting-plane symbol read there is nothing to complete:
-    // the stage answers -1 as it does for an empty symbol list.
-    bool symbols = false;
-    for (int i = 0; i < store->num_ents && !symbols; i++) {
-        const gco_data &e = store->gco_data[i];
-        symbols = e.header != nullptr && e.header->entity_type == DIMENSION2 && e.entity != nullptr &&
-                  ((const dimension2 *)e.entity)->dim_type == 30;
-    }
-    (void)view_start;
-    if (symbols)
-        nx_read_not_built("Cutting planes of section views (process_pmi_cutting_planes)", true);
-    return -1;
 }
 
 int add_pmi_datum_attributes(gco_data *, int, int)

@@ -11,14 +11,10 @@
 
 #include "platform/nx_ugopen/uf_defs.h"
 
-struct gco_block;
 struct gco_data;
 
 // Writes the "not built yet" line of `what`; `asked` makes it an error.
 void nx_read_not_built(const char *what, bool asked);
-
-// Views, drawings and assemblies reader.
-int process_pmi_cutting_planes(gco_block *store, int view_start);
 
 // PMI reader.
 int add_pmi_datum_attributes(gco_data *entries, int first, int count);

@@ -34,6 +34,7 @@
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/body_history.h"
 #include "nx_read/views/body_details.h"
+#include "nx_read/views/cutting_plane_symbols.h"
 #include "nx_read/views/drawing_read.h"
 #include "nx_read/views/pattern_parts.h"
 #include "nx_read/features/feature_summary.h"
@@ -398,7 +399,7 @@ void read_top_level_views(gco_block *store, int n_explosions)
     progress_info("INFO : Processing top level views\n");
     progress_debug("     : Num ents = %d, v_start = %d\n", store->num_ents, view_start);
     if (section_view_count > 0)
-        process_pmi_cutting_planes(store, view_start);
+        process_pmi_cutting_plane_symbols(store, view_start);
     process_3d_view_dep_ents(store->gco_data, view_start, store->num_ents);
     if (o->print_vismask) {
         progress_info("INFO : processing 3d view dep ents from %d of %d\n", view_start, store->num_ents);

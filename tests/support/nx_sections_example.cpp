@@ -4,6 +4,7 @@
 #include "platform/nx_drafting/nx_open_lw_sections.h"
 #include "platform/nx_drafting/nx_section_views.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -32,8 +33,9 @@ int nxb_build_sections_example(const std::string &path)
         double box[6];
         bool cap;
         const char *text;
+        bool two_arrows;
     } sections[] = {
-        {"CUT1", nx_open::LW_SECTION_ONE_PLANE, {0, 0, 5}, {0, 0, 1}, 1, {-50, -50, -50, 50, 50, 50}, true, "A"},
+        {"CUT1", nx_open::LW_SECTION_ONE_PLANE, {0, 0, 5}, {0, 0, 1}, 1, {-50, -50, -50, 50, 50, 50}, true, "A", false},
         {"SLAB",
          nx_open::LW_SECTION_TWO_PARALLEL_PLANES,
          {10, 10, 10},
@@ -41,8 +43,18 @@ int nxb_build_sections_example(const std::string &path)
          0.2,
          {-50, -50, -50, 50, 50, 50},
          false,
-         ""},
-        {"BOX", nx_open::LW_SECTION_BOX, {0, 0, 0}, {0, 0, 1}, 1, {5, 5, -5, 15, 15, 10}, true, ""},
+         "",
+         false},
+        {"BOX", nx_open::LW_SECTION_BOX, {0, 0, 0}, {0, 0, 1}, 1, {5, 5, -5, 15, 15, 10}, true, "", false},
+        {"CUT2",
+         nx_open::LW_SECTION_ONE_PLANE,
+         {10, 10, 10},
+         {1, 0, 0},
+         1,
+         {-50, -50, -50, 50, 50, 50},
+         true,
+         "B",
+         true},
     };
     try {
         for (const Section &s : sections) {
@@ -57,10 +69,13 @@ int nxb_build_sections_example(const std::string &path)
                 b.settings.box[c] = s.box[c];
             b.settings.show_cap = s.cap;
             b.settings.cutting_text = s.text;
-            // CUT1 shows its cutting-plane symbol: one arrow along -z.
+            // CUT1 shows its cutting-plane symbol with one arrow along -z,
+            // CUT2 with two along -x.
             if (s.text[0] != '\0') {
                 b.settings.symbol_shown = true;
-                b.settings.arrow_direction[2] = -1;
+                b.settings.two_arrows = s.two_arrows;
+                b.settings.arrow_direction[0] = s.normal[0] != 0 ? -1 : 0;
+                b.settings.arrow_direction[2] = s.normal[2] != 0 ? -1 : 0;
             }
             b.commit();
             b.destroy();
@@ -68,6 +83,13 @@ int nxb_build_sections_example(const std::string &path)
     } catch (const nx_open::exception &x) {
         return x.code;
     }
+    // "SECTION": the model note whose lettering the symbols' texts take.
+    std::string note_text = "SECTION";
+    char *lines[1] = {&note_text[0]};
+    double at[3] = {0, -10, 0};
+    tag_t note = NULL_TAG;
+    if ((status = UF_DRF_create_note(1, lines, at, 0, &note)) != 0)
+        return status;
     // SECT: a section view of a master cut of the block.
     tag_t cut = NULL_TAG, copy = NULL_TAG;
     if ((status = uc6450("Top", "SECT", 0, 0)) != 0 ||

@@ -92,7 +92,7 @@ TEST_F(PmiPlanarityTest, CuttingPlaneSymbolIsReportedAndNothingIsAdded)
     const tag_t part = open_part("s.prt");
     tag_t symbol = NULL_TAG;
     for (tag_t a : nx_open::pmi_all_display_instances(part))
-        if (nx_open::pmi_is(a, nx_open::PMI_CUTTING_PLANE_SYMBOL))
+        if (symbol == NULL_TAG && nx_open::pmi_is(a, nx_open::PMI_CUTTING_PLANE_SYMBOL))
             symbol = a;
     ASSERT_NE(NULL_TAG, symbol);
     dimension2 *d = create_dimension2(0);

@@ -631,8 +631,9 @@ TEST_F(LwSectionsTest, TheCuttingPlaneSymbolKeepsItsSettingsAndIsListedByThePart
     ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
     UF_PART_free_load_status(&ls);
     tag_t cut1 = nx_open::find_lightweight_section(part, "CUT1");
+    tag_t cut2 = nx_open::find_lightweight_section(part, "CUT2");
     std::vector<tag_t> symbols = nx_open::cutting_plane_symbol_views(part);
-    ASSERT_EQ(std::vector<tag_t>{cut1}, symbols);
+    ASSERT_EQ((std::vector<tag_t>{cut1, cut2}), symbols);
     nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(cut1);
     EXPECT_TRUE(b.settings.symbol_shown);
     EXPECT_FALSE(b.settings.two_arrows);

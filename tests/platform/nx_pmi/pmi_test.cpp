@@ -995,7 +995,8 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
           "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/20 views TOP_45\n",
           "work view 'Trimetric' (layout L1)\n"}},
         {{"--sections", "s.prt"},
-         {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n"}},
+         {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n",
+          "pmi 2\n  CuttingPlaneSymbol type 25/45 views CUT2 dependent in CUT2\n", "   text 'B'\n"}},
     };
     std::string listed;
     for (const Run &r : runs) {
@@ -1007,8 +1008,8 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
             EXPECT_NE(std::string::npos, list.output.find(l)) << l << "\n" << list.output;
         listed = list.output;
     }
-    // One symbol in the section part: CUT1's, the only one shown.
-    EXPECT_EQ(std::string::npos, listed.find("pmi 2\n"));
+    // Two symbols in the section part: CUT1's and CUT2's, the only ones shown.
+    EXPECT_EQ(std::string::npos, listed.find("pmi 3\n"));
     program_run bad = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--metric", "x.prt"}, dir.string());
     EXPECT_EQ(2, bad.exit_code);
 }
