@@ -16,6 +16,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_text.h"
 #include "platform/nx_ugopen/uf_view.h"
 
@@ -303,6 +304,55 @@ TEST_F(DraftingAidStrokeTest, FrameReferenceToItselfIsFollowedOnce)
     EXPECT_EQ(0, read(n));
     EXPECT_TRUE(logged("leads back to")) << progress();
     ASSERT_NE(nullptr, record());
+}
+
+// Objects of a part by type, for the part's state before and after a read.
+std::vector<int> objects_by_type(tag_t part)
+{
+    std::vector<int> counts;
+    for (int type = 0; type < 200; type++) {
+        int n = 0;
+        tag_t t = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &t) == 0 && t != NULL_TAG)
+            n++;
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
+{
+    const char rows[1][UF_DRF_NOTE_ROW_BUFSIZE] = {"L"};
+    const double at[3] = {110, 40, 0}, point[3] = {90, 20, 0}, balloon_at[3] = {50, 50, 0};
+    UF_DRF_object_t none;
+    UF_DRF_init_object_structure(&none);
+    tag_t label = NULL_TAG, balloon = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_label(1, rows, at, 2, &none, point, &label));
+    ASSERT_EQ(0, UF_DRF_create_id_symbol(1, "7", "", balloon_at, 1, 2, &none, point, &balloon));
+    const std::vector<int> before = objects_by_type(part_);
+    int mpi[100], mpi_after[100];
+    double mpr[70], mpr_after[70];
+    char radius[27], diameter[27];
+    ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, diameter));
+    ASSERT_EQ(0, read(label, 1));
+    ASSERT_EQ(0, read(balloon, 2));
+    const dimension2 *l = record(1), *b = record(2);
+    ASSERT_NE(nullptr, l);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(902, l->picture_number);
+    EXPECT_GT(count(l, 2, DIM2_LINE), 0);  // the leader
+    EXPECT_GT(count(l, 3, DIM2_LINE), 0);  // its arrowhead
+    EXPECT_EQ(1299, b->picture_number);
+    EXPECT_EQ(13, b->dim_type);
+    EXPECT_EQ(before, objects_by_type(part_));
+    ASSERT_EQ(0, UF_DRF_ask_preferences(mpi_after, mpr_after, radius, diameter));
+    for (int i = 0; i < 100; i++)
+        EXPECT_EQ(mpi[i], mpi_after[i]) << i;
+    for (int i = 0; i < 70; i++)
+        EXPECT_EQ(mpr[i], mpr_after[i]) << i;
+    int mode = -1;
+    ASSERT_EQ(0, UF_TEXT_ask_text_mode(&mode));
+    EXPECT_EQ(0, mode);
 }
 
 // The orientation check of a PMI aid against the views that show it (the
