@@ -11,6 +11,7 @@
 #include "nx_read/stroking/drafting_aid_stroke.h"
 #include "nx_read/stroking/pmi_orient.h"
 #include "platform/nx_core/nx_open_session.h"
+#include "tests/support/nx_sections_example.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -353,6 +354,28 @@ TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
     int mode = -1;
     ASSERT_EQ(0, UF_TEXT_ask_text_mode(&mode));
     EXPECT_EQ(0, mode);
+}
+
+TEST_F(DraftingAidStrokeTest, CuttingPlaneSymbolIsListedForTheViewsReader)
+{
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(0, nxb_build_sections_example(path("sections.prt")));
+    const tag_t part = open_part("sections.prt");
+    tag_t symbol = NULL_TAG, t = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, 25, &t) == 0 && t != NULL_TAG) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        if (subtype == 45)
+            symbol = t;
+    }
+    ASSERT_NE(NULL_TAG, symbol);
+    ASSERT_EQ(0, read(symbol, 3));
+    const dimension2 *d = record(3);
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(30, d->dim_type);
+    EXPECT_EQ(99, d->sub_type);
+    ASSERT_EQ(1u, cutting_plane_symbol_ids.size());
+    EXPECT_EQ(3, (int)cutting_plane_symbol_ids[0]);
 }
 
 // The orientation check of a PMI aid against the views that show it (the
