@@ -53,7 +53,7 @@ void trace_box(const char *title, const double E[8])
         progress_debug("    %f %f\n", E[2 * k], E[2 * k + 1]);
 }
 
-// Step 10 of the check: the text box in the view.
+// The text box in the view.
 void view_extents(const aid_placement &p, aid_orient *o, double line_length, double E[8], bool *extents)
 {
     double corner[3] = {0, 0, 0}, l = 0, h = 0;

@@ -474,6 +474,39 @@ int shift_frame_graphics_to_aid(tag_t tag, gco_data *entries, int gco_id, int fi
     return 0;
 }
 
+int add_listed_leaders_to_dim2(dimension2 *d, const UF_DRF_label_info_t *info, const int *mpi, bool all_around,
+                               int first_graphic, bool with_arrows, const double *to_plane, const double *view)
+{
+    int total = 0;
+    for (int i = 0; i < info->num_leaders; i++) {
+        const UF_DRF_label_leader_t &l = info->leaders[i];
+        if (l.num_segments < 1 || l.num_segments > MAX_LEADER_SEGMENTS || !l.segments)
+            continue;
+        const int first = d->ngraphics;
+        for (int k = 0; k < l.num_segments; k++) {
+            add_leader_segment_to_dim2(d, l.segments, k, mpi);
+            total++;
+        }
+        if (info->num_leaders == 1 && total == 2 && all_around && l.num_segments == 2)
+            add_all_around_circle_to_dim2(d);
+        if (to_plane && d->ngraphics > first)
+            reorient_dim2_graphics(d, first, d->ngraphics, to_plane, view);
+        if (info->num_arrows > 0 && with_arrows) {
+            const int symbols = d->nsymbols;
+            for (int a = 0; a < info->num_arrows; a++) {
+                const UF_DRF_label_arrow_t &ar = info->arrows[a];
+                attach_arrow_to_dim2_leader(d, first_graphic, ar.origin, ar.type, ar.filled, ar.angle, ar.size);
+            }
+            if (d->nsymbols > symbols) {
+                d->sub_type = -1;
+                if (to_plane)
+                    reorient_dim2_symbols(d, symbols, d->nsymbols, to_plane, view);
+            }
+        }
+    }
+    return total;
+}
+
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *gco_id)
 {
     translator_option_state *o = &translator_options;
@@ -481,7 +514,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         progress_info("DEBG : Begin RD_drafting_aid2_stroke_UG\n");
     aid_read rd;
     rd.tag = tag;
-    // 1, 2: the template note, the entry.
+    // the template note, the entry.
     set_template(tag);
     const int id = *gco_id;
     gco_data &entry = entries[id];
@@ -492,7 +525,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             progress_info("INFO : Dim has unicode attr '%s'\n", had);
         std::free(had);
     }
-    // 3, 4: display instance, type.
+    // display instance, type.
     logical instance = false;
     if (check_uf_status("UF_DRF_is_pmi_display_instance", UF_DRF_is_pmi_display_instance(tag, &instance)) != 0)
         instance = false;
@@ -501,7 +534,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
     progress_debug("INFO : draft aid tag %d, type %d, subtype %d\n", (int)tag, nx_type, nx_subtype);
     entry.he_id = (int)tag;
-    // 5: weld symbol.
+    // weld symbol.
     bool weld = false;
     if (nx_type == NX_DRAFTING_ENTITY_TYPE && nx_subtype == 2) {
         UF_DRF_weld_symbol_t *w = nullptr;
@@ -511,7 +544,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         weld = status == 0 ? true : is_weld_symbol(tag) == 1;
         UF_free(w);
     }
-    // 6: preferences.
+    // preferences.
     nx_drf_prefs part = {}, prefs = {};
     const bool part_ok = UF_DRF_ask_preferences(part.mpi, part.mpr, part.radius, part.diameter) == 0;
     int status = UF_DRF_ask_object_preferences(tag, prefs.mpi, prefs.mpr, prefs.radius, prefs.diameter);
@@ -540,7 +573,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
                                          "'Bottom Left'\n", "'Bottom Center'\n", "'Bottom Right'\n"};
     progress_debug("INFO : Entity site - alignment position is %s",
                    sites[alignment >= 1 && alignment <= 9 ? alignment - 1 : 0]);
-    // 7: placement and text box.
+    // placement and text box.
     aid_placement place = {tag, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}, base_angle, text_height};
     UF_DRF_ask_origin(tag, place.origin);
     UF_CSYS_ask_matrix_of_object(tag, &rd.entry_matrix);
@@ -566,7 +599,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         check_aid_orient(place, entries, id, E, &extents, &orient);
         rd.made_matrix = orient.view_matrix;
     }
-    // 8: text information.
+    // text information.
     progress_debug("INFO : Draft Aid tag %d, subtype %d\n", (int)tag, nx_subtype);
     UF_DRF_label_info_t *leader_info = nullptr;
     if (nx_type == NX_DRAFTING_ENTITY_TYPE && nx_subtype == 4) {
@@ -605,7 +638,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     if (!rd.text)
         rd.ntext = 0;
     const bool has_text = rd.ntext > 0;
-    // 9: a note that refers to a feature control frame.
+    // a note that refers to a feature control frame.
     dimension2 *d = nullptr;
     bool frame_reference = false;
     if (rd.ntext == 1 && has_first_line(rd.ntext, rd.text)) {
@@ -645,7 +678,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             }
         }
     }
-    // 10, 11: the record and its kind.
+    // the record and its kind.
     if (!has_text && nx_subtype != UD_SYMBOL_SUBTYPE) {
         progress_info("No text info read from draft aid (tag %d, subtype = %d) for rendering\n", (int)tag, nx_subtype);
         progress_info(" - continuing with graphic data (lines/arrows/etc)\n");
@@ -701,10 +734,10 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     if (!frame_reference)
         d->picture_number = 100 * kind.dim_type + kind.sub_number;
     dr_ug_dim2_origin((int)tag, d);
-    // 12: a frame reference's graphics go to this aid.
+    // a frame reference's graphics go to this aid.
     if (frame_reference)
         shift_frame_graphics_to_aid(tag, entries, id, has_text ? rd.text[0].num_lines : 0);
-    // 13, 14: segment and arrow walks.
+    // segment and arrow walks.
     const int walk_start = d->ngraphics;
     const int mask[4] = {1, 1, 0, 0};
     double value = 0;
@@ -718,39 +751,14 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     bool arrows_drawn = leader_info && leader_info->num_arrows > 0 && d->ngraphics > arrows_start;
     if (orient.reoriented && d->ngraphics > walk_start)
         reorient_dim2_graphics(d, walk_start, d->ngraphics, At, orient.V);
-    // 15, 16: listed leaders.
+    // Listed leaders, unless the walk drew them.
     const int planar = check_pmi_planar_assoc_objects(tag);
     if (leader_info && leader_info->num_leaders > 0 && !leaders_drawn && (!o->pmi_pcurves || planar != 0)) {
-        int total = 0;
-        for (int i = 0; i < leader_info->num_leaders; i++) {
-            const UF_DRF_label_leader_t &l = leader_info->leaders[i];
-            if (l.num_segments < 1 || l.num_segments > MAX_LEADER_SEGMENTS || !l.segments)
-                continue;
-            const int first = d->ngraphics;
-            for (int k = 0; k < l.num_segments; k++) {
-                add_leader_segment_to_dim2(d, l.segments, k, prefs.mpi);
-                total++;
-            }
-            if (leader_info->num_leaders == 1 && total == 2 &&
-                (drf_mpi(prefs, 35) == 1 || is_all_around_leader(tag) == 1) && l.num_segments == 2)
-                add_all_around_circle_to_dim2(d);
-            if (orient.reoriented && d->ngraphics > first)
-                reorient_dim2_graphics(d, first, d->ngraphics, At, orient.V);
-            if (leader_info->num_arrows > 0 && !arrows_drawn) {
-                const int symbols = d->nsymbols;
-                for (int a = 0; a < leader_info->num_arrows; a++) {
-                    const UF_DRF_label_arrow_t &ar = leader_info->arrows[a];
-                    attach_arrow_to_dim2_leader(d, walk_start, ar.origin, ar.type, ar.filled, ar.angle, ar.size);
-                }
-                if (d->nsymbols > symbols) {
-                    d->sub_type = -1;
-                    if (orient.reoriented)
-                        reorient_dim2_symbols(d, symbols, d->nsymbols, At, orient.V);
-                }
-            }
-        }
+        const bool all_around = drf_mpi(prefs, 35) == 1 || is_all_around_leader(tag) == 1;
+        add_listed_leaders_to_dim2(d, leader_info, prefs.mpi, all_around, walk_start, !arrows_drawn,
+                                   orient.reoriented ? At : nullptr, orient.V);
     }
-    // 17: the params block again, in the view's frame.
+    // the params block again, in the view's frame.
     if (orient.reoriented && orient.view_matrix != NULL_TAG) {
         if (check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, orient.view_matrix)) ==
             0)
@@ -758,10 +766,10 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         drop_texts(d);
         dr_ug_dim2_origin((int)tag, d);
     }
-    // 18: leaders of a datum feature running into its frame.
+    // leaders of a datum feature running into its frame.
     if (o->check_leaders && extents && d->dim_type == DIM2_KIND_DATUM_FEATURE && d->ngraphics > 0)
         collapse_frame_leaders(d, E);
-    // 19, 20: graphics preferences, then the texts.
+    // graphics preferences, then the texts.
     if (d->ngraphics > 0) {
         int first_dim = -1, first_ext = -1;
         set_dim2_graphics_prefs(d, prefs.mpi, &first_dim, &first_ext);
@@ -771,7 +779,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             aid_move_text_origins(orient, place.A, text_height, box_h, E, rd.text, rd.ntext);
         render_texts(rd, d, part_ok ? &part : nullptr, cfw, kind.prefix, entries, id);
     }
-    // 21, 22: symbols and what fills an aid NX renders nothing for.
+    // symbols and what fills an aid NX renders nothing for.
     if (nx_subtype == UD_SYMBOL_SUBTYPE)
         dr_ug_dim2_ud_symbol(d, prefs.mpi, prefs.mpr, (int)tag);
     bool skip_instance = false;
@@ -796,7 +804,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         get_weld_data(tag, d, entries, &next);
         d->sub_type = -1;
     }
-    // 23, 24: the entry, its extents and the PMI instance data.
+    // the entry, its extents and the PMI instance data.
     const int alive = nx_subtype == UD_SYMBOL_SUBTYPE ? UF_OBJ_ask_status(tag) : ALIVE_STATUS;
     entry.he_id = (int)tag;
     entry.entity = d;
@@ -811,7 +819,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         get_draft_aid_instance_data(tag, nx_subtype, id, entries, &next);
         d = static_cast<dimension2 *>(entry.entity);
     }
-    // 25: datums and the basic leader.
+    // datums and the basic leader.
     if (d && alive == ALIVE_STATUS && !weld) {
         dr_ug_dim2_associativity((int)tag, d);
         int nitems = 0;
@@ -874,7 +882,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         }
         UF_free(items);
     }
-    // 26: the end.
+    // the end.
     if (d && d->dim_type == DIM2_KIND_CUTTING_PLANE_SYMBOL) {
         cutting_plane_symbol_ids.push_back(id);
         if (d->ntext > 0 && d->text[0])

@@ -8,7 +8,9 @@
 
 #include "nx_read/core/drafting_aid_stroke.h"
 
+struct dimension2;
 struct gco_data;
+struct UF_DRF_label_info_s;
 
 // The kind a drafting aid is read as: the record's dim_type, the number
 // that goes into picture_number beside it, the prefix of its PMI polyline
@@ -52,5 +54,14 @@ void gdt_frame_char_code(const char *line, int *code);
 // aid's first text has more than one line) and colours them 255. 0, or -1
 // (nothing changed) without a record with a text block or an origin.
 int shift_frame_graphics_to_aid(tag_t tag, gco_data *entries, int gco_id, int first_text_lines);
+
+// The leaders NX lists for a label or GD&T symbol: each leader of 1 to 6
+// segments as leader lines (others add nothing), the all-around circle for
+// a single two-segment leader when all_around, and with with_arrows each
+// listed arrow hung on the nearest free leader end from first_graphic on
+// (sub_type -1 when one was). With to_plane, what each leader adds is
+// mapped through view (to_plane p). The number of segments added.
+int add_listed_leaders_to_dim2(dimension2 *d, const UF_DRF_label_info_s *info, const int *mpi, bool all_around,
+                               int first_graphic, bool with_arrows, const double *to_plane, const double *view);
 
 #endif

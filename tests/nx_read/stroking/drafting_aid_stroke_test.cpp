@@ -91,6 +91,55 @@ TEST(DraftingAidKindTest, FrameCodeNeedsAFrameOpeningFirst)
     }
 }
 
+// A record with one text block, as the reader has it before its leaders.
+dimension2 *aid_record()
+{
+    dimension2 *d = create_dimension2(0);
+    d->text = static_cast<Gco_char_block2 **>(std::calloc(1, sizeof(Gco_char_block2 *)));
+    d->text[0] = create_dim2_text(0);
+    d->text[0]->nstxt = 1;
+    d->text[0]->stxt = static_cast<dim2_subtext **>(std::calloc(1, sizeof(dim2_subtext *)));
+    d->text[0]->stxt[0] = create_dim2_subtext(0);
+    d->text[0]->stxt[0]->params.height = 3;
+    d->ntext = 1;
+    return d;
+}
+
+TEST(DraftingAidLeadersTest, ListedLeadersOfOneToSixSegmentsAreDrawn)
+{
+    int mpi[100] = {};
+    const struct {
+        int segments;
+        bool all_around;
+        int lines;
+        int arcs;
+    } cases[] = {{1, false, 1, 0}, {2, true, 2, 1},  {2, false, 2, 0},
+                 {6, false, 6, 0}, {7, false, 0, 0}, {0, false, 0, 0}};
+    for (const auto &c : cases) {
+        std::vector<double> points;
+        for (int k = 0; k < c.segments; k++) {
+            const double seg[6] = {10.0 * k, 0, 0, 10.0 * k + 5, 5, 0};  // mm
+            points.insert(points.end(), seg, seg + 6);
+        }
+        UF_DRF_label_leader_t leader = {c.segments, points.empty() ? nullptr : points.data()};
+        UF_DRF_label_info_t info = {};
+        info.num_leaders = 1;
+        info.leaders = &leader;
+        dimension2 *d = aid_record();
+        EXPECT_EQ(c.segments >= 1 && c.segments <= 6 ? c.segments : 0,
+                  add_listed_leaders_to_dim2(d, &info, mpi, c.all_around, 0, true, nullptr, nullptr))
+            << c.segments;
+        int lines = 0, arcs = 0;
+        for (int i = 0; i < d->ngraphics; i++) {
+            lines += d->graphics[i]->type == 2 && d->graphics[i]->sub_type == DIM2_LINE;
+            arcs += d->graphics[i]->sub_type == DIM2_ARC;
+        }
+        EXPECT_EQ(c.lines, lines) << c.segments;
+        EXPECT_EQ(c.arcs, arcs) << c.segments;
+        free_dimension2(&d);
+    }
+}
+
 // The box of an aid in the view's plane and the text origins there.
 TEST(DraftingAidOrientTest, YFlippedThreeLineEntryRisesByTwoLinePitches)
 {
