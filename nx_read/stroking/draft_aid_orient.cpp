@@ -98,6 +98,38 @@ void view_extents(const aid_placement &p, aid_orient *o, double line_length, dou
 
 }  // namespace
 
+int aid_matrix_guard::take(tag_t aid)
+{
+    tag = aid;
+    return UF_CSYS_ask_matrix_of_object(aid, &entry);
+}
+
+int aid_matrix_guard::put_view()
+{
+    if (made == NULL_TAG)
+        return -1;
+    const int status = check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, made));
+    if (status == 0)
+        changed = true;
+    return status;
+}
+
+void aid_matrix_guard::reset()
+{
+    if (!changed)
+        return;
+    progress_debug("INFO : Reset dim2 orient\n");
+    check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, entry));
+    changed = false;
+}
+
+aid_matrix_guard::~aid_matrix_guard()
+{
+    reset();
+    if (made != NULL_TAG)
+        UF_OBJ_delete_object(made);
+}
+
 void aid_extents_to_view(const double A[9], const double V[9], double depth, double E[8])
 {
     for (int k = 0; k < 4; k++) {

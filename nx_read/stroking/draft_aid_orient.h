@@ -24,6 +24,28 @@ struct aid_orient {
     tag_t view_matrix = NULL_TAG;  // made from V, deleted by the reader
 };
 
+// The aid's matrix object while it is read: the one of the start (taken by
+// take), the view's matrix object made for the read (made) and whether the
+// view's is on the aid. The destructor puts the matrix of the start back
+// when the view's was put on (on every path out of the read) and deletes
+// the made one, so the part keeps neither.
+struct aid_matrix_guard {
+    tag_t tag = NULL_TAG;
+    tag_t entry = NULL_TAG;
+    tag_t made = NULL_TAG;
+    bool changed = false;
+    aid_matrix_guard() = default;
+    aid_matrix_guard(const aid_matrix_guard &) = delete;
+    aid_matrix_guard &operator=(const aid_matrix_guard &) = delete;
+    ~aid_matrix_guard();
+    // Remembers the aid's matrix object: 0, or NX's status.
+    int take(tag_t aid);
+    // Puts the made matrix on the aid: 0, or NX's status (reported).
+    int put_view();
+    // Puts the matrix of the start back when the view's is on the aid.
+    void reset();
+};
+
 // The aid's placement as the reader read it.
 struct aid_placement {
     tag_t tag;

@@ -130,9 +130,7 @@ struct aid_read {
     UF_DRF_draft_aid_text_info_t *text = nullptr;  // owned unless gdt holds it
     UF_DRF_gdt_symbol_info_t *gdt = nullptr;
     UF_DRF_label_info_t *label = nullptr;
-    tag_t entry_matrix = NULL_TAG;  // the aid's matrix object on entry
-    bool matrix_changed = false;
-    tag_t made_matrix = NULL_TAG;
+    aid_matrix_guard matrix;
     bool text_mode_changed = false;
     int text_mode = NX_TEXT_MODE_LOCALE;
 
@@ -147,23 +145,11 @@ struct aid_read {
         text = nullptr;
         ntext = 0;
     }
-    // Puts the matrix of the start back on the aid.
-    void reset_matrix()
-    {
-        if (!matrix_changed)
-            return;
-        progress_debug("INFO : Reset dim2 orient\n");
-        check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, entry_matrix));
-        matrix_changed = false;
-    }
     ~aid_read()
     {
         free_text();
         if (label)
             UF_DRF_free_label(&label);
-        reset_matrix();
-        if (made_matrix != NULL_TAG)
-            UF_OBJ_delete_object(made_matrix);
         if (text_mode_changed)
             UF_TEXT_set_text_mode(text_mode);
     }
@@ -576,8 +562,8 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     // placement and text box.
     aid_placement place = {tag, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}, base_angle, text_height};
     UF_DRF_ask_origin(tag, place.origin);
-    UF_CSYS_ask_matrix_of_object(tag, &rd.entry_matrix);
-    UF_CSYS_ask_matrix_values(rd.entry_matrix, place.A);
+    rd.matrix.take(tag);
+    UF_CSYS_ask_matrix_values(rd.matrix.entry, place.A);
     double At[9];
     transpose(place.A, At);
     double E[8] = {0, 0, 0, 0, 0, 0, 0, 0}, corner[3] = {0, 0, 0}, box_l = 0, box_h = 0;
@@ -597,7 +583,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     aid_orient orient;
     if (o->orient_pmi_in_view && instance && is_orientable_drafting_aid(tag) && !weld) {
         check_aid_orient(place, entries, id, E, &extents, &orient);
-        rd.made_matrix = orient.view_matrix;
+        rd.matrix.made = orient.view_matrix;
     }
     // text information.
     progress_debug("INFO : Draft Aid tag %d, subtype %d\n", (int)tag, nx_subtype);
@@ -760,9 +746,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     }
     // the params block again, in the view's frame.
     if (orient.reoriented && orient.view_matrix != NULL_TAG) {
-        if (check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, orient.view_matrix)) ==
-            0)
-            rd.matrix_changed = true;
+        rd.matrix.put_view();
         drop_texts(d);
         dr_ug_dim2_origin((int)tag, d);
     }

@@ -427,6 +427,44 @@ TEST_F(DraftingAidStrokeTest, CuttingPlaneSymbolIsListedForTheViewsReader)
     EXPECT_EQ(3, (int)cutting_plane_symbol_ids[0]);
 }
 
+int matrix_objects(tag_t part)
+{
+    int n = 0;
+    tag_t t = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_matrix_type, &t) == 0 && t != NULL_TAG)
+        n++;
+    return n;
+}
+
+TEST_F(DraftingAidStrokeTest, MatrixOfTheStartIsBackAndTheViewMatrixGoneOnEveryExit)
+{
+    const tag_t n = note({"AB"});
+    tag_t entry = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(n, &entry));
+    const int objects = matrix_objects(part_);
+    const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+    for (bool put : {true, false}) {
+        {
+            aid_matrix_guard guard;
+            ASSERT_EQ(0, guard.take(n));
+            EXPECT_EQ(entry, guard.entry);
+            ASSERT_EQ(0, UF_CSYS_create_matrix(turned, &guard.made));
+            ASSERT_EQ(objects + 1, matrix_objects(part_));
+            if (put) {
+                ASSERT_EQ(0, guard.put_view());
+                tag_t now = NULL_TAG;
+                ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(n, &now));
+                EXPECT_EQ(guard.made, now);
+            }
+        }  // the read ends here, whichever way it ends
+        tag_t after = NULL_TAG;
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(n, &after));
+        EXPECT_EQ(entry, after) << put;
+        EXPECT_EQ(objects, matrix_objects(part_)) << put;
+    }
+    EXPECT_TRUE(logged("INFO : Reset dim2 orient")) << progress();
+}
+
 // The orientation check of a PMI aid against the views that show it (the
 // NX stand-in's PMI annotations are of a subtype the reader does not check
 // and carry no matrix object, so the check is called as the reader calls it).
