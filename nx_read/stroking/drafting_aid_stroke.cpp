@@ -88,10 +88,12 @@ const std::string *font_name(int font)
     UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), NX_FONT_TABLE_TYPE, &table);
     if (table == NULL_TAG)
         return nullptr;
-    if (table != fonts.table) {
+    // A part's font table only grows: its names are read again when another
+    // table is met or the table has grown.
+    int count = 0;
+    check_uf_status("UF_UGFONT_ask_number_of_fonts", UF_UGFONT_ask_number_of_fonts(table, &count));
+    if (table != fonts.table || count != (int)fonts.names.size()) {
         fonts = font_cache();
-        int count = 0;
-        check_uf_status("UF_UGFONT_ask_number_of_fonts", UF_UGFONT_ask_number_of_fonts(table, &count));
         progress_debug("<INFO> - No of fonts = %d\n", count);
         for (int i = 1; i <= count; i++) {
             char *name = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_text.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
@@ -328,6 +329,30 @@ TEST_F(DraftingAidStrokeTest, HashNoteGoesToTheReaderWithoutStrokingAndKeepsText
     int index = 2;
     EXPECT_EQ(RD_drafting_aid2_UG(n, subtype, store_.gco_data, &index), result);
     EXPECT_FALSE(logged("DEBG : End RD_drafting_aid2_stroke_UG [0]"));
+    int mode = -1;
+    ASSERT_EQ(0, UF_TEXT_ask_text_mode(&mode));
+    EXPECT_EQ(0, mode);
+}
+
+TEST_F(DraftingAidStrokeTest, HashNoteInAKanjiFontLeavesTextModeAsItWas)
+{
+    tag_t table = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part_, UF_font_table_type, &table));
+    int font = 0;
+    ASSERT_EQ(0, UF_UGFONT_add_font(table, &font, "kanji"));
+    const tag_t n = note({"#1 NOTE"});
+    int mpi[100];
+    double mpr[70];
+    char radius[27], diameter[27];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(n, mpi, mpr, radius, diameter));
+    mpi[88] = font;  // MPI[89], the drafting aid text font
+    ASSERT_EQ(0, UF_DRF_set_object_preferences(n, mpi, mpr, radius, diameter));
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(n, &type, &subtype);
+    int index = 2;
+    const int plain = RD_drafting_aid2_UG(n, subtype, store_.gco_data, &index);
+    EXPECT_EQ(plain, read(n));
+    EXPECT_TRUE(logged("INFO : Font id " + std::to_string(font) + " 'kanji'")) << progress();
     int mode = -1;
     ASSERT_EQ(0, UF_TEXT_ask_text_mode(&mode));
     EXPECT_EQ(0, mode);
