@@ -23,6 +23,8 @@
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -381,6 +383,12 @@ TEST_F(DraftingAidStrokeTest, FrameReferenceToItselfIsFollowedOnce)
     ASSERT_NE(nullptr, record());
 }
 
+std::string file_text(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Objects of a part by type, for the part's state before and after a read.
 std::vector<int> objects_by_type(tag_t part)
 {
@@ -405,6 +413,9 @@ TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
     ASSERT_EQ(0, UF_DRF_create_label(1, rows, at, 2, &none, point, &label));
     ASSERT_EQ(0, UF_DRF_create_id_symbol(1, "7", "", balloon_at, 1, 2, &none, point, &balloon));
     const std::vector<int> before = objects_by_type(part_);
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string saved_before = file_text(path("aid.prt"));
+    ASSERT_FALSE(saved_before.empty());
     int mpi[100], mpi_after[100];
     double mpr[70], mpr_after[70];
     char radius[27], diameter[27];
@@ -420,6 +431,9 @@ TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
     EXPECT_EQ(1299, b->picture_number);
     EXPECT_EQ(13, b->dim_type);
     EXPECT_EQ(before, objects_by_type(part_));
+    // The part saved after the reads is the part saved before them.
+    ASSERT_EQ(0, UF_PART_save());
+    EXPECT_EQ(saved_before, file_text(path("aid.prt")));
     ASSERT_EQ(0, UF_DRF_ask_preferences(mpi_after, mpr_after, radius, diameter));
     for (int i = 0; i < 100; i++)
         EXPECT_EQ(mpi[i], mpi_after[i]) << i;
