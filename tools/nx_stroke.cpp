@@ -1,6 +1,7 @@
-// Each drafting object of an NX part as the stroking reader sees it: its
-// params block and the strokes of its rendered texts as type-12 graphics
-// (the DIMENSION2 printout), and with --texts its text segments read into
+// Each drafting object of an NX part as the stroking reader sees it: a
+// drafting aid as RD_drafting_aid2_stroke_UG reads it (its result, its
+// DIMENSION2 printout and its text box), a dimension's params block and the
+// strokes of its rendered texts as type-12 graphics, and with --texts its text segments read into
 // sub-texts and the literal its PMI string carries; with --orient each PMI
 // annotation's views judged against its orientation instead; with --walk
 // the records the annotation segment walk builds (nx_stroke_walk.cpp); with
@@ -8,8 +9,12 @@
 // with --extents each drafting object's text box; with --pmi-texts the lines
 // the PMI readers make of each PMI attribute note (nx_stroke_pmi.cpp).
 #include "frame/log/run_log.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/core/annotation_extents.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_text.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
@@ -152,9 +157,35 @@ void print_text_box(tag_t object, int type, int subtype)
     free_dimension2(&record);
 }
 
+// A drafting aid as the stroking reader makes it: its result, the record
+// and its text box.
+void read_aid(tag_t object, int subtype)
+{
+    gco_data entry = {};
+    entry.he_id = -1;
+    entry.tg_id = -1;
+    int index = 0;
+    const int result = RD_drafting_aid2_stroke_UG(object, subtype, &entry, &index);
+    std::printf(" stroking reader: %d\n", result);
+    if (entry.entity)
+        print_dimension2(static_cast<const dimension2 *>(entry.entity));
+    double box[8];
+    if (get_dim_extents_attr(entry.attributes, box))
+        std::printf(" QX_ATTR_DIM_EXTENTS %g %g  %g %g  %g %g  %g %g\n", box[0], box[1], box[2], box[3], box[4], box[5],
+                    box[6], box[7]);
+    entry.header = create_entity_header(HEADER_FIELDS, DIMENSION2, 0, 'm', 'y', 'y', 'n');
+    delete_gco_entity(&entry, 0);
+}
+
 void stroke_object(tag_t part, tag_t object, int type, int subtype, bool texts)
 {
     std::printf("drafting object %d type %d subtype %d\n", object, type, subtype);
+    if (type == NX_DRAFTING_ENTITY_TYPE) {
+        read_aid(object, subtype);
+        if (texts)
+            print_texts(object, type);
+        return;
+    }
     dimension2 *record = create_dimension2(0);
     record->sub_type = 99;  // rendered
     dr_ug_dim2_origin(object, record);

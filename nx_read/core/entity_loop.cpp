@@ -17,6 +17,7 @@
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/datum_readers.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/model_view_steps.h"

@@ -52,12 +52,6 @@ int get_pmi_instance_names(gco_data *, int, const int *, int)
     return -1;
 }
 
-int RD_drafting_aid2_stroke_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX drafting aid stroking (RD_drafting_aid2_stroke_UG)", true);
-    return -1;
-}
-
 int RD_drafting_aid2_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX drafting aid reader (RD_drafting_aid2_UG)", true);

@@ -25,7 +25,6 @@ int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count)
 int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);
 
 // Drafting annotation reader by stroking.
-int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);

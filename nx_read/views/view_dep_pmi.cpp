@@ -4,6 +4,7 @@
 // hidden in a view whose layers hide them; other objects read get the
 // state "shown in this view", and drafting aids seen only in a view are
 // read by stroking.
+#include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/views/view_3d_read.h"
@@ -52,9 +53,12 @@ void read_stroked_aid(tag_t object, int subtype, gco_block *store, int view_id, 
         return;
     }
     int fresh = store->num_ents;
-    if (RD_drafting_aid2_stroke_UG(object, subtype, store->gco_data, &store->num_ents) != 0 ||
-        store->num_ents <= fresh || store->gco_data[fresh].entity == nullptr)
+    // The reader fills the entry at the index without counting it.
+    int index = fresh;
+    if (RD_drafting_aid2_stroke_UG(object, subtype, store->gco_data, &index) != 0 ||
+        store->gco_data[fresh].entity == nullptr)
         return;
+    store->num_ents = std::max(store->num_ents, fresh + 1);
     int next = store->num_ents;
     add_ent_display_attrs_ug(object, store->gco_data, fresh, &next, DIMENSION2, "drafting aid", 0, -1, -1);
     progress_info("   - View VISIBLE pmi entity %d for view %s, gco id %d\n", fresh, name, view_id);

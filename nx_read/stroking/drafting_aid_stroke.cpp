@@ -1,0 +1,888 @@
+// Drafting aids read by stroking; see drafting_aid_stroke.h.
+#include "nx_read/stroking/drafting_aid_stroke.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/pmi_attributes.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "gco/transforms/dim2_graphics.h"
+#include "geometry/entity_ops/vector_matrix.h"
+#include "nx_read/core/entity_display.h"
+#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/reader_state.h"
+#include "nx_read/stroking/ann_arrows.h"
+#include "nx_read/stroking/dim2_assoc.h"
+#include "nx_read/stroking/dim2_leaders.h"
+#include "nx_read/stroking/dim2_params.h"
+#include "nx_read/stroking/dim2_segments.h"
+#include "nx_read/stroking/dim2_symbols.h"
+#include "nx_read/stroking/draft_aid_leaders.h"
+#include "nx_read/stroking/draft_aid_leaders_pending.h"
+#include "nx_read/stroking/draft_aid_orient.h"
+#include "nx_read/stroking/nx_drf_conventions.h"
+#include "nx_read/stroking/pmi_leaders.h"
+#include "nx_read/stroking/pmi_planarity.h"
+#include "nx_read/stroking/stroking_pending.h"
+#include "nx_read/stroking/text_stroke_buffer.h"
+#include "nx_read/stroking/ug_text_controls.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_assem.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
+#include "platform/nx_ugopen/uf_drf_pmi.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_text.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { DIMENSION2_TYPE = 37, LEADER_GRAPHICS = 2, CENTRELINE_SUBTYPE = 19, UD_SYMBOL_SUBTYPE = 10 };
+enum { ALIVE_STATUS = 3, MAX_LEADER_SEGMENTS = 6 };
+const double kLineTol = 0.001;
+const double kEdgeInset = 0.01;
+
+bool debugging()
+{
+    return std::getenv("QXL_DEBUG") != nullptr;
+}
+
+bool render_markers()
+{
+    const char *v = std::getenv("QXL_DEBUG");
+    return v && std::atoi(v) > 5;
+}
+
+// The aids whose feature-control-frame reference is being followed: a
+// reference that leads back to one of them is not followed again.
+std::vector<tag_t> following;
+
+struct follow_guard {
+    explicit follow_guard(tag_t tag) { following.push_back(tag); }
+    ~follow_guard() { following.pop_back(); }
+};
+
+// The font names of the part read last, looked up once per part.
+struct font_cache {
+    tag_t table = NULL_TAG;
+    std::vector<std::string> names;
+};
+font_cache fonts;
+
+const std::string *font_name(int font)
+{
+    tag_t table = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), NX_FONT_TABLE_TYPE, &table);
+    if (table == NULL_TAG)
+        return nullptr;
+    // A part's font table only grows: its names are read again when another
+    // table is met or the table has grown.
+    int count = 0;
+    check_uf_status("UF_UGFONT_ask_number_of_fonts", UF_UGFONT_ask_number_of_fonts(table, &count));
+    if (table != fonts.table || count != (int)fonts.names.size()) {
+        fonts = font_cache();
+        progress_debug("<INFO> - No of fonts = %d\n", count);
+        for (int i = 1; i <= count; i++) {
+            char *name = nullptr;
+            check_uf_status("UF_UGFONT_ask_font_name", UF_UGFONT_ask_font_name(table, i, &name));
+            fonts.names.push_back(name ? name : "");
+            progress_debug("INFO : Font id %d '%s'\n", i, fonts.names.back().c_str());
+            UF_free(name);
+        }
+        fonts.table = table;
+    }
+    if (font < 1 || font > (int)fonts.names.size())
+        return nullptr;
+    return &fonts.names[font - 1];
+}
+
+bool is_script_font(const std::string &name)
+{
+    for (const char *p : {"kanji", "hirag", "chinese", "ko"})
+        if (name.compare(0, std::strlen(p), p) == 0)
+            return true;
+    return false;
+}
+
+void transpose(const double M[9], double T[9])
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            T[3 * i + j] = M[3 * j + i];
+}
+
+// Everything one read holds of NX and of the part, released and put back
+// on every path by the destructor.
+struct aid_read {
+    tag_t tag = NULL_TAG;
+    int ntext = 0;
+    UF_DRF_draft_aid_text_info_t *text = nullptr;  // owned unless gdt holds it
+    UF_DRF_gdt_symbol_info_t *gdt = nullptr;
+    UF_DRF_label_info_t *label = nullptr;
+    aid_matrix_guard matrix;
+    bool text_mode_changed = false;
+    int text_mode = NX_TEXT_MODE_LOCALE;
+
+    void free_text()
+    {
+        if (gdt) {
+            UF_DRF_free_gdtsymbol(&gdt);
+        } else if (text) {
+            UF_DRF_free_text(ntext, &text);
+        }
+        gdt = nullptr;
+        text = nullptr;
+        ntext = 0;
+    }
+    ~aid_read()
+    {
+        free_text();
+        if (label)
+            UF_DRF_free_label(&label);
+        if (text_mode_changed)
+            UF_TEXT_set_text_mode(text_mode);
+    }
+};
+
+int end_read(int result)
+{
+    if (translator_options.dev_debug)
+        progress_info("DEBG : End RD_drafting_aid2_stroke_UG [%d]\n", result);
+    return result;
+}
+
+bool has_first_line(int ntext, const UF_DRF_draft_aid_text_info_t *text)
+{
+    return ntext > 0 && text && text[0].num_lines > 0 && text[0].text;
+}
+
+const char *line_of(const UF_DRF_draft_aid_text_info_t &t, int j)
+{
+    return t.text && t.text[j] ? t.text[j] : "";
+}
+
+void set_template(tag_t tag)
+{
+    if (def_tag != NULL_TAG)
+        return;
+    int n = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    if (check_uf_status("UF_DRF_ask_draft_aid_text_info", UF_DRF_ask_draft_aid_text_info(tag, &n, &info)) != 0)
+        return;
+    if (has_first_line(n, info))
+        def_tag = tag;
+    UF_DRF_free_text(n, &info);
+}
+
+// Two segments of the plane meet (within tol).
+bool segments_meet(const double a0[2], const double a1[2], const double b0[2], const double b1[2], double tol)
+{
+    const double r[2] = {a1[0] - a0[0], a1[1] - a0[1]}, s[2] = {b1[0] - b0[0], b1[1] - b0[1]};
+    const double den = r[0] * s[1] - r[1] * s[0];
+    const double q[2] = {b0[0] - a0[0], b0[1] - a0[1]};
+    if (std::fabs(den) < 1e-12)
+        return false;
+    const double t = (q[0] * s[1] - q[1] * s[0]) / den, u = (q[0] * r[1] - q[1] * r[0]) / den;
+    const double la = std::hypot(r[0], r[1]), lb = std::hypot(s[0], s[1]);
+    const double ta = la > 0 ? tol / la : 0, tb = lb > 0 ? tol / lb : 0;
+    return t >= -ta && t <= 1 + ta && u >= -tb && u <= 1 + tb;
+}
+
+// Leaders of a datum feature that run into its frame box collapse.
+void collapse_frame_leaders(dimension2 *d, const double E[8])
+{
+    for (int i = 0; i < d->ngraphics; i++) {
+        dim2_graphics *g = d->graphics[i];
+        if (!g || g->type != LEADER_GRAPHICS || g->sub_type != DIM2_LINE)
+            continue;
+        dim2_line &l = g->dim_graphics.dim_line;
+        const double a0[2] = {l.start.x, l.start.y}, a1[2] = {l.end.x, l.end.y};
+        const bool vertical = std::fabs(l.start.x - l.end.x) < kLineTol;
+        const bool horizontal = std::fabs(l.start.y - l.end.y) < kLineTol;
+        if (!vertical && !horizontal)
+            continue;
+        double e[2][4];
+        if (vertical) {
+            const double lower[4] = {E[0], E[1] + kEdgeInset, E[2], E[3] + kEdgeInset};
+            const double upper[4] = {E[4], E[5] - kEdgeInset, E[6], E[7] - kEdgeInset};
+            std::copy(lower, lower + 4, e[0]);
+            std::copy(upper, upper + 4, e[1]);
+        } else {
+            const double left[4] = {E[0] + kEdgeInset, E[1], E[4] + kEdgeInset, E[5]};
+            const double right[4] = {E[6] - kEdgeInset, E[7], E[2] - kEdgeInset, E[3]};
+            std::copy(left, left + 4, e[0]);
+            std::copy(right, right + 4, e[1]);
+        }
+        if (segments_meet(a0, a1, e[0], e[0] + 2, kLineTol) || segments_meet(a0, a1, e[1], e[1] + 2, kLineTol)) {
+            l.start = l.end;
+            progress_debug("INFO : Overlapping leader with datum frame - deleted\n");
+        }
+    }
+}
+
+int count_leaders(const dimension2 *d)
+{
+    int n = 0;
+    for (int i = 0; i < d->ngraphics; i++) {
+        const dim2_graphics *g = d->graphics[i];
+        if (!g || g->type != LEADER_GRAPHICS)
+            continue;
+        if (g->sub_type == DIM2_PCURVE)
+            n++;
+        else if (g->sub_type == DIM2_LINE) {
+            const dim2_line &l = g->dim_graphics.dim_line;
+            if (std::hypot(l.end.x - l.start.x, l.end.y - l.start.y) > 1e-9)
+                n++;
+        }
+    }
+    return n;
+}
+
+bool is_blank_record(const dimension2 *d)
+{
+    if (d->ngraphics > 0)
+        return false;
+    if (d->ntext <= 0)
+        return true;
+    if (d->ntext != 1 || !d->text[0] || d->text[0]->nstxt != 1 || !d->text[0]->stxt[0])
+        return false;
+    const dim2_string *s = d->text[0]->stxt[0]->string;
+    return s && s->nchars == 1 && s->gco_chars && s->gco_chars[0] == 32;
+}
+
+void shift_graphics(dimension2 *d, double dx, double dy)
+{
+    for (int i = 0; i < d->ngraphics; i++) {
+        dim2_graphics *g = d->graphics[i];
+        if (!g)
+            continue;
+        if (g->sub_type == DIM2_LINE) {
+            g->dim_graphics.dim_line.start.x += dx;
+            g->dim_graphics.dim_line.start.y += dy;
+            g->dim_graphics.dim_line.end.x += dx;
+            g->dim_graphics.dim_line.end.y += dy;
+        } else if (g->sub_type == DIM2_ARC) {
+            g->dim_graphics.dim_arc.origin.x += dx;
+            g->dim_graphics.dim_arc.origin.y += dy;
+        }
+        g->colour = 255;
+    }
+}
+
+// The transpose of the first block's orient times p.
+void into_plane(const Gco_char_block2 *T, const double p[3], double u[3])
+{
+    for (int i = 0; i < 3; i++)
+        u[i] = T->orient[0][i] * p[0] + T->orient[1][i] * p[1] + T->orient[2][i] * p[2];
+}
+
+void drop_texts(dimension2 *d)
+{
+    for (int i = 0; i < d->ntext; i++)
+        free_dim2_text(&d->text[i]);
+    std::free(d->text);
+    d->text = nullptr;
+    d->ntext = 0;
+}
+
+// Renders every text entry into one stroke buffer and adds its strokes.
+void render_texts(aid_read &rd, dimension2 *d, const nx_drf_prefs *part_prefs, const int cfw[3], const char *prefix,
+                  gco_data *entries, int id)
+{
+    const bool attr = translator_options.pmi_attr != 0;
+    std::vector<const char *> keys(rd.ntext, "");
+    if (!keys.empty() && prefix[0])
+        keys[0] = prefix;
+    pen_data *pen = create_text_stroke_buffer();
+    if (!pen) {
+        progress_error("ERROR : No memory for the strokes of drafting aid %d\n", (int)rd.tag);
+        return;
+    }
+    // The part's own preferences, set once before the aid's texts render.
+    if (part_prefs)
+        UF_DRF_set_preferences(part_prefs->mpi, part_prefs->mpr, part_prefs->radius, part_prefs->diameter);
+    for (int i = 0; i < rd.ntext; i++) {
+        UF_DRF_draft_aid_text_info_t &t = rd.text[i];
+        progress_debug("INFO :   Text %d, num_lines of text = %d, org (%f %f %f), type = %d\n", i, t.num_lines,
+                       t.origin[0], t.origin[1], t.origin[2], t.text_type);
+        const int n = std::max(0, t.num_lines);
+        int error = 0;
+        char **lines = n ? static_cast<char **>(UF_allocate_memory(n * sizeof(char *), &error)) : nullptr;
+        if (n && !lines)
+            continue;
+        int made = 0;
+        for (; made < n; made++) {
+            const char *s = line_of(t, made);
+            lines[made] = static_cast<char *>(UF_allocate_memory((unsigned)std::strlen(s) + 1, &error));
+            if (!lines[made])
+                break;
+            std::strcpy(lines[made], s);
+            progress_debug("INFO :    Line %d, text = '%s' (len=%d)\n", made, s, (int)std::strlen(s));
+        }
+        if (made == n) {
+            if (attr) {
+                char *literal = nullptr;
+                parse_ug_text_controls(lines, n, keys.data(), i, rd.ntext, &literal);
+                if (i == 0) {
+                    const std::string head = std::string(prefix) + "\\w";
+                    put_pmi_polyline_unicode_attr(entries, id, head.c_str());
+                } else {
+                    append_pmi_polyline_unicode_attr(entries, id, "\\w");
+                }
+                if (literal && literal[0])
+                    append_pmi_polyline_unicode_attr(entries, id, literal);
+                std::free(literal);
+            }
+            if (render_markers())
+                progress_debug("INFO : Start render info >>>>\n");
+            check_uf_status("UF_DRF_render_text", UF_DRF_render_text(UF_PART_ask_display_part(), rd.tag, n, lines, &t,
+                                                                     &pen_callback_table, pen));
+            if (render_markers())
+                progress_debug("INFO : End render info >>>>\n");
+        }
+        UF_free_string_array(made, lines);
+    }
+    if (render_markers()) {
+        progress_debug("INFO :  No of points stored = %d, (alloc'd = %d)\n", pen->line.n, pen->line.alloc);
+        progress_debug("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", pen->arc.n, pen->arc.alloc);
+    }
+    if (pen->line.n > 0 || pen->arc.n > 0)
+        add_pen_data_to_dim2(d, pen, cfw);
+    free_text_stroke_buffer(&pen);
+}
+
+}  // namespace
+
+void gdt_frame_char_code(const char *line, int *code)
+{
+    *code = -1;
+    if (!line)
+        return;
+    const char *lt = std::strchr(line, '<');
+    if (!lt || (std::strncmp(lt, "<&60", 4) != 0 && std::strncmp(lt, "<&70", 4) != 0))
+        return;
+    char key[16];
+    for (int n = 1; n <= 15; n++) {
+        std::snprintf(key, sizeof key, "<&%d>", n);
+        if (std::strstr(line, key)) {
+            *code = n;
+            return;
+        }
+    }
+}
+
+drafting_aid_kind drafting_aid_kind_of(int subtype, bool weld, int mpi30, int frame_code, bool has_text, bool pmi_attr)
+{
+    drafting_aid_kind k = {DIM2_KIND_TEXT, -1, "", false};
+    if (pmi_attr)
+        std::strcpy(k.prefix, "TXT");
+    struct row {
+        int subtype, dim_type, s;
+    };
+    static const row geometric[] = {{5, 18, 0},  {6, 17, 0},  {8, 20, 1},  {9, 20, 2},  {11, 17, 1}, {12, 17, 2},
+                                    {13, 18, 1}, {14, 18, 2}, {15, 18, 3}, {16, 19, 0}, {17, 19, 1}, {18, 20, 3},
+                                    {19, 18, 4}, {20, 18, 5}, {21, 18, 5}, {37, 20, 4}, {45, 30, -1}};
+    switch (subtype) {
+    case 1:
+        k.sub_number = 1;
+        std::strcpy(k.prefix, "TXT");
+        break;
+    case 2:
+        k.dim_type = weld ? DIM2_KIND_WELD : DIM2_KIND_TEXT;
+        k.sub_number = 2;
+        std::strcpy(k.prefix, "FLG");
+        break;
+    case 3:
+        if (mpi30 == 6) {
+            k.dim_type = DIM2_KIND_DATUM_TARGET;
+            k.sub_number = 1;
+            std::strcpy(k.prefix, "TGT");
+        } else {
+            k.dim_type = DIM2_KIND_BALLOON;
+        }
+        break;
+    case 4:
+        k.dim_type = frame_code >= 0 ? DIM2_KIND_GDT : DIM2_KIND_DATUM_FEATURE;
+        k.sub_number = frame_code >= 0 ? frame_code : -1;
+        std::strcpy(k.prefix, frame_code >= 0 ? "FCF" : "DTM");
+        break;
+    case 7:
+        k.dim_type = 16;
+        break;
+    case UD_SYMBOL_SUBTYPE:
+        std::strcpy(k.prefix, "TXT");
+        break;
+    default:
+        for (const row &r : geometric)
+            if (r.subtype == subtype) {
+                k.dim_type = r.dim_type;
+                k.sub_number = r.s;
+                k.geometric = true;
+            }
+        break;
+    }
+    if (!has_text)
+        k.sub_number = DRAFTING_AID_NO_TEXT_NUMBER;
+    if (std::strcmp(k.prefix, "TXT") == 0 && has_text) {
+        k.sub_number = frame_code;
+        if (frame_code >= 0)
+            std::strcpy(k.prefix, "FCF");
+    }
+    return k;
+}
+
+int shift_frame_graphics_to_aid(tag_t tag, gco_data *entries, int gco_id, int first_text_lines)
+{
+    dimension2 *d = static_cast<dimension2 *>(entries[gco_id].entity);
+    if (!d || d->ntext < 1 || !d->text[0])
+        return -1;
+    double origin[3];
+    if (check_uf_status("UF_DRF_ask_origin", UF_DRF_ask_origin(tag, origin)) != 0)
+        return -1;
+    const Gco_char_block2 *T = d->text[0];
+    if (first_text_lines > 1 && T->nstxt > 0 && T->stxt[0])
+        origin[1] -= T->stxt[0]->params.height;
+    double u[3];
+    into_plane(T, origin, u);
+    progress_info("Origin shift %f %f %f\n", u[0], u[1], u[2]);
+    shift_graphics(d, u[0], u[1]);
+    return 0;
+}
+
+int add_listed_leaders_to_dim2(dimension2 *d, const UF_DRF_label_info_t *info, const int *mpi, bool all_around,
+                               int first_graphic, bool with_arrows, const double *to_plane, const double *view)
+{
+    int total = 0;
+    for (int i = 0; i < info->num_leaders; i++) {
+        const UF_DRF_label_leader_t &l = info->leaders[i];
+        if (l.num_segments < 1 || l.num_segments > MAX_LEADER_SEGMENTS || !l.segments)
+            continue;
+        const int first = d->ngraphics;
+        for (int k = 0; k < l.num_segments; k++) {
+            add_leader_segment_to_dim2(d, l.segments, k, mpi);
+            total++;
+        }
+        if (info->num_leaders == 1 && total == 2 && all_around && l.num_segments == 2)
+            add_all_around_circle_to_dim2(d);
+        if (to_plane && d->ngraphics > first)
+            reorient_dim2_graphics(d, first, d->ngraphics, to_plane, view);
+        if (info->num_arrows > 0 && with_arrows) {
+            const int symbols = d->nsymbols;
+            for (int a = 0; a < info->num_arrows; a++) {
+                const UF_DRF_label_arrow_t &ar = info->arrows[a];
+                attach_arrow_to_dim2_leader(d, first_graphic, ar.origin, ar.type, ar.filled, ar.angle, ar.size);
+            }
+            if (d->nsymbols > symbols) {
+                d->sub_type = -1;
+                if (to_plane)
+                    reorient_dim2_symbols(d, symbols, d->nsymbols, to_plane, view);
+            }
+        }
+    }
+    return total;
+}
+
+int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *gco_id)
+{
+    translator_option_state *o = &translator_options;
+    if (o->dev_debug)
+        progress_info("DEBG : Begin RD_drafting_aid2_stroke_UG\n");
+    aid_read rd;
+    rd.tag = tag;
+    // the template note, the entry.
+    set_template(tag);
+    const int id = *gco_id;
+    gco_data &entry = entries[id];
+    progress_debug("\nINFO : processing tag %d (sub_type %d) in RD_drafting_aid2_stroke_UG\n", (int)tag, subtype);
+    if (o->pmi_attr) {
+        char *had = nullptr;
+        if (get_pmi_polyline_unicode_attr(entries, id, &had) == 0 && had)
+            progress_info("INFO : Dim has unicode attr '%s'\n", had);
+        std::free(had);
+    }
+    // display instance, type.
+    logical instance = false;
+    if (check_uf_status("UF_DRF_is_pmi_display_instance", UF_DRF_is_pmi_display_instance(tag, &instance)) != 0)
+        instance = false;
+    progress_debug("INFO : Draft aid tag %d is %sa display instance\n", (int)tag, instance ? "" : "NOT ");
+    int nx_type = 0, nx_subtype = 0;
+    UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
+    progress_debug("INFO : draft aid tag %d, type %d, subtype %d\n", (int)tag, nx_type, nx_subtype);
+    entry.he_id = (int)tag;
+    // weld symbol.
+    bool weld = false;
+    if (nx_type == NX_DRAFTING_ENTITY_TYPE && nx_subtype == 2) {
+        UF_DRF_weld_symbol_t *w = nullptr;
+        const int status = UF_DRF_ask_weld_symbol(tag, &w);
+        if (status != 0 && status != NX_ERR_NOT_WELD)
+            check_uf_status("UF_DRF_ask_weld_symbol", status);
+        weld = status == 0 ? true : is_weld_symbol(tag) == 1;
+        UF_free(w);
+    }
+    // preferences.
+    nx_drf_prefs part = {}, prefs = {};
+    const bool part_ok = UF_DRF_ask_preferences(part.mpi, part.mpr, part.radius, part.diameter) == 0;
+    int status = UF_DRF_ask_object_preferences(tag, prefs.mpi, prefs.mpr, prefs.radius, prefs.diameter);
+    if (debugging())
+        check_uf_status("calling UF_DRF_ask_object_preferences", status);
+    const bool prefs_ok = status == 0;
+    if (!prefs_ok && part_ok)
+        prefs = part;
+    int leader_side = 1, alignment = 1, cfw[3] = {1, 1, 1};
+    double arrow_size = -1.0, stub_size = 0, base_angle = 0, text_height = 0;
+    if (prefs_ok) {
+        leader_side = drf_mpi(prefs, 2);
+        arrow_size = drf_mpi(prefs, 30) >= 6 ? 0 : drf_mpr(prefs, 6);
+        stub_size = drf_mpr(prefs, 10);
+        base_angle = drf_mpr(prefs, 4) * std::atan(1.0) / 45;
+        text_height = drf_mpr(prefs, 45);
+        cfw[0] = drf_mpi(prefs, 88);
+        cfw[2] = drf_mpi(prefs, 90);
+        alignment = drf_mpi(prefs, 31);
+    }
+    progress_debug("INFO : base_angle = %f, text_height = %f, line_space_fac = %f\n", base_angle, text_height,
+                   prefs_ok ? drf_mpr(prefs, 46) : 0.0);
+    progress_debug("INFO : Colour = %d, Font = %d, width = %d\n", cfw[0], cfw[1], cfw[2]);
+    static const char *const sites[9] = {"'Top Left'\n",    "'Top Center'\n",    "'Top Right'\n",
+                                         "'Mid Left'\n",    "'Mid Center'\n",    "'Mid Right'\n",
+                                         "'Bottom Left'\n", "'Bottom Center'\n", "'Bottom Right'\n"};
+    progress_debug("INFO : Entity site - alignment position is %s",
+                   sites[alignment >= 1 && alignment <= 9 ? alignment - 1 : 0]);
+    // placement and text box.
+    aid_placement place = {tag, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}, base_angle, text_height};
+    UF_DRF_ask_origin(tag, place.origin);
+    rd.matrix.take(tag);
+    UF_CSYS_ask_matrix_values(rd.matrix.entry, place.A);
+    double At[9];
+    transpose(place.A, At);
+    double E[8] = {0, 0, 0, 0, 0, 0, 0, 0}, corner[3] = {0, 0, 0}, box_l = 0, box_h = 0;
+    bool extents = false;
+    status = UF_DRF_ask_annotation_text_box(tag, corner, &box_l, &box_h);
+    if (debugging())
+        check_uf_status("calling UF_DRF_ask_annotation_text_box", status);
+    if (status == 0) {
+        double c[3];
+        util_matrix3_times_vector(place.A, corner, c);
+        const double box[8] = {c[0], c[1] - box_h, c[0] + box_l, c[1] - box_h, c[0], c[1], c[0] + box_l, c[1]};
+        std::copy(box, box + 8, E);
+        extents = true;
+        if (!o->orient_pmi_in_view)
+            put_dim_extents_attr(entries, id, E);
+    }
+    aid_orient orient;
+    if (o->orient_pmi_in_view && instance && is_orientable_drafting_aid(tag) && !weld) {
+        check_aid_orient(place, entries, id, E, &extents, &orient);
+        rd.matrix.made = orient.view_matrix;
+    }
+    // text information.
+    progress_debug("INFO : Draft Aid tag %d, subtype %d\n", (int)tag, nx_subtype);
+    UF_DRF_label_info_t *leader_info = nullptr;
+    if (nx_type == NX_DRAFTING_ENTITY_TYPE && nx_subtype == 4) {
+        if (check_uf_status("UF_DRF_ask_gdt_symbol_info", UF_DRF_ask_gdt_symbol_info(tag, &rd.gdt)) == 0 && rd.gdt) {
+            rd.ntext = rd.gdt->num_text;
+            rd.text = rd.gdt->text;
+            if (pmi_release_ok != 0 && rd.gdt->leader_info.num_leaders > 0)
+                leader_info = &rd.gdt->leader_info;
+        }
+    } else if (nx_type == NX_DRAFTING_ENTITY_TYPE && (nx_subtype == 1 || nx_subtype == 2)) {
+        status = UF_DRF_ask_draft_aid_text_info(tag, &rd.ntext, &rd.text);
+        check_uf_status("calling UF_DRF_ask_draft_aid_text_info", status);
+        if (status == 0 && has_first_line(rd.ntext, rd.text) && line_of(rd.text[0], 0)[0] == '#') {
+            const std::string *name = font_name(rd.text[0].font);
+            if (name && is_script_font(*name)) {
+                UF_TEXT_ask_text_mode(&rd.text_mode);
+                if (UF_TEXT_set_text_mode(NX_TEXT_MODE_UTF8) == 0)
+                    rd.text_mode_changed = rd.text_mode != NX_TEXT_MODE_UTF8;
+                rd.free_text();
+                UF_DRF_ask_draft_aid_text_info(tag, &rd.ntext, &rd.text);
+            }
+            rd.free_text();
+            int index = id;
+            return end_read(RD_drafting_aid2_UG(tag, subtype, entries, &index));
+        }
+        if (status != 0)
+            rd.ntext = 0;
+    } else if (nx_type == NX_DRAFTING_ENTITY_TYPE) {
+        status = UF_DRF_ask_draft_aid_text_info(tag, &rd.ntext, &rd.text);
+        if (status != 0) {
+            progress_error("Error - unsupported gtag text type %d, %d\n", nx_type, nx_subtype);
+            rd.ntext = 0;
+            rd.text = nullptr;
+        }
+    }
+    if (!rd.text)
+        rd.ntext = 0;
+    const bool has_text = rd.ntext > 0;
+    // a note that refers to a feature control frame.
+    dimension2 *d = nullptr;
+    bool frame_reference = false;
+    if (rd.ntext == 1 && has_first_line(rd.ntext, rd.text)) {
+        const char *first = line_of(rd.text[0], 0);
+        const size_t len = std::strlen(first);
+        if (len > 10 && len < 18 && std::strncmp(first, "<!FCF=", 6) == 0) {
+            const tag_t frame = (tag_t)std::atoi(first + 6);
+            int ftype = 0, fsub = 0;
+            if (frame != NULL_TAG)
+                UF_OBJ_ask_type_and_subtype(frame, &ftype, &fsub);
+            double forigin[3] = {0, 0, 0};
+            UF_DRF_ask_origin(frame, forigin);
+            progress_info("FCF new_tag origin %f %f %f\n", forigin[0], forigin[1], forigin[2]);
+            progress_info("draft-aid origin %f %f %f\n", place.origin[0], place.origin[1], place.origin[2]);
+            const bool cycle = frame == tag || std::find(following.begin(), following.end(), frame) != following.end();
+            if (cycle && ftype == NX_DRAFTING_ENTITY_TYPE) {
+                progress_warning(
+                    "Warning - feature control frame reference of drafting aid %d leads back to %d - "
+                    "not followed\n",
+                    (int)tag, (int)frame);
+            } else if (frame != NULL_TAG && ftype == NX_DRAFTING_ENTITY_TYPE) {
+                follow_guard guard(tag);
+                int index = id;
+                if (RD_drafting_aid2_stroke_UG(frame, fsub, entries, &index) == 0 && entry.entity) {
+                    d = static_cast<dimension2 *>(entry.entity);
+                    frame_reference = true;
+                    if (d->ntext > 0 && d->text[0]) {
+                        const Gco_char_block2 *T = d->text[0];
+                        progress_info("Original origin %f %f %f\n", T->origin[0], T->origin[1], T->origin[2]);
+                        double v[3];
+                        into_plane(T, forigin, v);
+                        progress_info("FCF transformed origin %f %f %f\n", v[0], v[1], v[2]);
+                        shift_graphics(d, -v[0], -v[1]);
+                    }
+                    drop_texts(d);
+                }
+            }
+        }
+    }
+    // the record and its kind.
+    if (!has_text && nx_subtype != UD_SYMBOL_SUBTYPE) {
+        progress_info("No text info read from draft aid (tag %d, subtype = %d) for rendering\n", (int)tag, nx_subtype);
+        progress_info(" - continuing with graphic data (lines/arrows/etc)\n");
+    }
+    progress_debug("INFO :   draft tag %d return %d text ents\n", (int)tag, rd.ntext);
+    if (!d) {
+        d = create_dimension2(0);
+        if (!d) {
+            progress_error("ERROR : No memory for the record of drafting aid %d\n", (int)tag);
+            entry.he_id = -1;
+            return end_read(-2);
+        }
+        d->type = DIMENSION2_TYPE;
+        d->dim_type = 23;
+        d->sub_type = -1;
+    }
+    int frame_code = -1;
+    if (has_text) {
+        const int lines = nx_subtype == 4 ? rd.text[0].num_lines : std::min(1, rd.text[0].num_lines);
+        for (int j = 0; j < lines; j++) {
+            int c = -1;
+            gdt_frame_char_code(line_of(rd.text[0], j), &c);
+            if (c >= 0) {
+                frame_code = c;
+                break;
+            }
+        }
+    }
+    const drafting_aid_kind kind =
+        drafting_aid_kind_of(nx_subtype, weld, drf_mpi(prefs, 30), frame_code, has_text, o->pmi_attr != 0);
+    if (nx_type == NX_DRAFTING_ENTITY_TYPE && nx_subtype == 2) {
+        tag_t asked = tag;
+        if (!o->offditto && o->ref_set && UF_ASSEM_is_occurrence(tag)) {
+            asked = UF_ASSEM_ask_prototype_of_occ(tag);
+            progress_debug("INFO : draft tag is an occurrence tag %d, proto tag %d\n", (int)tag, (int)asked);
+        }
+        if (pmi_release_ok != 0) {
+            if (check_uf_status("calling UF_DRF_ask_label_info", UF_DRF_ask_label_info(asked, &rd.label)) == 0 &&
+                rd.label && rd.label->num_leaders > 0)
+                leader_info = rd.label;
+        } else {
+            const char *msg =
+                "INFO : NX9 label leader info retrieval unsupported for this version of NX9 (9.0.1 or "
+                "later is reqd)\n";
+            progress_info("%s", msg);
+            screen_print("%s", msg);
+        }
+    }
+    if (o->basic_leaders)
+        leader_info = nullptr;
+    d->dim_type = kind.dim_type;
+    d->sub_type = DIM2_RENDERED_SUB_TYPE;
+    if (!frame_reference)
+        d->picture_number = 100 * kind.dim_type + kind.sub_number;
+    dr_ug_dim2_origin((int)tag, d);
+    // a frame reference's graphics go to this aid.
+    if (frame_reference)
+        shift_frame_graphics_to_aid(tag, entries, id, has_text ? rd.text[0].num_lines : 0);
+    // segment and arrow walks.
+    const int walk_start = d->ngraphics;
+    const int mask[4] = {1, 1, 0, 0};
+    double value = 0;
+    dr_ug_dim2_ann_data((int)tag, 2, d, mask, prefs.mpi, prefs.mpr, &value);
+    bool leaders_drawn = leader_info && d->ngraphics > walk_start;
+    nx_drf_prefs arrow_prefs = prefs;
+    if (nx_subtype == 3 && drf_mpi(arrow_prefs, 30) == 6)
+        drf_mpi(arrow_prefs, 30) = 16;
+    const int arrows_start = d->ngraphics;
+    add_ann_arrows_to_dim2(tag, d, &arrow_prefs);
+    bool arrows_drawn = leader_info && leader_info->num_arrows > 0 && d->ngraphics > arrows_start;
+    if (orient.reoriented && d->ngraphics > walk_start)
+        reorient_dim2_graphics(d, walk_start, d->ngraphics, At, orient.V);
+    // Listed leaders, unless the walk drew them.
+    const int planar = check_pmi_planar_assoc_objects(tag);
+    if (leader_info && leader_info->num_leaders > 0 && !leaders_drawn && (!o->pmi_pcurves || planar != 0)) {
+        const bool all_around = drf_mpi(prefs, 35) == 1 || is_all_around_leader(tag) == 1;
+        add_listed_leaders_to_dim2(d, leader_info, prefs.mpi, all_around, walk_start, !arrows_drawn,
+                                   orient.reoriented ? At : nullptr, orient.V);
+    }
+    // the params block again, in the view's frame.
+    if (orient.reoriented && orient.view_matrix != NULL_TAG) {
+        rd.matrix.put_view();
+        drop_texts(d);
+        dr_ug_dim2_origin((int)tag, d);
+    }
+    // leaders of a datum feature running into its frame.
+    if (o->check_leaders && extents && d->dim_type == DIM2_KIND_DATUM_FEATURE && d->ngraphics > 0)
+        collapse_frame_leaders(d, E);
+    // graphics preferences, then the texts.
+    if (d->ngraphics > 0) {
+        int first_dim = -1, first_ext = -1;
+        set_dim2_graphics_prefs(d, prefs.mpi, &first_dim, &first_ext);
+    }
+    if (has_text) {
+        if (orient.reoriented)
+            aid_move_text_origins(orient, place.A, text_height, box_h, E, rd.text, rd.ntext);
+        render_texts(rd, d, part_ok ? &part : nullptr, cfw, kind.prefix, entries, id);
+    }
+    // symbols and what fills an aid NX renders nothing for.
+    if (nx_subtype == UD_SYMBOL_SUBTYPE)
+        dr_ug_dim2_ud_symbol(d, prefs.mpi, prefs.mpr, (int)tag);
+    bool skip_instance = false;
+    if (d->ngraphics == 0 && !weld) {
+        progress_debug("Warning 1 - No render info returned for tag %d\n", (int)tag);
+        int next = id;
+        if (nx_subtype == CENTRELINE_SUBTYPE) {
+            d->dim_type = DIM2_KIND_CENTRE_LINE;
+            d->sub_type = DIM2_RENDERED_SUB_TYPE;
+            get_centerline_data(tag, d, entries, &next);
+        } else if (nx_subtype == UD_SYMBOL_SUBTYPE) {
+            get_pmi_custom_data(tag, d, entries, &next);
+            skip_instance = d->ngraphics > 0;
+        } else if (nx_subtype == 45) {
+            get_cutting_plane_symbol(tag, d, nullptr, id);
+        }
+        if (d->ngraphics == 0)
+            progress_debug("Warning 2 - No render info returned for tag %d\n", (int)tag);
+    }
+    if (weld) {
+        int next = id;
+        get_weld_data(tag, d, entries, &next);
+        d->sub_type = -1;
+    }
+    // the entry, its extents and the PMI instance data.
+    const int alive = nx_subtype == UD_SYMBOL_SUBTYPE ? UF_OBJ_ask_status(tag) : ALIVE_STATUS;
+    entry.he_id = (int)tag;
+    entry.entity = d;
+    if (!orient.reoriented && !extents) {
+        if (o->pmi_pcurves && d->ngraphics > 0)
+            calc_dim2_sim_extents(entries, id);
+        else
+            add_dim_extents_attribute(tag, entries, id);
+    }
+    if (!skip_instance) {
+        int next = id;
+        get_draft_aid_instance_data(tag, nx_subtype, id, entries, &next);
+        d = static_cast<dimension2 *>(entry.entity);
+    }
+    // datums and the basic leader.
+    if (d && alive == ALIVE_STATUS && !weld) {
+        dr_ug_dim2_associativity((int)tag, d);
+        int nitems = 0;
+        UF_DRF_assoc_item_t *items = nullptr;
+        if (d->ndatum >= 0 && nx_subtype != 6 &&
+            check_uf_status("calling UF_DRF_ask_associativity_data",
+                            UF_DRF_ask_associativity_data(tag, &nitems, &items)) == 0 &&
+            nitems > 0 && items) {
+            progress_debug("INFO : num leaders = %d\n", nitems);
+            const double *arrow = items[0].point;
+            if (count_leaders(d) == 0 && !kind.geometric) {
+                gco_data scratch = {};
+                scratch.he_id = scratch.tg_id = -1;
+                scratch.header = create_entity_header(HEADER_FIELDS, DIMENSION2_TYPE, 0, 'm', 'y', 'y', 'n');
+                scratch.entity = copy_dimension2(&d);
+                bool have = false;
+                double B[8];
+                if (!orient.reoriented && scratch.entity && add_dim_extents_attribute(tag, &scratch, 0) == 0 &&
+                    get_dim_extents_attr(scratch.attributes, B)) {
+                    have = true;
+                } else if (orient.reoriented && extents) {
+                    std::copy(E, E + 8, B);
+                    aid_extents_to_view(place.A, orient.V, place.origin[2], B);
+                    put_dim_extents_attr(&scratch, 0, B);
+                    have = true;
+                }
+                if (d->dim_type == DIM2_KIND_BALLOON) {
+                    for (int i = d->ngraphics - 1; i >= 0; i--) {
+                        const dim2_graphics *g = d->graphics[i];
+                        if (g && g->type == DIM2_RENDERED_TEXT_GRAPHICS && g->sub_type == DIM2_ARC) {
+                            const dim2_arc &c = g->dim_graphics.dim_arc;
+                            const double r = c.radius;
+                            const double sq[8] = {c.origin.x - r, c.origin.y - r, c.origin.x + r, c.origin.y - r,
+                                                  c.origin.x - r, c.origin.y + r, c.origin.x + r, c.origin.y + r};
+                            std::copy(sq, sq + 8, B);
+                            have = true;
+                            break;
+                        }
+                    }
+                }
+                int side = leader_side;
+                if (have) {
+                    progress_debug("INFO : Creating basic leader using extents\n");
+                    if (orient.reoriented && orient.xflip) {
+                        double q[3];
+                        util_matrix3_times_vector(orient.V, arrow, q);
+                        if (B[0] > q[0])
+                            side = 1;
+                        else if (q[0] > B[2])
+                            side = 2;
+                    }
+                    add_leader_to_dim2_text_box(d, arrow, stub_size, arrow_size, drf_mpi(prefs, 49), side, B, entries,
+                                                &id);
+                } else {
+                    progress_debug("INFO : Creating basic leader\n");
+                    add_leader_to_dim2_text_origin(d, arrow, stub_size, arrow_size, drf_mpi(prefs, 49), entries, &id);
+                }
+                delete_gco_entity(&scratch, 0);
+            }
+        }
+        UF_free(items);
+    }
+    // the end.
+    if (d && d->dim_type == DIM2_KIND_CUTTING_PLANE_SYMBOL) {
+        cutting_plane_symbol_ids.push_back(id);
+        if (d->ntext > 0 && d->text[0])
+            std::copy(place.origin, place.origin + 3, d->text[0]->origin);
+    } else if (!d || is_blank_record(d)) {
+        progress_warning("Warning - No valid info returned for PMI tag %d\n", (int)tag);
+        free_dimension2(&d);
+        entry.entity = nullptr;
+        if (entry.attributes)
+            free_attributes(&entry.attributes);
+        entry.he_id = -1;
+        return end_read(-2);
+    }
+    if (o->rddim_diags)
+        print_dimension2(d);
+    return end_read(0);
+}
