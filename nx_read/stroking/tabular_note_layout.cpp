@@ -1,4 +1,4 @@
-// The layout of a tabular note's cell texts, on whole strings: a piece is
+// The layout of a tabular note's cell texts, on whole strings: a chunk is
 // as long as its text needs.
 #include "nx_read/stroking/tabular_note_layout.h"
 
@@ -83,15 +83,15 @@ std::vector<std::string> tabnot_cell_lines(const std::string &text, int count, d
                     }
             }
         }
-        const long pieces = (count + n - 1) / n;
-        if (pieces > 1) {
-            progress_debug("INFO : text split into %ld lines\n", pieces);
+        const long chunks = (count + n - 1) / n;
+        if (chunks > 1) {
+            progress_debug("INFO : text split into %ld lines\n", chunks);
             if (split_at)
                 *split_at = (int)n;
-            // Pieces of n characters, the last taking the rest; a text
-            // shorter than its count ends with the piece it ends in.
-            for (long k = 0; k < pieces && (size_t)(k * n) < text.size(); k++)
-                lines.push_back(k + 1 < pieces ? text.substr((size_t)(k * n), (size_t)n)
+            // Chunks of n characters, the last taking the rest; a text
+            // shorter than its count ends with the chunk it ends in.
+            for (long k = 0; k < chunks && (size_t)(k * n) < text.size(); k++)
+                lines.push_back(k + 1 < chunks ? text.substr((size_t)(k * n), (size_t)n)
                                                : text.substr((size_t)(k * n)));
             if (lines.empty())
                 lines.push_back(text);

@@ -27,9 +27,9 @@ double tabnot_first_baseline(double row_height, double text_height);
 // The lines of an evaluated cell text: cut at line feeds (the feeds
 // dropped, a text ending in one ends in an empty line); else, for a text
 // whose count is above 0 and whose estimated width (count x text height x
-// aspect) exceeds `width`, cut into pieces of n characters, n the
+// aspect) exceeds `width`, cut into chunks of n characters, n the
 // characters the width holds plus one, moved to a blank found near it; a
-// blank at a cut begins the next piece. Otherwise the whole text. When
+// blank at a cut begins the next chunk. Otherwise the whole text. When
 // `split_at` is given it takes the n the width split chose (0 when the
 // text was not cut by width).
 std::vector<std::string> tabnot_cell_lines(const std::string &text, int count, double width, double text_height,

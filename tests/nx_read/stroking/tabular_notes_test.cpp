@@ -65,7 +65,7 @@ TEST(TabularNoteLayout, LinesOfACellText)
         {"control codes are never cut", "<$s>" + twenty, -24, 30, 3.5, 1, {"<$s>" + twenty}},
         {"a text that fits", "ABC", 3, 30, 3.5, 1, {"ABC"}},
         {"no height cuts nothing", twenty, 20, 30, 0, 1, {twenty}},
-        {"a piece longer than 255 characters",
+        {"a line longer than 255 characters",
          long_text,
          300,
          1000,
