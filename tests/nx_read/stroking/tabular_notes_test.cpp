@@ -270,6 +270,23 @@ TEST_F(TabularNoteTest, EachCellIsDrawnInItsOwnCell)
     }
 }
 
+TEST_F(TabularNoteTest, FirstBaselineFollowsTheFirstRowHeight)
+{
+    def_tag = note();
+    // Text 3.5 high; the baseline (the glyphs' lowest points) below the
+    // corner at y = 140 (mm).
+    struct Case {
+        double row_height, below;
+    } cases[] = {{10, 6.4545}, {12, 5.7727}};
+    for (const Case &c : cases) {
+        store_.gco_data[id_] = gco_data{};
+        ASSERT_EQ(0, read(table({c.row_height, 10}, {30}, {"AB", ""})));
+        EXPECT_NEAR(140 - c.below, lowest_stroke(record(), 5), 1e-4) << c.row_height;
+        free_dimension2(reinterpret_cast<dimension2 **>(&store_.gco_data[id_].entity));
+    }
+    EXPECT_TRUE(logged("INFO : row_height = 12.000000, text_height = 3.500000 (5.600000), ifac = 2")) << progress();
+}
+
 TEST_F(TabularNoteTest, LineFeedsWidthSplitsAndSpans)
 {
     def_tag = note();
