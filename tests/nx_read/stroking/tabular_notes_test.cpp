@@ -5,6 +5,7 @@
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "gco/records/rec_dimension2.h"
+#include "gco/store/attributes.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/tabular_notes.h"
 #include "nx_read/stroking/dim2_params.h"
@@ -349,8 +350,11 @@ TEST_F(TabularNoteTest, TableWithoutTextWarnsAndKeepsTheTemplate)
     def_tag = note();
     const template_state before = state_of(def_tag);
     store_.gco_data[id_].he_id = 7;
+    const int one = 1;
+    ASSERT_EQ(0, append_attribute(&store_.gco_data[id_].attributes, 100, 'k', "COLOUR", 'i', 1, &one));
     EXPECT_EQ(-1, read(table({10, 10}, {30, 20}, {"", "", "", ""})));
     EXPECT_EQ(-1, store_.gco_data[id_].he_id);
+    EXPECT_EQ(nullptr, store_.gco_data[id_].attributes);
     EXPECT_EQ(nullptr, store_.gco_data[id_].entity);
     EXPECT_TRUE(logged("Warning - No valid info returned for PMI Tabular Note tag")) << progress();
     expect_same(before, state_of(def_tag));
