@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
+#include "platform/nx_drafting/nx_tabnot.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/os/math_constants.h"
 
@@ -246,6 +247,11 @@ extern "C" int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], 
     if (*cycle_flag == 0)  // a dimension follows its objects from the walk's start
         refresh_dim(*annotation);
     const std::vector<AnnRun> *runs = runs_of(*annotation, &status);
+    if (runs == nullptr && tabnot_of(find_object(*annotation)) != nullptr) {
+        // A tabular note keeps no runs of its own: its walk ends at once.
+        *cycle_flag = 0;
+        return 0;
+    }
     if (runs == nullptr)
         return status;
     // The counter is the place of the last run answered, from 1; the next

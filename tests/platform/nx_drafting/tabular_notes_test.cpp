@@ -1,10 +1,13 @@
 // Tabular notes: their sections, rows, columns and cells as the annotation
-// reader asks for them, kept in the part file, listed, and their cells'
-// texts rendered in their cells.
+// reader asks for them, kept in the part file, listed, their cells' texts
+// rendered in their cells, and a section's style read through the table
+// section builder.
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_part_builder.h"
 
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_drafting/nx_open_tables.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -148,6 +151,141 @@ const char *kReadBack =
     "row 1 height 10 head 87 1 0: 'BOLT'/'BOLT' [2 1 0.7] '<W@qty>'/'4' [2 1 0.7]\n"
     "row 2 height 12 head 5 2 5: 'NUT'/'NUT' [2 1 0.7] '8'/'8' [3.5 2 1]\n"
     "row 3 height 10 head 87 1 0: 'A\nB'/'A\nB' [2 1 0.7] ''/'' [2 1 0.7]\n";
+
+// Table sections through the object interface: the table section builder
+// reads a tabular note's style as the part file keeps it, refuses other
+// objects and takes queued failures under its NX Open names; a tabular
+// note's annotation walk ends at once.
+int table_thrown(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+class TableSectionTest : public NxPartTest {
+protected:
+    tag_t part = NULL_TAG;
+    void SetUp() override
+    {
+        NxPartTest::SetUp();
+        ASSERT_EQ(0, UF_PART_new(path("sections.prt").c_str(), 1, &part));
+    }
+    // Rows 6 and 10 high, columns 30 and 20 wide, lettered 3.5 high in font
+    // 2, aspect 0.8, space factor 1.25, cells centred (mm).
+    tag_t table()
+    {
+        const double heights[2] = {6, 10}, widths[2] = {30, 20};
+        nx_test_tabular_note_t t = {};
+        t.origin[0] = 10;
+        t.origin[1] = 140;
+        t.header_rows = 1;
+        t.rows = 1;
+        t.columns = 2;
+        t.heights = heights;
+        t.widths = widths;
+        t.lettering = {3.5, 2, 0.8, 1.25, 5};
+        tag_t made = NULL_TAG;
+        EXPECT_EQ(0, nx_test_create_tabular_note(&t, &made));
+        return made;
+    }
+    tag_t note()
+    {
+        char text[] = "N";
+        char *lines[] = {text};
+        double at[3] = {0, 0, 0};
+        tag_t made = NULL_TAG;
+        EXPECT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &made));
+        return made;
+    }
+};
+
+TEST_F(TableSectionTest, BuilderReadsTheSectionStyleTheFileKeeps)
+{
+    table();
+    save_and_reopen(path("sections.prt"));
+    tag_t again = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_tabular_note_type, &again));
+    tag_t section = NULL_TAG;
+    ASSERT_EQ(0, UF_TABNOT_ask_nth_section(again, 0, &section));
+    ASSERT_TRUE(nx_open::is_table_section(section));
+    nx_open::table_section_builder b = nx_open::create_table_section_builder(nx_open::display_part(), section);
+    EXPECT_EQ(30, nx_open::column_width(b));
+    EXPECT_EQ(6, nx_open::row_height(b));
+    EXPECT_EQ(nx_open::TABLE_ALIGN_TOP_LEFT, nx_open::alignment_position(b));
+    EXPECT_EQ(3.5, nx_open::general_text_size(b));
+    EXPECT_EQ(2, nx_open::general_text_font(b));
+    EXPECT_EQ(0.8, nx_open::general_text_aspect_ratio(b));
+    EXPECT_EQ(1.25, nx_open::general_text_char_space_factor(b));
+    EXPECT_EQ(5, nx_open::cell_text_alignment(b));
+    nx_open::destroy(b);
+    EXPECT_EQ(NX_ERR_BAD_STATE, table_thrown([&] { nx_open::general_text_size(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, table_thrown([&] { nx_open::destroy(b); }));
+}
+
+TEST_F(TableSectionTest, OtherObjectsAreNoSections)
+{
+    const tag_t t = table(), n = note();
+    EXPECT_FALSE(nx_open::is_table_section(n));
+    tag_t other = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("other.prt").c_str(), 1, &other));
+    tag_t dead = note();
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+        int code;
+    } cases[] = {
+        {"a note", [&] { nx_open::create_table_section_builder(part, n); }, NX_ERR_WRONG_TYPE},
+        {"another part's section", [&] { nx_open::create_table_section_builder(other, t); }, NX_ERR_NOT_FOUND},
+        {"a dead object", [&] { nx_open::create_table_section_builder(part, dead); }, NX_ERR_BAD_TAG},
+        {"a dead object asked", [&] { nx_open::is_table_section(dead); }, NX_ERR_BAD_TAG},
+        {"no part", [&] { nx_open::create_table_section_builder(t, t); }, NX_ERR_BAD_TAG},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.code, table_thrown(c.call)) << c.what;
+}
+
+TEST_F(TableSectionTest, QueuedFailuresAnswerTheirCodes)
+{
+    const tag_t t = table();
+    nx_open::table_section_builder b = nx_open::create_table_section_builder(part, t);
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    } cases[] = {
+        {"NXObjectManager::Get", [&] { nx_open::is_table_section(t); }},
+        {"TableSectionCollection::CreateTableSectionBuilder", [&] { nx_open::create_table_section_builder(part, t); }},
+        {"TableSectionBuilder::ColumnWidth", [&] { nx_open::column_width(b); }},
+        {"TableSectionBuilder::RowHeight", [&] { nx_open::row_height(b); }},
+        {"TableSectionStyleBuilder::AlignmentPosition", [&] { nx_open::alignment_position(b); }},
+        {"LetteringStyleBuilder::GeneralTextSize", [&] { nx_open::general_text_size(b); }},
+        {"LetteringStyleBuilder::GeneralTextFont", [&] { nx_open::general_text_font(b); }},
+        {"LetteringStyleBuilder::GeneralTextAspectRatio", [&] { nx_open::general_text_aspect_ratio(b); }},
+        {"LetteringStyleBuilder::GeneralTextCharSpaceFactor", [&] { nx_open::general_text_char_space_factor(b); }},
+        {"TableCellStyleBuilder::TextAlignment", [&] { nx_open::cell_text_alignment(b); }},
+        {"Builder::Destroy", [&] { nx_open::destroy(b); }},
+    };
+    for (const Case &c : cases) {
+        nx_test_fail_next(c.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, table_thrown(c.call)) << c.name;
+        EXPECT_EQ(0, table_thrown(c.call)) << c.name;
+    }
+    EXPECT_TRUE(b.destroyed);
+}
+
+TEST_F(TableSectionTest, AnnotationWalkOfATableEndsAtOnce)
+{
+    tag_t t = table();
+    const int mask[4] = {1, 1, 1, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double origin[2], extra = 0;
+    EXPECT_EQ(0, UF_DRF_ask_ann_data(&t, mask, &cycle, data, &type, &form, &segments, origin, &extra));
+    EXPECT_EQ(0, cycle);
+}
 
 }  // namespace
 
