@@ -32,7 +32,6 @@ int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
-int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 
 // The PMI polylines of an annotation as store attributes.

@@ -1,12 +1,18 @@
 // Stand-ins for what the stroking readers ask and is not built yet: the
 // user-defined symbol enquiries (the NX stand-in makes no such symbols)
-// and the PMI reader's list of a PMI object's associated objects. Each
+// the PMI reader's list of a PMI object's associated objects, and the
+// re-orientation of a stroked dimension into a view. Each
 // writes one "not built yet" line, counted as an error, when it is met,
 // and answers a failure.
 #ifndef QX_NX_READ_STROKING_STROKING_PENDING_H
 #define QX_NX_READ_STROKING_STROKING_PENDING_H
 
 #include "nx_read/stroking/dim2_symbols.h"
+#include "platform/nx_ugopen/uf_drf.h"
+
+struct dim2_stroke_state;
+struct dimension2;
+struct gco_data;
 
 // Entries for free().
 int ask_ud_symbol_font_info(int tag, int *nentries, dim2_ud_font_entry **entries);
@@ -16,5 +22,16 @@ int ask_ud_symbol_data(int tag, double anchor[3], double *angle, double *length,
 // caller's to free) and the number that are assembly occurrences; 0 when
 // the tag was found, else non-zero.
 int read_tag_pmi_assoc_object(int tag, int *nobjects, int **objects, int *noccurrences);
+
+// The re-expression of a stroked dimension in the first view that sees it
+// otherwise: the record is left as it is (not re-oriented) and 0 answered.
+int reorient_stroked_dimension(dim2_stroke_state *state);
+// The graphics and texts of a re-oriented stroked dimension, and the line
+// components of an annotation outside its PMI plane as pcurve entries:
+// nothing changed, 0.
+int reorient_stroked_dimension_graphics(dim2_stroke_state *state);
+int place_reoriented_dimension_texts(dim2_stroke_state *state, UF_DRF_draft_aid_text_info_t *texts, int ntexts,
+                                     int *order);
+int check_annotation_component_data(tag_t tag, dimension2 *record, int entry, gco_data *entries, int *index);
 
 #endif
