@@ -77,9 +77,11 @@ const char *orientation_label(int orientation)
 // once the read switched it to a view's, the record freed unless stored.
 struct dim2_stroke_scope {
     dim2_stroke_state *state;
-    ~dim2_stroke_scope()
+    ~dim2_stroke_scope() { restore(); }
+    void restore()
     {
         if (state->reoriented) {
+            state->reoriented = 0;
             progress_debug("INFO : Reset dim2 orient\n");
             check_uf_status("UF_CSYS_edit_matrix_of_object",
                             UF_CSYS_edit_matrix_of_object(state->tag, state->own_matrix));
@@ -272,5 +274,6 @@ int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *inde
     st.record = nullptr;
     if (translator_options.rddim_diags)
         print_dimension2(d);
+    scope.restore();
     return end_stroke(0);
 }
