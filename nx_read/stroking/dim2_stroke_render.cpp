@@ -263,7 +263,7 @@ int dim2_stroke_finish_render(dim2_stroke_state *st, const pen_data *pen)
     }
     free_dimension2(&st->record);
     progress_error("No render info returned\n");
-    if (translator_options.pmi_attr) {
+    if (translator_options.pmi_attr && st->entries[st->entry].attributes) {
         free_attributes(&st->entries[st->entry].attributes);
         st->entries[st->entry].attributes = nullptr;
     }
