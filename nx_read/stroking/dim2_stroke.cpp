@@ -113,6 +113,18 @@ int dim2_stroke_type_codes(int nx_type, int *dim_type, int *code)
     return -1;
 }
 
+void dim2_stroke_set_kind(dimension2 *record, int nx_type, tag_t tag)
+{
+    record->type = DIMENSION2;
+    int code = -1;
+    if (dim2_stroke_type_codes(nx_type, &record->dim_type, &code) != 0) {
+        progress_error("Error - Dimension Cannot set type/subtype for tag %d\n", (int)tag);
+        translator_options.read_status = 1;
+    }
+    record->sub_type = 99;
+    record->picture_number = record->dim_type * 100 + code;
+}
+
 int check_dim_reference_type(tag_t tag, int *flag)
 {
     try {
@@ -238,14 +250,7 @@ int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *inde
         return end_stroke(1);
     }
     dimension2 *d = st.record;
-    d->type = DIMENSION2;
-    int code = -1;
-    if (dim2_stroke_type_codes(st.nx_type, &d->dim_type, &code) != 0) {
-        progress_error("Error - Dimension Cannot set type/subtype for tag %d\n", (int)tag);
-        translator_options.read_status = 1;
-    }
-    d->sub_type = 99;
-    d->picture_number = d->dim_type * 100 + code;
+    dim2_stroke_set_kind(d, st.nx_type, tag);
     dr_ug_dim2_origin((int)tag, d);
 
     // 10 and 11. Lines and arcs, then the arrows.

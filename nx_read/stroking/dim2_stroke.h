@@ -21,6 +21,11 @@ int check_dim_reference_type(tag_t tag, int *flag);
 // without a mapping (undefined: -1 and -1).
 int dim2_stroke_type_codes(int nx_type, int *dim_type, int *code);
 
+// The record's type, kind, sub_type 99 and picture_number by the NX type;
+// a type without a mapping is made undefined with an error for the tag and
+// read_status 1.
+void dim2_stroke_set_kind(dimension2 *record, int nx_type, tag_t tag);
+
 // What one read knows while it runs.
 struct dim2_stroke_state {
     tag_t tag;

@@ -123,6 +123,22 @@ TEST_F(Dim2StrokeTest, KindAndPictureFollowTheNxType)
     }
 }
 
+TEST_F(Dim2StrokeTest, UnmappedTypeIsUndefinedWithAnError)
+{
+    for (int nx_type : {17, 19}) {
+        translator_options.read_status = 0;
+        dimension2 *d = create_dimension2(0);
+        dim2_stroke_set_kind(d, nx_type, 4711);
+        EXPECT_EQ(37, d->type);
+        EXPECT_EQ(-1, d->dim_type);
+        EXPECT_EQ(99, d->sub_type);
+        EXPECT_EQ(-101, d->picture_number);
+        EXPECT_EQ(nx_type == 19 ? 1 : 0, translator_options.read_status);
+        EXPECT_EQ(nx_type == 19, logged("Error - Dimension Cannot set type/subtype for tag 4711\n"));
+        free_dimension2(&d);
+    }
+}
+
 TEST_F(Dim2StrokeTest, ModelSpaceDimensionBecomesLinesArrowsAndStrokes)
 {
     new_part(1);
