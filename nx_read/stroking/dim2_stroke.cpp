@@ -236,8 +236,9 @@ int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *inde
     // 8. The NX dimension type.
     UF_DRF_dim_info_t info;
     status = UF_DRF_ask_dim_info(tag, &info);
-    if (status == 0)
-        st.nx_type = info.dim_subtype;
+    // Assorted parts have no dimension information; their object subtype
+    // is their dimension type, and they go on without it.
+    st.nx_type = status == 0 ? info.dim_subtype : subtype == 15 ? 15 : -1;
     if (status != 0 && st.nx_type != 15) {
         progress_error("Error %d asking dimension information for tag %d\n", status, (int)tag);
         return end_stroke(status);

@@ -216,6 +216,46 @@ TEST_F(Dim2StrokeTest, InchPartStrokesInInches)
     EXPECT_NEAR(heights[0] / sizes[0], heights[1] / sizes[1], 1e-6);
 }
 
+TEST_F(Dim2StrokeTest, DimensionWithoutTextKeepsItsLinesAndArrows)
+{
+    new_part(1);
+    // Assorted parts: one line (0, 0)-(10, 0) with an arrow at its start, no text.
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t heads;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs);
+    UF_DRF_init_assortpart_arrow(&heads);
+    UF_DRF_init_assortpart_line(&lines);
+    UF_DRF_init_assortpart_text(&texts);
+    int segments[1] = {1};
+    double ends[4] = {0, 0, 10, 0};
+    lines.num_lines = 1;
+    lines.num_segments = segments;
+    lines.segments = ends;
+    int types[1] = {1};
+    double data[3] = {0, 0, 3.14159265358979323846};
+    heads.num_arrows = 1;
+    heads.arrow_types = types;
+    heads.arrow_data = data;
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_assortpart_dim(&arcs, &heads, &lines, &texts, &dim));
+    int index = 0;
+    ASSERT_EQ(0, RD_dimension2_stroke_UG(dim, 15, store_.gco_data, &index));
+    const dimension2 *d = record();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(16, d->dim_type);
+    EXPECT_EQ(1599, d->picture_number);
+    int line_count = 0, strokes = 0;
+    for (int i = 0; i < d->ngraphics; i++) {
+        line_count += d->graphics[i]->sub_type == DIM2_LINE;
+        strokes += d->graphics[i]->type == DIM2_RENDERED_TEXT_GRAPHICS;
+    }
+    EXPECT_GT(line_count, 1);  // the line and its arrowhead
+    EXPECT_EQ(0, strokes);
+    EXPECT_FALSE(logged("No render info returned"));
+}
+
 TEST_F(Dim2StrokeTest, UnreadableTextsOrInformationGiveNoRecord)
 {
     new_part(1);
