@@ -8,6 +8,10 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
+#include "nx_read/core/display_setup.h"
+#include "nx_read/core/entity_loop.h"
+#include "nx_read/core/object_count.h"
+#include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_stroke.h"
 #include "nx_read/stroking/leader_graphics.h"
@@ -70,8 +74,12 @@ protected:
     }
     void TearDown() override
     {
+        // Entries the reader filled directly have no header; the store
+        // frees the others.
         for (int i = 0; i < store_.capacity; i++) {
             gco_data &e = store_.gco_data[i];
+            if (e.header)
+                continue;
             dimension2 *d = static_cast<dimension2 *>(e.entity);
             free_dimension2(&d);
             e.entity = nullptr;
@@ -121,6 +129,34 @@ TEST_F(Dim2StrokeTest, KindAndPictureFollowTheNxType)
         EXPECT_EQ(c.dim_type, dim_type);
         EXPECT_EQ(c.picture, dim_type * 100 + code);
     }
+}
+
+TEST_F(Dim2StrokeTest, ReadPmiStrokesThePartsDimensions)
+{
+    new_part(1);
+    horizontal(30);
+    ASSERT_EQ(0, UF_PART_save());
+    UF_PART_close_all();
+    reset_nx_reader_state();
+    open_part("dims.prt");
+    input_part_path = path("dims.prt");
+    load_colour_table_ug(&colour_cache_count, &colour_cache);
+    tag_t *list = nullptr;
+    int listed = 0, solids = 0;
+    count_ents_ug(&list, &listed, &solids);
+    translator_options.read_pmi = 1;
+    read_ug_gco(&store_, list, listed, path("dims.prt").c_str());
+    free(list);
+    int stroked = 0;
+    for (int i = 0; i < store_.num_ents; i++) {
+        const gco_data &e = store_.gco_data[i];
+        if (e.header && e.header->entity_type == DIMENSION2 && e.entity) {
+            const dimension2 *d = static_cast<const dimension2 *>(e.entity);
+            stroked += d->sub_type == 99 && d->dim_type == 0 && d->picture_number == 0;
+        }
+    }
+    EXPECT_EQ(1, stroked);
+    EXPECT_FALSE(logged("RD_dimension2_stroke_UG) is not built yet"));
 }
 
 TEST_F(Dim2StrokeTest, UnmappedTypeIsUndefinedWithAnError)
