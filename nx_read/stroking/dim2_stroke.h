@@ -66,6 +66,11 @@ char *dim2_stroke_polyline_text(const UF_DRF_draft_aid_text_info_t *texts, const
 // for 5 characters more, or null.
 char *dim2_stroke_render_line(const char *line, int reference_diameter, int text_type);
 
+// Renders hole callout lines with the dimension's first text as their
+// layout, raised by 1.3 text heights a line when that text shows any
+// character but blanks, into strokes of the record: 0, or 1 with the record
+// freed when the texts cannot be read.
+int dim2_stroke_render_hole_callout(dim2_stroke_state *state, char **lines, int nlines);
 // The rendering of the dimension's texts (and its hole callout) into
 // strokes: 0, or 1 with the record freed (the state's record null).
 int dim2_stroke_render_texts(dim2_stroke_state *state);

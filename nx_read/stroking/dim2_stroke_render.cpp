@@ -73,9 +73,9 @@ int unreadable_texts(dim2_stroke_state *st)
     return 1;
 }
 
-// Renders the callout lines above the dimension's first text; 1 when the
-// texts cannot be read.
-int render_hole_callout(dim2_stroke_state *st, char **callout, int ncallout)
+}  // namespace
+
+int dim2_stroke_render_hole_callout(dim2_stroke_state *st, char **callout, int ncallout)
 {
     progress_debug("INFO : Hole Callout Text - nlines = %d\n", ncallout);
     for (int i = 0; i < ncallout; i++)
@@ -83,9 +83,14 @@ int render_hole_callout(dim2_stroke_state *st, char **callout, int ncallout)
     int ntext = 0;
     UF_DRF_draft_aid_text_info_t *texts = nullptr;
     if (check_uf_status("calling UF_DRF_ask_draft_aid_text_info",
-                        UF_DRF_ask_draft_aid_text_info(st->tag, &ntext, &texts)) != 0 ||
-        ntext <= 0 || !texts)
+                        UF_DRF_ask_draft_aid_text_info(st->tag, &ntext, &texts)) != 0)
         return unreadable_texts(st);
+    if (ntext <= 0 || !texts) {
+        // No text to lay the callout out by: the texts that follow say so.
+        if (texts)
+            UF_DRF_free_text(ntext, &texts);
+        return 0;
+    }
     UF_DRF_draft_aid_text_info_t &first = texts[0];
     bool visible = false;
     if (first.num_lines > 0 && first.text && first.text[0])
@@ -114,6 +119,8 @@ int render_hole_callout(dim2_stroke_state *st, char **callout, int ncallout)
     UF_DRF_free_text(ntext, &texts);
     return 0;
 }
+
+namespace {
 
 void log_texts(const dim2_stroke_state *st, const UF_DRF_draft_aid_text_info_t *texts, const int *order, int n,
                const char *label)
@@ -276,7 +283,7 @@ int dim2_stroke_render_texts(dim2_stroke_state *st)
     char **callout = nullptr;
     int ncallout = 0;
     if (get_pmi_hole_callout_data(st->tag, st->record, &callout, &ncallout) == 0 && ncallout > 0) {
-        const int failed = render_hole_callout(st, callout, ncallout);
+        const int failed = dim2_stroke_render_hole_callout(st, callout, ncallout);
         for (int i = 0; i < ncallout; i++)
             std::free(callout[i]);
         std::free(callout);

@@ -23,6 +23,7 @@
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,58 @@ TEST_F(Dim2StrokeTest, ReadPmiStrokesThePartsDimensions)
     }
     EXPECT_EQ(1, stroked);
     EXPECT_FALSE(logged("RD_dimension2_stroke_UG) is not built yet"));
+}
+
+// The lowest y of what the buffer holds.
+double ds_lowest(const pen_data *pen)
+{
+    double low = 1e30;
+    for (int i = 0; i < pen->line.n; i++)
+        low = std::fmin(low, pen->line.loc[i][1]);
+    return low;
+}
+
+TEST_F(Dim2StrokeTest, HoleCalloutRisesAboveAVisibleFirstText)
+{
+    new_part(1);
+    for (const char *first : {"   ", "20"}) {
+        SCOPED_TRACE(first);
+        char text[8];
+        std::snprintf(text, sizeof text, "%s", first);
+        char *rows[] = {text};
+        double at[3] = {10, 20, 0};
+        tag_t note = NULL_TAG;
+        ASSERT_EQ(0, UF_DRF_create_note(1, rows, at, 0, &note));
+        char l1[] = "<O>6", l2[] = "DEPTH 10";
+        char *callout[] = {l1, l2};
+        // Where NX draws the callout at the first text's own place.
+        int n = 0;
+        UF_DRF_draft_aid_text_info_t *info = nullptr;
+        ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(note, &n, &info));
+        info[0].num_lines = 2;
+        pen_data *own = create_text_stroke_buffer();
+        ASSERT_EQ(0, UF_DRF_render_text(part_, note, 2, callout, &info[0], &pen_callback_table, own));
+        info[0].num_lines = 1;
+        UF_DRF_free_text(n, &info);
+        dim2_stroke_state st;
+        std::memset(&st, 0, sizeof st);
+        st.tag = note;
+        st.part = part_;
+        st.text_height = 2.5;
+        st.record = create_dimension2(0);
+        ASSERT_EQ(0, dim2_stroke_render_hole_callout(&st, callout, 2));
+        ASSERT_GT(st.record->ngraphics, 0);
+        double low = 1e30;
+        for (int i = 0; i < st.record->ngraphics; i++) {
+            const dim2_line &l = st.record->graphics[i]->dim_graphics.dim_line;
+            if (st.record->graphics[i]->sub_type == DIM2_LINE)
+                low = std::fmin(low, std::fmin(l.start.y, l.end.y));
+        }
+        // 1.3 text heights a callout line (mm) above a text that shows.
+        EXPECT_NEAR(ds_lowest(own) + (first[0] == ' ' ? 0 : 2 * 1.3 * 2.5), low, 1e-9);
+        free_text_stroke_buffer(&own);
+        free_dimension2(&st.record);
+    }
 }
 
 TEST_F(Dim2StrokeTest, UnmappedTypeIsUndefinedWithAnError)
