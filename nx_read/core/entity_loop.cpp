@@ -16,6 +16,7 @@
 #include "nx_read/core/body_steps.h"
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/datum_readers.h"
+#include "nx_read/core/dimension_stroking.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/entity_display.h"

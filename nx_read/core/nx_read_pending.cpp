@@ -64,12 +64,6 @@ int RD_dimension2_UG(tag_t, gco_data *, int *)
     return -1;
 }
 
-int RD_dimension2_stroke_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX dimension stroking (RD_dimension2_stroke_UG)", true);
-    return -1;
-}
-
 int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 {
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);

@@ -27,8 +27,6 @@ int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int
 // Drafting annotation reader by stroking.
 int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
-int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
-
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 

@@ -1,6 +1,7 @@
 // Stand-ins for what the stroking readers ask and is not built yet: the
 // user-defined symbol enquiries (the NX stand-in makes no such symbols)
-// and the PMI reader's list of a PMI object's associated objects. Each
+// the PMI reader's list of a PMI object's associated objects, and the
+// re-orientation of a stroked dimension into a view. Each
 // writes one "not built yet" line, counted as an error, when it is met,
 // and answers a failure.
 #ifndef QX_NX_READ_STROKING_STROKING_PENDING_H
@@ -8,6 +9,11 @@
 
 #include "nx_read/stroking/dim2_symbols.h"
 #include "platform/nx_ugopen/uf_defs.h"
+#include "platform/nx_ugopen/uf_drf.h"
+
+struct dim2_stroke_state;
+struct dimension2;
+struct gco_data;
 
 // Entries for free().
 int ask_ud_symbol_font_info(int tag, int *nentries, dim2_ud_font_entry **entries);
@@ -17,9 +23,6 @@ int ask_ud_symbol_data(int tag, double anchor[3], double *angle, double *length,
 // caller's to free) and the number that are assembly occurrences; 0 when
 // the tag was found, else non-zero.
 int read_tag_pmi_assoc_object(int tag, int *nobjects, int **objects, int *noccurrences);
-
-struct dimension2;
-struct gco_data;
 
 // The PMI reader's data of a centreline, a weld symbol and a custom symbol
 // into the aid's record: 0, or -1 with nothing added.
@@ -34,5 +37,15 @@ int get_pmi_custom_data(tag_t tag, dimension2 *record, gco_data *entries, int *g
 // type 1 (-1 when none).
 int get_draft_aid_instance_data(tag_t tag, int subtype, int gco_id, gco_data *entries, int *gco_id_address);
 int set_dim2_graphics_prefs(dimension2 *record, const int *mpi, int *first_dimension, int *first_extension);
+// The re-expression of a stroked dimension in the first view that sees it
+// otherwise: the record is left as it is (not re-oriented) and 0 answered.
+int reorient_stroked_dimension(dim2_stroke_state *state);
+// The graphics and texts of a re-oriented stroked dimension, and the line
+// components of an annotation outside its PMI plane as pcurve entries:
+// nothing changed, 0.
+int reorient_stroked_dimension_graphics(dim2_stroke_state *state);
+int place_reoriented_dimension_texts(dim2_stroke_state *state, UF_DRF_draft_aid_text_info_t *texts, int ntexts,
+                                     int *order);
+int check_annotation_component_data(tag_t tag, dimension2 *record, int entry, gco_data *entries, int *index);
 
 #endif

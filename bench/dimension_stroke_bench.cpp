@@ -1,0 +1,78 @@
+// NX dimensions read by stroking as the reader's object loop reads them:
+// each dimension of a part through RD_dimension2_stroke_UG into the next
+// entry of a store, its lines, arrows and rendered text made into one
+// DIMENSION2 record, which is freed again before the next round. Parts of
+// 2,000 and 4,000 horizontal dimensions in model space (each over its own
+// line); dimensions per second, which stays flat when the read is linear.
+#include <benchmark/benchmark.h>
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
+#include "nx_read/core/dimension_stroking.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_part.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<tag_t> dimensions_part(int n)
+{
+    UF_terminate();
+    UF_initialize();
+    tag_t part = NULL_TAG;
+    UF_PART_new("dimension_stroke_bench.prt", 1, &part);
+    std::vector<tag_t> dims;
+    for (int i = 0; i < n; i++) {
+        const double x = (double)(i % 50) * 60, y = (double)(i / 50) * 30;
+        UF_CURVE_line_t l = {{x, y, 0}, {x + 20 + (i % 7), y, 0}};
+        tag_t line = NULL_TAG, dim = NULL_TAG;
+        UF_CURVE_create_line(&l, &line);
+        UF_DRF_object_t a, b;
+        UF_DRF_init_object_structure(&a);
+        UF_DRF_init_object_structure(&b);
+        a.object_tag = b.object_tag = line;
+        a.object_assoc_type = b.object_assoc_type = UF_DRF_end_point;
+        a.object_assoc_modifier = 1;
+        b.object_assoc_modifier = 2;
+        double at[3] = {x + 10, y + 10, 0};
+        if (UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim) == 0)
+            dims.push_back(dim);
+    }
+    return dims;
+}
+
+void BM_StrokeDimensions(benchmark::State &state)
+{
+    set_default_translator_options();
+    g_run_log.progress_debug_enabled = 0;
+    g_run_log.progress_info_enabled = 0;
+    const std::vector<tag_t> dims = dimensions_part((int)state.range(0));
+    gco_block store;
+    init_gco_block(&store, 5);
+    expand_gco_block(&store, 1);
+    long graphics = 0;
+    for (auto _ : state) {
+        for (tag_t d : dims) {
+            int index = 0;
+            if (RD_dimension2_stroke_UG(d, 1, store.gco_data, &index) != 0)
+                state.SkipWithError("a dimension was not read");
+            dimension2 *record = static_cast<dimension2 *>(store.gco_data[0].entity);
+            graphics += record ? record->ngraphics : 0;
+            free_dimension2(&record);
+            store.gco_data[0].entity = nullptr;
+        }
+    }
+    benchmark::DoNotOptimize(graphics);
+    state.counters["dims/s"] = benchmark::Counter((double)dims.size(), benchmark::Counter::kIsIterationInvariantRate);
+    free_gco_block(&store);
+    UF_terminate();
+}
+BENCHMARK(BM_StrokeDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
