@@ -38,7 +38,10 @@ const double kTwoPi = 8.0 * std::atan(1.0);
 const int kDimensionItem = 0;
 const int kSymbolItem = 3;
 
-void to_frame(const dimension2 *record, const double p[3], double q[3]) { dim2_frame_point(record, p, q); }
+void to_frame(const dimension2 *record, const double p[3], double q[3])
+{
+    dim2_frame_point(record, p, q);
+}
 
 bool has_frame(const dimension2 *record)
 {
