@@ -18,7 +18,9 @@
 #include "gco/transforms/placed_extents.h"
 #include "nx_read/core/display_for_save.h"
 #include "nx_read/core/body_selection.h"
+#include "nx_read/core/dimension_stroking.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/face_features.h"
 #include "nx_read/core/feature_prepass.h"
@@ -33,6 +35,7 @@
 #include "nx_read/core/session_open.h"
 #include "nx_read/features/body_features.h"
 #include "nx_read/features/body_history.h"
+#include "nx_read/stroking/aligned_origin.h"
 #include "nx_read/views/body_details.h"
 #include "nx_read/views/cutting_plane_symbols.h"
 #include "nx_read/views/drawing_read.h"
@@ -484,6 +487,9 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     set_body_history_reader(read_body_history_into_store);
     set_primitive_feature_reader(read_face_feature_primitive);
     set_parent_role_classifier(get_feat_parent_type);
+    // An annotation aligned to another is placed by that one's text box,
+    // read by the stroking reader of its kind.
+    set_aligned_origin_readers(RD_drafting_aid2_stroke_UG, RD_dimension2_stroke_UG);
     clear_body_selection_lists();
     if (o->read_blank)
         o->noshow = 1;
