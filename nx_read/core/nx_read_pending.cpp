@@ -34,12 +34,6 @@ int process_pmi_cutting_planes(gco_block *store, int view_start)
     return -1;
 }
 
-int add_pmi_datum_attributes(gco_data *, int, int)
-{
-    nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
-    return -1;
-}
-
 int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
@@ -76,18 +70,6 @@ int RD_drafting_aid2_stroke_UG(tag_t, int, gco_data *, int *)
     return -1;
 }
 
-int RD_drafting_aid2_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX drafting aid reader (RD_drafting_aid2_UG)", true);
-    return -1;
-}
-
-int RD_dimension2_UG(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The NX dimension reader (RD_dimension2_UG)", true);
-    return -1;
-}
-
 int RD_dimension2_stroke_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX dimension stroking (RD_dimension2_stroke_UG)", true);
@@ -97,11 +79,5 @@ int RD_dimension2_stroke_UG(tag_t, int, gco_data *, int *)
 int RD_tabular_note_stroke_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX tabular note stroking (RD_tabular_note_stroke_UG)", true);
-    return -1;
-}
-
-int put_pmi_polyline_attrs(tag_t, gco_data *, int)
-{
-    nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
     return -1;
 }
