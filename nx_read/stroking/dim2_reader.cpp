@@ -10,6 +10,7 @@
 #include "nx_read/stroking/dim2_assoc.h"
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_segments.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
@@ -121,9 +122,10 @@ void report_no_info(tag_t tag, int status)
         progress_error("Ident %s\n", name);
 }
 
-// NX's stand-in gives dimension information for dimensions it measures
-// only: one it does not (assorted parts) is known by its object subtype
-// and origin, with nothing measured.
+// NX's stand-in gives dimension information for the drafting dimensions
+// it measures only: one it does not (assorted parts) is known by its object
+// subtype and origin, with nothing measured; a PMI dimension by its
+// subtype and the origin and value its annotation holds.
 int info_of_unmeasured(tag_t tag, UF_DRF_dim_info_t *info)
 {
     int type = 0, subtype = 0;
@@ -132,8 +134,17 @@ int info_of_unmeasured(tag_t tag, UF_DRF_dim_info_t *info)
     *info = UF_DRF_dim_info_t{};
     info->dim_subtype = subtype;
     double origin[3] = {0, 0, 0};
-    if (UF_DRF_ask_origin(tag, origin) == 0)
+    if (UF_DRF_ask_origin(tag, origin) == 0) {
         memcpy(info->origin, origin, sizeof origin);
+        return 0;
+    }
+    try {
+        const nx_open::pmi_annotation_data data = nx_open::pmi_annotation(tag);
+        memcpy(info->origin, data.origin, sizeof info->origin);
+        info->value = data.value;
+    } catch (const nx_open::exception &) {
+        // No annotation either: nothing measured.
+    }
     return 0;
 }
 

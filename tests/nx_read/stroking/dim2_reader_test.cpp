@@ -9,6 +9,7 @@
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_reader.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -235,6 +236,22 @@ TEST_F(Dim2ReaderTest, EmptyValueTextKeepsTheMeasuredValue)
     EXPECT_EQ(nullptr, record(other));
     EXPECT_TRUE(logged("asking dimension information for tag"));
     EXPECT_EQ(1, translator_options.read_status);
+}
+
+// A PMI dimension, which NX's drafting enquiries do not answer, is read by
+// its subtype with the value its annotation holds.
+TEST_F(Dim2ReaderTest, PmiDimensionKeepsItsValue)
+{
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_LINEAR_DIMENSION, 0);
+    b.data.value = 20;
+    const tag_t dim = nx_open::commit(b);
+    nx_open::destroy(b);
+    int index = -1;
+    ASSERT_EQ(0, read(dim, &index));
+    ASSERT_NE(nullptr, record(index));
+    EXPECT_EQ(0, record(index)->dim_type);
+    EXPECT_EQ(5, record(index)->sub_type);
+    EXPECT_NEAR(20.0, record(index)->value[0], 1e-12);
 }
 
 }  // namespace
