@@ -140,7 +140,7 @@ protected:
         nx_open::destroy(b);
         return made;
     }
-    std::vector<int> assoc(tag_t tag)
+    std::vector<int> assoc_of(tag_t tag)
     {
         int n = -1, occ = 0;
         int *tags = nullptr;
@@ -159,13 +159,13 @@ TEST_F(PmiAssocObjectsTest, InstancesGiveTheirObjects)
 {
     const tag_t a = line(0), b = line(1);
     const tag_t first = pmi_note({a, b, a});
-    EXPECT_EQ((std::vector<int>{static_cast<int>(a), static_cast<int>(b)}), assoc(first));
-    EXPECT_TRUE(assoc(a).empty());
+    EXPECT_EQ((std::vector<int>{static_cast<int>(a), static_cast<int>(b)}), assoc_of(first));
+    EXPECT_TRUE(assoc_of(a).empty());
     tag_t last = NULL_TAG;
     for (int i = 0; i < 1000; i++)
         last = pmi_note({b}, nx_open::PMI_DATUM);
     reset_nx_reader_state();
-    EXPECT_EQ((std::vector<int>{static_cast<int>(b)}), assoc(last));
+    EXPECT_EQ((std::vector<int>{static_cast<int>(b)}), assoc_of(last));
     EXPECT_EQ(1, is_pmi_object_type(25));
     EXPECT_EQ(1, is_pmi_object_type(251));
     EXPECT_EQ(0, is_pmi_object_type(70));
