@@ -44,10 +44,10 @@ int density_of(int pref)
 
 }  // namespace
 
-int ask_dim2_object_prefs(int tag, nx_drf_prefs *prefs)
+int ask_dim2_object_prefs(int tag, nx_drf_prefs *prefs, const char *context)
 {
     memset(prefs, 0, sizeof *prefs);
-    if (check_uf_status("calling UF_DRF_ask_object_preferences",
+    if (check_uf_status(context ? context : "calling UF_DRF_ask_object_preferences",
                         UF_DRF_ask_object_preferences(static_cast<tag_t>(tag), prefs->mpi, prefs->mpr, prefs->radius,
                                                       prefs->diameter)) == 0)
         return 0;

@@ -12,8 +12,9 @@
 // The drafting preferences of object `tag` (UF_DRF_ask_object_preferences,
 // checked): when NX refuses them, the part's; when those fail too, every
 // integer 1 and every real 0, with a warning. 0 for the object's own, 1
-// for a fallback.
-int ask_dim2_object_prefs(int tag, nx_drf_prefs *prefs);
+// for a fallback. `context` names the check (null: "calling
+// UF_DRF_ask_object_preferences").
+int ask_dim2_object_prefs(int tag, nx_drf_prefs *prefs, const char *context = nullptr);
 
 // Graphics of type 0 (dimension) first, then type 2 (leader), then the
 // rest, each group in its old order; the symbols' links follow.

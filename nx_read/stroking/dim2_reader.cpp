@@ -242,7 +242,7 @@ void get_ug_dim2_value_format(int which, dim2_value_format *value)
 
 int get_ug_dim2_appearance(int tag, dim2_appearance *appearance)
 {
-    ask_dim2_object_prefs(tag, &g_appearance_prefs);
+    ask_dim2_object_prefs(tag, &g_appearance_prefs, "Failure to ask object_preferences");
     if (!appearance->first_value)
         appearance->first_value = static_cast<dim2_value_format *>(calloc(1, sizeof(dim2_value_format)));
     if (!appearance->dual_value)
