@@ -11,6 +11,7 @@
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/draft_aid_reader.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
@@ -366,6 +367,34 @@ TEST_F(DraftAidReaderTest, UnreadablePreferencesFallBack)
         EXPECT_EQ(1, drf_mpi(prefs, i)) << i;
     EXPECT_DOUBLE_EQ(0.0, drf_mpr(prefs, 25));
     EXPECT_EQ(0, ask_dim2_object_prefs(static_cast<int>(n), &prefs));
+}
+
+// The builder reader is chosen by the subtype and, for GD&T symbols, the
+// record's kind: a frame's reader is met for a frame (not built yet), a
+// datum's reader is not (it answers nothing for a frame); a note's subtype
+// has none.
+TEST_F(DraftAidReaderTest, InstanceDataByKind)
+{
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_FCF, 0);
+    const tag_t frame = nx_open::commit(b);
+    nx_open::destroy(b);
+    int index = -1;
+    ASSERT_EQ(0, reserve_gco_entries(&store_, 1));
+    index = add_gco_entry(&store_);
+    dimension2 *d = dim2fx_dimension(11, {dim2fx_block({{'A'}})}, {});
+    store_.gco_data[index].entity = d;
+    int count = index;
+    EXPECT_EQ(0, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
+    EXPECT_FALSE(logged("not built yet"));
+    d->dim_type = 10;
+    EXPECT_EQ(-1, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
+    EXPECT_TRUE(logged("PMI feature control frame lettering and leaders (tag"));
+    d->dim_type = 9;
+    EXPECT_EQ(0, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
+    EXPECT_EQ(-1, get_draft_aid_instance_data(static_cast<int>(frame), 1, index, store_.gco_data, &count));
+    EXPECT_TRUE(logged("INFO : draft aid subtype 1, not supported in get_draft_aid_instance_data"));
+    free_dimension2(&d);
+    store_.gco_data[index].entity = nullptr;
 }
 
 }  // namespace
