@@ -155,7 +155,7 @@ int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next
         if (extents_mode > 0)
             add_dim_extents_attribute(tag, entries, gco_id);
         if (o->pmi_attr && pmi_id >= 0) {
-            put_pmi_polyline_attrs(tag, entries, gco_id);
+            put_pmi_polyline_attrs(entries, gco_id);
             char *text = nullptr;
             if (get_pmi_polyline_unicode_attr(entries, gco_id, &text) == 0) {
                 progress_debug("INFO : pmi_attr unicode = '%s'\n", text);

@@ -16,12 +16,6 @@ void nx_read_not_built(const char *what, bool asked)
     }
 }
 
-int add_pmi_datum_attributes(gco_data *, int, int)
-{
-    nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
-    return -1;
-}
-
 int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
@@ -49,23 +43,5 @@ int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
 int get_pmi_instance_names(gco_data *, int, const int *, int)
 {
     nx_read_not_built("PMI instance names (get_pmi_instance_names)", true);
-    return -1;
-}
-
-int RD_drafting_aid2_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX drafting aid reader (RD_drafting_aid2_UG)", true);
-    return -1;
-}
-
-int RD_dimension2_UG(tag_t, gco_data *, int *)
-{
-    nx_read_not_built("The NX dimension reader (RD_dimension2_UG)", true);
-    return -1;
-}
-
-int put_pmi_polyline_attrs(tag_t, gco_data *, int)
-{
-    nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
     return -1;
 }

@@ -34,6 +34,7 @@ int create_obj_colour = 0;
 int pmi_release_ok = -1;
 tag_t def_tag = NULL_TAG;
 std::vector<tag_t> cutting_plane_symbol_ids;
+int nx_read_serial = 0;
 double component_units_factor = 0.0;
 std::vector<ipart_entry> ipart_list;
 std::vector<struct_part> struct_parts;
@@ -79,4 +80,5 @@ void reset_nx_reader_state(void)
     reset_gco_tag_map();
     forget_ug_display_info();
     clear_mirror_set_table();
+    nx_read_serial++;
 }

@@ -100,6 +100,10 @@ extern double component_units_factor;
 extern bool qxl_debug_set;
 extern std::string qxl_debug_value;
 
+// Raised by every reset below: a cache of one read's objects is built
+// again when the number differs from the one it was built under.
+extern int nx_read_serial;
+
 // Empties everything above that belongs to one read (the lists freed).
 void reset_nx_reader_state(void);
 // Frees the read's working lists (solids table, promotions, PMI occurrences).

@@ -25,6 +25,7 @@
 #include "nx_read/core/face_features.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/model_view_steps.h"
+#include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/output_packaging.h"

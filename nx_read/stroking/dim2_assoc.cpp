@@ -5,7 +5,7 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "nx_read/core/display_setup.h"
-#include "nx_read/stroking/stroking_pending.h"
+#include "nx_read/stroking/pmi_assoc_objects.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"

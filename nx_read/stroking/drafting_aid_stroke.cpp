@@ -18,11 +18,13 @@
 #include "nx_read/stroking/dim2_assoc.h"
 #include "nx_read/stroking/dim2_leaders.h"
 #include "nx_read/stroking/dim2_params.h"
+#include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/dim2_symbols.h"
 #include "nx_read/stroking/draft_aid_leaders.h"
 #include "nx_read/stroking/draft_aid_leaders_pending.h"
 #include "nx_read/stroking/draft_aid_orient.h"
+#include "nx_read/stroking/draft_aid_reader.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "nx_read/stroking/pmi_leaders.h"
 #include "nx_read/stroking/pmi_planarity.h"
@@ -758,7 +760,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     // graphics preferences, then the texts.
     if (d->ngraphics > 0) {
         int first_dim = -1, first_ext = -1;
-        set_dim2_graphics_prefs(d, prefs.mpi, &first_dim, &first_ext);
+        set_dim2_graphics_prefs(d, prefs, &first_dim, &first_ext);
     }
     if (has_text) {
         if (orient.reoriented)

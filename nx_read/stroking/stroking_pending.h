@@ -1,7 +1,8 @@
 // Stand-ins for what the stroking readers ask and is not built yet: the
-// user-defined symbol enquiries (the NX stand-in makes no such symbols)
-// the PMI reader's list of a PMI object's associated objects, and the
-// re-orientation of a stroked dimension into a view. Each
+// user-defined symbol enquiries (the NX stand-in makes no such symbols),
+// the re-orientation of a stroked dimension into a view, the PMI data of
+// centrelines, welds and custom symbols, and the PMI builder readers of
+// drafting aids. Each
 // writes one "not built yet" line, counted as an error, when it is met,
 // and answers a failure.
 #ifndef QX_NX_READ_STROKING_STROKING_PENDING_H
@@ -19,10 +20,15 @@ struct gco_data;
 int ask_ud_symbol_font_info(int tag, int *nentries, dim2_ud_font_entry **entries);
 int ask_ud_symbol_data(int tag, double anchor[3], double *angle, double *length, double *height);
 
-// The associated objects of PMI object `tag`: their number, a new list (the
-// caller's to free) and the number that are assembly occurrences; 0 when
-// the tag was found, else non-zero.
-int read_tag_pmi_assoc_object(int tag, int *nobjects, int **objects, int *noccurrences);
+// The PMI builder readers of a drafting aid's lettering and leaders (a
+// label or note, a feature control frame, a datum feature symbol or datum
+// target, a balloon, a custom symbol): entry gco_id's record completed.
+// Met only for a PMI annotation of their kinds; 0 for any other object.
+int get_pmi_label_data(int tag, int gco_id, gco_data *entries, int *gco_id_address);
+int get_pmi_fcf_data(int tag, int gco_id, gco_data *entries, int *gco_id_address);
+int get_pmi_datum_data(int tag, int gco_id, gco_data *entries, int *gco_id_address);
+int get_pmi_symbol_data(int tag, int gco_id, gco_data *entries, int *gco_id_address);
+int get_pmi_user_defined_data(int tag, int gco_id, gco_data *entries, int *gco_id_address);
 
 // The PMI reader's data of a centreline, a weld symbol and a custom symbol
 // into the aid's record: 0, or -1 with nothing added.
@@ -30,13 +36,6 @@ int get_centerline_data(tag_t tag, dimension2 *record, gco_data *entries, int *g
 int get_weld_data(tag_t tag, dimension2 *record, gco_data *entries, int *gco_id);
 int get_pmi_custom_data(tag_t tag, dimension2 *record, gco_data *entries, int *gco_id);
 
-// Stand-ins of the non-stroking drafting-aid reader's helpers: the entry's
-// record completed from the PMI builder of the aid (the result of that
-// reader, -1 for a subtype without one), and the colours, fonts and widths
-// of the record's graphics from MPI with the first graphic of type 0 and of
-// type 1 (-1 when none).
-int get_draft_aid_instance_data(tag_t tag, int subtype, int gco_id, gco_data *entries, int *gco_id_address);
-int set_dim2_graphics_prefs(dimension2 *record, const int *mpi, int *first_dimension, int *first_extension);
 // The re-expression of a stroked dimension in the first view that sees it
 // otherwise: the record is left as it is (not re-oriented) and 0 answered.
 int reorient_stroked_dimension(dim2_stroke_state *state);

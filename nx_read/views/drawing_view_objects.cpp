@@ -21,7 +21,7 @@
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/model_view_steps.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/object_count.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"

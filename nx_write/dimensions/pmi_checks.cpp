@@ -10,7 +10,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/dim2_graphics.h"
-#include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/annotation_readers.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx_ugopen/uf_attr.h"
 

@@ -253,18 +253,12 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     round_trip t;
     ASSERT_TRUE(run_round_trip(&t)) << t.there.output << t.back.output;
     ASSERT_EQ(0, t.there.exit_code) << t.there.output << read_file(t.dir.path("qxcprogresscu.log"));
-    // Code 1 only for the drafting aids (the cross-hatch, the arrow) and
-    // dimensions, whose NX readers are not built yet.
-    EXPECT_EQ(1, t.back.exit_code) << t.back.output << t.progress;
+    // The drafting aids (the cross-hatch, the arrow) and dimensions are read
+    // without an error.
+    EXPECT_EQ(0, t.back.exit_code) << t.back.output << t.progress;
     std::istringstream log(t.progress);
-    int not_built = 0;
-    for (std::string line; std::getline(log, line);) {
-        if (line.rfind("ERROR", 0) != 0)
-            continue;
-        EXPECT_NE(line.find("is not built yet"), std::string::npos) << line;
-        not_built++;
-    }
-    EXPECT_EQ(2, not_built) << t.progress;
+    for (std::string line; std::getline(log, line);)
+        EXPECT_NE(0u, line.rfind("ERROR", 0)) << line;
 
     // The draft and its views, under the CATIA names.
     const program_run listed_first = run_program(CAT_ELEMENTS_PROGRAM, {"m.model"}, t.dir.dir);
@@ -331,12 +325,22 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
             EXPECT_TRUE(found) << describe(w) << "\nback:\n" << describe(got);
         }
     }
-    // The sheet holds the cross-hatch's boundary, drawn as four lines.
-    size_t on_sheet = 0;
-    for (const auto &kv : t.again)
-        if (kv.first != "FRONT" && kv.first != "TOP")
-            on_sheet += kv.second.size();
-    EXPECT_EQ(4u, on_sheet);
+    // The sheet holds the cross-hatch's boundary, drawn as four lines, its
+    // three hatch lines at 135 degrees and the arrow's line: the drafting
+    // aids are read.
+    size_t on_sheet = 0, hatch = 0;
+    for (const auto &kv : t.again) {
+        if (kv.first == "FRONT" || kv.first == "TOP")
+            continue;
+        on_sheet += kv.second.size();
+        for (const element_2d &e : kv.second)
+            if (e.kind == 'l' && e.values.size() >= 6 &&
+                std::fabs((e.values[3] - e.values[0]) + (e.values[4] - e.values[1])) < 1e-6 &&
+                std::fabs(e.values[3] - e.values[0]) > 1e-6)
+                hatch++;
+    }
+    EXPECT_EQ(8u, on_sheet);
+    EXPECT_EQ(3u, hatch);
 }
 
 // The arcs of a view come back at their centre too: FRONT's circle at

@@ -214,17 +214,15 @@ TEST_F(Dim2AssocTest, LimitAndPmiKinds)
     EXPECT_EQ(want, datums());
 }
 
-// Through NX a PMI association reaches the stand-in of the PMI reader,
-// whose line is written once, and adds nothing.
-TEST_F(Dim2AssocTest, PmiAssociationMeetsTheStandIn)
+// Through NX a PMI association of what is no PMI annotation finds no
+// owner: no datum and no error.
+TEST_F(Dim2AssocTest, PmiAssociationOfNoAnnotationAddsNothing)
 {
     translator_options.pmi_assoc = 2;
     EXPECT_EQ(0, dr_ug_dim2_associativity(0, record_));
     EXPECT_EQ(0, record_->ndatum);
-    const std::string text = progress();
-    const std::string line = "PMI associated objects (tag 0) is not built yet";
-    ASSERT_NE(std::string::npos, text.find(line));
-    EXPECT_EQ(std::string::npos, text.find(line, text.find(line) + 1));
+    EXPECT_EQ(std::string::npos, progress().find("ERROR"));
+    EXPECT_EQ(0, translator_options.read_status);
 }
 
 }  // namespace

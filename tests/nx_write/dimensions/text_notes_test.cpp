@@ -259,9 +259,10 @@ TEST_F(TextNotesTest, PmiPolylineAttributesReachNx)
     dimension2 *plain = create_dimension2(-1);
     add_block(plain, make_block(1, 0, 0));
     EXPECT_EQ(0, transfer_pmi_polyline_attrs_ug(store_.gco_data, add_dim2(plain, 'm'), object));
-    // The read-back is not built yet: reported, the object kept.
+    // Read back, a line is no drafting aid: its record has no graphics to
+    // compare, which is reported, and the object is kept.
     validate_created_pmi_ug(object, 42.0, cog);
-    EXPECT_NE(std::string::npos, progress().find("Unable to compare PMI graphics"));
+    EXPECT_NE(std::string::npos, progress().find("Error - getting PMI graphics data")) << progress();
     int type = 0, subtype = 0;
     EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(object, &type, &subtype));
 }
