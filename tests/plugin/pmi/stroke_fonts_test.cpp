@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -395,6 +397,60 @@ TEST_F(StrokeFonts, DataFileRefusalsLeaveTheRecordsAsTheyWere)
     EXPECT_EQ(-1, read_stroked_font_file(&list, &stroke_font_records, &nstroke_font_records));
     EXPECT_NE(std::string::npos, log().find("ERROR - no UTF8 font files read for font -4"));
     EXPECT_EQ(0, nstroke_font_records);
+}
+
+}  // namespace
+
+namespace {
+
+// The installation's fonts: every mapping entry names a font that reads,
+// each holds the white square, and B's bowls are the half circles of radius
+// 0.25 cell about (0.35, 0.75) and (0.35, 0.25), to the file's 0.001 cell.
+TEST_F(StrokeFonts, InstallationFontsReadAndHoldTheirClosedForms)
+{
+    const char *src = getenv("QX_SOURCE_DIR");
+    std::string fonts = std::string(src ? src : ".") + "/tools/install/stroked_data";
+    ASSERT_EQ(0, read_font_mapping_file((fonts + "/font_map.txt").c_str(), &stroke_font_mapping, &default_font_id));
+    EXPECT_EQ(-5, default_font_id);
+    EXPECT_EQ(-4, stroke_font_id_from_name("MS Mincho"));
+    EXPECT_EQ(-4, stroke_font_id_from_name("Mincho Light"));
+    EXPECT_EQ(-4, stroke_font_id_from_name("kanji"));
+    EXPECT_EQ(-2, stroke_font_id_from_name("Gulim"));
+    struct Font {
+        const char *file;
+        int32_t id;
+        int32_t own;  // a character of the font's own
+    };
+    const Font list[] = {{"font_monospace821BT.txt", -5, 8960},
+                         {"font_mincho.txt", -4, 20013},
+                         {"font_minglui.txt", -3, 21313},
+                         {"font_gulim.txt", -2, 44032}};
+    for (const Font &f : list) {
+        std::vector<int32_t> codes;
+        for (int32_t c = 33; c <= 126; c++)
+            codes.push_back(c);
+        codes.push_back(f.own);
+        codes.push_back(9633);
+        std::sort(codes.begin(), codes.end());
+        int r = load(f.id, fonts + "/" + f.file, codes);
+        ASSERT_LE(0, r) << f.file;
+        EXPECT_EQ(96, stroke_font_records[r].nSymbols) << f.file;
+        EXPECT_NE(nullptr, std::find(stroke_font_records[r].unicodes, stroke_font_records[r].unicodes + 96, 9633));
+        EXPECT_NE(nullptr, std::find(stroke_font_records[r].unicodes, stroke_font_records[r].unicodes + 96, f.own));
+    }
+    const stroke_font_record &mono = stroke_font_records[find_stroke_font_record(-5)];
+    int b = 'B' - 33;
+    ASSERT_EQ('B', mono.unicodes[b]);
+    const double *p = mono.fontPoints + mono.pointStartPerSymbol[b];
+    int n = (mono.pointStartPerSymbol[b + 1] - mono.pointStartPerSymbol[b]) / 2;
+    ASSERT_EQ(18, n);
+    for (int i = 0; i < n; i++) {
+        double x = p[2 * i], y = p[2 * i + 1];
+        if (x <= 0.35 + 1e-9)
+            continue;  // the stem and the bowls' ends
+        double cy = y >= 0.5 ? 0.75 : 0.25;
+        EXPECT_NEAR(0.25, std::hypot(x - 0.35, y - cy), 0.0008) << i;
+    }
 }
 
 }  // namespace
