@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 font_mapping_table stroke_font_mapping = {0, nullptr, nullptr, nullptr, nullptr};
@@ -19,6 +20,7 @@ font_name_list unknown_font_names = {0, nullptr};
 stroke_font_record *stroke_font_records = nullptr;
 int32_t nstroke_font_records = 0;
 stroke_font_file_table stroke_font_files = {0, nullptr, nullptr};
+int stroke_fonts_prepared = 0;
 
 static char *copy_text(const char *text)
 {
@@ -92,6 +94,7 @@ void reset_stroke_fonts(void)
     free(stroke_font_files.paths);
     free(stroke_font_files.font_ids);
     stroke_font_files = {0, nullptr, nullptr};
+    stroke_fonts_prepared = 0;
 }
 
 int add_stroke_font_file(int32_t font_id, const char *path)
@@ -858,4 +861,77 @@ int read_stroked_font_file(const font_char_list *list, stroke_font_record **reco
     grown[(*nrecords)++] = b.r;
     print_font_record(&b.r);
     return 0;
+}
+
+// ---- the installation's fonts for a frame outside a stroking pass -------------
+
+static const char *default_font_file(int32_t font_id)
+{
+    switch (font_id) {
+    case STROKE_FONT_KOREAN:
+        return "font_gulim.txt";
+    case STROKE_FONT_CHINESE:
+        return "font_minglui.txt";
+    case STROKE_FONT_JAPANESE:
+        return "font_mincho.txt";
+    default:
+        return "font_monospace821BT.txt";
+    }
+}
+
+// Every character code of a data file, ascending and once each.
+static int file_codes(const char *path, font_char_list *list)
+{
+    FILE *file = fopen(path, "r");
+    if (!file)
+        return -1;
+    char line[FONT_DATA_LINE_MAX + 2];
+    int status;
+    while ((status = read_bounded_line(file, line, FONT_DATA_LINE_MAX)) != 0) {
+        if (status < 0 || line[0] != 'C')
+            continue;
+        if (grow_array(&list->codes, &list->capacity, list->count + 1) != 0) {
+            fclose(file);
+            return -1;
+        }
+        list->codes[list->count++] = atoi(line + 1);
+    }
+    fclose(file);
+    return remove_duplicate_ints(list->codes, &list->count);
+}
+
+int load_installation_stroke_fonts(void)
+{
+    if (stroke_fonts_prepared)
+        return nstroke_font_records > 0 ? 0 : -1;
+    stroke_fonts_prepared = 1;
+    std::string map;
+    const char *named = getenv("QX_MAP_FONT_STROKED_FILE");
+    if (named && *named && access(named, R_OK) == 0)
+        map = named;
+    const char *inst = getenv("QX_INST");
+    std::string dir = std::string(inst ? inst : "") + "/data/stroked_data/";
+    if (map.empty()) {
+        if (!inst || !*inst)
+            return -1;
+        map = dir + "font_map.txt";
+    }
+    if (read_font_mapping_file(map.c_str(), &stroke_font_mapping, &default_font_id) != 0)
+        return -1;
+    for (int32_t i = 0; i < stroke_font_mapping.count; i++) {
+        int32_t id = stroke_font_mapping.font_ids[i];
+        int known = 0;
+        for (int32_t k = 0; k < stroke_font_files.count; k++)
+            known |= stroke_font_files.font_ids[k] == id;
+        if (known)
+            continue;
+        const char *file = stroke_font_mapping.font_files[i];
+        if (add_stroke_font_file(id, (dir + (file ? file : default_font_file(id))).c_str()) != 0)
+            return -1;
+        font_char_list list = {id, 0, 0, nullptr};
+        if (file_codes(stroke_font_files.paths[stroke_font_files.count - 1], &list) == 0 && list.count > 0)
+            read_stroked_font_file(&list, &stroke_font_records, &nstroke_font_records);
+        free(list.codes);
+    }
+    return nstroke_font_records > 0 ? 0 : -1;
 }

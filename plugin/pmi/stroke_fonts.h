@@ -90,9 +90,19 @@ extern stroke_font_record *stroke_font_records;
 extern int32_t nstroke_font_records;
 extern stroke_font_file_table stroke_font_files;
 
+// Set once the tables were prepared for a stroking pass (or by
+// load_installation_stroke_fonts); reset_stroke_fonts clears it.
+extern int stroke_fonts_prepared;
+
 // Empties every run-wide table (and frees what they hold); default_font_id
 // becomes -1.
 void reset_stroke_fonts(void);
+// For a frame used outside a stroking pass: fills the tables once from
+// the installation (QX_MAP_FONT_STROKED_FILE when it names a file, else
+// QX_INST/data/stroked_data/font_map.txt), every character of every font
+// the mapping names. 0, or -1 when no mapping file could be read (the
+// built-in fonts serve then). Does nothing once the tables were prepared.
+int load_installation_stroke_fonts(void);
 // Adds (font id, copy of path) to stroke_font_files: 0, or -1 without memory.
 int add_stroke_font_file(int32_t font_id, const char *path);
 
