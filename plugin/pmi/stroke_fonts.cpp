@@ -315,7 +315,7 @@ int get_default_stroke_font(char *name, int32_t *font_id)
     return 0;
 }
 
-int32_t stroke_font_id_from_name(const char *font_name)
+static int32_t font_id_from_name(const char *font_name)
 {
     if (!font_name || !*font_name)
         return -1;
@@ -354,11 +354,11 @@ static void subtext_font_name(const dim2_subtext *subtext, char name[sizeof(subt
     name[sizeof(subtext->params.font_name)] = '\0';
 }
 
-int32_t stroke_font_id_from_subtext(const dim2_subtext *subtext)
+int32_t stroke_font_id_from_name(const dim2_subtext *subtext)
 {
     char name[sizeof(subtext->params.font_name) + 1];
     subtext_font_name(subtext, name);
-    return stroke_font_id_from_name(name);
+    return font_id_from_name(name);
 }
 
 int find_stroke_font_record(int32_t font_id)
@@ -530,7 +530,7 @@ static int32_t gathering_font_id(const dim2_subtext *subtext, font_name_list *un
 {
     char name[sizeof(subtext->params.font_name) + 1];
     subtext_font_name(subtext, name);
-    int32_t font_id = stroke_font_id_from_name(name);
+    int32_t font_id = font_id_from_name(name);
     if (font_id == -1) {
         note_unknown_font(name, unknown);
         char mapped[FONT_MAP_MAPPED_MAX + 1];

@@ -108,18 +108,17 @@ int add_stroke_font_file(int32_t font_id, const char *path);
 
 // Reads the mapping file into table (freeing what it held) and sets
 // *default_id (-5 unless a DEFAULT line names a language): 0, or -1 for a
-// missing, unreadable or empty file or one without entries. Invalid and
+// missing or unreadable file or one of comments only. Invalid and
 // over-long lines are reported and left out.
 int read_font_mapping_file(const char *path, font_mapping_table *table, int32_t *default_id);
 // The mapped name (up to 56 bytes into name) and font id of the DEFAULT
 // entry of stroke_font_mapping; "ENGLISH" and -5 without one. 0.
 int get_default_stroke_font(char *name, int32_t *font_id);
-// The font id of a font name: by stroke_font_mapping (the first entry of
-// which one name is a prefix of the other, -1 when none), or without a
-// mapping by the name's beginning (default_font_id when unsupported); -1
-// for an empty name.
-int32_t stroke_font_id_from_name(const char *font_name);
-int32_t stroke_font_id_from_subtext(const dim2_subtext *subtext);
+// The font id of the sub-text's font name: by stroke_font_mapping (the
+// first entry of which one name is a prefix of the other, -1 when none), or
+// without a mapping by the name's beginning (default_font_id when
+// unsupported); -1 for an empty name.
+int32_t stroke_font_id_from_name(const dim2_subtext *subtext);
 // Index of the font's record in stroke_font_records, else of the DEFAULT
 // entry's font, else -1.
 int find_stroke_font_record(int32_t font_id);

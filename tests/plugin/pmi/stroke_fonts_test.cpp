@@ -26,6 +26,14 @@
 
 namespace {
 
+// The font id of a sub-text with the font name.
+int32_t font_id_of(const char *name)
+{
+    dim2_subtext s = {};
+    memcpy(s.params.font_name, name, strnlen(name, sizeof(s.params.font_name)));
+    return stroke_font_id_from_name(&s);
+}
+
 class StrokeFonts : public testing::Test {
 protected:
     void SetUp() override
@@ -152,24 +160,24 @@ TEST_F(StrokeFonts, FontIdsByName)
 {
     // Without a mapping the name's beginning decides.
     default_font_id = -5;
-    EXPECT_EQ(-3, stroke_font_id_from_name("kaiti_gb"));
-    EXPECT_EQ(-2, stroke_font_id_from_name("KOHGOTHIC"));
-    EXPECT_EQ(-4, stroke_font_id_from_name("Kanji"));
-    EXPECT_EQ(-5, stroke_font_id_from_name("monospace"));
-    EXPECT_EQ(-1, stroke_font_id_from_name(""));
-    EXPECT_EQ(-5, stroke_font_id_from_name("Blockfont"));
+    EXPECT_EQ(-3, font_id_of("kaiti_gb"));
+    EXPECT_EQ(-2, font_id_of("KOHGOTHIC"));
+    EXPECT_EQ(-4, font_id_of("Kanji"));
+    EXPECT_EQ(-5, font_id_of("monospace"));
+    EXPECT_EQ(-1, font_id_of(""));
+    EXPECT_EQ(-5, font_id_of("Blockfont"));
     EXPECT_NE(std::string::npos, log().find("ERROR: Font name 'Blockfont' unsupported - using default font"));
 
     int32_t def;
     std::string path = write("map.txt", "MSA korean\nMS japanese\nGOTHIC chinese\n");
     ASSERT_EQ(0, read_font_mapping_file(path.c_str(), &stroke_font_mapping, &def));
-    EXPECT_EQ(-2, stroke_font_id_from_name("ms"));
+    EXPECT_EQ(-2, font_id_of("ms"));
     reset_stroke_fonts();
     path = write("map.txt", "MS japanese\n");
     ASSERT_EQ(0, read_font_mapping_file(path.c_str(), &stroke_font_mapping, &def));
-    EXPECT_EQ(-4, stroke_font_id_from_name("MSGOTHIC"));
-    EXPECT_EQ(-4, stroke_font_id_from_name("m"));
-    EXPECT_EQ(-1, stroke_font_id_from_name("GOTHIC"));
+    EXPECT_EQ(-4, font_id_of("MSGOTHIC"));
+    EXPECT_EQ(-4, font_id_of("m"));
+    EXPECT_EQ(-1, font_id_of("GOTHIC"));
 }
 
 TEST_F(StrokeFonts, GcoCodes)
@@ -412,10 +420,10 @@ TEST_F(StrokeFonts, InstallationFontsReadAndHoldTheirClosedForms)
     std::string fonts = std::string(src ? src : ".") + "/tools/install/stroked_data";
     ASSERT_EQ(0, read_font_mapping_file((fonts + "/font_map.txt").c_str(), &stroke_font_mapping, &default_font_id));
     EXPECT_EQ(-5, default_font_id);
-    EXPECT_EQ(-4, stroke_font_id_from_name("MS Mincho"));
-    EXPECT_EQ(-4, stroke_font_id_from_name("Mincho Light"));
-    EXPECT_EQ(-4, stroke_font_id_from_name("kanji"));
-    EXPECT_EQ(-2, stroke_font_id_from_name("Gulim"));
+    EXPECT_EQ(-4, font_id_of("MS Mincho"));
+    EXPECT_EQ(-4, font_id_of("Mincho Light"));
+    EXPECT_EQ(-4, font_id_of("kanji"));
+    EXPECT_EQ(-2, font_id_of("Gulim"));
     struct Font {
         const char *file;
         int32_t id;
