@@ -915,6 +915,10 @@ int load_installation_stroke_fonts(void)
         if (!inst || !*inst)
             return -1;
         map = dir + "font_map.txt";
+    } else if (!inst || !*inst) {
+        // Without an installation the fonts lie beside the mapping file.
+        size_t slash = map.find_last_of('/');
+        dir = slash == std::string::npos ? std::string("./") : map.substr(0, slash + 1);
     }
     if (read_font_mapping_file(map.c_str(), &stroke_font_mapping, &default_font_id) != 0)
         return -1;
@@ -929,7 +933,10 @@ int load_installation_stroke_fonts(void)
         if (add_stroke_font_file(id, (dir + (file ? file : default_font_file(id))).c_str()) != 0)
             return -1;
         font_char_list list = {id, 0, 0, nullptr};
-        if (file_codes(stroke_font_files.paths[stroke_font_files.count - 1], &list) == 0 && list.count > 0)
+        const char *path = stroke_font_files.paths[stroke_font_files.count - 1];
+        if (file_codes(path, &list) != 0)
+            progress_error("Stroked font data file '%s' does not exist or is not accessible\n", path);
+        else if (list.count > 0)
             read_stroked_font_file(&list, &stroke_font_records, &nstroke_font_records);
         free(list.codes);
     }

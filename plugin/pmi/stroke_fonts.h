@@ -100,7 +100,8 @@ void reset_stroke_fonts(void);
 // For a frame used outside a stroking pass: fills the tables once from
 // the installation (QX_MAP_FONT_STROKED_FILE when it names a file, else
 // QX_INST/data/stroked_data/font_map.txt), every character of every font
-// the mapping names. 0, or -1 when no mapping file could be read (the
+// the mapping names; the font files lie in QX_INST/data/stroked_data, or
+// without QX_INST beside the mapping file. 0, or -1 when no mapping file could be read (the
 // built-in fonts serve then). Does nothing once the tables were prepared.
 int load_installation_stroke_fonts(void);
 // Adds (font id, copy of path) to stroke_font_files: 0, or -1 without memory.

@@ -440,4 +440,55 @@ TEST_F(TessFrames, NoteIntoModelSpaceAndIntoAGenericRecord)
     free(record);
 }
 
+// Outside a stroking pass the frame reads the fonts itself on first use:
+// the mapping file the variable names, the fonts beside it without QX_INST;
+// with neither, the built-in font.
+TEST_F(TessFrames, AFrameOutsideAStrokingPassLoadsTheFontsOnce)
+{
+    struct saved_variable {
+        std::string name, value;
+        bool set;
+        explicit saved_variable(const char *n) : name(n), set(getenv(n) != nullptr)
+        {
+            if (set)
+                value = getenv(n);
+        }
+        ~saved_variable()
+        {
+            if (set)
+                setenv(name.c_str(), value.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    } inst("QX_INST"), map("QX_MAP_FONT_STROKED_FILE");
+    unsetenv("QX_INST");
+    unsetenv("QX_MAP_FONT_STROKED_FILE");
+    char text[] = "AL";
+    note.note_text = text;
+    PMITessNoteFrame_GCO f(note);
+    struct Case {
+        bool mapping;
+        std::vector<int> indices;
+    };
+    // Built-in A and L (3 + 2, 3 points); the test font's A and L (3 + 2, 3).
+    const Case cases[] = {{false, {0, 3, 5, 8}}, {true, {0, 3, 5, 8}}};
+    for (const Case &c : cases) {
+        reset_stroke_fonts();
+        if (c.mapping)
+            setenv("QX_MAP_FONT_STROKED_FILE", (source + "/tests/plugin/pmi/font_map.txt").c_str(), 1);
+        Generic_Short_Buffer idx;
+        Generic_Float_Buffer pts;
+        ASSERT_EQ(1, f.createPolylines(idx, pts));
+        EXPECT_EQ(c.indices, values_of(idx));
+        EXPECT_EQ(1, stroke_fonts_prepared);
+        EXPECT_EQ(c.mapping ? 3 : 0, stroke_font_mapping.count);
+        ASSERT_EQ(c.mapping ? 1 : 0, nstroke_font_records);
+        // The apex of A: 0.3 cell in the built-in font, 0.35 in the test font.
+        EXPECT_NEAR(((c.mapping ? 0.35 : 0.3) + 0.2) * 1.0, pts.getItem(2), 1e-5);
+    }
+    // The Japanese entry names no file: its default file is not beside the
+    // mapping, which is reported.
+    EXPECT_NE(std::string::npos, log().find("font_mincho.txt' does not exist")) << log();
+}
+
 }  // namespace
