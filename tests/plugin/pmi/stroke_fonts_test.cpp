@@ -197,6 +197,7 @@ TEST_F(StrokeFonts, GcoCodes)
 
 TEST_F(StrokeFonts, Utf8AgreesWithTheCLibrary)
 {
+    g_run_log.progress_debug_enabled = 0;  // a million results are not printed
     std::string old = setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(nullptr, setlocale(LC_CTYPE, "C.UTF-8"));
     int compared = 0;
