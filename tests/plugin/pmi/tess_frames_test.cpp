@@ -433,11 +433,30 @@ TEST_F(TessFrames, NoteIntoModelSpaceAndIntoAGenericRecord)
     EXPECT_EQ(0, tessellate_note_3d(&fi, &items, &i1, &p1, &f1));
     EXPECT_EQ(nullptr, items.points);
 
-    free(copy.indices);
-    free(copy.primitives);
-    free(copy.points);
-    EXPECT_EQ(0, free_generic_note_record(record));
-    free(record);
+    // With the record as the frame's generic record its attributes apply:
+    // half a turn takes every plane point (x, y) to (-x, -y).
+    char orientation[] = "ORIENTATION", angle_word[] = "ANGLE", text_angle[] = "TEXT_ANGLE", half[] = "3.14159265";
+    PMIAttrItem turn[2] = {{orientation, angle_word, 0}, {text_angle, half, 0}};
+    PMIAttrGeneric *turned = nullptr;
+    PMIAttrNote copy2 = note;
+    ASSERT_EQ(0, stroke_pmi_note_attrs(&copy2, turn, 2, &turned));
+    ASSERT_NE(nullptr, turned);
+    ASSERT_EQ(2, turned->nattr_items);
+    ASSERT_EQ(record->nindices, turned->nindices);
+    for (int i = 0; i < npoints; i++) {
+        EXPECT_NEAR(-record->points[3 * i], turned->points[3 * i], 1e-5) << i;
+        EXPECT_NEAR(-record->points[3 * i + 1], turned->points[3 * i + 1], 1e-5) << i;
+    }
+
+    for (PMIAttrNote *n : {&copy, &copy2}) {
+        free(n->indices);
+        free(n->primitives);
+        free(n->points);
+    }
+    for (PMIAttrGeneric *g : {record, turned}) {
+        EXPECT_EQ(0, free_generic_note_record(g));
+        free(g);
+    }
 }
 
 // Outside a stroking pass the frame reads the fonts itself on first use:
