@@ -321,6 +321,18 @@ TEST_F(TessFrames, LongAndEmptyTexts)
         pen += 0.5f + 0.2f;
     EXPECT_NEAR((0.1 + pen) * 1.0, pts.getItem(39996), 1e-3);
 
+    // Point numbers are 16-bit: glyphs that would pass 32,767 points are
+    // refused whole (A has 5), the rest of the text still walked.
+    std::string many(7000, 'A');
+    note.note_text = &many[0];
+    Generic_Short_Buffer idx3;
+    Generic_Float_Buffer pts3;
+    ASSERT_EQ(1, f.createPolylines(idx3, pts3));
+    EXPECT_EQ(32765, idx3.tail->value);
+    EXPECT_EQ(1u + 2u * 6553u, idx3.getCount());
+    EXPECT_EQ(2u * 32765u, pts3.getCount());
+    EXPECT_NE(std::string::npos, log().find("past 32767 points - not drawn"));
+
     char empty[] = "";
     note.note_text = empty;
     Generic_Short_Buffer idx2;
