@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/dim2_graphics.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"

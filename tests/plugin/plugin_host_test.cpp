@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,63 @@ TEST_F(NxHost, RefusesWhatItCannotRun)
         EXPECT_EQ(c.exit_code, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find(c.message)) << r.output;
     }
+}
+
+// A program that loads the plug-in strokes the note "AB" with the exported
+// note frame in the installation's monospace font: plane through (0, 0, 10),
+// height 2 and width factor 1 (a character 2 by 2 model units), centred in a
+// frame 10 wide, so the pen starts at 10 / 2 x 0.5 - 1 = 1.5 widths. A's
+// legs run from the apex (0.3, 1) cell to (0, 0) and (0.6, 0), its bar at
+// 0.3 from 0.09 to 0.51; B (pen 1.5 + 0.6 + 0.2) is a stem with two half
+// circles of radius 0.25 cell about (0.35, 0.75) and (0.35, 0.25), sampled
+// every 30 degrees. The font file holds thousandths of a cell: 0.001 model
+// units of rounding, and 0.0001 of printing.
+TEST(PmiNoteLines, TheLoadedPluginStrokesANoteFromTheInstallationsFont)
+{
+    struct pt {
+        double x, y;
+    };
+    std::vector<std::vector<pt>> cell = {{{0, 0}, {0.3, 1}, {0.6, 0}}, {{0.09, 0.3}, {0.51, 0.3}}};
+    auto arc = [](double cy, std::vector<pt> *out) {
+        for (int i = 0; i <= 6; i++) {
+            double t = M_PI / 2 - i * M_PI / 6;
+            out->push_back({0.35 + 0.25 * cos(t), cy + 0.25 * sin(t)});
+        }
+    };
+    std::vector<pt> top = {{0, 0}, {0, 1}}, bottom;
+    arc(0.75, &top);
+    top.push_back({0, 0.5});
+    arc(0.25, &bottom);
+    bottom.push_back({0, 0});
+    const size_t a_strokes = cell.size();
+    cell.push_back(top);
+    cell.push_back(bottom);
+
+    program_run r = run_program(PMI_NOTE_LINES_PROGRAM,
+                                {UG_INPROC_LIBRARY, "AB", "--height", "2", "--width-factor", "1", "--align", "2",
+                                 "--frame-width", "10", "--origin", "0,0,10"},
+                                ".", {{"QX_INST", QX_TEST_INST}, {"QX_MAP_FONT_STROKED_FILE", ""}});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    std::istringstream in(r.output);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ("createPolylines 1: 5 index values, 46 floats", line);
+    // B's point numbers follow A's five points.
+    const char *ranges[] = {"polyline 1: 0..2", "polyline 2: 3..4", "polyline 3: 5..14", "polyline 4: 15..22"};
+    for (size_t s = 0; s < cell.size(); s++) {
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(ranges[s], line);
+        double pen = s < a_strokes ? 1.5 : 2.3;
+        for (const pt &p : cell[s]) {
+            ASSERT_TRUE(std::getline(in, line));
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(3, sscanf(line.c_str(), "%lf %lf %lf", &x, &y, &z)) << line;
+            EXPECT_NEAR((p.x + pen) * 2.0, x, 0.0011) << line;
+            EXPECT_NEAR(p.y * 2.0, y, 0.0011) << line;
+            EXPECT_EQ(10.0, z);
+        }
+    }
+    EXPECT_FALSE(std::getline(in, line)) << line;
 }
 
 }  // namespace
