@@ -5,7 +5,10 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
 #include "nx_read/stroking/dim2_stroke.h"
+#include "nx_read/stroking/pmi_builder_data.h"
 #include "platform/nx_ugopen/nx_codes.h"
 
 int ask_ud_symbol_font_info(int tag, int *nentries, dim2_ud_font_entry **entries)
@@ -60,15 +63,27 @@ int get_pmi_custom_data(tag_t tag, dimension2 *, gco_data *, int *)
 }
 
 // Stand-ins of the non-stroking drafting-aid reader's helpers.
-int get_draft_aid_instance_data(tag_t tag, int subtype, int, gco_data *, int *)
+int get_draft_aid_instance_data(tag_t tag, int subtype, int gco_id, gco_data *entries, int *gco_id_address)
 {
-    // Labels, ID symbols, GD&T symbols and custom symbols are completed from
-    // their PMI builders; other aids have none.
-    if (subtype == 2 || subtype == 3 || subtype == 4 || subtype == 10) {
-        progress_error("ERROR : PMI builder data of drafting aid %d (get_draft_aid_instance_data) is not built yet\n",
-                       (int)tag);
-        translator_options.read_status = 1;
-        return -1;
+    // Labels, datum targets, GD&T symbols and custom symbols are completed
+    // from their PMI builders; other aids have none.
+    switch (subtype) {
+    case 2:
+        return get_pmi_label_data(tag, gco_id, entries, gco_id_address);
+    case 3:
+        return get_pmi_symbol_data(tag, gco_id, entries, gco_id_address);
+    case 4: {
+        const dimension2 *d = entries ? static_cast<const dimension2 *>(entries[gco_id].entity) : nullptr;
+        if (d && d->dim_type == 10)
+            return get_pmi_fcf_data(tag, gco_id, entries, gco_id_address);
+        if (d && d->dim_type == 11)
+            return get_pmi_datum_data(tag, gco_id, entries, gco_id_address);
+        return 0;
+    }
+    case 10:
+        return get_pmi_user_defined_data(tag, gco_id, entries, gco_id_address);
+    default:
+        break;
     }
     progress_debug("INFO : draft aid subtype %d, not supported in get_draft_aid_instance_data - is not built yet\n",
                    subtype);
