@@ -5,6 +5,7 @@
 // Lengths in part units (millimetres unless the part is in inches).
 #include "tests/nx_read/pmi/pmi_leader_fixture.h"
 
+#include "nx_read/pmi/pmi_leader_data.h"
 #include "nx_read/stroking/pmi_builder_data.h"
 #include "nx_read/stroking/stroking_pending.h"
 #include "platform/nx_core/nx_open_session.h"
@@ -257,6 +258,28 @@ TEST_F(PmiBuilderDataTest, ABuilderThatThrowsLeavesTheRecordAndIsDestroyed)
     EXPECT_NE(std::string::npos, out.find("ERROR : Exception thown in 'get_pmi_datum_data' for tag "));
     EXPECT_EQ(0x00aa00, sub(0)->params.colour);
     EXPECT_EQ(0, pmi_builder_data_open_builders());
+    // The reader did destroy its builder: the armed failure is used up.
+    nx_open::pmi_builder other = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_NOTE, NULL_TAG);
+    EXPECT_NO_THROW(nx_open::destroy(other));
+}
+
+// An exception inside one leader (here while asking whether the object is
+// a datum feature symbol, after the leader is drawn) ends that leader: it
+// is written to the console, the graphics already made stay.
+TEST_F(PmiBuilderDataTest, AnExceptionEndsOnlyTheLeader)
+{
+    new_part();
+    const tag_t note = annotation(nx_open::PMI_NOTE);
+    record_of(note);
+    translator_options.dev_debug = 1;
+    nx_test_fail_next("NXOpen::NXObjectManager::Get", NX_ERR_BAD_ARGUMENT);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, get_pmi_leader_data(pmi_leader_to(8, -6, 0), store_.gco_data, 0, &count_));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("ERROR : Exception thown in 'get_pmi_leader_data' for tag "));
+    EXPECT_NE(std::string::npos, out.find(" Code : 1004\n"));
+    EXPECT_EQ(2, d_->ngraphics);
+    EXPECT_TRUE(logged("DEBG : End get_pmi_leader_data [0]\n"));
 }
 
 }  // namespace
