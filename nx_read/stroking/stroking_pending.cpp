@@ -73,7 +73,8 @@ int get_draft_aid_instance_data(tag_t tag, int subtype, int gco_id, gco_data *en
     case 3:
         return get_pmi_symbol_data(tag, gco_id, entries, gco_id_address);
     case 4: {
-        const dimension2 *d = entries ? static_cast<const dimension2 *>(entries[gco_id].entity) : nullptr;
+        const dimension2 *d =
+            entries && gco_id >= 0 ? static_cast<const dimension2 *>(entries[gco_id].entity) : nullptr;
         if (d && d->dim_type == 10)
             return get_pmi_fcf_data(tag, gco_id, entries, gco_id_address);
         if (d && d->dim_type == 11)
