@@ -12,6 +12,7 @@
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/dim2_symbols.h"
+#include "nx_read/stroking/pmi_builder_data.h"
 #include "nx_read/stroking/stroking_pending.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
@@ -219,7 +220,8 @@ int get_draft_aid_instance_data(int tag, int subtype, int gco_id, gco_data *entr
     case ID_SYMBOL:
         return get_pmi_symbol_data(tag, gco_id, entries, gco_id_address);
     case GDT_SYMBOL: {
-        const dimension2 *record = static_cast<const dimension2 *>(entries[gco_id].entity);
+        const dimension2 *record =
+            entries && gco_id >= 0 ? static_cast<const dimension2 *>(entries[gco_id].entity) : nullptr;
         if (record && record->dim_type == GDT)
             return get_pmi_fcf_data(tag, gco_id, entries, gco_id_address);
         if (record && record->dim_type == DATUM_FEATURE)
