@@ -7,7 +7,7 @@
 
 #include "nx_read/pmi/pmi_leader_data.h"
 #include "nx_read/stroking/pmi_builder_data.h"
-#include "nx_read/stroking/stroking_pending.h"
+#include "nx_read/stroking/draft_aid_reader.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/nx_codes.h"
 

@@ -370,9 +370,8 @@ TEST_F(DraftAidReaderTest, UnreadablePreferencesFallBack)
 }
 
 // The builder reader is chosen by the subtype and, for GD&T symbols, the
-// record's kind: a frame's reader is met for a frame (not built yet), a
-// datum's reader is not (it answers nothing for a frame); a note's subtype
-// has none.
+// record's kind: a frame's reader reads a frame, a datum's reader answers
+// nothing for a frame; a note's subtype has none.
 TEST_F(DraftAidReaderTest, InstanceDataByKind)
 {
     nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_FCF, 0);
@@ -387,8 +386,8 @@ TEST_F(DraftAidReaderTest, InstanceDataByKind)
     EXPECT_EQ(0, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
     EXPECT_FALSE(logged("not built yet"));
     d->dim_type = 10;
-    EXPECT_EQ(-1, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
-    EXPECT_TRUE(logged("PMI feature control frame lettering and leaders (tag"));
+    EXPECT_EQ(0, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
+    EXPECT_FALSE(logged("not built yet"));
     d->dim_type = 9;
     EXPECT_EQ(0, get_draft_aid_instance_data(static_cast<int>(frame), 4, index, store_.gco_data, &count));
     EXPECT_EQ(-1, get_draft_aid_instance_data(static_cast<int>(frame), 1, index, store_.gco_data, &count));
