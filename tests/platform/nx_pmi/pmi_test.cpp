@@ -864,6 +864,19 @@ TEST_F(NxPmi, NotesAndDimensionsAnswerTheDraftingEnquiriesInTheirPlane)
         EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_CSYS_ask_matrix_of_object(other, &matrix));
         EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_draft_aid_text_info(other, &num, &info));
     }
+    // An undo takes away the matrix made since its mark; the next ask
+    // makes another one of the plane.
+    int mark = nx_open::set_undo_mark(0, "PMI");
+    tag_t undone = NULL_TAG, remade = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &undone));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_CSYS_ask_matrix_values(undone, m));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &remade));
+    EXPECT_NE(undone, remade);
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(remade, m));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(identity[i], m[i]) << i;
 }
 
 TEST_F(NxPmi, DraftingEnquiriesOfPmiAnswerDeadTagsAndQueuedFailures)
