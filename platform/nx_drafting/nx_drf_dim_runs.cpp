@@ -2,6 +2,7 @@
 // annotation runs drawn from the measured points, appended texts and the
 // read-back of what they hold.
 #include "platform/nx_drafting/nx_drf_dims.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/os/math_constants.h"
 
@@ -348,6 +349,29 @@ extern "C" int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t *info)
     Object *o;
     Note *n;
     int status = live_dim(dimension, &o, &n);
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && o->type == UF_dimension_type && pmi_drafting_view(o, pmi)) {
+        // A PMI dimension: its kind is its subtype; its value text the
+        // first of its texts, its arrows those of its leaders.
+        info->dim_subtype = o->subtype;
+        info->value = pmi.value;
+        std::memcpy(info->origin, pmi.origin, sizeof info->origin);
+        info->num_objects = pmi.num_objects;
+        for (int i = 0; i < pmi.num_objects; i++) {
+            info->objects[i].object_tag = pmi.objects[i];
+            info->objects[i].object_view_tag = pmi.views[i];
+        }
+        if (!pmi.note.lines.empty())
+            copy_text(info->value_text, sizeof info->value_text, pmi.note.lines[0]);
+        for (const AnnRun &r : pmi.note.runs) {
+            if (r.type != UF_DRF_ANN_ARROW || info->num_arrows == UF_DRF_DIM_ARROWS_MAX)
+                continue;
+            info->arrows[info->num_arrows][0] = r.origin[0];
+            info->arrows[info->num_arrows][1] = r.origin[1];
+            info->arrow_angles[info->num_arrows++] = r.extra;
+        }
+        return 0;
+    }
     if (status != 0)
         return status;
     const DimData &d = *n->dim;

@@ -4,6 +4,7 @@
 // says it when the stand-in does not model what it asks for.
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
@@ -421,11 +422,16 @@ extern "C" int UF_DRF_ask_dimension_text(tag_t dimension, int *num_main, char **
     *main_text = *dual_text = nullptr;
     Object *o;
     int status = annotation(dimension, &o);
+    // A PMI dimension's texts are its main text; it has no dual one.
+    PmiDrafting pmi;
+    bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi);
+    if (is_pmi)
+        status = 0;
     if (status != 0)
         return status;
     if (o->type != DIMENSION_TYPE)
         return NX_ERR_WRONG_TYPE;
-    const Note &n = *note_of(o);
+    const Note &n = is_pmi ? pmi.note : *note_of(o);
     if (!n.lines.empty() && (*main_text = string_block(n.lines)) == nullptr)
         return NX_ERR_NO_MEMORY;
     *num_main = (int)n.lines.size();

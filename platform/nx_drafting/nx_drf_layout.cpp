@@ -368,7 +368,12 @@ void lay_out_text(const TextLettering &lettering, int num_lines, const char *con
 
 int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out)
 {
-    const DraftPrefs &prefs = obj->part->drf->sets[note.prefs];
+    return text_lettering(obj->part->drf->sets[note.prefs], obj->d, obj->matrix->d, note.utf8, entry, out);
+}
+
+int text_lettering(const DraftPrefs &prefs, const double *own_origin, const double *m, bool utf8,
+                   const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out)
+{
     out = TextLettering();
     // The drafting aid lettering (MPR[45] to MPR[48]), as the object's
     // text information gives it.
@@ -378,7 +383,7 @@ int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_t
     out.spacing = prefs.reals[47] > 0 ? prefs.reals[47] : 1.0;
     double angle = prefs.reals[3];  // MPR[4], degrees
     out.angle = std::isfinite(angle) ? angle * QX_PI / 180 : 0;
-    const double *origin = obj->d;
+    const double *origin = own_origin;
     if (entry != nullptr) {
         if (!finite_values(entry->origin, 3) || !std::isfinite(entry->size) || entry->size <= 0 ||
             !std::isfinite(entry->aspect_ratio) || entry->aspect_ratio <= 0 || !std::isfinite(entry->gap) ||
@@ -389,10 +394,9 @@ int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_t
         out.aspect = entry->aspect_ratio;
         out.gap = entry->gap;
     }
-    const double *m = obj->matrix->d;
     for (int i = 0; i < 3; i++)
         out.origin[i] = m[3 * i] * origin[0] + m[3 * i + 1] * origin[1] + m[3 * i + 2] * origin[2];
-    out.utf8 = note.utf8 || session().text_mode == 1;
+    out.utf8 = utf8 || session().text_mode == 1;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Notes in the model: made from lines, from 133-byte rows or from Kanji
 // codes, and read back as draft-aid texts and annotation text runs.
 #include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
@@ -229,6 +230,16 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
     Object *o;
     Note *n;
     int status = live_note(draft_aid, &o, &n);
+    // A PMI note or dimension gives its texts, lettered as it is, at its
+    // origin.
+    PmiDrafting pmi;
+    bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi);
+    if (is_pmi) {
+        if (pmi.note.lines.empty())
+            return 0;
+        n = &pmi.note;
+        status = 0;
+    }
     if (status != 0)
         return status;
     auto *info = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(1, sizeof **text_info));
@@ -252,13 +263,13 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
     info->text_type = 1;
     info->num_lines = (int)count;
     info->text = text;
-    const DraftPrefs &prefs = o->part->drf->sets[n->prefs];
+    const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[n->prefs];
     int font = prefs.ints[88];  // MPI[89] drafting aid text font
     info->font = font >= 1 ? font : 1;
     info->size = info->height = prefs.reals[44];  // MPR[45] size, [46] aspect, [47] gap
     info->aspect_ratio = prefs.reals[45];
     info->gap = prefs.reals[46];
-    std::memcpy(info->origin, o->d, sizeof info->origin);
+    std::memcpy(info->origin, is_pmi ? pmi.origin : o->d, sizeof info->origin);
     *num_text = 1;
     *text_info = info;
     return 0;

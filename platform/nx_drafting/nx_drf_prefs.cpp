@@ -2,6 +2,7 @@
 // each drafting object, the character settings, the creation widths by kind
 // (the rendering of their texts is in nx_drf_render.cpp).
 #include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -177,6 +178,11 @@ extern "C" int UF_DRF_ask_object_preferences(tag_t object, int mpi[UF_DRF_MPI_CO
     Object *o;
     Note *n;
     int status = drafting_object(object, &o, &n);
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi)) {
+        give_prefs(pmi.prefs, mpi, mpr, radius, diameter);
+        return 0;
+    }
     if (status != 0)
         return status;
     give_prefs(o->part->drf->sets[n->prefs], mpi, mpr, radius, diameter);

@@ -3,6 +3,7 @@
 // plotter would draw them, and the text box measured from the same layout.
 #include "platform/nx_drafting/nx_drf_text.h"
 #include "platform/nx_drafting/nx_tabnot.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 
 #include "platform/nx_core/nx_rules.h"
 
@@ -24,6 +25,12 @@ int text_object(tag_t tag, Object **obj, const Note **note)
     if (*note == nullptr || (*note)->hatch || (*note)->lines.empty() || (*obj)->matrix == nullptr)
         return NX_ERR_WRONG_TYPE;
     return 0;
+}
+
+// The drafting view of a PMI annotation that holds a text.
+bool pmi_text(const Object *obj, PmiDrafting &pmi)
+{
+    return obj != nullptr && pmi_drafting_view(obj, pmi) && !pmi.note.lines.empty();
 }
 
 // The note's own lines as the layout takes them.
@@ -95,7 +102,7 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     NX_ENTER_INIT("UF_DRF_render_text");
     if (find_part(part) == nullptr)
         return NX_ERR_BAD_TAG;
-    Object *o;
+    Object *o = nullptr;
     const Note *note = nullptr;
     TextLettering lettering;
     // A tabular note's cell letters its own text, laid out in its cell.
@@ -105,6 +112,11 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     int status = tabnot_cell_text(object, entry, &o, lettering, cell_lines, head);
     if (status < 0)
         status = text_object(object, &o, &note);
+    // A PMI annotation letters its texts in its annotation plane.
+    PmiDrafting pmi;
+    bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_text(o, pmi);
+    if (is_pmi)
+        status = 0, note = &pmi.note;
     if (status != 0)
         return status;
     if (num_lines < 0 || (num_lines > 0 && lines == nullptr) || callbacks == nullptr)
@@ -112,7 +124,9 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     for (int i = 0; i < num_lines; i++)
         if (lines[i] == nullptr)
             return NX_ERR_BAD_ARGUMENT;
-    if (note != nullptr)
+    if (is_pmi)
+        status = text_lettering(pmi.prefs, pmi.origin, pmi.matrix, false, entry, lettering);
+    else if (note != nullptr)
         status = text_lettering(o, *note, entry, lettering);
     if (status != 0)
         return status;
@@ -128,14 +142,14 @@ extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char 
     const auto *cb = static_cast<const UF_DRF_render_callbacks_t *>(callbacks);
     if (cb->push_orientation != nullptr) {
         double matrix[9];
-        std::memcpy(matrix, o->matrix->d, sizeof matrix);
+        std::memcpy(matrix, is_pmi ? pmi.matrix : o->matrix->d, sizeof matrix);
         cb->push_orientation(matrix, client_data);
     }
     if (cb->set_cfw != nullptr && note == nullptr) {
         int cfw[3] = {head.color, head.font, head.width};
         cb->set_cfw(cfw, client_data);
     } else if (cb->set_cfw != nullptr) {
-        const DraftPrefs &prefs = o->part->drf->sets[note->prefs];
+        const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[note->prefs];
         int cfw[3] = {o->color, prefs.ints[88] >= 1 ? prefs.ints[88] : 1, o->width};
         cb->set_cfw(cfw, client_data);
     }
@@ -150,13 +164,20 @@ extern "C" int UF_DRF_ask_annotation_text_box(tag_t object, double upper_left[3]
     NX_ENTER_INIT("UF_DRF_ask_annotation_text_box");
     if (upper_left == nullptr || length == nullptr || height == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    Object *o;
+    Object *o = nullptr;
     const Note *note;
     int status = text_object(object, &o, &note);
+    PmiDrafting pmi;
+    bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_text(o, pmi);
+    if (is_pmi)
+        status = 0, note = &pmi.note;
     if (status != 0)
         return status;
     TextLettering lettering;
-    text_lettering(o, *note, nullptr, lettering);
+    if (is_pmi)
+        text_lettering(pmi.prefs, pmi.origin, pmi.matrix, false, nullptr, lettering);
+    else
+        text_lettering(o, *note, nullptr, lettering);
     TextLayout layout;
     std::vector<const char *> lines = line_pointers(*note);
     lay_out_text(lettering, (int)lines.size(), lines.data(), layout);
@@ -173,7 +194,7 @@ extern "C" int UF_DRF_ask_annotation_text_box(tag_t object, double upper_left[3]
         *length = layout.hi[0] - layout.lo[0];
         *height = layout.hi[1] - layout.lo[1];
     }
-    const double *m = o->matrix->d;  // rows: the frame's axes
+    const double *m = is_pmi ? pmi.matrix : o->matrix->d;  // rows: the frame's axes
     for (int i = 0; i < 3; i++)
         upper_left[i] = m[i] * u[0] + m[3 + i] * u[1] + m[6 + i] * u[2];
     return 0;

@@ -2,6 +2,7 @@
 // drawn with (lines, arcs, texts and arrows in its plane), made from what
 // the object holds and its preferences, and the enquiries that walk them.
 #include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"
@@ -99,27 +100,49 @@ void symbol_rim(int type, double size, const double c[2], const double p[2], dou
     out[1] = c[1] + dy * reach;
 }
 
-const std::vector<AnnRun> *runs_of(tag_t tag, int *status)
+// The note of a drafting object with its preferences, or the drafting
+// view of a PMI annotation, made into `pmi`.
+const Note *note_and_prefs(tag_t tag, PmiDrafting &pmi, const DraftPrefs **prefs, int *status)
 {
     Object *o;
     *status = live_object(tag, &o);
     if (*status != 0)
         return nullptr;
     Note *n = note_of(o);
-    if (n == nullptr) {
-        *status = NX_ERR_WRONG_TYPE;
-        return nullptr;
+    if (n != nullptr) {
+        *prefs = &o->part->drf->sets[n->prefs];
+        return n;
     }
-    return &n->runs;
+    if (pmi_drafting_view(o, pmi)) {
+        *prefs = &pmi.prefs;
+        return &pmi.note;
+    }
+    *status = NX_ERR_WRONG_TYPE;
+    return nullptr;
 }
 
-// The run that ann_data names (its tag, data type and run index), checked.
-int run_at(const int ann_data[10], int type, const AnnRun **run)
+const std::vector<AnnRun> *runs_of(tag_t tag, PmiDrafting &pmi, int *status)
+{
+    const DraftPrefs *prefs;
+    const Note *n = note_and_prefs(tag, pmi, &prefs, status);
+    return n != nullptr ? &n->runs : nullptr;
+}
+
+// The run that ann_data names (its tag, data type and run index), checked,
+// with its object's note and preferences; `pmi` holds a PMI annotation's.
+int run_at(const int ann_data[10], int type, PmiDrafting &pmi, const AnnRun **run, const Note **note = nullptr,
+           const DraftPrefs **prefs = nullptr)
 {
     int status = 0;
-    const std::vector<AnnRun> *runs = runs_of((tag_t)ann_data[0], &status);
-    if (runs == nullptr)
+    const DraftPrefs *own = nullptr;
+    const Note *n = note_and_prefs((tag_t)ann_data[0], pmi, &own, &status);
+    if (n == nullptr)
         return status;
+    const std::vector<AnnRun> *runs = &n->runs;
+    if (note != nullptr)
+        *note = n;
+    if (prefs != nullptr)
+        *prefs = own;
     if (ann_data[1] != type || ann_data[2] < 0 || (size_t)ann_data[2] >= runs->size() ||
         (*runs)[(size_t)ann_data[2]].type != type)
         return NX_ERR_BAD_ARGUMENT;
@@ -246,7 +269,8 @@ extern "C" int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], 
     int status = 0;
     if (*cycle_flag == 0)  // a dimension follows its objects from the walk's start
         refresh_dim(*annotation);
-    const std::vector<AnnRun> *runs = runs_of(*annotation, &status);
+    PmiDrafting pmi;
+    const std::vector<AnnRun> *runs = runs_of(*annotation, pmi, &status);
     if (runs == nullptr && tabnot_of(find_object(*annotation)) != nullptr) {
         // A tabular note keeps no runs of its own: its walk ends at once.
         *cycle_flag = 0;
@@ -284,14 +308,14 @@ extern "C" int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE
     if (ann_data == nullptr || text == nullptr || length == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     const AnnRun *r = nullptr;
-    int status = run_at(ann_data, UF_DRF_ANN_TEXT, &r);
+    const Note *note = nullptr;
+    PmiDrafting pmi;
+    int status = run_at(ann_data, UF_DRF_ANN_TEXT, pmi, &r, &note);
     if (status != 0)
         return status;
     if (segment < 1 || segment > r->count)
         return NX_ERR_BAD_ARGUMENT;
-    Object *o = nullptr;
-    live_object((tag_t)ann_data[0], &o);
-    const std::string &line = note_of(o)->lines[(size_t)(r->first + segment - 1)];
+    const std::string &line = note->lines[(size_t)(r->first + segment - 1)];
     copy_text(text, UF_DRF_NOTE_ROW_BUFSIZE, line);
     *length = 64 * visible_chars(line);
     return 0;
@@ -304,14 +328,14 @@ extern "C" int UF_DRF_ask_text_data(int segment, const int ann_data[10], char **
         return NX_ERR_BAD_ARGUMENT;
     *text = nullptr;
     const AnnRun *r = nullptr;
-    int status = run_at(ann_data, UF_DRF_ANN_TEXT, &r);
+    const Note *note = nullptr;
+    PmiDrafting pmi;
+    int status = run_at(ann_data, UF_DRF_ANN_TEXT, pmi, &r, &note);
     if (status != 0)
         return status;
     if (segment < 1 || segment > r->count)
         return NX_ERR_BAD_ARGUMENT;
-    Object *o = nullptr;
-    live_object((tag_t)ann_data[0], &o);
-    const std::string &line = note_of(o)->lines[(size_t)(r->first + segment - 1)];
+    const std::string &line = note->lines[(size_t)(r->first + segment - 1)];
     *text = dup_text(line);
     if (*text == nullptr)
         return NX_ERR_NO_MEMORY;
@@ -326,12 +350,12 @@ extern "C" int UF_DRF_ask_arrow_data(const int ann_data[10], UF_DRF_arrow_info_t
     if (ann_data == nullptr || arrow == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     const AnnRun *r = nullptr;
-    int status = run_at(ann_data, UF_DRF_ANN_ARROW, &r);
+    PmiDrafting pmi;
+    const DraftPrefs *own = nullptr;
+    int status = run_at(ann_data, UF_DRF_ANN_ARROW, pmi, &r, nullptr, &own);
     if (status != 0)
         return status;
-    Object *o = nullptr;
-    live_object((tag_t)ann_data[0], &o);
-    const DraftPrefs &prefs = o->part->drf->sets[note_of(o)->prefs];
+    const DraftPrefs &prefs = *own;
     arrow->type = r->form;
     arrow->filled = r->form == 1 || r->form == 4;
     arrow->origin[0] = r->origin[0], arrow->origin[1] = r->origin[1];
@@ -348,7 +372,8 @@ extern "C" int UF_DRF_ask_ann_line_seg_ends(int *line_segment, int ann_data[10],
     if (line_segment == nullptr || ann_data == nullptr || line_endpoints == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     const AnnRun *r = nullptr;
-    int status = run_at(ann_data, UF_DRF_ANN_LINES, &r);
+    PmiDrafting pmi;
+    int status = run_at(ann_data, UF_DRF_ANN_LINES, pmi, &r);
     if (status != 0)
         return status;
     if (*line_segment < 1 || *line_segment > segments_of(*r))
@@ -363,7 +388,8 @@ extern "C" int UF_DRF_ask_ann_arc_seg_angles(int *arc_segment, int *ann_data, do
     if (arc_segment == nullptr || ann_data == nullptr || arc_angles == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     const AnnRun *r = nullptr;
-    int status = run_at(ann_data, UF_DRF_ANN_ARCS, &r);
+    PmiDrafting pmi;
+    int status = run_at(ann_data, UF_DRF_ANN_ARCS, pmi, &r);
     if (status != 0)
         return status;
     if (*arc_segment < 1 || *arc_segment > segments_of(*r))

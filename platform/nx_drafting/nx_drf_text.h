@@ -108,6 +108,10 @@ void lay_out_text(const TextLettering &lettering, int num_lines, const char *con
 // and gap in their place. 0 or NX_ERR_BAD_ARGUMENT for an entry whose
 // values cannot be laid out.
 int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out);
+// The same of a text lettered by `prefs` at `origin` (absolute) in the
+// frame whose axes are the rows of `matrix`.
+int text_lettering(const DraftPrefs &prefs, const double *origin, const double *matrix, bool utf8,
+                   const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out);
 
 }  // namespace nx
 

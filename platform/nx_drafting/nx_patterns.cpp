@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_patterns.h"
 
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -190,6 +191,11 @@ extern "C" int UF_DRF_ask_origin(tag_t object, double origin[3])
     int status = live_object(object, &o);
     if (status != 0)
         return status;
+    PmiDrafting pmi;
+    if (pmi_drafting_view(o, pmi)) {
+        std::memcpy(origin, pmi.origin, sizeof pmi.origin);
+        return 0;
+    }
     // Notes, dimensions and tabular notes keep their origin first, a
     // pattern after its orientation.
     bool first = o->type == UF_drafting_entity_type || o->type == UF_dimension_type || o->type == UF_tabular_note_type;

@@ -1,5 +1,6 @@
 // Matrices, coordinate systems and the WCS.
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_mtx.h"
@@ -72,9 +73,14 @@ extern "C" int UF_CSYS_ask_matrix_of_object(tag_t object, tag_t *matrix_id)
     int status = live_object(object, &o);
     if (status != 0)
         return status;
-    if (o->matrix == nullptr)
+    // A PMI annotation's matrix is its annotation plane's.
+    Object *matrix = o->matrix;
+    status = pmi_matrix_object(o, &matrix);
+    if (status > 0)
+        return status;
+    if (matrix == nullptr)
         return NX_ERR_WRONG_TYPE;
-    *matrix_id = o->matrix->tag;
+    *matrix_id = matrix->tag;
     return 0;
 }
 

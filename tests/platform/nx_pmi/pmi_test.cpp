@@ -7,6 +7,10 @@
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -677,6 +681,256 @@ TEST_F(NxPmi, UfCallsAnswerDeadTagsAndQueuedFailures)
     nx_open::pmi_delete(id);
     for (const Call &c : calls)
         EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.on_pmi ? pmi : id)) << c.name;
+}
+
+// What the render callbacks saw: the orientation pushed and the pen points.
+struct PmiDrfPen {
+    double matrix[9] = {0};
+    std::vector<double> points;
+};
+int pmi_drf_push(double matrix[9], void *client)
+{
+    std::copy(matrix, matrix + 9, static_cast<PmiDrfPen *>(client)->matrix);
+    return 0;
+}
+int pmi_drf_move(double p[3], void *client, int, char *)
+{
+    static_cast<PmiDrfPen *>(client)->points.insert(static_cast<PmiDrfPen *>(client)->points.end(), p, p + 3);
+    return 0;
+}
+int pmi_drf_draw(double p[3], int, char, void *client, int, char *)
+{
+    return pmi_drf_move(p, client, 0, nullptr);
+}
+PmiDrfPen pmi_drf_render(tag_t part, tag_t object, const char *line)
+{
+    UF_DRF_render_callbacks_t cb = {};
+    cb.push_orientation = pmi_drf_push;
+    cb.set_to_position = pmi_drf_move;
+    cb.draw_to_position = pmi_drf_draw;
+    PmiDrfPen pen;
+    char *lines[] = {const_cast<char *>(line)};
+    EXPECT_EQ(0, UF_DRF_render_text(part, object, 1, lines, nullptr, &cb, &pen));
+    return pen;
+}
+
+TEST_F(NxPmi, NotesAndDimensionsAnswerTheDraftingEnquiriesInTheirPlane)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0], dim = made.annotations[1];
+    // The matrix a PMI annotation answers lives in the session only.
+    ASSERT_EQ(0, UF_PART_save());
+    std::string bytes = read_file(file(1));
+    tag_t first_matrix = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &first_matrix));
+    ASSERT_EQ(0, UF_PART_save());
+    EXPECT_EQ(bytes, read_file(file(1)));
+    // The note turned into the plane x = 2 mm: X along the part's Y, Y
+    // along its Z, so its normal is the part's X; lettered 7 mm high.
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
+    const double plane[9] = {2, 3, 4, 0, 1, 0, 0, 0, 1};
+    std::copy(plane, plane + 9, b.data.plane);
+    b.data.origin[0] = 2, b.data.origin[1] = 3, b.data.origin[2] = 4;
+    b.data.leaders[0].point[0] = 2, b.data.leaders[0].point[1] = 13, b.data.leaders[0].point[2] = 4;
+    b.data.lettering.size = 7;
+    nx_open::commit(b);
+    nx_open::destroy(b);
+
+    double origin[3];
+    ASSERT_EQ(0, UF_DRF_ask_origin(note, origin));
+    EXPECT_EQ(2.0, origin[0]);
+    EXPECT_EQ(3.0, origin[1]);
+    EXPECT_EQ(4.0, origin[2]);
+    tag_t matrix = NULL_TAG, again = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &matrix));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &again));
+    EXPECT_EQ(matrix, again);
+    EXPECT_EQ(first_matrix, matrix);  // the same object, following the plane
+    double m[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(matrix, m));
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(rows[i], m[i]) << i;
+    // The part's preferences, lettered as the note is.
+    int mpi[UF_DRF_MPI_COUNT], part_mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT], part_mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(0, uc5520(part_mpi, part_mpr, radius, diameter));
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter));
+    EXPECT_EQ(7.0, mpr[44]);  // MPR[45], mm
+    EXPECT_EQ(part_mpr[45], mpr[45]);
+    EXPECT_EQ(part_mpr[5], mpr[5]);
+    EXPECT_EQ(part_mpi[3], mpi[3]);
+
+    int num = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(note, &num, &info));
+    ASSERT_EQ(1, num);
+    ASSERT_EQ(1, info[0].num_lines);
+    EXPECT_STREQ("NOTE 1", info[0].text[0]);
+    EXPECT_EQ(7.0, info[0].size);
+    EXPECT_EQ(3.0, info[0].origin[1]);
+    EXPECT_EQ(0, UF_DRF_free_text(num, &info));
+
+    // The runs in the plane (plane coordinates: the part's Y and Z): the
+    // leader from its point to the origin, the text, the arrow at the point.
+    const int mask[4] = {1, 1, 1, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double at[2], extra = 0;
+    std::vector<int> kinds;
+    tag_t walked = note;
+    for (;;) {
+        ASSERT_EQ(0, UF_DRF_ask_ann_data(&walked, mask, &cycle, data, &type, &form, &segments, at, &extra));
+        if (cycle == 0)
+            break;
+        kinds.push_back(type);
+        if (type == UF_DRF_ANN_LINES) {
+            EXPECT_EQ(UF_DRF_FORM_LEADER, form);
+            int seg = 1;
+            double ends[4];
+            ASSERT_EQ(0, UF_DRF_ask_ann_line_seg_ends(&seg, data, ends));
+            EXPECT_EQ(13.0, ends[0]);
+            EXPECT_EQ(4.0, ends[1]);
+            EXPECT_EQ(3.0, ends[2]);
+            EXPECT_EQ(4.0, ends[3]);
+        } else if (type == UF_DRF_ANN_TEXT) {
+            EXPECT_EQ(3.0, at[0]);
+            EXPECT_EQ(4.0, at[1]);
+            char *text = nullptr;
+            int size = 0, length = 0;
+            ASSERT_EQ(0, UF_DRF_ask_text_data(1, data, &text, &size, &length));
+            EXPECT_STREQ("NOTE 1", text);
+            UF_free(text);
+        } else if (type == UF_DRF_ANN_ARROW) {
+            EXPECT_EQ(13.0, at[0]);
+            EXPECT_NEAR(0.0, extra, 1e-15);  // aimed along +Y of the plane, radians
+        }
+    }
+    EXPECT_EQ((std::vector<int>{UF_DRF_ANN_LINES, UF_DRF_ANN_TEXT, UF_DRF_ANN_ARROW}), kinds);
+
+    // Lettered as a drafting note of the same text and size in the part's
+    // XY plane at the same frame point (3, 4, 2) mm: the same strokes and
+    // box in the frame, the box turned into the note's plane.
+    int mpi_note[UF_DRF_MPI_COUNT];
+    double mpr_note[UF_DRF_MPR_COUNT];
+    std::copy(part_mpi, part_mpi + UF_DRF_MPI_COUNT, mpi_note);
+    std::copy(part_mpr, part_mpr + UF_DRF_MPR_COUNT, mpr_note);
+    mpr_note[44] = 7;
+    ASSERT_EQ(0, uc5521(mpi_note, mpr_note, nullptr, nullptr));
+    char text[] = "NOTE 1";
+    char *lines[] = {text};
+    double plane_at[3] = {3, 4, 2};
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, plane_at, 0, &plain));
+    double corner[3], length = 0, height = 0, plain_corner[3], plain_length = 0, plain_height = 0;
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(note, corner, &length, &height));
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(plain, plain_corner, &plain_length, &plain_height));
+    EXPECT_GT(height, 0.0);
+    EXPECT_DOUBLE_EQ(plain_length, length);
+    EXPECT_DOUBLE_EQ(plain_height, height);
+    EXPECT_DOUBLE_EQ(2.0, corner[0]);
+    EXPECT_DOUBLE_EQ(plain_corner[0], corner[1]);
+    EXPECT_DOUBLE_EQ(plain_corner[1], corner[2]);
+    PmiDrfPen pen = pmi_drf_render(part, note, "NOTE 1"), plain_pen = pmi_drf_render(part, plain, "NOTE 1");
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(rows[i], pen.matrix[i]) << i;
+    ASSERT_FALSE(pen.points.empty());
+    EXPECT_EQ(plain_pen.points, pen.points);  // in the frame: the same strokes
+
+    // The linear dimension: its subtype, value, value text and edges.
+    UF_DRF_dim_info_t dim_info;
+    ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &dim_info));
+    EXPECT_EQ(UF_dim_perpendicular_subtype, dim_info.dim_subtype);
+    EXPECT_EQ(20.0, dim_info.value);
+    EXPECT_STREQ("20", dim_info.value_text);
+    ASSERT_EQ(2, dim_info.num_objects);
+    EXPECT_EQ(made.edges[0], dim_info.objects[0].object_tag);
+    EXPECT_EQ(made.edges[1], dim_info.objects[1].object_tag);
+    int num_main = 0, num_dual = 0;
+    char **main_text = nullptr, **dual_text = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_dimension_text(dim, &num_main, &main_text, &num_dual, &dual_text));
+    ASSERT_EQ(1, num_main);
+    EXPECT_STREQ("20", main_text[0]);
+    EXPECT_EQ(0, num_dual);
+    UF_free(main_text);
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(dim, mpi, mpr, radius, diameter));
+    EXPECT_EQ(3.5, mpr[32]);  // MPR[33] dimension text size, mm
+
+    // A note is no dimension; an attribute note and a body no drafting object.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_info(note, &dim_info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dimension_text(note, &num_main, &main_text, &num_dual, &dual_text));
+    for (tag_t other : {made.annotations[5], made.body}) {
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(other, origin));
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_CSYS_ask_matrix_of_object(other, &matrix));
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_draft_aid_text_info(other, &num, &info));
+    }
+    // An undo takes away the matrix made since its mark; the next ask
+    // makes another one of the plane.
+    int mark = nx_open::set_undo_mark(0, "PMI");
+    tag_t undone = NULL_TAG, remade = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &undone));
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_CSYS_ask_matrix_values(undone, m));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &remade));
+    EXPECT_NE(undone, remade);
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(remade, m));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(identity[i], m[i]) << i;
+}
+
+TEST_F(NxPmi, DraftingEnquiriesOfPmiAnswerDeadTagsAndQueuedFailures)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0];
+    double origin[3], box = 0;
+    tag_t matrix = NULL_TAG;
+    int mpi[UF_DRF_MPI_COUNT], num = 0;
+    double mpr[UF_DRF_MPR_COUNT];
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    UF_DRF_dim_info_t dim_info;
+    PmiDrfPen pen;
+    UF_DRF_render_callbacks_t cb = {};
+    char text[] = "NOTE 1";
+    char *lines[] = {text};
+    const int mask[4] = {1, 1, 1, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double at[2], extra = 0;
+    struct Call {
+        const char *name;
+        std::function<int(tag_t)> call;
+    } calls[] = {
+        {"UF_DRF_ask_origin", [&](tag_t x) { return UF_DRF_ask_origin(x, origin); }},
+        {"UF_CSYS_ask_matrix_of_object", [&](tag_t x) { return UF_CSYS_ask_matrix_of_object(x, &matrix); }},
+        {"UF_DRF_ask_object_preferences",
+         [&](tag_t x) { return UF_DRF_ask_object_preferences(x, mpi, mpr, nullptr, nullptr); }},
+        {"UF_DRF_ask_draft_aid_text_info",
+         [&](tag_t x) {
+             int status = UF_DRF_ask_draft_aid_text_info(x, &num, &info);
+             UF_DRF_free_text(num, &info);
+             return status;
+         }},
+        {"UF_DRF_ask_dim_info", [&](tag_t x) { return UF_DRF_ask_dim_info(x, &dim_info); }},
+        {"UF_DRF_render_text", [&](tag_t x) { return UF_DRF_render_text(part, x, 1, lines, nullptr, &cb, &pen); }},
+        {"UF_DRF_ask_annotation_text_box",
+         [&](tag_t x) { return UF_DRF_ask_annotation_text_box(x, origin, &box, &box); }},
+        {"UF_DRF_ask_ann_data",
+         [&](tag_t x) {
+             cycle = 0;
+             return UF_DRF_ask_ann_data(&x, mask, &cycle, data, &type, &form, &segments, at, &extra);
+         }},
+    };
+    for (const Call &c : calls) {
+        tag_t asked = c.name == std::string("UF_DRF_ask_dim_info") ? made.annotations[1] : note;
+        nx_test_fail_next(c.name, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, c.call(asked)) << c.name;
+        EXPECT_EQ(0, c.call(asked)) << c.name;
+    }
+    nx_open::pmi_delete(note);
+    nx_open::pmi_delete(made.annotations[1]);
+    for (const Call &c : calls)
+        EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.name == std::string("UF_DRF_ask_dim_info") ? made.annotations[1] : note))
+            << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// A PMI annotation as the drafting calls see it. A PMI note or dimension
+// is a drafting object in NX and answers the drafting enquiries in its
+// annotation plane; the stand-in keeps its data with the PMI
+// (platform/nx_pmi), which defines these functions. What they give is made
+// from that data at each call and kept nowhere else.
+#ifndef QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
+#define QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
+
+#include "platform/nx_core/nx_drf.h"
+
+#include <vector>
+
+namespace nx {
+
+struct PmiDrafting {
+    double origin[3] = {0, 0, 0};                    // absolute
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: the plane's X, Y and normal
+    // The part's drafting preferences with the annotation's lettering.
+    DraftPrefs prefs;
+    // lines: its texts; runs: its text, line components and leaders in
+    // its plane (the rows of `matrix` applied to absolute points).
+    Note note;
+    // Dimensions: the nominal value and the first two associated objects
+    // with the views they were picked in.
+    double value = 0;
+    int num_objects = 0;
+    tag_t objects[2] = {0, 0};
+    tag_t views[2] = {0, 0};
+};
+
+// Whether a live object is a PMI display instance of a drafting type (25
+// or 26); fills `out` when it is.
+bool pmi_drafting_view(const Object *obj, PmiDrafting &out);
+
+// The matrix object of a PMI display instance of a drafting type: made on
+// first use (session only, never saved) and given the annotation plane's
+// axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
+int pmi_matrix_object(Object *obj, Object **matrix);
+
+}  // namespace nx
+
+#endif
