@@ -1,7 +1,6 @@
 // Stand-ins for what the stroking readers ask and is not built yet: the
 // user-defined symbol enquiries (the NX stand-in makes no such symbols)
-// the PMI reader's list of a PMI object's associated objects, and the
-// re-orientation of a stroked dimension into a view. Each
+// and the PMI reader's list of a PMI object's associated objects. Each
 // writes one "not built yet" line, counted as an error, when it is met,
 // and answers a failure.
 #ifndef QX_NX_READ_STROKING_STROKING_PENDING_H
@@ -37,15 +36,5 @@ int get_pmi_custom_data(tag_t tag, dimension2 *record, gco_data *entries, int *g
 // type 1 (-1 when none).
 int get_draft_aid_instance_data(tag_t tag, int subtype, int gco_id, gco_data *entries, int *gco_id_address);
 int set_dim2_graphics_prefs(dimension2 *record, const int *mpi, int *first_dimension, int *first_extension);
-// The re-expression of a stroked dimension in the first view that sees it
-// otherwise: the record is left as it is (not re-oriented) and 0 answered.
-int reorient_stroked_dimension(dim2_stroke_state *state);
-// The graphics and texts of a re-oriented stroked dimension, and the line
-// components of an annotation outside its PMI plane as pcurve entries:
-// nothing changed, 0.
-int reorient_stroked_dimension_graphics(dim2_stroke_state *state);
-int place_reoriented_dimension_texts(dim2_stroke_state *state, UF_DRF_draft_aid_text_info_t *texts, int ntexts,
-                                     int *order);
-int check_annotation_component_data(tag_t tag, dimension2 *record, int entry, gco_data *entries, int *index);
 
 #endif
