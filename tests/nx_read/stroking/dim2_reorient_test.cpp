@@ -7,11 +7,15 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_reorient.h"
+#include "nx_read/stroking/dim2_stroke.h"
 #include "nx_read/stroking/leader_graphics.h"
 #include "nx_read/stroking/tol_frames.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
@@ -457,6 +461,58 @@ TEST_F(Dim2ReorientTest, TheViewMatrixObjectIsDeletedWithTheReorientation)
     free_dim2_reorient(&ro);
     EXPECT_EQ(nullptr, ro);
     EXPECT_NE(0, UF_CSYS_ask_matrix_values(m, values));
+}
+
+// ---- the graphics step ----
+
+TEST_F(Dim2ReorientTest, TheGraphicsStepMapsLinesIntoTheViewAndSwitchesTheMatrix)
+{
+    UF_CURVE_line_t l = {{0, 0, 0}, {20, 0, 0}};
+    tag_t line = NULL_TAG, dim = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t a, b;
+    UF_DRF_init_object_structure(&a);
+    UF_DRF_init_object_structure(&b);
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = UF_DRF_end_point;
+    a.object_assoc_modifier = 1;
+    b.object_assoc_modifier = 2;
+    double at[3] = {10, 7, 0};
+    ASSERT_EQ(0, UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim));
+    tag_t own = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &own));
+    record_ = create_dimension2(0);
+    ASSERT_EQ(0, dr_ug_dim2_origin((int)dim, record_));
+    const int g = reserve_dim2_graphics(record_, 1, "test");
+    set_dim2_line(record_->graphics[g], 0, 1, 2, 3, 2);  // mm
+    dim2_stroke_state st;
+    std::memset(&st, 0, sizeof st);
+    st.tag = dim;
+    st.record = record_;
+    st.own_matrix = own;
+    st.first_stroke = 1;
+    st.reorient = new dim2_reorient();
+    std::memcpy(st.reorient->V, TURNED, sizeof TURNED);
+    std::memcpy(st.reorient->Vt, TURNED, sizeof TURNED);
+    st.reorient->xflip = st.reorient->yflip = 1;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(TURNED, &st.reorient->view_matrix));
+    ASSERT_EQ(0, reorient_stroked_dimension_graphics(&st));
+    const dim2_line &m = record_->graphics[0]->dim_graphics.dim_line;
+    EXPECT_NEAR(-1.0, m.start.x, 1e-12);
+    EXPECT_NEAR(-2.0, m.start.y, 1e-12);
+    EXPECT_NEAR(-3.0, m.end.x, 1e-12);
+    EXPECT_EQ(1, record_->ntext);
+    tag_t now = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(st.reorient->view_matrix, now);
+    // No frame lines: the lists stay empty.
+    EXPECT_EQ(0, st.reorient->ndual);
+    EXPECT_EQ(0, st.reorient->basic_found);
+    // The read puts the own matrix back before the view's is deleted.
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(dim, own));
+    free_dim2_reorient(&st.reorient);
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(own, now);
 }
 
 // ---- line components outside the plane ----
