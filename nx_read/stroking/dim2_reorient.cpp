@@ -443,7 +443,6 @@ int dim2_place_texts(dim2_reorient *ro, dimension2 *record, UF_DRF_draft_aid_tex
         return -1;
     }
     const size_t N = (size_t)n;
-    progress_debug("INFO : Dim info text angle = %f\n", 0.0);
     const int ref = n > 1 ? (L.type5 >= 0 ? L.type5 : L.type1) : -1;
     std::vector<double> adj(N, 0.0);
     if (ref >= 0) {
