@@ -4,6 +4,9 @@
 // DIMENSION2 record, which is freed again before the next round. Parts of
 // 2,000 and 4,000 horizontal dimensions in model space (each over its own
 // line); dimensions per second, which stays flat when the read is linear.
+// Also the layout of a re-oriented dimension's texts (sorted by height,
+// rows and lines found, placed in the box) on 10,000 and 20,000 texts:
+// texts per second stays flat when the layout is n log n.
 #include <benchmark/benchmark.h>
 
 #include "frame/log/run_log.h"
@@ -11,12 +14,14 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_read/core/dimension_stroking.h"
+#include "nx_read/stroking/dim2_reorient.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_part.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -74,5 +79,42 @@ void BM_StrokeDimensions(benchmark::State &state)
     UF_terminate();
 }
 BENCHMARK(BM_StrokeDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// Texts in rows of five on lines 4 units apart (text height 2.5), each
+// row's texts in falling x.
+void BM_ReorientedTextLayout(benchmark::State &state)
+{
+    set_default_translator_options();
+    g_run_log.progress_debug_enabled = 0;
+    g_run_log.progress_info_enabled = 0;
+    const int n = (int)state.range(0);
+    const double h = 2.5, corner[3] = {0, 0, 0};
+    std::vector<UF_DRF_draft_aid_text_info_t> texts((size_t)n);
+    char line[] = "12.5";
+    char *lines[1] = {line};
+    for (int i = 0; i < n; i++) {
+        UF_DRF_draft_aid_text_info_t &t = texts[(size_t)i];
+        std::memset(&t, 0, sizeof t);
+        t.num_lines = 1;
+        t.text = lines;
+        t.height = h;
+        t.aspect_ratio = 1;
+    }
+    dimension2 *record = create_dimension2(1);
+    for (auto _ : state) {
+        for (int i = 0; i < n; i++) {
+            texts[(size_t)i].origin[0] = 10.0 * (4 - i % 5);
+            texts[(size_t)i].origin[1] = -4.0 * (i / 5);
+        }
+        dim2_reorient ro;
+        dim2_analyse_texts(texts.data(), n, h, corner, &ro.layout);
+        ro.dim_extents[5] = 100;
+        dim2_place_texts(&ro, record, texts.data(), n, h, 0);
+        benchmark::DoNotOptimize(texts[0].origin[0]);
+    }
+    state.counters["texts/s"] = benchmark::Counter((double)n, benchmark::Counter::kIsIterationInvariantRate);
+    free_dimension2(&record);
+}
+BENCHMARK(BM_ReorientedTextLayout)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

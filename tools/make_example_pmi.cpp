@@ -114,6 +114,52 @@ int add_annotation_curves()
     return status;
 }
 
+// Two linear dimensions on the top face's plane (z = 5): one shown in the
+// two views turned 180 degrees about Z, one whose first extension line
+// starts 0.2 above the plane.
+int add_orientation_dimensions()
+{
+    tag_t turned[2] = {NULL_TAG, NULL_TAG}, top = NULL_TAG;
+    int status = UF_VIEW_ask_tag_of_view_name("TOP_180_A", &turned[0]);
+    if (status == 0)
+        status = UF_VIEW_ask_tag_of_view_name("TOP_180_B", &turned[1]);
+    if (status == 0)
+        status = UF_VIEW_ask_tag_of_view_name("Top", &top);
+    if (status != 0)
+        return status;
+    try {
+        const tag_t part = nx_open::display_part();
+        auto dimension = [&](const char *text, double x, double y, const std::vector<tag_t> &views, double lift) {
+            nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+            const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
+            for (int i = 0; i < 9; i++)
+                b.data.plane[i] = plane[i];
+            b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
+            b.data.views = views;
+            b.data.texts = {text};
+            b.data.value = 10;
+            nx_open::pmi_line_component leg, line, other;
+            const double ends[3][6] = {{x - 5, y - 6, 5 + lift, x - 5, y + 1, 5},
+                                       {x - 5, y, 5, x + 5, y, 5},
+                                       {x + 5, y - 6, 5, x + 5, y + 1, 5}};
+            nx_open::pmi_line_component *parts[3] = {&leg, &line, &other};
+            for (int k = 0; k < 3; k++)
+                for (int c = 0; c < 3; c++) {
+                    parts[k]->start[c] = ends[k][c];
+                    parts[k]->end[c] = ends[k][3 + c];
+                }
+            b.data.line_components = {leg, line, other};
+            nx_open::commit(b);
+            nx_open::destroy(b);
+        };
+        dimension("10", 10, 30, {turned[0], turned[1]}, 0);
+        dimension("10", 30, 30, {top}, 0.2);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -135,6 +181,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_orientation_notes();
     if (status == 0)
         status = add_annotation_curves();
+    if (status == 0)
+        status = add_orientation_dimensions();
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

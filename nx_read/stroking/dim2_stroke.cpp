@@ -13,6 +13,7 @@
 #include "nx_read/stroking/dim2_assoc.h"
 #include "nx_read/stroking/dim2_line_prefs.h"
 #include "nx_read/stroking/dim2_params.h"
+#include "nx_read/stroking/dim2_reorient.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/stroking_pending.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
@@ -86,6 +87,7 @@ struct dim2_stroke_scope {
             check_uf_status("UF_CSYS_edit_matrix_of_object",
                             UF_CSYS_edit_matrix_of_object(state->tag, state->own_matrix));
         }
+        free_dim2_reorient(&state->reorient);
         if (state->record)
             free_dimension2(&state->record);
     }

@@ -10,6 +10,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 
 struct dimension2;
+struct dim2_reorient;
 
 // 1 in *flag when the NX Open dimension is a reference dimension or its
 // tolerance type is 13 (a reference diameter); the flag is left for an
@@ -46,6 +47,7 @@ struct dim2_stroke_state {
     int text_rotated;
     int first_stroke;  // graphics index after the arrows
     int cfw[3];
+    dim2_reorient *reorient;  // while re-oriented into a view, else null
 };
 
 // The reading order of n texts: by origin y from the top, then texts on one

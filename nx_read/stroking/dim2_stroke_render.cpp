@@ -12,6 +12,7 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/dim2_params.h"
+#include "nx_read/stroking/dim2_reorient.h"
 #include "nx_read/stroking/dim2_stroke.h"
 #include "nx_read/stroking/hole_callout.h"
 #include "nx_read/stroking/stroking_pending.h"

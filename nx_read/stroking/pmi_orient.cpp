@@ -6,6 +6,7 @@
 #include "frame/log/uf_check.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/matrix_tolerance.h"
+#include "gco/transforms/dim2_graphics.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_drafting/nx_open_views.h"
@@ -22,7 +23,7 @@
 namespace {
 
 struct stroking_environment {
-    bool tol_read = false, fill_read = false, tol_reported = false;
+    bool tol_read = false, fill_read = false, tol_reported = false, tol_reported2 = false;
     double view_matrix_tol = 0.5;
     int arrow_fill_factor = 10;
 };
@@ -60,7 +61,7 @@ void copy_name(char *to, const char *from)
 }
 
 // Reads one view into its record.
-void read_view(tag_t tag, tag_t view, PMI_view_struct *r)
+void read_view(tag_t tag, tag_t view, PMI_view_struct *r, bool log_angles)
 {
     std::memset(r, 0, sizeof *r);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -74,6 +75,8 @@ void read_view(tag_t tag, tag_t view, PMI_view_struct *r)
     progress_debug("INFO : View Matrix is\n");
     for (int i = 0; i < 3; i++)
         progress_debug("%f %f %f\n", M[3 * i], M[3 * i + 1], M[3 * i + 2]);
+    if (!log_angles)
+        return;
     double angles[3] = {0, 0, 0};
     util_matrix_to_euler_angles(M, angles);
     progress_debug("INFO : View matrix rot angles = %f %f %f\n", angles[0], angles[1], angles[2]);
@@ -177,28 +180,59 @@ void reset_stroking_environment(void)
     env = stroking_environment();
 }
 
-int check_pmi_orient_in_views(tag_t tag, const double ann_matrix[9], PMI_view_struct **out_views, int *out_count)
+namespace {
+
+void log_rows(const char *title, const double A[9])
 {
+    progress_debug("%s", title);
+    for (int r = 0; r < 3; r++)
+        progress_debug("%f %f %f \n", A[3 * r], A[3 * r + 1], A[3 * r + 2]);
+}
+
+// The comparisons of the annotation turned by the base angle against the
+// view, from either side.
+void log_base_angle_rows(const double M[9], const double R[9], const PMI_view_struct *r)
+{
+    const double *V = &r->view_matrix[0][0];
+    double P[9], a[3];
+    util_multiply_matrix3(R, M, P);
+    log_rows("INFO : base_angle x aMatrix\n", P);
+    row_angles(P, V, a);
+    progress_debug("INFO : Rot Ann-View Vector angle diff (X Y Z) = %f %f %f\n", a[0], a[1], a[2]);
+    util_multiply_matrix3(M, R, P);
+    log_rows("INFO : aMatrix x base_angle\n", P);
+    row_angles(P, V, a);
+    progress_debug("INFO : Ann Rot-View Vector angle diff (X Y Z) = %f %f %f\n", a[0], a[1], a[2]);
+}
+
+// Both members of the check: `with_base` the one that may turn M by the
+// base angle (in the caller's matrix) before judging.
+int orient_check(tag_t tag, double *M, PMI_view_struct **out_views, int *out_count, bool with_base, double base_angle)
+{
+    const char *who = with_base ? "check_pmi_orient_in_views2" : "check_pmi_orient_in_views";
     const double T = stroking_view_matrix_tol();
-    if (!env.tol_reported) {
+    bool &reported = with_base ? env.tol_reported2 : env.tol_reported;
+    if (!reported) {
         progress_info("INFO : Tol used for deciding flip = %f\n", T);
-        env.tol_reported = true;
+        reported = true;
     }
     *out_count = 0;
     tag_t part = NULL_TAG, original = NULL_TAG;
     bool replaced = false;
     PMI_view_struct *views = nullptr;
+    double R[9];
+    make_rotation_matrix_z(base_angle, R);
     try {
         part = nx_open::display_part();
         const nx_open::view work = nx_open::work_view(part);
         original = work.tag;
-        tag_t uf_work = NULL_TAG;
-        check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&uf_work));
-        double angles[3] = {0, 0, 0};
-        util_matrix_to_euler_angles(ann_matrix, angles);
-        progress_debug("INFO : Ann matrix rot angles = %f %f %f\n", angles[0], angles[1], angles[2]);
-        int ann_rows[3];
-        const int ann_iso = iso_flags(ann_matrix, T, ann_rows);
+        if (!with_base) {
+            tag_t uf_work = NULL_TAG;
+            check_uf_status("UF_VIEW_ask_work_view", UF_VIEW_ask_work_view(&uf_work));
+            double angles[3] = {0, 0, 0};
+            util_matrix_to_euler_angles(M, angles);
+            progress_debug("INFO : Ann matrix rot angles = %f %f %f\n", angles[0], angles[1], angles[2]);
+        }
         const std::vector<tag_t> shown = nx_open::pmi_views(tag);
         if (shown.empty())
             return 0;
@@ -214,11 +248,27 @@ int check_pmi_orient_in_views(tag_t tag, const double ann_matrix[9], PMI_view_st
             const double t = (p + 1) * T / passes;
             for (int m = 0; m < n; m++) {
                 PMI_view_struct *r = &views[m];
-                read_view(tag, shown[m], r);
-                r->orient_status = judge_view(ann_matrix, r, t, ann_iso, ann_rows, n == 1);
+                read_view(tag, shown[m], r, !with_base);
+                if (with_base) {
+                    log_rows("INFO :  aMatrix\n", M);
+                    double a[3];
+                    row_angles(M, &r->view_matrix[0][0], a);
+                    progress_debug("INFO : Orig Ann-View '%s' Vector angle diff (X Y Z) = %f %f %f\n", r->view_name,
+                                   a[0], a[1], a[2]);
+                    log_base_angle_rows(M, R, r);
+                    if (p == 0 && m == 0 && std::fabs(base_angle) > 0.001) {
+                        progress_debug("INFO : Applying base_angle rot to aMatrix\n");
+                        double turned[9];
+                        util_multiply_matrix3(R, M, turned);
+                        std::memcpy(M, turned, sizeof turned);
+                    }
+                }
+                int ann_rows[3];
+                const int ann_iso = iso_flags(M, T, ann_rows);
+                r->orient_status = judge_view(M, r, t, ann_iso, ann_rows, n == 1);
                 if (r->orient_status != PMI_VIEW_FLIPPED)
                     continue;
-                r->orient_status = flip_test(ann_matrix, r, t);
+                r->orient_status = flip_test(M, r, t);
                 if (r->orient_status != PMI_VIEW_FLIPPED)
                     continue;
                 flipped++;
@@ -235,14 +285,29 @@ int check_pmi_orient_in_views(tag_t tag, const double ann_matrix[9], PMI_view_st
         *out_count = n;
         return 0;
     } catch (const nx_open::exception &e) {
-        std::printf("ERROR : Exception thrown in 'check_pmi_orient_in_views' for tag %d Message : %s Code : %d\n",
-                    (int)tag, e.message.c_str(), e.code);
+        std::printf("ERROR : Exception %s in '%s' for tag %d Message : %s Code : %d\n", with_base ? "thown" : "thrown",
+                    who, (int)tag, e.message.c_str(), e.code);
     } catch (...) {
-        std::printf("ERROR : Unknown Exception thrown for PMI Tag %d", (int)tag);
+        std::printf("ERROR : Unknown Exception %s for PMI Tag %d", with_base ? "thown" : "thrown", (int)tag);
     }
     if (replaced)
         restore_work_view(part, original);
     std::free(views);
     *out_count = 0;
     return 0;
+}
+
+}  // namespace
+
+int check_pmi_orient_in_views(tag_t tag, const double ann_matrix[9], PMI_view_struct **out_views, int *out_count)
+{
+    double M[9];
+    std::memcpy(M, ann_matrix, sizeof M);
+    return orient_check(tag, M, out_views, out_count, false, 0.0);
+}
+
+int check_pmi_orient_in_views2(tag_t tag, double ann_matrix[9], PMI_view_struct **out_views, int *out_count,
+                               double base_angle)
+{
+    return orient_check(tag, ann_matrix, out_views, out_count, true, base_angle);
 }

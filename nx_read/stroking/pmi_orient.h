@@ -28,6 +28,13 @@ struct PMI_view_struct {
 // before the call returns. 0, or -1 when the block cannot be had.
 int check_pmi_orient_in_views(tag_t tag, const double ann_matrix[9], PMI_view_struct **out_views, int *out_count);
 
+// The same check of the annotation's matrix M, which, when the base angle
+// (radians) exceeds 0.001 in size, is first turned by it about z (M
+// becomes R M, R = make_rotation_matrix_z(base_angle), in the caller's
+// array) and judged turned; the view records and result as above.
+int check_pmi_orient_in_views2(tag_t tag, double ann_matrix[9], PMI_view_struct **out_views, int *out_count,
+                               double base_angle);
+
 // The base tolerance of the orientation check (QX_VIEW_MATRIX_TOL, 0.5
 // when unset) and the number of fill figures of a filled arrowhead
 // (QXL_ARROW_FILL_FAC, 10 when unset), each read on first use in a run.

@@ -7,7 +7,6 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
-#include "nx_read/stroking/dim2_stroke.h"
 #include "platform/nx_ugopen/nx_codes.h"
 
 int ask_ud_symbol_font_info(int tag, int *nentries, dim2_ud_font_entry **entries)
@@ -49,36 +48,4 @@ int get_pmi_custom_data(tag_t tag, dimension2 *, gco_data *, int *)
     progress_error("ERROR : PMI custom symbol data (get_pmi_custom_data, tag %d) is not built yet\n", (int)tag);
     translator_options.read_status = 1;
     return -1;
-}
-
-// Stand-ins of the re-orientation of stroked dimensions.
-int reorient_stroked_dimension(dim2_stroke_state *state)
-{
-    progress_error("ERROR : The re-orientation of stroked dimension %d into its view is not built yet\n",
-                   (int)state->tag);
-    translator_options.read_status = 1;
-    state->reoriented = 0;
-    state->text_rotated = 0;
-    return 0;
-}
-
-int reorient_stroked_dimension_graphics(dim2_stroke_state *state)
-{
-    progress_error("ERROR : The graphics of re-oriented dimension %d is not built yet\n", (int)state->tag);
-    translator_options.read_status = 1;
-    return 0;
-}
-
-int place_reoriented_dimension_texts(dim2_stroke_state *state, UF_DRF_draft_aid_text_info_t *, int, int *)
-{
-    progress_error("ERROR : The text layout of re-oriented dimension %d is not built yet\n", (int)state->tag);
-    translator_options.read_status = 1;
-    return 0;
-}
-
-int check_annotation_component_data(tag_t tag, dimension2 *, int, gco_data *, int *)
-{
-    progress_error("ERROR : The PMI pcurves of annotation %d outside its plane is not built yet\n", (int)tag);
-    translator_options.read_status = 1;
-    return 0;
 }
