@@ -160,6 +160,22 @@ void put_instance(tag_t a)
         std::printf("   region type %d\n", d.region_type);
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
+    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)
+        std::printf("   custom symbol sketch %s\n", object_name(d.sketch).c_str());
+    if (d.cls == nx_open::PMI_CENTERLINE_3D) {
+        std::printf("   centerline face %s extensions %g %g colour (%g, %g, %g)", object_name(d.face).c_str(),
+                    d.extensions[0], d.extensions[1], d.centerline_color[0], d.centerline_color[1],
+                    d.centerline_color[2]);
+        double start[3], end[3];
+        try {
+            nx_open::pmi_centerline_points(a, start, end);
+            put_point("start", start);
+            put_point("end", end);
+        } catch (const nx_open::exception &e) {
+            std::printf(" points unknown (%d)", e.code);
+        }
+        std::printf("\n");
+    }
     std::printf("   lettering size %g colour (%g, %g, %g) font %d aspect %g\n", d.lettering.size, d.lettering.color[0],
                 d.lettering.color[1], d.lettering.color[2], d.lettering.font, d.lettering.aspect);
 }

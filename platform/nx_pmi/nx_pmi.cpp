@@ -148,7 +148,7 @@ const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"Fcf", PMI_ANNOTATION, 25, 24, -1},
     {"PmiCustomSymbol", PMI_ANNOTATION, 25, 25, -1},
     {"CenterMark", PMI_ANNOTATION, 25, 26, -1},
-    {"PmiCenterline3d", PMI_ANNOTATION, 25, 27, -1},
+    {"PmiCenterline3d", PMI_ANNOTATION, 25, 19, -1},
     {"BoltCircleCenterline", PMI_ANNOTATION, 25, 28, -1},
     {"PmiLineWeld", PMI_ANNOTATION, 25, 29, -1},
     {"Region", PMI_ANNOTATION, 25, 30, -1},
@@ -338,6 +338,8 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         for (const pmi_hole_parameter &h : c.parameters)
             if (h.type < 0 || !std::isfinite(h.upper_tolerance))
                 raise_status(NX_ERR_BAD_ARGUMENT);
+    nx::check_centerline(p, d);
+    nx::check_custom_symbol(p, d);
 }
 
 void live_builder(const pmi_builder &b)

@@ -48,6 +48,13 @@ Object *new_pmi_object(Part *part, int type, int subtype);
 // Makes a PMI of the class with one display instance holding the data;
 // the instance, or null when out of memory.
 Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int sequence);
+// A 3D centre line's data as a commit takes it (a live cylindrical or
+// conical face of the part, extensions of 0 or more, a colour in [0, 1]);
+// nothing for another class. Throws the status.
+void check_centerline(Part *part, const nx_open::pmi_annotation_data &data);
+// A custom symbol's sketch as a commit takes it: none, or a live sketch of
+// the part (another class with a sketch: NX_ERR_BAD_ARGUMENT).
+void check_custom_symbol(Part *part, const nx_open::pmi_annotation_data &data);
 // Makes an annotation dependent in a view (a cutting-plane symbol in its
 // section view: uc6409).
 void depend_in_view(Object *annotation, Object *view);

@@ -29,7 +29,7 @@
 namespace {
 
 // What the example part holds, by tag.
-struct GdtPart {
+struct ReadbackPart {
     tag_t top = NULL_TAG, side = NULL_TAG, edge = NULL_TAG;
     tag_t a = NULL_TAG, b = NULL_TAG, ab = NULL_TAG, frame_feature = NULL_TAG;
     tag_t position = NULL_TAG, round = NULL_TAG, size = NULL_TAG;
@@ -37,7 +37,7 @@ struct GdtPart {
     tag_t datum_instance = NULL_TAG, frame_instance = NULL_TAG, target_instance = NULL_TAG;
 };
 
-UF_GDT_feature_parms_t parms_on(std::vector<tag_t> &faces, const char *name, int feature_type)
+UF_GDT_feature_parms_t readback_parms(std::vector<tag_t> &faces, const char *name, int feature_type)
 {
     UF_GDT_feature_parms_t p;
     EXPECT_EQ(0, UF_GDT_init(UF_GDT_FEATURE_RECORD, &p));
@@ -49,7 +49,7 @@ UF_GDT_feature_parms_t parms_on(std::vector<tag_t> &faces, const char *name, int
     return p;
 }
 
-tag_t smart_point(tag_t in, double x, double y, double z)
+tag_t readback_point(tag_t in, double x, double y, double z)
 {
     tag_t s[3], point = NULL_TAG;
     double v[3] = {x, y, z};
@@ -80,9 +80,9 @@ protected:
     // circularity frame of 0.02 and a diameter of 3 +0.1 / -0.1; display
     // instances of A (type 3), the side's feature (type 5) and B1 in view
     // "Trimetric".
-    GdtPart make_part(const std::string &name, int units)
+    ReadbackPart make_part(const std::string &name, int units)
     {
-        GdtPart m;
+        ReadbackPart m;
         double k = units == 2 ? 0.0254 : 0.001;  // metres per part unit
         int bodies[2] = {kt::box_solid(2 * k, 3 * k, 4 * k).body, kt::cylinder_solid(1.5 * k, 4 * k).body};
         std::string xmt = path(name + ".xmt_txt");
@@ -126,29 +126,29 @@ protected:
         UF_GDT_datum_t d;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_DATUM_RECORD, &d));
         d.label = const_cast<char *>("A");
-        UF_GDT_feature_parms_t p = parms_on(top, "A", 8);
+        UF_GDT_feature_parms_t p = readback_parms(top, "A", 8);
         EXPECT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &m.a));
         d.label = const_cast<char *>("B");
-        p = parms_on(bot, "B", 8);
+        p = readback_parms(bot, "B", 8);
         EXPECT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &m.b));
         UF_GDT_datum_multiple_t multiple;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_MULTIPLE_RECORD, &multiple));
         tag_t members[2] = {m.a, m.b};
         multiple.num_datums = 2;
         multiple.datums = members;
-        p = parms_on(none, "A-B", 8);
+        p = readback_parms(none, "A-B", 8);
         EXPECT_EQ(0, UF_GDT_create_datum_multiple(&p, &multiple, &m.ab));
 
         UF_GDT_target_point_t pt;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_POINT_TARGET_RECORD, &pt));
-        pt.point = smart_point(made[0], 1, 1.5, 4);
+        pt.point = readback_point(made[0], 1, 1.5, 4);
         pt.location[0] = 1, pt.location[1] = 1.5, pt.location[2] = 4;
         pt.datum = m.a;
         pt.number = 12;
         EXPECT_EQ(0, UF_GDT_create_target_point(&pt, &m.point_target));
         UF_GDT_target_rect_area_t rect;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_RECT_TARGET_RECORD, &rect));
-        rect = {m.b, 1, smart_point(made[0], 1, 1.5, 0), 1, 0, 10, 2, 5, 2};
+        rect = {m.b, 1, readback_point(made[0], 1, 1.5, 0), 1, 0, 10, 2, 5, 2};
         EXPECT_EQ(0, UF_GDT_create_target_rect_area(&rect, &m.rect_target));
 
         UF_GDT_fcf_data_t fcf;
@@ -165,7 +165,7 @@ protected:
         fcf.characteristic = 9;
         fcf.num_frames = 3;
         fcf.frames = rows;
-        p = parms_on(side, "#1046", 4);
+        p = readback_parms(side, "#1046", 4);
         EXPECT_EQ(0, UF_GDT_create_fcf(&p, &fcf, &m.frame_feature, &m.position));
         UF_GDT_frame_t one;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &one));
@@ -205,7 +205,7 @@ protected:
 
 TEST_F(GdtReadback, FramesSizesDatumsAndTargetsReadBackAsWritten)
 {
-    GdtPart m = make_part("readback", 1);
+    ReadbackPart m = make_part("readback", 1);
     int n = 0;
     tag_t *tags = nullptr;
     ASSERT_EQ(0, UF_GDT_ask_fcf_tags(m.frame_feature, &n, &tags));
@@ -319,8 +319,8 @@ TEST_F(GdtReadback, FramesSizesDatumsAndTargetsReadBackAsWritten)
 
 TEST_F(GdtReadback, CylinderTargetsAndDirectedSizesReadBack)
 {
-    GdtPart m = make_part("cyl", 1);
-    UF_GDT_target_cyl_area_t cyl = {m.a, 7, smart_point(part, 1, 1, 4), 2.5, 2, 6, 2, 1, 0}, back;
+    ReadbackPart m = make_part("cyl", 1);
+    UF_GDT_target_cyl_area_t cyl = {m.a, 7, readback_point(part, 1, 1, 4), 2.5, 2, 6, 2, 1, 0}, back;
     tag_t target = NULL_TAG;
     ASSERT_EQ(0, UF_GDT_create_target_cyl_area(&cyl, &target));
     ASSERT_EQ(0, UF_GDT_ask_target_cyl_parms(target, &back));
@@ -369,7 +369,7 @@ TEST_F(GdtReadback, CylinderTargetsAndDirectedSizesReadBack)
 // An inch part keeps its targets' sizes in its own units.
 TEST_F(GdtReadback, TargetSizesAreInPartUnits)
 {
-    GdtPart m = make_part("inch", 2);
+    ReadbackPart m = make_part("inch", 2);
     UF_GDT_target_rect_area_t rect;
     ASSERT_EQ(0, UF_GDT_ask_target_rect_parms(m.rect_target, &rect));
     EXPECT_EQ(10.0, rect.length);
@@ -381,25 +381,25 @@ TEST_F(GdtReadback, TargetSizesAreInPartUnits)
 
 // ---- Display instances -----------------------------------------------------
 
-struct Strokes {
+struct ReadbackStrokes {
     int moves = 0, draws = 0, arcs = 0;
 };
 
-UF_DRF_render_callbacks_t counting_callbacks()
+UF_DRF_render_callbacks_t readback_callbacks()
 {
     UF_DRF_render_callbacks_t cb{};
     cb.set_to_position = [](double *, void *c, int, char *flag) {
-        static_cast<Strokes *>(c)->moves++;
+        static_cast<ReadbackStrokes *>(c)->moves++;
         *flag = 0;
         return 0;
     };
     cb.draw_to_position = [](double *, int, char, void *c, int, char *flag) {
-        static_cast<Strokes *>(c)->draws++;
+        static_cast<ReadbackStrokes *>(c)->draws++;
         *flag = 0;
         return 0;
     };
     cb.draw_arc = [](double *, double, double, double, void *c) {
-        static_cast<Strokes *>(c)->arcs++;
+        static_cast<ReadbackStrokes *>(c)->arcs++;
         return 0;
     };
     cb.draw_char = [](double *, char, void *) { return 0; };
@@ -413,14 +413,14 @@ UF_DRF_render_callbacks_t counting_callbacks()
 }
 
 // The lines of a GD&T symbol and the strokes of its text entry.
-std::vector<std::string> symbol_lines(tag_t part, tag_t symbol, Strokes *strokes)
+std::vector<std::string> readback_lines(tag_t part, tag_t symbol, ReadbackStrokes *strokes)
 {
     UF_DRF_gdt_symbol_info_t *info = nullptr;
     EXPECT_EQ(0, UF_DRF_ask_gdt_symbol_info(symbol, &info));
     std::vector<std::string> lines;
     if (info == nullptr)
         return lines;
-    UF_DRF_render_callbacks_t cb = counting_callbacks();
+    UF_DRF_render_callbacks_t cb = readback_callbacks();
     for (int t = 0; t < info->num_text; t++) {
         for (int l = 0; l < info->text[t].num_lines; l++)
             lines.push_back(info->text[t].text[l]);
@@ -434,7 +434,7 @@ std::vector<std::string> symbol_lines(tag_t part, tag_t symbol, Strokes *strokes
 
 TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
 {
-    GdtPart m = make_part("instances", 1);
+    ReadbackPart m = make_part("instances", 1);
     // Subtypes say what each shows.
     struct {
         tag_t instance;
@@ -471,8 +471,8 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
         ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype));
         EXPECT_EQ(UF_drafting_entity_type, type);
         EXPECT_EQ(UF_draft_gdt_symbol_subtype, subtype);
-        Strokes strokes;
-        EXPECT_EQ(expected[k], symbol_lines(part, texts[k], &strokes)) << k;
+        ReadbackStrokes strokes;
+        EXPECT_EQ(expected[k], readback_lines(part, texts[k], &strokes)) << k;
         EXPECT_GT(strokes.draws, 0) << k;
     }
     for (int k = 0; k < num_curves; k++) {
@@ -498,8 +498,8 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
     ASSERT_EQ(0, UF_GDT_ask_tags(m.target_instance, &curves, &num_curves, &texts, &num_texts));
     ASSERT_EQ(1, num_texts);
     ASSERT_EQ(2, num_curves);
-    Strokes strokes;
-    EXPECT_EQ((std::vector<std::string>{"10X5", "B1"}), symbol_lines(part, texts[0], &strokes));
+    ReadbackStrokes strokes;
+    EXPECT_EQ((std::vector<std::string>{"10X5", "B1"}), readback_lines(part, texts[0], &strokes));
     EXPECT_EQ(2 * 5, strokes.draws);  // 1 X 5 B 1
     EXPECT_EQ(1, strokes.arcs);       // 0
     UF_CURVE_arc_t circle;
@@ -516,7 +516,7 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
     ASSERT_EQ(0, UF_GDT_ask_tags(m.datum_instance, &curves, &num_curves, &texts, &num_texts));
     ASSERT_EQ(1, num_texts);
     EXPECT_EQ(4, num_curves);
-    EXPECT_EQ(std::vector<std::string>{"<&70><+>A<+><&90>"}, symbol_lines(part, texts[0], &strokes));
+    EXPECT_EQ(std::vector<std::string>{"<&70><+>A<+><&90>"}, readback_lines(part, texts[0], &strokes));
     UF_free(curves);
     UF_free(texts);
 }
@@ -526,7 +526,7 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
 // appended text of no lines adds none.
 TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
 {
-    GdtPart m = make_part("codes", 1);
+    ReadbackPart m = make_part("codes", 1);
     tag_t view = NULL_TAG;
     ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
     for (int c = 0; c <= 13; c++) {
@@ -540,7 +540,7 @@ TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
         fcf.num_frames = 1;
         fcf.frames = &row;
         std::vector<tag_t> faces{m.top};
-        UF_GDT_feature_parms_t p = parms_on(faces, "#2", 8);
+        UF_GDT_feature_parms_t p = readback_parms(faces, "#2", 8);
         tag_t feature = NULL_TAG, frame = NULL_TAG, instance = NULL_TAG;
         ASSERT_EQ(0, UF_GDT_create_fcf(&p, &fcf, &feature, &frame));
         ASSERT_EQ(0, UF_GDT_set_appended_text(frame, 1, 0, nullptr));
@@ -550,9 +550,9 @@ TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
         int nc = 0, nt = 0;
         ASSERT_EQ(0, UF_GDT_ask_tags(frame, &curves, &nc, &texts, &nt));
         ASSERT_EQ(1, nt);
-        Strokes strokes;
+        ReadbackStrokes strokes;
         EXPECT_EQ(std::vector<std::string>{"<&70><+><&" + std::to_string(c + 1) + "><+>0.5<+><&90>"},
-                  symbol_lines(part, texts[0], &strokes))
+                  readback_lines(part, texts[0], &strokes))
             << c;
         UF_free(curves);
         UF_free(texts);
@@ -564,7 +564,7 @@ TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
 // nxpart_list lists them.
 TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
 {
-    GdtPart m = make_part("saved", 1);
+    ReadbackPart m = make_part("saved", 1);
     tag_t view = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG, turned = NULL_TAG;
     ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
     // X along the absolute Y, Y along Z: the XZ-facing plane x = const.
@@ -625,7 +625,7 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
 
 TEST_F(GdtReadback, EveryCallAnswersDeadTagsWrongKindsAndInjectedFailures)
 {
-    GdtPart m = make_part("statuses", 1);
+    ReadbackPart m = make_part("statuses", 1);
     tag_t dead = NULL_TAG;
     UF_CURVE_line_t l = {{0, 0, 0}, {1, 0, 0}};
     tag_t line = NULL_TAG;
