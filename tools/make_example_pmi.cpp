@@ -145,6 +145,43 @@ int add_sketch_symbol()
     return 0;
 }
 
+// A rectangular region on the top face (z = 5) from (14, 6) to (19, 9):
+// its four edges, two hatch lines and its corner as origin.
+int add_top_region()
+{
+    const double c[4][3] = {{14, 6, 5}, {19, 6, 5}, {19, 9, 5}, {14, 9, 5}};
+    std::vector<tag_t> boundary(4), hatch(2);
+    tag_t origin = NULL_TAG;
+    int status = UF_CURVE_create_point(c[0], &origin);
+    for (int k = 0; k < 4 && status == 0; k++) {
+        UF_CURVE_line_t l = {{c[k][0], c[k][1], 5}, {c[(k + 1) % 4][0], c[(k + 1) % 4][1], 5}};
+        status = UF_CURVE_create_line(&l, &boundary[k]);
+    }
+    UF_CURVE_line_t h1 = {{14, 6, 5}, {17, 9, 5}}, h2 = {{16, 6, 5}, {19, 9, 5}};
+    if (status == 0)
+        status = UF_CURVE_create_line(&h1, &hatch[0]);
+    if (status == 0)
+        status = UF_CURVE_create_line(&h2, &hatch[1]);
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder r = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, NULL_TAG);
+        const double plane[9] = {14, 6, 5, 1, 0, 0, 0, 1, 0};
+        for (int i = 0; i < 9; i++)
+            r.data.plane[i] = plane[i];
+        r.data.origin[0] = 14, r.data.origin[1] = 6, r.data.origin[2] = 5;
+        r.data.region_type = 0;
+        r.data.region_origin = origin;
+        r.data.boundary_curves = boundary;
+        r.data.hatch_curves = hatch;
+        nx_open::commit(r);
+        nx_open::destroy(r);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -169,6 +206,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_hole_centerline(made);
     if (status == 0)
         status = add_sketch_symbol();
+    if (status == 0)
+        status = add_top_region();
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

@@ -156,8 +156,13 @@ void put_instance(tag_t a)
     if (d.cls == nx_open::PMI_DATUM || d.cls == nx_open::PMI_DATUM_TARGET)
         std::printf("   label '%s' index %d draw x %d id symbol size %g\n", d.label.c_str(), d.index, d.draw_x ? 1 : 0,
                     d.id_symbol_size);
-    if (d.cls == nx_open::PMI_REGION)
-        std::printf("   region type %d\n", d.region_type);
+    if (d.cls == nx_open::PMI_REGION) {
+        std::printf("   region type %d", d.region_type);
+        if (d.region_origin != 0 || !d.boundary_curves.empty() || !d.hatch_curves.empty())
+            std::printf(" origin %s boundary %zu hatch %zu", object_name(d.region_origin).c_str(),
+                        nx_open::pmi_region_boundary_curves(a).size(), nx_open::pmi_region_hatch_curves(a).size());
+        std::printf("\n");
+    }
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)

@@ -240,6 +240,10 @@ struct pmi_annotation_data {
     // Regions: the region builder's type (0 rectangular, 1 circular, 2
     // annular, 3 cylindrical, 4 arbitrary).
     int region_type = 0;
+    // and the builder's Origin (a point object of the part, 0 none), its
+    // boundary curves and its hatch curves (curves of the part).
+    tag_t region_origin = 0;
+    std::vector<tag_t> boundary_curves, hatch_curves;
     // 3D centre lines: the cylindrical or conical face whose axis they
     // show, the lengths (part units) they run on past the face's start and
     // end, and their settings' colour (red, green, blue in [0, 1]).
@@ -368,6 +372,14 @@ void destroy(hole_package_builder &builder);
 
 // Deletes an annotation with its PMI when it was the PMI's last.
 void pmi_delete(tag_t annotation);
+
+// ---- regions ----
+
+// A region's GetBoundaryCurves and GetHatchCurves: those of its curves
+// that are still alive, in their order. NX_ERR_WRONG_TYPE for another
+// annotation.
+std::vector<tag_t> pmi_region_boundary_curves(tag_t region);
+std::vector<tag_t> pmi_region_hatch_curves(tag_t region);
 
 // ---- smashing custom symbols ----
 

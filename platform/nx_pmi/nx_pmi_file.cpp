@@ -161,6 +161,18 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
     if (d.cls == nx_open::PMI_CENTERLINE_3D)
         j["centerline"] = {
             {"face", w.ref(d.face)}, {"extensions", reals(d.extensions, 2)}, {"color", reals(d.centerline_color, 3)}};
+    // Only a region with an origin or curves has one.
+    if (d.cls == nx_open::PMI_REGION &&
+        (!w.ref(d.region_origin).is_null() || !d.boundary_curves.empty() || !d.hatch_curves.empty())) {
+        json boundary = json::array(), hatch = json::array();
+        for (tag_t t : d.boundary_curves)
+            if (!w.ref(t).is_null())
+                boundary.push_back(w.ref(t));
+        for (tag_t t : d.hatch_curves)
+            if (!w.ref(t).is_null())
+                hatch.push_back(w.ref(t));
+        j["region"] = {{"origin", w.ref(d.region_origin)}, {"boundary", boundary}, {"hatch", hatch}};
+    }
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !w.ref(d.sketch).is_null())
         j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
     return j;
@@ -399,6 +411,14 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         d.face = r.ref(at(c, "face"));
         reals_in(at(c, "extensions"), d.extensions, 2);
         reals_in(at(c, "color"), d.centerline_color, 3);
+    }
+    if (j.contains("region")) {
+        const json &g = j.at("region");
+        d.region_origin = r.ref(at(g, "origin"));
+        for (const json &c : array_in(at(g, "boundary"), 0, MAX_ITEMS))
+            d.boundary_curves.push_back(r.ref(c));
+        for (const json &c : array_in(at(g, "hatch"), 0, MAX_ITEMS))
+            d.hatch_curves.push_back(r.ref(c));
     }
     if (j.contains("custom_symbol"))
         d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));

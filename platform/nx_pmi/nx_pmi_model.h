@@ -55,6 +55,10 @@ void check_centerline(Part *part, const nx_open::pmi_annotation_data &data);
 // A custom symbol's sketch as a commit takes it: none, or a live sketch of
 // the part (another class with a sketch: NX_ERR_BAD_ARGUMENT).
 void check_custom_symbol(Part *part, const nx_open::pmi_annotation_data &data);
+// A region's origin and curves as a commit takes them: live points and
+// curves (lines, arcs, conics, splines) of the part; another class with
+// any of them: NX_ERR_BAD_ARGUMENT.
+void check_region(Part *part, const nx_open::pmi_annotation_data &data);
 // Makes an annotation dependent in a view (a cutting-plane symbol in its
 // section view: uc6409).
 void depend_in_view(Object *annotation, Object *view);
