@@ -182,6 +182,34 @@ int add_top_region()
     return 0;
 }
 
+// A line weld with its origin point at (20, 0, 5), above the block's front
+// right edge, and a leader to that edge's middle seen in the Top view.
+int add_edge_weld(const nxb_pmi_example &made)
+{
+    const double at[3] = {20, 0, 5}, mid[3] = {20, 0, 2.5};
+    tag_t point = NULL_TAG, top = NULL_TAG;
+    int status = UF_CURVE_create_point(at, &point);
+    if (status == 0)
+        status = UF_VIEW_ask_tag_of_view_name("Top", &top);
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder w = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_LINE_WELD, NULL_TAG);
+        const double plane[9] = {20, 0, 5, 1, 0, 0, 0, 1, 0};
+        for (int i = 0; i < 9; i++)
+            w.data.plane[i] = plane[i];
+        w.data.origin[0] = 20, w.data.origin[2] = 5;
+        w.data.weld_origin_point = point;
+        w.data.texts = {"WELD"};
+        nx_open::pmi_builder_add_leader(w, made.edges[1], top, mid);
+        nx_open::commit(w);
+        nx_open::destroy(w);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -208,6 +236,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_sketch_symbol();
     if (status == 0)
         status = add_top_region();
+    if (status == 0)
+        status = add_edge_weld(made);
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

@@ -3,6 +3,7 @@
 
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -165,6 +166,13 @@ void put_instance(tag_t a)
     }
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
+    if (d.cls == nx_open::PMI_LINE_WELD && d.weld_origin_point != 0) {
+        double at[3] = {0, 0, 0};
+        UF_CURVE_ask_point_data(d.weld_origin_point, at);
+        std::printf("   weld origin point %s", object_name(d.weld_origin_point).c_str());
+        put_point("at", at);
+        std::printf("\n");
+    }
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)
         std::printf("   custom symbol sketch %s\n", object_name(d.sketch).c_str());
     if (d.cls == nx_open::PMI_CENTERLINE_3D) {

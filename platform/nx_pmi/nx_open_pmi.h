@@ -250,6 +250,10 @@ struct pmi_annotation_data {
     tag_t face = 0;
     double extensions[2] = {0, 0};
     double centerline_color[3] = {0, 0, 0};
+    // Line welds: their builder's origin point (OriginBuilder's
+    // OriginPoint, a point object of the part, 0 none), whose coordinates
+    // are where the origin is placed.
+    tag_t weld_origin_point = 0;
     // Custom symbols: the sketch of the part whose lines, arcs and conics
     // draw the symbol (0 none).
     tag_t sketch = 0;

@@ -341,6 +341,7 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
     nx::check_centerline(p, d);
     nx::check_custom_symbol(p, d);
     nx::check_region(p, d);
+    nx::check_weld(p, d);
 }
 
 void live_builder(const pmi_builder &b)

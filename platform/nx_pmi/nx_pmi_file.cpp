@@ -173,6 +173,8 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
                 hatch.push_back(w.ref(t));
         j["region"] = {{"origin", w.ref(d.region_origin)}, {"boundary", boundary}, {"hatch", hatch}};
     }
+    if (d.cls == nx_open::PMI_LINE_WELD && !w.ref(d.weld_origin_point).is_null())
+        j["weld"] = {{"origin_point", w.ref(d.weld_origin_point)}};
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !w.ref(d.sketch).is_null())
         j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
     return j;
@@ -420,6 +422,8 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         for (const json &c : array_in(at(g, "hatch"), 0, MAX_ITEMS))
             d.hatch_curves.push_back(r.ref(c));
     }
+    if (j.contains("weld"))
+        d.weld_origin_point = r.ref(at(j.at("weld"), "origin_point"));
     if (j.contains("custom_symbol"))
         d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));
 }

@@ -59,6 +59,9 @@ void check_custom_symbol(Part *part, const nx_open::pmi_annotation_data &data);
 // curves (lines, arcs, conics, splines) of the part; another class with
 // any of them: NX_ERR_BAD_ARGUMENT.
 void check_region(Part *part, const nx_open::pmi_annotation_data &data);
+// A line weld's origin point as a commit takes it: none, or a live point of
+// the part (another class with one: NX_ERR_BAD_ARGUMENT).
+void check_weld(Part *part, const nx_open::pmi_annotation_data &data);
 // Makes an annotation dependent in a view (a cutting-plane symbol in its
 // section view: uc6409).
 void depend_in_view(Object *annotation, Object *view);

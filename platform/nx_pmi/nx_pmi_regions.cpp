@@ -1,4 +1,5 @@
-// PMI regions: their builder's origin, boundary curves and hatch curves.
+// PMI regions (their builder's origin, boundary curves and hatch curves)
+// and line welds (their builder's origin point).
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_open_entry.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
@@ -55,6 +56,15 @@ void nx::check_region(Part *p, const nx_open::pmi_annotation_data &d)
     for (const std::vector<tag_t> *curves : {&d.boundary_curves, &d.hatch_curves})
         for (tag_t t : *curves)
             check_member(p, t, false);
+}
+
+void nx::check_weld(Part *p, const nx_open::pmi_annotation_data &d)
+{
+    if (d.weld_origin_point == 0)
+        return;
+    if (d.cls != nx_open::PMI_LINE_WELD)
+        nx_open::raise_status(NX_ERR_BAD_ARGUMENT);
+    check_member(p, d.weld_origin_point, true);
 }
 
 namespace nx_open {

@@ -1,7 +1,8 @@
 // 3D centre lines of the PMI: the information listing of one parsed as the
 // PMI reader parses it gives the hole's axis ends run on by the extensions
 // (closed form, mm), through save and reopen and through make_example_part
-// (with its custom symbol of a sketch and its region) and nxpart_list; refused faces,
+// (with its custom symbol of a sketch, region and line weld) and
+// nxpart_list; refused faces,
 // dead tags and queued exceptions.
 #include "platform/nx_assemblies/nx_open_assemblies.h"
 #include "platform/nx_core/nx_open_session.h"
@@ -133,7 +134,7 @@ TEST_F(PmiCenterline, ListingParsesToTheAxisPointsRunOnByTheExtensions)
     EXPECT_EQ(3.0, nx_open::pmi_annotation(lines[0]).extensions[1]);
 }
 
-TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSketchSymbolAndRegion)
+TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSymbolRegionAndWeld)
 {
     scratch_dir d;
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", d.path("p.prt")}, d.dir).exit_code);
@@ -150,6 +151,9 @@ TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSketchSymbolAndRegion)
     EXPECT_NE(std::string::npos, run.output.find("   custom symbol sketch ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("  Region type 151/0 ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(" boundary 4 hatch 2\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("  PmiLineWeld type 25/29 views none\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(" at (20, 0, 5)\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("   text 'WELD'\n   leader to body ")) << run.output;
 }
 
 TEST_F(PmiCenterline, RefusedFacesDeadTagsAndQueuedExceptions)

@@ -1,6 +1,7 @@
 // PMI regions with their builder's origin, boundary and hatch curves: read
 // back in order, saved and reopened, curves deleted since left out, and
-// refused members, dead tags and queued exceptions.
+// refused members, dead tags and queued exceptions; line welds with their
+// origin point.
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -118,6 +119,33 @@ TEST_F(PmiRegion, RefusedMembersDeadTagsAndQueuedExceptions)
     EXPECT_EQ(NX_ERR_NO_MEMORY, region_thrown([&] { nx_open::pmi_region_hatch_curves(r); }));
     nx_open::pmi_delete(r);
     EXPECT_EQ(NX_ERR_BAD_TAG, region_thrown([&] { nx_open::pmi_region_boundary_curves(r); }));
+}
+
+TEST_F(PmiRegion, LineWeldsKeepTheirOriginPointThroughSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    nx_open::pmi_builder w = nx_open::create_pmi_builder(part, nx_open::PMI_LINE_WELD, NULL_TAG);
+    w.data.weld_origin_point = boundary[0];  // a line is no point
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, region_thrown([&] { nx_open::commit(w); }));
+    w.data.weld_origin_point = origin;
+    nx_open::commit(w);
+    nx_open::destroy(w);
+    nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+    n.data.weld_origin_point = origin;  // only a weld has one
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, region_thrown([&] { nx_open::commit(n); }));
+    tag_t reopened = save_and_reopen(path("r.prt"));
+    int welds = 0;
+    for (tag_t a : nx_open::pmi_all_display_instances(reopened)) {
+        if (!nx_open::pmi_is(a, nx_open::PMI_LINE_WELD))
+            continue;
+        welds++;
+        double at[3];
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(nx_open::pmi_annotation(a).weld_origin_point, at));
+        EXPECT_EQ(14.0, at[0]);  // mm
+        EXPECT_EQ(6.0, at[1]);
+        EXPECT_EQ(5.0, at[2]);
+    }
+    EXPECT_EQ(1, welds);
 }
 
 }  // namespace
