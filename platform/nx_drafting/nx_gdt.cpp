@@ -369,6 +369,9 @@ int init_record(int code, void *record)
     case UF_GDT_RECT_TARGET_RECORD:
         *static_cast<UF_GDT_target_rect_area_t *>(record) = UF_GDT_target_rect_area_t{};
         return 0;
+    case UF_GDT_CYL_TARGET_RECORD:
+        *static_cast<UF_GDT_target_cyl_area_t *>(record) = UF_GDT_target_cyl_area_t{};
+        return 0;
     default:
         return NX_ERR_BAD_ARGUMENT;
     }

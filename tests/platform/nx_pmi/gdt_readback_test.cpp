@@ -323,10 +323,12 @@ TEST_F(GdtReadback, CylinderTargetsAndDirectedSizesReadBack)
     UF_GDT_target_cyl_area_t cyl = {m.a, 7, readback_point(part, 1, 1, 4), 2.5, 2, 6, 2, 1, 0}, back;
     tag_t target = NULL_TAG;
     ASSERT_EQ(0, UF_GDT_create_target_cyl_area(&cyl, &target));
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_CYL_TARGET_RECORD, &back));
     ASSERT_EQ(0, UF_GDT_ask_target_cyl_parms(target, &back));
     EXPECT_EQ(2.5, back.diameter);
     EXPECT_EQ(6.0, back.length);
     EXPECT_EQ(7, back.number);
+    EXPECT_EQ(0, UF_GDT_free(UF_GDT_CYL_TARGET_RECORD, &back));
     UF_GDT_directed_t dir;
     ASSERT_EQ(0, UF_GDT_init(UF_GDT_DIRECTED_RECORD, &dir));
     dir.kind = 1;
