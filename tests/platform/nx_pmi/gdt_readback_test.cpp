@@ -710,6 +710,20 @@ TEST_F(GdtReadback, EveryCallAnswersDeadTagsWrongKindsAndInjectedFailures)
         after++;
     EXPECT_EQ(before, after);
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_create_instance(5, m.position, view, m.edge, o, o, &instance));
+
+    // Deleting an instance deletes its symbols and frame curves.
+    tag_t *curves = nullptr, *texts = nullptr;
+    int nc = 0, nt = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(m.frame_instance, &curves, &nc, &texts, &nt));
+    ASSERT_EQ(0, UF_OBJ_delete_object(m.frame_instance));
+    int type = 0, subtype = 0;
+    for (int k = 0; k < nc; k++)
+        EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(curves[k], &type, &subtype)) << k;
+    for (int k = 0; k < nt; k++)
+        EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype)) << k;
+    UF_free(curves);
+    UF_free(texts);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_GDT_ask_tags(m.frame_instance, &curves, &nc, &texts, &nt));
 }
 
 }  // namespace
