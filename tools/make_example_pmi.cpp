@@ -5,10 +5,12 @@
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_ui.h"
@@ -160,6 +162,145 @@ int add_orientation_dimensions()
     return 0;
 }
 
+// A 3D centre line of the hole, 2 part units past either end, in blue.
+int add_hole_centerline(const nxb_pmi_example &made)
+{
+    uf_list_p_t list = nullptr;
+    int status = UF_MODL_ask_body_faces(made.body, &list), n = 0;
+    if (status == 0)
+        status = UF_MODL_ask_list_count(list, &n);
+    tag_t wall = NULL_TAG;
+    for (int i = 0; status == 0 && i < n && wall == NULL_TAG; i++) {
+        tag_t face = NULL_TAG;
+        int type = 0;
+        if (UF_MODL_ask_list_item(list, i, &face) == 0 && UF_MODL_ask_face_type(face, &type) == 0 &&
+            type == UF_MODL_CYLINDRICAL_FACE)
+            wall = face;
+    }
+    UF_MODL_delete_list(&list);
+    if (status != 0 || wall == NULL_TAG)
+        return status != 0 ? status : NX_ERR_NOT_FOUND;
+    try {
+        nx_open::pmi_builder b =
+            nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_CENTERLINE_3D, NULL_TAG);
+        b.data.face = wall;
+        b.data.extensions[0] = b.data.extensions[1] = 2;
+        b.data.centerline_color[2] = 1;
+        nx_open::commit(b);
+        nx_open::destroy(b);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+// A custom symbol drawn by a sketch on the top face (z = 5): two lines
+// and a circle.
+int add_sketch_symbol()
+{
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, sketch_plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 5};
+    tag_t matrix = NULL_TAG, curves[3] = {NULL_TAG, NULL_TAG, NULL_TAG}, sketch = NULL_TAG;
+    UF_CURVE_line_t a = {{2, 2, 5}, {6, 2, 5}}, b = {{6, 2, 5}, {4, 5, 5}};
+    int status = UF_CSYS_create_matrix(m, &matrix);
+    if (status == 0)
+        status = UF_CURVE_create_line(&a, &curves[0]);
+    if (status == 0)
+        status = UF_CURVE_create_line(&b, &curves[1]);
+    UF_CURVE_arc_t circle = {matrix, 0, 2 * 3.14159265358979323846, {4, 3, 5}, 1};
+    if (status == 0)
+        status = UF_CURVE_create_arc(&circle, &curves[2]);
+    char name[UF_OBJ_NAME_BUFSIZE] = "SYMBOL_SKETCH";
+    if (status == 0)
+        status = UF_SKET_initialize_sketch(name, &sketch);
+    if (status == 0)
+        status = UF_SKET_create_sketch(name, 2, sketch_plane, nullptr, nullptr, 0, &sketch);
+    if (status == 0)
+        status = UF_SKET_add_objects(sketch, 3, curves);
+    if (status == 0)
+        status = UF_SKET_terminate_sketch();
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder s =
+            nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_CUSTOM_SYMBOL, NULL_TAG);
+        const double plane[9] = {4, 3, 5, 1, 0, 0, 0, 1, 0};
+        for (int i = 0; i < 9; i++)
+            s.data.plane[i] = plane[i];
+        s.data.origin[0] = 4, s.data.origin[1] = 3, s.data.origin[2] = 5;
+        s.data.sketch = sketch;
+        nx_open::commit(s);
+        nx_open::destroy(s);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+// A rectangular region on the top face (z = 5) from (14, 6) to (19, 9):
+// its four edges, two hatch lines and its corner as origin.
+int add_top_region()
+{
+    const double c[4][3] = {{14, 6, 5}, {19, 6, 5}, {19, 9, 5}, {14, 9, 5}};
+    std::vector<tag_t> boundary(4), hatch(2);
+    tag_t origin = NULL_TAG;
+    int status = UF_CURVE_create_point(c[0], &origin);
+    for (int k = 0; k < 4 && status == 0; k++) {
+        UF_CURVE_line_t l = {{c[k][0], c[k][1], 5}, {c[(k + 1) % 4][0], c[(k + 1) % 4][1], 5}};
+        status = UF_CURVE_create_line(&l, &boundary[k]);
+    }
+    UF_CURVE_line_t h1 = {{14, 6, 5}, {17, 9, 5}}, h2 = {{16, 6, 5}, {19, 9, 5}};
+    if (status == 0)
+        status = UF_CURVE_create_line(&h1, &hatch[0]);
+    if (status == 0)
+        status = UF_CURVE_create_line(&h2, &hatch[1]);
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder r = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, NULL_TAG);
+        const double plane[9] = {14, 6, 5, 1, 0, 0, 0, 1, 0};
+        for (int i = 0; i < 9; i++)
+            r.data.plane[i] = plane[i];
+        r.data.origin[0] = 14, r.data.origin[1] = 6, r.data.origin[2] = 5;
+        r.data.region_type = 0;
+        r.data.region_origin = origin;
+        r.data.boundary_curves = boundary;
+        r.data.hatch_curves = hatch;
+        nx_open::commit(r);
+        nx_open::destroy(r);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
+// A line weld with its origin point at (20, 0, 5), above the block's front
+// right edge, and a leader to that edge's middle seen in the Top view.
+int add_edge_weld(const nxb_pmi_example &made)
+{
+    const double at[3] = {20, 0, 5}, mid[3] = {20, 0, 2.5};
+    tag_t point = NULL_TAG, top = NULL_TAG;
+    int status = UF_CURVE_create_point(at, &point);
+    if (status == 0)
+        status = UF_VIEW_ask_tag_of_view_name("Top", &top);
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder w = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_LINE_WELD, NULL_TAG);
+        const double plane[9] = {20, 0, 5, 1, 0, 0, 0, 1, 0};
+        for (int i = 0; i < 9; i++)
+            w.data.plane[i] = plane[i];
+        w.data.origin[0] = 20, w.data.origin[2] = 5;
+        w.data.weld_origin_point = point;
+        w.data.texts = {"WELD"};
+        nx_open::pmi_builder_add_leader(w, made.edges[1], top, mid);
+        nx_open::commit(w);
+        nx_open::destroy(w);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -175,14 +316,23 @@ int make_example_pmi(int argc, char **argv)
         return 2;
     }
     int status = UF_initialize();
+    nxb_pmi_example made;
     if (status == 0)
-        status = nxb_build_pmi_example(argv[argc - 1], inch ? 2 : 1, false, nullptr);
+        status = nxb_build_pmi_example(argv[argc - 1], inch ? 2 : 1, false, &made);
     if (status == 0)
         status = add_orientation_notes();
     if (status == 0)
         status = add_annotation_curves();
     if (status == 0)
         status = add_orientation_dimensions();
+    if (status == 0)
+        status = add_hole_centerline(made);
+    if (status == 0)
+        status = add_sketch_symbol();
+    if (status == 0)
+        status = add_top_region();
+    if (status == 0)
+        status = add_edge_weld(made);
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

@@ -3,6 +3,7 @@
 
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -143,6 +144,7 @@ void put_target(tag_t target)
         UF_GDT_target_line_t line;
         UF_GDT_target_dia_area_t dia;
         UF_GDT_target_rect_area_t rect;
+        UF_GDT_target_cyl_area_t cyl;
     } r;
     if (UF_GDT_ask_target(target, &r) != 0)
         return;
@@ -160,6 +162,11 @@ void put_target(tag_t target)
     case UF_GDT_DIA_TARGET_RECORD:
         std::printf("  target %lld circular area diameter %.17g", r.dia.number, r.dia.diameter);
         put_point(r.dia.point);
+        break;
+    case UF_GDT_CYL_TARGET_RECORD:
+        std::printf("  target %lld cylindrical area diameter %.17g length %.17g", r.cyl.number, r.cyl.diameter,
+                    r.cyl.length);
+        put_point(r.cyl.point);
         break;
     default:
         std::printf("  target %lld rectangular area %.17g x %.17g", r.rect.number, r.rect.length, r.rect.width);
@@ -221,6 +228,33 @@ void put_instance(tag_t instance)
         "gdt instance type %d of %s view '%s' attach %s origin %.17g %.17g %.17g attach point %.17g %.17g %.17g\n",
         i.instance_type, object_name(i.object).c_str(), view, object_name(i.attach).c_str(), i.origin[0], i.origin[1],
         i.origin[2], i.attach_point[0], i.attach_point[1], i.attach_point[2]);
+    int type = 0, subtype = 0, num_curves = 0, num_texts = 0;
+    tag_t *curves = nullptr, *texts = nullptr;
+    UF_OBJ_ask_type_and_subtype(instance, &type, &subtype);
+    if (UF_GDT_ask_tags(instance, &curves, &num_curves, &texts, &num_texts) != 0)
+        return;
+    int lines = 0, arcs = 0;
+    for (int k = 0; k < num_curves; k++) {
+        UF_OBJ_ask_type_and_subtype(curves[k], &type, &subtype);
+        lines += type == UF_line_type;
+        arcs += type == UF_circle_type;
+    }
+    UF_OBJ_ask_type_and_subtype(instance, &type, &subtype);
+    std::printf("  instance subtype %d texts %d curves %d (lines %d arcs %d)\n", subtype, num_texts, num_curves, lines,
+                arcs);
+    for (int k = 0; k < num_texts; k++) {
+        UF_DRF_gdt_symbol_info_t *info = nullptr;
+        if (UF_DRF_ask_gdt_symbol_info(texts[k], &info) != 0)
+            continue;
+        std::printf("    text %s", object_name(texts[k]).c_str());
+        for (int t = 0; t < info->num_text; t++)
+            for (int l = 0; l < info->text[t].num_lines; l++)
+                std::printf(" '%s'", info->text[t].text[l]);
+        std::printf("\n");
+        UF_DRF_free_gdtsymbol(&info);
+    }
+    UF_free(curves);
+    UF_free(texts);
 }
 
 }  // namespace

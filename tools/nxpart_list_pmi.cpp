@@ -3,6 +3,7 @@
 
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -156,10 +157,38 @@ void put_instance(tag_t a)
     if (d.cls == nx_open::PMI_DATUM || d.cls == nx_open::PMI_DATUM_TARGET)
         std::printf("   label '%s' index %d draw x %d id symbol size %g\n", d.label.c_str(), d.index, d.draw_x ? 1 : 0,
                     d.id_symbol_size);
-    if (d.cls == nx_open::PMI_REGION)
-        std::printf("   region type %d\n", d.region_type);
+    if (d.cls == nx_open::PMI_REGION) {
+        std::printf("   region type %d", d.region_type);
+        if (d.region_origin != 0 || !d.boundary_curves.empty() || !d.hatch_curves.empty())
+            std::printf(" origin %s boundary %zu hatch %zu", object_name(d.region_origin).c_str(),
+                        nx_open::pmi_region_boundary_curves(a).size(), nx_open::pmi_region_hatch_curves(a).size());
+        std::printf("\n");
+    }
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
+    if (d.cls == nx_open::PMI_LINE_WELD && d.weld_origin_point != 0) {
+        double at[3] = {0, 0, 0};
+        UF_CURVE_ask_point_data(d.weld_origin_point, at);
+        std::printf("   weld origin point %s", object_name(d.weld_origin_point).c_str());
+        put_point("at", at);
+        std::printf("\n");
+    }
+    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)
+        std::printf("   custom symbol sketch %s\n", object_name(d.sketch).c_str());
+    if (d.cls == nx_open::PMI_CENTERLINE_3D) {
+        std::printf("   centerline face %s extensions %g %g colour (%g, %g, %g)", object_name(d.face).c_str(),
+                    d.extensions[0], d.extensions[1], d.centerline_color[0], d.centerline_color[1],
+                    d.centerline_color[2]);
+        double start[3], end[3];
+        try {
+            nx_open::pmi_centerline_points(a, start, end);
+            put_point("start", start);
+            put_point("end", end);
+        } catch (const nx_open::exception &e) {
+            std::printf(" points unknown (%d)", e.code);
+        }
+        std::printf("\n");
+    }
     std::printf("   lettering size %g colour (%g, %g, %g) font %d aspect %g\n", d.lettering.size, d.lettering.color[0],
                 d.lettering.color[1], d.lettering.color[2], d.lettering.font, d.lettering.aspect);
 }

@@ -1,7 +1,8 @@
 // The `gdt` store of write_gco_dump: a 2 x 3 x 4 box and a cylinder of
 // radius 1.5 (two half faces) as B-rep solids, with the GD&T of a drawing
 // on them: datum features "A" (the box's top) and "B" (its bottom), the
-// multiple datum "A-B", the point target "A12" of A, a position frame of
+// multiple datum "A-B", the point target "A12" of A, the rectangular
+// target "B1" (10 x 5) of B, a position frame of
 // three rows (datums A, B, A-B) and a circularity frame on the first half
 // face, a position frame of the bottom relative to A (so that A serves two
 // frames), a diameter over both half faces and one over the first.
@@ -141,6 +142,10 @@ int make_gdt_sample_store(gco_block *store)
     const int at = add_entry(store, POINT, create_point(100, 1.0, 1.5, 4.0));
     const int target = add_dim2(store, 12, GDT_TARGET_POINT, {"A12"}, {}, {at}, "A12");
     relate(store, a, {{1027, target}});
+    // A rectangular area of 10 x 5 about a point of the bottom.
+    const int bt = add_entry(store, POINT, create_point(100, 1.0, 1.5, 0.0));
+    const int area = add_dim2(store, 12, GDT_TARGET_RECTANGLE, {"B1"}, {10, 5}, {bt}, "B1");
+    relate(store, b, {{1027, area}});
     const std::string pos = ch(5009);
     const int frame = add_dim2(store, 10, 0, {pos, pos, pos}, {0.1, 0.2, 0.3}, {}, nullptr);
     relate(store, frame, {{1022, half1}, {1023, a}, {1024, 1}, {1023, b}, {1024, 1}, {1023, ab}, {1024, 1}});
@@ -153,7 +158,7 @@ int make_gdt_sample_store(gco_block *store)
     relate(store, both, {{1022, half1}, {1022, half2}});
     const int one = add_dim2(store, 1, 0, {ch(5020)}, {3}, {}, nullptr);
     relate(store, one, {{1022, half2}});
-    for (int id : {a, b, ab, at, target, frame, second, round, both, one})
+    for (int id : {a, b, ab, at, target, bt, area, frame, second, round, both, one})
         if (id < 0)
             return -1;
     return 0;

@@ -3,6 +3,7 @@
 #include "platform/nx_assemblies/nx_open_assemblies.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_cfi.h"
 
@@ -94,6 +95,28 @@ void set_active_display(tag_t part)
     session().work = p;
 }
 
+// A 3D centre line's end points: "Start", its "XC = x", "YC = y" and
+// "ZC = z" lines, "End" and its three lines (model coordinates, part
+// units); nothing for other objects.
+std::string centerline_listing(tag_t object)
+{
+    if (!pmi_is(object, PMI_CENTERLINE_3D))
+        return "";
+    double ends[2][3];
+    pmi_centerline_points(object, ends[0], ends[1]);
+    std::string text;
+    const char *axes[3] = {"XC", "YC", "ZC"};
+    for (int e = 0; e < 2; e++) {
+        text += e == 0 ? "Start\n" : "End\n";
+        for (int k = 0; k < 3; k++) {
+            char line[80];
+            std::snprintf(line, sizeof line, "    %s = %.17g\n", axes[k], ends[e][k]);
+            text += line;
+        }
+    }
+    return text;
+}
+
 void listing_window_select_device(int device, const std::string &file)
 {
     listing.device = device;
@@ -126,6 +149,7 @@ void display_objects_details(const std::vector<tag_t> &objects)
             text += "Layer: " + std::to_string(o->layer) + "\n";
         text += "Color: " + std::to_string(o->color) + "\n";
         text += model_view_listing(o);
+        text += centerline_listing(t);
     }
     if (listing.device != 1)
         return;  // the window keeps it

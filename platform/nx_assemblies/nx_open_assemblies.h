@@ -35,7 +35,9 @@ void set_active_display(tag_t part);
 void listing_window_select_device(int device, const std::string &file);
 // Writes each object's information to the listing window's output: its
 // type, owning part, name, layer ("Original" for a component whose
-// objects keep their layers) and colour. Throws for a tag of no object.
+// objects keep their layers) and colour, and a 3D centre line's end points
+// (its lines "Start", "    XC = x", "    YC = y", "    ZC = z", %.17g in
+// part units, then "End" and its three). Throws for a tag of no object.
 void display_objects_details(const std::vector<tag_t> &objects);
 
 }  // namespace nx_open

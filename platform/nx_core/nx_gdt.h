@@ -7,6 +7,7 @@
 #define QX_PLATFORM_NX_CORE_NX_GDT_H
 
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_so.h"
 
 #include <nlohmann/json.hpp>
@@ -99,10 +100,14 @@ struct GdtTarget {
     int shown = 0, flag = 0;
 };
 
+// A display instance: its type as made, what it shows, its view and
+// attach object, and the text objects (GD&T symbols) and frame curves
+// made with it (ordinary objects of the part, by slot).
 struct GdtInstance {
     int type = 0;
     uint32_t object = NO_OBJECT, view = NO_OBJECT, attach = NO_OBJECT;
     double origin[3] = {0, 0, 0}, attach_point[3] = {0, 0, 0};
+    std::vector<uint32_t> texts, curves;
 };
 
 struct GdtScalar {
@@ -141,6 +146,19 @@ Object *new_gdt_object(Part *part, int type, int subtype);
 bool has_gdt(const Part *part);
 nlohmann::json gdt_part_json(Part *part);
 int read_gdt_part(const nlohmann::json &gdt, Part *part);
+
+// The subtype of a display instance object (type 248): what it shows. 0 a
+// feature control frame (a tolerance feature shown other than as its
+// datum), 1 a datum feature symbol (instance type 3 of a feature that
+// holds a datum), 2 a point target, 3 a line target, 5 a rectangular
+// area, 6 a circular area, 7 a cylindrical area (4 is not made).
+int gdt_instance_subtype(const Part *part, uint32_t object, int instance_type);
+
+// What the readers' calls and the stand-in's own calls share: each answers
+// as its call does after the call's failure and session checks.
+int gdt_ask_fcf(tag_t fcf, UF_GDT_fcf_data_t *fcf_data);
+int gdt_ask_size(tag_t size_tag, UF_GDT_size_tolerance_t *size, UF_GDT_directed_t *directed);
+int gdt_ask_target(tag_t target, void *record);
 
 }  // namespace nx
 

@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_consumed.h"
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_core/nx_rules.h"
@@ -246,7 +247,19 @@ extern "C" int UF_OBJ_delete_object(tag_t object)
         return NX_ERR_BAD_STATE;
     if (o->type == UF_drawing_type)
         delete_drawing_views(o);
+    // A GD&T display instance takes its symbols and frame curves with it.
+    std::vector<Object *> shown;
+    if (o->type == UF_tol_feature_instance_type && o->part->gdt != nullptr) {
+        auto i = o->part->gdt->instances.find(o->index);
+        if (i != o->part->gdt->instances.end())
+            for (const std::vector<uint32_t> *made : {&i->second.texts, &i->second.curves})
+                for (Object *m : live_members(o->part, *made))
+                    shown.push_back(m);
+    }
     delete_object(o);
+    for (Object *m : shown)
+        if (m->alive)
+            delete_object(m);
     return 0;
 }
 

@@ -369,6 +369,9 @@ int init_record(int code, void *record)
     case UF_GDT_RECT_TARGET_RECORD:
         *static_cast<UF_GDT_target_rect_area_t *>(record) = UF_GDT_target_rect_area_t{};
         return 0;
+    case UF_GDT_CYL_TARGET_RECORD:
+        *static_cast<UF_GDT_target_cyl_area_t *>(record) = UF_GDT_target_cyl_area_t{};
+        return 0;
     default:
         return NX_ERR_BAD_ARGUMENT;
     }
@@ -788,18 +791,47 @@ extern "C" int UF_GDT_ask_tolerance_types(tag_t feature, int *num_types, int **t
     *num_types = 0;
     *types = nullptr;
     Object *fo;
-    GdtFeature *f;
-    int status = feature_object(feature, &fo, &f);
+    int status = gdt_object(feature, UF_gdt_type, -1, &fo);
     if (status != 0)
         return status;
     std::vector<int> kinds;
-    for (uint32_t s : f->tolerances) {
-        Object *t = object_at(fo->part, s);
-        if (t->alive)
-            kinds.push_back(t->subtype == UF_gdt_fcf_subtype ? UF_GDT_TOL_FCF : UF_GDT_TOL_SIZE);
+    GdtPart &g = *fo->part->gdt;
+    if (fo->subtype == UF_gdt_datum_target_subtype) {
+        switch (g.targets[fo->index].code) {
+        case UF_GDT_POINT_TARGET_RECORD:
+            kinds.push_back(UF_GDT_TOL_TARGET_POINT);
+            break;
+        case UF_GDT_LINE_TARGET_RECORD:
+            kinds.push_back(UF_GDT_TOL_TARGET_LINE);
+            break;
+        case UF_GDT_DIA_TARGET_RECORD:
+            kinds.push_back(UF_GDT_TOL_TARGET_DIA);
+            break;
+        case UF_GDT_RECT_TARGET_RECORD:
+            kinds.push_back(UF_GDT_TOL_TARGET_RECT);
+            break;
+        default:
+            kinds.push_back(UF_GDT_TOL_TARGET_CYL);
+        }
+    } else if (fo->subtype != UF_gdt_tolerance_feature_subtype) {
+        return NX_ERR_WRONG_TYPE;
+    } else {
+        const GdtFeature &f = g.features[fo->index];
+        for (uint32_t s : f.tolerances) {
+            Object *t = object_at(fo->part, s);
+            if (!t->alive)
+                continue;
+            if (t->subtype == UF_gdt_fcf_subtype) {
+                kinds.push_back(UF_GDT_TOL_FCF);
+            } else {
+                kinds.push_back(UF_GDT_TOL_SIZE);
+                if (g.sizes[s].directed)
+                    kinds.push_back(UF_GDT_TOL_DIRECTED);
+            }
+        }
+        if (f.datum)
+            kinds.push_back(f.members.empty() ? UF_GDT_TOL_DATUM : UF_GDT_TOL_MULTIPLE);
     }
-    if (f->datum)
-        kinds.push_back(UF_GDT_TOL_DATUM);
     try {
         *types = heap_copy(kinds.data(), kinds.size());
     } catch (const std::bad_alloc &) {
@@ -900,6 +932,11 @@ extern "C" int UF_GDT_ask_feature_of(tag_t object, tag_t *feature)
 extern "C" int UF_GDT_ask_fcf_data(tag_t fcf, UF_GDT_fcf_data_t *fcf_data)
 {
     NX_ENTER_INIT("UF_GDT_ask_fcf_data");
+    return gdt_ask_fcf(fcf, fcf_data);
+}
+
+int nx::gdt_ask_fcf(tag_t fcf, UF_GDT_fcf_data_t *fcf_data)
+{
     if (fcf_data == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *fcf_data = UF_GDT_fcf_data_t{};
@@ -975,6 +1012,11 @@ extern "C" int UF_GDT_ask_appended_text(tag_t fcf, int *location, int *num_lines
 extern "C" int UF_GDT_ask_size_tolerance(tag_t size_tag, UF_GDT_size_tolerance_t *size, UF_GDT_directed_t *directed)
 {
     NX_ENTER_INIT("UF_GDT_ask_size_tolerance");
+    return gdt_ask_size(size_tag, size, directed);
+}
+
+int nx::gdt_ask_size(tag_t size_tag, UF_GDT_size_tolerance_t *size, UF_GDT_directed_t *directed)
+{
     if (size == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     Object *o;

@@ -7,6 +7,7 @@
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -96,13 +97,20 @@ json record_json(const Writer &w, const Object *o)
     }
     if (o->type == UF_tol_feature_instance_type) {
         const GdtInstance &i = g.instances.at(slot);
-        return {{"kind", "instance"},
-                {"type", i.type},
-                {"object", w.ref(i.object)},
-                {"view", w.ref(i.view)},
-                {"attach", w.ref(i.attach)},
-                {"origin", {i.origin[0], i.origin[1], i.origin[2]}},
-                {"attach_point", {i.attach_point[0], i.attach_point[1], i.attach_point[2]}}};
+        json r = {{"kind", "instance"},
+                  {"type", i.type},
+                  {"object", w.ref(i.object)},
+                  {"view", w.ref(i.view)},
+                  {"attach", w.ref(i.attach)},
+                  {"origin", {i.origin[0], i.origin[1], i.origin[2]}},
+                  {"attach_point", {i.attach_point[0], i.attach_point[1], i.attach_point[2]}}};
+        // Parts whose instances have no texts or curves keep their bytes.
+        json texts = w.refs(i.texts), curves = w.refs(i.curves);
+        if (!texts.empty())
+            r["texts"] = texts;
+        if (!curves.empty())
+            r["curves"] = curves;
+        return r;
     }
     switch (o->subtype) {
     case UF_gdt_tolerance_feature_subtype: {
@@ -470,7 +478,8 @@ void read_record(Reader &r, const json &j)
         t.code = int_in(at(j, "code"), 0, 100);
         size_t npoints = t.code == UF_GDT_LINE_TARGET_RECORD ? 2 : 1;
         if (t.code != UF_GDT_POINT_TARGET_RECORD && t.code != UF_GDT_LINE_TARGET_RECORD &&
-            t.code != UF_GDT_DIA_TARGET_RECORD && t.code != UF_GDT_RECT_TARGET_RECORD)
+            t.code != UF_GDT_DIA_TARGET_RECORD && t.code != UF_GDT_RECT_TARGET_RECORD &&
+            t.code != UF_GDT_CYL_TARGET_RECORD)
             throw Bad();
         t.datum = d->index;
         t.number = long_in(at(j, "number"), 0, INT64_MAX);
@@ -497,7 +506,20 @@ void read_record(Reader &r, const json &j)
         i.attach = att->index;
         reals_in(at(j, "origin"), i.origin, 3);
         reals_in(at(j, "attach_point"), i.attach_point, 3);
-        Object *o = r.add(UF_tol_feature_instance_type, 0);
+        for (const char *key : {"texts", "curves"}) {
+            if (!j.contains(key))
+                continue;
+            std::vector<uint32_t> &into = key[0] == 't' ? i.texts : i.curves;
+            for (const json &x : array_in(j.at(key), 1, MAX_ITEMS)) {
+                Object *m = r.ref(x);
+                bool text = m->type == UF_drafting_entity_type && m->subtype == UF_draft_gdt_symbol_subtype;
+                bool curve = m->type == UF_line_type || m->type == UF_circle_type;
+                if (m->pid == 0 || (key[0] == 't' ? !text : !curve))
+                    throw Bad();
+                into.push_back(m->index);
+            }
+        }
+        Object *o = r.add(UF_tol_feature_instance_type, gdt_instance_subtype(p, i.object, i.type));
         g.instances[o->index] = i;
     } else {
         throw Bad();

@@ -195,6 +195,23 @@ extern "C" int UF_GDT_create_target_rect_area(const UF_GDT_target_rect_area_t *t
                        target_tag);
 }
 
+extern "C" int UF_GDT_create_target_cyl_area(const UF_GDT_target_cyl_area_t *target, tag_t *target_tag)
+{
+    NX_ENTER_INIT("UF_GDT_create_target_cyl_area");
+    if (target == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    const UF_GDT_target_cyl_area_t &r = *target;
+    return area_target({UF_GDT_CYL_TARGET_RECORD,
+                        r.datum,
+                        r.point,
+                        r.number,
+                        {r.diameter, r.length},
+                        {r.diameter_format, r.length_format},
+                        r.shown,
+                        r.flag},
+                       target_tag);
+}
+
 extern "C" int UF_GDT_ask_target_kind(tag_t target, int *code)
 {
     NX_ENTER_INIT("UF_GDT_ask_target_kind");
@@ -213,6 +230,11 @@ extern "C" int UF_GDT_ask_target_kind(tag_t target, int *code)
 extern "C" int UF_GDT_ask_target(tag_t target, void *record)
 {
     NX_ENTER_INIT("UF_GDT_ask_target");
+    return gdt_ask_target(target, record);
+}
+
+int nx::gdt_ask_target(tag_t target, void *record)
+{
     if (record == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
@@ -249,6 +271,12 @@ extern "C" int UF_GDT_ask_target(tag_t target, void *record)
               t.shown, t.flag};
         return 0;
     }
+    case UF_GDT_CYL_TARGET_RECORD: {
+        auto *r = static_cast<UF_GDT_target_cyl_area_t *>(record);
+        *r = {datum,   t.number, point(t.points[0]), t.values[0], t.formats[0], t.values[1], t.formats[1],
+              t.shown, t.flag};
+        return 0;
+    }
     default: {
         auto *r = static_cast<UF_GDT_target_rect_area_t *>(record);
         *r = {datum,       t.number,     point(t.points[0]), t.shown,     t.flag,
@@ -277,44 +305,6 @@ extern "C" int UF_GDT_set_instance_display_information(int information)
     return 0;
 }
 
-extern "C" int UF_GDT_create_instance(int instance_type, tag_t object, tag_t view, tag_t attach, const double origin[3],
-                                      const double attach_point[3], tag_t *instance)
-{
-    NX_ENTER_INIT("UF_GDT_create_instance");
-    if (instance == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *instance = NULL_TAG;
-    Object *o, *v, *a;
-    int status = live_object(object, &o);
-    if (status == 0)
-        status = typed_object(view, UF_view_type, &v);
-    if (status == 0)
-        status = live_object(attach, &a);
-    if (status != 0)
-        return status;
-    if (o->type != UF_gdt_type || o->part->gdt == nullptr)
-        return NX_ERR_WRONG_TYPE;
-    if (a->type != UF_solid_type || (a->subtype != FACE_SUBTYPE && a->subtype != EDGE_SUBTYPE))
-        return NX_ERR_WRONG_TYPE;
-    if (v->part != o->part || a->part != o->part || instance_type < 1 || instance_type > 8 || origin == nullptr ||
-        attach_point == nullptr || !finite_values(origin, 3) || !finite_values(attach_point, 3))
-        return NX_ERR_BAD_ARGUMENT;
-    Object *io = new_gdt_object(o->part, UF_tol_feature_instance_type, 0);
-    if (io == nullptr)
-        return NX_ERR_NO_MEMORY;
-    GdtInstance &i = gdt_of(o->part).instances[io->index];
-    i.type = instance_type;
-    i.object = o->index;
-    i.view = v->index;
-    i.attach = a->index;
-    for (int k = 0; k < 3; k++) {
-        i.origin[k] = origin[k];
-        i.attach_point[k] = attach_point[k];
-    }
-    *instance = io->tag;
-    return 0;
-}
-
 extern "C" int UF_GDT_ask_instance(tag_t instance, UF_GDT_instance_t *data)
 {
     NX_ENTER_INIT("UF_GDT_ask_instance");
@@ -337,6 +327,27 @@ extern "C" int UF_GDT_ask_instance(tag_t instance, UF_GDT_instance_t *data)
         data->attach_point[k] = i.attach_point[k];
     }
     return 0;
+}
+
+int nx::gdt_instance_subtype(const Part *part, uint32_t object, int instance_type)
+{
+    const GdtPart &g = *part->gdt;
+    auto t = g.targets.find(object);
+    if (t != g.targets.end())
+        switch (t->second.code) {
+        case UF_GDT_POINT_TARGET_RECORD:
+            return 2;
+        case UF_GDT_LINE_TARGET_RECORD:
+            return 3;
+        case UF_GDT_RECT_TARGET_RECORD:
+            return 5;
+        case UF_GDT_DIA_TARGET_RECORD:
+            return 6;
+        default:
+            return 7;
+        }
+    auto f = g.features.find(object);
+    return f != g.features.end() && f->second.datum && instance_type == 3 ? 1 : 0;
 }
 
 extern "C" int UF_SO_create_scalar_double(tag_t object_in_part, int update_option, double value, tag_t *scalar)

@@ -240,6 +240,23 @@ struct pmi_annotation_data {
     // Regions: the region builder's type (0 rectangular, 1 circular, 2
     // annular, 3 cylindrical, 4 arbitrary).
     int region_type = 0;
+    // and the builder's Origin (a point object of the part, 0 none), its
+    // boundary curves and its hatch curves (curves of the part).
+    tag_t region_origin = 0;
+    std::vector<tag_t> boundary_curves, hatch_curves;
+    // 3D centre lines: the cylindrical or conical face whose axis they
+    // show, the lengths (part units) they run on past the face's start and
+    // end, and their settings' colour (red, green, blue in [0, 1]).
+    tag_t face = 0;
+    double extensions[2] = {0, 0};
+    double centerline_color[3] = {0, 0, 0};
+    // Line welds: their builder's origin point (OriginBuilder's
+    // OriginPoint, a point object of the part, 0 none), whose coordinates
+    // are where the origin is placed.
+    tag_t weld_origin_point = 0;
+    // Custom symbols: the sketch of the part whose lines, arcs and conics
+    // draw the symbol (0 none).
+    tag_t sketch = 0;
 };
 
 // ---- the PMI manager of a part ----
@@ -359,6 +376,43 @@ void destroy(hole_package_builder &builder);
 
 // Deletes an annotation with its PMI when it was the PMI's last.
 void pmi_delete(tag_t annotation);
+
+// ---- regions ----
+
+// A region's GetBoundaryCurves and GetHatchCurves: those of its curves
+// that are still alive, in their order. NX_ERR_WRONG_TYPE for another
+// annotation.
+std::vector<tag_t> pmi_region_boundary_curves(tag_t region);
+std::vector<tag_t> pmi_region_hatch_curves(tag_t region);
+
+// ---- smashing custom symbols ----
+
+// The smash builder of custom symbols: Symbol's list of symbols (each a
+// live PmiCustomSymbol of the part), validated when it holds one or more
+// and each has its sketch. A commit makes, for every symbol in order, a
+// plain copy of each line, arc and conic of its sketch in the part (the
+// symbol stays; its texts are not smashed); an undo to a mark set before
+// takes them away. A commit of an invalid builder throws
+// NX_ERR_BAD_ARGUMENT and makes nothing.
+struct smash_custom_symbol_builder {
+    tag_t part = 0;
+    std::vector<tag_t> symbols;
+    std::vector<tag_t> committed;
+    bool destroyed = false;
+};
+smash_custom_symbol_builder create_smash_custom_symbol_builder(tag_t part);
+bool validate(const smash_custom_symbol_builder &builder);
+tag_t commit(smash_custom_symbol_builder &builder);
+std::vector<tag_t> get_committed_objects(const smash_custom_symbol_builder &builder);
+void destroy(smash_custom_symbol_builder &builder);
+
+// ---- 3D centre lines ----
+
+// A 3D centre line's end points (model coordinates): the face's axis over
+// the range its surface spans along it, run on by the start and end
+// extensions. NX_ERR_WRONG_TYPE for another annotation. The information
+// listing (platform/nx_assemblies) writes them.
+void pmi_centerline_points(tag_t annotation, double start[3], double end[3]);
 
 }  // namespace nx_open
 

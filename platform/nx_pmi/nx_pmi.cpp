@@ -148,10 +148,10 @@ const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"Fcf", PMI_ANNOTATION, 25, 24, -1},
     {"PmiCustomSymbol", PMI_ANNOTATION, 25, 25, -1},
     {"CenterMark", PMI_ANNOTATION, 25, 26, -1},
-    {"PmiCenterline3d", PMI_ANNOTATION, 25, 27, -1},
+    {"PmiCenterline3d", PMI_ANNOTATION, 25, 19, -1},
     {"BoltCircleCenterline", PMI_ANNOTATION, 25, 28, -1},
     {"PmiLineWeld", PMI_ANNOTATION, 25, 29, -1},
-    {"Region", PMI_ANNOTATION, 25, 30, -1},
+    {"Region", PMI_ANNOTATION, 151, 0, -1},
     {"CuttingPlaneSymbol", PMI_ANNOTATION, 25, 45, -1},
     {"SurfaceFinish", PMI_ANNOTATION, 158, 0, 9},
     {"BalloonNote", PMI_ANNOTATION, 158, 0, 12},
@@ -338,6 +338,10 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
         for (const pmi_hole_parameter &h : c.parameters)
             if (h.type < 0 || !std::isfinite(h.upper_tolerance))
                 raise_status(NX_ERR_BAD_ARGUMENT);
+    nx::check_centerline(p, d);
+    nx::check_custom_symbol(p, d);
+    nx::check_region(p, d);
+    nx::check_weld(p, d);
 }
 
 void live_builder(const pmi_builder &b)

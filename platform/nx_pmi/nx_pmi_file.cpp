@@ -124,39 +124,60 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
                    {"offset", reals(ao.offset, 3)}};
     if (ao.type == 8)  // only aligned origins have a position: other parts keep their bytes
         origin["alignment_position"] = ao.alignment_position;
-    return {{"class", nx_open::pmi_class_name(d.cls)},
-            {"origin", reals(d.origin, 3)},
-            {"plane", reals(d.plane, 9)},
-            {"associative_origin", origin},
-            {"associativities", assocs},
-            {"views", views},
-            {"leaders", leaders},
-            {"lettering",
-             {{"size", d.lettering.size},
-              {"color", reals(d.lettering.color, 3)},
-              {"font", d.lettering.font},
-              {"aspect", d.lettering.aspect}}},
-            {"texts", d.texts},
-            {"value", d.value},
-            {"tolerances", {d.upper_tolerance, d.lower_tolerance}},
-            {"tolerance_type", d.tolerance_type},
-            {"precision", d.precision},
-            {"hole", w.ref(d.hole_feature)},
-            {"measurement_method", d.measurement_method},
-            {"line_components", lines},
-            {"text_components", texts},
-            {"hole_callout", callout_json(d.hole_callout)},
-            {"values", values},
-            {"point", reals(d.point, 3)},
-            {"decimal_place", d.decimal_place},
-            {"coordinate", coordinate},
-            {"finish", d.finish},
-            {"e", d.e_text},
-            {"label", d.label},
-            {"index", d.index},
-            {"draw_x", d.draw_x},
-            {"id_symbol_size", d.id_symbol_size},
-            {"region_type", d.region_type}};
+    json j = {{"class", nx_open::pmi_class_name(d.cls)},
+              {"origin", reals(d.origin, 3)},
+              {"plane", reals(d.plane, 9)},
+              {"associative_origin", origin},
+              {"associativities", assocs},
+              {"views", views},
+              {"leaders", leaders},
+              {"lettering",
+               {{"size", d.lettering.size},
+                {"color", reals(d.lettering.color, 3)},
+                {"font", d.lettering.font},
+                {"aspect", d.lettering.aspect}}},
+              {"texts", d.texts},
+              {"value", d.value},
+              {"tolerances", {d.upper_tolerance, d.lower_tolerance}},
+              {"tolerance_type", d.tolerance_type},
+              {"precision", d.precision},
+              {"hole", w.ref(d.hole_feature)},
+              {"measurement_method", d.measurement_method},
+              {"line_components", lines},
+              {"text_components", texts},
+              {"hole_callout", callout_json(d.hole_callout)},
+              {"values", values},
+              {"point", reals(d.point, 3)},
+              {"decimal_place", d.decimal_place},
+              {"coordinate", coordinate},
+              {"finish", d.finish},
+              {"e", d.e_text},
+              {"label", d.label},
+              {"index", d.index},
+              {"draw_x", d.draw_x},
+              {"id_symbol_size", d.id_symbol_size},
+              {"region_type", d.region_type}};
+    // Only a 3D centre line has one: other annotations keep their bytes.
+    if (d.cls == nx_open::PMI_CENTERLINE_3D)
+        j["centerline"] = {
+            {"face", w.ref(d.face)}, {"extensions", reals(d.extensions, 2)}, {"color", reals(d.centerline_color, 3)}};
+    // Only a region with an origin or curves has one.
+    if (d.cls == nx_open::PMI_REGION &&
+        (!w.ref(d.region_origin).is_null() || !d.boundary_curves.empty() || !d.hatch_curves.empty())) {
+        json boundary = json::array(), hatch = json::array();
+        for (tag_t t : d.boundary_curves)
+            if (!w.ref(t).is_null())
+                boundary.push_back(w.ref(t));
+        for (tag_t t : d.hatch_curves)
+            if (!w.ref(t).is_null())
+                hatch.push_back(w.ref(t));
+        j["region"] = {{"origin", w.ref(d.region_origin)}, {"boundary", boundary}, {"hatch", hatch}};
+    }
+    if (d.cls == nx_open::PMI_LINE_WELD && !w.ref(d.weld_origin_point).is_null())
+        j["weld"] = {{"origin_point", w.ref(d.weld_origin_point)}};
+    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !w.ref(d.sketch).is_null())
+        j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
+    return j;
 }
 
 // ---- reading ----
@@ -387,6 +408,24 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.draw_x = draw_x.get<bool>();
     d.id_symbol_size = real_in(at(j, "id_symbol_size"));
     d.region_type = int_in(at(j, "region_type"), 0, 4);
+    if (j.contains("centerline")) {
+        const json &c = j.at("centerline");
+        d.face = r.ref(at(c, "face"));
+        reals_in(at(c, "extensions"), d.extensions, 2);
+        reals_in(at(c, "color"), d.centerline_color, 3);
+    }
+    if (j.contains("region")) {
+        const json &g = j.at("region");
+        d.region_origin = r.ref(at(g, "origin"));
+        for (const json &c : array_in(at(g, "boundary"), 0, MAX_ITEMS))
+            d.boundary_curves.push_back(r.ref(c));
+        for (const json &c : array_in(at(g, "hatch"), 0, MAX_ITEMS))
+            d.hatch_curves.push_back(r.ref(c));
+    }
+    if (j.contains("weld"))
+        d.weld_origin_point = r.ref(at(j.at("weld"), "origin_point"));
+    if (j.contains("custom_symbol"))
+        d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));
 }
 
 // A cutting-plane symbol whose section view was deleted goes with it.

@@ -48,6 +48,20 @@ Object *new_pmi_object(Part *part, int type, int subtype);
 // Makes a PMI of the class with one display instance holding the data;
 // the instance, or null when out of memory.
 Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int sequence);
+// A 3D centre line's data as a commit takes it (a live cylindrical or
+// conical face of the part, extensions of 0 or more, a colour in [0, 1]);
+// nothing for another class. Throws the status.
+void check_centerline(Part *part, const nx_open::pmi_annotation_data &data);
+// A custom symbol's sketch as a commit takes it: none, or a live sketch of
+// the part (another class with a sketch: NX_ERR_BAD_ARGUMENT).
+void check_custom_symbol(Part *part, const nx_open::pmi_annotation_data &data);
+// A region's origin and curves as a commit takes them: live points and
+// curves (lines, arcs, conics, splines) of the part; another class with
+// any of them: NX_ERR_BAD_ARGUMENT.
+void check_region(Part *part, const nx_open::pmi_annotation_data &data);
+// A line weld's origin point as a commit takes it: none, or a live point of
+// the part (another class with one: NX_ERR_BAD_ARGUMENT).
+void check_weld(Part *part, const nx_open::pmi_annotation_data &data);
 // Makes an annotation dependent in a view (a cutting-plane symbol in its
 // section view: uc6409).
 void depend_in_view(Object *annotation, Object *view);

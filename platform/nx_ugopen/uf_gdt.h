@@ -47,6 +47,7 @@ int UF_GDT_set_tolerancing_standard(tag_t part, int standard);
 #define UF_GDT_FEATURE_RECORD 16
 #define UF_GDT_DIA_TARGET_RECORD 17
 #define UF_GDT_RECT_TARGET_RECORD 18
+#define UF_GDT_CYL_TARGET_RECORD 19
 
 // The texts a GD&T record points to are the caller's: the stand-in copies
 // what it keeps. Lists handed out by the ask calls are on the heap: give
@@ -203,6 +204,19 @@ typedef struct UF_GDT_target_rect_area_s {
     int width_format;
 } UF_GDT_target_rect_area_t;
 
+// Code 19: a cylindrical area target: its centre, diameter and length.
+typedef struct UF_GDT_target_cyl_area_s {
+    tag_t datum;
+    long long number;
+    tag_t point;
+    double diameter;
+    int diameter_format;
+    double length;
+    int length_format;
+    int shown;
+    int flag;
+} UF_GDT_target_cyl_area_t;
+
 // A display instance (UF_GDT_ask_instance): its type, the GD&T object it
 // shows, the view it is shown in, the edge or face it is attached to, its
 // origin and attach point (absolute, part units).
@@ -260,25 +274,39 @@ int UF_GDT_create_target_point(const UF_GDT_target_point_t *target, tag_t *targe
 int UF_GDT_create_target_line(const UF_GDT_target_line_t *target, tag_t *target_tag);
 int UF_GDT_create_target_dia_area(const UF_GDT_target_dia_area_t *target, tag_t *target_tag);
 int UF_GDT_create_target_rect_area(const UF_GDT_target_rect_area_t *target, tag_t *target_tag);
+int UF_GDT_create_target_cyl_area(const UF_GDT_target_cyl_area_t *target, tag_t *target_tag);
 
 // The tolerance features on a face, in creation order (a heap array, null
 // for none), and the faces of a feature.
 int UF_GDT_ask_features_of_face(tag_t face, int *num_features, tag_t **features);
 int UF_GDT_ask_faces(tag_t feature, int *num_faces, tag_t **faces);
-// The kinds of the tolerances on a feature, in creation order (a heap
-// array): UF_GDT_TOL_FCF per frame, UF_GDT_TOL_SIZE per size tolerance,
-// then UF_GDT_TOL_DATUM for a datum identifier or multiple datum.
-#define UF_GDT_TOL_FCF 1
-#define UF_GDT_TOL_SIZE 2
+// The tolerance types of a GD&T object, NX's numbers (a heap array): of a
+// tolerance feature, in creation order, UF_GDT_TOL_FCF per frame,
+// UF_GDT_TOL_SIZE per size tolerance (followed by UF_GDT_TOL_DIRECTED when
+// it has a direction), then UF_GDT_TOL_DATUM for a datum identifier or
+// UF_GDT_TOL_MULTIPLE for a multiple datum; of a datum target, its kind
+// alone; frames and size tolerances themselves answer NX_ERR_WRONG_TYPE.
+#define UF_GDT_TOL_TARGET_POINT 0
+#define UF_GDT_TOL_TARGET_LINE 1
 #define UF_GDT_TOL_DATUM 3
+#define UF_GDT_TOL_MULTIPLE 4
+#define UF_GDT_TOL_FCF 5
+#define UF_GDT_TOL_SIZE 6
+#define UF_GDT_TOL_TARGET_DIA 7
+#define UF_GDT_TOL_TARGET_RECT 8
+#define UF_GDT_TOL_DIRECTED 9
+#define UF_GDT_TOL_TARGET_CYL 10
 int UF_GDT_ask_tolerance_types(tag_t feature, int *num_types, int **types);
 int UF_GDT_ask_feature_type(tag_t feature, int *feature_type);
 // Whether new display instances show their object's full display (1) or
 // not (0, a new part's); kept with the work part.
 int UF_GDT_ask_instance_display_information(int *information);
 int UF_GDT_set_instance_display_information(int information);
-// A display instance (types 1 to 8) of a tolerance feature in a view,
-// attached to an edge or face of a body.
+// A display instance (types 1 to 8) of a tolerance feature or target in
+// a view, attached to an edge or face of a body (platform/nx_pmi). It is
+// made with its text objects, GD&T symbols in the WCS XY plane at the
+// origin (absolute), and its frame curves about them; the object's
+// subtype says what it shows (nx_gdt.h).
 int UF_GDT_create_instance(int instance_type, tag_t object, tag_t view, tag_t attach, const double origin[3],
                            const double attach_point[3], tag_t *instance);
 
@@ -311,6 +339,47 @@ int UF_GDT_ask_instance(tag_t instance, UF_GDT_instance_t *data);
 // PMI (platform/nx_pmi); GD&T objects answer NX_ERR_NOT_SUPPORTED (their
 // leaders are not kept), other objects NX_ERR_WRONG_TYPE.
 int UF_GDT_ask_num_leaders(tag_t object, int *num_leaders);
+
+// ---- What the PMI readers ask (platform/nx_pmi, nx_pmi_gdt.cpp) ----------
+// Each answers from the records above; a dead tag NX_ERR_BAD_TAG, an
+// object of another kind NX_ERR_WRONG_TYPE. Arrays are on the heap
+// (UF_free), records as their codes say.
+// The text objects (GD&T symbols) and frame curves of a display instance,
+// or of every display instance of a GD&T object (a frame: of its
+// feature's), in creation order.
+int UF_GDT_ask_tags(tag_t object, tag_t **curves, int *num_curves, tag_t **texts, int *num_texts);
+// The display instances of a GD&T object (a frame: its feature's).
+int UF_GDT_ask_tol_feat_instance(tag_t object, int *num_instances, tag_t **instances);
+// A tolerance feature's frames, and its first size tolerance (NULL_TAG when
+// it has none).
+int UF_GDT_ask_fcf_tags(tag_t feature, int *num_fcfs, tag_t **fcfs);
+int UF_GDT_ask_size_tolerance_tag(tag_t feature, tag_t *size_tag);
+// A frame's parameters (code 5: UF_GDT_free).
+int UF_GDT_ask_fcf_parms(tag_t fcf, UF_GDT_fcf_data_t *parms);
+// The size tolerance of a feature (its first) or of a size tolerance's tag
+// (code 8; NX_ERR_NOT_FOUND for a feature without one), and its direction
+// (code 4: UF_GDT_free; NX_ERR_NOT_FOUND when it has none).
+int UF_GDT_ask_size_tolerance_parms(tag_t object, UF_GDT_size_tolerance_t *parms);
+int UF_GDT_ask_directed_dimension(tag_t object, UF_GDT_directed_t *directed);
+// A multiple datum's members: one heap block holding the record and its
+// tag array, released by one UF_free; NX_ERR_NOT_FOUND for a feature that
+// is no multiple datum.
+int UF_GDT_ask_datum_multiple_parms(tag_t feature, UF_GDT_datum_multiple_t **parms);
+// A datum identifier's label (UF_free; NX_ERR_NOT_FOUND when the feature
+// holds none, or holds a multiple datum) and its targets.
+int UF_GDT_ask_label_of_datum(tag_t feature, char **label);
+int UF_GDT_ask_targets_of_datum(tag_t feature, int *num_targets, tag_t **targets);
+// A target's parameters into the record of its kind (codes 11, 12, 17,
+// 18, 19); a target of another kind NX_ERR_WRONG_TYPE.
+int UF_GDT_ask_target_point_parms(tag_t target, UF_GDT_target_point_t *parms);
+int UF_GDT_ask_target_line_parms(tag_t target, UF_GDT_target_line_t *parms);
+int UF_GDT_ask_target_dia_parms(tag_t target, UF_GDT_target_dia_area_t *parms);
+int UF_GDT_ask_target_rect_parms(tag_t target, UF_GDT_target_rect_area_t *parms);
+int UF_GDT_ask_target_cyl_parms(tag_t target, UF_GDT_target_cyl_area_t *parms);
+// The cross-hatching of an area target's display: the stand-in keeps
+// none and answers NX_ERR_NOT_SUPPORTED for an area target (a point or
+// line target NX_ERR_WRONG_TYPE).
+int UF_GDT_ask_target_area_xhatch(tag_t target, double *distance, double *angle);
 
 #ifdef __cplusplus
 }

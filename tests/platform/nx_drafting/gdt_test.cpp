@@ -561,9 +561,9 @@ TEST_F(NxGdt, InitFillsTheCodesInUseAndRefusesEveryOther)
         UF_GDT_target_dia_area_t dia;
         char bytes[512];
     } r;
-    for (int code : {0, 1, 3, 4, 5, 6, 7, 8, 11, 12, 15, 16, 17, 18})
+    for (int code : {0, 1, 3, 4, 5, 6, 7, 8, 11, 12, 15, 16, 17, 18, 19})
         EXPECT_EQ(0, UF_GDT_init(code, &r)) << code;
-    for (int code : {-1, 2, 9, 10, 13, 14, 19, 20, 100})
+    for (int code : {-1, 2, 9, 10, 13, 14, 20, 21, 100})
         EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_GDT_init(code, &r)) << code;
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_GDT_init(UF_GDT_SIZE_RECORD, nullptr));
     // The first values NX's writer leaves in place.
