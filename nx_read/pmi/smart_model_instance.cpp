@@ -418,9 +418,10 @@ int smi_complete_entry(gco_data *entries, int index, int *count, dimension2 *rec
     if (keep && record && ann_ok) {
         e.entity = record;
         e.header = create_entity_header(HEADER_FIELDS, 37, layer, 'm', 'y', 'y', 'n');
-        if (!has_box)
+        if (!has_box && e.attributes)
             free_attributes(&e.attributes);
-        free_relations(&e.relations);
+        if (e.relations)
+            free_relations(&e.relations);
         e.he_id = (int)tag;
         if (translator_options.pmi_attr) {
             append_pmi_polyline_unicode_attr(entries, index, "Smart Dim - Test only");
@@ -437,12 +438,16 @@ int smi_complete_entry(gco_data *entries, int index, int *count, dimension2 *rec
     // next object read into it inherits no extents or polyline attributes.
     if (e.entity == record)
         e.entity = nullptr;
-    free_dimension2(&record);
+    if (record)
+        free_dimension2(&record);
     dimension2 *left = static_cast<dimension2 *>(e.entity);
-    free_dimension2(&left);
+    if (left)
+        free_dimension2(&left);
     e.entity = nullptr;
-    free_attributes(&e.attributes);
-    free_relations(&e.relations);
+    if (e.attributes)
+        free_attributes(&e.attributes);
+    if (e.relations)
+        free_relations(&e.relations);
     if (e.header)
         free_entity_header(&e.header);
     e.he_id = start_he_id;

@@ -43,7 +43,8 @@ protected:
             if (d && d != record_)
                 free_dimension2(&d);
             e.entity = nullptr;
-            free_attributes(&e.attributes);
+            if (e.attributes)
+                free_attributes(&e.attributes);
             if (e.header)
                 free_entity_header(&e.header);
         }
