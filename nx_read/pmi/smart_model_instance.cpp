@@ -7,6 +7,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/dim2_graphics_count.h"
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/record_vectors.h"
@@ -79,14 +80,12 @@ bool add_datum(dimension2 *record, tag_t object, int type)
     return true;
 }
 
-// Leader graphics (type 2) of a record.
-int count_leaders(const dimension2 *record)
+// The record's leaders as the writers count them.
+int leaders_of(const dimension2 *record)
 {
-    int n = 0;
-    for (int i = 0; record && record->graphics && i < record->ngraphics; i++)
-        if (record->graphics[i] && record->graphics[i]->type == 2)
-            n++;
-    return n;
+    int leaders = 0, frames = 0, lines = 0, others = 0;
+    count_dim2_graphics(record, &leaders, &frames, &lines, &others);
+    return leaders;
 }
 
 bool read_matrix(tag_t tag, double M[9], bool report)
@@ -755,7 +754,7 @@ int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entr
         if (last.held)
             RD_pmi_attribute_UG(tag, &last.data, entries, count);
         record = static_cast<dimension2 *>(entry.entity);
-        if (leader && record && count_leaders(record) == 0) {
+        if (leader && record && leaders_of(record) == 0) {
             progress_info("INFO : No leaders created using OPENPP, using old method\n");
             if (has_box) {
                 if (side == -1)
