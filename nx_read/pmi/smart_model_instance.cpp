@@ -694,10 +694,18 @@ int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entr
                 arrow_point[c] = items[0].point[c];
         }
         UF_free(items);
-        if (read_matrix(tag, M, true) && record->ntext > 0 && record->text[0]) {
-            for (int i = 0; i < 3; i++)
-                for (int j = 0; j < 3; j++)
-                    record->text[0]->orient[j][i] = M[3 * i + j];
+        if (read_matrix(tag, M, true)) {
+            if (record->ntext > 0 && record->text[0])
+                for (int i = 0; i < 3; i++)
+                    for (int j = 0; j < 3; j++)
+                        record->text[0]->orient[j][i] = M[3 * i + j];
+            if (leader) {
+                double seen[3];
+                util_matrix3_times_vector(M, arrow_point, seen);
+                progress_debug("INFO : arrow pt (abs model) = %f %f %f\n", arrow_point[0], arrow_point[1],
+                               arrow_point[2]);
+                progress_debug("INFO : arrow pt (transformed) = %f %f %f\n", seen[0], seen[1], seen[2]);
+            }
         }
         if (has_box) {
             if (reoriented) {

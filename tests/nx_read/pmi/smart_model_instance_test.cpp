@@ -297,4 +297,35 @@ TEST_F(SmartModelInstanceTest, DisplayPartIsGivenBack)
     EXPECT_EQ(a, UF_PART_ask_display_part());
 }
 
+TEST_F(SmartModelInstanceTest, AwkwardNoteTexts)
+{
+    new_part(2);  // inch
+    // An empty part identification keeps its block, without lines.
+    pmi_attribute empty(pmi_items_at({{0, ""}, {1, ""}, {2, ""}, {3, ""}, {4, ""}}));
+    EXPECT_EQ(1, smi_add_attribute_text(record_, empty.get(), 6, -1, 7, 1, store_.gco_data));
+    ASSERT_EQ(1, record_->ntext);
+    EXPECT_EQ(0, record_->text[0]->nstxt);
+    // A Kanji material name keeps its bytes, lettered at the inch part's size.
+    const std::string kanji = "\xE6\x9D\x90\xE6\x96\x99";
+    pmi_attribute material(pmi_items_at({{0, kanji}, {1, "S45C"}}));
+    EXPECT_EQ(1, smi_add_attribute_text(record_, material.get(), 7, -1, 7, 1, store_.gco_data));
+    ASSERT_EQ(2, record_->ntext);
+    ASSERT_LT(0, last_block()->nstxt);
+    EXPECT_EQ(kanji + " (S45C)", pmi_block_lines(last_block())[0]);
+    EXPECT_DOUBLE_EQ(0.125, last_block()->stxt[0]->params.height);  // inch
+}
+
+TEST_F(SmartModelInstanceTest, BodyPreferenceTakesNoDatumsFromReferences)
+{
+    example();
+    const tag_t finish = made_.annotations[3];  // on the top face
+    translator_options.stroke_pmi = 1;
+    RD_smart_model_instance_UG(finish, 0, 1, store_.gco_data, &count_, 1);
+    EXPECT_EQ(1, count("INFO : No of geometry references = 1"));
+    translator_options.pmi_assoc_body_prefer = 1;
+    RD_smart_model_instance_UG(finish, 0, 1, store_.gco_data, &count_, 1);
+    EXPECT_EQ(1, count("INFO : No of geometry references = 1"));
+    EXPECT_EQ(1, count_);
+}
+
 }  // namespace
