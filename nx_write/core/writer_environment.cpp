@@ -6,6 +6,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/dim2_graphics_count.h"
 #include "nx_write/core/nx_writer.h"
 
 void set_write_error_indicator(void)
@@ -44,6 +45,7 @@ char default_char_of(const char *value)
 void read_writer_environment(void)
 {
     nx_writer.debug = getenv("QXL_DEBUG") != nullptr;
+    set_dim2_graphics_count_trace(nx_writer.debug);
     nx_writer.proj_angle = projection_angle_code(getenv("QX_DEF_PROJ_ANGLE"));
     nx_writer.proj_angle_second = 0;
     const char *dc = getenv("QX_DEFAULT_CHAR");

@@ -1,4 +1,4 @@
-// Graphics counts of DIMENSION2 records and the drawing lookup.
+// The drawing lookup of DIMENSION2 records.
 #include "nx_write/dimensions/dim_graphics.h"
 
 #include "frame/log/run_log.h"
@@ -15,11 +15,6 @@
 #include <unordered_map>
 
 namespace {
-
-bool zero_length(const dim2_line &l)
-{
-    return std::fabs(l.start.x - l.end.x) < 1e-6 && std::fabs(l.start.y - l.end.y) < 1e-6;
-}
 
 // The drawings of one store by their number: the first DRAWING entry of
 // each number. Built once for a store and its entry count (a store that
@@ -72,40 +67,6 @@ int lookup(gco_data *entries, int num_ents, long long number)
 void index_drawings_ug(gco_data *entries, int num_ents)
 {
     build_index(index_of_drawings(), entries, num_ents);
-}
-
-int count_dim2_graphics(const dimension2 *d, int *leaders, int *frames, int *dim_lines, int *others)
-{
-    *leaders = *frames = *dim_lines = *others = 0;
-    int n = d && d->graphics ? d->ngraphics : 0;
-    for (int i = 0; i < n; i++) {
-        const dim2_graphics *g = d->graphics[i];
-        if (!g)
-            continue;
-        bool line = g->sub_type == DIM2_LINE;
-        switch (g->type) {
-        case 0:
-            if (line && !zero_length(g->dim_graphics.dim_line))
-                ++*dim_lines;
-            break;
-        case 2:
-            if ((line && !zero_length(g->dim_graphics.dim_line)) || g->sub_type == DIM2_PCURVE)
-                ++*leaders;
-            break;
-        case 4:
-        case 6:
-            ++*(line ? frames : others);
-            break;
-        default:
-            ++*others;
-            break;
-        }
-    }
-    if (nx_writer.debug) {
-        progress_debug("<DIM_INFO> - Dim ngraphics = %d\n", n);
-        progress_debug("<DIM_INFO> -  Num Leaders = %d, frames = %d, others = %d\n", *leaders, *frames, *others);
-    }
-    return 0;
 }
 
 int find_drawing_of_ent(gco_data *entries, int num_ents, int id, int *drawing_id)

@@ -1,14 +1,12 @@
-// The graphics of a DIMENSION2 record counted by kind, and the drawing that
-// holds a drawing-realm entity.
+// The graphics of a DIMENSION2 record counted by kind (dim2_graphics_count.h,
+// beside the record), and the drawing that holds a drawing-realm entity.
 #ifndef QX_NX_WRITE_DIMENSIONS_DIM_GRAPHICS_H
 #define QX_NX_WRITE_DIMENSIONS_DIM_GRAPHICS_H
 
+#include "gco/records/dim2_graphics_count.h"
+
 struct dimension2;
 struct gco_data;
-
-// Leaders, frames, dimension lines and other graphics of the record (a null
-// record gives four zeros). Returns 0.
-int count_dim2_graphics(const dimension2 *record, int *leaders, int *frames, int *dim_lines, int *others);
 
 // The direction of a record's text from its first block's base angle:
 // 'y' horizontal, 'x' vertical, 'n' any other (or no text).
