@@ -7,6 +7,7 @@
 #include "platform/os/os_libraries.h"
 #include "plugin/pmi/polyline_buffers.h"
 #include "plugin/pmi/tess_frame.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,13 @@ typedef void (*note_frame_constructor)(void *self, const PMIAttrNote &note, cons
 
 int main(int argc, char **argv)
 {
+    const tool_option options[] = {{"--height", 1},      {"--width-factor", 1}, {"--align", 1},
+                                   {"--frame-width", 1}, {"--origin", 1},       {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     if (argc < 3 || argc % 2 == 0) {
         fputs(usage, stderr);
         return 2;
