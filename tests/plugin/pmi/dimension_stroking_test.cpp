@@ -13,6 +13,10 @@
 #include "plugin/pmi/text_rows.h"
 
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/dump/dump_file.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
 #include "gco/records/rec_dimension2.h"
 #include "tests/gco/attribute_store.h"
 #include "tests/gco/capture.h"
@@ -24,7 +28,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -587,4 +593,86 @@ TEST_F(DimensionStroking, CheckRecordsAndTheErrorReport)
     EXPECT_EQ(1, clear_empty_dim2_texts(r.d));
     EXPECT_EQ(nullptr, empty->stxt);
     EXPECT_NE(nullptr, r.d->text[0]->stxt);
+}
+
+// The stroking tools as a user runs them: the sample store stroked into a
+// new dump whose linear dimension holds its text rows, the first leader
+// and its arrow lines, the second leader and its arrow lines, then the arc;
+// a store in inches keeps its units factor.
+class StrokeGcoTool : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+        const char *bin = getenv("QX_BINARY_DIR");
+        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
+              std::to_string(getpid());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    int run(const std::string &command) { return std::system((command + " > " + dir + "/out.txt 2>&1").c_str()); }
+    std::string dir;
+};
+
+TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
+{
+    const std::string d = dir + "/d.gco", s = dir + "/s.gco";
+    ASSERT_EQ(0, run(std::string(WRITE_GCO_DUMP_PROGRAM) + " " + d + " binary stroke"));
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " " + d + " " + s));
+    gco_block in;
+    init_gco_block(&in, 1);
+    ASSERT_EQ(0, get_gco_file(s.c_str(), &in));
+    ASSERT_EQ(3, in.num_ents);
+    const dimension2 *r = static_cast<const dimension2 *>(in.gco_data[0].entity);
+    EXPECT_EQ(99, r->sub_type);
+    std::string kinds;
+    for (int i = 0; i < r->ngraphics; i++) {
+        const int t = r->graphics[i]->type;
+        const char k = t == 12 ? 't' : t == 2 ? 'L' : t == 3 ? 'a' : t == 0 ? 'd' : '?';
+        if (kinds.empty() || kinds.back() != k || k == 'L')
+            kinds += k;
+    }
+    EXPECT_EQ("tLaLad", kinds);
+    EXPECT_EQ(DIM2_ARC, r->graphics[r->ngraphics - 1]->sub_type);
+    // "25.4" at the block origin (8, 4), height 3.5, width 2.5: the 2's
+    // first point, (0, 0.9) of the cell, at (0 + 0.2) 2.5 right of the
+    // origin and (0.9 - 1 / 1.4) 3.5 above it.
+    EXPECT_NEAR(8.5, r->graphics[0]->dim_graphics.dim_line.start.x, kDsTol);
+    EXPECT_NEAR(4.0 + (0.9 + kDsBaseline) * 3.5, r->graphics[0]->dim_graphics.dim_line.start.y, kDsTol);
+    for (int k = 1; k < 3; k++)
+        EXPECT_EQ(99, static_cast<const dimension2 *>(in.gco_data[k].entity)->sub_type);
+    free_gco_block(&in);
+}
+
+TEST_F(StrokeGcoTool, AnInchStoreKeepsItsUnits)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    dimension2 *dim = create_dimension2(0);
+    ds_set_text(dim, {'1'}, 1.5);
+    const int id = add_gco_entry(&store);
+    store.gco_data[id].he_id = 1;
+    store.gco_data[id].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
+    store.gco_data[id].entity = dim;
+    const std::string d = dir + "/inch.gco", s = dir + "/inch_s.gco";
+    const int units_code = translator_options.part_units_code;
+    translator_options.part_units_code = 2;
+    ASSERT_EQ(0, put_gco_file(d.c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    translator_options.part_units_code = units_code;
+    free_gco_block(&store);
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " " + d + " " + s));
+    gco_block in;
+    init_gco_block(&in, 1);
+    double units = 0.0;
+    ASSERT_EQ(0, get_gco_file(s.c_str(), &in, nullptr, nullptr, nullptr, &units));
+    EXPECT_EQ(25.4, units);
+    const dimension2 *r = static_cast<const dimension2 *>(in.gco_data[0].entity);
+    EXPECT_EQ(99, r->sub_type);
+    EXPECT_EQ(0, r->ntext);
+    EXPECT_GT(r->ngraphics, 0);
+    free_gco_block(&in);
 }
