@@ -399,7 +399,7 @@ int walk_stxt_row(dimension2 *source, dimension2 *target, const double start[3],
             if (i + step > nbytes)
                 step = nbytes - i;
             blank = utf8[i] == ' ';
-            snprintf(chars, sizeof(chars), "%s", utf8 + i);
+            snprintf(chars, sizeof(chars), "%.*s", nbytes - i, utf8 + i);
         } else {
             const int code = s->string->gco_chars[i] & 0xff;
             if (stroke_font_mapping.count == 0) {

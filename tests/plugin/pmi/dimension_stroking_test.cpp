@@ -211,6 +211,32 @@ TEST_F(DimensionStroking, CircledSymbolWithoutAMappingTable)
     EXPECT_GT(ds_min_x(dst.d, 12, dst.d->ngraphics - 12), ds_min_x(plain_dst.d, 0, plain_dst.d->ngraphics));
 }
 
+// A UTF-8 sub-text (font id -2) without a font name is drawn in the
+// default language font, here the test font's A: legs from (0, 0) over
+// (0.35, 1) to (0.7, 0) of the cell; its blank moves the pen one width.
+TEST_F(DimensionStroking, Utf8RowInTheDefaultLanguageFont)
+{
+    const char *source = getenv("QX_SOURCE_DIR");
+    const std::string font = std::string(source ? source : ".") + "/tests/plugin/pmi/tiny_font.txt";
+    add_stroke_font_file(STROKE_FONT_ENGLISH, font.c_str());
+    int32_t codes[] = {65, UNFILLED_SQUARE_CHAR};
+    font_char_list list = {STROKE_FONT_ENGLISH, 2, 2, codes};
+    ASSERT_EQ(0, read_stroked_font_file(&list, &stroke_font_records, &nstroke_font_records));
+    DsRecord src, dst;
+    dim2_subtext *s = ds_set_text(src.d, {}, 0.1);
+    s->params.font_id = -2;
+    free(s->string->gco_chars);
+    s->string->nchars = 3;
+    s->string->gco_chars = static_cast<int32_t *>(calloc(4, sizeof(int32_t)));
+    memcpy(s->string->gco_chars, "A A", 4);
+    DsExtents e;
+    ASSERT_EQ(0, ds_stroke(src.d, dst.d, e));
+    ASSERT_EQ(6, dst.d->ngraphics);
+    EXPECT_NEAR(0.4, ds_min_x(dst.d, 0, 3), kDsTol);
+    EXPECT_NEAR((0.35 + 0.2) * 2.0, dst.d->graphics[0]->dim_graphics.dim_line.end.x, kDsTol);
+    EXPECT_NEAR(0.4 + 1.4 + 0.6 + 2.0, ds_min_x(dst.d, 3, 3), kDsTol);
+}
+
 TEST_F(DimensionStroking, GcoCodesAsNoteText)
 {
     struct {
