@@ -7,8 +7,8 @@
 // of the NX writer's notes, `gdt` GD&T on the faces of a box and a
 // cylinder (tools/write_gco_dump_gdt.h), `patterns` a drawing holding a
 // ditto of an outside drawing symbol, `details` one detail placed mirrored
-// and unmirrored.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details]
+// and unmirrored, `stroke` the model dimensions of the PMI stroking tools.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke]
 #include <cstdio>
 #include <cstring>
 
@@ -39,10 +39,11 @@ int main(int argc, char **argv)
                         {"gdt", make_gdt_sample_store},
                         {"pmi", make_pmi_sample_store},
                         {"patterns", make_pattern_sample_store},
-                        {"details", make_details_sample_store}};
+                        {"details", make_details_sample_store},
+                        {"stroke", make_stroke_sample_store}};
     const char *usage =
         "usage: write_gco_dump <path> text|binary "
-        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details]\n";
+        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

@@ -19,5 +19,9 @@ int make_pattern_sample_store(gco_block *store);
 // One detail (TAG BRACKET: a line and a point) placed first mirrored, then
 // turned (tools/write_gco_dump_patterns.cpp).
 int make_details_sample_store(gco_block *store);
+// Model dimensions for the PMI stroking tools: a linear dimension with two
+// arrowed leaders and an arc, a toleranced one in a frame, a note of three
+// lines (tools/write_gco_dump_stroke.cpp).
+int make_stroke_sample_store(gco_block *store);
 
 #endif

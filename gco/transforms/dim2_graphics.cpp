@@ -274,3 +274,22 @@ int put_dim_extents_attr(gco_data *entries, int index, const double values[8])
     }
     return 0;
 }
+
+int rotate_dim2_term_symbols(dimension2 *dim2, int first, double angle)
+{
+    if (!dim2 || !dim2->term_symbols)
+        return 0;
+    double R[9];
+    make_rotation_matrix_z(angle, R);
+    for (int i = first < 0 ? 0 : first; i < dim2->nsymbols; i++) {
+        dim2_term_symbol *s = dim2->term_symbols[i];
+        if (!s)
+            continue;
+        double p[3] = {s->position.x, s->position.y, 0.0};
+        rotate_point_by_matrix3(R, p);
+        s->position.x = p[0];
+        s->position.y = p[1];
+        s->angle = rotate_angle_deg(R, s->angle);
+    }
+    return 0;
+}

@@ -50,4 +50,10 @@ int get_dim2_total_graphics_length(gco_data *entries, int index, double *length,
 // result of the attribute update.
 int put_dim_extents_attr(gco_data *entries, int index, const double values[8]);
 
+// Turns the positions of the record's terminator symbols from index `first`
+// on about the drawing origin by angle (radians), and their angles
+// (degrees, kept in [0, 360)) with them; absent symbols are passed over.
+// Always 0.
+int rotate_dim2_term_symbols(dimension2 *dim2, int first, double angle);
+
 #endif
