@@ -302,16 +302,16 @@ TEST_F(PmiAttributeNotesTest, StrokedSurfaceFinishGetsNoSymbolGraphics)
     get_pmi_surface_finish_data(finish, store_.gco_data, &count_);
     EXPECT_EQ(1, record_->nvals);
     EXPECT_EQ(0, count("surface finish symbol graphics"));
-    EXPECT_EQ(1, count("The PMI leader reader (get_pmi_leader_data) is not built yet"));  // its one leader
+    EXPECT_EQ(0, count("is not built yet")) << "its one leader is read";
     translator_options.stroke_pmi = 0;
     get_pmi_surface_finish_data(finish, store_.gco_data, &count_);
     EXPECT_EQ(1, count("The surface finish symbol graphics (get_surface_finish_graphics) is not built yet"));
-    EXPECT_EQ(3, count("is not built yet"));
+    EXPECT_EQ(1, count("is not built yet"));
     // The graphics stand-ins speak only for a record of their kind.
     record_->dim_type = 9;
     get_surface_finish_graphics(store_.gco_data, 1);
     get_locator_designator_graphics(store_.gco_data, 1);
-    EXPECT_EQ(3, count("is not built yet"));
+    EXPECT_EQ(1, count("is not built yet"));
     record_->dim_type = 28;
     get_locator_designator_graphics(store_.gco_data, 1);
     EXPECT_EQ(1, count("The locator designator symbol graphics (get_locator_designator_graphics) is not built yet"));
