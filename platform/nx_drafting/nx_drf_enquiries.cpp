@@ -40,6 +40,15 @@ extern "C" int UF_DRF_ask_weld_symbol(tag_t label, UF_DRF_weld_symbol_t **weld)
     *weld = nullptr;
     Object *o;
     int status = annotation(label, &o);
+    // A PMI label answers from its class: a line weld is a weld symbol,
+    // whose record holds nothing (its data is its builder's).
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi) && o->subtype == LABEL_SUBTYPE) {
+        if (!pmi.weld)
+            return NX_ERR_NOT_WELD;
+        *weld = static_cast<UF_DRF_weld_symbol_t *>(std::calloc(1, sizeof(UF_DRF_weld_symbol_t)));
+        return *weld != nullptr ? 0 : NX_ERR_NO_MEMORY;
+    }
     if (status != 0)
         return status;
     return o->type == DRAFTING_TYPE && o->subtype == LABEL_SUBTYPE ? NX_ERR_NOT_WELD : NX_ERR_WRONG_TYPE;

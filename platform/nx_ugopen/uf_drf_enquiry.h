@@ -13,9 +13,10 @@
 extern "C" {
 #endif
 
-// A weld symbol's data (the stand-in's own record, never filled): the
-// stand-in makes no weld symbols, so a label answers NX_ERR_NOT_WELD and
-// any other drafting object NX_ERR_WRONG_TYPE.
+// A weld symbol's data (the stand-in's own record, never filled): a
+// drafting label answers NX_ERR_NOT_WELD, a PMI label NX_ERR_NOT_WELD or,
+// for a line weld, 0 and an empty record (released with UF_free), any
+// other drafting object NX_ERR_WRONG_TYPE.
 typedef struct UF_DRF_weld_symbol_s {
     int reserved;
 } UF_DRF_weld_symbol_t;
