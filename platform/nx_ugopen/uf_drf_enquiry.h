@@ -85,6 +85,7 @@ int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DRF_symbol_li
 // segments (six values each: start and end points), per arrowhead its type,
 // fill, point, angle (radians, in the label's plane) and length; the
 // origin and the text-above-leader option. Released with UF_DRF_free_label.
+// A PMI label's (or line weld's) leaders lie in its annotation plane.
 // NX_ERR_WRONG_TYPE for anything but a label.
 typedef struct UF_DRF_label_arrow_s {
     int type;

@@ -215,8 +215,8 @@ TEST_F(NxPmi, DraftingAidClassesHaveNxsSubtypesAfterReopenToo)
 
 // A datum target answers MPI[30] 6 through its object preferences (what
 // makes the readers take an ID symbol for a datum target, not a balloon);
-// a line weld answers the weld-symbol enquiry, a label does not; a region
-// is no drafting object.
+// a line weld answers the weld-symbol enquiry, a label does not, and a
+// label its leaders; a region is no drafting object.
 TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
 {
     ASSERT_NO_FATAL_FAILURE(build(1, false));
@@ -247,6 +247,29 @@ TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
     double origin[3];
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(region, origin));
     EXPECT_EQ(0, UF_DRF_ask_origin(target, origin));
+
+    // A PMI label answers its leaders as a drafting label does: from its
+    // point (on the top face, mm) to its origin, in absolute coordinates.
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    const double at[3] = {30, 12, 5}, point[3] = {15, 8, 5};
+    std::copy(at, at + 3, b.data.origin);
+    b.data.plane[2] = 5;
+    nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, point);
+    const tag_t with_leader = nx_open::commit(b);
+    UF_DRF_label_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_label_info(with_leader, &info));
+    ASSERT_EQ(1, info->num_leaders);
+    ASSERT_EQ(1, info->leaders[0].num_segments);
+    ASSERT_EQ(1, info->num_arrows);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_DOUBLE_EQ(at[i], info->origin[i]) << i;
+        EXPECT_DOUBLE_EQ(point[i], info->leaders[0].segments[i]) << i;
+        EXPECT_DOUBLE_EQ(at[i], info->leaders[0].segments[3 + i]) << i;
+        EXPECT_DOUBLE_EQ(point[i], info->arrows[0].origin[i]) << i;
+    }
+    EXPECT_EQ(0, UF_DRF_free_label(&info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_label_info(target, &info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_label_info(region, &info));
 }
 
 TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
