@@ -26,6 +26,8 @@ struct PmiDrafting {
     int num_objects = 0;
     tag_t objects[2] = {0, 0};
     tag_t views[2] = {0, 0};
+    // A line weld: a label that is a weld symbol.
+    bool weld = false;
 };
 
 // Whether a live object is a PMI display instance of a drafting type (25

@@ -40,6 +40,15 @@ extern "C" int UF_DRF_ask_weld_symbol(tag_t label, UF_DRF_weld_symbol_t **weld)
     *weld = nullptr;
     Object *o;
     int status = annotation(label, &o);
+    // A PMI label answers from its class: a line weld is a weld symbol,
+    // whose record holds nothing (its data is its builder's).
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi) && o->subtype == LABEL_SUBTYPE) {
+        if (!pmi.weld)
+            return NX_ERR_NOT_WELD;
+        *weld = static_cast<UF_DRF_weld_symbol_t *>(std::calloc(1, sizeof(UF_DRF_weld_symbol_t)));
+        return *weld != nullptr ? 0 : NX_ERR_NO_MEMORY;
+    }
     if (status != 0)
         return status;
     return o->type == DRAFTING_TYPE && o->subtype == LABEL_SUBTYPE ? NX_ERR_NOT_WELD : NX_ERR_WRONG_TYPE;
@@ -87,12 +96,11 @@ extern "C" void UF_MTX2_vec_multiply(const double vec[2], const double mtx[4], d
 
 namespace {
 
-// A point of an object's plane (its runs' coordinates) in absolute
-// coordinates, at the depth of its origin.
-void plane_to_absolute(const Object *o, double x, double y, double out[3])
+// A point of an object's plane (its runs' coordinates; `m` the plane's
+// rows X, Y and normal) in absolute coordinates, at the depth of its origin.
+void plane_to_absolute(const double m[9], const double origin[3], double x, double y, double out[3])
 {
-    const double *m = o->matrix->d;
-    double z = m[6] * o->d[0] + m[7] * o->d[1] + m[8] * o->d[2];
+    double z = m[6] * origin[0] + m[7] * origin[1] + m[8] * origin[2];
     for (int i = 0; i < 3; i++)
         out[i] = m[i] * x + m[3 + i] * y + m[6 + i] * z;
 }
@@ -202,13 +210,12 @@ void free_leader_info(UF_DRF_label_info_t *info)
     info->arrows = nullptr;
 }
 
-// The leaders and arrowheads of a label or GD&T symbol into `out`.
-int leader_info(const Object *o, UF_DRF_label_info_t *out)
+// The leaders and arrowheads of an annotation's runs into `out`.
+int leader_info_of(const Note &n, const DraftPrefs &prefs, const double origin[3], const double m[9],
+                   UF_DRF_label_info_t *out)
 {
-    const Note &n = *note_of(o);
-    const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
     for (int i = 0; i < 3; i++)
-        out->origin[i] = o->d[i];
+        out->origin[i] = origin[i];
     out->text_above = n.text_above;
     size_t leaders = 0, arrows = 0;
     for (const AnnRun &r : n.runs) {
@@ -231,20 +238,27 @@ int leader_info(const Object *o, UF_DRF_label_info_t *out)
                 return NX_ERR_NO_MEMORY;
             }
             for (size_t k = 0; k < segments; k++) {
-                plane_to_absolute(o, r.values[4 * k], r.values[4 * k + 1], l.segments + 6 * k);
-                plane_to_absolute(o, r.values[4 * k + 2], r.values[4 * k + 3], l.segments + 6 * k + 3);
+                plane_to_absolute(m, origin, r.values[4 * k], r.values[4 * k + 1], l.segments + 6 * k);
+                plane_to_absolute(m, origin, r.values[4 * k + 2], r.values[4 * k + 3], l.segments + 6 * k + 3);
             }
             l.num_segments = (int)segments;
         } else if (r.type == UF_DRF_ANN_ARROW) {
             UF_DRF_label_arrow_t &a = out->arrows[out->num_arrows++];
             a.type = r.form;
             a.filled = r.form == 1 || r.form == 4;
-            plane_to_absolute(o, r.origin[0], r.origin[1], a.origin);
+            plane_to_absolute(m, origin, r.origin[0], r.origin[1], a.origin);
             a.angle = r.extra;
             a.size = prefs.reals[5];  // MPR[6] "Arrow Size"
         }
     }
     return 0;
+}
+
+// The leaders and arrowheads of a label or GD&T symbol into `out`.
+int leader_info(const Object *o, UF_DRF_label_info_t *out)
+{
+    const Note &n = *note_of(o);
+    return leader_info_of(n, o->part->drf->sets[n.prefs], o->d, o->matrix->d, out);
 }
 
 int subtyped(tag_t tag, int subtype, Object **obj)
@@ -284,12 +298,16 @@ extern "C" int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info)
     *info = nullptr;
     Object *o;
     int status = subtyped(label, LABEL_SUBTYPE, &o);
-    if (status != 0)
+    // A PMI label (a line weld too) answers its leaders in its plane.
+    PmiDrafting pmi;
+    const bool is_pmi = status == NX_ERR_WRONG_TYPE && o->subtype == LABEL_SUBTYPE && pmi_drafting_view(o, pmi);
+    if (status != 0 && !is_pmi)
         return status;
     auto *out = static_cast<UF_DRF_label_info_t *>(std::calloc(1, sizeof(UF_DRF_label_info_t)));
     if (out == nullptr)
         return NX_ERR_NO_MEMORY;
-    if ((status = leader_info(o, out)) != 0) {
+    status = is_pmi ? leader_info_of(pmi.note, pmi.prefs, pmi.origin, pmi.matrix, out) : leader_info(o, out);
+    if (status != 0) {
         std::free(out);
         return status;
     }

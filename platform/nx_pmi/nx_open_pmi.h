@@ -51,7 +51,8 @@ enum pmi_class {
     PMI_DIAMETER_DIMENSION,
     PMI_HOLE_DIMENSION,
     PMI_CONCENTRIC_CIRCLE_DIMENSION,
-    // Drafting-aid annotations (type 25).
+    // Drafting-aid annotations (type 25 with NX's drafting-aid subtypes; a
+    // region is a drafting region, type 151).
     PMI_NOTE,
     PMI_LABEL,
     PMI_DATUM,

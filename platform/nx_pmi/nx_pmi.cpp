@@ -110,9 +110,15 @@ struct ClassRow {
     int attribute_type;
 };
 
-// Drafting-aid subtypes 20 to 33 and the dimension subtypes of the
-// drafting dimensions are the stand-in's own choice; 25/45 is the
-// cutting-plane symbol; attribute notes are smart model instances.
+// PMI drafting aids have NX's drafting-aid subtypes, the readers pick
+// their reader by them: 1 note, 2 label (a line weld is a label that is a
+// weld symbol), 3 ID symbol (a datum target), 4 GD&T symbol (a frame or a
+// datum feature symbol, told apart by their texts), 10 user-defined
+// symbol, 13 linear centreline (a centre mark), 16 full bolt circle, 19
+// cylindrical centreline (a 3D centreline), 45 cutting-plane symbol. A
+// region is a drafting region (151/0). The class, not the subtype, is what
+// tells a datum from a frame; the dimension subtypes are the drafting
+// dimensions'; attribute notes are smart model instances.
 const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"Annotation", -1, 0, 0, -1},
     {"Dimension", PMI_ANNOTATION, 0, 0, -1},
@@ -141,16 +147,16 @@ const ClassRow CLASSES[PMI_CLASS_COUNT] = {
     {"PmiDiameterDimension", PMI_BASE_DIAMETER_DIMENSION, 26, 10, -1},
     {"PmiHoleDimension", PMI_BASE_HOLE_DIMENSION, 26, 11, -1},
     {"PmiConcentricCircleDimension", PMI_BASE_CONCENTRIC_CIRCLE_DIMENSION, 26, 12, -1},
-    {"PmiNote", PMI_SIMPLE_DRAFTING_AID, 25, 20, -1},
-    {"Label", PMI_SIMPLE_DRAFTING_AID, 25, 21, -1},
-    {"Datum", PMI_ANNOTATION, 25, 22, -1},
-    {"DatumTarget", PMI_ANNOTATION, 25, 23, -1},
-    {"Fcf", PMI_ANNOTATION, 25, 24, -1},
-    {"PmiCustomSymbol", PMI_ANNOTATION, 25, 25, -1},
-    {"CenterMark", PMI_ANNOTATION, 25, 26, -1},
+    {"PmiNote", PMI_SIMPLE_DRAFTING_AID, 25, 1, -1},
+    {"Label", PMI_SIMPLE_DRAFTING_AID, 25, 2, -1},
+    {"Datum", PMI_ANNOTATION, 25, 4, -1},
+    {"DatumTarget", PMI_ANNOTATION, 25, 3, -1},
+    {"Fcf", PMI_ANNOTATION, 25, 4, -1},
+    {"PmiCustomSymbol", PMI_ANNOTATION, 25, 10, -1},
+    {"CenterMark", PMI_ANNOTATION, 25, 13, -1},
     {"PmiCenterline3d", PMI_ANNOTATION, 25, 19, -1},
-    {"BoltCircleCenterline", PMI_ANNOTATION, 25, 28, -1},
-    {"PmiLineWeld", PMI_ANNOTATION, 25, 29, -1},
+    {"BoltCircleCenterline", PMI_ANNOTATION, 25, 16, -1},
+    {"PmiLineWeld", PMI_ANNOTATION, 25, 2, -1},
     {"Region", PMI_ANNOTATION, 151, 0, -1},
     {"CuttingPlaneSymbol", PMI_ANNOTATION, 25, 45, -1},
     {"SurfaceFinish", PMI_ANNOTATION, 158, 0, 9},

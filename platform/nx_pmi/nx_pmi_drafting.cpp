@@ -86,6 +86,11 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
     out.prefs.reals[44] = out.prefs.reals[32] = d->lettering.size;    // MPR[45], MPR[33]
     out.prefs.reals[45] = out.prefs.reals[33] = d->lettering.aspect;  // MPR[46], MPR[34]
     out.prefs.ints[88] = d->lettering.font;                           // MPI[89]
+    // A datum target is an ID symbol whose arrowhead is a datum target's
+    // (MPI[30] 6): that is what tells it from a balloon.
+    if (d->cls == nx_open::PMI_DATUM_TARGET)
+        out.prefs.ints[29] = 6;
+    out.weld = d->cls == nx_open::PMI_LINE_WELD;
     out.note.lines = d->texts;
     const double *m = out.matrix;
     double at[2];

@@ -13,9 +13,10 @@
 extern "C" {
 #endif
 
-// A weld symbol's data (the stand-in's own record, never filled): the
-// stand-in makes no weld symbols, so a label answers NX_ERR_NOT_WELD and
-// any other drafting object NX_ERR_WRONG_TYPE.
+// A weld symbol's data (the stand-in's own record, never filled): a
+// drafting label answers NX_ERR_NOT_WELD, a PMI label NX_ERR_NOT_WELD or,
+// for a line weld, 0 and an empty record (released with UF_free), any
+// other drafting object NX_ERR_WRONG_TYPE.
 typedef struct UF_DRF_weld_symbol_s {
     int reserved;
 } UF_DRF_weld_symbol_t;
@@ -84,6 +85,7 @@ int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DRF_symbol_li
 // segments (six values each: start and end points), per arrowhead its type,
 // fill, point, angle (radians, in the label's plane) and length; the
 // origin and the text-above-leader option. Released with UF_DRF_free_label.
+// A PMI label's (or line weld's) leaders lie in its annotation plane.
 // NX_ERR_WRONG_TYPE for anything but a label.
 typedef struct UF_DRF_label_arrow_s {
     int type;

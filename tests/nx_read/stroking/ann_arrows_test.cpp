@@ -256,7 +256,9 @@ TEST_F(AnnArrowsTest, NotesAndLabelsAreOrientableAndNoWeldSymbols)
     const tag_t weld = nx_open::commit(b);
     nx_open::destroy(b);
     EXPECT_EQ(1, is_weld_symbol(weld));
-    EXPECT_EQ(0, is_orientable_drafting_aid(weld));
+    // A line weld is a label by its subtype; the reader leaves welds out
+    // of the orientation check by the weld test, not by this one.
+    EXPECT_EQ(1, is_orientable_drafting_aid(weld));
 }
 
 }  // namespace

@@ -444,6 +444,48 @@ TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
     EXPECT_EQ(0, mode);
 }
 
+// Each PMI aid of the stand-in is read as the kind its NX subtype gives it
+// (a datum target by its arrowhead preference, a weld by the weld test, a
+// centreline only when it is one).
+TEST_F(DraftingAidStrokeTest, PmiAidsAreReadAsTheKindTheirClassIs)
+{
+    const struct Case {
+        int cls;
+        const char *text;  // null: none
+        int dim_type, picture_number;
+    } cases[] = {
+        {nx_open::PMI_NOTE, "NOTE 1", 9, 899},
+        {nx_open::PMI_LABEL, "L", 9, 902},
+        {nx_open::PMI_LINE_WELD, "W", 15, 1502},
+        {nx_open::PMI_DATUM_TARGET, "A1", 12, 1201},
+        {nx_open::PMI_CUSTOM_SYMBOL, "S", 9, 899},
+        {nx_open::PMI_CENTER_MARK, nullptr, 18, 1899},
+        {nx_open::PMI_BOLT_CIRCLE_CENTERLINE, nullptr, 19, 1999},
+        {nx_open::PMI_CENTERLINE_3D, nullptr, 18, 1899},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(nx_open::pmi_class_name(c.cls));
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, c.cls, NULL_TAG);
+        if (c.text != nullptr)
+            b.data.texts = {c.text};
+        nx_open::pmi_line_component line;  // the centrelines' one line, mm
+        line.end[0] = 20;
+        b.data.line_components = {line};
+        const tag_t a = nx_open::commit(b);
+        nx_open::destroy(b);
+        read(a);
+        const dimension2 *d = record();
+        ASSERT_NE(nullptr, d) << progress();
+        EXPECT_EQ(c.dim_type, d->dim_type);
+        EXPECT_EQ(c.picture_number, d->picture_number);
+        if (!store_.gco_data[1].header)
+            store_.gco_data[1].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 0, 'm', 'y', 'y', 'n');
+        delete_gco_entity(store_.gco_data, 1);
+        store_.gco_data[1] = gco_data{};
+        store_.gco_data[1].he_id = -1;
+    }
+}
+
 TEST_F(DraftingAidStrokeTest, CuttingPlaneSymbolIsListedForTheViewsReader)
 {
     ASSERT_EQ(0, UF_PART_close_all());
@@ -504,9 +546,8 @@ TEST_F(DraftingAidStrokeTest, MatrixOfTheStartIsBackAndTheViewMatrixGoneOnEveryE
     EXPECT_TRUE(logged("INFO : Reset dim2 orient")) << progress();
 }
 
-// The orientation check of a PMI aid against the views that show it (the
-// NX stand-in's PMI annotations are of a subtype the reader does not check
-// and carry no matrix object, so the check is called as the reader calls it).
+// The orientation check of a PMI aid against the views that show it,
+// called as the reader calls it.
 TEST_F(DraftingAidStrokeTest, TwoFlippedViewsTakeTheFirstAndMarkTheSecondIso)
 {
     const double x[3] = {-1, 0, 0}, y[3] = {0, -1, 0};

@@ -125,7 +125,7 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
         int cls;
         int type, subtype;
     } cases[] = {
-        {0, nx_open::PMI_NOTE, UF_drafting_entity_type, 20},
+        {0, nx_open::PMI_NOTE, UF_drafting_entity_type, UF_draft_note_subtype},
         {1, nx_open::PMI_LINEAR_DIMENSION, UF_dimension_type, 5},
         {2, nx_open::PMI_HOLE_DIMENSION, UF_dimension_type, 11},
         {3, nx_open::PMI_SURFACE_FINISH, UF_smart_model_instance_type, 0},
@@ -159,6 +159,117 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
     EXPECT_EQ(made.annotations, nx_open::pmi_all_display_instances(part));
     EXPECT_TRUE(nx_open::pmi_fcfs(part).empty());
     EXPECT_TRUE(nx_open::pmi_datums(part).empty());
+}
+
+// The drafting aids have NX's drafting-aid subtypes, by which the readers
+// pick their reader, also when the part is opened again; the class still
+// tells the ones that share a subtype apart, and the PMI flag tells them
+// from drafting objects.
+TEST_F(NxPmi, DraftingAidClassesHaveNxsSubtypesAfterReopenToo)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    const struct Case {
+        int cls;
+        int type, subtype;
+    } cases[] = {
+        {nx_open::PMI_NOTE, UF_drafting_entity_type, UF_draft_note_subtype},
+        {nx_open::PMI_LABEL, UF_drafting_entity_type, UF_draft_label_subtype},
+        {nx_open::PMI_LINE_WELD, UF_drafting_entity_type, UF_draft_label_subtype},
+        {nx_open::PMI_DATUM_TARGET, UF_drafting_entity_type, UF_draft_id_symbol_subtype},
+        {nx_open::PMI_DATUM, UF_drafting_entity_type, UF_draft_gdt_symbol_subtype},
+        {nx_open::PMI_FCF, UF_drafting_entity_type, UF_draft_gdt_symbol_subtype},
+        {nx_open::PMI_CUSTOM_SYMBOL, UF_drafting_entity_type, 10},           // user-defined symbol
+        {nx_open::PMI_CENTER_MARK, UF_drafting_entity_type, 13},             // linear centreline
+        {nx_open::PMI_BOLT_CIRCLE_CENTERLINE, UF_drafting_entity_type, 16},  // full bolt circle
+        {nx_open::PMI_CENTERLINE_3D, UF_drafting_entity_type, 19},           // cylindrical centreline
+        {nx_open::PMI_REGION, 151, 0},                                       // drafting region
+    };
+    for (const Case &c : cases) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, c.cls, NULL_TAG);
+        b.data.texts = {"T"};
+        nx_open::commit(b);
+    }
+    auto check = [&](tag_t in_part, const char *when) {
+        std::vector<tag_t> shown = nx_open::pmi_all_display_instances(in_part);
+        ASSERT_EQ(made.annotations.size() + std::size(cases), shown.size()) << when;
+        for (size_t k = 0; k < std::size(cases); k++) {
+            const Case &c = cases[k];
+            tag_t a = shown[made.annotations.size() + k];
+            SCOPED_TRACE(std::string(when) + " " + nx_open::pmi_class_name(c.cls));
+            int type = -1, subtype = -1;
+            EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(a, &type, &subtype));
+            EXPECT_EQ(c.type, type);
+            EXPECT_EQ(c.subtype, subtype);
+            EXPECT_EQ(c.cls, nx_open::pmi_class_of(a));
+            for (const Case &other : cases)
+                EXPECT_EQ(other.cls == c.cls, nx_open::pmi_is(a, other.cls)) << nx_open::pmi_class_name(other.cls);
+            logical instance = false;
+            EXPECT_EQ(0, UF_DRF_is_pmi_display_instance(a, &instance));
+            EXPECT_TRUE(instance);
+        }
+    };
+    check(part, "made");
+    tag_t reopened = save_and_reopen(file(1));
+    check(reopened, "reopened");
+}
+
+// A datum target answers MPI[30] 6 through its object preferences (what
+// makes the readers take an ID symbol for a datum target, not a balloon);
+// a line weld answers the weld-symbol enquiry, a label does not, and a
+// label its leaders; a region is no drafting object.
+TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, false));
+    auto make = [&](int cls) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, cls, NULL_TAG);
+        return nx_open::commit(b);
+    };
+    const tag_t target = make(nx_open::PMI_DATUM_TARGET), label = make(nx_open::PMI_LABEL),
+                weld = make(nx_open::PMI_LINE_WELD), region = make(nx_open::PMI_REGION);
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(target, mpi, mpr, radius, diameter));
+    EXPECT_EQ(6, mpi[29]);
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(label, mpi, mpr, radius, diameter));
+    EXPECT_NE(6, mpi[29]);
+
+    UF_DRF_weld_symbol_t *w = nullptr;
+    EXPECT_EQ(0, UF_DRF_ask_weld_symbol(weld, &w));
+    EXPECT_NE(nullptr, w);
+    UF_free(w);
+    w = nullptr;
+    EXPECT_EQ(NX_ERR_NOT_WELD, UF_DRF_ask_weld_symbol(label, &w));
+    EXPECT_EQ(nullptr, w);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(target, &w));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(made.annotations[0], &w));
+
+    double origin[3];
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(region, origin));
+    EXPECT_EQ(0, UF_DRF_ask_origin(target, origin));
+
+    // A PMI label answers its leaders as a drafting label does: from its
+    // point (on the top face, mm) to its origin, in absolute coordinates.
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, NULL_TAG);
+    const double at[3] = {30, 12, 5}, point[3] = {15, 8, 5};
+    std::copy(at, at + 3, b.data.origin);
+    b.data.plane[2] = 5;
+    nx_open::pmi_builder_add_leader(b, made.top_face, NULL_TAG, point);
+    const tag_t with_leader = nx_open::commit(b);
+    UF_DRF_label_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_label_info(with_leader, &info));
+    ASSERT_EQ(1, info->num_leaders);
+    ASSERT_EQ(1, info->leaders[0].num_segments);
+    ASSERT_EQ(1, info->num_arrows);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_DOUBLE_EQ(at[i], info->origin[i]) << i;
+        EXPECT_DOUBLE_EQ(point[i], info->leaders[0].segments[i]) << i;
+        EXPECT_DOUBLE_EQ(at[i], info->leaders[0].segments[3 + i]) << i;
+        EXPECT_DOUBLE_EQ(point[i], info->arrows[0].origin[i]) << i;
+    }
+    EXPECT_EQ(0, UF_DRF_free_label(&info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_label_info(target, &info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_label_info(region, &info));
 }
 
 TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
@@ -310,7 +421,7 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
     program_run run = run_program(NXPART_LIST_PROGRAM, {file(1)}, dir.string());
     ASSERT_EQ(0, run.exit_code) << run.output;
     const char *lines[] = {
-        "pmi 1\n  PmiNote type 25/20 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
+        "pmi 1\n  PmiNote type 25/1 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
         "   text 'NOTE 1'\n   leader to body ",
         " face 7 in view Top at (15, 8, 5) stub 6 side 0 arrowhead 0 terminator 0 jogs 0\n",
         "   lettering size 3.5 colour (0, 0, 0) font 1 aspect 0.7\n",
@@ -327,7 +438,7 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
     for (const char *l : lines)
         EXPECT_NE(std::string::npos, run.output.find(l)) << l << "\n" << run.output;
     // The PMI objects have no object lines of their own.
-    EXPECT_EQ(std::string::npos, run.output.find("type 25/20 layer"));
+    EXPECT_EQ(std::string::npos, run.output.find("type 25/1 layer"));
     EXPECT_EQ(std::string::npos, run.output.find("type 247/"));
 }
 
@@ -1241,12 +1352,12 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
         std::vector<std::string> lines;
     } runs[] = {
         {{"--pmi", "p.prt"},
-         {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/20 views Top, Front\n", "   text 'NOTE 1'\n",
+         {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/1 views Top, Front\n", "   text 'NOTE 1'\n",
           "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
-          "   value 4 kind 2 'Description' 'D'\n", "pmi 8\n  PmiNote type 25/20 views TOP_180_A, TOP_180_B\n",
-          "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/20 views TOP_45\n",
+          "   value 4 kind 2 'Description' 'D'\n", "pmi 8\n  PmiNote type 25/1 views TOP_180_A, TOP_180_B\n",
+          "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/1 views TOP_45\n",
           "work view 'Trimetric' (layout L1)\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n",
