@@ -446,7 +446,8 @@ TEST_F(DraftingAidStrokeTest, LabelAndBalloonAreReadAndThePartIsLeftAsItWas)
 
 // Each PMI aid of the stand-in is read as the kind its NX subtype gives it
 // (a datum target by its arrowhead preference, a weld by the weld test, a
-// centreline only when it is one).
+// centreline only when it is one). A 3D centre line is made on a face, so
+// the centre-line readers' tests hold it.
 TEST_F(DraftingAidStrokeTest, PmiAidsAreReadAsTheKindTheirClassIs)
 {
     const struct Case {
@@ -461,7 +462,6 @@ TEST_F(DraftingAidStrokeTest, PmiAidsAreReadAsTheKindTheirClassIs)
         {nx_open::PMI_CUSTOM_SYMBOL, "S", 9, 899},
         {nx_open::PMI_CENTER_MARK, nullptr, 18, 1899},
         {nx_open::PMI_BOLT_CIRCLE_CENTERLINE, nullptr, 19, 1999},
-        {nx_open::PMI_CENTERLINE_3D, nullptr, 18, 1899},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(nx_open::pmi_class_name(c.cls));

@@ -147,11 +147,11 @@ TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSymbolRegionAndWeld)
     EXPECT_NE(std::string::npos, rest.find(" extensions 2 2 colour (0, 0, 1) start (10, 5, ")) << rest;
     EXPECT_NE(std::string::npos, rest.find("-2)")) << rest;
     EXPECT_NE(std::string::npos, rest.find("7)")) << rest;
-    EXPECT_NE(std::string::npos, run.output.find("  PmiCustomSymbol type 25/25 views none\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("  PmiCustomSymbol type 25/10 views none\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   custom symbol sketch ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("  Region type 151/0 ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(" boundary 4 hatch 2\n")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("  PmiLineWeld type 25/29 views none\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("  PmiLineWeld type 25/2 views none\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(" at (20, 0, 5)\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   text 'WELD'\n   leader to body ")) << run.output;
 }

@@ -184,9 +184,21 @@ TEST_F(NxPmi, DraftingAidClassesHaveNxsSubtypesAfterReopenToo)
         {nx_open::PMI_CENTERLINE_3D, UF_drafting_entity_type, 19},           // cylindrical centreline
         {nx_open::PMI_REGION, 151, 0},                                       // drafting region
     };
+    // A 3D centre line is made on a cylindrical face: the hole's wall.
+    tag_t wall = NULL_TAG;
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(made.body, &faces));
+    for (tag_t f : nx_list_objects(&faces)) {
+        int type = 0;
+        if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE)
+            wall = f;
+    }
+    ASSERT_NE(NULL_TAG, wall);
     for (const Case &c : cases) {
         nx_open::pmi_builder b = nx_open::create_pmi_builder(part, c.cls, NULL_TAG);
         b.data.texts = {"T"};
+        if (c.cls == nx_open::PMI_CENTERLINE_3D)
+            b.data.face = wall;
         nx_open::commit(b);
     }
     auto check = [&](tag_t in_part, const char *when) {
