@@ -301,6 +301,49 @@ int add_edge_weld(const nxb_pmi_example &made)
     return 0;
 }
 
+// The coordinate note shown with three decimals and its I, J and K lines
+// ("I 0.000" ...), and a locator designator "A1" / "X" / "Y" on the top
+// face with a leader to it, seen in the Top view.
+int add_coordinate_lines_and_locator(const nxb_pmi_example &made)
+{
+    try {
+        const tag_t part = nx_open::display_part();
+        tag_t coordinate = NULL_TAG;
+        for (tag_t a : made.annotations)
+            if (nx_open::pmi_class_of(a) == nx_open::PMI_COORDINATE_NOTE)
+                coordinate = a;
+        nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_COORDINATE_NOTE, coordinate);
+        c.data.decimal_place = 3;
+        const char *axes[3] = {"I ", "J ", "K "};
+        for (int k = 0; k < 3; k++)
+            c.data.coordinate[3 + k] = {true, axes[k], ""};
+        nx_open::commit(c);
+        nx_open::destroy(c);
+
+        tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+        nx_open::pmi_builder l = nx_open::create_pmi_builder(part, nx_open::PMI_LOCATOR_DESIGNATOR, NULL_TAG);
+        nx_open::pmi_builder_plane_from_face(l, made.top_face);
+        l.data.origin[0] = 25, l.data.origin[1] = 2, l.data.origin[2] = 5;
+        l.data.views = {top};
+        const char *texts[4] = {"", "A1", "X", "Y"};
+        for (int i = 0; i < 4; i++) {
+            nx_open::pmi_value v;
+            v.title = i == 0 ? "" : "Line " + std::to_string(i);
+            if (*texts[i])
+                v.strings = {texts[i]};
+            l.data.values.push_back(v);
+        }
+        const double on_top[3] = {18, 2, 5};
+        nx_open::pmi_builder_add_leader(l, made.top_face, top, on_top);
+        l.data.associativities.push_back({made.top_face, top, {18, 2, 5}});
+        nx_open::commit(l);
+        nx_open::destroy(l);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -333,6 +376,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_top_region();
     if (status == 0)
         status = add_edge_weld(made);
+    if (status == 0)
+        status = add_coordinate_lines_and_locator(made);
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {
