@@ -179,6 +179,32 @@ TEST_F(PmiSymbolGraphicsTest, TextsTakeTheirSlotsInSinglePrecision)
     EXPECT_EQ(1, count("INFO : creating text 2 'MILLED' at ("));
 }
 
+TEST_F(PmiSymbolGraphicsTest, TheSymbolIsNotTurnedWithItsText)
+{
+    record_->dim_type = 14;
+    record_->sub_type = 22;
+    texts({"Ra 1.6", "M"}, 1.0, 2.5, 10, 20);
+    ASSERT_EQ(0, get_surface_finish_graphics(store_.gco_data, 1));
+    std::vector<double> upright;
+    for (int g = 0; g < record_->ngraphics; g++)
+        upright.insert(upright.end(), {line(g).start.x, line(g).start.y, line(g).end.x, line(g).end.y});
+    const dim2_point2 placed = record_->text[0]->stxt[1]->origin;
+    free_dimension2(&record_);
+    record_ = create_dimension2(1);
+    store_.gco_data[1].entity = record_;
+    record_->dim_type = 14;
+    record_->sub_type = 22;
+    texts({"Ra 1.6", "M"}, 1.0, 2.5, 10, 20);
+    record_->text[0]->params.base_angle = 90;  // a note turned in its view
+    ASSERT_EQ(0, get_surface_finish_graphics(store_.gco_data, 1));
+    std::vector<double> turned;
+    for (int g = 0; g < record_->ngraphics; g++)
+        turned.insert(turned.end(), {line(g).start.x, line(g).start.y, line(g).end.x, line(g).end.y});
+    EXPECT_EQ(upright, turned);
+    EXPECT_EQ(placed.x, record_->text[0]->stxt[1]->origin.x);
+    EXPECT_EQ(placed.y, record_->text[0]->stxt[1]->origin.y);
+}
+
 TEST_F(PmiSymbolGraphicsTest, OnlySevenOfNineSubTextsArePlaced)
 {
     record_->dim_type = 14;
