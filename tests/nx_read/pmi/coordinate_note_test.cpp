@@ -247,6 +247,18 @@ TEST_F(CoordinateNoteTest, ARecordWithoutMainTextStillGetsItsLeaders)
     EXPECT_EQ(255, record_->text[0]->stxt[0]->params.colour);
 }
 
+TEST_F(CoordinateNoteTest, AnInchNoteIsWrittenInInches)
+{
+    nxb_pmi_example inch;
+    ASSERT_EQ(0, nxb_build_pmi_example(path("inch.prt"), 2, false, &inch));
+    const tag_t t = inch.annotations[5];  // the coordinate note of (10, 20, 0) inches, two decimals
+    ASSERT_EQ(nx_open::PMI_COORDINATE_NOTE, nx_open::pmi_class_of(t));
+    store_.gco_data[1].he_id = (int)t;
+    ASSERT_EQ(0, get_pmi_coordinate_note_data(t, store_.gco_data, &count_));
+    EXPECT_EQ((std::vector<std::string>{"X 10.00", "Y 20.00", "Z 0.00"}), lines());
+    EXPECT_EQ(0.125, record_->text[0]->stxt[0]->params.height);  // inch: the part's character size
+}
+
 TEST_F(CoordinateNoteTest, TextLinesGrowAndFillTheMainBlock)
 {
     std::vector<std::string> list;
