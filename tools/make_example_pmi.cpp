@@ -301,6 +301,56 @@ int add_edge_weld(const nxb_pmi_example &made)
     return 0;
 }
 
+// A second coordinate note of the point (10, 20, 0), shown with three
+// decimals and its I, J and K lines ("I 0.000" ...), and a locator
+// designator "A1" / "X" / "Y" on the top face with a leader to it, seen in
+// the Top view.
+int add_coordinate_lines_and_locator(const nxb_pmi_example &made)
+{
+    try {
+        const tag_t part = nx_open::display_part();
+        tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+        nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_COORDINATE_NOTE, NULL_TAG);
+        nx_open::pmi_builder_plane_from_face(c, made.top_face);
+        c.data.origin[0] = 10, c.data.origin[1] = 30, c.data.origin[2] = 5;
+        c.data.views = {top};
+        c.data.point[0] = 10, c.data.point[1] = 20, c.data.point[2] = 0;
+        c.data.decimal_place = 3;
+        const char *axes[6] = {"X ", "Y ", "Z ", "I ", "J ", "K "};
+        for (int k = 0; k < 6; k++)
+            c.data.coordinate[k] = {true, axes[k], ""};
+        const double at_point[3] = {10, 20, 0};
+        nx_open::pmi_builder_add_leader(c, NULL_TAG, top, at_point);
+        nx_open::pmi_value cv;
+        cv.title = "Coordinate Note";
+        cv.strings = {"X 10.000", "Y 20.000", "Z 0.000"};
+        c.data.values = {cv};
+        nx_open::commit(c);
+        nx_open::destroy(c);
+
+        nx_open::pmi_builder l = nx_open::create_pmi_builder(part, nx_open::PMI_LOCATOR_DESIGNATOR, NULL_TAG);
+        nx_open::pmi_builder_plane_from_face(l, made.top_face);
+        l.data.origin[0] = 25, l.data.origin[1] = 2, l.data.origin[2] = 5;
+        l.data.views = {top};
+        const char *texts[4] = {"", "A1", "X", "Y"};
+        for (int i = 0; i < 4; i++) {
+            nx_open::pmi_value v;
+            v.title = i == 0 ? "" : "Line " + std::to_string(i);
+            if (*texts[i])
+                v.strings = {texts[i]};
+            l.data.values.push_back(v);
+        }
+        const double on_top[3] = {18, 2, 5};
+        nx_open::pmi_builder_add_leader(l, made.top_face, top, on_top);
+        l.data.associativities.push_back({made.top_face, top, {18, 2, 5}});
+        nx_open::commit(l);
+        nx_open::destroy(l);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -333,6 +383,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_top_region();
     if (status == 0)
         status = add_edge_weld(made);
+    if (status == 0)
+        status = add_coordinate_lines_and_locator(made);
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

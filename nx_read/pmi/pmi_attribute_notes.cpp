@@ -7,7 +7,8 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_read/pmi/pmi_leader_data.h"
-#include "nx_read/pmi/pmi_pending.h"
+#include "nx_read/pmi/coordinate_note.h"
+#include "nx_read/pmi/pmi_symbol_graphics.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -196,15 +197,7 @@ int read_note(const note_member &m, tag_t tag, gco_data *entries, int *count)
             set_finish_values(record, d);
         if (m.flags & NOTE_NUMBER)
             progress_debug("INFO : Number value = %f\n", d.values.empty() ? 0.0 : d.values[0].number);
-        // The builder's lettering style, as its StyleBuilder gives it.
-        const nx_open::pmi_lettering lettering = nx_open::pmi_lettering_style(tag);
-        const int colour = store_colour(lettering.color);
-        progress_debug("INFO : RGB text colour (%f %f %f), gco_colour = %d)\n", lettering.color[0], lettering.color[1],
-                       lettering.color[2], colour);
-        double height = lettering.size;
-        if ((m.flags & NOTE_BALLOON) && !stroked_font_map_is_none())
-            height = lettering.size * 1.2;
-        letter_texts(record, lettering.size, height, colour);
+        pmi_letter_note_texts(tag, record, (m.flags & NOTE_BALLOON) != 0, nullptr, nullptr);
         const std::vector<nx_open::pmi_leader> leaders = nx_open::pmi_leaders(tag);
         for (size_t j = 0; j < leaders.size(); j++)
             get_pmi_leader_data(leaders[j], entries, index, count);
@@ -288,6 +281,28 @@ double pmi_finish_e_value(const char *text)
 int pmi_note_builders_open(void)
 {
     return open_builders;
+}
+
+void pmi_count_note_builder(int delta)
+{
+    open_builders += delta;
+}
+
+void pmi_letter_note_texts(tag_t tag, dimension2 *record, bool balloon, int *colour_out, double *size_out)
+{
+    // The builder's lettering style, as its StyleBuilder gives it.
+    const nx_open::pmi_lettering lettering = nx_open::pmi_lettering_style(tag);
+    const int colour = store_colour(lettering.color);
+    progress_debug("INFO : RGB text colour (%f %f %f), gco_colour = %d)\n", lettering.color[0], lettering.color[1],
+                   lettering.color[2], colour);
+    double height = lettering.size;
+    if (balloon && !stroked_font_map_is_none())
+        height = lettering.size * 1.2;
+    letter_texts(record, lettering.size, height, colour);
+    if (colour_out)
+        *colour_out = colour;
+    if (size_out)
+        *size_out = lettering.size;
 }
 
 int choose_pmi_attribute_readers(const UF_PD_product_attribute_t *data, pmi_note_reader readers[2], int *status)

@@ -10,6 +10,7 @@
 #include "platform/nx_ugopen/uf_defs.h"
 #include "platform/nx_ugopen/uf_pd.h"
 
+struct dimension2;
 struct gco_data;
 
 // A note reader: the note's tag, the entry array and the entry count (the
@@ -52,5 +53,15 @@ double pmi_finish_e_value(const char *text);
 // The note builders open now (made and not yet destroyed): 0 between
 // readers.
 int pmi_note_builders_open(void);
+
+// For the readers of other files (the coordinate note's): counts a note
+// builder made (+1) or destroyed (-1) for pmi_note_builders_open, and
+// letters every sub-text of the record as each reader does (the note
+// style's general text colour, and its size as height and width where
+// they differ by more than 1e-4; 1.2 times it for a balloon), giving the
+// store colour and the size when asked. NX Open exceptions are the
+// caller's.
+void pmi_count_note_builder(int delta);
+void pmi_letter_note_texts(tag_t tag, dimension2 *record, bool balloon, int *colour, double *size);
 
 #endif

@@ -415,6 +415,24 @@ void destroy(smash_custom_symbol_builder &builder);
 // listing (platform/nx_assemblies) writes them.
 void pmi_centerline_points(tag_t annotation, double start[3], double end[3]);
 
+// ---- coordinate notes ----
+
+// A coordinate note builder's members (nx_pmi_coordinate.cpp), each under
+// its NX Open name: DecimalPlace and SetDecimalPlace (0 to 15, else
+// NX_ERR_BAD_ARGUMENT), the toggle, prefix and suffix of a component (0 X,
+// 1 Y, 2 Z, 3 I, 4 J, 5 K, 6 label, 7 level: ToggleX, SetToggleX,
+// StringPrefixX, StringSuffixX ...; another component NX_ERR_BAD_ARGUMENT)
+// and its TrackingPoint's Coordinates. A builder of another class answers
+// NX_ERR_WRONG_TYPE, a destroyed one NX_ERR_BAD_STATE. Only the builder
+// changes; the note changes on commit.
+int pmi_coordinate_decimal_place(const pmi_builder &builder);
+void pmi_coordinate_set_decimal_place(pmi_builder &builder, int places);
+bool pmi_coordinate_toggle(const pmi_builder &builder, int component);
+void pmi_coordinate_set_toggle(pmi_builder &builder, int component, bool on);
+std::string pmi_coordinate_prefix(const pmi_builder &builder, int component);
+std::string pmi_coordinate_suffix(const pmi_builder &builder, int component);
+void pmi_coordinate_tracking_point(const pmi_builder &builder, double point[3]);
+
 }  // namespace nx_open
 
 #endif

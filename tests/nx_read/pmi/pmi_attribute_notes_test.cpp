@@ -1,13 +1,15 @@
 // The PMI attribute note readers: which reader a product attribute asks
 // for, and what each reader takes from the note's builder (lettering,
-// surface finish values, the balloon's circle frame), with every builder
+// surface finish values and symbol, the balloon's circle frame, the
+// locator designator's symbol), with every builder
 // destroyed also after an NX Open exception.
 #include "tests/nx_read/pmi/pmi_attribute_fixture.h"
 
 #include "gco/records/pmi_attributes.h"
 #include "gco/transforms/dim2_graphics.h"
 #include "nx_read/pmi/pmi_attribute_notes.h"
-#include "nx_read/pmi/pmi_pending.h"
+#include "nx_read/pmi/coordinate_note.h"
+#include "nx_read/pmi/pmi_symbol_graphics.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -142,7 +144,7 @@ TEST_F(PmiAttributeNotesTest, NoReaderRunsForAnEmptyTypeOneAttribute)
     EXPECT_EQ(0, count("not built yet"));
     attribute_data coordinate(1, "Coordinate Note", -1);
     EXPECT_EQ(0, RD_pmi_attribute_UG(made_.annotations[5], &coordinate.data, store_.gco_data, &count_));
-    EXPECT_EQ(1, count("The coordinate note text (get_pmi_coordinate_note_data"));
+    EXPECT_EQ(1, count("INFO : No of decimal places displayed = 2"));  // the coordinate note reader ran
     attribute_data wrong(1, "X", 3);
     EXPECT_EQ(-1, RD_pmi_attribute_UG(made_.annotations[5], &wrong.data, store_.gco_data, &count_));
 }
@@ -278,7 +280,7 @@ TEST_F(PmiAttributeNotesTest, SurfaceFinishValuesByFinishCodeAndToleranceType)
         EXPECT_EQ(2, f->tolerance_site);
     }
     EXPECT_EQ(1, count("INFO : This Tolerance type for Material Modifier surface finish types currently not "));
-    EXPECT_EQ(0, count("surface finish symbol graphics"));
+    EXPECT_EQ(0, count("roughness symbol"));
 }
 
 TEST_F(PmiAttributeNotesTest, StrokedSurfaceFinishGetsNoSymbolGraphics)
@@ -301,20 +303,37 @@ TEST_F(PmiAttributeNotesTest, StrokedSurfaceFinishGetsNoSymbolGraphics)
     translator_options.stroke_pmi = 1;
     get_pmi_surface_finish_data(finish, store_.gco_data, &count_);
     EXPECT_EQ(1, record_->nvals);
-    EXPECT_EQ(0, count("surface finish symbol graphics"));
-    EXPECT_EQ(0, count("is not built yet")) << "its one leader is read";
+    EXPECT_EQ(0, count("roughness symbol"));
+    EXPECT_EQ(0, record_->ngraphics);  // a record without text gets no leader either
     translator_options.stroke_pmi = 0;
     get_pmi_surface_finish_data(finish, store_.gco_data, &count_);
-    EXPECT_EQ(1, count("The surface finish symbol graphics (get_surface_finish_graphics) is not built yet"));
-    EXPECT_EQ(1, count("is not built yet"));
-    // The graphics stand-ins speak only for a record of their kind.
-    record_->dim_type = 9;
-    get_surface_finish_graphics(store_.gco_data, 1);
-    get_locator_designator_graphics(store_.gco_data, 1);
-    EXPECT_EQ(1, count("is not built yet"));
+    EXPECT_EQ(1, count("INFO : Gco id 1 (dim2 roughness symbol) has no text"));  // the symbol was asked for
+    // With its text the record gets the symbol: kind 3, 15 lines after the leader's.
+    one_line("Ra 1.6", 3.5);
+    record_->sub_type = 21;
+    get_pmi_surface_finish_data(finish, store_.gco_data, &count_);
+    int symbol_lines = 0;
+    for (int g = 0; g < record_->ngraphics; g++)
+        symbol_lines += record_->graphics[g]->type == 3;
+    EXPECT_EQ(15, symbol_lines);
+    EXPECT_EQ(1, record_->text[0]->stxt[0]->origin_in_use);
+}
+
+TEST_F(PmiAttributeNotesTest, LocatorDesignatorGetsItsSymbol)
+{
+    example();
     record_->dim_type = 28;
-    get_locator_designator_graphics(store_.gco_data, 1);
-    EXPECT_EQ(1, count("The locator designator symbol graphics (get_locator_designator_graphics) is not built yet"));
+    append_pmi_text_block(record_);
+    for (const char *line : {"A1", "X", "Y"})
+        ASSERT_EQ(0, set_pmi_subtext_line(append_pmi_subtext(record_->text[0]), 1, line, 3.5));
+    const tag_t locator = note(nx_open::PMI_LOCATOR_DESIGNATOR, [](nx_open::pmi_annotation_data &d) {
+        d.lettering.size = 2.5;  // mm
+    });
+    EXPECT_EQ(0, get_pmi_locator_designator_note_data(locator, store_.gco_data, &count_));
+    ASSERT_EQ(2, record_->ngraphics);  // the circle and the line
+    EXPECT_EQ(2.5, record_->graphics[0]->dim_graphics.dim_arc.radius);
+    EXPECT_EQ(1, record_->text[0]->stxt[0]->origin_in_use);
+    EXPECT_EQ(0, pmi_note_builders_open());
 }
 
 TEST_F(PmiAttributeNotesTest, EveryBuilderIsDestroyedAfterAnException)
