@@ -58,3 +58,9 @@ int get_pmi_coordinate_note_data(tag_t tag, gco_data *, int *)
     translator_options.read_status = 1;
     return 0;
 }
+
+int util_gdt_render_display_instance(tag_t)
+{
+    not_built("The rendering of GD&T display instances (util_gdt_render_display_instance)");
+    return -1;
+}

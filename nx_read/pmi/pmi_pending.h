@@ -26,5 +26,8 @@ int get_locator_designator_graphics(gco_data *entries, int index);
 // The coordinate note's text lines from its builder, rebuilding the first
 // text block of the record at *count: 0 here, the record unchanged.
 int get_pmi_coordinate_note_data(tag_t tag, gco_data *entries, int *count);
+// GD&T display instance `instance` rendered into stroked entries (PMI
+// read level 1): -1 here, nothing made.
+int util_gdt_render_display_instance(tag_t instance);
 
 #endif
