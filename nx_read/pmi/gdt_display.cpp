@@ -147,19 +147,6 @@ void gdt_sort_texts_by_x(std::vector<gdt_nx_text> *texts)
     }
 }
 
-void gdt_font_name(tag_t font_table, int index, char name[16])
-{
-    name[0] = '\0';
-    char *got = nullptr;
-    if (font_table == NULL_TAG || UF_UGFONT_ask_font_name(font_table, index, &got) != 0 || !got)
-        return;
-    if (strcmp(got, "kanji") == 0)
-        snprintf(name, 16, "KANJ");
-    else
-        snprintf(name, 16, "%.15s", got);
-    UF_free(got);
-}
-
 // The display instance's matrix as rows (identity when NX gives none).
 void gdt_instance_matrix(tag_t instance, double m[9])
 {
@@ -225,7 +212,7 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
         s->params.inter_char_spacing = 1.333 * t.char_factor;
         s->params.colour = colour;
         s->params.font_id = t.font;
-        gdt_font_name(font_table, t.font, s->params.font_name);
+        get_gdt_font_name(font_table, t.font, s->params.font_name);
         s->params.text_density = density;
         if (std::fabs(t.origin[2] - texts[0].origin[2]) > 1e-4) {
             progress_warning("Warning - mismatch in Z co-ordinate for GDT Text!!!!\n");
@@ -241,7 +228,7 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
                 r->frame->int_colour = r->params.colour;
             }
             if (k > first && r->params.font_id != block->stxt[first]->params.font_id)
-                gdt_font_name(font_table, r->params.font_id, r->params.font_name);
+                get_gdt_font_name(font_table, r->params.font_id, r->params.font_name);
         }
     }
     return block;
@@ -280,6 +267,19 @@ void gdt_log_box_and_items(tag_t text, tag_t owner)
 }
 
 }  // namespace
+
+void get_gdt_font_name(tag_t font_table, int index, char name[16])
+{
+    name[0] = '\0';
+    char *got = nullptr;
+    if (font_table == NULL_TAG || UF_UGFONT_ask_font_name(font_table, index, &got) != 0 || !got)
+        return;
+    if (strcmp(got, "kanji") == 0)
+        snprintf(name, 16, "KANJ");
+    else
+        snprintf(name, 16, "%.15s", got);
+    UF_free(got);
+}
 
 void add_gdt_symbol_leader(dimension2 *record, const UF_DRF_label_leader_t *leader, int num_objects,
                            const tag_t *objects)

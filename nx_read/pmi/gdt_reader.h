@@ -42,6 +42,9 @@ void util_gdt_display_instance(tag_t instance, dimension2 *record);
 // The annotation data of the text objects of frame `fcf` appended to
 // `record`.
 void util_gdt_fcf_display_instance(tag_t fcf, dimension2 *record);
+// The name of font `index` of the part's font table as a sub-text keeps
+// it: at most 15 characters, "kanji" as "KANJ", empty when NX gives none.
+void get_gdt_font_name(tag_t font_table, int index, char name[16]);
 // The segments of one leader of a GD&T symbol as leader lines of the
 // record; the objects it points at (positive tags) as its datums, each
 // once.

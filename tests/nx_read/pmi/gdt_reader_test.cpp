@@ -13,13 +13,16 @@
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
 #include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/platform/kernel_fixture.h"
@@ -469,6 +472,26 @@ TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)
     EXPECT_EQ(1, translator_options.read_status);
     EXPECT_TRUE(logged("asking fcf line data - "));
     free_dimension2(&record);
+}
+
+TEST_F(GdtReaderTest, FontNamesAsSubTextsKeepThem)
+{
+    const char *const known[] = {"blockfont", "kanji", "a_font_of_twenty_chr"};
+    nx_test_set_known_fonts(3, known);
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fonts.prt").c_str(), 1, &part));
+    tag_t table = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &table));
+    int kanji = 0, longer = 0;
+    ASSERT_EQ(0, UF_UGFONT_add_font(table, &kanji, "kanji"));
+    ASSERT_EQ(0, UF_UGFONT_add_font(table, &longer, "a_font_of_twenty_chr"));
+    const std::pair<int, const char *> cases[] = {
+        {1, "blockfont"}, {kanji, "KANJ"}, {longer, "a_font_of_twent"}, {99, ""}};
+    for (const auto &c : cases) {
+        char name[16] = "x";
+        get_gdt_font_name(table, c.first, name);
+        EXPECT_STREQ(c.second, name) << c.first;
+    }
 }
 
 TEST_F(GdtReaderTest, SymbolLeaderAddsEachObjectOnce)
