@@ -15,6 +15,7 @@
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
@@ -29,6 +30,8 @@
 #include "tests/platform/nx_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -471,6 +474,38 @@ TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)
     EXPECT_EQ(0, record->ngraphics);
     EXPECT_EQ(1, translator_options.read_status);
     EXPECT_TRUE(logged("asking fcf line data - "));
+    free_dimension2(&record);
+}
+
+TEST_F(GdtReaderTest, FrameLinesOfAnInchPartStayInPartUnits)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("inch.prt").c_str(), 2, &part));
+    translator_options.units_factor = 1;
+    UF_CURVE_line_t data = {{1, 2, 0.5}, {3, 2, 0.5}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&data, &line));
+    dimension2 *record = create_dimension2(0);
+    ASSERT_EQ(0, add_fcf_line_graphics(line, record));
+    // In the annotation frame of a block turned a quarter about z: the
+    // frame's x is the model's y.
+    Gco_char_block2 *block = create_dim2_text(0);
+    const double turned[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
+    memcpy(block->orient, turned, sizeof turned);
+    record->text = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));
+    record->text[0] = block;
+    record->ntext = 1;
+    ASSERT_EQ(0, add_fcf_line_graphics(line, record));
+    ASSERT_EQ(2, record->ngraphics);
+    const dim2_line &plain = record->graphics[0]->dim_graphics.dim_line;
+    EXPECT_DOUBLE_EQ(1.0, plain.start.x);  // inch, as NX gives it
+    EXPECT_DOUBLE_EQ(2.0, plain.start.y);
+    EXPECT_DOUBLE_EQ(3.0, plain.end.x);
+    EXPECT_EQ(-1, record->graphics[0]->type);
+    const dim2_line &framed = record->graphics[1]->dim_graphics.dim_line;
+    EXPECT_DOUBLE_EQ(2.0, framed.start.x);
+    EXPECT_DOUBLE_EQ(-1.0, framed.start.y);
+    EXPECT_DOUBLE_EQ(-3.0, framed.end.y);
     free_dimension2(&record);
 }
 
