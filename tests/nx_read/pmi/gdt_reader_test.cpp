@@ -12,6 +12,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
+#include "gco/transforms/gdt_frames.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
@@ -316,9 +317,14 @@ TEST_F(GdtReaderTest, DirectedDimensionRelatesItsOriginFaces)
         ASSERT_GE(g, before);
         EXPECT_EQ(std::vector<int>{(int)m.top}, gdtr_rel(store_, g, REL_APPLIES_TO));
         EXPECT_EQ(std::vector<int>{(int)m.bottom}, gdtr_rel(store_, g, REL_SIZE_DIMENSION));
-        // The size code is the first text block's character: the value
-        // shows it through the characteristic the frame was given.
-        EXPECT_DOUBLE_EQ(4.0, gdtr_dim2(store_, g)->value[0]);
+        // The size code is the first text block's character.
+        const dimension2 *d = gdtr_dim2(store_, g);
+        EXPECT_DOUBLE_EQ(4.0, d->value[0]);
+        ASSERT_GT(d->ntext, 0);
+        ASSERT_GT(d->text[0]->nstxt, 0);
+        ASSERT_GT(d->text[0]->stxt[0]->string->nchars, 0);
+        EXPECT_EQ(get_gdt_characteristic_char(kind ? 5023 : 5021), d->text[0]->stxt[0]->string->gco_chars[0]);
+        EXPECT_NE(get_gdt_characteristic_char(kind ? 5021 : 5023), d->text[0]->stxt[0]->string->gco_chars[0]);
     }
 }
 
@@ -362,6 +368,25 @@ TEST_F(GdtReaderTest, DatumTargetsAndDatumFeature)
     const int count = store_.num_ents;
     ASSERT_EQ(0, RD_GDT_info_UG(m.a, 0, &store_));
     EXPECT_EQ(count, store_.num_ents);
+}
+
+TEST_F(GdtReaderTest, CylindricalTargetLeavesNoSlot)
+{
+    GdtPart m = make();
+    UF_GDT_target_cyl_area_t cyl;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_CYL_TARGET_RECORD, &cyl));
+    cyl.datum = m.a;
+    cyl.number = 3;
+    cyl.point = gdtr_point(m.box, 1, 1, 4);
+    cyl.diameter = 2;
+    cyl.length = 1;
+    tag_t target = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_target_cyl_area(&cyl, &target));
+    const int index = RD_GDT_datum_UG(m.a, &store_);
+    ASSERT_GE(index, 0);
+    std::vector<int> targets = gdtr_entries(store_, 12);
+    ASSERT_EQ(1u, targets.size());  // the point target A12 only
+    EXPECT_EQ(std::vector<int>{targets[0]}, gdtr_rel(store_, index, REL_DATUM_TARGET));
 }
 
 TEST_F(GdtReaderTest, DatumWithoutTargetsGivesOneEntry)
