@@ -454,6 +454,17 @@ TEST_F(GdtReaderTest, DisplayInstancesOfAFrame)
 {
     GdtPart m = make();
     tag_t feature = frame(m, {{m.a, NULL_TAG}});
+    UF_GDT_frame_t one;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &one));
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_TOLERANCE_RECORD, &one.tolerance));
+    one.tolerance.value = 0.02;
+    UF_GDT_fcf_data_t fcf;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
+    fcf.characteristic = 2;
+    fcf.num_frames = 1;
+    fcf.frames = &one;
+    tag_t round = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_fcf(feature, &fcf, &round));
     UF_GDT_size_tolerance_t size = size_of(3);
     tag_t size_tag = NULL_TAG;
     ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
@@ -475,7 +486,11 @@ TEST_F(GdtReaderTest, DisplayInstancesOfAFrame)
     ASSERT_EQ(0, UF_GDT_ask_tags(first, &curves, &ncurves, &texts, &ntexts));
     UF_free(curves);
     UF_free(texts);
-    EXPECT_EQ(ntexts, record->ntext);
+    ASSERT_EQ(3, ntexts);  // two frames and the size
+    ASSERT_EQ(3, record->ntext);
+    // In the order of the text objects: each stands under the one before.
+    EXPECT_GT(record->text[0]->origin[1], record->text[1]->origin[1]);
+    EXPECT_GT(record->text[1]->origin[1], record->text[2]->origin[1]);
     int frame_lines = 0;
     for (int g = 0; g < record->ngraphics; g++)
         frame_lines += record->graphics[g]->type == -1;
