@@ -1,7 +1,7 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
-// record (a DIMENSION2 also its graphics, text blocks and sub-texts on the
-// lines below it); then one line per facetted surface of a facet block. A file that
+// record (a DIMENSION2 also its graphics, text blocks, sub-texts and
+// relations on the lines below it); then one line per facetted surface of a facet block. A file that
 // cannot be read gives the reader's message and code 1.
 //   gco_dump_list <dump file>
 #include "frame/log/run_log.h"
@@ -25,6 +25,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "tools/gco_dump_feature_values.h"
 #include "tools/tool_words.h"
@@ -254,6 +255,16 @@ void print_dimension2_details(const dimension2 *d)
         }
     }
 }
+// A DIMENSION2's relations, one line: code and target id of each.
+void print_relations(const relations *r)
+{
+    if (!r || r->count <= 0 || !r->items)
+        return;
+    printf("        relations");
+    for (int k = 0; k < r->count; ++k)
+        printf(" %d:%d", r->items[k].code, r->items[k].value);
+    printf("\n");
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -292,8 +303,10 @@ int main(int argc, char **argv)
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
         printf("\n");
-        if (type == DIMENSION2 && e.entity)
+        if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
+            print_relations(e.relations);
+        }
     }
     if (unknown > 0)
         printf("%d entries of unknown types kept as type 0\n", unknown);

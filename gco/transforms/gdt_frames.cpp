@@ -194,9 +194,10 @@ std::vector<int> size_label(int kind, const double sizes[2])
 // The two sizes of a circular or rectangular target as its values.
 int set_target_values(dimension2 *d, const double sizes[2])
 {
+    // Every value array holds nvals elements: the dump writes each of them.
     double *v = static_cast<double *>(malloc(2 * sizeof(double)));
-    double *lo = static_cast<double *>(calloc(1, sizeof(double)));
-    double *up = static_cast<double *>(calloc(1, sizeof(double)));
+    double *lo = static_cast<double *>(calloc(2, sizeof(double)));
+    double *up = static_cast<double *>(calloc(2, sizeof(double)));
     if (!v || !lo || !up) {
         free(v);
         free(lo);

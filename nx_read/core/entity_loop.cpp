@@ -28,6 +28,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/core/smart_model_instance.h"
+#include "nx_read/core/gdt_info.h"
 #include "nx_read/core/tabular_notes.h"
 #include "nx_read/core/tag_map.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -421,7 +422,7 @@ void read_self_completed(loop_read &r, object_read &ob)
             return;
         }
         if (level >= 2) {
-            RD_GDT_info_UG(ob.tag, ob.subtype, entries_of(r), &count);
+            RD_GDT_info_UG(ob.tag, ob.subtype, r.store);
             if (entries_of(r)[k].entity)
                 print_processed_ent_ug(ob.tag, ob.layer, ob.label, k, ob.colour);
             else

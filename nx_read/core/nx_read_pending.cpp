@@ -22,12 +22,6 @@ int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
     return -1;
 }
 
-int RD_GDT_info_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX GD&T reader (RD_GDT_info_UG)", true);
-    return -1;
-}
-
 int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);

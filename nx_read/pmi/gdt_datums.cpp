@@ -1,0 +1,273 @@
+// Datum identifiers, datum targets and multiple datums of NX GD&T read into
+// datum feature, datum target and GROUP entries.
+#include "nx_read/pmi/gdt_reader.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "gco/transforms/gdt_frames.h"
+#include "nx_read/core/tag_map.h"
+#include "nx_read/pmi/gdt_entries.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What one target gives its entry.
+struct gdt_target_read {
+    int code = 0;     // store code, 0 for a kind that makes no entry
+    int subtype = 0;  // of its display instance
+    long long number = 0;
+    double sizes[2] = {-1, -1};
+    double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
+};
+
+// The location of smart point `point`, or `fallback`.
+void gdt_point_of(tag_t point, const double *fallback, double out[3])
+{
+    double p[3] = {0, 0, 0};
+    if (point != NULL_TAG && UF_CURVE_ask_point_data(point, p) == 0) {
+        for (int k = 0; k < 3; k++)
+            out[k] = p[k];
+        return;
+    }
+    for (int k = 0; k < 3; k++)
+        out[k] = fallback ? fallback[k] : 0.0;
+}
+
+// The target's kind and data; false for a kind that makes no entry.
+bool gdt_read_target(tag_t target, gdt_target_read *t)
+{
+    int n = 0;
+    int *types = nullptr;
+    if (UF_GDT_ask_tolerance_types(target, &n, &types) != 0 || n < 1 || !types) {
+        UF_free(types);
+        return false;
+    }
+    const int kind = types[0];
+    UF_free(types);
+    switch (kind) {
+    case UF_GDT_TOL_TARGET_POINT: {
+        UF_GDT_target_point_t p;
+        if (check_uf_status("UF_GDT_ask_target_point_parms", UF_GDT_ask_target_point_parms(target, &p)) != 0)
+            return false;
+        t->code = GDT_TARGET_POINT;
+        t->subtype = 2;
+        t->number = p.number;
+        gdt_point_of(p.point, p.location, t->p1);
+        return true;
+    }
+    case UF_GDT_TOL_TARGET_LINE: {
+        UF_GDT_target_line_t l;
+        if (check_uf_status("UF_GDT_ask_target_line_parms", UF_GDT_ask_target_line_parms(target, &l)) != 0)
+            return false;
+        t->code = GDT_TARGET_LINE;
+        t->subtype = 3;
+        t->number = l.number;
+        gdt_point_of(l.points[0], nullptr, t->p1);
+        gdt_point_of(l.points[1], nullptr, t->p2);
+        return true;
+    }
+    case UF_GDT_TOL_TARGET_DIA: {
+        UF_GDT_target_dia_area_t d;
+        if (check_uf_status("UF_GDT_ask_target_dia_parms", UF_GDT_ask_target_dia_parms(target, &d)) != 0)
+            return false;
+        t->code = GDT_TARGET_CIRCLE;
+        t->subtype = 6;
+        t->number = d.number;
+        t->sizes[0] = d.diameter;
+        t->sizes[1] = d.depth;
+        gdt_point_of(d.point, nullptr, t->p1);
+        UF_GDT_free(UF_GDT_DIA_TARGET_RECORD, &d);
+        return true;
+    }
+    case UF_GDT_TOL_TARGET_RECT: {
+        UF_GDT_target_rect_area_t r;
+        if (check_uf_status("UF_GDT_ask_target_rect_parms", UF_GDT_ask_target_rect_parms(target, &r)) != 0)
+            return false;
+        t->code = GDT_TARGET_RECTANGLE;
+        t->subtype = 5;
+        t->number = r.number;
+        t->sizes[0] = r.length;
+        t->sizes[1] = r.width;
+        gdt_point_of(r.point, nullptr, t->p1);
+        return true;
+    }
+    case UF_GDT_TOL_TARGET_CYL: {
+        UF_GDT_target_cyl_area_t c;
+        UF_GDT_ask_target_cyl_parms(target, &c);
+        progress_debug("INFO : cylindrical datum target %d makes no entry\n", (int)target);
+        return false;
+    }
+    default:
+        progress_debug("INFO : datum target %d of tolerance type %d makes no entry\n", (int)target, kind);
+        return false;
+    }
+}
+
+}  // namespace
+
+int gdt_hand_over_record(gco_block *store, dimension2 *record, int dim_type)
+{
+    if (!record)
+        return -1;
+    entity_header *header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
+    const int i = header ? add_gco_entry(store) : -1;
+    if (i < 0) {
+        free_entity_header(&header);
+        free_dimension2(&record);
+        return -1;
+    }
+    if (dim_type >= 0 && record->dim_type == -1)
+        record->dim_type = dim_type;
+    store->gco_data[i].entity = record;
+    store->gco_data[i].header = header;
+    return i;
+}
+
+void gdt_drop_handed_over(gco_block *store, int i)
+{
+    if (i < 0 || i >= store->num_ents)
+        return;
+    gco_data &e = store->gco_data[i];
+    if (e.entity) {
+        dimension2 *d = static_cast<dimension2 *>(e.entity);
+        free_dimension2(&d);
+        e.entity = nullptr;
+    }
+    free_entity_header(&e.header);
+    if (i == store->num_ents - 1)
+        store->num_ents--;
+}
+
+int gdt_find_datum_entry(const gco_block *store, tag_t tag, bool groups)
+{
+    const gco_data *entries = store->gco_data;
+    const int first = find_gco_id_by_tag(entries, store->num_ents, (int32_t)tag, -1);
+    for (int i = first < 0 ? store->num_ents : first; i < store->num_ents; i++) {
+        const gco_data &e = entries[i];
+        if (e.he_id != (int32_t)tag || !e.header || !e.entity)
+            continue;
+        if (e.header->entity_type == DIMENSION2 && static_cast<const dimension2 *>(e.entity)->dim_type == 11)
+            return i;
+        if (groups && e.header->entity_type == GROUP)
+            return i;
+    }
+    return -1;
+}
+
+int read_gdt_datum_identifier(tag_t tag, gco_block *store)
+{
+    char *label = nullptr;
+    check_uf_status("UF_GDT_ask_label_of_datum", UF_GDT_ask_label_of_datum(tag, &label));
+    const std::string name = label ? label : "";
+    UF_free(label);
+    std::vector<int32_t> faces;
+    UF_GDT_feature_parms_t parms;
+    if (UF_GDT_ask_feature_parms(tag, &parms) == 0) {
+        for (int i = 0; i < parms.num_faces && parms.faces; i++)
+            faces.push_back(std::abs((int32_t)parms.faces[i]));
+        UF_GDT_free(UF_GDT_FEATURE_RECORD, &parms);
+    }
+    int ntargets = 0;
+    tag_t *targets = nullptr;
+    check_uf_status("UF_GDT_ask_targets_of_datum", UF_GDT_ask_targets_of_datum(tag, &ntargets, &targets));
+
+    // Only the targets that made an entry are the datum's: a cylindrical
+    // or unknown target leaves no slot behind.
+    std::vector<int32_t> made;
+    for (int k = 0; k < ntargets && targets; k++) {
+        gdt_target_read t;
+        if (!gdt_read_target(targets[k], &t))
+            continue;
+        char number[32];
+        snprintf(number, sizeof number, "%lld", t.number);
+        const std::string target_name = name + number;
+        const int before = store->num_ents;
+        const int shown = gdt_hand_over_record(store, read_gdt_display_instances(targets[k], t.subtype), -1);
+        int next = shown >= 0 ? shown : store->num_ents;
+        const int index = create_datum_target_dim2(store, &next, t.code, target_name.c_str(), t.sizes, t.p1,
+                                                   t.code == GDT_TARGET_LINE ? t.p2 : nullptr);
+        if (index < 0) {
+            gdt_drop_handed_over(store, shown);
+            progress_error("Error - datum target %s (tag %d) could not be made\n", target_name.c_str(),
+                           (int)targets[k]);
+            continue;
+        }
+        store->num_ents = next > store->num_ents ? next : store->num_ents;
+        if (index >= before && store->gco_data[index].header && store->gco_data[index].he_id < 0)
+            store->gco_data[index].he_id = (int32_t)targets[k];
+        made.push_back(index);
+    }
+    UF_free(targets);
+
+    const int shown = gdt_hand_over_record(store, read_gdt_display_instances(tag, 1), 11);
+    if (shown >= 0)
+        static_cast<dimension2 *>(store->gco_data[shown].entity)->dim_type = 11;
+    int next = shown >= 0 ? shown : store->num_ents;
+    const int index = add_datum_to_tag_name(store, &next, faces.data(), (int)faces.size(), name.c_str(),
+                                            (int)made.size(), made.data());
+    if (index < 0) {
+        gdt_drop_handed_over(store, shown);
+        progress_error("Error - datum feature %s (tag %d) could not be made\n", name.c_str(), (int)tag);
+        return -1;
+    }
+    store->gco_data[index].he_id = (int32_t)tag;
+    return index;
+}
+
+int RD_GDT_datum_UG(tag_t tag, gco_block *store)
+{
+    if (translator_options.dev_debug)
+        progress_info("DEBG : Begin RD_GDT_datum_UG\n");
+    int n = 0, *types = nullptr, kind = -1;
+    if (UF_GDT_ask_tolerance_types(tag, &n, &types) == 0)
+        for (int i = 0; i < n && types; i++)
+            if (types[i] == UF_GDT_TOL_DATUM || types[i] == UF_GDT_TOL_MULTIPLE)
+                kind = types[i];
+    UF_free(types);
+    int result = -1;
+    if (kind == UF_GDT_TOL_DATUM) {
+        result = read_gdt_datum_identifier(tag, store);
+    } else if (kind == UF_GDT_TOL_MULTIPLE) {
+        UF_GDT_datum_multiple_t *multiple = nullptr;
+        if (check_uf_status("UF_GDT_ask_datum_multiple_parms", UF_GDT_ask_datum_multiple_parms(tag, &multiple)) == 0 &&
+            multiple) {
+            std::vector<int32_t> members;
+            for (int i = 0; i < multiple->num_datums && multiple->datums; i++) {
+                int m = gdt_find_datum_entry(store, multiple->datums[i], false);
+                if (m < 0)
+                    m = read_gdt_datum_identifier(multiple->datums[i], store);
+                if (m >= 0)
+                    members.push_back(m);
+            }
+            detail *group = create_detail(2701, (int)members.size(), members.data());
+            entity_header *header = group ? create_entity_header(HEADER_FIELDS, GROUP, 0, 'm', 'y', 'y', 'g') : nullptr;
+            const int i = header ? add_gco_entry(store) : -1;
+            if (i >= 0) {
+                store->gco_data[i].entity = group;
+                store->gco_data[i].header = header;
+                store->gco_data[i].he_id = (int32_t)tag;
+                result = i;
+            } else {
+                free_detail(&group);
+                free_entity_header(&header);
+                progress_error("Error - the GROUP of multiple datum %d could not be made\n", (int)tag);
+            }
+        }
+        UF_free(multiple);
+    }
+    if (translator_options.dev_debug)
+        progress_info(result < 0 ? "DEBG : End RD_GDT_datum_UG [-1]\n" : "DEBG : End RD_GDT_datum_UG [0]\n");
+    return result;
+}

@@ -1,0 +1,593 @@
+// The GD&T readers over a part holding true GD&T on a box and a cylinder:
+// the GDT entries of frames and size tolerances with their relations, the
+// datum feature, target and GROUP entries, and the records of display
+// instances.
+#include "nx_read/core/gdt_info.h"
+#include "nx_read/pmi/gdt_reader.h"
+
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_point.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/relations.h"
+#include "gco/store/store.h"
+#include "gco/transforms/gdt_frames.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ps.h"
+#include "platform/nx_ugopen/uf_so.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
+#include "platform/nx_ugopen/uf_view.h"
+#include "tests/nx_read/nx_read_fixture.h"
+#include "tests/platform/kernel_fixture.h"
+#include "tests/platform/nx_fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GdtPart {
+    tag_t top = NULL_TAG, bottom = NULL_TAG, side = NULL_TAG, edge = NULL_TAG, box = NULL_TAG;
+    tag_t a = NULL_TAG, b = NULL_TAG, ab = NULL_TAG, point_target = NULL_TAG, rect_target = NULL_TAG;
+};
+
+UF_GDT_feature_parms_t gdtr_parms(std::vector<tag_t> &faces, const char *name, int feature_type)
+{
+    UF_GDT_feature_parms_t p;
+    EXPECT_EQ(0, UF_GDT_init(UF_GDT_FEATURE_RECORD, &p));
+    p.num_faces = (int)faces.size();
+    p.faces = faces.data();
+    p.name.name = const_cast<char *>(name);
+    p.name.description = const_cast<char *>(" ");
+    p.feature_type = feature_type;
+    return p;
+}
+
+tag_t gdtr_point(tag_t in, double x, double y, double z)
+{
+    tag_t s[3], point = NULL_TAG;
+    double v[3] = {x, y, z};
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(0, UF_SO_create_scalar_double(in, UF_SO_update_within_modeling, v[i], &s[i]));
+    EXPECT_EQ(0, UF_SO_create_point_3_scalars(in, UF_SO_update_after_modeling, s, &point));
+    return point;
+}
+
+std::vector<tag_t> gdtr_faces(tag_t body)
+{
+    uf_list_p_t list = nullptr;
+    EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &list));
+    return nx_list_objects(&list);
+}
+
+const dimension2 *gdtr_dim2(const gco_block &s, int i)
+{
+    if (i < 0 || i >= s.num_ents || !s.gco_data[i].header || s.gco_data[i].header->entity_type != DIMENSION2)
+        return nullptr;
+    return static_cast<const dimension2 *>(s.gco_data[i].entity);
+}
+
+// The values of the entry's relations of `code`, in order.
+std::vector<int> gdtr_rel(const gco_block &s, int i, int code)
+{
+    std::vector<int> out;
+    const relations *r = s.gco_data[i].relations;
+    for (int k = 0; r && k < r->count; k++)
+        if (r->items[k].code == code)
+            out.push_back(r->items[k].value);
+    return out;
+}
+
+// The entries of dim_type `dim_type` (-1: GROUPs).
+std::vector<int> gdtr_entries(const gco_block &s, int dim_type)
+{
+    std::vector<int> out;
+    for (int i = 0; i < s.num_ents; i++) {
+        const gco_data &e = s.gco_data[i];
+        if (!e.header)
+            continue;
+        if (dim_type == -1 ? e.header->entity_type == GROUP : gdtr_dim2(s, i) && gdtr_dim2(s, i)->dim_type == dim_type)
+            out.push_back(i);
+    }
+    return out;
+}
+
+class GdtReaderTest : public NxReadTest {
+protected:
+    void SetUp() override
+    {
+        NxReadTest::SetUp();
+        kernel_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        translator_options.read_pmi = 2;
+    }
+    void TearDown() override
+    {
+        UF_PART_close_all();
+        NxReadTest::TearDown();
+        kernel_test_reset();
+    }
+    // A 2 x 3 x 4 box and a cylinder of radius 1.5 (mm) with datums A (top,
+    // a point target A12 at (1, 1.5, 4)), B (bottom, a 10 x 5 rectangular
+    // target B1) and the multiple datum A-B.
+    GdtPart make()
+    {
+        GdtPart m;
+        const double k = 0.001;
+        int bodies[2] = {kt::box_solid(2 * k, 3 * k, 4 * k).body, kt::cylinder_solid(1.5 * k, 4 * k).body};
+        std::string xmt = path("gdt.xmt_txt");
+        EXPECT_EQ(0, kernel_transmit(xmt.c_str(), 2, bodies));
+        tag_t part = NULL_TAG;
+        EXPECT_EQ(0, UF_PART_new(path("gdt.prt").c_str(), 1, &part));
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(0, UF_MODL_create_list(&list));
+        EXPECT_EQ(0, UF_PS_import_data(xmt.c_str(), &list));
+        std::vector<tag_t> made = nx_list_objects(&list);
+        if (made.size() != 2) {
+            ADD_FAILURE() << "bodies not imported";
+            return m;
+        }
+        m.box = made[0];
+        for (tag_t f : gdtr_faces(made[0])) {
+            int t = 0, sign = 0;
+            double point[3], dir[3], box[6], radius, rad;
+            if (UF_MODL_ask_face_data(f, &t, point, dir, box, &radius, &rad, &sign) != 0 || t != UF_MODL_PLANAR_FACE ||
+                std::fabs(box[2] - box[5]) > 1e-9)
+                continue;
+            if (std::fabs(box[2] - 4) < 1e-9)
+                m.top = f;
+            else if (std::fabs(box[2]) < 1e-9)
+                m.bottom = f;
+        }
+        for (tag_t f : gdtr_faces(made[1])) {
+            int t = 0, sign = 0;
+            double point[3], dir[3], box[6], radius, rad;
+            if (UF_MODL_ask_face_data(f, &t, point, dir, box, &radius, &rad, &sign) == 0 &&
+                t == UF_MODL_CYLINDRICAL_FACE)
+                m.side = f;
+        }
+        uf_list_p_t edges = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_edges(made[1], &edges));
+        m.edge = nx_list_objects(&edges).at(0);
+        std::vector<tag_t> top{m.top}, bot{m.bottom}, none;
+        UF_GDT_datum_t d;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_DATUM_RECORD, &d));
+        d.label = const_cast<char *>("A");
+        UF_GDT_feature_parms_t p = gdtr_parms(top, "A", 8);
+        EXPECT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &m.a));
+        d.label = const_cast<char *>("B");
+        p = gdtr_parms(bot, "B", 8);
+        EXPECT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &m.b));
+        UF_GDT_datum_multiple_t multiple;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_MULTIPLE_RECORD, &multiple));
+        tag_t members[2] = {m.a, m.b};
+        multiple.num_datums = 2;
+        multiple.datums = members;
+        p = gdtr_parms(none, "A-B", 8);
+        EXPECT_EQ(0, UF_GDT_create_datum_multiple(&p, &multiple, &m.ab));
+        UF_GDT_target_point_t pt;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_POINT_TARGET_RECORD, &pt));
+        pt.point = gdtr_point(made[0], 1, 1.5, 4);
+        pt.location[0] = 1, pt.location[1] = 1.5, pt.location[2] = 4;
+        pt.datum = m.a;
+        pt.number = 12;
+        EXPECT_EQ(0, UF_GDT_create_target_point(&pt, &m.point_target));
+        UF_GDT_target_rect_area_t rect;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_RECT_TARGET_RECORD, &rect));
+        rect = {m.b, 1, gdtr_point(made[0], 1, 1.5, 0), 1, 0, 10, 2, 5, 2};
+        EXPECT_EQ(0, UF_GDT_create_target_rect_area(&rect, &m.rect_target));
+        return m;
+    }
+    // A frame of `rows` on the cylinder's side, row r of value 0.1 (r + 1)
+    // with the given primary and secondary datums (NULL_TAG: none).
+    tag_t frame(const GdtPart &m, const std::vector<std::pair<tag_t, tag_t>> &rows)
+    {
+        std::vector<UF_GDT_frame_t> frames(rows.size());
+        std::vector<UF_GDT_datum_ref_t> refs(2 * rows.size());
+        for (size_t r = 0; r < rows.size(); r++) {
+            EXPECT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &frames[r]));
+            EXPECT_EQ(0, UF_GDT_init(UF_GDT_TOLERANCE_RECORD, &frames[r].tolerance));
+            frames[r].tolerance.zone_shape = 1;
+            frames[r].tolerance.value = 0.1 * (double)(r + 1);
+            refs[2 * r] = {rows[r].first, nullptr, 0};
+            refs[2 * r + 1] = {rows[r].second, nullptr, 0};
+            frames[r].primary = rows[r].first != NULL_TAG ? &refs[2 * r] : nullptr;
+            frames[r].secondary = rows[r].second != NULL_TAG ? &refs[2 * r + 1] : nullptr;
+        }
+        UF_GDT_fcf_data_t fcf;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
+        fcf.characteristic = 9;
+        fcf.num_frames = (int)rows.size();
+        fcf.frames = frames.data();
+        std::vector<tag_t> side{m.side};
+        UF_GDT_feature_parms_t p = gdtr_parms(side, "#1", 4);
+        tag_t feature = NULL_TAG, fcf_tag = NULL_TAG;
+        EXPECT_EQ(0, UF_GDT_create_fcf(&p, &fcf, &feature, &fcf_tag));
+        return feature;
+    }
+    static UF_GDT_size_tolerance_t size_of(double nominal)
+    {
+        UF_GDT_size_tolerance_t size;
+        EXPECT_EQ(0, UF_GDT_init(UF_GDT_SIZE_RECORD, &size));
+        size.size_type = 3;
+        size.nominal = nominal;
+        size.upper = 0.1;
+        size.lower = -0.1;
+        return size;
+    }
+};
+
+TEST_F(GdtReaderTest, FrameOfThreeRowsWithSizeToleranceAndDatums)
+{
+    GdtPart m = make();
+    tag_t feature = frame(m, {{m.a, NULL_TAG}, {m.b, m.ab}, {m.ab, NULL_TAG}});
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+    ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+
+    std::vector<int> gdt = gdtr_entries(store_, 10);
+    ASSERT_EQ(1u, gdt.size());
+    const dimension2 *d = gdtr_dim2(store_, gdt[0]);
+    EXPECT_EQ((int32_t)feature, store_.gco_data[gdt[0]].he_id);
+    ASSERT_EQ(4, d->nvals);  // the size tolerance, then the three rows
+    EXPECT_DOUBLE_EQ(3.0, d->value[0]);
+    EXPECT_DOUBLE_EQ(0.1, d->upper_tol_value[0]);
+    EXPECT_DOUBLE_EQ(-0.1, d->lower_tol_value[0]);
+    for (int r = 1; r < 4; r++)
+        EXPECT_NEAR(0.1 * r, d->value[r], 1e-12) << r;
+    EXPECT_EQ(3u, gdtr_rel(store_, gdt[0], REL_DROP_IF_LAST).size());
+    EXPECT_EQ(std::vector<int>{(int)m.side}, gdtr_rel(store_, gdt[0], REL_APPLIES_TO));
+
+    // A and B are read once each although referred to three times; the
+    // secondary reference to A-B is to its GROUP.
+    std::vector<int> features = gdtr_entries(store_, 11), groups = gdtr_entries(store_, -1);
+    ASSERT_EQ(2u, features.size());
+    ASSERT_EQ(1u, groups.size());
+    const int a = features[0], b = features[1], ab = groups[0];
+    EXPECT_EQ((int32_t)m.a, store_.gco_data[a].he_id);
+    EXPECT_EQ((int32_t)m.b, store_.gco_data[b].he_id);
+    EXPECT_EQ((int32_t)m.ab, store_.gco_data[ab].he_id);
+    EXPECT_EQ((std::vector<int>{a, b, ab, ab}), gdtr_rel(store_, gdt[0], 1023));
+    const detail *group = static_cast<const detail *>(store_.gco_data[ab].entity);
+    ASSERT_EQ(2, group->num_ents);
+    EXPECT_EQ(a, group->ents[0]);
+    EXPECT_EQ(b, group->ents[1]);
+}
+
+TEST_F(GdtReaderTest, SizeToleranceAloneGivesOneFrameWithoutDatums)
+{
+    GdtPart m = make();
+    std::vector<tag_t> side{m.side};
+    UF_GDT_feature_parms_t p = gdtr_parms(side, "#2", 4);
+    UF_GDT_size_tolerance_t size = size_of(1.5);
+    size.size_type = 2;
+    tag_t size_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_size_tolerance(&p, &size, &size_tag));
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_ask_feature_of(size_tag, &feature));
+    ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+    std::vector<int> gdt = gdtr_entries(store_, 10);
+    ASSERT_EQ(1u, gdt.size());
+    const dimension2 *d = gdtr_dim2(store_, gdt[0]);
+    EXPECT_EQ(1, d->nvals);
+    EXPECT_DOUBLE_EQ(1.5, d->value[0]);
+    EXPECT_TRUE(gdtr_rel(store_, gdt[0], 1023).empty());
+    EXPECT_TRUE(gdtr_entries(store_, 11).empty());
+}
+
+TEST_F(GdtReaderTest, DirectedDimensionRelatesItsOriginFaces)
+{
+    GdtPart m = make();
+    std::vector<tag_t> faces{m.top, m.bottom};
+    UF_GDT_feature_parms_t p = gdtr_parms(faces, "#3", 8);
+    UF_GDT_size_tolerance_t size = size_of(4);
+    size.size_type = 1;
+    tag_t size_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_size_tolerance(&p, &size, &size_tag));
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        UF_GDT_directed_t dir;
+        ASSERT_EQ(0, UF_GDT_init(UF_GDT_DIRECTED_RECORD, &dir));
+        dir.kind = kind;
+        dir.size = size;
+        tag_t origin[1] = {m.bottom};
+        dir.num_objects = 1;
+        dir.objects = origin;
+        ASSERT_EQ(0, UF_GDT_set_directed_dimension(size_tag, &dir));
+        tag_t feature = NULL_TAG;
+        ASSERT_EQ(0, UF_GDT_ask_feature_of(size_tag, &feature));
+        const int before = store_.num_ents;
+        ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+        std::vector<int> gdt = gdtr_entries(store_, 10);
+        ASSERT_FALSE(gdt.empty());
+        const int g = gdt.back();
+        ASSERT_GE(g, before);
+        EXPECT_EQ(std::vector<int>{(int)m.top}, gdtr_rel(store_, g, REL_APPLIES_TO));
+        EXPECT_EQ(std::vector<int>{(int)m.bottom}, gdtr_rel(store_, g, REL_SIZE_DIMENSION));
+        // The size code is the first text block's character.
+        const dimension2 *d = gdtr_dim2(store_, g);
+        EXPECT_DOUBLE_EQ(4.0, d->value[0]);
+        ASSERT_GT(d->ntext, 0);
+        ASSERT_GT(d->text[0]->nstxt, 0);
+        ASSERT_GT(d->text[0]->stxt[0]->string->nchars, 0);
+        EXPECT_EQ(get_gdt_characteristic_char(kind ? 5023 : 5021), d->text[0]->stxt[0]->string->gco_chars[0]);
+        EXPECT_NE(get_gdt_characteristic_char(kind ? 5021 : 5023), d->text[0]->stxt[0]->string->gco_chars[0]);
+    }
+}
+
+TEST_F(GdtReaderTest, DatumTargetsAndDatumFeature)
+{
+    GdtPart m = make();
+    const int index = RD_GDT_datum_UG(m.a, &store_);
+    ASSERT_GE(index, 0);
+    const dimension2 *a = gdtr_dim2(store_, index);
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(11, a->dim_type);
+    std::vector<int> targets = gdtr_entries(store_, 12);
+    ASSERT_EQ(1u, targets.size());
+    EXPECT_EQ(std::vector<int>{targets[0]}, gdtr_rel(store_, index, REL_DATUM_TARGET));
+    EXPECT_EQ(std::vector<int>{(int)m.top}, gdtr_rel(store_, index, REL_APPLIES_TO));
+    const dimension2 *t = gdtr_dim2(store_, targets[0]);
+    EXPECT_EQ(5207, t->sub_type);
+    EXPECT_EQ((int32_t)m.point_target, store_.gco_data[targets[0]].he_id);
+    ASSERT_EQ(1, t->ndatum);
+    const point *p = static_cast<const point *>(store_.gco_data[t->datum[0]->he_id].entity);
+    EXPECT_NEAR(1.0, p->x, 1e-9);  // mm
+    EXPECT_NEAR(1.5, p->y, 1e-9);
+    EXPECT_NEAR(4.0, p->z, 1e-9);
+
+    const int b = RD_GDT_datum_UG(m.b, &store_);
+    ASSERT_GE(b, 0);
+    targets = gdtr_entries(store_, 12);
+    ASSERT_EQ(2u, targets.size());
+    const dimension2 *rect = gdtr_dim2(store_, targets[1]);
+    EXPECT_EQ(5205, rect->sub_type);
+    ASSERT_EQ(2, rect->nvals);
+    EXPECT_DOUBLE_EQ(10.0, rect->value[0]);  // mm
+    EXPECT_DOUBLE_EQ(5.0, rect->value[1]);
+    // Every value has its tolerances, as the dump writes them.
+    EXPECT_DOUBLE_EQ(0.0, rect->upper_tol_value[1]);
+    EXPECT_DOUBLE_EQ(0.0, rect->lower_tol_value[1]);
+    EXPECT_EQ(std::vector<int>{targets[1]}, gdtr_rel(store_, b, REL_DATUM_TARGET));
+
+    // Read before: found, not read again.
+    EXPECT_EQ(-1, RD_GDT_datum_UG(m.point_target, &store_));
+    const int count = store_.num_ents;
+    ASSERT_EQ(0, RD_GDT_info_UG(m.a, 0, &store_));
+    EXPECT_EQ(count, store_.num_ents);
+}
+
+TEST_F(GdtReaderTest, CylindricalTargetLeavesNoSlot)
+{
+    GdtPart m = make();
+    UF_GDT_target_cyl_area_t cyl;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_CYL_TARGET_RECORD, &cyl));
+    cyl.datum = m.a;
+    cyl.number = 3;
+    cyl.point = gdtr_point(m.box, 1, 1, 4);
+    cyl.diameter = 2;
+    cyl.length = 1;
+    tag_t target = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_target_cyl_area(&cyl, &target));
+    const int index = RD_GDT_datum_UG(m.a, &store_);
+    ASSERT_GE(index, 0);
+    std::vector<int> targets = gdtr_entries(store_, 12);
+    ASSERT_EQ(1u, targets.size());  // the point target A12 only
+    EXPECT_EQ(std::vector<int>{targets[0]}, gdtr_rel(store_, index, REL_DATUM_TARGET));
+}
+
+TEST_F(GdtReaderTest, DatumWithoutTargetsGivesOneEntry)
+{
+    GdtPart m = make();
+    std::vector<tag_t> side{m.side};
+    UF_GDT_datum_t d;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_DATUM_RECORD, &d));
+    d.label = const_cast<char *>("C");
+    UF_GDT_feature_parms_t p = gdtr_parms(side, "C", 4);
+    tag_t c = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &c));
+    ASSERT_EQ(0, RD_GDT_info_UG(c, 0, &store_));
+    ASSERT_EQ(1, store_.num_ents);
+    EXPECT_EQ(11, gdtr_dim2(store_, 0)->dim_type);
+    EXPECT_EQ((int32_t)c, store_.gco_data[0].he_id);
+}
+
+TEST_F(GdtReaderTest, OnlyTargetTypesGiveNoEntry)
+{
+    GdtPart m = make();
+    ASSERT_EQ(0, RD_GDT_info_UG(m.point_target, 0, &store_));
+    EXPECT_EQ(0, store_.num_ents);
+    EXPECT_TRUE(logged("Unprocessed gdt tolerance type  UF_GDT_DATUM_TARGET_POINT_TYPE\n")) << progress();
+}
+
+TEST_F(GdtReaderTest, FrameValueRefusesAnotherEntryAndGrowsItsArrays)
+{
+    GdtPart m = make();
+    const int index = RD_GDT_datum_UG(m.b, &store_);
+    ASSERT_GE(index, 0);
+    const int none[3] = {-1, -1, -1};
+    EXPECT_EQ(-1, add_gdt_frame_value(store_.gco_data, index, 1, 0.5, none));
+    EXPECT_TRUE(logged("Error - GCO id " + std::to_string(index) + " is not a Feature Control Frame\n"));
+
+    int32_t next = store_.num_ents;
+    const int g = add_gdt_dimension2(&store_, &next, nullptr, 0, 0, 0);
+    ASSERT_GE(g, 0);
+    const int datums[3] = {index, -1, 2};
+    for (int f = 1; f <= 3; f++)
+        ASSERT_EQ(0, add_gdt_frame_value(store_.gco_data, g, f, 0.25 * f, f == 3 ? datums : none));
+    const dimension2 *d = gdtr_dim2(store_, g);
+    ASSERT_EQ(3, d->nvals);
+    EXPECT_DOUBLE_EQ(0.75, d->value[2]);
+    EXPECT_DOUBLE_EQ(0.0, d->upper_tol_value[2]);
+    EXPECT_EQ(2u, gdtr_rel(store_, g, REL_DROP_IF_LAST).size());
+    EXPECT_EQ((std::vector<int>{index, 2}), gdtr_rel(store_, g, 1023));
+}
+
+TEST_F(GdtReaderTest, ToleranceTypeNames)
+{
+    const std::pair<int, const char *> cases[] = {
+        {0, " UF_GDT_DATUM_TARGET_POINT_TYPE"}, {3, " UF_GDT_DATUM_IDENTIFIER_TYPE"},
+        {9, " UF_GDT_DIRECTED_DIMENSION_TYPE"}, {15, " UF_GDT_DATUM_TARGET_USER_DEFINED_TYPE"},
+        {2, " Unknown tolerance type 2"},       {16, " Unknown tolerance type 16"},
+        {-4, " Unknown tolerance type -4"}};
+    for (const auto &c : cases) {
+        char name[50];
+        get_gdt_tolerance_type_name(c.first, name);
+        EXPECT_STREQ(c.second, name) << c.first;
+    }
+}
+
+TEST_F(GdtReaderTest, DisplayInstancesOfAFrame)
+{
+    GdtPart m = make();
+    tag_t feature = frame(m, {{m.a, NULL_TAG}});
+    UF_GDT_frame_t one;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &one));
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_TOLERANCE_RECORD, &one.tolerance));
+    one.tolerance.value = 0.02;
+    UF_GDT_fcf_data_t fcf;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
+    fcf.characteristic = 2;
+    fcf.num_frames = 1;
+    fcf.frames = &one;
+    tag_t round = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_fcf(feature, &fcf, &round));
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o1[3] = {12, 0, 6}, a1[3] = {11.5, 0, 4}, o2[3] = {20, 0, 6};
+    ASSERT_EQ(0, UF_GDT_set_instance_display_information(1));
+    tag_t first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o1, a1, &first));
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o2, a1, &second));
+
+    dimension2 *record = read_gdt_display_instances(feature, 0);
+    ASSERT_NE(nullptr, record);
+    EXPECT_TRUE(logged("Multiple Display Instances found for GDT Tag Id " + std::to_string((int)feature) + "\n"));
+    EXPECT_TRUE(logged("Ignoring subsequent display instance\n"));
+    // One block per text object of the first instance, and its frame lines.
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(first, &curves, &ncurves, &texts, &ntexts));
+    UF_free(curves);
+    UF_free(texts);
+    ASSERT_EQ(3, ntexts);  // two frames and the size
+    ASSERT_EQ(3, record->ntext);
+    // In the order of the text objects: each stands under the one before.
+    EXPECT_GT(record->text[0]->origin[1], record->text[1]->origin[1]);
+    EXPECT_GT(record->text[1]->origin[1], record->text[2]->origin[1]);
+    int frame_lines = 0;
+    for (int g = 0; g < record->ngraphics; g++)
+        frame_lines += record->graphics[g]->type == -1;
+    EXPECT_EQ(ncurves, frame_lines);
+    for (int t = 0; t < record->ntext; t++)
+        EXPECT_GT(record->text[t]->nstxt, 0) << t;
+    free_dimension2(&record);
+
+    // At level 1 the instances are rendered: not built yet.
+    translator_options.read_pmi = 1;
+    EXPECT_EQ(nullptr, read_gdt_display_instances(feature, 0));
+    EXPECT_TRUE(logged("adding subsequent display instance\n"));
+}
+
+TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)
+{
+    dimension2 *record = create_dimension2(0);
+    translator_options.read_status = 0;
+    EXPECT_EQ(-1, add_fcf_line_graphics((tag_t)987654, record));
+    EXPECT_EQ(-1, add_fcf_arc_graphics((tag_t)987654, record));
+    EXPECT_EQ(0, record->ngraphics);
+    EXPECT_EQ(1, translator_options.read_status);
+    EXPECT_TRUE(logged("asking fcf line data - "));
+    free_dimension2(&record);
+}
+
+TEST_F(GdtReaderTest, FrameLinesOfAnInchPartStayInPartUnits)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("inch.prt").c_str(), 2, &part));
+    translator_options.units_factor = 1;
+    UF_CURVE_line_t data = {{1, 2, 0.5}, {3, 2, 0.5}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&data, &line));
+    dimension2 *record = create_dimension2(0);
+    ASSERT_EQ(0, add_fcf_line_graphics(line, record));
+    // In the annotation frame of a block turned a quarter about z: the
+    // frame's x is the model's y.
+    Gco_char_block2 *block = create_dim2_text(0);
+    const double turned[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
+    memcpy(block->orient, turned, sizeof turned);
+    record->text = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));
+    record->text[0] = block;
+    record->ntext = 1;
+    ASSERT_EQ(0, add_fcf_line_graphics(line, record));
+    ASSERT_EQ(2, record->ngraphics);
+    const dim2_line &plain = record->graphics[0]->dim_graphics.dim_line;
+    EXPECT_DOUBLE_EQ(1.0, plain.start.x);  // inch, as NX gives it
+    EXPECT_DOUBLE_EQ(2.0, plain.start.y);
+    EXPECT_DOUBLE_EQ(3.0, plain.end.x);
+    EXPECT_EQ(-1, record->graphics[0]->type);
+    const dim2_line &framed = record->graphics[1]->dim_graphics.dim_line;
+    EXPECT_DOUBLE_EQ(2.0, framed.start.x);
+    EXPECT_DOUBLE_EQ(-1.0, framed.start.y);
+    EXPECT_DOUBLE_EQ(-3.0, framed.end.y);
+    free_dimension2(&record);
+}
+
+TEST_F(GdtReaderTest, FontNamesAsSubTextsKeepThem)
+{
+    const char *const known[] = {"blockfont", "kanji", "a_font_of_twenty_chr"};
+    nx_test_set_known_fonts(3, known);
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fonts.prt").c_str(), 1, &part));
+    tag_t table = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &table));
+    int kanji = 0, longer = 0;
+    ASSERT_EQ(0, UF_UGFONT_add_font(table, &kanji, "kanji"));
+    ASSERT_EQ(0, UF_UGFONT_add_font(table, &longer, "a_font_of_twenty_chr"));
+    const std::pair<int, const char *> cases[] = {
+        {1, "blockfont"}, {kanji, "KANJ"}, {longer, "a_font_of_twent"}, {99, ""}};
+    for (const auto &c : cases) {
+        char name[16] = "x";
+        get_gdt_font_name(table, c.first, name);
+        EXPECT_STREQ(c.second, name) << c.first;
+    }
+}
+
+TEST_F(GdtReaderTest, SymbolLeaderAddsEachObjectOnce)
+{
+    dimension2 *record = create_dimension2(0);
+    double segments[12] = {0, 0, 0, 1, 2, 0, 1, 2, 0, 3, 2, 0};
+    UF_DRF_label_leader_t leader = {2, segments};
+    const tag_t objects[4] = {(tag_t)5, (tag_t)5, (tag_t)0, (tag_t)7};
+    add_gdt_symbol_leader(record, &leader, 4, objects);
+    add_gdt_symbol_leader(record, &leader, 1, objects + 3);
+    ASSERT_EQ(4, record->ngraphics);
+    EXPECT_EQ(2, record->graphics[0]->type);
+    EXPECT_DOUBLE_EQ(1.0, record->graphics[0]->dim_graphics.dim_line.end.x);
+    EXPECT_DOUBLE_EQ(3.0, record->graphics[1]->dim_graphics.dim_line.end.x);
+    EXPECT_EQ('y', record->associative);
+    ASSERT_EQ(2, record->ndatum);
+    EXPECT_EQ(5, record->datum[0]->he_id);
+    EXPECT_EQ(7, record->datum[1]->he_id);
+    EXPECT_EQ(2, record->datum[1]->type);
+    EXPECT_EQ(1, record->datum[1]->dim_point);
+    free_dimension2(&record);
+}
+
+}  // namespace
