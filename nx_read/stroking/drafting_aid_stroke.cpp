@@ -14,6 +14,7 @@
 #include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/reading_store.h"
 #include "nx_read/stroking/pmi_aid_data.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
@@ -161,6 +162,16 @@ struct aid_read {
             UF_TEXT_set_text_mode(text_mode);
     }
 };
+
+// A PMI custom symbol by its class (the stand-in's subtypes are its own).
+bool is_pmi_custom_symbol(tag_t tag)
+{
+    try {
+        return nx_open::pmi_is(tag, nx_open::PMI_CUSTOM_SYMBOL);
+    } catch (...) {
+        return false;
+    }
+}
 
 int end_read(int result)
 {
@@ -536,6 +547,9 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             check_uf_status("UF_DRF_ask_weld_symbol", status);
         weld = status == 0 ? true : is_weld_symbol(tag) == 1;
         UF_free(w);
+    } else if (nx_type == NX_DRAFTING_ENTITY_TYPE) {
+        // A PMI line weld by its class, whatever subtype it comes with.
+        weld = is_weld_symbol(tag) == 1;
     }
     // preferences.
     nx_drf_prefs part = {}, prefs = {};
@@ -784,7 +798,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             d->dim_type = DIM2_KIND_CENTRE_LINE;
             d->sub_type = DIM2_RENDERED_SUB_TYPE;
             get_centerline_data(tag, d, entries, &next);
-        } else if (nx_subtype == UD_SYMBOL_SUBTYPE) {
+        } else if (nx_subtype == UD_SYMBOL_SUBTYPE || is_pmi_custom_symbol(tag)) {
             get_pmi_custom_data(tag, d, entries, &next);
             skip_instance = d->ngraphics > 0;
         } else if (nx_subtype == 45) {
