@@ -20,9 +20,17 @@ int reserve_record_entry(gco_block *store, int id)
 {
     if (!store || id < 0)
         return -1;
-    while (store->num_ents <= id)
+    while (store->num_ents < id)
         if (add_gco_entry(store) < 0)
             return -1;
+    if (store->num_ents == id) {
+        // The record's entry lies in the array already, filled by its
+        // reader (he_id, attributes): counted as it is, not made afresh.
+        if (id < store->capacity)
+            store->num_ents++;
+        else if (add_gco_entry(store) < 0)
+            return -1;
+    }
     gco_data &e = store->gco_data[id];
     if (!e.header)
         e.header = create_entity_header(HEADER_FIELDS, DIMENSION2, 0, 'm', 'y', 'y', 'n');

@@ -11,11 +11,15 @@
 #include "nx_read/stroking/pmi_aid_data.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -108,6 +112,61 @@ TEST_F(PmiAidDataTest, ACentreLinePointIsReadFromItsLabelledLines)
     EXPECT_EQ(0, read_centerline_point(path("none.txt").c_str(), "Start", p));
     const double orange[3] = {1, 0.5, 0};
     EXPECT_EQ(255 * 65536 + 127 * 256, pmi_packed_colour(orange));
+}
+
+// A centre line of a cylinder 10 high from z 0, run on by 2 at either
+// end, in blue: one pcurve segment after the record's entry between the
+// listing's Start and End, the record in the model frame, and the
+// listing file gone afterwards.
+TEST_F(PmiAidDataTest, ACentreLineGivesItsSegmentBetweenTheListedPoints)
+{
+    new_part();
+    env("UGII_TMP_DIR", dir_.string().c_str());
+    double origin[3] = {10, 5, 0}, up[3] = {0, 0, 1};
+    tag_t feature = NULL_TAG, body = NULL_TAG, wall = NULL_TAG;
+    ASSERT_EQ(
+        0, UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char *>("10"), const_cast<char *>("6"), up, &feature));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &body));
+    uf_list_p_t faces = nullptr;
+    int n = 0;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+    UF_MODL_ask_list_count(faces, &n);
+    for (int i = 0; i < n && wall == NULL_TAG; i++) {
+        tag_t face = NULL_TAG;
+        int type = 0;
+        if (UF_MODL_ask_list_item(faces, i, &face) == 0 && UF_MODL_ask_face_type(face, &type) == 0 &&
+            type == UF_MODL_CYLINDRICAL_FACE)
+            wall = face;
+    }
+    UF_MODL_delete_list(&faces);
+    ASSERT_NE(NULL_TAG, wall);
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_CENTERLINE_3D, 0);
+    b.data.face = wall;
+    b.data.extensions[0] = b.data.extensions[1] = 2;
+    b.data.centerline_color[2] = 1;
+    const tag_t centre = nx_open::commit(b);
+    nx_open::destroy(b);
+    const double at[3] = {3, 4, 5};
+    text(at);
+    d_->text[0]->orient[0][0] = 0, d_->text[0]->orient[0][1] = 1;
+    d_->text[0]->orient[1][0] = 1, d_->text[0]->orient[1][1] = 0;
+    store_.num_ents = 0;  // the record's entry is not counted yet, as in the entity loop
+    reading_store_scope registered(&store_);
+    int id = 0;
+    EXPECT_EQ(0, get_centerline_data(centre, d_, store_.gco_data, &id));
+    EXPECT_EQ(2, store_.num_ents);
+    EXPECT_EQ(d_, store_.gco_data[0].entity);  // kept as the reader left it
+    ASSERT_EQ(1, d_->ngraphics);
+    EXPECT_EQ(DIM2_PCURVE, d_->graphics[0]->sub_type);
+    EXPECT_EQ(1, d_->graphics[0]->dim_graphics.dim_pcurve);
+    EXPECT_EQ(PCURVE, store_.gco_data[1].header->entity_type);
+    EXPECT_EQ(255, d_->text[0]->stxt[0]->params.colour);
+    EXPECT_DOUBLE_EQ(0, d_->text[0]->origin[0]);
+    EXPECT_DOUBLE_EQ(1, d_->text[0]->orient[0][0]);
+    EXPECT_DOUBLE_EQ(0, d_->text[0]->orient[0][1]);
+    store_.num_ents = 2;
+    for (const auto &f : std::filesystem::directory_iterator(dir_))
+        ADD_FAILURE() << "left behind: " << f.path();
 }
 
 // A centre line of an object that is none gives its exception line and no
