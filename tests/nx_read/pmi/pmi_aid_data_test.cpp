@@ -336,4 +336,25 @@ TEST_F(PmiAidDataTest, ACustomSymbolIsGivenBackWhenTheSmashThrows)
     EXPECT_EQ(marks, nx_open::undo_mark_count());
 }
 
+// An empty custom symbol (no sketch) cannot be smashed: its message,
+// nothing added, the mark released and the part as it was.
+TEST_F(PmiAidDataTest, AnEmptyCustomSymbolIsReportedAndLeftAsItWas)
+{
+    new_part();
+    nx_open::pmi_builder s = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_CUSTOM_SYMBOL, 0);
+    const tag_t symbol = nx_open::commit(s);
+    nx_open::destroy(s);
+    const int objects = objects_in_part();
+    const int marks = nx_open::undo_mark_count();
+    const double at[3] = {0, 0, 0};
+    text(at);
+    int id = 0;
+    EXPECT_EQ(0, get_pmi_custom_data(symbol, d_, store_.gco_data, &id));
+    EXPECT_TRUE(logged("cannot be smashed (invalid)"));
+    EXPECT_EQ(0, d_->ngraphics);
+    EXPECT_EQ(objects, objects_in_part());
+    EXPECT_EQ(marks, nx_open::undo_mark_count());
+    EXPECT_EQ(0, pmi_custom_marks_left());
+}
+
 }  // namespace
