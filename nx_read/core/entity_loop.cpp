@@ -18,6 +18,7 @@
 #include "nx_read/core/datum_readers.h"
 #include "nx_read/core/dimension_stroking.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/drafting_region.h"
 #include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/feature_prepass.h"
@@ -26,6 +27,7 @@
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_state.h"
+#include "nx_read/core/reading_store.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/core/smart_model_instance.h"
 #include "nx_read/core/gdt_info.h"
@@ -284,6 +286,10 @@ void read_annotation(loop_read &r, object_read &ob)
             if (!entries_of(r)[k].entity) {
                 skip(0);
             } else {
+                // Entries the aid's reader added after its record (a
+                // centre line's segments) are counted: the record is k.
+                if (level == 1 && count > k)
+                    ob.item = k;
                 ob.pmi_id = k;
                 ob.extents_mode = 0;
             }
@@ -657,6 +663,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
         prepare_facet_parameters_ug();
     loop_read r;
     r.store = store;
+    reading_store_scope registered(store);
     r.part_name = part_name ? part_name : "";
     int first = store->num_ents;
     r.first = first;

@@ -16,12 +16,6 @@ void nx_read_not_built(const char *what, bool asked)
     }
 }
 
-int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
-    return -1;
-}
-
 int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);

@@ -17,7 +17,6 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // PMI reader.
-int RD_drafting_region_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);
 

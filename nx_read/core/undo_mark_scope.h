@@ -1,7 +1,8 @@
-// A visible undo mark named "Start" for the span of a pass over the model:
-// undone when the pass ends, however it ends, and then deleted, so that no
-// mark is left behind (a mark NX will not undo is deleted all the same).
-// Kept by its id: undoing "the last visible mark" could take another's.
+// A visible undo mark (named "Start" unless named otherwise) for the span
+// of a pass over the model or of a change made only to be read: undone
+// when the span ends, however it ends, and then deleted, so that no mark
+// is left behind (a mark NX will not undo is deleted all the same). Kept
+// by its id: undoing "the last visible mark" could take another's.
 #ifndef QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
 #define QX_NX_READ_CORE_UNDO_MARK_SCOPE_H
 
@@ -10,10 +11,10 @@
 struct undo_mark_scope {
     int id = 0;
     bool set = false;
-    undo_mark_scope()
+    explicit undo_mark_scope(const char *name = "Start")
     {
         try {
-            id = nx_open::set_undo_mark(0, "Start");
+            id = nx_open::set_undo_mark(0, name);
             set = true;
         } catch (...) {
         }

@@ -12,6 +12,9 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/annotation_readers.h"
+#include "nx_read/core/reading_store.h"
+#include "nx_read/stroking/pmi_aid_data.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
@@ -159,6 +162,16 @@ struct aid_read {
             UF_TEXT_set_text_mode(text_mode);
     }
 };
+
+// A PMI custom symbol by its class (the stand-in's subtypes are its own).
+bool is_pmi_custom_symbol(tag_t tag)
+{
+    try {
+        return nx_open::pmi_is(tag, nx_open::PMI_CUSTOM_SYMBOL);
+    } catch (...) {
+        return false;
+    }
+}
 
 int end_read(int result)
 {
@@ -534,6 +547,9 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             check_uf_status("UF_DRF_ask_weld_symbol", status);
         weld = status == 0 ? true : is_weld_symbol(tag) == 1;
         UF_free(w);
+    } else if (nx_type == NX_DRAFTING_ENTITY_TYPE) {
+        // A PMI line weld by its class, whatever subtype it comes with.
+        weld = is_weld_symbol(tag) == 1;
     }
     // preferences.
     nx_drf_prefs part = {}, prefs = {};
@@ -772,6 +788,9 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     if (nx_subtype == UD_SYMBOL_SUBTYPE)
         dr_ug_dim2_ud_symbol(d, prefs.mpi, prefs.mpr, (int)tag);
     bool skip_instance = false;
+    // The PMI data readers add entries through the store's growth, which
+    // may move its array (and this entry).
+    gco_block *const store = reading_store_of(entries);
     if (d->ngraphics == 0 && !weld) {
         progress_debug("Warning 1 - No render info returned for tag %d\n", (int)tag);
         int next = id;
@@ -779,7 +798,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
             d->dim_type = DIM2_KIND_CENTRE_LINE;
             d->sub_type = DIM2_RENDERED_SUB_TYPE;
             get_centerline_data(tag, d, entries, &next);
-        } else if (nx_subtype == UD_SYMBOL_SUBTYPE) {
+        } else if (nx_subtype == UD_SYMBOL_SUBTYPE || is_pmi_custom_symbol(tag)) {
             get_pmi_custom_data(tag, d, entries, &next);
             skip_instance = d->ngraphics > 0;
         } else if (nx_subtype == 45) {
@@ -794,9 +813,12 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         d->sub_type = -1;
     }
     // the entry, its extents and the PMI instance data.
+    if (store)
+        entries = store->gco_data;
+    gco_data &entry_now = entries[id];
     const int alive = nx_subtype == UD_SYMBOL_SUBTYPE ? UF_OBJ_ask_status(tag) : ALIVE_STATUS;
-    entry.he_id = (int)tag;
-    entry.entity = d;
+    entry_now.he_id = (int)tag;
+    entry_now.entity = d;
     if (!orient.reoriented && !extents) {
         if (o->pmi_pcurves && d->ngraphics > 0)
             calc_dim2_sim_extents(entries, id);
@@ -806,7 +828,7 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     if (!skip_instance) {
         int next = id;
         get_draft_aid_instance_data(tag, nx_subtype, id, entries, &next);
-        d = static_cast<dimension2 *>(entry.entity);
+        d = static_cast<dimension2 *>(entry_now.entity);
     }
     // datums and the basic leader.
     if (d && alive == ALIVE_STATUS && !weld) {
@@ -879,10 +901,10 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     } else if (!d || is_blank_record(d)) {
         progress_warning("Warning - No valid info returned for PMI tag %d\n", (int)tag);
         free_dimension2(&d);
-        entry.entity = nullptr;
-        if (entry.attributes)
-            free_attributes(&entry.attributes);
-        entry.he_id = -1;
+        entry_now.entity = nullptr;
+        if (entry_now.attributes)
+            free_attributes(&entry_now.attributes);
+        entry_now.he_id = -1;
         return end_read(-2);
     }
     if (o->rddim_diags)

@@ -26,26 +26,3 @@ int ask_ud_symbol_data(int tag, double anchor[3], double *angle, double *length,
     *angle = *length = *height = 0;
     return NX_ERR_NOT_SUPPORTED;
 }
-
-// The PMI reader's builder data of centrelines, welds and custom symbols:
-// each is met only for an aid of its kind.
-int get_centerline_data(tag_t tag, dimension2 *, gco_data *, int *)
-{
-    progress_error("ERROR : PMI centreline data (get_centerline_data, tag %d) is not built yet\n", (int)tag);
-    translator_options.read_status = 1;
-    return -1;
-}
-
-int get_weld_data(tag_t tag, dimension2 *, gco_data *, int *)
-{
-    progress_error("ERROR : PMI weld symbol data (get_weld_data, tag %d) is not built yet\n", (int)tag);
-    translator_options.read_status = 1;
-    return -1;
-}
-
-int get_pmi_custom_data(tag_t tag, dimension2 *, gco_data *, int *)
-{
-    progress_error("ERROR : PMI custom symbol data (get_pmi_custom_data, tag %d) is not built yet\n", (int)tag);
-    translator_options.read_status = 1;
-    return -1;
-}
