@@ -8,6 +8,7 @@
 
 #include "platform/nx_core/nx_drf.h"
 
+#include <string>
 #include <vector>
 
 namespace nx {
@@ -28,13 +29,27 @@ struct PmiDrafting {
     tag_t views[2] = {0, 0};
     // A line weld: a label that is a weld symbol.
     bool weld = false;
+    // Every live associated object with the view and point it was picked
+    // at, in the annotation's order.
+    struct Assoc {
+        tag_t object = 0, view = 0;
+        double point[3] = {0, 0, 0};
+    };
+    std::vector<Assoc> assocs;
+    // A datum's label (empty for anything else).
+    std::string datum_label;
 };
 
 // Whether a live object is a PMI display instance of a drafting type (25
-// or 26); fills `out` when it is.
+// or 26) or an attribute note (158); fills `out` when it is.
 bool pmi_drafting_view(const Object *obj, PmiDrafting &out);
 
-// The matrix object of a PMI display instance of a drafting type: made on
+// Keeps a preference set for such a display instance, for the session
+// only (never saved): the drafting calls answer it from then on. 0, or -1
+// for any other object.
+int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs);
+
+// The matrix object of such a display instance: made on
 // first use (session only, never saved) and given the annotation plane's
 // axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
 int pmi_matrix_object(Object *obj, Object **matrix);

@@ -72,6 +72,10 @@ extern "C" int UF_DRF_ask_dim_reference_type(tag_t dimension, logical *is_refere
     *is_reference = false;
     Object *o;
     int status = annotation(dimension, &o);
+    // A PMI dimension is never a reference dimension.
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi))
+        status = 0;
     if (status != 0)
         return status;
     return o->type == DIMENSION_TYPE ? 0 : NX_ERR_WRONG_TYPE;
@@ -334,19 +338,31 @@ extern "C" int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t
     *info = nullptr;
     Object *o;
     int status = subtyped(symbol, GDT_SYMBOL_SUBTYPE, &o);
-    if (status != 0)
+    // A PMI frame or datum answers from its own data in its plane: its
+    // texts, a datum without texts its label in a frame.
+    PmiDrafting pmi;
+    const bool is_pmi = status == NX_ERR_WRONG_TYPE && o->subtype == GDT_SYMBOL_SUBTYPE && pmi_drafting_view(o, pmi);
+    if (status != 0 && !is_pmi)
         return status;
+    if (is_pmi && pmi.note.lines.empty() && !pmi.datum_label.empty())
+        pmi.note.lines.push_back("<&70><+>" + pmi.datum_label + "<+><&90>");
     auto *out = static_cast<UF_DRF_gdt_symbol_info_t *>(std::calloc(1, sizeof(UF_DRF_gdt_symbol_info_t)));
     if (out == nullptr)
         return NX_ERR_NO_MEMORY;
-    if ((status = leader_info(o, &out->leader_info)) != 0) {
+    status = is_pmi ? leader_info_of(pmi.note, pmi.prefs, pmi.origin, pmi.matrix, &out->leader_info)
+                    : leader_info(o, &out->leader_info);
+    if (status != 0) {
         std::free(out);
         return status;
     }
     // The text entry as the text information gives it (its failures are
-    // this call's).
-    const Note &n = *note_of(o);
-    const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
+    // this call's); none for a PMI frame without texts.
+    const Note &n = is_pmi ? pmi.note : *note_of(o);
+    const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[n.prefs];
+    if (n.lines.empty()) {
+        *info = out;
+        return 0;
+    }
     out->text = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(1, sizeof(UF_DRF_draft_aid_text_info_t)));
     char **lines = string_block(n.lines);
     if (out->text == nullptr || lines == nullptr) {
@@ -364,7 +380,7 @@ extern "C" int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t
     t.aspect_ratio = prefs.reals[45];
     t.gap = prefs.reals[46];
     for (int i = 0; i < 3; i++)
-        t.origin[i] = o->d[i];
+        t.origin[i] = is_pmi ? pmi.origin[i] : o->d[i];
     *info = out;
     return 0;
 }
@@ -393,11 +409,24 @@ extern "C" int UF_DRF_ask_associativity_data(tag_t object, int *num_items, UF_DR
     *items = nullptr;
     Object *o;
     int status = annotation(object, &o);
-    if (status != 0)
+    // A PMI annotation gives an item per live associated object, with the
+    // view and point it was picked at (how the point was taken is not
+    // kept).
+    PmiDrafting pmi;
+    const bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi);
+    if (status != 0 && !is_pmi)
         return status;
-    const Note &n = *note_of(o);
     std::vector<UF_DRF_assoc_item_t> out;
-    if (n.dim != nullptr) {
+    if (is_pmi) {
+        for (const PmiDrafting::Assoc &a : pmi.assocs) {
+            UF_DRF_assoc_item_t item{};
+            item.object1 = a.object;
+            item.view = a.view;
+            for (int i = 0; i < 3; i++)
+                item.point[i] = a.point[i];
+            out.push_back(item);
+        }
+    } else if (const Note &n = *note_of(o); n.dim != nullptr) {
         for (int k = 0; k < n.dim->num_objects && k < 2; k++) {
             const UF_DRF_object_t &g = n.dim->objects[k];
             UF_DRF_assoc_item_t item{};

@@ -197,6 +197,16 @@ extern "C" int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_
     Object *o;
     Note *n;
     int status = drafting_object(object, &o, &n);
+    // A PMI annotation keeps the set for the session only: its lettering
+    // is its builder's to change for good.
+    PmiDrafting pmi;
+    if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi)) {
+        DraftPrefs p;
+        if ((status = prefs_from(mpi, mpr, radius, diameter, pmi.prefs, &p)) != 0)
+            return status;
+        pmi_set_prefs(o, p);
+        return 0;
+    }
     if (status != 0)
         return status;
     DrfPart &drf = *o->part->drf;

@@ -12,10 +12,12 @@ namespace nx {
 
 namespace {
 
-// The display instance's data when it is one of a drafting type, else null.
+// The display instance's data when it is one of a drafting type or an
+// attribute note, else null.
 const nx_open::pmi_annotation_data *drafting_data(const Object *obj)
 {
-    if (obj == nullptr || !obj->alive || (obj->type != DRAFTING_TYPE && obj->type != DIMENSION_TYPE) ||
+    if (obj == nullptr || !obj->alive ||
+        (obj->type != DRAFTING_TYPE && obj->type != DIMENSION_TYPE && obj->type != UF_smart_model_instance_type) ||
         obj->part->pmi == nullptr)
         return nullptr;
     auto it = obj->part->pmi->instances.find(obj->index);
@@ -81,16 +83,24 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
         out.origin[i] = d->origin[i];
     plane_matrix(d->plane, out.matrix);
     // The part's preferences lettered as the annotation is: its size and
-    // aspect ratio for drafting-aid and dimension texts, its font.
-    out.prefs = part_prefs(obj->part);
-    out.prefs.reals[44] = out.prefs.reals[32] = d->lettering.size;    // MPR[45], MPR[33]
-    out.prefs.reals[45] = out.prefs.reals[33] = d->lettering.aspect;  // MPR[46], MPR[34]
-    out.prefs.ints[88] = d->lettering.font;                           // MPI[89]
+    // aspect ratio for drafting-aid and dimension texts, its font; or the
+    // set the drafting calls gave it in this session.
+    auto kept = obj->part->pmi->prefs.find(obj->index);
+    if (kept != obj->part->pmi->prefs.end()) {
+        out.prefs = kept->second;
+    } else {
+        out.prefs = part_prefs(obj->part);
+        out.prefs.reals[44] = out.prefs.reals[32] = d->lettering.size;    // MPR[45], MPR[33]
+        out.prefs.reals[45] = out.prefs.reals[33] = d->lettering.aspect;  // MPR[46], MPR[34]
+        out.prefs.ints[88] = d->lettering.font;                           // MPI[89]
+    }
     // A datum target is an ID symbol whose arrowhead is a datum target's
     // (MPI[30] 6): that is what tells it from a balloon.
     if (d->cls == nx_open::PMI_DATUM_TARGET)
         out.prefs.ints[29] = 6;
     out.weld = d->cls == nx_open::PMI_LINE_WELD;
+    if (d->cls == nx_open::PMI_DATUM)
+        out.datum_label = d->label;
     out.note.lines = d->texts;
     const double *m = out.matrix;
     double at[2];
@@ -124,15 +134,28 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
             out.note.runs.push_back(std::move(r));
     out.value = d->value;
     for (const nx_open::pmi_associativity &a : d->associativities) {
-        if (out.num_objects == 2)
-            break;
         const Object *o = find_object(a.object);
         if (o == nullptr || !o->alive)
+            continue;
+        PmiDrafting::Assoc item;
+        item.object = a.object, item.view = a.pick_view;
+        for (int i = 0; i < 3; i++)
+            item.point[i] = a.pick_point[i];
+        out.assocs.push_back(item);
+        if (out.num_objects == 2)
             continue;
         out.objects[out.num_objects] = a.object;
         out.views[out.num_objects++] = a.pick_view;
     }
     return true;
+}
+
+int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs)
+{
+    if (drafting_data(obj) == nullptr)
+        return -1;
+    obj->part->pmi->prefs[obj->index] = prefs;
+    return 0;
 }
 
 int pmi_matrix_object(Object *obj, Object **matrix)

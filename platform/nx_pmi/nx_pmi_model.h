@@ -7,6 +7,7 @@
 #ifndef QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
 #define QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
 
+#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 
@@ -40,6 +41,9 @@ struct PmiPart {
     std::map<uint32_t, PmiRecord> pmis;
     std::map<uint32_t, PmiInstance> instances;
     std::vector<PmiUndoNote> undo;
+    // Preference sets given to display instances by the drafting calls:
+    // session only, never written to the part file.
+    std::map<uint32_t, DraftPrefs> prefs;
 };
 
 PmiPart &pmi_of(Part *part);

@@ -254,25 +254,26 @@ TEST_F(SmartModelInstanceTest, CompletedEntryIsCounted)
     EXPECT_EQ(nullptr, entries[3].entity);
 }
 
-TEST_F(SmartModelInstanceTest, InstancesWithoutAnnotationDataGiveNoEntry)
+TEST_F(SmartModelInstanceTest, ExampleInstancesGiveAnEntryEach)
 {
     example();
     gco_data *entries = store_.gco_data;
     translator_options.rddim_diags = 1;
     for (size_t i = 3; i < made_.annotations.size(); i++) {
+        const int next = count_;
         EXPECT_EQ(0, RD_smart_model_instance_UG(made_.annotations[i], 0, 1, entries, &count_, 1));
-        EXPECT_EQ(1, count_) << i;
-        EXPECT_EQ(nullptr, entries[1].entity) << i;
-        EXPECT_EQ(nullptr, entries[1].attributes) << i;
-        EXPECT_EQ(-1, entries[1].he_id) << i;
+        EXPECT_EQ(next + 1, count_) << i;
+        EXPECT_NE(nullptr, entries[next].entity) << i;
+        EXPECT_EQ(37, entries[next].header->entity_type) << i;
     }
-    EXPECT_EQ(4, count("ERROR : calling UF_DRF_ask_ann_data"));
+    EXPECT_EQ(0, count("ERROR : calling UF_DRF_ask_ann_data"));
     EXPECT_EQ(0, count("RD_smart_model_instance_UG) is not built yet"));
     EXPECT_EQ(1, count("INFO : Attr Name = 'Part Identification'") + count("     : Attr Name = 'Part Identification'"));
-    EXPECT_EQ(0, count("GCO DIMENSION2 OBJECT STRUCTURE"));
+    EXPECT_EQ(4, count("GCO DIMENSION2 OBJECT STRUCTURE"));  // one per entry
     // A note of type 25 has no product definition: no record at all.
+    const int before = count_;
     EXPECT_EQ(0, RD_smart_model_instance_UG(made_.annotations[0], 0, 1, entries, &count_, 1));
-    EXPECT_EQ(1, count_);
+    EXPECT_EQ(before, count_);
     EXPECT_EQ(1, count("Error " + std::to_string(1003) + " for pd from instance"));
 }
 
@@ -325,7 +326,13 @@ TEST_F(SmartModelInstanceTest, BodyPreferenceTakesNoDatumsFromReferences)
     translator_options.pmi_assoc_body_prefer = 1;
     RD_smart_model_instance_UG(finish, 0, 1, store_.gco_data, &count_, 1);
     EXPECT_EQ(1, count("INFO : No of geometry references = 1"));
-    EXPECT_EQ(1, count_);
+    ASSERT_EQ(3, count_);
+    const dimension2 *first = static_cast<const dimension2 *>(store_.gco_data[1].entity);
+    const dimension2 *second = static_cast<const dimension2 *>(store_.gco_data[2].entity);
+    // The top face as a reference and as the associated object; the
+    // preferred body takes the association's only.
+    EXPECT_EQ(2, first->ndatum);
+    EXPECT_EQ(1, second->ndatum);
 }
 
 }  // namespace

@@ -979,14 +979,14 @@ TEST_F(NxPmi, NotesAndDimensionsAnswerTheDraftingEnquiriesInTheirPlane)
     ASSERT_EQ(0, UF_DRF_ask_object_preferences(dim, mpi, mpr, radius, diameter));
     EXPECT_EQ(3.5, mpr[32]);  // MPR[33] dimension text size, mm
 
-    // A note is no dimension; an attribute note and a body no drafting object.
+    // A note is no dimension, an attribute note neither; a body is no
+    // drafting object.
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_info(note, &dim_info));
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dimension_text(note, &num_main, &main_text, &num_dual, &dual_text));
-    for (tag_t other : {made.annotations[5], made.body}) {
-        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(other, origin));
-        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_CSYS_ask_matrix_of_object(other, &matrix));
-        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_draft_aid_text_info(other, &num, &info));
-    }
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_info(made.annotations[5], &dim_info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(made.body, origin));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_CSYS_ask_matrix_of_object(made.body, &matrix));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_draft_aid_text_info(made.body, &num, &info));
     // An undo takes away the matrix made since its mark; the next ask
     // makes another one of the plane.
     int mark = nx_open::set_undo_mark(0, "PMI");
@@ -1389,6 +1389,296 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
     EXPECT_EQ(std::string::npos, listed.find("pmi 3\n"));
     program_run bad = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--metric", "x.prt"}, dir.string());
     EXPECT_EQ(2, bad.exit_code);
+}
+
+}  // namespace
+
+namespace {
+
+// The kinds of the runs UF_DRF_ask_ann_data walks, with the first text run's
+// text and point (plane coordinates, mm).
+struct AttrRuns {
+    std::vector<int> kinds;
+    std::string text;
+    double text_at[2] = {0, 0};
+    double leader_ends[4] = {0, 0, 0, 0};
+};
+
+int walk_attr_runs(tag_t object, AttrRuns *out)
+{
+    const int mask[4] = {1, 1, 1, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double at[2], extra = 0;
+    for (;;) {
+        int status = UF_DRF_ask_ann_data(&object, mask, &cycle, data, &type, &form, &segments, at, &extra);
+        if (status != 0)
+            return status;
+        if (cycle == 0)
+            return 0;
+        out->kinds.push_back(type);
+        if (type == UF_DRF_ANN_TEXT && out->text.empty()) {
+            char *text = nullptr;
+            int size = 0, length = 0;
+            if ((status = UF_DRF_ask_text_data(1, data, &text, &size, &length)) != 0)
+                return status;
+            out->text = text;
+            UF_free(text);
+            out->text_at[0] = at[0], out->text_at[1] = at[1];
+        } else if (type == UF_DRF_ANN_LINES) {
+            int seg = 1;
+            if ((status = UF_DRF_ask_ann_line_seg_ends(&seg, data, out->leader_ends)) != 0)
+                return status;
+        }
+    }
+}
+
+TEST_F(NxPmi, AttributeNotesAnswerOriginPlaneRunsAndTextBoxInTheirPlane)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t note = made.annotations[0], balloon = made.annotations[4], coord = made.annotations[5];
+    int type = 0, subtype = 0;
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(balloon, &type, &subtype));
+    ASSERT_EQ(UF_smart_model_instance_type, type);
+    // The balloon stands at (-5, 12, 5) mm in the top face's plane, the
+    // plane the note has too.
+    double origin[3];
+    ASSERT_EQ(0, UF_DRF_ask_origin(balloon, origin));
+    EXPECT_EQ(-5.0, origin[0]);
+    EXPECT_EQ(12.0, origin[1]);
+    EXPECT_EQ(5.0, origin[2]);
+    tag_t matrix = NULL_TAG, note_matrix = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(balloon, &matrix));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &note_matrix));
+    EXPECT_NE(note_matrix, matrix);
+    double m[9], note_m[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(matrix, m));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(note_matrix, note_m));
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(note_m[i], m[i]) << i;
+    EXPECT_EQ(1.0, m[8]);  // the normal is the top face's, +Z
+
+    // Its text run "12" at its origin in plane coordinates; no leader.
+    AttrRuns runs;
+    ASSERT_EQ(0, walk_attr_runs(balloon, &runs));
+    EXPECT_EQ(std::vector<int>{UF_DRF_ANN_TEXT}, runs.kinds);
+    EXPECT_EQ("12", runs.text);
+    EXPECT_DOUBLE_EQ(m[0] * -5 + m[1] * 12 + m[2] * 5, runs.text_at[0]);
+    EXPECT_DOUBLE_EQ(m[3] * -5 + m[4] * 12 + m[5] * 5, runs.text_at[1]);
+
+    // Its text box is a drafting note's of the same text and lettering at
+    // the same point of the same plane.
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(balloon, mpi, mpr, nullptr, nullptr));
+    ASSERT_EQ(0, uc5521(mpi, mpr, nullptr, nullptr));
+    char text[] = "12";
+    char *lines[] = {text};
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, origin, 0, &plain));
+    double corner[3], length = 0, height = 0, plain_corner[3], plain_length = 0, plain_height = 0;
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(balloon, corner, &length, &height));
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(plain, plain_corner, &plain_length, &plain_height));
+    EXPECT_GT(length, 0.0);
+    EXPECT_DOUBLE_EQ(plain_length, length);
+    EXPECT_DOUBLE_EQ(plain_height, height);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(plain_corner[i], corner[i], 1e-12) << i;  // mm
+
+    // The coordinate note: no text, its leader from (10, 20, 0) mm to its
+    // origin (10, 25, 5) mm and the arrow at the point; no text box.
+    AttrRuns coord_runs;
+    ASSERT_EQ(0, walk_attr_runs(coord, &coord_runs));
+    EXPECT_EQ((std::vector<int>{UF_DRF_ANN_LINES, UF_DRF_ANN_ARROW}), coord_runs.kinds);
+    EXPECT_DOUBLE_EQ(m[0] * 10 + m[1] * 20, coord_runs.leader_ends[0]);
+    EXPECT_DOUBLE_EQ(m[3] * 10 + m[4] * 20, coord_runs.leader_ends[1]);
+    EXPECT_DOUBLE_EQ(m[0] * 10 + m[1] * 25 + m[2] * 5, coord_runs.leader_ends[2]);
+    EXPECT_DOUBLE_EQ(m[3] * 10 + m[4] * 25 + m[5] * 5, coord_runs.leader_ends[3]);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_annotation_text_box(coord, corner, &length, &height));
+}
+
+TEST_F(NxPmi, AssociationsPreferencesAndReferenceTypeOfPmi)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    tag_t note = made.annotations[0], dim = made.annotations[1], finish = made.annotations[3];
+    tag_t balloon = made.annotations[4], top = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top));
+    // Each display instance's associated objects with their pick views and
+    // points, in order; none for a balloon without any.
+    struct Case {
+        tag_t object;
+        std::vector<tag_t> objects;
+        double first_point[3];
+    } cases[] = {
+        {note, {made.top_face}, {15, 8, 5}},
+        {dim, {made.edges[0], made.edges[1]}, {0, 5, 5}},
+        {finish, {made.top_face}, {5, 5, 5}},
+        {balloon, {}, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        int num = -1;
+        UF_DRF_assoc_item_t *items = nullptr;
+        ASSERT_EQ(0, UF_DRF_ask_associativity_data(c.object, &num, &items));
+        ASSERT_EQ((int)c.objects.size(), num);
+        for (int k = 0; k < num; k++) {
+            EXPECT_EQ(c.objects[k], items[k].object1);
+            EXPECT_EQ(NULL_TAG, items[k].object2);
+            EXPECT_EQ(top, items[k].view);
+        }
+        for (int i = 0; num > 0 && i < 3; i++)
+            EXPECT_EQ(c.first_point[i], items[0].point[i]);  // mm
+        UF_free(items);
+    }
+    // A PMI dimension is no reference dimension; a note is no dimension.
+    logical reference = true;
+    EXPECT_EQ(0, UF_DRF_ask_dim_reference_type(dim, &reference));
+    EXPECT_FALSE(reference);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_reference_type(note, &reference));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_dim_reference_type(balloon, &reference));
+
+    // A preference set given to the note answers from then on, for the
+    // session only: the saved part keeps its bytes and its lettering.
+    std::string bytes = read_file(file(1));
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT], lettered = 0;
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(note, mpi, mpr, nullptr, nullptr));
+    lettered = mpr[44];
+    mpr[44] = 9;  // MPR[45] drafting aid text size, mm
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_set_object_preferences(note, nullptr, mpr, nullptr, nullptr));
+    ASSERT_EQ(0, UF_DRF_set_object_preferences(note, mpi, mpr, nullptr, nullptr));
+    ASSERT_EQ(0, UF_DRF_set_object_preferences(balloon, mpi, mpr, nullptr, nullptr));
+    double asked[UF_DRF_MPR_COUNT];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(note, mpi, asked, nullptr, nullptr));
+    EXPECT_EQ(9.0, asked[44]);
+    int num = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(note, &num, &info));
+    ASSERT_EQ(1, num);
+    EXPECT_EQ(9.0, info[0].size);
+    UF_DRF_free_text(num, &info);
+    ASSERT_EQ(0, UF_PART_save());
+    EXPECT_EQ(bytes, read_file(file(1)));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> instances = nx_open::pmi_all_display_instances(reopened);
+    ASSERT_FALSE(instances.empty());
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(instances[0], mpi, asked, nullptr, nullptr));
+    EXPECT_EQ(lettered, asked[44]);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_set_object_preferences(note, mpi, mpr, nullptr, nullptr));
+}
+
+TEST_F(NxPmi, PmiFramesAndDatumsAnswerTheirGdtSymbolInfo)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t top = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top));
+    const double a[3] = {0, 5, 5}, frame_at[3] = {4, -6, 5}, datum_at[3] = {-3, 2, 5};
+    nx_open::pmi_builder f = nx_open::create_pmi_builder(part, nx_open::PMI_FCF, NULL_TAG);
+    nx_open::pmi_builder_plane_from_face(f, made.top_face);
+    std::copy(frame_at, frame_at + 3, f.data.origin);
+    f.data.texts = {"<&70><+><&10><+>0.1<+>A<+><&90>"};
+    nx_open::pmi_builder_add_leader(f, made.edges[0], top, a);
+    tag_t frame = nx_open::commit(f);
+    nx_open::destroy(f);
+    nx_open::pmi_builder d = nx_open::create_pmi_builder(part, nx_open::PMI_DATUM, NULL_TAG);
+    nx_open::pmi_builder_plane_from_face(d, made.top_face);
+    std::copy(datum_at, datum_at + 3, d.data.origin);
+    d.data.label = "A";
+    tag_t datum = nx_open::commit(d);
+    nx_open::destroy(d);
+
+    struct Case {
+        tag_t object;
+        const char *text;
+        const double *origin;
+        int leaders;
+    } cases[] = {
+        {frame, "<&70><+><&10><+>0.1<+>A<+><&90>", frame_at, 1},
+        {datum, "<&70><+>A<+><&90>", datum_at, 0},
+    };
+    for (const Case &c : cases) {
+        UF_DRF_gdt_symbol_info_t *info = nullptr;
+        ASSERT_EQ(0, UF_DRF_ask_gdt_symbol_info(c.object, &info)) << c.text;
+        ASSERT_EQ(1, info->num_text);
+        ASSERT_EQ(1, info->text[0].num_lines);
+        EXPECT_STREQ(c.text, info->text[0].text[0]);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(c.origin[i], info->text[0].origin[i]);
+        EXPECT_GT(info->text[0].size, 0.0);
+        EXPECT_EQ(c.leaders, info->leader_info.num_leaders);
+        UF_DRF_free_gdtsymbol(&info);
+    }
+    // A frame without texts has no text entry; a note is no GD&T symbol.
+    nx_open::pmi_builder empty = nx_open::create_pmi_builder(part, nx_open::PMI_FCF, NULL_TAG);
+    tag_t bare = nx_open::commit(empty);
+    nx_open::destroy(empty);
+    UF_DRF_gdt_symbol_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_gdt_symbol_info(bare, &info));
+    EXPECT_EQ(0, info->num_text);
+    UF_DRF_free_gdtsymbol(&info);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_gdt_symbol_info(made.annotations[0], &info));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_gdt_symbol_info(made.annotations[4], &info));
+}
+
+TEST_F(NxPmi, AttributeNoteAndGdtEnquiriesAnswerDeadTagsAndQueuedFailures)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    tag_t top = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top));
+    nx_open::pmi_builder f = nx_open::create_pmi_builder(part, nx_open::PMI_FCF, NULL_TAG);
+    f.data.texts = {"<&70><+><&10><+>0.1<+><&90>"};
+    tag_t frame = nx_open::commit(f);
+    nx_open::destroy(f);
+    tag_t balloon = made.annotations[4], dim = made.annotations[1];
+    double origin[3], box = 0;
+    tag_t matrix = NULL_TAG;
+    int mpi[UF_DRF_MPI_COUNT], num = 0;
+    double mpr[UF_DRF_MPR_COUNT];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(balloon, mpi, mpr, nullptr, nullptr));
+    logical reference = false;
+    const int mask[4] = {1, 1, 1, 1};
+    int cycle = 0, data[10], type = 0, form = 0, segments = 0;
+    double at[2], extra = 0;
+    struct Call {
+        const char *name;
+        tag_t object;
+        std::function<int(tag_t)> call;
+    } calls[] = {
+        {"UF_DRF_ask_origin", balloon, [&](tag_t x) { return UF_DRF_ask_origin(x, origin); }},
+        {"UF_CSYS_ask_matrix_of_object", balloon, [&](tag_t x) { return UF_CSYS_ask_matrix_of_object(x, &matrix); }},
+        {"UF_DRF_ask_annotation_text_box", balloon,
+         [&](tag_t x) { return UF_DRF_ask_annotation_text_box(x, origin, &box, &box); }},
+        {"UF_DRF_ask_ann_data", balloon,
+         [&](tag_t x) {
+             cycle = 0;
+             return UF_DRF_ask_ann_data(&x, mask, &cycle, data, &type, &form, &segments, at, &extra);
+         }},
+        {"UF_DRF_set_object_preferences", balloon,
+         [&](tag_t x) { return UF_DRF_set_object_preferences(x, mpi, mpr, nullptr, nullptr); }},
+        {"UF_DRF_ask_associativity_data", dim,
+         [&](tag_t x) {
+             UF_DRF_assoc_item_t *items = nullptr;
+             int status = UF_DRF_ask_associativity_data(x, &num, &items);
+             UF_free(items);
+             return status;
+         }},
+        {"UF_DRF_ask_dim_reference_type", dim, [&](tag_t x) { return UF_DRF_ask_dim_reference_type(x, &reference); }},
+        {"UF_DRF_ask_gdt_symbol_info", frame,
+         [&](tag_t x) {
+             UF_DRF_gdt_symbol_info_t *info = nullptr;
+             int status = UF_DRF_ask_gdt_symbol_info(x, &info);
+             UF_DRF_free_gdtsymbol(&info);
+             return status;
+         }},
+    };
+    for (const Call &c : calls) {
+        nx_test_fail_times(c.name, 2, NX_ERR_NO_MEMORY);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, c.call(c.object)) << c.name;
+        EXPECT_EQ(NX_ERR_NO_MEMORY, c.call(c.object)) << c.name;
+        EXPECT_EQ(0, c.call(c.object)) << c.name;
+    }
+    for (tag_t t : {balloon, dim, frame})
+        nx_open::pmi_delete(t);
+    for (const Call &c : calls)
+        EXPECT_EQ(NX_ERR_BAD_TAG, c.call(c.object)) << c.name;
 }
 
 }  // namespace
