@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         PmiTextTest::SetUp();
-        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+        ASSERT_EQ(0, expand_gco_block(&store_, 8));
         store_.num_ents = 1;  // entry 0 the part's design entry
         store_.gco_data[0].he_id = 0;
         store_.gco_data[1].he_id = -1;
@@ -37,7 +37,9 @@ protected:
     }
     void TearDown() override
     {
-        for (int i = 0; i < 4; i++) {
+        // Every entry a reader may have filled: the readers count their own
+        // entries in count_, not in the store.
+        for (int i = 0; i < store_.capacity && i <= count_; i++) {
             gco_data &e = store_.gco_data[i];
             dimension2 *d = static_cast<dimension2 *>(e.entity);
             if (d && d != record_)
