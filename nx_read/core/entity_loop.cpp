@@ -31,6 +31,7 @@
 #include "nx_read/core/session_open.h"
 #include "nx_read/core/smart_model_instance.h"
 #include "nx_read/core/gdt_info.h"
+#include "nx_read/core/pmi_instance_names.h"
 #include "nx_read/core/tabular_notes.h"
 #include "nx_read/core/tag_map.h"
 #include "platform/nx_ugopen/uf_obj.h"

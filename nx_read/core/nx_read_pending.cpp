@@ -21,9 +21,3 @@ int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
     nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);
     return -1;
 }
-
-int get_pmi_instance_names(gco_data *, int, const int *, int)
-{
-    nx_read_not_built("PMI instance names (get_pmi_instance_names)", true);
-    return -1;
-}

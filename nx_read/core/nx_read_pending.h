@@ -18,6 +18,5 @@ void nx_read_not_built(const char *what, bool asked);
 
 // PMI reader.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
-int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);
 
 #endif

@@ -2,6 +2,7 @@
 // texts, their strokes and boxes, and the part left as the read found it.
 #include "tests/nx_read/nx_read_fixture.h"
 
+#include "nx_read/core/annotation_readers.h"
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
