@@ -1,0 +1,47 @@
+// The dimension check's text routines: sub-text and text parameters, line
+// breaks split into sub-texts, line counts and order, the characters and
+// GD&T characteristics of a sub-text, text scaled to a frame, the tolerance
+// text written from the record's values, and the debug print of the
+// working records. Every repair is reported through report_dim2_error.
+#ifndef QX_PLUGIN_PMI_DIM_TEXT_CHECKS_H
+#define QX_PLUGIN_PMI_DIM_TEXT_CHECKS_H
+
+struct dimension2;
+struct tparam;
+
+// Height, width and spacings of sub-text s of text n into tparams[n], each
+// repaired when out of range (a missing height or width from the first
+// earlier text without errors). 0.
+int check_dim2_subtext_params(int id, dimension2 *record, tparam *tparams, int n, int s, int *count);
+// Justification, direction and base angle of text n into tparams[n]; text 0
+// of a dimension measured along a line takes its base angle from the line
+// when it has none. 0.
+int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, int *count);
+// Splits every code sub-text of text t at each line feed or carriage return
+// into a sub-text on the next line. 0.
+int split_subtext_at_newline(dimension2 *record, tparam *tparams, int t);
+// The working records at the debug level. 0.
+int print_dim2_text_params(int id, const tparam *tparams, int ntext);
+
+// Line counts: nlines and nline never 0, nline within nlines. 0.
+int check_dim2_line_counts(int id, dimension2 *record, int *count);
+// Sub-texts of text c in ascending line order and lines consecutive. 0.
+int check_dim2_line_order(int id, dimension2 *record, const tparam *tparams, int c, int *count);
+
+// Characters of a sub-text (UTF-8 counted by lead bytes).
+int count_stxt_chars(int id, const dimension2 *record, int text, int stxt);
+// The GD&T characteristic of a sub-text: a store code 151 to 164, or the
+// code point of a UTF-8 characteristic symbol; 0 none.
+int get_stxt_symbol_code(int id, const dimension2 *record, int text, int stxt);
+// The code point of one UTF-8 character when it is a GD&T characteristic
+// symbol, else 0.
+int gdt_symbol_code(const unsigned char *bytes, int length);
+// Heights and widths of every sub-text multiplied by factor. 0.
+int scale_dim2_text_to_frame(int id, dimension2 *record, tparam *tparams, double factor, int *count);
+
+// Fills the last text of the record from the tolerance values of the first
+// value format and places it after the value text. 0, -1 for a record
+// without texts or value format (nothing changed).
+int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams);
+
+#endif
