@@ -487,3 +487,66 @@ int scale_dim2_text_to_frame(int id, dimension2 *record, tparam *tparams, double
         report_dim2(count, "GCO_ID=%d, dim2->text height/width adjusted to fit frame (fac=%f)", id, factor);
     return 0;
 }
+
+int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *count)
+{
+    if (!record || !record->text || !tparams)
+        return 0;
+    double length = 0.0;
+    int listed = 0, refers = 0, split_circle = 0;
+    for (int t = 0; t < record->ntext; t++) {
+        const Gco_char_block2 *b = record->text[t];
+        if (!b || (tparams[t].stxt_frame == 0 && tparams[t].text_frame == 0))
+            continue;
+        listed++;
+        if (b->frame) {
+            length = b->frame->length;
+            refers |= b->frame->ngraphics > 0;
+            if (b->frame->type == 15 && fabs(b->frame->length - b->frame->height) > 0.0001)
+                split_circle = 1;
+        }
+        const dim2_frame *last = nullptr;
+        for (int s = 0; b->stxt && s < b->nstxt; s++)
+            if (b->stxt[s] && b->stxt[s]->frame) {
+                last = b->stxt[s]->frame;
+                refers |= last->ngraphics > 0;
+            }
+        if (!b->frame && last)
+            length = last->length;
+    }
+    if (!listed)
+        return 0;
+    double graphics_width = 0.0;
+    for (int g = 0; record->graphics && g < record->ngraphics; g++) {
+        const dim2_graphics *gr = record->graphics[g];
+        if (!gr || gr->type != DIM2_GRA_FRAME)
+            continue;
+        if (gr->sub_type == DIM2_ARC)
+            graphics_width = 2.0 * gr->dim_graphics.dim_arc.radius;
+        else if (gr->sub_type == DIM2_LINE)
+            graphics_width = fabs(gr->dim_graphics.dim_line.end.x - gr->dim_graphics.dim_line.start.x);
+    }
+    if (split_circle) {
+        for (int t = 0; t < record->ntext; t++)
+            if (record->text[t] && record->text[t]->frame)
+                record->text[t]->frame->length = record->text[t]->frame->height = graphics_width;
+        length = graphics_width;
+    }
+    if (!refers) {
+        int kept = 0;
+        for (int g = 0; record->graphics && g < record->ngraphics; g++) {
+            if (record->graphics[g] && record->graphics[g]->type == DIM2_GRA_FRAME)
+                free_dim2_graphics(&record->graphics[g]);
+            else
+                record->graphics[kept++] = record->graphics[g];
+        }
+        record->ngraphics = record->graphics ? kept : record->ngraphics;
+    }
+    // Both must be real lengths: a frame or graphics of no length gives no factor.
+    if (graphics_width > 0.001 && length > 0.001 && fabs(graphics_width - length) > 0.001) {
+        report_dim2(count, "GCO_ID=%d, dim2->text Frame length mis-match with frame graphics (text may not fit)", id);
+        if (length / graphics_width < 1.0)
+            scale_dim2_text_to_frame(id, record, tparams, length / graphics_width, count);
+    }
+    return 0;
+}

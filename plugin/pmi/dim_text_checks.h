@@ -38,6 +38,10 @@ int get_stxt_symbol_code(int id, const dimension2 *record, int text, int stxt);
 int gdt_symbol_code(const unsigned char *bytes, int length);
 // Heights and widths of every sub-text multiplied by factor. 0.
 int scale_dim2_text_to_frame(int id, dimension2 *record, tparam *tparams, double factor, int *count);
+// Text frames against the frame graphics (type 4): the graphics are dropped
+// when no frame refers to them; text longer than its frame is scaled to it.
+// The frame texts are those whose tparams count a frame. 0.
+int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *count);
 
 // Fills the last text of the record from the tolerance values of the first
 // value format and places it after the value text. 0, -1 for a record

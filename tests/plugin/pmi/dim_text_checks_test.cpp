@@ -559,3 +559,48 @@ TEST(DimToleranceText, Utf8SignsAndAMissingAnchor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextFrames, FrameLengthAgainstFrameGraphics)
+{
+    struct Case {
+        double length;
+        double graphics_width;  // model units; 0: no frame graphics
+        int refers;
+        int messages;
+        double factor;
+        int ngraphics;
+    } cases[] = {
+        {10, 12, 1, 2, 10.0 / 12, 1},                         // mismatch and scaled
+        {12, 10, 1, 1, 1.0, 1},                               // longer frame: only the mismatch
+        {10, 10, 1, 0, 1.0, 1},       {0, 12, 1, 0, 1.0, 1},  // no length: no division, left as it is
+        {10, 12, 0, 2, 10.0 / 12, 0},                         // graphics nobody refers to are dropped
+    };
+    for (const Case &c : cases) {
+        DtRecord r;
+        Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
+        b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+        b->frame->type = 0;
+        b->frame->length = c.length;
+        b->frame->height = 5;
+        if (c.refers) {
+            b->frame->ngraphics = 1;
+            b->frame->graphics = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+        }
+        dim2_graphics *g = xf_dim2_line(1, 0, 1 + c.graphics_width, 0);
+        g->type = DIM2_GRA_FRAME;
+        xf_dim2_add_graphic(r.d, g);
+        r.params(1);
+        r.tp[0].text_frame = 1;
+        int count = 0;
+        ProgressCapture log;
+        EXPECT_EQ(0, check_dim2_frame_lengths(7, r.d, r.tp.data(), &count));
+        EXPECT_EQ(c.messages, count) << c.length << " " << c.graphics_width;
+        EXPECT_NEAR(3.5 * c.factor, b->stxt[0]->params.height, 1e-12);
+        EXPECT_NEAR(2.0 * c.factor, b->stxt[0]->params.width, 1e-12);
+        EXPECT_EQ(c.ngraphics, r.d->ngraphics);
+    }
+}
+
+}  // namespace
