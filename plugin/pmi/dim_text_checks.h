@@ -48,4 +48,13 @@ int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *c
 // without texts or value format (nothing changed).
 int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams);
 
+// Text frames without graphics turned into frame graphics around the
+// dimension extents (the rectangle's type becomes -1, "use graphics"), or,
+// without extents, a rectangle moved to the first and last sub-texts. 0.
+int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, int *count);
+// A dimension that shows tolerance values but has no tolerance text gains
+// one, written and placed by layout_dim2_tolerance_text; *tparams grows by
+// one record. 1 when a text was added, else 0.
+int add_dim2_tolerance_text(int id, dimension2 *record, tparam **tparams, int *count);
+
 #endif

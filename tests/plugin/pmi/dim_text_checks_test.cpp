@@ -604,3 +604,155 @@ TEST(DimTextFrames, FrameLengthAgainstFrameGraphics)
 }
 
 }  // namespace
+
+namespace {
+
+// A text with a frame of the given type and no graphics, the extents box
+// (0, 0)-(20, 8) model units when `extents`.
+struct DtFramed {
+    DtRecord r;
+    Gco_char_block2 *b;
+    DtFramed(int type, int extents, int nstxt = 1)
+    {
+        b = xf_dim2_add_text(r.d, 2, 1, 0);
+        for (int i = 1; i < nstxt; i++)
+            dt_add_subtext(b, 1);
+        b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+        b->frame->type = type;
+        b->frame->length = 8;
+        b->frame->height = 8;
+        b->frame->colour = 4;
+        b->frame->line_font = 1;
+        r.params(1);
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        dim2_check.dim_extents_found = extents;
+        dim2_check.extents_max[0] = 20;
+        dim2_check.extents_max[1] = 8;
+    }
+};
+
+TEST(DimTextFrames, RectangularFrameBecomesFourLinesAroundTheExtents)
+{
+    DtFramed f(0, 1);
+    int count = 0;
+    EXPECT_EQ(0, build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count));
+    ASSERT_EQ(4, f.r.d->ngraphics);
+    const double want[4][4] = {{0, 0, 20, 0}, {20, 0, 20, 8}, {20, 8, 0, 8}, {0, 8, 0, 0}};
+    for (int g = 0; g < 4; g++) {
+        const dim2_graphics *gr = f.r.d->graphics[g];
+        EXPECT_EQ(DIM2_GRA_FRAME, gr->type);
+        EXPECT_EQ(DIM2_LINE, gr->sub_type);
+        EXPECT_EQ(4, gr->colour);
+        EXPECT_EQ('y', gr->visible);
+        const dim2_line &l = gr->dim_graphics.dim_line;
+        EXPECT_EQ(want[g][0], l.start.x);
+        EXPECT_EQ(want[g][1], l.start.y);
+        EXPECT_EQ(want[g][2], l.end.x);
+        EXPECT_EQ(want[g][3], l.end.y);
+        EXPECT_EQ(g, f.b->frame->graphics[g]);
+    }
+    EXPECT_EQ(-1, f.b->frame->type);
+    EXPECT_EQ(4, f.b->frame->ngraphics);
+    // A second check finds the frame with its graphics and builds nothing.
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    EXPECT_EQ(4, f.r.d->ngraphics);
+    EXPECT_EQ(0, count);
+}
+
+TEST(DimTextFrames, FrameWithoutExtentsMovesToFirstAndLastSubtexts)
+{
+    DtFramed f(0, 0, 3);
+    f.b->stxt[2]->params.colour = 5;
+    int count = 0;
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    EXPECT_EQ(nullptr, f.b->frame);
+    EXPECT_EQ(0, f.r.d->ngraphics);
+    EXPECT_EQ(nullptr, f.b->stxt[1]->frame);
+    for (int s : {0, 2}) {
+        const dim2_frame *sf = f.b->stxt[s]->frame;
+        ASSERT_NE(nullptr, sf);
+        EXPECT_EQ(0, sf->type);
+        EXPECT_EQ(-1.0, sf->length);
+        EXPECT_EQ(-1.0, sf->height);
+        EXPECT_EQ(-1.0, sf->end_size);
+        EXPECT_EQ(f.b->stxt[s]->params.colour, sf->colour);
+        EXPECT_EQ(1, sf->line_font);
+        EXPECT_EQ(0, sf->ngraphics);
+    }
+}
+
+TEST(DimTextFrames, OtherFrameShapesAndUseGraphicsWithout)
+{
+    {
+        DtFramed f(7, 1);  // circle of radius length / 2 at the box centre
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        ASSERT_EQ(1, f.r.d->ngraphics);
+        const dim2_arc &a = f.r.d->graphics[0]->dim_graphics.dim_arc;
+        EXPECT_EQ(DIM2_ARC, f.r.d->graphics[0]->sub_type);
+        EXPECT_EQ(10.0, a.origin.x);
+        EXPECT_EQ(4.0, a.origin.y);
+        EXPECT_EQ(4.0, a.radius);
+        EXPECT_NEAR(2 * M_PI, a.end_angle - a.start_angle, 1e-12);
+    }
+    {
+        DtFramed f(13, 1);  // rhombus through the side midpoints
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        ASSERT_EQ(4, f.r.d->ngraphics);
+        EXPECT_EQ(10.0, f.r.d->graphics[0]->dim_graphics.dim_line.start.x);
+        EXPECT_EQ(20.0, f.r.d->graphics[0]->dim_graphics.dim_line.end.x);
+        EXPECT_EQ(4.0, f.r.d->graphics[0]->dim_graphics.dim_line.end.y);
+    }
+    {
+        DtFramed f(-1, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        EXPECT_EQ(nullptr, f.b->frame);
+        EXPECT_EQ(1, count);
+    }
+    {
+        DtFramed f(42, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        EXPECT_EQ(1, count);
+        EXPECT_EQ(0, f.r.d->ngraphics);
+    }
+}
+
+TEST(DimToleranceText, MissingToleranceTextIsAddedFromTheValues)
+{
+    DtTolerance t(3, 0.2, -0.1, 'n');
+    // Only the value text: the tolerance text is to be made.
+    free_dim2_text(&t.r.d->text[1]);
+    t.r.d->ntext = 1;
+    tparam *tp = static_cast<tparam *>(calloc(1, sizeof(tparam)));
+    init_tparam(tp, 0);
+    tp[0].tol_show = 'y';
+    tp[0].tol_val = 1;
+    tp[0].height = 3.5;
+    tp[0].width = 2.0;
+    dim2_check.tol_text = -1;
+    t.r.d->text[0]->params = {'l', 'b', 'l', 'n', 'n', 'l', 0.0};
+    int count = 0;
+    EXPECT_EQ(1, add_dim2_tolerance_text(7, t.r.d, &tp, &count));
+    ASSERT_EQ(2, t.r.d->ntext);
+    Gco_char_block2 *tol = t.r.d->text[1];
+    EXPECT_EQ(DIM2_TEXT_UPPER_TOL, tol->text_type);
+    ASSERT_EQ(2, tol->nstxt);
+    EXPECT_EQ("+0.200", dt_text(tol->stxt[0]));
+    EXPECT_EQ("-0.100", dt_text(tol->stxt[1]));
+    EXPECT_EQ(6, t.r.d->appearance->first_value->tolerance_type);
+    EXPECT_DOUBLE_EQ(0.75 * 3.5, tol->stxt[0]->params.height);
+    EXPECT_DOUBLE_EQ(0.75 * 2.0, tol->stxt[1]->params.width);
+    EXPECT_NEAR(25.0, tol->origin[0], 1e-12);  // after the 15 model units of "25.400"
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(' ', tp[1].tol_show);
+    // A record with a tolerance text is left alone.
+    dim2_check.tol_text = 1;
+    EXPECT_EQ(0, add_dim2_tolerance_text(7, t.r.d, &tp, &count));
+    EXPECT_EQ(2, t.r.d->ntext);
+    free(tp);
+}
+
+}  // namespace
