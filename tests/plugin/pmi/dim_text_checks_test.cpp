@@ -756,3 +756,32 @@ TEST(DimToleranceText, MissingToleranceTextIsAddedFromTheValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextParams, WorkingRecordsArePrintedAtTheDebugLevel)
+{
+    std::vector<tparam> tp(2);
+    init_tparam(tp.data(), 0);
+    init_tparam(tp.data(), 1);
+    tp[0].tol_val = 1;
+    tp[0].tol_show = 'y';
+    tp[1].height = 3.5;
+    tp[1].justification = 'c';
+    tp[1].origin[0] = 2.0;
+    g_run_log.progress_debug_enabled = 1;
+    ProgressCapture log;
+    g_run_log.progress_debug_enabled = 1;
+    EXPECT_EQ(0, print_dim2_text_params(7, tp.data(), 2));
+    g_run_log.progress_debug_enabled = 0;
+    const std::string text = log.text();
+    for (const char *line :
+         {"INFO : Text param for gco id 7\n", "     :             tol_val = '1'\n",
+          "     :            tol_show = 'y'\n", "     : Text[1]\n", "     :              height = 3.500000\n",
+          "     :       justification = 'c'\n", "     :              origin = 2.000000, 0.000000, 0.000000\n",
+          "     :          text_frame = 0\n"})
+        EXPECT_NE(std::string::npos, text.find(line)) << line << text;
+    EXPECT_LT(text.find("     :             is_stxt"), text.find("     :            err_stxt"));
+}
+
+}  // namespace
