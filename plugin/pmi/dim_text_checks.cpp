@@ -550,3 +550,52 @@ int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *c
     }
     return 0;
 }
+
+int run_dim2_text_checks(int id, dimension2 **record, int *count)
+{
+    if (!record || !*record || (*record)->ntext < 1 || !(*record)->text)
+        return 0;
+    dimension2 *source = *record;
+    dimension2 *copy = copy_dimension2(&source);
+    if (!copy)
+        return -1;
+    tparam *tp = static_cast<tparam *>(calloc((size_t)copy->ntext, sizeof(tparam)));
+    if (!tp) {
+        free_dimension2(&copy);
+        return -1;
+    }
+    memset(&dim2_check, 0, sizeof(dim2_check));
+    dim2_check.value_text = dim2_check.suffix_text = dim2_check.tol_text = -1;
+    int found = 0;
+    for (int t = 0; t < copy->ntext; t++) {
+        init_tparam(tp, t);
+        const Gco_char_block2 *b = copy->text[t];
+        for (int s = 0; b && b->stxt && s < b->nstxt; s++) {
+            check_dim2_subtext_params(id, copy, tp, t, s, &found);
+            const dim2_subtext *st = b->stxt[s];
+            if (st && st->string && st->params.font_id != -2 && st->string->gco_chars)
+                for (int i = 0; i < st->string->nchars; i++)
+                    tp[t].nl_char += st->string->gco_chars[i] == 10 || st->string->gco_chars[i] == 13;
+        }
+        if (b && b->stxt && b->nstxt > 0)
+            tp[t].characteristic = get_stxt_symbol_code(id, copy, t, 0);
+        check_dim2_text_params(id, copy, tp, t, &found);
+    }
+    check_dim2_line_counts(id, copy, &found);
+    for (int t = 0; t < copy->ntext; t++) {
+        if (tp[t].nl_char)
+            split_subtext_at_newline(copy, tp, t);
+        check_dim2_line_order(id, copy, tp, t, &found);
+    }
+    print_dim2_text_params(id, tp, copy->ntext);
+    free(tp);
+    if (count)
+        *count += found;
+    if (found > 0) {
+        free_dimension2(record);
+        *record = copy;
+    } else {
+        free_dimension2(&copy);
+    }
+    return found;
+}

@@ -43,6 +43,11 @@ int scale_dim2_text_to_frame(int id, dimension2 *record, tparam *tparams, double
 // The frame texts are those whose tparams count a frame. 0.
 int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *count);
 
+// The text parameter and line checks of every text, on a copy of *record
+// that replaces it when anything was repaired: the number of repairs, -1
+// when no copy could be made (the record as it was).
+int run_dim2_text_checks(int id, dimension2 **record, int *count);
+
 // Fills the last text of the record from the tolerance values of the first
 // value format and places it after the value text. 0, -1 for a record
 // without texts or value format (nothing changed).

@@ -785,3 +785,36 @@ TEST(DimTextParams, WorkingRecordsArePrintedAtTheDebugLevel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextChecks, RepairsAreMadeOnACopyThatReplacesTheRecord)
+{
+    DtRecord r;
+    r.d->dim_type = DIM2_TYPE_GDT;
+    Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
+    b->params = {'l', 'b', 'l', 'n', 'n', 'l', 0.0};
+    b->nlines = 1;
+    b->stxt[0]->nline = 1;
+    dt_valid_params(b->stxt[0]);
+    dt_set_codes(b->stxt[0], {'A', 10, 'B'});
+    b->stxt[0]->params.line_spacing = 0.0;
+    dimension2 *before = r.d;
+    int count = 0;
+    ProgressCapture log;
+    EXPECT_EQ(1, run_dim2_text_checks(7, &r.d, &count));
+    EXPECT_NE(before, r.d);
+    EXPECT_EQ(1, count);
+    ASSERT_EQ(2, r.d->text[0]->nstxt);
+    EXPECT_EQ(2, r.d->text[0]->nlines);
+    EXPECT_EQ(1.5, r.d->text[0]->stxt[1]->params.line_spacing);
+    // A second run finds nothing: the record stays as it is.
+    dimension2 *checked = r.d;
+    EXPECT_EQ(0, run_dim2_text_checks(7, &r.d, &count));
+    EXPECT_EQ(checked, r.d);
+    EXPECT_EQ(1, count);
+    DtRecord empty;
+    EXPECT_EQ(0, run_dim2_text_checks(7, &empty.d, &count));
+}
+
+}  // namespace
