@@ -599,3 +599,24 @@ int run_dim2_text_checks(int id, dimension2 **record, int *count)
     }
     return found;
 }
+
+int check_dim2_line_spacing(int id, const dimension2 *record, tparam *tparams, int *count)
+{
+    const int v = dim2_check.value_text;
+    const int n = dim2_check.nclassified;
+    const double hx = dim2_check.extents_height;
+    if (!record || !tparams || n < 2 || v < 0 || v >= record->ntext || !dim2_check.dim_extents_found || hx <= 0.0)
+        return 0;
+    const double h = tparams[v].height, s = tparams[v].line_spacing;
+    if (h < 1e-6) {
+        // The spacing is measured in heights: without one it is left as it is.
+        report_dim2(count, "GCO_ID=%d, dim2->text[%d] has no height - line_space not checked", id, v);
+        return 0;
+    }
+    const double fresh = ((hx - n * h) / (n - 1)) / h;
+    if (fabs(fresh - s) > 0.1 * h)
+        report_dim2(count, "GCO_ID=%d, line_space changed (%f %f) - check extents", id, s, fresh);
+    if (fresh >= 1.0)
+        tparams[v].line_spacing = fresh;
+    return 0;
+}

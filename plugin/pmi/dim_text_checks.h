@@ -25,6 +25,10 @@ int print_dim2_text_params(int id, const tparam *tparams, int ntext);
 
 // Line counts: nlines and nline never 0, nline within nlines. 0.
 int check_dim2_line_counts(int id, dimension2 *record, int *count);
+// The value text's line spacing (in heights) fitted to the extents height
+// over the classified texts; a spacing below 1 is not kept, a text without
+// height is reported and left as it is. 0.
+int check_dim2_line_spacing(int id, const dimension2 *record, tparam *tparams, int *count);
 // Sub-texts of text c in ascending line order and lines consecutive. 0.
 int check_dim2_line_order(int id, dimension2 *record, const tparam *tparams, int c, int *count);
 

@@ -818,3 +818,41 @@ TEST(DimTextChecks, RepairsAreMadeOnACopyThatReplacesTheRecord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextLines, LineSpacingIsFittedToTheExtentsHeight)
+{
+    struct Case {
+        double height;   // model units
+        double extents;  // model units
+        double spacing;  // heights
+        double want;     // heights
+        int messages;
+    } cases[] = {
+        {2.0, 10.0, 1.5, 3.0, 1},  // ((10 - 2 x 2) / 1) / 2
+        {2.0, 7.0, 1.5, 1.5, 0},   // 1.5: as it was
+        {2.0, 5.0, 1.5, 1.5, 1},   // 0.5 is below 1: not kept
+        {0.0, 10.0, 1.5, 1.5, 1},  // no height: no division
+    };
+    for (const Case &c : cases) {
+        DtRecord r;
+        xf_dim2_add_text(r.d, 0, 0, 0);
+        xf_dim2_add_text(r.d, 0, 5, 0);
+        r.params(2);
+        r.tp[0].height = c.height;
+        r.tp[0].line_spacing = c.spacing;
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        dim2_check.value_text = 0;
+        dim2_check.nclassified = 2;
+        dim2_check.dim_extents_found = 1;
+        dim2_check.extents_height = c.extents;
+        int count = 0;
+        ProgressCapture log;
+        EXPECT_EQ(0, check_dim2_line_spacing(7, r.d, r.tp.data(), &count));
+        EXPECT_DOUBLE_EQ(c.want, r.tp[0].line_spacing) << c.height << " " << c.extents;
+        EXPECT_EQ(c.messages, count) << c.height << " " << c.extents;
+    }
+}
+
+}  // namespace
