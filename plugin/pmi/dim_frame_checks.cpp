@@ -102,6 +102,74 @@ void free_frame(dim2_frame **frame)
     *frame = nullptr;
 }
 
+// A split circle holds two lines: a lone sub-text gains a blank partner on
+// the other line, both are spaced 1.6 heights, and the shorter of two is
+// centred with leading blanks.
+void split_frame_lines(int id, Gco_char_block2 *b, int t, const tparam &tp, int extents, const double *p0, int *count)
+{
+    if (b->nlines != 2)
+        report_frame(count, "GCO_ID=%d, dim2->text[%d]->nlines (%d) should = 2 for split frame type", id, t, b->nlines);
+    if (!b->stxt || b->nstxt < 1 || !b->stxt[0])
+        return;
+    if (b->nstxt == 1) {
+        dim2_subtext *one = b->stxt[0];
+        if (one->nline != 1 && one->nline != 2) {
+            report_frame(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline (%d) invalid", id, t, one->nline);
+        } else {
+            dim2_subtext *copy = copy_dim2_subtext(one);
+            dim2_subtext **list = static_cast<dim2_subtext **>(realloc(b->stxt, sizeof(dim2_subtext *) * 2));
+            int32_t *blank = static_cast<int32_t *>(calloc(2, sizeof(int32_t)));
+            if (list)
+                b->stxt = list;
+            if (!copy || !list || !blank || !copy->string || !one->string) {
+                free_dim2_subtext(&copy);
+                free(blank);
+                return;
+            }
+            blank[0] = 32;
+            dim2_subtext *blanked = one->nline == 1 ? copy : one;
+            if (one->nline == 2)
+                one->nline = 1;
+            copy->nline = 2;
+            free(blanked->string->gco_chars);
+            blanked->string->gco_chars = blank;
+            blanked->string->nchars = 1;
+            b->stxt[1] = copy;
+            b->nstxt = 2;
+            b->nlines = 2;
+        }
+    } else if (b->nstxt == 2) {
+        if (extents) {
+            b->origin[0] = p0[0] + sin(tp.base_angle) * tp.height / 1.8;
+            b->origin[1] = p0[1] + cos(tp.base_angle) * tp.height / 1.8;
+        }
+    } else {
+        report_frame(count, "GCO_ID=%d, dim2->text[%d]->nstxt (%d) with split frame type", id, t, b->nstxt);
+    }
+    for (int s = 0; s < b->nstxt; s++)
+        if (b->stxt[s])
+            b->stxt[s]->params.line_spacing = 1.6;
+    if (b->nstxt != 2 || !b->stxt[0] || !b->stxt[1] || !b->stxt[0]->string || !b->stxt[1]->string ||
+        b->stxt[0]->params.font_id == -2 || b->stxt[1]->params.font_id == -2)
+        return;
+    const int n0 = b->stxt[0]->string->nchars, n1 = b->stxt[1]->string->nchars;
+    if (abs(n0 - n1) < 2)
+        return;
+    dim2_string *shorter = n0 < n1 ? b->stxt[0]->string : b->stxt[1]->string;
+    const int k = abs(n0 - n1) / 2;
+    progress_debug("    : malloc'ing gco_chars (stxt[%d]) size=(4 * %d + %d)\n", n0 < n1 ? 0 : 1, shorter->nchars, k);
+    int32_t *padded = static_cast<int32_t *>(calloc((size_t)(shorter->nchars + k + 1), sizeof(int32_t)));
+    if (!padded)
+        return;
+    for (int i = 0; i < k; i++)
+        padded[i] = 32;
+    if (shorter->gco_chars && shorter->nchars > 0)
+        memcpy(padded + k, shorter->gco_chars, sizeof(int32_t) * (size_t)shorter->nchars);
+    free(shorter->gco_chars);
+    shorter->gco_chars = padded;
+    shorter->nchars += k;
+}
+
 }  // namespace
 
 int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, int *count)
@@ -166,6 +234,10 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
         default:
             report_frame(count, "GCO_ID=%d, dim2->text[%d]->frame->type = %d is unsupported", id, t, frame->type);
             break;
+        }
+        if (b->frame && b->frame->type == 15) {
+            const double p0[2] = {x0, y0};
+            split_frame_lines(id, b, t, tparams[t], extents, p0, count);
         }
     }
     return 0;

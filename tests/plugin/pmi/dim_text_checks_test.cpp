@@ -856,3 +856,31 @@ TEST(DimTextLines, LineSpacingIsFittedToTheExtentsHeight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextFrames, SplitCircleHoldsTwoLines)
+{
+    DtFramed f(15, 1);
+    f.b->nlines = 1;
+    f.b->stxt[0]->nline = 1;
+    dt_set_codes(f.b->stxt[0], {'A', 'B', 'C', 'D'});
+    int count = 0;
+    ProgressCapture log;
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    ASSERT_EQ(2, f.b->nstxt);
+    EXPECT_EQ(2, f.b->nlines);
+    EXPECT_EQ(1, f.b->stxt[0]->nline);
+    EXPECT_EQ(2, f.b->stxt[1]->nline);
+    // The blank is centred under the four characters: one blank more.
+    EXPECT_EQ((std::vector<int>{'A', 'B', 'C', 'D'}), dt_codes(f.b->stxt[0]));
+    EXPECT_EQ((std::vector<int>{32, 32}), dt_codes(f.b->stxt[1]));
+    for (int s = 0; s < 2; s++)
+        EXPECT_EQ(1.6, f.b->stxt[s]->params.line_spacing);
+    EXPECT_EQ(1, count);             // one line where two belong
+    ASSERT_EQ(2, f.r.d->ngraphics);  // the circle and its middle line
+    EXPECT_EQ(6.0, f.r.d->graphics[1]->dim_graphics.dim_line.start.x);
+    EXPECT_EQ(14.0, f.r.d->graphics[1]->dim_graphics.dim_line.end.x);
+}
+
+}  // namespace
