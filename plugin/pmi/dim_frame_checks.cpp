@@ -287,3 +287,109 @@ int add_dim2_tolerance_text(int id, dimension2 *record, tparam **tparams, int *c
     check_dim2_text_params(id, record, tp, n, count);
     return 1;
 }
+
+namespace {
+
+bool touches(const dim2_point2 &a, const dim2_point2 &b)
+{
+    return fabs(a.x - b.x) <= 0.001 && fabs(a.y - b.y) <= 0.001;
+}
+
+// The crossing of segments p0-p1 and q0-q1 (ends included within 1e-9 of
+// the parameters), in closed form: false for parallel segments.
+bool segment_crossing(const dim2_point2 &p0, const dim2_point2 &p1, const dim2_point2 &q0, const dim2_point2 &q1,
+                      dim2_point2 *at)
+{
+    const double rx = p1.x - p0.x, ry = p1.y - p0.y, sx = q1.x - q0.x, sy = q1.y - q0.y;
+    const double den = rx * sy - ry * sx;
+    if (fabs(den) < 1e-12)
+        return false;
+    const double t = ((q0.x - p0.x) * sy - (q0.y - p0.y) * sx) / den;
+    const double u = ((q0.x - p0.x) * ry - (q0.y - p0.y) * rx) / den;
+    if (t < -1e-9 || t > 1 + 1e-9 || u < -1e-9 || u > 1 + 1e-9)
+        return false;
+    at->x = p0.x + t * rx;
+    at->y = p0.y + t * ry;
+    return true;
+}
+
+// Moves a leader end lying strictly inside the box d along the leader.
+void box_rule(dim2_line &l, int leader, const double box[4], double d)
+{
+    if (fabs(d) <= 0.0001)
+        return;
+    const double a = atan2(fabs(l.end.y - l.start.y), fabs(l.end.x - l.start.x));
+    const double sx = l.start.x > l.end.x + 0.00001 ? -1.0 : 1.0;
+    const double sy = l.start.y > l.end.y + 0.00001 ? -1.0 : 1.0;
+    int moved = 0;
+    dim2_point2 *ends[2] = {&l.start, &l.end};
+    for (int e = 0; e < 2; e++) {
+        dim2_point2 &p = *ends[e];
+        if (p.x > box[0] && p.x < box[2] && p.y > box[1] && p.y < box[3]) {
+            p.x -= cos(a) * sx * d;
+            p.y -= sin(a) * sy * d;
+            moved = e + 1;
+        }
+    }
+    if (moved)
+        progress_debug("INFO : leader (%d) overlapping frame - adjusted (end=%d, ang=%f)\n", leader, moved, a);
+}
+
+}  // namespace
+
+int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], double d)
+{
+    if (!record || !record->graphics || leader < 0 || leader >= record->ngraphics || !record->graphics[leader] ||
+        record->graphics[leader]->sub_type != DIM2_LINE || !box)
+        return 0;
+    dim2_graphics *lg = record->graphics[leader];
+    dim2_line &l = lg->dim_graphics.dim_line;
+    int kind = -1;
+    int dimension_lines = 0;
+    for (int g = 0; g < record->ngraphics; g++) {
+        const dim2_graphics *gr = record->graphics[g];
+        if (!gr)
+            continue;
+        dimension_lines += gr->type == DIM2_GRA_DIMENSION;
+        if (gr->type == DIM2_GRA_FRAME && kind < 0)
+            kind = gr->sub_type;
+    }
+    if (kind != DIM2_LINE) {
+        if (kind >= 0)
+            progress_debug("INFO : unsupported frame subtype (%d)\n", kind);
+        box_rule(l, leader, box, d);
+        return 0;
+    }
+    int end = 0;  // 1 moves the end point, 2 the start point
+    if (dimension_lines) {
+        for (int g = 0; g < record->ngraphics; g++) {
+            const dim2_graphics *gr = record->graphics[g];
+            if (gr && gr->type == DIM2_GRA_DIMENSION && gr->sub_type == DIM2_LINE && gr->nsymbols > 0) {
+                const dim2_line &dl = gr->dim_graphics.dim_line;
+                if (touches(dl.start, l.start) || touches(dl.end, l.start) || touches(dl.start, l.end) ||
+                    touches(dl.end, l.end))
+                    end = 1;
+            }
+        }
+    } else if (lg->nsymbols == 1 && lg->term_symbols && record->term_symbols && lg->term_symbols[0] >= 0 &&
+               lg->term_symbols[0] < record->nsymbols && record->term_symbols[lg->term_symbols[0]]) {
+        const dim2_point2 &at = record->term_symbols[lg->term_symbols[0]]->position;
+        end = touches(at, l.start) ? 1 : touches(at, l.end) ? 2 : 0;
+    }
+    if (!end) {
+        progress_debug("INFO : leader (%d) - unable to match symbol end\n", leader);
+        box_rule(l, leader, box, d);
+        return 0;
+    }
+    for (int g = 0; g < record->ngraphics; g++) {
+        const dim2_graphics *gr = record->graphics[g];
+        if (!gr || gr->type != DIM2_GRA_FRAME || gr->sub_type != DIM2_LINE)
+            continue;
+        dim2_point2 at;
+        if (!segment_crossing(l.start, l.end, gr->dim_graphics.dim_line.start, gr->dim_graphics.dim_line.end, &at))
+            continue;
+        progress_debug("INFO : intersection pt of leader (%d) and frame (%d) is (%f %f)\n", leader, g, at.x, at.y);
+        (end == 1 ? l.end : l.start) = at;
+    }
+    return 0;
+}

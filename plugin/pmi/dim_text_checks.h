@@ -66,4 +66,10 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
 // one record. 1 when a text was added, else 0.
 int add_dim2_tolerance_text(int id, dimension2 *record, tparam **tparams, int *count);
 
+// Moves the free end of a leader line (the end away from its terminator
+// symbol) onto the frame lines it crosses; without a usable frame or end, an
+// end strictly inside the box (minimum x, y, maximum x, y) moves d along the
+// leader. 0.
+int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], double d);
+
 #endif

@@ -884,3 +884,40 @@ TEST(DimTextFrames, SplitCircleHoldsTwoLines)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextFrames, LeaderEndsOnTheFrameLineItCrosses)
+{
+    DtFramed f(0, 1);
+    int count = 0;
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    // A leader from its arrow at (-10, -5) into the box to (10, 4).
+    dim2_graphics *leader = xf_dim2_line(-10, -5, 10, 4);
+    leader->type = DIM2_GRA_LEADER;
+    xf_dim2_add_graphic(f.r.d, leader);
+    xf_dim2_add_symbol(f.r.d, -10, -5, 0);
+    leader->nsymbols = 1;
+    leader->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+    const double box[4] = {0, 0, 20, 8};
+    EXPECT_EQ(0, fit_leader_to_frame(f.r.d, 4, box, 4.0));
+    // It crosses x = 0 at t = 0.5 of its way: (0, -0.5), below the box, so the
+    // left frame line (0, 0)-(0, 8) is missed and the bottom y = 0 is met at
+    // x = -10 + 20 x 5 / 9.
+    const dim2_line &l = leader->dim_graphics.dim_line;
+    EXPECT_NEAR(-10 + 20 * 5.0 / 9.0, l.end.x, 1e-12);
+    EXPECT_NEAR(0.0, l.end.y, 1e-12);
+    EXPECT_EQ(-10.0, l.start.x);
+    EXPECT_EQ(-5.0, l.start.y);
+
+    // No frame graphics: an end inside the box moves d back along the leader.
+    DtRecord r;
+    dim2_graphics *g = xf_dim2_line(-3, 4, 5, 4);
+    g->type = DIM2_GRA_LEADER;
+    xf_dim2_add_graphic(r.d, g);
+    fit_leader_to_frame(r.d, 0, box, 2.0);
+    EXPECT_NEAR(3.0, g->dim_graphics.dim_line.end.x, 1e-12);
+    EXPECT_NEAR(4.0, g->dim_graphics.dim_line.end.y, 1e-12);
+}
+
+}  // namespace
