@@ -8,6 +8,8 @@
 // text block's origin plus the sub-text's relative origin (at the absolute
 // one for origin_in_use 1), each further line 1.4 heights lower across the
 // base angle; sub-texts of one line follow each other one width apart.
+// The dimension check's text parameter and line checks run on each record
+// first.
 //   stroke_gco IN.gco OUT.gco
 #include <cfloat>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "plugin/pmi/dim_extents.h"
+#include "plugin/pmi/dim_text_checks.h"
 #include "plugin/pmi/graphics_copy.h"
 #include "plugin/pmi/stroke_fonts.h"
 #include "plugin/pmi/text_rows.h"
@@ -111,6 +114,9 @@ int main(int argc, char **argv)
         if (!stroke_eligible(e))
             continue;
         dimension2 *source = static_cast<dimension2 *>(e.entity);
+        int repairs = 0;
+        run_dim2_text_checks(e.he_id, &source, &repairs);
+        e.entity = source;
         dimension2 *stroked = create_dimension2(0);
         if (!stroked)
             continue;
