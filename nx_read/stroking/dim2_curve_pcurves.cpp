@@ -31,24 +31,6 @@ const int kCurveItem = -1;
 const int kLeaderItem = 2;
 const int kDimensionItem = 0;
 
-bool has_frame(const dimension2 *record)
-{
-    return record && record->ntext > 0 && record->text && record->text[0];
-}
-
-int append_pcurve_item(dimension2 *record, int type, int id, int colour)
-{
-    const int g = reserve_dim2_graphics(record, 1, "pcurve");
-    if (g < 0)
-        return -1;
-    dim2_graphics *item = record->graphics[g];
-    item->type = type;
-    item->sub_type = DIM2_PCURVE;
-    item->dim_graphics.dim_pcurve = id;
-    set_dim2_style(item, colour, 1, 1, -1.0);
-    return 0;
-}
-
 // Makes entry `slot` exist (the store grown by free entries up to it).
 bool reach_entry(gco_block *store, int slot)
 {
@@ -83,7 +65,7 @@ int add_centerline_strings_to_dim2(gco_block *store, dimension2 *record, const d
     int colour = 0;
     if (record->ngraphics > 0 && record->graphics && record->graphics[0])
         colour = record->graphics[0]->colour;
-    else if (has_frame(record) && record->text[0]->nstxt > 0 && record->text[0]->stxt && record->text[0]->stxt[0])
+    else if (dim2_has_frame(record) && record->text[0]->nstxt > 0 && record->text[0]->stxt && record->text[0]->stxt[0])
         colour = record->text[0]->stxt[0]->params.colour;
     // The segments are the part's own lines for the writers: on the work
     // layer, as a line NX made for them would be.
@@ -107,7 +89,7 @@ int add_centerline_strings_to_dim2(gco_block *store, dimension2 *record, const d
         e.header = header;
         e.entity = s;
         if (convert_gco_curve_to_pcurve(store->gco_data, id) != 1 ||
-            append_pcurve_item(record, kCurveItem, id, colour) != 0) {
+            append_dim2_pcurve_item(record, kCurveItem, id, colour) != 0) {
             delete_gco_entity(store->gco_data, id);
             if (store->num_ents == id + 1)
                 store->num_ents = id;
@@ -118,7 +100,7 @@ int add_centerline_strings_to_dim2(gco_block *store, dimension2 *record, const d
 
 int add_sketch_to_dim2(tag_t sketch, dimension2 *record)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add sketch to dim2 - no text (orient)\n");
         return -1;
     }
@@ -178,7 +160,7 @@ int add_sketch_to_dim2(tag_t sketch, dimension2 *record)
 
 int add_sketch_geoms_to_dim2(tag_t sketch, dimension2 *record, gco_block *store, int *last)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add sketch to dim2 - no text (orient)\n");
         return -1;
     }
@@ -212,7 +194,7 @@ int add_sketch_geoms_to_dim2(tag_t sketch, dimension2 *record, gco_block *store,
             continue;
         }
         *last = slot;
-        result = append_pcurve_item(record, kLeaderItem, slot, colour);
+        result = append_dim2_pcurve_item(record, kLeaderItem, slot, colour);
     }
     return result;
 }
@@ -241,7 +223,7 @@ int add_curve_pcurves_data_to_dim2(tag_t curve, dimension2 *record, gco_block *s
                 scratch.b.gco_data[0].header->usage = 'g';
                 if (reach_entry(store, slot) &&
                     copy_gco_data_entity(scratch.b.gco_data, 0, store->gco_data, slot) == 0 &&
-                    append_pcurve_item(record, kLeaderItem, slot, colour) == 0) {
+                    append_dim2_pcurve_item(record, kLeaderItem, slot, colour) == 0) {
                     progress_debug("DEEBG : igra = %d igco = %d\n", record->ngraphics - 1, slot);
                     *last = slot;
                     result = 0;

@@ -43,11 +43,6 @@ void to_frame(const dimension2 *record, const double p[3], double q[3])
     dim2_frame_point(record, p, q);
 }
 
-bool has_frame(const dimension2 *record)
-{
-    return record && record->ntext > 0 && record->text && record->text[0];
-}
-
 // The store colour of the curve, 0 when NX gives no display properties.
 int curve_colour(tag_t curve)
 {
@@ -124,13 +119,19 @@ void record_style(const dimension2 *record, int *colour, int *font, int *density
     if (record->ngraphics > 0 && record->graphics && record->graphics[0]) {
         const dim2_graphics *g = record->graphics[0];
         *colour = g->colour, *font = g->line_font, *density = g->line_density, *width = g->line_width;
-    } else if (has_frame(record) && record->text[0]->nstxt > 0 && record->text[0]->stxt && record->text[0]->stxt[0]) {
+    } else if (dim2_has_frame(record) && record->text[0]->nstxt > 0 && record->text[0]->stxt &&
+               record->text[0]->stxt[0]) {
         *colour = record->text[0]->stxt[0]->params.colour;
         *density = record->text[0]->stxt[0]->params.text_density;
     }
 }
 
 }  // namespace
+
+bool dim2_has_frame(const dimension2 *record)
+{
+    return record && record->ntext > 0 && record->text && record->text[0];
+}
 
 void dim2_frame_point(const dimension2 *record, const double p[3], double q[3])
 {
@@ -146,7 +147,7 @@ int add_conic_arc_to_dim2(dimension2 *record, const conic *arc, int colour)
 
 int add_curve_to_dim2(dimension2 *record, tag_t curve, int nx_type, int)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add line to dim2 - no text (orient)\n");
         return -1;
     }
@@ -164,7 +165,7 @@ int add_curve_to_dim2(dimension2 *record, tag_t curve, int nx_type, int)
 
 int add_line_to_dim2(tag_t line, dimension2 *record)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add line to dim2 - no text (orient)\n");
         return -1;
     }
@@ -190,7 +191,7 @@ int add_line_to_dim2(tag_t line, dimension2 *record)
 
 int add_arc_to_dim2(tag_t arc, dimension2 *record)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add arc to dim2 - no text (orient)\n");
         return -1;
     }
@@ -214,7 +215,7 @@ int add_arc_to_dim2(tag_t arc, dimension2 *record)
 
 int add_spline_to_dim2(tag_t spline, dimension2 *record)
 {
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         progress_error("ERROR: Can't add graphics to dim2 - no text (orient)\n");
         return -1;
     }
@@ -331,7 +332,7 @@ int orient_dim2_graphics(tag_t region, gco_data *curves, int count, dimension2 *
                    ref->uvec[2] * ref->vvec[0] - ref->uvec[0] * ref->vvec[2],
                    ref->uvec[0] * ref->vvec[1] - ref->uvec[1] * ref->vvec[0]};
     dr_ug_dim2_origin((int)region, record);
-    if (!has_frame(record)) {
+    if (!dim2_has_frame(record)) {
         free_dimension2(&record);
         free_plane(&ref);
         return -1;

@@ -20,6 +20,8 @@ struct dimension2;
 struct gco_block;
 struct gco_data;
 
+// Whether the record has the text block that carries its annotation frame.
+bool dim2_has_frame(const dimension2 *record);
 // The model point p in the record's annotation frame (q = orient^T p; the
 // record must have a text block).
 void dim2_frame_point(const dimension2 *record, const double p[3], double q[3]);

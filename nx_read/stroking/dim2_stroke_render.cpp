@@ -140,22 +140,6 @@ void log_texts(const dim2_stroke_state *st, const UF_DRF_draft_aid_text_info_t *
     }
 }
 
-void dump_buffer(const pen_data *pen)
-{
-    progress_debug("INFO :  No of points stored = %d, (alloc'd = %d)\n", pen->line.n, pen->line.alloc);
-    for (int i = 0; i < pen->line.n; i++)
-        progress_debug("    loc[%d] = %f %f %f, (Pen = %d)\n", i, pen->line.loc[i][0], pen->line.loc[i][1],
-                       pen->line.loc[i][2], pen->line.pen[i]);
-    progress_debug("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", pen->arc.n, pen->arc.alloc);
-    for (int i = 0; i < pen->arc.n; i++)
-        progress_debug("    centre[%d] = %f %f %f, radius = %f, start/end angle = %f %f\n", i, pen->arc.centre[i][0],
-                       pen->arc.centre[i][1], pen->arc.centre[i][2], pen->arc.radius[i], pen->arc.start[i],
-                       pen->arc.end[i]);
-    progress_debug("INFO : Orient matrix is\n");
-    for (int i = 0; i < 9; i++)
-        progress_debug("%f%c", pen->orient[i / 3][i % 3], i % 3 == 2 ? '\n' : ' ');
-}
-
 // The width of what the buffer holds: its largest less its smallest x.
 double buffer_width(const pen_data *pen)
 {
@@ -400,7 +384,7 @@ int dim2_stroke_render_texts(dim2_stroke_state *st)
     // 7 and 8.
     UF_DRF_free_text(n, &texts);
     if (qxl_debug_level() > 5)
-        dump_buffer(pen);
+        print_text_stroke_buffer(pen);
     const int result = dim2_stroke_finish_render(st, pen);
     free_text_stroke_buffer(&pen);
     return result;

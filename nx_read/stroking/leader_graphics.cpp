@@ -105,3 +105,16 @@ void set_dim2_style(dim2_graphics *g, int colour, int font, int density, double 
     g->line_density = density;
     g->line_width = width;
 }
+
+int append_dim2_pcurve_item(dimension2 *d, int type, int id, int colour)
+{
+    const int n = reserve_dim2_graphics(d, 1, "pcurve item");
+    if (n < 0)
+        return -1;
+    dim2_graphics *g = d->graphics[n];
+    g->type = type;
+    g->sub_type = DIM2_PCURVE;
+    g->dim_graphics.dim_pcurve = id;
+    set_dim2_style(g, colour, 1, 1, -1.0);
+    return 0;
+}

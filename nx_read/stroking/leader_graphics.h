@@ -27,5 +27,8 @@ void set_dim2_line(dim2_graphics *g, int type, double x1, double y1, double x2, 
 void set_dim2_arc(dim2_graphics *g, int type, double cx, double cy, double radius, double start, double end);
 // Colour, font, density and width of an item.
 void set_dim2_style(dim2_graphics *g, int colour, int font, int density, double width);
+// Appends an item of `type` referring to the pcurve entry `id` (solid,
+// normal density, width -1): 0, or -1 without memory.
+int append_dim2_pcurve_item(dimension2 *d, int type, int id, int colour);
 
 #endif

@@ -129,19 +129,6 @@ int store_leader_pcurve(gco_block *store, int gco_id, int *last_id, pcurve *pc, 
     return id;
 }
 
-int add_pcurve_item(dimension2 *d, int type, int entry, int colour)
-{
-    const int n = reserve_dim2_graphics(d, 1, "add_pmi_leader_to_dim2");
-    if (n < 0)
-        return -1;
-    dim2_graphics *g = d->graphics[n];
-    g->type = type;
-    g->sub_type = DIM2_PCURVE;
-    g->dim_graphics.dim_pcurve = entry;
-    set_dim2_style(g, colour, 1, 1, -1.0);
-    return 0;
-}
-
 struct leader_input {
     const double *arrow;  // model
     double a[2];          // the arrow in the plane
@@ -173,7 +160,7 @@ bool add_leader_pcurves(dimension2 *d, const plane_frame &f, const leader_input 
     if (create_line_pcurve(in.arrow[0], in.arrow[1], in.arrow[2], Bm[0], Bm[1], Bm[2], &line) != 0 || !line)
         return false;
     const int leader_entry = store_leader_pcurve(store, gco_id, last_id, line, 0);
-    if (leader_entry < 0 || add_pcurve_item(d, ITEM_LEADER, leader_entry, in.colour) != 0)
+    if (leader_entry < 0 || append_dim2_pcurve_item(d, ITEM_LEADER, leader_entry, in.colour) != 0)
         return leader_entry >= 0;
     if (in.symbol_type == 0)
         return true;
@@ -239,7 +226,7 @@ bool add_leader_pcurves(dimension2 *d, const plane_frame &f, const leader_input 
             continue;
         const int entry = store_leader_pcurve(store, gco_id, last_id, pc, 1);
         if (entry >= 0)
-            add_pcurve_item(d, ITEM_SYMBOL, entry, in.colour);
+            append_dim2_pcurve_item(d, ITEM_SYMBOL, entry, in.colour);
     }
     progress_debug("INFO : Free tmp dim2\n");
     free_dimension2(&work);

@@ -164,22 +164,6 @@ void tabnot_log_template_text(const UF_DRF_draft_aid_text_info_t &t, double leng
     progress_debug("     :  num_lines = %d\n", t.num_lines);
 }
 
-void tabnot_dump_buffer(const pen_data *pen)
-{
-    progress_debug("INFO :  No of points stored = %d, (alloc'd = %d)\n", pen->line.n, pen->line.alloc);
-    for (int i = 0; i < pen->line.n; i++)
-        progress_debug("    loc[%d] = %f %f %f, (Pen = %d)\n", i, pen->line.loc[i][0], pen->line.loc[i][1],
-                       pen->line.loc[i][2], pen->line.pen[i]);
-    progress_debug("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", pen->arc.n, pen->arc.alloc);
-    for (int i = 0; i < pen->arc.n; i++)
-        progress_debug("    centre[%d] = %f %f %f, radius = %f, start/end angle = %f %f\n", i, pen->arc.centre[i][0],
-                       pen->arc.centre[i][1], pen->arc.centre[i][2], pen->arc.radius[i], pen->arc.start[i],
-                       pen->arc.end[i]);
-    progress_debug("INFO : Orient matrix is\n");
-    for (int i = 0; i < 9; i++)
-        progress_debug("%f%c", pen->orient[i / 3][i % 3], i % 3 == 2 ? '\n' : ' ');
-}
-
 // One grid line in the annotation plane, drawn as the graphic before it.
 int tabnot_add_grid_line(tabnot_graphics &drawn, double x0, double y0, double x1, double y1)
 {
@@ -320,7 +304,7 @@ void tabnot_draw_cell(tabnot_read &t, const std::vector<std::string> &lines, dou
         progress_debug("DEBG : End UF_DRF_render_text [%d]\n", status);
     check_uf_status("UF_DRF_render_text", status);
     if (tabnot_dump_level() > 5)
-        tabnot_dump_buffer(buffer.pen);
+        print_text_stroke_buffer(buffer.pen);
     if (buffer.pen->line.n > 0 || buffer.pen->arc.n > 0) {
         dimension2 cell = {};
         add_pen_data_to_dim2(&cell, buffer.pen, t.cfw);

@@ -224,3 +224,19 @@ UF_DRF_render_callbacks_t pen_callback_table = {
     pen_fill_region,
     {0},
 };
+
+void print_text_stroke_buffer(const pen_data *pen)
+{
+    progress_debug("INFO :  No of points stored = %d, (alloc'd = %d)\n", pen->line.n, pen->line.alloc);
+    for (int i = 0; i < pen->line.n; i++)
+        progress_debug("    loc[%d] = %f %f %f, (Pen = %d)\n", i, pen->line.loc[i][0], pen->line.loc[i][1],
+                       pen->line.loc[i][2], pen->line.pen[i]);
+    progress_debug("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", pen->arc.n, pen->arc.alloc);
+    for (int i = 0; i < pen->arc.n; i++)
+        progress_debug("    centre[%d] = %f %f %f, radius = %f, start/end angle = %f %f\n", i, pen->arc.centre[i][0],
+                       pen->arc.centre[i][1], pen->arc.centre[i][2], pen->arc.radius[i], pen->arc.start[i],
+                       pen->arc.end[i]);
+    progress_debug("INFO : Orient matrix is\n");
+    for (int i = 0; i < 9; i++)
+        progress_debug("%f%c", pen->orient[i / 3][i % 3], i % 3 == 2 ? '\n' : ' ');
+}

@@ -34,6 +34,9 @@ struct pen_data {
 pen_data *create_text_stroke_buffer(void);
 // Frees the buffer and sets the pointer to null; 0.
 int free_text_stroke_buffer(pen_data **buffer);
+// Writes the buffer's points, arcs and matrix at the debug level (the
+// readers' render-information trace).
+void print_text_stroke_buffer(const pen_data *pen);
 
 // The callback table handed to UF_DRF_render_text with a buffer as its
 // client data.
