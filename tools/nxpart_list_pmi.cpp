@@ -165,7 +165,8 @@ void put_instance(tag_t a)
         std::printf("\n");
     }
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
-        std::printf("   finish %d e '%s'\n", d.finish, d.e_text.c_str());
+        std::printf("   finish %d e '%s' standard %d angle %g symbol '%s'\n", d.finish, d.e_text.c_str(), d.standard,
+                    d.angle, d.symbol_name.c_str());
     if (d.cls == nx_open::PMI_LINE_WELD && d.weld_origin_point != 0) {
         double at[3] = {0, 0, 0};
         UF_CURVE_ask_point_data(d.weld_origin_point, at);

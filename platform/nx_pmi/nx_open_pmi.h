@@ -226,9 +226,15 @@ struct pmi_annotation_data {
     double point[3] = {0, 0, 0};
     int decimal_place = 0;
     pmi_coordinate_component coordinate[PMI_COORDINATE_COMPONENTS] = {{true, "", ""}, {true, "", ""}, {true, "", ""}};
-    // Surface finish: finish code, E text, tolerance type and tolerances.
+    // Surface finish: finish code, E text, tolerance type and tolerances;
+    // the builder's Standard (NX's values: 0 ANSI, 1 ISO, 2 JIS, 3 DIN,
+    // 4 ISO 1302:2002, 5 DIN EN ISO 1302:2002), the symbol's Angle in
+    // degrees, and the symbol display name its product definition gives.
     int finish = 0;
     std::string e_text;
+    int standard = 1;
+    double angle = 0;
+    std::string symbol_name;
     std::vector<pmi_line_component> line_components;
     std::vector<pmi_text_component> text_components;
     // Datums and datum targets: label; datum targets: index, whether the

@@ -332,7 +332,7 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
             raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
     if (!std::isfinite(d.id_symbol_size) || d.id_symbol_size < 0 || d.region_type < 0 || d.region_type > 4 ||
-        d.decimal_place < 0 || d.decimal_place > 15)
+        d.decimal_place < 0 || d.decimal_place > 15 || d.standard < 0 || d.standard > 5 || !std::isfinite(d.angle))
         raise_status(NX_ERR_BAD_ARGUMENT);
     for (const pmi_line_component &l : d.line_components)
         if (!finite3(l.start, 3) || !finite3(l.end, 3))
@@ -661,6 +661,8 @@ tag_t commit(pmi_builder &b)
     if (!marks.empty())
         p->pmi->undo.push_back({marks.back().id, nx::find_object(b.annotation)->index, i.data});
     i.data = b.data;
+    // A changed annotation is a change of the part: a save writes it.
+    p->modified = true;
     return b.annotation;
 }
 

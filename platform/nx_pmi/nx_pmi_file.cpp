@@ -177,6 +177,10 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
         j["weld"] = {{"origin_point", w.ref(d.weld_origin_point)}};
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !w.ref(d.sketch).is_null())
         j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
+    // Only a surface finish whose standard, angle or symbol name is not the
+    // default has one: other annotations keep their bytes.
+    if (d.cls == nx_open::PMI_SURFACE_FINISH && (d.standard != 1 || d.angle != 0 || !d.symbol_name.empty()))
+        j["surface_finish"] = {{"standard", d.standard}, {"angle", d.angle}, {"symbol", d.symbol_name}};
     return j;
 }
 
@@ -426,6 +430,12 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         d.weld_origin_point = r.ref(at(j.at("weld"), "origin_point"));
     if (j.contains("custom_symbol"))
         d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));
+    if (j.contains("surface_finish")) {
+        const json &f = j.at("surface_finish");
+        d.standard = int_in(at(f, "standard"), 0, 5);
+        d.angle = real_in(at(f, "angle"));
+        d.symbol_name = text_in(at(f, "symbol"));
+    }
 }
 
 // A cutting-plane symbol whose section view was deleted goes with it.

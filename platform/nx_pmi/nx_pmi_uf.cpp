@@ -257,7 +257,7 @@ extern "C" int UF_PD_ask_product_definition_data(tag_t product_definition, UF_PD
     data->attribute->attribute_type = nx_open::pmi_class_attribute_type(d.cls);
     data->attribute->group = dup_text("");
     data->attribute->name = dup_text(type_name(d.cls));
-    data->attribute->symbol_display_name = dup_text("");
+    data->attribute->symbol_display_name = dup_text(d.symbol_name.c_str());
     data->attribute->num_titled_texts = (int)d.values.size();
     data->attribute->titled_texts = titled(d.values);
     return 0;

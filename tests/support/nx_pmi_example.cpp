@@ -139,6 +139,10 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
         nx_open::pmi_builder finish = make(nx_open::PMI_SURFACE_FINISH, finish_at, {"1.6"}, {});
         finish.data.finish = 3;
         finish.data.e_text = "1.6";
+        // The symbol's name names no standard: the reader asks the builder,
+        // which gives ISO.
+        finish.data.symbol_name = "SF1:std_surfin_all";
+        finish.data.standard = 1;
         // Its symbol's texts: roughness, production method and lay.
         const char *finish_titles[] = {"Roughness", "Second Roughness", "Production Method", "Lay"};
         const char *finish_texts[] = {"Ra 1.6", "", "MILLED", "="};

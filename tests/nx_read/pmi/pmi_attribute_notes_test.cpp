@@ -10,6 +10,7 @@
 #include "nx_read/pmi/pmi_attribute_notes.h"
 #include "nx_read/pmi/coordinate_note.h"
 #include "nx_read/pmi/pmi_symbol_graphics.h"
+#include "nx_read/pmi/surface_finish_symbol.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -317,6 +318,60 @@ TEST_F(PmiAttributeNotesTest, StrokedSurfaceFinishGetsNoSymbolGraphics)
         symbol_lines += record_->graphics[g]->type == 3;
     EXPECT_EQ(15, symbol_lines);
     EXPECT_EQ(1, record_->text[0]->stxt[0]->origin_in_use);
+}
+
+TEST_F(PmiAttributeNotesTest, SurfaceFinishBuilderGivesStandardAndAngle)
+{
+    example();
+    struct row {
+        int builder_standard;
+        double angle;  // degrees
+        int standard;
+    };
+    const row rows[] = {{0, 30, SURFIN_STANDARD_ANSI}, {2, -45, SURFIN_STANDARD_JIS}, {5, 0, SURFIN_STANDARD_DIN}};
+    for (const row &r : rows) {
+        const tag_t finish = note(nx_open::PMI_SURFACE_FINISH, [&](nx_open::pmi_annotation_data &d) {
+            d.standard = r.builder_standard;
+            d.angle = r.angle;
+        });
+        int standard = 99;
+        double angle = 99;
+        EXPECT_EQ(0, get_pmi_surface_finish_standard(finish, &standard));
+        EXPECT_EQ(0, get_pmi_surface_finish_symbol_angle(finish, &angle));
+        EXPECT_EQ(r.standard, standard) << r.builder_standard;
+        EXPECT_EQ(r.angle, angle) << r.builder_standard;
+    }
+    // Another kind of annotation gives a new surface finish's builder: ISO, no angle.
+    const tag_t balloon = note(nx_open::PMI_BALLOON_NOTE, [](nx_open::pmi_annotation_data &) {});
+    int standard = 99;
+    double angle = 99;
+    EXPECT_EQ(0, get_pmi_surface_finish_standard(balloon, &standard));
+    EXPECT_EQ(0, get_pmi_surface_finish_symbol_angle(balloon, &angle));
+    EXPECT_EQ(SURFIN_STANDARD_ISO, standard);
+    EXPECT_EQ(0, angle);
+    EXPECT_EQ(0, count("not built yet"));
+}
+
+TEST_F(PmiAttributeNotesTest, SurfaceFinishBuilderExceptionLeavesValues)
+{
+    example();
+    const tag_t finish = note(nx_open::PMI_SURFACE_FINISH, [](nx_open::pmi_annotation_data &d) {
+        d.standard = 0;
+        d.angle = 30;
+    });
+    int standard = 7;
+    double angle = 8;
+    nx_test_fail_next("NXOpen::Annotations::PmiManager::CreateBuilder", NX_ERR_BAD_STATE);
+    EXPECT_EQ(0, get_pmi_surface_finish_standard(finish, &standard));
+    nx_test_fail_next("NXOpen::Annotations::PmiManager::CreateBuilder", NX_ERR_BAD_STATE);
+    EXPECT_EQ(0, get_pmi_surface_finish_symbol_angle(finish, &angle));
+    EXPECT_EQ(7, standard);
+    EXPECT_EQ(8, angle);
+    // The builders opened to read them are gone: the note can be built again.
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_SURFACE_FINISH, finish);
+    EXPECT_EQ(0, b.data.standard);
+    EXPECT_EQ(30, b.data.angle);
+    nx_open::destroy(b);
 }
 
 TEST_F(PmiAttributeNotesTest, LocatorDesignatorGetsItsSymbol)

@@ -85,8 +85,9 @@ TEST_F(SmartModelInstanceTest, RecordKindByProductDefinitionType)
         EXPECT_EQ(r.sub_type, sub_type) << r.type << " " << r.name;
         EXPECT_EQ(r.standard, standard) << r.type << " " << r.name;
     }
-    // A name that names no standard asks NX's builder (a stand-in here).
-    EXPECT_EQ(1, count("Surface finish standard from its builder (tag 1) is not built yet"));
+    // A name that names no standard asks NX's builder; tag 1 is no
+    // annotation of a part, so the standard stays as it was.
+    EXPECT_EQ(0, count("not built yet"));
 }
 
 TEST_F(SmartModelInstanceTest, SurfaceFinishTextFollowsItsStandard)

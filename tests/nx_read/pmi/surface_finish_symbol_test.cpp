@@ -2,7 +2,6 @@
 // display name, and the rotation by its angle in degrees.
 #include "tests/nx_read/pmi/pmi_attribute_fixture.h"
 
-#include "nx_read/pmi/pmi_pending.h"
 #include "nx_read/pmi/surface_finish_symbol.h"
 
 #include <cmath>
@@ -78,15 +77,19 @@ TEST_F(SurfaceFinishSymbolTest, AxisNotOfUnitLengthLeavesMatrix)
         EXPECT_EQ(7, v);
 }
 
-TEST_F(SurfaceFinishSymbolTest, BuilderStandardAndAngleSayTheyAreNotBuilt)
+TEST_F(SurfaceFinishSymbolTest, BuilderStandardValuesMapToStandardCodes)
 {
-    int standard = 2;
-    double angle = 15;
-    EXPECT_EQ(0, get_pmi_surface_finish_standard(42, &standard));
-    EXPECT_EQ(-1, get_pmi_surface_finish_symbol_angle(42, &angle));
-    EXPECT_EQ(2, standard);
-    EXPECT_EQ(15, angle);
-    EXPECT_EQ(2, count("not built yet"));
+    // NX's values: 0 ANSI, 1 ISO, 2 JIS, 3 DIN, 4 ISO 1302:2002, 5 DIN EN ISO 1302:2002.
+    const int want[] = {SURFIN_STANDARD_ANSI,
+                        SURFIN_STANDARD_ISO,
+                        SURFIN_STANDARD_JIS,
+                        SURFIN_STANDARD_DIN,
+                        SURFIN_STANDARD_ISO,
+                        SURFIN_STANDARD_DIN,
+                        -1};
+    for (int v = 0; v <= 6; v++)
+        EXPECT_EQ(want[v], surface_finish_standard_code(v)) << v;
+    EXPECT_EQ(-1, surface_finish_standard_code(-1));
 }
 
 }  // namespace

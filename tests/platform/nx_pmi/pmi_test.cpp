@@ -482,6 +482,42 @@ TEST_F(NxPmi, DeletedInstancesAndPmisLeaveTheFileReadable)
     EXPECT_EQ(finish, nx_open::commit(b));
 }
 
+TEST_F(NxPmi, SurfaceFinishKeepsStandardAngleAndSymbolName)
+{
+    ASSERT_NO_FATAL_FAILURE(build(1, true));
+    tag_t finish = NULL_TAG;
+    for (tag_t a : made.annotations)
+        if (nx_open::pmi_is(a, nx_open::PMI_SURFACE_FINISH))
+            finish = a;
+    ASSERT_NE(NULL_TAG, finish);
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_SURFACE_FINISH, finish);
+    b.data.standard = 6;  // no such standard
+    EXPECT_THROW(nx_open::commit(b), nx_open::exception);
+    b.data.standard = 2;
+    b.data.angle = 37.5;  // degrees
+    b.data.symbol_name = "SF:jis_surfin_mrr";
+    EXPECT_EQ(finish, nx_open::commit(b));
+    nx_open::destroy(b);
+    EXPECT_EQ(2, nx_open::pmi_annotation(finish).standard);
+    const tag_t reopened = save_and_reopen(file(1));
+    for (tag_t a : nx_open::pmi_all_display_instances(reopened)) {
+        if (!nx_open::pmi_is(a, nx_open::PMI_SURFACE_FINISH))
+            continue;
+        const nx_open::pmi_annotation_data d = nx_open::pmi_annotation(a);
+        EXPECT_EQ(2, d.standard);
+        EXPECT_EQ(37.5, d.angle);
+        EXPECT_EQ("SF:jis_surfin_mrr", d.symbol_name);
+        tag_t pd = NULL_TAG;
+        ASSERT_EQ(0, UF_PD_ask_product_definition_from_instance(a, &pd));
+        UF_PD_product_definition_t def = {};
+        ASSERT_EQ(0, UF_PD_ask_product_definition_data(pd, &def));
+        EXPECT_STREQ("SF:jis_surfin_mrr", def.attribute->symbol_display_name);
+        UF_PD_free_product_definition_data(&def);
+        return;
+    }
+    ADD_FAILURE() << "no surface finish after reopening";
+}
+
 TEST_F(NxPmi, AnExportLeavesPmiBehind)
 {
     ASSERT_NO_FATAL_FAILURE(build(1, false));
