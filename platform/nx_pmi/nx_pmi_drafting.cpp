@@ -12,16 +12,20 @@ namespace nx {
 
 namespace {
 
-// The display instance's data when it is one of a drafting type or an
-// attribute note, else null.
+// The display instance's data when it is one of a drafting type, an
+// attribute note or a region (a drafting region answers for its origin,
+// plane and preferences as NX's annotations do), else null.
 const nx_open::pmi_annotation_data *drafting_data(const Object *obj)
 {
-    if (obj == nullptr || !obj->alive ||
-        (obj->type != DRAFTING_TYPE && obj->type != DIMENSION_TYPE && obj->type != UF_smart_model_instance_type) ||
-        obj->part->pmi == nullptr)
+    if (obj == nullptr || !obj->alive || obj->part->pmi == nullptr)
         return nullptr;
     auto it = obj->part->pmi->instances.find(obj->index);
-    return it != obj->part->pmi->instances.end() ? &it->second.data : nullptr;
+    if (it == obj->part->pmi->instances.end())
+        return nullptr;
+    const nx_open::pmi_annotation_data &d = it->second.data;
+    const bool drafting =
+        obj->type == DRAFTING_TYPE || obj->type == DIMENSION_TYPE || obj->type == UF_smart_model_instance_type;
+    return drafting || d.cls == nx_open::PMI_REGION ? &d : nullptr;
 }
 
 // The plane's axes as matrix rows: X, Y and their cross product.

@@ -228,7 +228,9 @@ TEST_F(NxPmi, DraftingAidClassesHaveNxsSubtypesAfterReopenToo)
 // A datum target answers MPI[30] 6 through its object preferences (what
 // makes the readers take an ID symbol for a datum target, not a balloon);
 // a line weld answers the weld-symbol enquiry, a label does not, and a
-// label its leaders; a region is no drafting object.
+// label its leaders; a region is no drafting aid but answers its origin
+// and matrix as annotations do (the region reader places its record by
+// them).
 TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
 {
     ASSERT_NO_FATAL_FAILURE(build(1, false));
@@ -257,8 +259,26 @@ TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(made.annotations[0], &w));
 
     double origin[3];
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_origin(region, origin));
+    EXPECT_EQ(0, UF_DRF_ask_origin(region, origin));
     EXPECT_EQ(0, UF_DRF_ask_origin(target, origin));
+    {
+        nx_open::pmi_builder r = nx_open::create_pmi_builder(part, nx_open::PMI_REGION, NULL_TAG);
+        const double at[3] = {4, 6, 5};  // mm
+        std::copy(at, at + 3, r.data.origin);
+        const double plane[9] = {0, 0, 5, 0, 1, 0, -1, 0, 0};  // turned a quarter about Z
+        std::copy(plane, plane + 9, r.data.plane);
+        const tag_t turned = nx_open::commit(r);
+        ASSERT_EQ(0, UF_DRF_ask_origin(turned, origin));
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(at[i], origin[i]) << i;
+        tag_t matrix = NULL_TAG;
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(turned, &matrix));
+        double m[9];
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_values(matrix, m));
+        const double want[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+        for (int i = 0; i < 9; i++)
+            EXPECT_NEAR(want[i], m[i], 1e-15) << i;
+    }
 
     // A PMI label answers its leaders as a drafting label does: from its
     // point (on the top face, mm) to its origin, in absolute coordinates.
