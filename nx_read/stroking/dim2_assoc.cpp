@@ -216,6 +216,7 @@ void drafting_associativity(const dim2_assoc_source *source, int tag, dimension2
         }
         prefer = body;
     }
+    const int named_before = record->ndatum;
     std::vector<int> used(static_cast<size_t>(n), prefer ? 0 : 1);
     for (int i = 0; i < n; i++) {
         if (object_of(i) == NULL_TAG)
@@ -242,6 +243,15 @@ void drafting_associativity(const dim2_assoc_source *source, int tag, dimension2
             continue;
         trace_handle(object_of(i), 0);
         if (!used[static_cast<size_t>(i)])
+            continue;
+        // An object the record named before this walk (a smart model
+        // instance's geometry references come first) is not named twice;
+        // two items on one object (a dimension between the two ends of a
+        // line) stay two datums.
+        bool named = false;
+        for (int d = 0; d < named_before && !named; d++)
+            named = record->datum[d]->he_id == static_cast<int>(object_of(i));
+        if (named)
             continue;
         const int dim_point = first && items[i].assoc_type == 2 ? -1 : 0;
         if (!add_datum(record, static_cast<int>(object_of(i)), 0, dim_point))

@@ -73,10 +73,17 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
     faces = nullptr;
     if ((status = UF_MODL_ask_body_faces(m.body, &faces)) != 0)
         return status;
+    // The top face, and the front face (y = 0), which the part
+    // identification names too.
+    tag_t front_face = NULL_TAG;
     for (tag_t f : list_tags(faces)) {
         double box[6];
-        if (UF_MODL_ask_bounding_box(f, box) == 0 && near(box[2], 5) && near(box[5], 5))
+        if (UF_MODL_ask_bounding_box(f, box) != 0)
+            continue;
+        if (near(box[2], 5) && near(box[5], 5))
             m.top_face = f;
+        if (near(box[1], 0) && near(box[4], 0))
+            front_face = f;
     }
     edges = nullptr;
     if ((status = UF_MODL_ask_body_edges(m.body, &edges)) != 0)
@@ -197,6 +204,11 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
             id_values.push_back(v);
         }
         nx_open::pmi_builder id = make(nx_open::PMI_PART_IDENTIFICATION, id_at, {}, id_values);
+        // On two faces and an edge: the top, the front and the top's left edge.
+        id.data.associativities.push_back({m.top_face, top, {10, 8, 5}});
+        if (front_face != NULL_TAG)
+            id.data.associativities.push_back({front_face, front, {10, 0, 2}});
+        id.data.associativities.push_back({m.edges[0], top, {0, 5, 5}});
         m.annotations.push_back(nx_open::commit(id));
         nx_open::destroy(id);
     } catch (const nx_open::exception &e) {

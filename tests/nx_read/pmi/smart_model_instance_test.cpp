@@ -332,9 +332,9 @@ TEST_F(SmartModelInstanceTest, BodyPreferenceTakesNoDatumsFromReferences)
     ASSERT_EQ(3, count_);
     const dimension2 *first = static_cast<const dimension2 *>(store_.gco_data[1].entity);
     const dimension2 *second = static_cast<const dimension2 *>(store_.gco_data[2].entity);
-    // The top face as a reference and as the associated object; the
-    // preferred body takes the association's only.
-    EXPECT_EQ(2, first->ndatum);
+    // The top face is the reference and the associated object: one datum
+    // (it was named twice); the preferred body takes the association's.
+    EXPECT_EQ(1, first->ndatum);
     EXPECT_EQ(1, second->ndatum);
 }
 

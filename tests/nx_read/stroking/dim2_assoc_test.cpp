@@ -140,6 +140,21 @@ TEST_F(Dim2AssocTest, DraftingItemsBecomeDatumsByKind)
     EXPECT_EQ('y', record_->associative);
 }
 
+// Objects the record named before (as a smart model instance's geometry
+// references) are not named again; the others are added after them, two
+// items on one object as two datums.
+TEST_F(Dim2AssocTest, DraftingItemsAlreadyNamedAreNotAddedTwice)
+{
+    translator_options.pmi_assoc = -1;
+    ASSERT_EQ(0, dr_ug_dim2_associativity_from(&source_, 0, record_));  // no items: nothing
+    fake_.items = {item(face_)};
+    ASSERT_EQ(0, dr_ug_dim2_associativity_from(&source_, 0, record_));
+    ASSERT_EQ(1, record_->ndatum);
+    fake_.items = {item(face_), item(edge_), item(edge_)};
+    const std::vector<std::vector<int>> want = {{id(face_), 9, 0}, {id(edge_), 8, 0}, {id(edge_), 8, 0}};
+    EXPECT_EQ(want, datums());
+}
+
 // With the body preference the body is kept over its face; with no body
 // among the objects every object is kept.
 TEST_F(Dim2AssocTest, BodyPreferenceKeepsTheBody)
