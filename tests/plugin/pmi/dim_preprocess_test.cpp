@@ -466,6 +466,113 @@ TEST_F(DimPreprocess, TheFrameFactorScalesFramedLines)
     }
 }
 
+TEST_F(DimPreprocess, AwkwardTextsStayInsideTheirFrames)
+{
+    // A text turned by 30 degrees: each line's origin lies along the turned
+    // y axis, the height above the base.
+    {
+        dimension2 *d = create_dimension2(0);
+        Gco_char_block2 *b = pp_empty_text(d, 0, 0);
+        pp_add_subtext(b, 1, "A");
+        pp_add_subtext(b, 2, "B");
+        b->params.base_angle = M_PI / 6;
+        const double heights[2] = {2.0, 2.0};
+        double origins[6];
+        char *lines[2] = {nullptr, nullptr};
+        calc_text_line_origins(b, lines, 2, 1, 1, heights, 4.0, origins);
+        for (int i = 0; i < 2; i++) {
+            const double D = 4.0 - 2.0 * (i + 1);
+            EXPECT_NEAR(1 - D * 0.5, origins[3 * i], kPpTol) << i;
+            EXPECT_NEAR(1 + D * sqrt(3.0) / 2, origins[3 * i + 1], kPpTol) << i;
+        }
+        free_dimension2(&d);
+    }
+    // An empty framed sub-text, 100 framed sub-texts on one line (the
+    // divider lists hold ten) and Kanji in a framed run (a record with
+    // UTF-8 text writes a placeholder for every character).
+    struct Case {
+        int n;
+        const char *utf8;
+        int empty;
+        const char *line;
+    } cases[] = {{2, nullptr, 1, "<&70><+>T<+><+><&90>"},
+                 {100, nullptr, 0, nullptr},
+                 {2, "\xe6\x97\xa5\xe6\x9c\xac", 0, "<&70><+>X<+>XX<+><&90>"}};
+    for (const Case &c : cases) {
+        dimension2 *d = create_dimension2(0);
+        Gco_char_block2 *b = pp_empty_text(d, 0, 0);
+        for (int k = 0; k < c.n; k++)
+            pp_add_subtext(b, 1, "T", 0);
+        dim2_subtext *last = b->stxt[c.n - 1];
+        if (c.empty)
+            pp_set_chars(last, "");
+        if (c.utf8) {
+            free(last->string->gco_chars);
+            last->string->gco_chars = static_cast<int32_t *>(calloc(4, sizeof(int32_t)));
+            memcpy(last->string->gco_chars, c.utf8, strlen(c.utf8));
+            last->string->nchars = 2;
+            last->params.font_id = -2;
+        }
+        dimension2 *stroked = create_dimension2(0);
+        EXPECT_EQ(0, stroke_dim2_text_frame(d, stroked, nullptr, 0));
+        const std::string text = log.text();
+        if (c.line)
+            EXPECT_NE(std::string::npos, text.find(std::string("Line string 0 = '") + c.line + "'")) << text;
+        int frame_lines = 0;
+        for (int g = 0; g < stroked->ngraphics; g++)
+            frame_lines += stroked->graphics[g]->type == DIM2_GRA_FRAME;
+        // A single frame: left edge, first divider, top, the dividers, bottom.
+        const int dividers = c.n - 1 < DIM2_FRAME_DIVIDERS_MAX ? c.n - 1 : DIM2_FRAME_DIVIDERS_MAX;
+        EXPECT_EQ(4 + dividers, frame_lines) << c.n;
+        free_dimension2(&stroked);
+        free_dimension2(&d);
+    }
+}
+
+TEST_F(DimPreprocess, MeasuringWidensTheExtentsAndDrawsNothing)
+{
+    dimension2 *d = create_dimension2(0);
+    Gco_char_block2 *b = pp_empty_text(d, 10, 20);
+    pp_add_subtext(b, 1, "AB", 0);
+    pp_add_subtext(b, 1, "C", 0);
+    const double box_min[3] = {0, 0, 0}, box_max[3] = {100, 100, 0};
+    double lo[2] = {1e20, 1e20}, hi[2] = {-1e20, -1e20};
+    EXPECT_EQ(0, measure_dim2_text_frame(d, nullptr, 0, box_min, box_max, lo, hi));
+    EXPECT_EQ(0, d->ngraphics);
+    // The extents start at the first sub-text's origin, the frame's left
+    // edge at x 10, and reach past its three glyphs of width 2.5.
+    EXPECT_NEAR(10.0, lo[0], kPpTol);
+    EXPECT_GT(hi[0], 10.0 + 3 * 2.5);
+    EXPECT_GT(hi[1], lo[1]);
+    EXPECT_LT(hi[1] - lo[1], 3.5 + kPpTol);
+    free_dimension2(&d);
+}
+
+TEST_F(DimPreprocess, ThePassSkipsRenderedAndInvalidRecords)
+{
+    struct Case {
+        int he_id, dim_type, sub_type;
+        int split;
+    } cases[] = {{1, 0, -1, 1}, {1, 4, 0, 1},  {-1, 4, 0, 0}, {1, 23, 0, 0},
+                 {1, 24, 0, 0}, {1, 4, 99, 0}, {1, 4, -2, 0}};
+    for (const Case &c : cases) {
+        dimension2 *d = pp_runs({{1, -99}, {2, 0}});
+        d->dim_type = c.dim_type;
+        d->sub_type = c.sub_type;
+        d->nvals = 1;
+        d->value = static_cast<double *>(calloc(1, sizeof(double)));
+        d->value[0] = 8.0;
+        PpStore s(d);
+        s.store.gco_data[0].he_id = c.he_id;
+        preprocess_dim2_block(&s.store);
+        EXPECT_EQ(c.split ? 2 : 1, s.d()->ntext) << c.dim_type << " " << c.sub_type << " " << c.he_id;
+        // A split true dimension keeps its value: no message on missing values.
+        EXPECT_EQ(0, count_of(log.text(), "dim2->nvals = 0")) << c.dim_type;
+        ASSERT_EQ(1, s.d()->nvals);
+        EXPECT_EQ(8.0, s.d()->value[0]);
+    }
+}
+
 std::vector<std::vector<double>> frame_lines_of(const dimension2 *r)
 {
     std::vector<std::vector<double>> out;
