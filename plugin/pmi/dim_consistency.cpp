@@ -443,7 +443,8 @@ int add_dim2_term_symbols(dimension2 *record, int *count)
     if (!record || !record->graphics || record->ngraphics <= 0)
         return 0;
     int added = 0;
-    if (dim2_check.true_dimension) {
+    const int dt = record->dim_type;
+    if (record->ntext != 0 && ((dt >= 0 && dt <= 3) || dt == DIM2_TYPE_GDT)) {
         for (int g = 0; g < record->ngraphics; g++) {
             const dim2_graphics *gr = record->graphics[g];
             if (!gr || gr->type != DIM2_GRA_DIMENSION)

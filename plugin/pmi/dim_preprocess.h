@@ -57,8 +57,9 @@ int flatten_dim2_stxt_origins(gco_data *entries, int id);
 // then -1) or when no copy could be made.
 int check_dim2_consistency(gco_data *entries, int id);
 // Arrows for a record without terminator symbols: two a dimension line
-// (one, at its start, for a radius dimension) of a true dimension, else one
-// a leader at its end away from text 0's origin. Messages are reported
+// (one, at its start, for a radius dimension) of a true dimension (texts,
+// dim_type 0 to 3 or 10), else one a leader at its end away from text 0's
+// origin, or one at the far end of a chain of leaders. Messages are reported
 // through report_dim2_error and counted in *count. The number added.
 int add_dim2_term_symbols(dimension2 *record, int *count);
 
