@@ -173,6 +173,8 @@ TEST_F(DimPreprocess, BareLinesGetArrowsAtTheirEnds)
         // Three leaders from near the text at (0, 0): none touches it, the
         // first two are equally near; each gets an arrow at its far end.
         {4, 2, {{1, 0, 11, 0}, {0, 1, 0, 11}, {20, 2, 3, 2}}, {{11, 0, 180, 2}, {0, 11, 270, 2}, {20, 2, 180, 1}}},
+        // A chain of two leaders from the text: one arrow, at its far end.
+        {4, 2, {{0, 0, 5, 5}, {5, 5, 10, 5}}, {{10, 5, 180, 2}}},
     };
     for (const Case &c : cases) {
         dimension2 *d = create_dimension2(0);
