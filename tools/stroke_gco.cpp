@@ -9,11 +9,14 @@
 // one for origin_in_use 1), each further line 1.4 heights lower across the
 // base angle; sub-texts of one line follow each other one width apart.
 // The dimension check's text parameter and line checks run on each record
-// first.
-//   stroke_gco IN.gco OUT.gco
+// first. With --pp only the preprocessing pass runs (origins flattened,
+// framed runs split into texts of their own, the consistency check) and
+// nothing is stroked.
+//   stroke_gco [--pp] IN.gco OUT.gco
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
@@ -21,6 +24,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "plugin/pmi/dim_extents.h"
+#include "plugin/pmi/dim_preprocess.h"
 #include "plugin/pmi/dim_text_checks.h"
 #include "plugin/pmi/graphics_copy.h"
 #include "plugin/pmi/stroke_fonts.h"
@@ -87,11 +91,17 @@ void stroke_texts(dimension2 *source, dimension2 *stroked)
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: stroke_gco IN.gco OUT.gco\n";
-    const int words = tool_words(argc, argv, nullptr);
+    const char *usage = "usage: stroke_gco [--pp] IN.gco OUT.gco\n";
+    const tool_option options[] = {{"--pp", 0}, {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);
         return words;
+    }
+    const bool pp_only = argc == 4 && std::strcmp(argv[1], "--pp") == 0;
+    if (pp_only) {
+        argv++;
+        argc--;
     }
     if (argc != 3) {
         fputs(usage, stderr);
@@ -109,7 +119,9 @@ int main(int argc, char **argv)
     reset_stroke_fonts();
     stroke_fonts_prepared = 1;  // the built-in stroke fonts
     int stroked_count = 0;
-    for (int id = 0; id < store.num_ents; id++) {
+    if (pp_only)
+        printf("stroke_gco: %d modifications by the preprocessing pass\n", preprocess_dim2_block(&store));
+    for (int id = 0; !pp_only && id < store.num_ents; id++) {
         gco_data &e = store.gco_data[id];
         if (!stroke_eligible(e))
             continue;
@@ -142,6 +154,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "stroke_gco: %s could not be written\n", argv[2]);
         return 1;
     }
-    printf("stroke_gco: %d dimensions stroked\n", stroked_count);
+    if (!pp_only)
+        printf("stroke_gco: %d dimensions stroked\n", stroked_count);
     return 0;
 }

@@ -1,9 +1,12 @@
 // The `stroke` store of write_gco_dump: the model dimensions the PMI
 // stroking tools work on. A linear dimension "25.4" with two leaders ending
 // in arrows and an arc; a dimension "10" with the tolerances +0.2 / -0.1 at
-// precision 3 in a rectangular frame that has no graphics yet; a note of
-// three sub-texts on lines 1 to 3, the middle one framed. Lengths are
-// millimetres, in the drawing plane of each annotation.
+// precision 3 in a rectangular frame that has no graphics yet; a dimension
+// "12.5" of one text of three sub-texts on lines 1 to 3, the middle one in a
+// rectangular frame; then a rendered dimension (sub_type 99) and two
+// rendered texts (dim_type 23 and 24) that the stroking passes leave as
+// they are. Lengths are millimetres, in the drawing plane of each
+// annotation.
 #include "tools/write_gco_dump_gdt.h"
 
 #include <cstdlib>
@@ -149,14 +152,30 @@ int make_stroke_sample_store(gco_block *store)
 
     dimension2 *note = create_dimension2(0);
     note->dim_type = 4;
+    note->picture_number = 2;
+    stroke_sample_value(note, 12.5, 0.1, -0.1);
     dim2_subtext *middle = stroke_sample_subtext("FRAMED", 2);
     middle->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
-    middle->frame->type = 1;
+    middle->frame->type = 0;  // rectangular
     middle->frame->colour = 1;
     middle->frame->line_font = 1;
     middle->frame->line_density = 1;
     middle->frame->line_width = -1.0;
     stroke_sample_block(note, 0, 0.0, 40.0,
                         {stroke_sample_subtext("LINE 1", 1), middle, stroke_sample_subtext("L3", 3)});
-    return add_model_entry(store, DIMENSION2, note) < 0 ? -1 : 0;
+    if (add_model_entry(store, DIMENSION2, note) < 0)
+        return -1;
+
+    // Already rendered: neither preprocessed nor stroked again.
+    const int rendered[3][2] = {{4, 99}, {23, 0}, {24, 0}};
+    for (const auto &kind : rendered) {
+        dimension2 *done = create_dimension2(0);
+        done->dim_type = kind[0];
+        done->sub_type = kind[1];
+        stroke_sample_block(done, 0, 0.0, 60.0, {stroke_sample_subtext("A", 1), stroke_sample_subtext("B", 2)});
+        done->text[0]->stxt[1]->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+        if (add_model_entry(store, DIMENSION2, done) < 0)
+            return -1;
+    }
+    return 0;
 }

@@ -652,7 +652,7 @@ TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
     gco_block in;
     init_gco_block(&in, 1);
     ASSERT_EQ(0, get_gco_file(s.c_str(), &in));
-    ASSERT_EQ(3, in.num_ents);
+    ASSERT_EQ(6, in.num_ents);
     const dimension2 *r = static_cast<const dimension2 *>(in.gco_data[0].entity);
     EXPECT_EQ(99, r->sub_type);
     std::string kinds;
