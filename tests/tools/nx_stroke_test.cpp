@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -101,3 +103,49 @@ TEST_F(NxStrokePmi, AttributeNotesGiveTheirLines)
     ASSERT_EQ(0, r.exit_code) << r.output;
     EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 0.125: 'ACME (X1) B, C - D'\n")) << r.output;
 }
+
+namespace {
+
+// The text from the annotation line naming `text` to the next annotation.
+std::string annotation_block(const std::string &out, const std::string &text)
+{
+    const size_t at = out.find(" '" + text + "'\n");
+    if (at == std::string::npos)
+        return "";
+    const size_t end = out.find("\nannotation ", at);
+    return out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
+// The orientation of the PMI example's notes in their views, as a new user
+// sees it, and the part's work view and layout unchanged afterwards.
+TEST_F(NxStrokePmi, OrientationGivesEachViewItsStatus)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--pmi", "p.prt"}).exit_code);
+    program_run before = run(NXPART_LIST_PROGRAM, {"p.prt"});
+    ASSERT_EQ(0, before.exit_code) << before.output;
+    program_run r = run(NX_STROKE_PROGRAM, {"--orient", "p.prt"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    struct Case {
+        const char *text, *views;
+    } cases[] = {
+        {"NOTE 1",
+         "  view 'Top' status 1 (ok)\n  view 'Front' status 1 (ok)\n  INFO : PMI in 2 views (0 flipped, 0 iso 2 "
+         "ok)\n"},
+        {"TURNED NOTE",
+         "  view 'TOP_180_A' status 0 (flipped)\n  view 'TOP_180_B' status 0 (flipped)\n  INFO : PMI in 2 "
+         "views (2 flipped, 0 iso 0 ok)\n"},
+        {"OBLIQUE NOTE",
+         "  view 'TOP_45' status 2 (iso)\n  view 'TOP_180_A' status 0 (flipped)\n  INFO : PMI in 2 "
+         "views (1 flipped, 1 iso 0 ok)\n"},
+    };
+    for (const Case &c : cases) {
+        const std::string block = annotation_block(r.output, c.text);
+        EXPECT_NE(std::string::npos, block.find(c.views)) << c.text << "\n" << r.output;
+    }
+    EXPECT_TRUE(has(r, "INFO : Tol used for deciding flip = 0.500000\n"));
+    program_run after = run(NXPART_LIST_PROGRAM, {"p.prt"});
+    EXPECT_TRUE(after.output.find("work view 'Trimetric' (layout L1)\n") != std::string::npos) << after.output;
+    EXPECT_EQ(before.output, after.output);
+}
+
+}  // namespace
