@@ -39,7 +39,12 @@ int turned_top_view(const char *name, double degrees, tag_t *view)
 
 // Two notes on the top face's plane (z = 5) for the orientation check: one
 // shown in two views turned 180 degrees about their Z axes, one in a view
-// turned 45 degrees. The example's other objects stay as they are.
+// turned 45 degrees and in the first of those. The check counts the 45
+// degree view's 0.707 oblique only below 0.293, that is in the first of
+// three passes (T/3) of a note shown in more than one view, and a pass's
+// statuses stand only when it finds a flipped view (or is the last): shown
+// in that view alone, or beside straight views, the note reads "ok". The
+// example's other objects stay as they are.
 int add_orientation_notes()
 {
     tag_t turned[2] = {NULL_TAG, NULL_TAG}, oblique = NULL_TAG;
@@ -64,7 +69,7 @@ int add_orientation_notes()
             nx_open::destroy(b);
         };
         note("TURNED NOTE", 5, 20, {turned[0], turned[1]});
-        note("OBLIQUE NOTE", 15, 20, {oblique});
+        note("OBLIQUE NOTE", 15, 20, {oblique, turned[0]});
     } catch (const nx_open::exception &e) {
         return e.code;
     }

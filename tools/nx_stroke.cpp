@@ -14,6 +14,7 @@
 #include "nx_read/core/annotation_extents.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_text.h"
@@ -138,8 +139,25 @@ void print_texts(tag_t object, int type)
     UF_DRF_free_text(ntext, &info);
 }
 
+// The corners (x, y pairs of the annotation frame) taken back into the
+// model through the first text block's orient, at the frame depth of its
+// origin: a turned note's box shows turned, as its strokes do.
+void print_model_corners(const dimension2 *record, const double c[8])
+{
+    const Gco_char_block2 *T = record->text[0];
+    std::printf(" model");
+    const char *names[4] = {"LL", "LR", "UL", "UR"};
+    for (int k = 0; k < 4; ++k) {
+        const double f[3] = {c[2 * k], c[2 * k + 1], T->origin[2]};
+        double m[3];
+        util_matrix3_times_vector(&T->orient[0][0], f, m);
+        std::printf(" %s (%.6f, %.6f, %.6f)", names[k], m[0], m[1], m[2]);
+    }
+    std::printf("\n");
+}
+
 // The object's text box as the reader stores it (lower-left, lower-right,
-// upper-left, upper-right in its annotation frame).
+// upper-left, upper-right in its annotation frame), then in the model.
 void print_text_box(tag_t object, int type, int subtype)
 {
     std::printf("drafting object %d type %d subtype %d\n", object, type, subtype);
@@ -149,10 +167,11 @@ void print_text_box(tag_t object, int type, int subtype)
     const int boxed = get_annotation_extenst(object, record, c);
     if (boxed == 0 && c[0] == c[6] && c[1] == c[7])
         std::printf(" no box (the text draws nothing)\n");
-    else if (boxed == 0)
+    else if (boxed == 0) {
         std::printf(" box LL (%.6f, %.6f) LR (%.6f, %.6f) UL (%.6f, %.6f) UR (%.6f, %.6f)\n", c[0], c[1], c[2], c[3],
                     c[4], c[5], c[6], c[7]);
-    else
+        print_model_corners(record, c);
+    } else
         std::printf(" no box\n");
     free_dimension2(&record);
 }

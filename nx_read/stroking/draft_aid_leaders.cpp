@@ -8,14 +8,20 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 enum { ITEM_LEADER = 2 };
+
+// A PMI leader's terminator type: 1 all around.
+enum { PMI_TERMINATOR_ALL_AROUND = 1 };
 
 bool has_subtext(const dimension2 *d)
 {
@@ -148,6 +154,43 @@ int add_leader_segment_to_dim2(dimension2 *dim2, const double *segments, int k, 
     set_dim2_line(g, ITEM_LEADER, s[0], s[1], s[3], s[4]);
     set_dim2_style(g, get_ug_colour_rgb(int_prefs[53]), int_prefs[54], int_prefs[55], -1.0);
     return 0;
+}
+
+int is_all_around_leader(tag_t tag)
+{
+    if (translator_options.dev_debug)
+        progress_debug("DEBG : Begin is_all_around_leader\n");
+    int result = 0;
+    nx_open::pmi_builder builder;
+    bool made = false;
+    try {
+        if (tag == NULL_TAG || !nx_open::pmi_is(tag, nx_open::PMI_FCF)) {
+            result = -1;
+        } else {
+            builder = nx_open::create_pmi_builder(nx_open::work_part(), nx_open::PMI_FCF, tag);
+            made = true;
+            for (const nx_open::pmi_leader &leader : builder.data.leaders)
+                if (leader.terminator_type == PMI_TERMINATOR_ALL_AROUND) {
+                    result = 1;
+                    break;
+                }
+        }
+    } catch (const nx_open::exception &e) {
+        std::printf("ERROR : Exception thrown in 'is_all_around_leader' for draft aid tag %d Message : %s Code : %d\n",
+                    (int)tag, e.message.c_str(), e.code);
+    } catch (...) {
+        std::printf("ERROR : Unknown Exception thrown for draft aid Tag in 'is_all_around_leader'%d", (int)tag);
+    }
+    // The builder goes on every path, also after an exception.
+    if (made) {
+        try {
+            nx_open::destroy(builder);
+        } catch (...) {
+        }
+    }
+    if (translator_options.dev_debug)
+        progress_debug("DEBG : End is_all_around_leader [%d]\n", result);
+    return result;
 }
 
 int add_all_around_circle_to_dim2(dimension2 *dim2)

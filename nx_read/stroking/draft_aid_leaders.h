@@ -5,6 +5,8 @@
 #ifndef QX_NX_READ_STROKING_DRAFT_AID_LEADERS_H
 #define QX_NX_READ_STROKING_DRAFT_AID_LEADERS_H
 
+#include "platform/nx_ugopen/uf_defs.h"
+
 struct dimension2;
 
 // Segment k of a leader line (six doubles per segment, x1 y1 z1 x2 y2 z2)
@@ -13,7 +15,11 @@ struct dimension2;
 // memory.
 int add_leader_segment_to_dim2(dimension2 *dim2, const double *segments, int k, const int *int_prefs);
 
-// is_all_around_leader: draft_aid_leaders_pending.h.
+// 1 when the PMI feature control frame has a leader whose terminator is
+// all-around (its builder's leaders), 0 when it has none or NX failed
+// (the failure written to standard output), -1 when the object is no
+// feature control frame.
+int is_all_around_leader(tag_t tag);
 
 // The all-around circle (radius a third of the first sub-text's height,
 // a full turn) where the last two leader lines of a single two-line leader

@@ -26,7 +26,6 @@
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/dim2_symbols.h"
 #include "nx_read/stroking/draft_aid_leaders.h"
-#include "nx_read/stroking/draft_aid_leaders_pending.h"
 #include "nx_read/stroking/draft_aid_orient.h"
 #include "nx_read/stroking/draft_aid_reader.h"
 #include "nx_read/stroking/nx_drf_conventions.h"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -68,6 +70,65 @@ TEST_F(NxStroke, AKanjiNoteArrivesAsUtf8AndTheTextModeIsLocaleAgain)
     EXPECT_TRUE(has(r, "font -2 'KANJ': utf8 CE B1 E4 B8 80\n text mode 0\n")) << r.output;
 }
 
+// The strokes' box (mm) of the listing's object `index` in nxpart_list
+// --strokes: min x, min y, max x, max y of its move and draw points.
+std::vector<double> stroke_box(const std::string &listing, int index)
+{
+    const std::string head = "\n" + std::to_string(index) + " type ";
+    size_t at = listing.find(head);
+    std::vector<double> box = {1e9, 1e9, -1e9, -1e9};
+    if (at == std::string::npos)
+        return {};
+    at = listing.find('\n', at + 1);
+    while (at != std::string::npos && listing.compare(at + 1, 2, "  ") == 0) {
+        const size_t end = listing.find('\n', at + 1);
+        const std::string line = listing.substr(at + 1, end - at - 1);
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(line.c_str(), " move (%lf, %lf, %lf)", &x, &y, &z) == 3 ||
+            std::sscanf(line.c_str(), " draw (%lf, %lf, %lf)", &x, &y, &z) == 3) {
+            box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+        }
+        at = end;
+    }
+    return box;
+}
+
+// The text boxes of the drafting example's notes: "AB" at (10, 20) mm,
+// lettered 2 high, and the same note turned a quarter about Z, whose
+// frame corners are those of an unturned box at its frame's origin and
+// whose model corners are the first note's turned by pi/2 about (10, 20);
+// each equal to its strokes' box. The empty note draws nothing.
+TEST_F(NxStroke, ExtentsGiveEachNoteItsTextBoxAsItsStrokesLie)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--drafting", "n.prt"}).exit_code);
+    program_run r = run(NX_STROKE_PROGRAM, {"--extents", "n.prt"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    const size_t plain = r.output.find(
+        " box LL (10.000000, 20.000000) LR (13.200000, 20.000000) UL (10.000000, 22.000000) UR (13.200000, "
+        "22.000000)\n model LL (10.000000, 20.000000, 0.000000) LR (13.200000, 20.000000, 0.000000) UL (10.000000, "
+        "22.000000, 0.000000) UR (13.200000, 22.000000, 0.000000)\n");
+    ASSERT_NE(std::string::npos, plain) << r.output;
+    const size_t turned = r.output.find(
+        " box LL (20.000000, -10.000000) LR (23.200000, -10.000000) UL (20.000000, -8.000000) UR (23.200000, "
+        "-8.000000)\n model LL (10.000000, 20.000000, 0.000000) LR (10.000000, 23.200000, 0.000000) UL (8.000000, "
+        "20.000000, 0.000000) UR (8.000000, 23.200000, 0.000000)\n");
+    EXPECT_NE(std::string::npos, turned) << r.output;
+    EXPECT_LT(plain, turned);
+    EXPECT_TRUE(has(r, " no box (the text draws nothing)\n"));
+
+    program_run list = run(NXPART_LIST_PROGRAM, {"--strokes", "n.prt"});
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    const std::vector<double> want_plain = {10, 20, 13.2, 22}, want_turned = {8, 20, 10, 23.2};
+    const std::vector<double> got_plain = stroke_box(list.output, 11), got_turned = stroke_box(list.output, 12);
+    ASSERT_EQ(4u, got_plain.size()) << list.output;
+    ASSERT_EQ(4u, got_turned.size()) << list.output;
+    for (int i = 0; i < 4; i++) {
+        EXPECT_NEAR(want_plain[i], got_plain[i], 1e-9) << i;  // mm
+        EXPECT_NEAR(want_turned[i], got_turned[i], 1e-9) << i;
+    }
+}
+
 TEST_F(NxStroke, AMissingPartIsReported)
 {
     program_run r = run(NX_STROKE_PROGRAM, {"none.prt"});
@@ -101,3 +162,49 @@ TEST_F(NxStrokePmi, AttributeNotesGiveTheirLines)
     ASSERT_EQ(0, r.exit_code) << r.output;
     EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 0.125: 'ACME (X1) B, C - D'\n")) << r.output;
 }
+
+namespace {
+
+// The text from the annotation line naming `text` to the next annotation.
+std::string annotation_block(const std::string &out, const std::string &text)
+{
+    const size_t at = out.find(" '" + text + "'\n");
+    if (at == std::string::npos)
+        return "";
+    const size_t end = out.find("\nannotation ", at);
+    return out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
+// The orientation of the PMI example's notes in their views, as a new user
+// sees it, and the part's work view and layout unchanged afterwards.
+TEST_F(NxStrokePmi, OrientationGivesEachViewItsStatus)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--pmi", "p.prt"}).exit_code);
+    program_run before = run(NXPART_LIST_PROGRAM, {"p.prt"});
+    ASSERT_EQ(0, before.exit_code) << before.output;
+    program_run r = run(NX_STROKE_PROGRAM, {"--orient", "p.prt"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    struct Case {
+        const char *text, *views;
+    } cases[] = {
+        {"NOTE 1",
+         "  view 'Top' status 1 (ok)\n  view 'Front' status 1 (ok)\n  INFO : PMI in 2 views (0 flipped, 0 iso 2 "
+         "ok)\n"},
+        {"TURNED NOTE",
+         "  view 'TOP_180_A' status 0 (flipped)\n  view 'TOP_180_B' status 0 (flipped)\n  INFO : PMI in 2 "
+         "views (2 flipped, 0 iso 0 ok)\n"},
+        {"OBLIQUE NOTE",
+         "  view 'TOP_45' status 2 (iso)\n  view 'TOP_180_A' status 0 (flipped)\n  INFO : PMI in 2 "
+         "views (1 flipped, 1 iso 0 ok)\n"},
+    };
+    for (const Case &c : cases) {
+        const std::string block = annotation_block(r.output, c.text);
+        EXPECT_NE(std::string::npos, block.find(c.views)) << c.text << "\n" << r.output;
+    }
+    EXPECT_TRUE(has(r, "INFO : Tol used for deciding flip = 0.500000\n"));
+    program_run after = run(NXPART_LIST_PROGRAM, {"p.prt"});
+    EXPECT_TRUE(after.output.find("work view 'Trimetric' (layout L1)\n") != std::string::npos) << after.output;
+    EXPECT_EQ(before.output, after.output);
+}
+
+}  // namespace

@@ -6,11 +6,17 @@
 #include "gco/records/rec_dimension2.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/draft_aid_leaders.h"
-#include "nx_read/stroking/draft_aid_leaders_pending.h"
 #include "nx_read/stroking/leader_graphics.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
+#include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_view.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -215,12 +221,56 @@ TEST_F(DraftAidLeadersTest, SymbolsTurnWithTheViewAndArrowsTurnTheirAngles)
     EXPECT_NEAR(90.0, d_->term_symbols[2]->angle, 1e-12);
 }
 
-// The NX stand-in holds no PMI feature control frames yet: every object
-// is no frame, and the test says why.
-TEST_F(DraftAidLeadersTest, WithoutFramesNoLeaderIsAllAround)
+// Whether a feature control frame has an all-around leader, asked of its
+// builder: frames with and without one, objects that are no frame, and a
+// dead tag (the failure written out, the answer 0).
+TEST_F(DraftAidLeadersTest, AllAroundLeaderIsAskedOfTheFramesBuilder)
 {
-    EXPECT_EQ(-1, is_all_around_leader(NULL_TAG));
-    EXPECT_TRUE(logged("are not built yet"));
+    ASSERT_EQ(0, UF_initialize());
+    tag_t part = NULL_TAG, top = NULL_TAG, line = NULL_TAG, note = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("frames.prt").c_str(), 1, &part));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top));
+    UF_CURVE_line_t l = {{0, 0, 0}, {10, 0, 0}};
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    char text[] = "N";
+    char *lines[1] = {text};
+    double at[3] = {0, 20, 0};
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &note));
+    // A PMI of the class with one leader to the line per terminator type.
+    auto pmi = [&](int cls, const std::vector<int> &terminators) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, cls, NULL_TAG);
+        b.data.texts = {"<&70><+><&10><+>0.1<+>A<+><&90>"};
+        b.data.views = {top};
+        for (int t : terminators) {
+            const double point[3] = {5, 0, 0};
+            nx_open::pmi_builder_add_leader(b, line, top, point);
+            b.data.leaders.back().terminator_type = t;  // 0 plain, 1 all around, 4 datum
+        }
+        const tag_t made = nx_open::commit(b);
+        nx_open::destroy(b);
+        return made;
+    };
+    const struct {
+        const char *what;
+        tag_t tag;
+        int want;
+    } cases[] = {
+        {"the second of three leaders all around", pmi(nx_open::PMI_FCF, {0, 1, 0}), 1},
+        {"plain and datum terminators", pmi(nx_open::PMI_FCF, {0, 4}), 0},
+        {"a frame without leaders", pmi(nx_open::PMI_FCF, {}), 0},
+        {"a PMI note with an all-around leader", pmi(nx_open::PMI_NOTE, {1}), -1},
+        {"a drafting note", note, -1},
+        {"no object", NULL_TAG, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.want, is_all_around_leader(c.tag)) << c.what;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, is_all_around_leader(999999));
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos,
+              out.find("ERROR : Exception thrown in 'is_all_around_leader' for draft aid tag 999999"))
+        << out;
 }
 
 }  // namespace

@@ -101,6 +101,15 @@ TEST_F(PmiOrientTest, JudgesEachViewAtThePassTolerance)
         {"two turned views",
          {turned_top("V_180A", 180), turned_top("V_180B", 180)},
          {PMI_VIEW_FLIPPED, PMI_VIEW_FLIPPED}},
+        // 45 degrees is oblique at T/3 only; the last pass's statuses stand.
+        {"45 degrees beside a straight view: no flip, all passes run",
+         {turned_top("V_45", 45), turned_top("V_0", 0)},
+         {PMI_VIEW_OK, PMI_VIEW_OK}},
+        // Tilted 45 degrees about X: its X row stays the note's, so the flip
+        // test judges it and finds no row turned against the note's.
+        {"view tilted about X beside a flipped view",
+         {{"V_TILT", {1, 0, 0}, {0, std::sqrt(0.5), std::sqrt(0.5)}}, turned_top("V_180C", 180)},
+         {PMI_VIEW_OK, PMI_VIEW_FLIPPED}},
         // Front: rows within 90 degrees of the note's, not equal to them.
         {"another plane", {{"V_FRONT", {1, 0, 0}, {0, 0, 1}}}, {PMI_VIEW_OK}},
         // A view seen from below: its X and Z rows point against the note's.

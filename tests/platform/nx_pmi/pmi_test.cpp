@@ -1425,7 +1425,7 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
           "   value 4 kind 2 'Description' 'D'\n", "pmi 8\n  PmiNote type 25/1 views TOP_180_A, TOP_180_B\n",
-          "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/1 views TOP_45\n",
+          "   text 'TURNED NOTE'\n", "pmi 9\n  PmiNote type 25/1 views TOP_45, TOP_180_A\n",
           "work view 'Trimetric' (layout L1)\n"}},
         {{"--sections", "s.prt"},
          {"pmi 1\n  CuttingPlaneSymbol type 25/45 views CUT1 dependent in CUT1\n", "   text 'A'\n",
