@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,10 @@ protected:
         g_run_log.progress_debug_enabled = 1;
         set_default_translator_options();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("nxr_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps two runs of one test (two shards, two build
+        // trees in one folder) out of each other's files.
+        std::string name =
+            std::string("nxr_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string((long)getpid());
         for (char &c : name)
             if (c == '/')
                 c = '_';
