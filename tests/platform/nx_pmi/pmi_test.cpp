@@ -694,7 +694,15 @@ TEST_F(NxPmi, SmartModelInstancesAnswerProductDefinitions)
     ASSERT_NE(nullptr, def.attribute);
     EXPECT_EQ(6, def.attribute->attribute_type);
     EXPECT_STREQ("Part Identification", def.attribute->name);
-    EXPECT_EQ(0, def.num_geometry_references);
+    // On the top and front faces and an edge, in that order.
+    ASSERT_EQ(3, def.num_geometry_references);
+    const int subtypes[3] = {2, 2, 3};  // face, face, edge
+    for (int i = 0; i < 3; i++) {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(def.geometry_references[i], &type, &subtype));
+        EXPECT_EQ(70, type) << i;
+        EXPECT_EQ(subtypes[i], subtype) << i;
+    }
     EXPECT_EQ(0, UF_PD_free_product_definition_data(&def));
     // Both spellings give the one attribute, the instance itself.
     for (auto ask : {UF_PD_ask_product_attributes, UF_PD_ask_product_attribues}) {
