@@ -1,7 +1,6 @@
 // Stand-ins for what the PMI readers ask of NX and is not built yet: the
 // standard and the angle of a surface finish as its builder gives them
-// (the NX stand-in's surface finish builder keeps neither), and the
-// rendering of GD&T display instances. Each writes
+// (the NX stand-in's surface finish builder keeps neither). Each writes
 // one "not built yet" line and leaves its out-value as it was.
 #ifndef QX_NX_READ_PMI_PMI_PENDING_H
 #define QX_NX_READ_PMI_PMI_PENDING_H
@@ -13,9 +12,5 @@
 int get_pmi_surface_finish_standard(tag_t tag, int *standard);
 // The symbol's angle in degrees into *angle: -1 here, *angle untouched.
 int get_pmi_surface_finish_symbol_angle(tag_t tag, double *angle);
-
-// GD&T display instance `instance` rendered into stroked entries (PMI
-// read level 1): -1 here, nothing made.
-int util_gdt_render_display_instance(tag_t instance);
 
 #endif
