@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -163,6 +164,16 @@ int gdt_curve_arc(tag_t curve, dimension2 *record, const double O[9])
     }
     gdt_append_graphic(record, g);
     return status;
+}
+
+// 1 when the entry's record holds render graphics (type 11) already.
+bool has_render_graphics(const gco_data *entries, int i)
+{
+    const dimension2 *d = static_cast<const dimension2 *>(entries[i].entity);
+    for (int g = 0; d && g < d->ngraphics; g++)
+        if (d->graphics[g] && d->graphics[g]->type == 11)
+            return true;
+    return false;
 }
 
 struct text_at {
@@ -359,8 +370,28 @@ int util_gdt_render_display_instance(tag_t instance, gco_data *entries, int *cou
     gco_block *store = reading_store_of(entries);
     if (store && count != &store->num_ents)
         store = nullptr;
+    // The texts of a display instance are objects of the part too: the
+    // object loop may have stroked them already, as drafting aids. Those
+    // are not rendered again.
+    std::unordered_map<int, int> held;
+    {
+        gco_data *E = store ? store->gco_data : entries;
+        for (int i = 0; E && i < *count; i++)
+            if (E[i].header && E[i].header->entity_type == DIMENSION2 && E[i].entity && E[i].he_id > 0)
+                held.emplace(E[i].he_id, i);
+    }
     bool first = true;
     for (const std::pair<tag_t, int> &k : kept) {
+        auto h = held.find((int)k.first);
+        if (h != held.end()) {
+            progress_info("INFO : GDT text tag %d read already (gco id %d) - not rendered again\n", (int)k.first,
+                          h->second);
+            gco_data *E = store ? store->gco_data : entries;
+            if (first && ncurves > 0 && !has_render_graphics(E, h->second))
+                status = add_gdt_curve_annotations(E, h->second, ncurves, curves);
+            first = false;
+            continue;
+        }
         // The reader puts its record past the count: that entry must exist.
         if (store && reserve_gco_entries(store, 1) != 0) {
             status = -1;

@@ -13,7 +13,10 @@ struct gco_data;
 // Every GD&T symbol, note, label and dimension of display instance
 // `instance` stroked into an entry at *count, counted as it is made (with
 // the pcurve entries its reader adds), he_id the text object; with
-// pmi_attr the texts in reading order and the polyline attributes set. The
+// pmi_attr the texts in reading order and the polyline attributes set. A
+// text the store holds already (a dimension2 entry of its tag: the object
+// loop strokes GD&T symbols as drafting aids) is not rendered again; the
+// curves then go to its entry when it has no render graphics yet. The
 // entries grow through the registered store of `entries` (reading_store.h)
 // when `count` is its count. The status of the last call made.
 int util_gdt_render_display_instance(tag_t instance, gco_data *entries, int *count);

@@ -563,6 +563,17 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
     for (int i = 1; i < 3; i++)
         for (int g = 0; g < gdtr_dim2(store_, i)->ngraphics; g++)
             EXPECT_NE(11, gdtr_dim2(store_, i)->graphics[g]->type) << i;
+    // Texts the store holds already (the object loop strokes them as
+    // drafting aids) are not rendered again, nor are their curves added.
+    ASSERT_EQ(0, util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents));
+    EXPECT_EQ(3, store_.num_ents);
+    EXPECT_TRUE(logged("INFO : GDT text tag " + std::to_string((int)text_tags[1]) +
+                       " read already (gco id 1) - not rendered again\n"));
+    EXPECT_EQ(ncurves, render_lines);
+    int again = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        again += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(ncurves, again);
     free_gco_block(&store_);
     init_gco_block(&store_, 5);
 
