@@ -602,6 +602,39 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
     EXPECT_EQ(1, store_.num_ents);
 }
 
+// A text object whose stroking fails (NX gives neither its symbol data
+// nor its associativity: a blank record) makes no entry; the next one is
+// rendered and takes the frame curves.
+TEST_F(GdtReaderTest, FailingTextObjectIsPassedOver)
+{
+    GdtPart m = make();
+    tag_t feature = frame(m, {{m.a, NULL_TAG}});
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG, view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {12, 0, 6}, a[3] = {11.5, 0, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+    ASSERT_EQ(2, ntexts);
+    const tag_t second = texts[1];
+    UF_free(curves);
+    UF_free(texts);
+    translator_options.read_pmi = 1;
+    reading_store_scope registered(&store_);
+    nx_test_fail_next("UF_DRF_ask_gdt_symbol_info", NX_ERR_BAD_ARGUMENT);
+    nx_test_fail_times("UF_DRF_ask_associativity_data", 2, NX_ERR_BAD_ARGUMENT);
+    util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents);
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    EXPECT_EQ((int)second, store_.gco_data[0].he_id);
+    int render = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        render += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(ncurves, render);
+}
+
 TEST_F(GdtReaderTest, TextsInReadingOrder)
 {
     // Lower left, upper, lower right (x, y, z).
