@@ -139,12 +139,22 @@ int gdt_curve_arc(tag_t curve, dimension2 *record, const double O[9])
     if (std::fabs(d + 1) < 1e-4 || std::fabs(d - 1) < 1e-4) {
         g = gdt_render_graphic(curve, DIM2_ARC);
         if (g) {
+            // Centre and angles in the annotation frame, as the lines are:
+            // NX gives the centre in model coordinates and the angles from
+            // the arc's own X axis, which stands at angle t in the frame.
             dim2_arc &a = g->dim_graphics.dim_arc;
-            a.origin = {arc.arc_center[0], arc.arc_center[1]};
+            double c[3] = {arc.arc_center[0], arc.arc_center[1], arc.arc_center[2]};
+            gdt_to_frame(O, c);
+            double x_axis[3] = {A[0], A[1], A[2]};
+            gdt_to_frame(O, x_axis);
+            const double t = std::atan2(x_axis[1], x_axis[0]);
+            a.origin = {c[0], c[1]};
             a.radius = arc.radius;
+            // About the opposite normal the sweep runs the other way: the
+            // arc's angle u is the frame's t - u.
             const bool opposite = std::fabs(d + 1) < 1e-4;
-            a.start_angle = opposite ? -arc.end_angle : arc.start_angle;
-            a.end_angle = opposite ? -arc.start_angle : arc.end_angle;
+            a.start_angle = opposite ? t - arc.end_angle : t + arc.start_angle;
+            a.end_angle = opposite ? t - arc.start_angle : t + arc.end_angle;
         }
     } else {
         conic *c = nullptr;

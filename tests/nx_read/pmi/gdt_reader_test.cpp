@@ -696,6 +696,42 @@ TEST_F(GdtReaderTest, FrameArcsByTheirNormal)
     EXPECT_NEAR(1.0, std::fabs(c->orient[1][2]), 1e-12);
 }
 
+// An arc in a frame turned a quarter about z (annotation X along model Y):
+// its centre and angles are the frame's, so its points are where NX draws
+// them. Centre (3, 4, 0) mm, radius 2 mm, 0 to 1.5 rad about +z.
+TEST_F(GdtReaderTest, FrameArcInATurnedFrameKeepsItsPoints)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("turned.prt").c_str(), 1, &part));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t m = NULL_TAG, arc_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(identity, &m));
+    UF_CURVE_arc_t arc = {m, 0, 1.5, {3, 4, 0}, 2};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&arc, &arc_tag));
+    const int id = add_gco_entry(&store_);
+    store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
+    dimension2 *d = create_dimension2(0);
+    d->text = static_cast<Gco_char_block2 **>(std::calloc(1, sizeof(Gco_char_block2 *)));
+    d->text[0] = create_dim2_text(0);
+    d->ntext = 1;
+    // Columns: X = (0, 1, 0), Y = (-1, 0, 0), normal (0, 0, 1).
+    d->text[0]->orient[1][0] = 1;
+    d->text[0]->orient[0][1] = -1;
+    d->text[0]->orient[2][2] = 1;
+    store_.gco_data[id].entity = d;
+    ASSERT_EQ(0, add_gdt_curve_annotations(store_.gco_data, id, 1, &arc_tag));
+    ASSERT_EQ(1, d->ngraphics);
+    const dim2_arc &a = d->graphics[0]->dim_graphics.dim_arc;
+    for (double u : {0.0, 0.75, 1.5}) {
+        // The model point at u, in frame coordinates (x = p . X, y = p . Y).
+        const double px = 3 + 2 * std::cos(u), py = 4 + 2 * std::sin(u);
+        const double fx = py, fy = -px;
+        const double v = a.start_angle + (a.end_angle - a.start_angle) * u / 1.5;
+        EXPECT_NEAR(fx, a.origin.x + a.radius * std::cos(v), 1e-9) << u;  // mm
+        EXPECT_NEAR(fy, a.origin.y + a.radius * std::sin(v), 1e-9) << u;
+    }
+}
+
 TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)
 {
     dimension2 *record = create_dimension2(0);
