@@ -5,7 +5,6 @@
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 #include "nx_read/pmi/attr_value_text.h"
-#include "nx_read/pmi/pmi_pending.h"
 #include "nx_read/pmi/pmi_text_lines.h"
 #include "nx_read/pmi/product_def_text.h"
 #include "nx_read/pmi/surface_finish_symbol.h"

@@ -4,7 +4,6 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "gco/store/store.h"
 
 void nx_read_not_built(const char *what, bool asked)
 {
@@ -14,10 +13,4 @@ void nx_read_not_built(const char *what, bool asked)
     } else {
         progress_debug("INFO : %s is not built yet\n", what);
     }
-}
-
-int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
-{
-    nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);
-    return -1;
 }

@@ -11,12 +11,7 @@
 
 #include "platform/nx_ugopen/uf_defs.h"
 
-struct gco_data;
-
 // Writes the "not built yet" line of `what`; `asked` makes it an error.
 void nx_read_not_built(const char *what, bool asked);
-
-// PMI reader.
-int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 
 #endif

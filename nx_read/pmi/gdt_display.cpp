@@ -2,13 +2,15 @@
 // one text block per text object, its annotation data, the leaders of
 // GD&T symbols and the frame curves.
 #include "nx_read/pmi/gdt_reader.h"
-#include "nx_read/pmi/pmi_pending.h"
+#include "nx_read/pmi/gdt_render.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/reading_store.h"
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/gdt_text_controls.h"
@@ -522,14 +524,16 @@ void util_gdt_fcf_display_instance(tag_t fcf, dimension2 *record)
     UF_free(texts);
 }
 
-dimension2 *read_gdt_display_instances(tag_t tag, int subtype)
+dimension2 *read_gdt_display_instances(tag_t tag, int subtype, gco_data *entries, int *count)
 {
     int n = 0;
     tag_t *instances = nullptr;
     if (check_uf_status(" UF_GDT_ask_tol_feat_instance", UF_GDT_ask_tol_feat_instance(tag, &n, &instances)) != 0)
         return nullptr;
     progress_debug(" UF_GDT_ask_tol_feat_instance returns %d instances (req type,subtype = (248, %d))\n", n, subtype);
-    const bool render = translator_options.read_pmi == 1;
+    const bool render = translator_options.read_pmi == 1 && count;
+    // Rendering grows the store, which may move its array.
+    gco_block *const store = reading_store_of(entries);
     dimension2 *record = nullptr;
     int found = 0;
     for (int i = 0; i < n; i++) {
@@ -543,14 +547,14 @@ dimension2 *read_gdt_display_instances(tag_t tag, int subtype)
             progress_warning("Multiple Display Instances found for GDT Tag Id %d\n", (int)tag);
             if (render) {
                 progress_warning("adding subsequent display instance\n");
-                util_gdt_render_display_instance(instances[i]);
+                util_gdt_render_display_instance(instances[i], store ? store->gco_data : entries, count);
             } else {
                 progress_warning("Ignoring subsequent display instance\n");
             }
             continue;
         }
         if (render) {
-            util_gdt_render_display_instance(instances[i]);
+            util_gdt_render_display_instance(instances[i], store ? store->gco_data : entries, count);
             continue;
         }
         record = create_dimension2(0);

@@ -34,8 +34,9 @@ int read_gdt_datum_identifier(tag_t tag, gco_block *store);
 // The record of the first display instance of `tag` of subtype `subtype`
 // (type 248), filled by util_gdt_display_instance, or null when there is
 // none; later ones are warned of and ignored. The caller owns the record.
-// At PMI read level 1 display instances are rendered instead (null).
-dimension2 *read_gdt_display_instances(tag_t tag, int subtype);
+// At PMI read level 1, given the entries and their count, every display
+// instance of the subtype is rendered into entries instead (null).
+dimension2 *read_gdt_display_instances(tag_t tag, int subtype, gco_data *entries = nullptr, int *count = nullptr);
 // The texts, annotation data, leaders and frame curves of display instance
 // `instance` appended to `record`.
 void util_gdt_display_instance(tag_t instance, dimension2 *record);

@@ -21,7 +21,6 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/pmi/attr_value_text.h"
 #include "nx_read/pmi/pmi_attribute_notes.h"
-#include "nx_read/pmi/pmi_pending.h"
 #include "nx_read/pmi/product_def_text.h"
 #include "nx_read/pmi/surface_finish_symbol.h"
 #include "nx_read/pmi/surface_finish_text.h"

@@ -1,15 +1,20 @@
 // nx_to_gco run as a user would: the example history part read with
 // "smart" gives the feature pre-processing summary in the progress file
-// beside the dump, and a missing part gives no dump and a non-zero code.
+// beside the dump, and a missing part gives no dump and a non-zero code;
+// the GD&T example's display instances are rendered once each.
 #include "tests/apps/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +106,90 @@ TEST_F(NxToGco, APartFolderNamedCameraLeavesTheViewsCamerasAlone)
     for (size_t at = dump.find("CAMERA_TARGET"); at != std::string::npos; at = dump.find("CAMERA_TARGET", at + 1))
         cameras++;
     EXPECT_EQ(1u, cameras) << dump;
+}
+
+// The DIMENSION2 entries of a gco_dump_list listing: he_id, kind and the
+// number of render graphics (type 11) listed under each.
+struct listed_dim2 {
+    int he_id = 0, kind = -99, render = 0;
+};
+
+std::vector<listed_dim2> dim2_of(const std::string &listing)
+{
+    std::vector<listed_dim2> out;
+    std::istringstream lines(listing);
+    bool in_dim2 = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" type ") != std::string::npos && line.find(" he_id ") != std::string::npos &&
+            line.find("graphic ") == std::string::npos) {
+            in_dim2 = line.find(" DIMENSION2 ") != std::string::npos;
+            if (in_dim2) {
+                listed_dim2 d;
+                std::sscanf(line.c_str() + line.find(" he_id "), " he_id %d", &d.he_id);
+                const size_t k = line.find(" kind ");
+                if (k != std::string::npos)
+                    std::sscanf(line.c_str() + k, " kind %d", &d.kind);
+                out.push_back(d);
+            }
+            continue;
+        }
+        if (in_dim2 && line.find("graphic ") != std::string::npos && line.find(" type 11 ") != std::string::npos)
+            out.back().render++;
+    }
+    return out;
+}
+
+// The GD&T example made as a new user makes it (write_gco_dump, then
+// gco_to_nx with display instances) and read stroked: the GD&T stroking
+// and the rendering of display instances run (no "not built yet"), every
+// GD&T symbol is one entry (datum A's symbol is not rendered a second time
+// by its display instance), the frame's entry holds its instance's frame
+// curves as render graphics, and a linked read renders nothing.
+TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR}, {"QXC_PROG_FILE", ""}, {"QXC_TEMP_DIR", dir.string()}};
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {"g.gco", "binary", "gdt"}, dir.string(), env).exit_code);
+    std::vector<std::pair<std::string, std::string>> with_instances = env;
+    with_instances.push_back({"QX_CREATE_DISPLAY_INSTANCE", "1"});
+    program_run r = run_program(GCO_TO_NX_PROGRAM, {"g.gco", "g.prt"}, dir.string(), with_instances);
+    ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << r.output;
+    std::vector<std::pair<std::string, std::string>> debug = env;
+    debug.push_back({"QXL_DEBUG", "1"});
+    r = run_program(VO2406_V4WRITE_PROGRAM, {"g.prt", "o.model", "T", "read_pmi", "pmi_attr", "rddim_diags"},
+                    dir.string(), debug);
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    std::string log = text_of(dir / "qxcprogressuc.log");
+    EXPECT_NE(std::string::npos, log.find("INFO : Processing GDT tag ")) << log;
+    EXPECT_NE(std::string::npos, log.find("returns 4 curves, 1 texts\n")) << log;
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+
+    r = run({"g.prt", "r.gco", "read_pmi"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    program_run listing = run_program(GCO_DUMP_LIST_PROGRAM, {"r.gco"}, dir.string());
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    const std::vector<listed_dim2> dims = dim2_of(listing.output);
+    std::vector<int> ids;
+    int frames = 0, datums = 0;
+    for (const listed_dim2 &d : dims) {
+        EXPECT_EQ(0, std::count(ids.begin(), ids.end(), d.he_id)) << d.he_id << listing.output;
+        ids.push_back(d.he_id);
+        if (d.kind == 10) {
+            frames++;
+            EXPECT_EQ(4, d.render) << listing.output;  // the frame's box
+        }
+        datums += d.kind == 11;
+    }
+    EXPECT_EQ(1, frames) << listing.output;
+    EXPECT_EQ(2, datums) << listing.output;  // A and B
+
+    // (The linked read's own code is not judged here: its drafting aids
+    // leak under the sanitizers.)
+    r = run({"g.prt", "l.gco", "read_linked_pmi"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "l.gco")) << r.output;
+    listing = run_program(GCO_DUMP_LIST_PROGRAM, {"l.gco"}, dir.string());
+    for (const listed_dim2 &d : dim2_of(listing.output))
+        EXPECT_EQ(0, d.render) << d.he_id;
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // instances.
 #include "nx_read/core/gdt_info.h"
 #include "nx_read/pmi/gdt_reader.h"
+#include "nx_read/pmi/gdt_render.h"
+#include "nx_read/pmi/gdt_stroke.h"
+#include "nx_read/core/reading_store.h"
+#include "gco/records/pmi_attributes.h"
+#include "gco/records/rec_conic.h"
+#include "platform/nx_ugopen/uf_csys.h"
 
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_detail.h"
@@ -499,10 +505,231 @@ TEST_F(GdtReaderTest, DisplayInstancesOfAFrame)
         EXPECT_GT(record->text[t]->nstxt, 0) << t;
     free_dimension2(&record);
 
-    // At level 1 the instances are rendered: not built yet.
+    // At level 1 the instances are rendered into entries instead.
     translator_options.read_pmi = 1;
-    EXPECT_EQ(nullptr, read_gdt_display_instances(feature, 0));
+    reading_store_scope registered(&store_);
+    EXPECT_EQ(nullptr, read_gdt_display_instances(feature, 0, store_.gco_data, &store_.num_ents));
     EXPECT_TRUE(logged("adding subsequent display instance\n"));
+    EXPECT_EQ(2 * ntexts, store_.num_ents);
+}
+
+// The frame instance of three texts (a frame of two rows, a second frame
+// and a size) at level 1 with pmi_attr: one entry of the
+// object's three coplanar rendered entries, holding the graphics of all and
+// their texts joined; without pmi_attr the texts go in NX's order.
+TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
+{
+    GdtPart m = make();
+    tag_t feature = frame(m, {{m.a, NULL_TAG}, {m.a, m.b}});
+    UF_GDT_frame_t one;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &one));
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_TOLERANCE_RECORD, &one.tolerance));
+    one.tolerance.value = 0.02;
+    UF_GDT_fcf_data_t fcf;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
+    fcf.characteristic = 2;
+    fcf.num_frames = 1;
+    fcf.frames = &one;
+    tag_t round = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_fcf(feature, &fcf, &round));
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+    tag_t view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {12, 0, 6}, a[3] = {11.5, 0, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+    std::vector<tag_t> text_tags(texts, texts + ntexts);
+    UF_free(curves);
+    UF_free(texts);
+    ASSERT_EQ(3, ntexts);
+
+    translator_options.read_pmi = 1;
+    translator_options.pmi_attr = 0;
+    reading_store_scope registered(&store_);
+    // Each text object its own entry, in NX's order, before the merge.
+    ASSERT_EQ(0, util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents));
+    ASSERT_EQ(3, store_.num_ents);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ((int)text_tags[(size_t)i], store_.gco_data[i].he_id) << i;
+    // The frame curves are the first record's only.
+    int render_lines = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        render_lines += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(ncurves, render_lines);
+    for (int i = 1; i < 3; i++)
+        for (int g = 0; g < gdtr_dim2(store_, i)->ngraphics; g++)
+            EXPECT_NE(11, gdtr_dim2(store_, i)->graphics[g]->type) << i;
+    // Texts the store holds already (the object loop strokes them as
+    // drafting aids) are not rendered again, nor are their curves added.
+    ASSERT_EQ(0, util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents));
+    EXPECT_EQ(3, store_.num_ents);
+    EXPECT_TRUE(logged("INFO : GDT text tag " + std::to_string((int)text_tags[1]) +
+                       " read already (gco id 1) - not rendered again\n"));
+    EXPECT_EQ(ncurves, render_lines);
+    int again = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        again += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(ncurves, again);
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+
+    translator_options.pmi_attr = 1;
+    ASSERT_EQ(0, RD_GDT_stroke_info_UG(feature, 0, store_.gco_data, &store_.num_ents));
+    ASSERT_EQ(1, store_.num_ents);
+    const dimension2 *d = gdtr_dim2(store_, 0);
+    ASSERT_NE(nullptr, d);
+    char *text = nullptr;
+    ASSERT_EQ(0, get_pmi_polyline_unicode_attr(store_.gco_data, 0, &text));
+    const std::string joined = text;
+    std::free(text);
+    // "<first>\x<second>\x<third>"
+    const size_t x1 = joined.find("\\x"), x2 = joined.find("\\x", x1 + 1);
+    EXPECT_NE(std::string::npos, x1) << joined;
+    EXPECT_NE(std::string::npos, x2) << joined;
+    EXPECT_EQ(std::string::npos, joined.find("\\x", x2 + 1)) << joined;
+    EXPECT_TRUE(logged("INFO : Merging dim (1) unicode attr str '"));
+    int lines = 0;
+    for (int g = 0; g < d->ngraphics; g++)
+        lines += d->graphics[g]->type == 11 && d->graphics[g]->sub_type == DIM2_LINE;
+    EXPECT_EQ(ncurves, lines);
+    // Level 3 renders nothing.
+    translator_options.read_pmi = 3;
+    ASSERT_EQ(0, RD_GDT_stroke_info_UG(feature, 0, store_.gco_data, &store_.num_ents));
+    EXPECT_EQ(1, store_.num_ents);
+}
+
+// A text object whose stroking fails (NX gives neither its symbol data
+// nor its associativity: a blank record) makes no entry; the next one is
+// rendered and takes the frame curves.
+TEST_F(GdtReaderTest, FailingTextObjectIsPassedOver)
+{
+    GdtPart m = make();
+    tag_t feature = frame(m, {{m.a, NULL_TAG}});
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG, view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {12, 0, 6}, a[3] = {11.5, 0, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+    ASSERT_EQ(2, ntexts);
+    const tag_t second = texts[1];
+    UF_free(curves);
+    UF_free(texts);
+    translator_options.read_pmi = 1;
+    reading_store_scope registered(&store_);
+    nx_test_fail_next("UF_DRF_ask_gdt_symbol_info", NX_ERR_BAD_ARGUMENT);
+    nx_test_fail_times("UF_DRF_ask_associativity_data", 2, NX_ERR_BAD_ARGUMENT);
+    util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents);
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    EXPECT_EQ((int)second, store_.gco_data[0].he_id);
+    int render = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        render += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(ncurves, render);
+}
+
+TEST_F(GdtReaderTest, TextsInReadingOrder)
+{
+    // Lower left, upper, lower right (x, y, z).
+    std::vector<tag_t> texts = {1, 2, 3};
+    order_gdt_texts(&texts, {{0, 0, 0}, {5, 10, 0}, {8, 0, 0}});
+    EXPECT_EQ((std::vector<tag_t>{2, 1, 3}), texts);
+    texts = {3, 1, 2};  // lower right, lower left, upper
+    order_gdt_texts(&texts, {{8, 0, 0}, {0, 0, 0}, {5, 10, 0}});
+    EXPECT_EQ((std::vector<tag_t>{2, 1, 3}), texts);
+}
+
+// Arcs of a display instance against a record whose frame is the identity
+// (normal +z): one about -z from 0 to 1.5 rad is drawn from -1.5 to 0, one
+// standing upright is a conic entry after the record.
+TEST_F(GdtReaderTest, FrameArcsByTheirNormal)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("arcs.prt").c_str(), 1, &part));
+    const double down[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1}, upright[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    tag_t m_down = NULL_TAG, m_up = NULL_TAG, opposite = NULL_TAG, standing = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(down, &m_down));
+    ASSERT_EQ(0, UF_CSYS_create_matrix(upright, &m_up));
+    UF_CURVE_arc_t arc = {m_down, 0, 1.5, {0, 0, 0}, 2};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&arc, &opposite));
+    arc.matrix_tag = m_up;
+    ASSERT_EQ(0, UF_CURVE_create_arc(&arc, &standing));
+
+    reading_store_scope registered(&store_);
+    const int id = add_gco_entry(&store_);
+    store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
+    dimension2 *d = create_dimension2(0);
+    d->text = static_cast<Gco_char_block2 **>(std::calloc(1, sizeof(Gco_char_block2 *)));
+    d->text[0] = create_dim2_text(0);
+    d->ntext = 1;
+    for (int i = 0; i < 3; i++)
+        d->text[0]->orient[i][i] = 1;
+    store_.gco_data[id].entity = d;
+    const tag_t curves[2] = {opposite, standing};
+    ASSERT_EQ(0, add_gdt_curve_annotations(store_.gco_data, id, 2, curves));
+    ASSERT_EQ(2, d->ngraphics);
+    const dim2_graphics *g = d->graphics[0];
+    EXPECT_EQ(11, g->type);
+    ASSERT_EQ(DIM2_ARC, g->sub_type);
+    EXPECT_NEAR(-1.5, g->dim_graphics.dim_arc.start_angle, 1e-12);  // radians
+    EXPECT_NEAR(0.0, g->dim_graphics.dim_arc.end_angle, 1e-12);
+    EXPECT_NEAR(2.0, g->dim_graphics.dim_arc.radius, 1e-12);  // mm
+    EXPECT_EQ('y', g->visible);
+    EXPECT_EQ(1, g->line_density);
+    ASSERT_EQ(DIM2_CONIC, d->graphics[1]->sub_type);
+    ASSERT_NE(nullptr, d->graphics[1]->term_symbols);
+    store_gdt_conics(store_.gco_data, id, &store_.num_ents, 42);
+    ASSERT_EQ(2, store_.num_ents);
+    d = static_cast<dimension2 *>(store_.gco_data[id].entity);
+    EXPECT_EQ(1, d->graphics[1]->dim_graphics.dim_conic);
+    const conic *c = static_cast<const conic *>(store_.gco_data[1].entity);
+    ASSERT_NE(nullptr, c);
+    // The conic's normal is the arc's: (0, 1, 0) against the frame's z.
+    EXPECT_NEAR(2.0, c->hmajor, 1e-12);  // mm
+    EXPECT_NEAR(1.0, std::fabs(c->orient[1][2]), 1e-12);
+}
+
+// An arc in a frame turned a quarter about z (annotation X along model Y):
+// its centre and angles are the frame's, so its points are where NX draws
+// them. Centre (3, 4, 0) mm, radius 2 mm, 0 to 1.5 rad about +z.
+TEST_F(GdtReaderTest, FrameArcInATurnedFrameKeepsItsPoints)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("turned.prt").c_str(), 1, &part));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t m = NULL_TAG, arc_tag = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(identity, &m));
+    UF_CURVE_arc_t arc = {m, 0, 1.5, {3, 4, 0}, 2};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&arc, &arc_tag));
+    const int id = add_gco_entry(&store_);
+    store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
+    dimension2 *d = create_dimension2(0);
+    d->text = static_cast<Gco_char_block2 **>(std::calloc(1, sizeof(Gco_char_block2 *)));
+    d->text[0] = create_dim2_text(0);
+    d->ntext = 1;
+    // Columns: X = (0, 1, 0), Y = (-1, 0, 0), normal (0, 0, 1).
+    d->text[0]->orient[1][0] = 1;
+    d->text[0]->orient[0][1] = -1;
+    d->text[0]->orient[2][2] = 1;
+    store_.gco_data[id].entity = d;
+    ASSERT_EQ(0, add_gdt_curve_annotations(store_.gco_data, id, 1, &arc_tag));
+    ASSERT_EQ(1, d->ngraphics);
+    const dim2_arc &a = d->graphics[0]->dim_graphics.dim_arc;
+    for (double u : {0.0, 0.75, 1.5}) {
+        // The model point at u, in frame coordinates (x = p . X, y = p . Y).
+        const double px = 3 + 2 * std::cos(u), py = 4 + 2 * std::sin(u);
+        const double fx = py, fy = -px;
+        const double v = a.start_angle + (a.end_angle - a.start_angle) * u / 1.5;
+        EXPECT_NEAR(fx, a.origin.x + a.radius * std::cos(v), 1e-9) << u;  // mm
+        EXPECT_NEAR(fy, a.origin.y + a.radius * std::sin(v), 1e-9) << u;
+    }
 }
 
 TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)
