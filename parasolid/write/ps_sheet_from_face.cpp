@@ -26,6 +26,8 @@
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/ki_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,9 @@ double redundant_face_tolerance = 0;  // metres
 
 // Tolerances below this the kernel cannot tell apart.
 const double SHEET_LEAST_TOLERANCE = 1e-8;
+// The start tolerance without a face/edge tolerance (metres): the least a
+// face's size bounds that tolerance to.
+const double SHEET_LEAST_START = 1e-7;
 // Restarts of one face are bounded by its counters; this only guards them.
 const int SHEET_MAX_RESTARTS = 64;
 
@@ -343,6 +348,39 @@ void sheet_step_tolerances(SheetCall &s)
     s.ftol += factor * s.ftolincr;
 }
 
+// A tenth of the diagonal of the box of the face's vertices, in metres; 0
+// when the face has fewer than two distinct vertices. Curves shorter than
+// the edge tolerance are absorbed into their neighbours' vertex, so a
+// tolerance above the face's own size takes whole loops away: a 0.002 mm
+// hole in a 0.01 mm box vanished from its end faces and left its wall out
+// of the solid.
+double sheet_face_tolerance_limit(const SheetCall &s)
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool any = false;
+    const int n = face_entry_count(s.f);
+    for (int k = 0; k < n; k++) {
+        const int id = s.f->edgeptr[k];
+        if (id <= 0 || sheet_entry_type(s.entries, id) != EDGE || s.entries[id].entity == nullptr)
+            continue;
+        const edge *e = static_cast<const edge *>(s.entries[id].entity);
+        for (int end = 0; end < 2; end++) {
+            if (sheet_entry_type(s.entries, e->vertid[end]) != VERTEX || s.entries[e->vertid[end]].entity == nullptr)
+                continue;
+            const double *p = static_cast<const vertex *>(s.entries[e->vertid[end]].entity)->org;
+            for (int i = 0; i < 3; i++) {
+                lo[i] = any ? std::min(lo[i], p[i]) : p[i];
+                hi[i] = any ? std::max(hi[i], p[i]) : p[i];
+            }
+            any = true;
+        }
+    }
+    const double d = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                               (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    const double factor = translator_options.scale_factor > 0 ? translator_options.scale_factor : 1;
+    return any ? 0.1 * d / factor : 0;
+}
+
 enum SheetNext { SHEET_TAKEN, SHEET_FAILED, SHEET_RESTART };
 
 // The iteration over tolerances after a first CRTSFA that failed, with the
@@ -554,6 +592,16 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
     s.environment = ps_kernel_environment("INFO : Open solid face creation in PS environment (%d)\n",
                                           "INFO : Open solid face creation in NX/JT environment (%d)\n");
     double t = translator_options.face_edge_tol;
+    // Bounded by the face's size, never below the start the kernel takes
+    // without a face/edge tolerance.
+    const double limit = t > 0 ? std::max(sheet_face_tolerance_limit(s), SHEET_LEAST_START) : 0;
+    if (t > limit) {
+        progress_info(
+            "INFO : Face/edge tolerance %g metres is more than a tenth of face gco id %d, he_id = %d (%g "
+            "metres) - %g metres used\n",
+            t, face_id, entries[face_id].he_id, 10 * limit, limit);
+        t = limit;
+    }
     if (t > 0) {
         s.fet = t;
         s.etol = s.ftol = t;
@@ -561,7 +609,7 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
         s.etol_reset = s.ftol_reset = t / 10;
         s.base = 10;
     } else {
-        s.etol = s.ftol = 1e-7;
+        s.etol = s.ftol = SHEET_LEAST_START;
         s.etolincr = 2.5e-5;
         s.ftolincr = 1e-5;
         s.etol_reset = 2.5e-5;

@@ -372,36 +372,37 @@ TEST(ExactSolidsSmart, SmartLeavesAnExactSolidToItsBody)
 
 namespace {
 
-// The holed box of the examples at a thousandth of a millimetre per model
-// unit: 0.01 x 0.008 x 0.006 mm with a hole of 0.004 mm through it. The
-// part holds it with its hole, or holds no body and the progress file says
-// why: never the box without its hole.
-TEST(ExactSolidsTiny, AHoledBoxOfHundredthsOfAMillimetreKeepsItsHoleOrIsRefused)
+// The holed box of the examples at a thousandth and at half a thousandth of
+// a millimetre per model unit: 0.01 x 0.008 x 0.006 mm with a hole of
+// 0.004 mm through it, and 0.005 x 0.004 x 0.003 mm with a hole of 0.002 mm.
+// The default face/edge tolerance (0.006 mm) is larger than the whole hole:
+// the part holds the box with its hole, of the closed-form volume, and the
+// progress file says which faces were made at a tenth of their size.
+TEST(ExactSolidsTiny, AHoledBoxOfThousandthsOfAMillimetreKeepsItsHole)
 {
-    xs_dir s;
-    tmw_model m;
-    ASSERT_TRUE(tmw_exact_solid_model("hole", 0, 0.001, &m));
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    ASSERT_TRUE(tmw_write(f, s.path("s.model")));
-    program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt"}, s.dir, s.env());
-    const std::string log = read_file(s.path("qxcprogresscu.log"));
-    const std::vector<xs_body> bodies = s.bodies("s.prt");
     const tmw_exact_solid_kind &k = xs_kind("hole");
-    const double m3 = 1e-18;  // cubic metres per cubic model unit (0.001 mm)
-    if (bodies.empty()) {
-        EXPECT_NE(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("HOLE")) << log;
-        EXPECT_NE(std::string::npos, log.find("did not sew into the solid")) << log;
-        EXPECT_NE(std::string::npos, log.find("the solid is refused")) << log;
-        return;
+    for (const double mm : {0.001, 0.0005}) {  // mm per model unit
+        SCOPED_TRACE(mm);
+        xs_dir s;
+        tmw_model m;
+        ASSERT_TRUE(tmw_exact_solid_model("hole", 0, mm, &m));
+        tmw_file f;
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_TRUE(tmw_write(f, s.path("s.model")));
+        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt"}, s.dir, s.env());
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, r.exit_code) << log;
+        EXPECT_NE(std::string::npos, log.find("is more than a tenth of face")) << log;
+        const std::vector<xs_body> bodies = s.bodies("s.prt");
+        ASSERT_EQ(1u, bodies.size()) << log;
+        EXPECT_EQ("solid", bodies[0].kind) << log;
+        EXPECT_TRUE(bodies[0].checked) << log;
+        EXPECT_EQ(10, bodies[0].faces) << log;
+        const double m3 = mm * mm * mm * 1e-9;  // cubic metres per cubic model unit
+        xs_expect_near(k.volume * m3, bodies[0].volume, "volume (m3)");
+        xs_expect_near(k.area * mm * mm * 1e-6, bodies[0].area, "area (m2)");
     }
-    EXPECT_EQ(0, r.exit_code) << log;
-    ASSERT_EQ(1u, bodies.size()) << log;
-    EXPECT_EQ("solid", bodies[0].kind) << log;
-    EXPECT_TRUE(bodies[0].checked) << log;
-    xs_expect_near(k.volume * m3, bodies[0].volume, "volume (m3)");
 }
 
 }  // namespace

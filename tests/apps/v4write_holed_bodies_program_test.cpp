@@ -6,7 +6,8 @@
 // the model dimension it needs): code 0, no face left out, no boundary the
 // wrong way round. The written model is judged from its own
 // face, loop and edge records, as another CATIA V4 reader meets it: every
-// edge used twice and in opposite senses, the body's shells, the Euler
+// edge used twice and in opposite senses and together between its ends
+// within the model's point tolerance, the body's shells, the Euler
 // count of each shell with the genus of its holes, and the volume of the
 // written faces. The model read back with v4read_vo2406 holds one solid
 // that the checker passes, of the closed-form volume.
@@ -93,7 +94,8 @@ struct hb_case {
     // 0.002 mm hole: its arcs' patch segments are then too short to keep.
     std::vector<std::string> words = {};
     // The body comes back from the written model through v4read_vo2406
-    // (the 0.002 mm hole's faces are not made there yet).
+    // (the 0.002 mm hole's faces written with a model dimension of 10 mm
+    // are not made there yet).
     bool reads_back = true;
 };
 
@@ -225,6 +227,14 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
             EXPECT_EQ(1, v.shells[k].pieces) << report;
         }
         EXPECT_NEAR(c.volume, v.volume, 1e-6 * c.volume) << report;
+        // Twin edges stay together between their ends within the model's
+        // point tolerance: a ten-millionth of its model dimension (10000 mm
+        // unless the words give one), in part units.
+        double mdim = 10000;  // mm
+        for (size_t w = 0; w + 1 < c.words.size(); ++w)
+            if (c.words[w] == "mdim")
+                mdim = std::stod(c.words[w + 1]);
+        EXPECT_LE(v.largest_spread, 1e-7 * mdim / (c.units == 2 ? 25.4 : 1.0)) << report;
 
         if (!c.reads_back)
             continue;

@@ -745,6 +745,50 @@ int ring_twin(const cws_walk &w, int edge)
     return -1;
 }
 
+// The distance of a point from a use's curve on its surface: the nearest
+// of 64 samples a piece, narrowed by golden sections around it. -1 when
+// the curve cannot be evaluated.
+double distance_to_use(cws_walk &w, const cws_use &u, const double p[3])
+{
+    std::string why;
+    const cws_surface *s = surface_of(w, u.edge.surface, &why);
+    if (!s)
+        return -1;
+    auto at = [&](const cws_piece &piece, double t) {
+        cws_point q;
+        if (!eval_edge(*s, u.edge.segments[size_t(piece.segment)], t, &q))
+            return -1.0;
+        return distance(p, q.p);
+    };
+    double best = -1;
+    for (const cws_piece &piece : u.edge.pieces) {
+        const int n = 64;
+        const double h = (piece.t1 - piece.t0) / n;
+        int k_best = 0;
+        double d_best = -1;
+        for (int k = 0; k <= n; ++k) {
+            const double d = at(piece, piece.t0 + h * k);
+            if (d < 0)
+                return -1;
+            if (d_best < 0 || d < d_best)
+                d_best = d, k_best = k;
+        }
+        double lo = piece.t0 + h * std::max(0, k_best - 1), hi = piece.t0 + h * std::min(n, k_best + 1);
+        const double g = 0.5 * (std::sqrt(5.0) - 1);
+        for (int it = 0; it < 60; ++it) {
+            const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+            if (at(piece, a) < at(piece, b))
+                hi = b;
+            else
+                lo = a;
+        }
+        d_best = std::min(d_best, at(piece, 0.5 * (lo + hi)));
+        if (best < 0 || d_best < best)
+            best = d_best;
+    }
+    return best;
+}
+
 // Every use rings with one twin of the same shell on another face; the
 // two, each taken the way its loop runs and its face faces, run opposite.
 void check_twins(cws_walk &w)
@@ -784,6 +828,10 @@ void check_twins(cws_walk &w)
             w.fault(name + text);
             continue;
         }
+        // Between its ends: the middle of the use from its twin's curve,
+        // measured (the writer's u,v curves of the two faces are fitted
+        // each within the model's point tolerance, not to one another).
+        w.out->largest_spread = std::max(w.out->largest_spread, distance_to_use(w, b, a.middle.p));
         // The tangents where the two meet, each along its face's boundary.
         const cws_point &pb = distance(a.start.p, b.start.p) <= distance(a.start.p, b.end.p) ? b.start : b.end;
         const double ka = a.turn * w.faces[size_t(a.face)].sense, kb = b.turn * w.faces[size_t(b.face)].sense;
@@ -1001,7 +1049,7 @@ std::string cws_report(const cws_model &m)
     for (const cws_volume &v : m.volumes) {
         o << (v.companion ? "volume companion " : "volume ") << v.entry << ": " << v.shells.size()
           << " shell(s), volume " << v.volume << ", " << v.edge_uses << " edge uses (" << v.degenerate_uses
-          << " degenerate), largest gap " << v.largest_gap << "\n";
+          << " degenerate), largest gap " << v.largest_gap << ", largest spread " << v.largest_spread << "\n";
         for (const cws_shell &s : v.shells)
             o << "  shell: F " << s.faces << " L " << s.loops << " E " << s.edges << " V " << s.vertices << " euler "
               << s.euler << " pieces " << s.pieces << " volume " << s.volume << "\n";

@@ -10,6 +10,8 @@
 // What is judged, per volume:
 // - every edge element is one use of an edge and rings with exactly one
 //   twin, used by another face of the same shell, running the other way;
+//   how far the middle of each use lies from its twin's curve on the
+//   twin's face is measured;
 // - each loop closes (every edge starts where the one before it ended) and
 //   circulates as the face element promises: the first loop anticlockwise
 //   in the surface's u,v parameters, every further loop clockwise;
@@ -43,6 +45,7 @@ struct cws_volume {
     int degenerate_uses = 0;          // uses whose 3D curve is a point (a pole side)
     double volume = 0;                // model units cubed, all shells
     double largest_gap = 0;           // model units: loop joints and twin ends
+    double largest_spread = 0;        // model units: a use's middle from its twin's curve
     std::vector<std::string> faults;  // one line per fault found
 };
 

@@ -439,9 +439,11 @@ TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts)
     expect_conv_summary({1, 0, 1, 5, 1}, read_conv_summary(progress), progress);
 }
 
-// A box of 0.001 mm, in a millimetre and an inch store, is refused for its
-// size: the progress file gives its extent and the edge tolerance its faces
-// fall under, both in model units.
+// A box of 0.00005 mm, in a millimetre and an inch store, is refused for its
+// size: its edges are shorter than the least edge tolerance (1e-7 m) a
+// face's size brings the face/edge tolerance down to. The progress file
+// gives its extent and the edge tolerance its faces fall under, both in
+// model units.
 TEST(SolidConverterProgram, ASolidTooSmallSaysItsExtentAndTheTolerance)
 {
     for (int inch = 0; inch < 2; inch++) {
@@ -449,7 +451,7 @@ TEST(SolidConverterProgram, ASolidTooSmallSaysItsExtentAndTheTolerance)
         scratch_dir scratch;
         gco_block store{};
         init_gco_block(&store, 1);
-        const double side = inch ? 0.001 / 25.4 : 0.001;
+        const double side = inch ? 0.00005 / 25.4 : 0.00005;
         const double corner[3] = {0, 0, 0}, lengths[3] = {side, side, side};
         ASSERT_GE(add_sample_box(&store, corner, lengths, false), 0);
         translator_options.quiet = 1;
@@ -470,8 +472,9 @@ TEST(SolidConverterProgram, ASolidTooSmallSaysItsExtentAndTheTolerance)
                                  "model units, its faces fall under the edge tolerance %lf model units",
                                  &x, &y, &z, &tol))
             << progress;
-        EXPECT_NEAR(side, x, 1e-6 * side);
-        EXPECT_NEAR(side, z, 1e-6 * side);
+        // Model units, written with six digits.
+        EXPECT_NEAR(side, x, 1e-5 * side);
+        EXPECT_NEAR(side, z, 1e-5 * side);
         // The tolerance is the kernel's, in the store's unit, and above the box.
         EXPECT_GT(tol, side);
         EXPECT_LT(tol, 1.0 / (inch ? 25.4 : 1.0));
