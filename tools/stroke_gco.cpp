@@ -3,9 +3,10 @@
 // are the read-leg options of the engine: pp_pmi (the preprocessing pass),
 // stroke_pmi (the stroking pass; the default when neither pass is named),
 // stroke_all_pmi (rendered dimensions stroked again) and stroke_debug (the
-// engine's trace). With --path P the engine also writes P.pp and P.stroked.
+// engine's trace). --pp runs the preprocessing pass alone (pp_pmi without
+// stroke_pmi). With --path P the engine also writes P.pp and P.stroked.
 // The fonts are the installation's (QX_INST, QX_MAP_FONT_STROKED_FILE).
-//   stroke_gco [--path P] IN.gco OUT.gco [pp_pmi] [stroke_pmi] [stroke_all_pmi] [stroke_debug]
+//   stroke_gco [--pp] [--path P] IN.gco OUT.gco [pp_pmi] [stroke_pmi] [stroke_all_pmi] [stroke_debug]
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,8 +20,8 @@
 int main(int argc, char **argv)
 {
     const char *usage =
-        "usage: stroke_gco [--path P] IN.gco OUT.gco [pp_pmi] [stroke_pmi] [stroke_all_pmi] [stroke_debug]\n";
-    static const tool_option options[] = {{"--path", 1}, {nullptr, 0}};
+        "usage: stroke_gco [--pp] [--path P] IN.gco OUT.gco [pp_pmi] [stroke_pmi] [stroke_all_pmi] [stroke_debug]\n";
+    static const tool_option options[] = {{"--pp", 0}, {"--path", 1}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
         const char *w = argv[i];
         if (strcmp(w, "--path") == 0 && i + 1 < argc)
             path = argv[++i];
+        else if (strcmp(w, "--pp") == 0)
+            o->pp_pmi = 1;
         else if (strcmp(w, "pp_pmi") == 0 || strcmp(w, "PP_PMI") == 0)
             o->pp_pmi = 1;
         else if (strcmp(w, "stroke_pmi") == 0 || strcmp(w, "STROKE_PMI") == 0)

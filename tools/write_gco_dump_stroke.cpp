@@ -148,7 +148,7 @@ int make_stroke_sample_store(gco_block *store)
         return -1;
 
     dimension2 *note = create_dimension2(0);
-    note->dim_type = 9;
+    note->dim_type = 4;
     dim2_subtext *middle = stroke_sample_subtext("FRAMED", 2);
     middle->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
     middle->frame->type = 1;

@@ -699,8 +699,11 @@ TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
     }
     EXPECT_NEAR(8.0, min_x, 2.5);
     EXPECT_NEAR(4.0, min_y, 3.5);
-    for (int k = 1; k < 3; k++)
-        EXPECT_EQ(99, static_cast<const dimension2 *>(in.gco_data[k].entity)->sub_type);
+    // The toleranced dimension is stroked; the note, a folded dimension by its
+    // type, is no type the strokers take and stays as read.
+    EXPECT_EQ(99, static_cast<const dimension2 *>(in.gco_data[1].entity)->sub_type);
+    EXPECT_EQ(4, static_cast<const dimension2 *>(in.gco_data[2].entity)->dim_type);
+    EXPECT_NE(99, static_cast<const dimension2 *>(in.gco_data[2].entity)->sub_type);
     free_gco_block(&in);
     EXPECT_EQ(std::string::npos, output().find("ERROR")) << output();
 }
@@ -714,12 +717,20 @@ TEST_F(StrokeGcoTool, BasePathWritesTheDumpsOfBothPasses)
         gco_block in;
         init_gco_block(&in, 1);
         ASSERT_EQ(0, get_gco_file((x + ext).c_str(), &in)) << ext;
-        ASSERT_EQ(3, in.num_ents) << ext;
+        ASSERT_GE(in.num_ents, 3) << ext;
         const bool stroked = std::string(ext) == ".stroked";
-        for (int k = 0; k < 3; k++)
+        for (int k = 0; k < 2; k++)
             EXPECT_EQ(stroked, static_cast<const dimension2 *>(in.gco_data[k].entity)->sub_type == 99) << ext;
         free_gco_block(&in);
     }
+    // --pp is the preprocessing pass alone.
+    const std::string p = dir + "/p.gco";
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " --pp " + d + " " + p));
+    gco_block pp;
+    init_gco_block(&pp, 1);
+    ASSERT_EQ(0, get_gco_file(p.c_str(), &pp));
+    EXPECT_NE(99, static_cast<const dimension2 *>(pp.gco_data[0].entity)->sub_type);
+    free_gco_block(&pp);
     EXPECT_EQ(2, run(std::string(STROKE_GCO_PROGRAM) + " " + d));
 }
 

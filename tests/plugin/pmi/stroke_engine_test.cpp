@@ -539,6 +539,34 @@ TEST_F(StrokeEngine, CharactersOfTheStoreLoadedOnce)
     EXPECT_NE(std::string::npos, text.find("INFO : There are 3 unicode chars for font -5\n65 76 9633\n"));
 }
 
+// A Kanji text (UTF-8, font id -2) in a font the mapping sends to Japanese
+// is drawn from font_mincho.txt, the data file of that language.
+TEST_F(StrokeEngine, KanjiDrawnFromTheMinchoFont)
+{
+    const char *src = getenv("QX_SOURCE_DIR");
+    std::filesystem::copy_file(std::string(src ? src : ".") + "/tools/install/stroked_data/font_mincho.txt",
+                               inst + "/data/stroked_data/font_mincho.txt");
+    use_installation();
+    translator_options.stroked_font_map = strdup((inst + "/data/stroked_data/font_map.txt").c_str());
+    dimension2 *d = add_dim(9, 0, "", 10, 20);
+    dim2_subtext *s = d->text[0]->stxt[0];
+    se_set_chars(s, "A", "MS Mincho");
+    s->params.font_id = -2;
+    const unsigned char zhong[4] = {0xE4, 0xB8, 0xAD, 0};  // U+4E2D
+    memcpy(s->string->gco_chars, zhong, sizeof zhong);
+    ASSERT_EQ(0, load_stroke_char_data(&store));
+    const int r = find_stroke_font_record(-4);
+    ASSERT_LE(0, r);
+    EXPECT_EQ(-4, stroke_font_records[r].id);
+    ASSERT_EQ(2, stroke_font_records[r].nSymbols);
+    EXPECT_EQ(9633, stroke_font_records[r].unicodes[0]);
+    EXPECT_EQ(20013, stroke_font_records[r].unicodes[1]);
+    ASSERT_EQ(0, stroke_dim2_general(store.gco_data, 0));
+    reset_stroke_fonts();
+    EXPECT_GT(count_type(0, 12), 1);
+    EXPECT_EQ(std::string::npos, log().find("unable to find unicode")) << log();
+}
+
 // ---- the driver and the entry ----------------------------------------------------
 
 // Drawing dimensions only, or an empty store: no mapping file chosen, no
