@@ -80,6 +80,7 @@ void BM_StrokeFramedDimensions(benchmark::State &state)
     setenv("QX_INST", inst.c_str(), 1);
     reset_run_log_state();
     translator_options.stroke_pmi = 1;
+    int lines = 0;  // of the first dimension, stroked
     for (auto _ : state) {
         state.PauseTiming();
         gco_block store;
@@ -88,11 +89,13 @@ void BM_StrokeFramedDimensions(benchmark::State &state)
         state.ResumeTiming();
         run_stroke_engine(&store, nullptr);
         state.PauseTiming();
+        lines = static_cast<const dimension2 *>(store.gco_data[0].entity)->ngraphics;
         free_gco_block(&store);
         state.ResumeTiming();
     }
     std::filesystem::remove_all(inst, ec);
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["lines_of_first"] = lines;
     state.counters["dimensions_per_second"] =
         benchmark::Counter(static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate);
 }

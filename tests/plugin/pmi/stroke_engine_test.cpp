@@ -700,7 +700,7 @@ TEST_F(StrokeEngine, BasePathWritesBothDumps)
     use_installation();
     translator_options.pp_pmi = 1;
     translator_options.stroke_pmi = 1;
-    add_dim(0, 0, "AL");
+    add_dim(9, 0, "AL");  // a note: no values to be found missing
     add_dim(14, 12, "A");
     const std::string base = dir + "/x";
     run_stroke_engine(&store, base.c_str());
