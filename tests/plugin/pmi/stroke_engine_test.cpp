@@ -110,7 +110,8 @@ protected:
         }
         reset_stroke_fonts();
         set_default_translator_options();
-        for (const char *v : {"QX_INST", "QX_MAP_FONT_STROKED_FILE", "QX_FIT_MAX_TRIES", "QXC_TEMP_DIR"})
+        for (const char *v :
+             {"QX_INST", "QX_MAP_FONT_STROKED_FILE", "QX_FIT_MAX_TRIES", "QX_FRAME_FIT_FAC", "QXC_TEMP_DIR"})
             unsetenv(v);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -176,15 +177,20 @@ void expect_rendered(const dimension2 *d, int picture = 7)
 // ---- general dimensions ---------------------------------------------------------
 
 // A framed text far wider than its box overshoots on every try: the try
-// limit is 2 for any value outside 1 to 5, and 3 is taken as given.
+// limit is 2 for any value outside 1 to 5, and 3 is taken as given; with a
+// tolerance factor wide enough the first layout is accepted.
 TEST_F(StrokeEngine, FrameFittingTriesAreLimited)
 {
     use_installation();
     translator_options.stroked_font_map = strdup((inst + "/data/stroked_data/font_map.txt").c_str());
     struct {
-        const char *tries;
+        const char *tries, *fit_fac;
         int expected;
-    } cases[] = {{"9", 2}, {"0", 2}, {"3", 3}};
+        const char *stop;
+    } cases[] = {{"9", nullptr, 2, "after max (2) tries"},
+                 {"0", nullptr, 2, "after max (2) tries"},
+                 {"3", nullptr, 3, "after max (3) tries"},
+                 {"3", "100", 1, "Width within bounds after 1 tries"}};
     for (const auto &c : cases) {
         free_gco_block(&store);
         init_gco_block(&store, 5);
@@ -193,13 +199,17 @@ TEST_F(StrokeEngine, FrameFittingTriesAreLimited)
         const double lo[3] = {0, -10, 0}, hi[3] = {5, 10, 0};
         ASSERT_EQ(0, put_frame_extents_attr(store.gco_data, 0, lo, hi));
         setenv("QX_FIT_MAX_TRIES", c.tries, 1);
+        if (c.fit_fac)
+            setenv("QX_FRAME_FIT_FAC", c.fit_fac, 1);
+        else
+            unsetenv("QX_FRAME_FIT_FAC");
         const size_t before = log().size();
         load_stroke_char_data(&store);
         ASSERT_EQ(0, stroke_dim2_general(store.gco_data, 0));
         reset_stroke_fonts();
         const std::string run = log().substr(before);
         EXPECT_EQ(c.expected, se_count(run, "Max stroke height")) << c.tries;
-        EXPECT_NE(std::string::npos, run.find("after max (" + std::to_string(c.expected) + ") tries")) << c.tries;
+        EXPECT_NE(std::string::npos, run.find(c.stop)) << c.tries;
         EXPECT_EQ(99, record(0)->sub_type);
     }
 }
