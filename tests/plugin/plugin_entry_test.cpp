@@ -749,7 +749,7 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
                      .exit_code);
     part_file = prt;
     auto export_with = [&](const std::string &name, const std::vector<std::string> &words, std::string *progress_text,
-                           env_list extra = {}) {
+                           env_list extra = {}, int exports = 1) {
         const std::string out = path(name + ".model"), progress = path(name + ".log");
         std::string options =
             "VO2406_CATIA\n" + prt + "\n" + out + "\n*\n*\nDEFAULT\n0\nprogress_file\n" + progress + "\n";
@@ -759,11 +759,13 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
         extra.insert(extra.end(), {{"QX_DIALOG_OPTIONS", path(name + "_options.txt")},
                                    {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
                                    {"QXC_RETAIN_GCO", "1"}});
-        program_run r = host_words({"--action", "QUILLON_TO_LOAD_CATIA4"}, installed(extra));
+        std::vector<std::string> actions;
+        for (int i = 0; i < exports; i++)
+            actions.insert(actions.end(), {"--action", "QUILLON_TO_LOAD_CATIA4"});
+        program_run r = host_words(actions, installed(extra));
         EXPECT_EQ(0, r.exit_code) << name << "\n" << r.output;
         // The reader reports GD&T relations it cannot find: with errors.
-        EXPECT_NE(std::string::npos,
-                  r.output.find("Information \"Translation Summary\": Process Completed - With Errors\n"))
+        EXPECT_EQ(exports, count_of(r.output, "Information \"Translation Summary\": Process Completed - With Errors\n"))
             << name << "\n"
             << r.output;
         EXPECT_NE(std::string::npos, r.output.find("CATIA file successfully created")) << name << "\n" << r.output;
@@ -812,6 +814,14 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
     EXPECT_NE(dimension_records(rendered), again);
     for (const std::string &r : again)
         EXPECT_EQ("99", field_after(r, "sub_type")) << r;
+
+    // Two exports in one NX session: the second loads the fonts again and
+    // strokes as a fresh session does.
+    const std::vector<std::string> second =
+        dimension_records(export_with("twice", {"read_gdt", "stroke_pmi", "stroke_debug"}, &text, {}, 2));
+    EXPECT_EQ(stroked, second);
+    EXPECT_NE(std::string::npos, text.find("unicode chars for font -5")) << text;
+    EXPECT_NE(std::string::npos, text.find("(Quillon default)")) << text;
 
     // Fonts that cannot be loaded: the pass says so (and the read leg counts
     // an error), the records are rendered all the same.
