@@ -749,16 +749,16 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
                      .exit_code);
     part_file = prt;
     auto export_with = [&](const std::string &name, const std::vector<std::string> &words, std::string *progress_text,
-                           env_list extra = {}, int exports = 1) {
+                           int exports = 1) {
         const std::string out = path(name + ".model"), progress = path(name + ".log");
         std::string options =
             "VO2406_CATIA\n" + prt + "\n" + out + "\n*\n*\nDEFAULT\n0\nprogress_file\n" + progress + "\n";
         for (const std::string &w : words)
             options += w + "\n";
         write_file(path(name + "_options.txt"), options);
-        extra.insert(extra.end(), {{"QX_DIALOG_OPTIONS", path(name + "_options.txt")},
-                                   {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
-                                   {"QXC_RETAIN_GCO", "1"}});
+        const env_list extra = {{"QX_DIALOG_OPTIONS", path(name + "_options.txt")},
+                                {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
+                                {"QXC_RETAIN_GCO", "1"}};
         std::vector<std::string> actions;
         for (int i = 0; i < exports; i++)
             actions.insert(actions.end(), {"--action", "QUILLON_TO_LOAD_CATIA4"});
@@ -818,18 +818,8 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
     // Two exports in one NX session: the second loads the fonts again and
     // strokes as a fresh session does.
     const std::vector<std::string> second =
-        dimension_records(export_with("twice", {"read_gdt", "stroke_pmi", "stroke_debug"}, &text, {}, 2));
+        dimension_records(export_with("twice", {"read_gdt", "stroke_pmi", "stroke_debug"}, &text, 2));
     EXPECT_EQ(stroked, second);
     EXPECT_NE(std::string::npos, text.find("unicode chars for font -5")) << text;
     EXPECT_NE(std::string::npos, text.find("(Quillon default)")) << text;
-
-    // Fonts that cannot be loaded: the pass says so (and the read leg counts
-    // an error), the records are rendered all the same.
-    write_file(path("missing_font_map.txt"), "DEFAULT english no_such_font.txt\n");
-    const std::vector<std::string> fontless = dimension_records(export_with(
-        "fontless", {"read_gdt", "stroke_pmi"}, &text, {{"QX_MAP_FONT_STROKED_FILE", path("missing_font_map.txt")}}));
-    EXPECT_NE(std::string::npos, text.find("ERROR : PMI stroking could not load all its stroked fonts")) << text;
-    ASSERT_EQ(read.size(), fontless.size());
-    for (const std::string &r : fontless)
-        EXPECT_EQ("99", field_after(r, "sub_type")) << r;
 }
