@@ -233,8 +233,11 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
         remove(child_progress.c_str());
     if (!getenv("QXC_RETAIN_GCO"))
         remove(dump.c_str());
-    // 1 is "completed with errors": the output exists.
-    if (code == 1)
+    // 1 is "completed with errors": the output exists. A read leg that
+    // counted errors (read_status 1, among them a PMI stroking pass that
+    // could not load its fonts) completed with errors too, however clean
+    // the write leg was.
+    if (code == 1 || (code == 0 && translator_options.read_status > 0))
         return 1;
     return code < 0 ? code : -code;
 }

@@ -6,6 +6,8 @@
 #ifndef QX_PLUGIN_PMI_DIM_TEXT_CHECKS_H
 #define QX_PLUGIN_PMI_DIM_TEXT_CHECKS_H
 
+#include <cstddef>
+
 struct dimension2;
 struct tparam;
 
@@ -52,6 +54,12 @@ int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *c
 // when no copy could be made (the record as it was).
 int run_dim2_text_checks(int id, dimension2 **record, int *count);
 
+// value at precision decimals as the tolerance texts show it: "0" when it
+// shows as zero, trailing zeros of the decimals dropped when asked (the
+// point stays), ',' for the point with comma, a '+' before a positive value
+// with with_sign.
+void format_dim2_tolerance_number(double value, int precision, int strip_zeros, int comma, int with_sign, char *out,
+                                  size_t size);
 // Fills the last text of the record from the tolerance values of the first
 // value format and places it after the value text. 0, -1 for a record
 // without texts or value format (nothing changed).

@@ -6,8 +6,13 @@
 
 struct gco_block;
 
-// Runs the passes the options switch on (pp_pmi, stroke_pmi) on the store;
-// path is an optional base name for extra files (null: none).
+// Runs the passes the options switch on on the store: pp_pmi the
+// preprocessing pass, then stroke_pmi the stroking pass ("INFO : PMI has
+// been stroked" when it found model dimensions). Debug output follows
+// stroke_debug for the call and is restored afterwards. With a path, the
+// store is written after each pass as the binary dumps "<path>.pp" and
+// "<path>.stroked". A stroking pass that could not load all its fonts
+// reports an error and sets read_status 1.
 void run_stroke_engine(gco_block *store, const char *path);
 
 #endif

@@ -865,7 +865,7 @@ int read_stroked_font_file(const font_char_list *list, stroke_font_record **reco
 
 // ---- the installation's fonts for a frame outside a stroking pass -------------
 
-static const char *default_font_file(int32_t font_id)
+const char *default_stroke_font_file(int32_t font_id)
 {
     switch (font_id) {
     case STROKE_FONT_KOREAN:
@@ -930,7 +930,7 @@ int load_installation_stroke_fonts(void)
         if (known)
             continue;
         const char *file = stroke_font_mapping.font_files[i];
-        if (add_stroke_font_file(id, (dir + (file ? file : default_font_file(id))).c_str()) != 0)
+        if (add_stroke_font_file(id, (dir + (file ? file : default_stroke_font_file(id))).c_str()) != 0)
             return -1;
         font_char_list list = {id, 0, 0, nullptr};
         const char *path = stroke_font_files.paths[stroke_font_files.count - 1];

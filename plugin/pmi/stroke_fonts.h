@@ -104,6 +104,10 @@ void reset_stroke_fonts(void);
 // without QX_INST beside the mapping file. 0, or -1 when no mapping file could be read (the
 // built-in fonts serve then). Does nothing once the tables were prepared.
 int load_installation_stroke_fonts(void);
+// The data file of a language font when the mapping names none:
+// "font_gulim.txt" (-2), "font_minglui.txt" (-3), "font_mincho.txt" (-4),
+// "font_monospace821BT.txt" (any other id).
+const char *default_stroke_font_file(int32_t font_id);
 // Adds (font id, copy of path) to stroke_font_files: 0, or -1 without memory.
 int add_stroke_font_file(int32_t font_id, const char *path);
 

@@ -83,6 +83,20 @@ void put_tolerance_chars(dim2_subtext *s, int lead, const char *digits, const to
 
 }  // namespace
 
+void format_dim2_tolerance_number(double value, int precision, int strip_zeros, int comma, int with_sign, char *out,
+                                  size_t size)
+{
+    tol_format f = {precision < 0 ? 0 : (precision > 15 ? 15 : precision), strip_zeros, comma, 0};
+    char digits[64];
+    long long units = 0;
+    format_tolerance(value, f, digits, sizeof digits, &units);
+    if (comma)
+        for (char *c = digits; *c; c++)
+            if (*c == '.')
+                *c = ',';
+    snprintf(out, size, "%s%s", with_sign && units > 0 ? "+" : "", digits);
+}
+
 int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams)
 {
     if (!record || !record->text || record->ntext < 1 || !record->appearance || !record->appearance->first_value)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -700,3 +701,125 @@ TEST_F(PluginEntry, ThePackageRoutesBuildAndUploadTheirPackage)
 }
 
 }  // namespace
+
+namespace {
+
+// The DIMENSION2 lines of a dump's listing: each record's header line and
+// the lines of its texts and graphics after it.
+std::vector<std::string> dimension_records(const std::string &listing)
+{
+    std::vector<std::string> records;
+    std::istringstream in(listing);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 8, "        ") != 0) {  // an entry's own line
+            inside = line.find(" DIMENSION2 ") != std::string::npos;
+            if (inside)
+                records.push_back(line + "\n");
+        } else if (inside) {
+            records.back() += line + "\n";
+        }
+    }
+    return records;
+}
+
+std::string field_after(const std::string &record, const std::string &name)
+{
+    const size_t at = record.find(" " + name + " ");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + name.size() + 2;
+    return record.substr(from, record.find(' ', from) - from);
+}
+
+}  // namespace
+
+// The loaded part's PMI stroked before the dump, as a new user runs it on
+// the GD&T example: every model dimension and GD&T record becomes a rendered
+// record with one blank "Fake" text, its picture number as read and the
+// strokes of its texts; rendered records read with read_pmi stay as read
+// unless stroke_all_pmi asks for them again.
+TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
+{
+    const std::string gco = path("g.gco"), prt = path("g.prt");
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {gco, "binary", "gdt"}, dir.string()).exit_code);
+    ASSERT_EQ(0, run_program(std::string(QX_TEST_INST) + "/bin/gco_to_nx", {gco, prt}, dir.string(),
+                             {{"QX_CREATE_DISPLAY_INSTANCE", "1"}})
+                     .exit_code);
+    part_file = prt;
+    auto export_with = [&](const std::string &name, const std::vector<std::string> &words, std::string *progress_text,
+                           int exports = 1) {
+        const std::string out = path(name + ".model"), progress = path(name + ".log");
+        std::string options =
+            "VO2406_CATIA\n" + prt + "\n" + out + "\n*\n*\nDEFAULT\n0\nprogress_file\n" + progress + "\n";
+        for (const std::string &w : words)
+            options += w + "\n";
+        write_file(path(name + "_options.txt"), options);
+        const env_list extra = {{"QX_DIALOG_OPTIONS", path(name + "_options.txt")},
+                                {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
+                                {"QXC_RETAIN_GCO", "1"}};
+        std::vector<std::string> actions;
+        for (int i = 0; i < exports; i++)
+            actions.insert(actions.end(), {"--action", "QUILLON_TO_LOAD_CATIA4"});
+        program_run r = host_words(actions, installed(extra));
+        EXPECT_EQ(0, r.exit_code) << name << "\n" << r.output;
+        // The reader reports GD&T relations it cannot find: with errors.
+        EXPECT_EQ(exports, count_of(r.output, "Information \"Translation Summary\": Process Completed - With Errors\n"))
+            << name << "\n"
+            << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CATIA file successfully created")) << name << "\n" << r.output;
+        if (progress_text)
+            *progress_text = read_file(progress);
+        program_run list = run_program(GCO_DUMP_LIST_PROGRAM, {out + ".gco"}, dir.string());
+        EXPECT_EQ(0, list.exit_code) << list.output;
+        return list.output;
+    };
+    std::string text;
+    const std::vector<std::string> read = dimension_records(export_with("read", {"read_gdt"}, nullptr));
+    const std::vector<std::string> stroked =
+        dimension_records(export_with("stroked", {"read_gdt", "stroke_pmi"}, &text));
+    EXPECT_NE(std::string::npos, text.find("INFO : PMI has been stroked\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
+    EXPECT_EQ(std::string::npos, text.find("could not load")) << text;
+    ASSERT_GE(read.size(), 10u);
+    ASSERT_EQ(read.size(), stroked.size());
+    int with_strokes = 0;
+    for (size_t i = 0; i < stroked.size(); i++) {
+        const std::string &s = stroked[i];
+        EXPECT_NE("99", field_after(read[i], "sub_type")) << read[i];
+        EXPECT_EQ("99", field_after(s, "sub_type")) << s;
+        EXPECT_EQ(field_after(read[i], "picture"), field_after(s, "picture")) << s;
+        EXPECT_EQ(field_after(read[i], "kind"), field_after(s, "kind")) << s;
+        EXPECT_EQ("1", field_after(s, "texts")) << s;
+        EXPECT_NE(std::string::npos, s.find("text 0 type 11 lines 1")) << s;
+        EXPECT_NE(std::string::npos, s.find("codes 32\n")) << s;
+        // A record whose texts have a height gets their strokes (type 12).
+        if (read[i].find(" height 0 ") == std::string::npos) {
+            EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << read[i] << "\n" << s;
+            with_strokes++;
+        }
+    }
+    EXPECT_GE(with_strokes, 8);
+
+    const std::string rendered = export_with("rendered", {"read_pmi"}, nullptr);
+    ASSERT_FALSE(dimension_records(rendered).empty());
+    for (const std::string &r : dimension_records(rendered))
+        EXPECT_EQ("99", field_after(r, "sub_type")) << r;
+    EXPECT_EQ(rendered, export_with("rendered_kept", {"read_pmi", "stroke_pmi"}, &text));
+    EXPECT_NE(std::string::npos, text.find("INFO : PMI has been stroked\n"));
+    const std::vector<std::string> again =
+        dimension_records(export_with("again", {"read_pmi", "stroke_all_pmi"}, nullptr));
+    ASSERT_EQ(dimension_records(rendered).size(), again.size());
+    EXPECT_NE(dimension_records(rendered), again);
+    for (const std::string &r : again)
+        EXPECT_EQ("99", field_after(r, "sub_type")) << r;
+
+    // Two exports in one NX session: the second loads the fonts again and
+    // strokes as a fresh session does.
+    const std::vector<std::string> second =
+        dimension_records(export_with("twice", {"read_gdt", "stroke_pmi", "stroke_debug"}, &text, 2));
+    EXPECT_EQ(stroked, second);
+    EXPECT_NE(std::string::npos, text.find("unicode chars for font -5")) << text;
+    EXPECT_NE(std::string::npos, text.find("(Quillon default)")) << text;
+}

@@ -29,7 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -621,10 +624,11 @@ TEST_F(DimensionStroking, CheckRecordsAndTheErrorReport)
     EXPECT_NE(nullptr, r.d->text[0]->stxt);
 }
 
-// The stroking tools as a user runs them: the sample store stroked into a
-// new dump whose linear dimension holds its text rows, the first leader
-// and its arrow lines, the second leader and its arrow lines, then the arc;
-// a store in inches keeps its units factor.
+// The stroking tools as a user runs them, with the installation's fonts:
+// the sample store stroked into a new dump whose linear dimension holds the
+// first leader and its arrow lines, the second leader and its arrow lines,
+// the arc, then its text rows; a store in inches keeps its units factor;
+// with a base path both passes leave their dumps.
 class StrokeGcoTool : public testing::Test {
 protected:
     void SetUp() override
@@ -633,14 +637,30 @@ protected:
         const char *bin = getenv("QX_BINARY_DIR");
         dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
               std::to_string(getpid());
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(dir + "/inst/data");
+        const char *src = getenv("QX_SOURCE_DIR");
+        std::filesystem::create_directory_symlink(std::string(src ? src : ".") + "/tools/install/stroked_data",
+                                                  dir + "/inst/data/stroked_data");
+        setenv("QX_INST", (dir + "/inst").c_str(), 1);
     }
     void TearDown() override
     {
+        unsetenv("QX_INST");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    int run(const std::string &command) { return std::system((command + " > " + dir + "/out.txt 2>&1").c_str()); }
+    int run(const std::string &command)
+    {
+        const int status = std::system((command + " > " + dir + "/out.txt 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output()
+    {
+        std::ifstream in(dir + "/out.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
     std::string dir;
 };
 
@@ -662,16 +682,56 @@ TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
         if (kinds.empty() || kinds.back() != k || k == 'L')
             kinds += k;
     }
-    EXPECT_EQ("tLaLad", kinds);
-    EXPECT_EQ(DIM2_ARC, r->graphics[r->ngraphics - 1]->sub_type);
-    // "25.4" at the block origin (8, 4), height 3.5, width 2.5: the 2's
-    // first point, (0, 0.9) of the cell, at (0 + 0.2) 2.5 right of the
-    // origin and (0.9 - 1 / 1.4) 3.5 above it.
-    EXPECT_NEAR(8.5, r->graphics[0]->dim_graphics.dim_line.start.x, kDsTol);
-    EXPECT_NEAR(4.0 + (0.9 + kDsBaseline) * 3.5, r->graphics[0]->dim_graphics.dim_line.start.y, kDsTol);
-    for (int k = 1; k < 3; k++)
-        EXPECT_EQ(99, static_cast<const dimension2 *>(in.gco_data[k].entity)->sub_type);
+    EXPECT_EQ("LaLadt", kinds);
+    ASSERT_EQ(1, r->ntext);
+    EXPECT_EQ(11, r->text[0]->text_type);
+    // "25.4" at the block origin (8, 4), height 3.5, width 2.5: its rows
+    // start within a character of the origin.
+    double min_x = DBL_MAX, min_y = DBL_MAX;
+    for (int i = 0; i < r->ngraphics; i++) {
+        if (r->graphics[i]->type != 12)
+            continue;
+        if (r->graphics[i - 1]->type != 12)
+            EXPECT_EQ(DIM2_ARC, r->graphics[i - 1]->sub_type);
+        const dim2_line &l = r->graphics[i]->dim_graphics.dim_line;
+        min_x = std::fmin(min_x, std::fmin(l.start.x, l.end.x));
+        min_y = std::fmin(min_y, std::fmin(l.start.y, l.end.y));
+    }
+    EXPECT_NEAR(8.0, min_x, 2.5);
+    EXPECT_NEAR(4.0, min_y, 3.5);
+    // The toleranced dimension is stroked; the note, a folded dimension by its
+    // type, is no type the strokers take and stays as read.
+    EXPECT_EQ(99, static_cast<const dimension2 *>(in.gco_data[1].entity)->sub_type);
+    EXPECT_EQ(4, static_cast<const dimension2 *>(in.gco_data[2].entity)->dim_type);
+    EXPECT_NE(99, static_cast<const dimension2 *>(in.gco_data[2].entity)->sub_type);
     free_gco_block(&in);
+    EXPECT_EQ(std::string::npos, output().find("ERROR")) << output();
+}
+
+TEST_F(StrokeGcoTool, BasePathWritesTheDumpsOfBothPasses)
+{
+    const std::string d = dir + "/d.gco", s = dir + "/s.gco", x = dir + "/x";
+    ASSERT_EQ(0, run(std::string(WRITE_GCO_DUMP_PROGRAM) + " " + d + " binary stroke"));
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " --path " + x + " " + d + " " + s + " pp_pmi stroke_pmi"));
+    for (const char *ext : {".pp", ".stroked"}) {
+        gco_block in;
+        init_gco_block(&in, 1);
+        ASSERT_EQ(0, get_gco_file((x + ext).c_str(), &in)) << ext;
+        ASSERT_GE(in.num_ents, 3) << ext;
+        const bool stroked = std::string(ext) == ".stroked";
+        for (int k = 0; k < 2; k++)
+            EXPECT_EQ(stroked, static_cast<const dimension2 *>(in.gco_data[k].entity)->sub_type == 99) << ext;
+        free_gco_block(&in);
+    }
+    // --pp is the preprocessing pass alone.
+    const std::string p = dir + "/p.gco";
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " --pp " + d + " " + p));
+    gco_block pp;
+    init_gco_block(&pp, 1);
+    ASSERT_EQ(0, get_gco_file(p.c_str(), &pp));
+    EXPECT_NE(99, static_cast<const dimension2 *>(pp.gco_data[0].entity)->sub_type);
+    free_gco_block(&pp);
+    EXPECT_EQ(2, run(std::string(STROKE_GCO_PROGRAM) + " " + d));
 }
 
 TEST_F(StrokeGcoTool, AnInchStoreKeepsItsUnits)
@@ -679,6 +739,7 @@ TEST_F(StrokeGcoTool, AnInchStoreKeepsItsUnits)
     gco_block store;
     init_gco_block(&store, 1);
     dimension2 *dim = create_dimension2(0);
+    dim->dim_type = 0;  // linear
     ds_set_text(dim, {'1'}, 1.5);
     const int id = add_gco_entry(&store);
     store.gco_data[id].he_id = 1;
@@ -698,7 +759,7 @@ TEST_F(StrokeGcoTool, AnInchStoreKeepsItsUnits)
     EXPECT_EQ(25.4, units);
     const dimension2 *r = static_cast<const dimension2 *>(in.gco_data[0].entity);
     EXPECT_EQ(99, r->sub_type);
-    EXPECT_EQ(0, r->ntext);
+    EXPECT_EQ(1, r->ntext);
     EXPECT_GT(r->ngraphics, 0);
     free_gco_block(&in);
 }
