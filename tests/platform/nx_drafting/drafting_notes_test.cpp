@@ -478,6 +478,11 @@ TEST_F(UdSymbolTest, SymbolsKeepTheirFontAndPlacementThroughTheFile)
         tag_t t = symbol;
         EXPECT_EQ(0, UF_DRF_ask_ann_data(&t, mask, &cycle, data, &type, &form, &segments, origin, &extra));
         EXPECT_EQ(0, cycle);
+        int ntext = -1;
+        UF_DRF_draft_aid_text_info_t *text = nullptr;
+        EXPECT_EQ(0, UF_DRF_ask_draft_aid_text_info(symbol, &ntext, &text));
+        EXPECT_EQ(0, ntext);
+        EXPECT_EQ(nullptr, text);
 
         part = save_and_reopen(file);
         tag_t again = first_of(UF_draft_user_symbol_subtype);
