@@ -1,9 +1,11 @@
 // The drafting example part: in the model, the note "AB" lettered 2 high at
 // (10, 20) on the XY plane, the same note turned a quarter about Z, "<$s>45",
-// a two-line note and an empty note, a horizontal dimension of 30 between
+// a two-line note and an empty note, a horizontal dimension "30" between
 // the ends of a line, an ID symbol of type 3 with the text "7" and a label
-// "L" with one leader, a tabular note of 3 rows and 2 columns; then a note,
-// a dimension, an ID symbol and a label on the sheet of drawing "SHT1".
+// "L" with one leader, a user-defined symbol at (100, 80) whose font is
+// move, draw, draw, move, draw (three lines of 5 part units), a tabular note of 3
+// rows and 2 columns; then a note, a dimension, an ID symbol, a label and
+// the user-defined symbol on the sheet of drawing "SHT1".
 #include "tools/make_example_nx_drafting.h"
 
 #include "platform/nx_ugopen/uf.h"
@@ -12,6 +14,7 @@
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_tabnot.h"
 #include "tests/support/nx_part_builder.h"
@@ -59,6 +62,18 @@ int measured_kinds(double x0, double y)
     return status;
 }
 
+// "FLAG" anchored at (x, y): 127 font units to 12.7 mm, so that its
+// strokes run from the anchor to (x + 5, y), on to (x + 5, y + 5), and from
+// (x, y + 5) back to the anchor.
+int ud_symbol(double x, double y)
+{
+    const UF_DRF_ud_symbol_point_t points[5] = {{1, 0, 0}, {0, 50, 0}, {0, 50, 50}, {1, 0, 50}, {0, 0, 0}};
+    const UF_DRF_ud_symbol_font_info_t entry = {0, 5, const_cast<UF_DRF_ud_symbol_point_t *>(points)};
+    const nx_test_ud_symbol_t symbol = {"FLAG", {x, y, 0}, 0, 12.7, 12.7, 1, &entry};
+    tag_t made = NULL_TAG;
+    return nx_test_create_ud_symbol(&symbol, &made);
+}
+
 }  // namespace
 
 int make_example_nx_drafting(const char *path, bool inch)
@@ -74,6 +89,7 @@ int make_example_nx_drafting(const char *path, bool inch)
     if (status == 0)
         status = uc5520(mpi, mpr, radius, diameter);
     mpr[44] = 2;  // MPR[45] drafting aid text size
+    mpi[90] = 1;  // MPI[91] trailing zeros suppressed: the dimension reads "30"
     if (status == 0)
         status = uc5521(mpi, mpr, radius, diameter);
     if (status == 0)
@@ -94,6 +110,8 @@ int make_example_nx_drafting(const char *path, bool inch)
         status = note({""}, 10, 80, &made);
     if (status == 0)
         status = measured_kinds(60, 20);
+    if (status == 0)
+        status = ud_symbol(100, 80);
     // A table of three rows 10 high and two columns 30 and 20 wide, its
     // upper left corner at (10, 140), lettered 2 high.
     nxb_object table;
@@ -113,6 +131,8 @@ int make_example_nx_drafting(const char *path, bool inch)
         status = note({"AB"}, 10, 20, &made);
     if (status == 0)
         status = measured_kinds(60, 20);
+    if (status == 0)
+        status = ud_symbol(100, 80);
     if (status == 0)
         status = UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE);
     if (status == 0)

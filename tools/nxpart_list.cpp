@@ -698,6 +698,8 @@ void put_data(tag_t t, int type, int subtype)
             }
             put_note(t);
         }
+        if (subtype == UF_draft_user_symbol_subtype)
+            put_ud_symbol(t);
         if (subtype == UF_draft_assorted_parts_subtype)
             put_assorted(t);
         if (subtype == UF_draft_crosshatch_subtype)

@@ -1,8 +1,9 @@
-// nxpart_list's words for crosshatches and annotation runs.
+// nxpart_list's words for crosshatches, user-defined symbols and annotation runs.
 #include "tools/nxpart_list_drafting.h"
 
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 
@@ -43,6 +44,26 @@ void put_crosshatch(tag_t crosshatch)
     char view[UF_OBJ_NAME_BUFSIZE] = "";
     if (uc6409(crosshatch, &dependent, view) == 0 && dependent)
         std::printf(" view '%s'", view);
+}
+
+void put_ud_symbol(tag_t symbol)
+{
+    UF_DRF_symbol_data_t data;
+    int n = 0;
+    UF_DRF_ud_symbol_font_info_t *entries = nullptr;
+    if (UF_DRF_ask_symbol_data(symbol, &data) != 0 || UF_DRF_ask_ud_symbol_font_info(symbol, &n, &entries) != 0)
+        return;
+    std::printf(" ud symbol '%s' anchor %.17g %.17g %.17g angle %.17g length %.17g height %.17g entries %d",
+                data.symbol_name, data.anchor_point[0], data.anchor_point[1], data.anchor_point[2], data.angle,
+                data.length, data.height, n);
+    for (int e = 0; e < n; e++) {
+        std::printf(" entry %d points %d", entries[e].anchor, entries[e].num_points);
+        for (int i = 0; i < entries[e].num_points; i++) {
+            const UF_DRF_ud_symbol_point_t &p = entries[e].points[i];
+            std::printf(" %s(%.17g %.17g)", p.pen_status == 1 ? "m" : "d", p.x, p.y);
+        }
+    }
+    UF_DRF_free_font(n, &entries);
 }
 
 void put_runs(tag_t object)

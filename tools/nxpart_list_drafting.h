@@ -1,5 +1,5 @@
-// nxpart_list's words for crosshatches and for the annotation runs of
-// drafting objects.
+// nxpart_list's words for crosshatches, user-defined symbols and the
+// annotation runs of drafting objects.
 #ifndef QX_TOOLS_NXPART_LIST_DRAFTING_H
 #define QX_TOOLS_NXPART_LIST_DRAFTING_H
 
@@ -9,6 +9,10 @@
 // Y)": the boundaries as kept, the hatch lines' count, total length and
 // centre of gravity (each line weighted by its length), in the plane.
 void put_crosshatch(tag_t crosshatch);
+// " ud symbol 'NAME' anchor X Y Z angle A length L height H entries N",
+// then per font entry " entry C points P" and its points, "m" moves and
+// "d" draws, each "(x y)" in font units.
+void put_ud_symbol(tag_t symbol);
 // " runs lines L, arcs A, texts T, arrows W": the object's runs by kind.
 void put_runs(tag_t object);
 

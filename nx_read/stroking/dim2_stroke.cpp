@@ -15,7 +15,7 @@
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/dim2_reorient.h"
 #include "nx_read/stroking/dim2_segments.h"
-#include "nx_read/stroking/stroking_pending.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"

@@ -15,7 +15,6 @@
 #include "nx_read/stroking/dim2_reorient.h"
 #include "nx_read/stroking/dim2_stroke.h"
 #include "nx_read/stroking/hole_callout.h"
-#include "nx_read/stroking/stroking_pending.h"
 #include "nx_read/stroking/ug_text_controls.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"

@@ -7,7 +7,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/leader_graphics.h"
-#include "nx_read/stroking/stroking_pending.h"
+#include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
@@ -170,9 +170,43 @@ Gco_char_block2 *first_text(dimension2 *record)
     return texts[0];
 }
 
+// NX's font entries copied into one block of the walk's own entries and
+// points; NX's are released at once (UF_DRF_free_font), the copy by
+// nx_release.
 int nx_font_info(void *, int tag, int *nentries, dim2_ud_font_entry **entries)
 {
-    return ask_ud_symbol_font_info(tag, nentries, entries);
+    *nentries = 0;
+    *entries = nullptr;
+    int n = 0;
+    UF_DRF_ud_symbol_font_info_t *font = nullptr;
+    const int status = UF_DRF_ask_ud_symbol_font_info(static_cast<tag_t>(tag), &n, &font);
+    if (status != 0)
+        return status;
+    size_t points = 0;
+    for (int e = 0; e < n; e++)
+        points += font[e].num_points > 0 ? static_cast<size_t>(font[e].num_points) : 0;
+    const size_t head = static_cast<size_t>(n) * sizeof(dim2_ud_font_entry);
+    char *block = n > 0 ? static_cast<char *>(calloc(1, head + points * sizeof(dim2_ud_point))) : nullptr;
+    if (n > 0 && !block) {
+        UF_DRF_free_font(n, &font);
+        return NX_ERR_NO_MEMORY;
+    }
+    dim2_ud_font_entry *out = reinterpret_cast<dim2_ud_font_entry *>(block);
+    dim2_ud_point *at = reinterpret_cast<dim2_ud_point *>(block + head);
+    for (int e = 0; e < n; e++) {
+        out[e].anchor = font[e].anchor;
+        out[e].npoints = font[e].num_points > 0 ? font[e].num_points : 0;
+        out[e].points = at;
+        for (int i = 0; i < out[e].npoints; i++, at++) {
+            at->pen = font[e].points[i].pen_status;
+            at->x = font[e].points[i].x;
+            at->y = font[e].points[i].y;
+        }
+    }
+    UF_DRF_free_font(n, &font);
+    *nentries = n;
+    *entries = out;
+    return 0;
 }
 
 void nx_release(void *, int, dim2_ud_font_entry *entries)
@@ -182,7 +216,14 @@ void nx_release(void *, int, dim2_ud_font_entry *entries)
 
 int nx_symbol_data(void *, int tag, double anchor[3], double *angle, double *length, double *height)
 {
-    return ask_ud_symbol_data(tag, anchor, angle, length, height);
+    UF_DRF_symbol_data_t data;
+    const int status = UF_DRF_ask_symbol_data(static_cast<tag_t>(tag), &data);
+    for (int k = 0; k < 3; k++)
+        anchor[k] = status == 0 ? data.anchor_point[k] : 0;
+    *angle = status == 0 ? data.angle : 0;
+    *length = status == 0 ? data.length : 0;
+    *height = status == 0 ? data.height : 0;
+    return status;
 }
 
 const dim2_ud_source NX_UD_SOURCE = {nx_font_info, nx_release, nx_symbol_data, nullptr};

@@ -13,7 +13,6 @@
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/dim2_symbols.h"
 #include "nx_read/stroking/pmi_builder_data.h"
-#include "nx_read/stroking/stroking_pending.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_obj.h"

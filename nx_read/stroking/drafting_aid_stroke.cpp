@@ -31,7 +31,6 @@
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "nx_read/stroking/pmi_leaders.h"
 #include "nx_read/stroking/pmi_planarity.h"
-#include "nx_read/stroking/stroking_pending.h"
 #include "nx_read/stroking/text_stroke_buffer.h"
 #include "nx_read/stroking/ug_text_controls.h"
 #include "platform/nx_ugopen/uf.h"

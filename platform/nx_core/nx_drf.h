@@ -24,6 +24,7 @@ const int GDT_SYMBOL_SUBTYPE = UF_draft_gdt_symbol_subtype;
 const int ID_SYMBOL_SUBTYPE = UF_draft_id_symbol_subtype;
 const int ASSORTED_AID_SUBTYPE = UF_draft_assorted_parts_subtype;
 const int CROSSHATCH_SUBTYPE = UF_draft_crosshatch_subtype;
+const int UD_SYMBOL_SUBTYPE = UF_draft_user_symbol_subtype;
 const int DIMENSION_TYPE = 26;
 const int ASSORTED_DIM_SUBTYPE = UF_dim_assorted_parts_subtype;
 const size_t NOTE_LINES_MAX = 1000;
@@ -87,6 +88,15 @@ struct Note {
     bool hatch = false;
     std::vector<int> hatch_bounds, hatch_kinds;
     std::vector<double> hatch_curves;
+    // User-defined symbols: the name, the angle (degrees), the two scale
+    // lengths (part units) and the font entries (anchor code and point
+    // count each; per point its pen status and x, y in font units). The
+    // anchor is the object's origin; the strokes are no runs.
+    bool ud = false;
+    std::string ud_name;
+    double ud_angle = 0, ud_length = 0, ud_height = 0;
+    std::vector<int> ud_anchors, ud_counts, ud_pens;
+    std::vector<double> ud_points;
     // The annotation runs, made when the object is made and when its
     // preferences change (nx_drf_runs.cpp).
     std::vector<AnnRun> runs;

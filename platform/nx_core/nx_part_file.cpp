@@ -53,8 +53,10 @@ using json = nlohmann::json;
 const char FORMAT[] = "qx-nx-part";
 // 2: layer categories, each feature's type and number, views with their own
 // layers and the tolerancing standard. 3: the drafting preferences, notes
-// and font tables. Files of versions 1 and 2 are read as well.
-const int VERSION = 3;
+// and font tables. 4: drafting objects (type 25) carry NX's subtypes (an
+// older file's are mapped as it is read). Files of versions 1 to 3 are read
+// as well.
+const int VERSION = 4;
 
 json attrs_to_json(const Part *part, int head)
 {
@@ -1469,7 +1471,7 @@ void read_facets(const json &j, FacetModel &m)
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
 template <class Line>
-void read_object_fields(const Line &j, long long last_pid, const Part *p, ObjectRecord &r)
+void read_object_fields(const Line &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
 {
     Shape &shape = r.shape;
     r.later_matrix = 0;
@@ -1478,6 +1480,8 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
         throw Damaged();
     shape.type = int_of(j, "type", 0, 1000);
     shape.subtype = int_of(j, "subtype", 0, 1000);
+    if (shape.type == DRAFTING_TYPE && (shape.subtype = drf_subtype_of_version(shape.subtype, version)) < 0)
+        throw Damaged();
     r.layer = int_of(j, "layer", 1, NUM_LAYERS);
     r.color = int_of(j, "color", 1, NUM_COLORS - 1);
     r.blank = int_of(j, "blank", 0, 1);
@@ -1592,9 +1596,11 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
     if (record_kind(j) != "object")
         throw Damaged();
     r.attrs = attrs_of(j);
-    read_object_fields(j, last_pid, p, r);
-    if (j.contains("drf"))
+    read_object_fields(j, version, last_pid, p, r);
+    if (j.contains("drf")) {
         r.drf = j.at("drf");
+        upgrade_drf_object(r.drf, r.shape.type, version);
+    }
     if (j.contains("view"))
         r.view = j.at("view");
     if (j.contains("view_edits"))
@@ -2036,7 +2042,7 @@ int load_checked_part_file(const std::string &path, Part **out)
             append_attr(p, &p->attrs, a);
         p->gdt_standard = scratch.gdt_standard;
         p->next_feature_number = scratch.next_feature_number;
-        if (version >= 3 && read_drf_part(field_of(part_record, "drafting"), p) != 0)
+        if (version >= 3 && read_drf_part(field_of(part_record, "drafting"), version, p) != 0)
             throw Damaged();
         long long next_pid = scratch.next_pid;
 
@@ -2072,7 +2078,7 @@ int load_checked_part_file(const std::string &path, Part **out)
                 }
                 if (kind != "object")
                     throw Damaged();
-                read_object_fields(plain, last_pid, p, record);
+                read_object_fields(plain, version, last_pid, p, record);
                 if (solid)
                     record.body = text_of(plain.at("body"), 1u << 30);
                 if (plain.has_attrs)

@@ -5,6 +5,8 @@
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 
 #include <cmath>
 #include <cstring>
@@ -190,7 +192,67 @@ void read_hatch(const json &h, Note &n)
     n.hatch = true;
 }
 
+// A user-defined symbol's name, placement and font, checked as its
+// creation checks them.
+void read_ud(const json &u, Note &n)
+{
+    if (!u.is_object())
+        throw Bad();
+    n.ud_name = text_in(u.at("name"), UF_DRF_UD_SYMBOL_NAME_BUFSIZE - 1);
+    n.ud_angle = real_in(u.at("angle"));
+    n.ud_length = real_in(u.at("length"));
+    n.ud_height = real_in(u.at("height"));
+    const json &anchors = u.at("anchors"), &counts = u.at("counts"), &pens = u.at("pens"), &points = u.at("points");
+    if (!(n.ud_length > 0) || !(n.ud_height > 0) || !anchors.is_array() || !counts.is_array() || !pens.is_array() ||
+        !points.is_array() || anchors.empty() || anchors.size() != counts.size() || points.size() != 2 * pens.size() ||
+        pens.size() > NOTE_LINE_BYTES_MAX)
+        throw Bad();
+    size_t total = 0;
+    for (size_t e = 0; e < anchors.size(); e++) {
+        n.ud_anchors.push_back(int_in(anchors[e], 0, UF_DRF_UD_SYMBOL_ANCHOR_MAX));
+        n.ud_counts.push_back(int_in(counts[e], 0, (long long)pens.size()));
+        total += (size_t)n.ud_counts.back();
+    }
+    if (total != pens.size())
+        throw Bad();
+    for (const json &p : pens)
+        n.ud_pens.push_back(int_in(p, 0, 1));
+    for (const json &v : points)
+        n.ud_points.push_back(real_in(v));
+    n.ud = true;
+}
+
+// Version 3 and older: 5 user-defined symbol, 6 centreline, 8 crosshatch,
+// 9 assorted parts, 10 ordinate margin (7 was no object's).
+const int OLD_SUBTYPES[][2] = {
+    {5, UF_draft_user_symbol_subtype}, {6, UF_draft_centerline_subtype},     {7, -1},
+    {8, UF_draft_crosshatch_subtype},  {9, UF_draft_assorted_parts_subtype}, {10, UF_draft_ordinate_margin_subtype}};
+
 }  // namespace
+
+int drf_subtype_of_version(int subtype, int version)
+{
+    if (version >= 4)
+        return subtype;
+    for (const auto &m : OLD_SUBTYPES)
+        if (m[0] == subtype)
+            return m[1];
+    return subtype;
+}
+
+void upgrade_drf_object(json &drf, int type, int version)
+{
+    // An ordinate margin keeps its subtype as its record's kind; a
+    // dimension's kinds (type 26) never changed.
+    if (version >= 4 || type != DRAFTING_TYPE || !drf.is_object() || !drf.contains("dim"))
+        return;
+    json &dim = drf["dim"];
+    if (!dim.is_object() || !dim.contains("kind") || !dim["kind"].is_number_integer())
+        return;  // judged when the record is read
+    const long long kind = dim["kind"].get<long long>();
+    if (kind >= 0 && kind <= 1000)
+        dim["kind"] = drf_subtype_of_version((int)kind, version);
+}
 
 bool has_drf_data(int type)
 {
@@ -216,7 +278,7 @@ json drf_part_json(Part *part)
     return j;
 }
 
-int read_drf_part(const json &j, Part *part)
+int read_drf_part(const json &j, int version, Part *part)
 {
     try {
         set_part_prefs(part, prefs_in(j));
@@ -241,7 +303,13 @@ int read_drf_part(const json &j, Part *part)
             int width = int_in(w[2], 0, WIDTH_MAX);
             if (!valid_width(width))
                 throw Bad();
-            d.cre_widths[{int_in(w[0], 1, 1000), int_in(w[1], -1, 1000)}] = width;
+            const int type = int_in(w[0], 1, 1000);
+            int subtype = int_in(w[1], -1, 1000);
+            // An older file's width for a drafting subtype no object had
+            // applied to nothing, and is dropped.
+            if (type == DRAFTING_TYPE && subtype >= 0 && (subtype = drf_subtype_of_version(subtype, version)) < 0)
+                continue;
+            d.cre_widths[{type, subtype}] = width;
         }
         return 0;
     } catch (...) {
@@ -273,6 +341,10 @@ void put_drf_object(const Object *obj, std::string &line)
             j["hatch"] = {{"bounds", n->hatch_bounds}, {"kinds", n->hatch_kinds}, {"curves", n->hatch_curves}};
         if (n->dim)
             j["dim"] = dim_json(obj->part, *n->dim);
+        if (n->ud)
+            j["ud"] = {{"name", n->ud_name},     {"angle", n->ud_angle},     {"length", n->ud_length},
+                       {"height", n->ud_height}, {"anchors", n->ud_anchors}, {"counts", n->ud_counts},
+                       {"pens", n->ud_pens},     {"points", n->ud_points}};
         j["runs"] = runs_json(n->runs);
     } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
         j = {{"fonts", *fonts}};
@@ -314,8 +386,9 @@ int read_drf_object(const json &j, Object *obj)
         bool assorted = (obj->type == DIMENSION_TYPE && !associative) ||
                         (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
         bool hatch = obj->type == DRAFTING_TYPE && obj->subtype == CROSSHATCH_SUBTYPE;
+        bool ud = obj->type == DRAFTING_TYPE && obj->subtype == UD_SYMBOL_SUBTYPE;
         const json &lines = j.at("lines");
-        if (!lines.is_array() || (lines.empty() && !assorted && !hatch) || (!lines.empty() && hatch) ||
+        if (!lines.is_array() || (lines.empty() && !assorted && !hatch && !ud) || (!lines.empty() && (hatch || ud)) ||
             lines.size() > NOTE_LINES_MAX)
             throw Bad();
         for (const json &l : lines)
@@ -360,6 +433,10 @@ int read_drf_object(const json &j, Object *obj)
             throw Bad();
         if (hatch)
             read_hatch(j.at("hatch"), n);
+        if (j.contains("ud") != ud)
+            throw Bad();
+        if (ud)
+            read_ud(j.at("ud"), n);
         if (j.contains("dim") != (associative || margin))
             throw Bad();
         if (associative || margin)

@@ -242,6 +242,8 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
     }
     if (status != 0)
         return status;
+    if (n->ud)
+        return 0;  // a user-defined symbol has no text
     auto *info = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(1, sizeof **text_info));
     size_t count = n->lines.size();
     char **text = static_cast<char **>(std::calloc(count, sizeof(char *)));

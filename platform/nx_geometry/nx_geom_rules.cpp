@@ -104,12 +104,12 @@ int check_object_data(const Shape *o)
         return NX_ERR_BAD_GEOMETRY;
     bool spline = o->type == UF_spline_type;
     bool conic = o->type == UF_conic_type;
-    // Notes, labels and GD&T symbols keep an origin and the matrix of their plane.
+    // Drafting objects keep an origin and the matrix of their plane.
     bool note = o->type == UF_drafting_entity_type &&
                 (o->subtype == UF_draft_note_subtype || o->subtype == UF_draft_label_subtype ||
                  o->subtype == UF_draft_gdt_symbol_subtype || o->subtype == UF_draft_id_symbol_subtype ||
                  o->subtype == UF_draft_assorted_parts_subtype || o->subtype == UF_draft_crosshatch_subtype ||
-                 o->subtype == UF_draft_ordinate_margin_subtype);
+                 o->subtype == UF_draft_ordinate_margin_subtype || o->subtype == UF_draft_user_symbol_subtype);
     // Assorted-parts dimensions likewise, their parts beside them.
     // Assorted parts, the associative kinds (subtypes 1 to 12) and ordinates.
     bool dimension = o->type == UF_dimension_type &&

@@ -21,11 +21,12 @@ extern "C" {
 #define UF_draft_label_subtype 2
 #define UF_draft_id_symbol_subtype 3
 #define UF_draft_gdt_symbol_subtype 4
-#define UF_draft_user_symbol_subtype 5
-#define UF_draft_centerline_subtype 6
-#define UF_draft_text_subtype 7  // what the drafting creation width applies to
-#define UF_draft_crosshatch_subtype 8
-#define UF_draft_assorted_parts_subtype 9  // * the stand-in's own
+#define UF_draft_centerline_subtype 5
+#define UF_draft_crosshatch_subtype 6
+#define UF_draft_assorted_parts_subtype 7
+#define UF_draft_user_symbol_subtype 10
+// The writers give their drafting creation width to subtype 7.
+#define UF_draft_text_subtype 7
 // Dimensions are type 26 (UF_dimension_type); the part's font table type 27.
 #define UF_DRF_horizontal_subtype 1
 #define UF_dim_assorted_parts_subtype 15  // * the stand-in's own

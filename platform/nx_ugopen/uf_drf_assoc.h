@@ -28,7 +28,7 @@ extern "C" {
 #define UF_dim_ordinate_vert_subtype 14
 #define UF_dim_ordinate_origin_subtype 18
 // The margin of an ordinate origin is a drafting aid (type 25).
-#define UF_draft_ordinate_margin_subtype 10  // * the stand-in's own
+#define UF_draft_ordinate_margin_subtype 30  // * the stand-in's own: no reader's table names it
 
 // An edge of a body counts as the line or arc it runs along (its ends by
 // the edge's direction).

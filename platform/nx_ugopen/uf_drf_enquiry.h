@@ -81,6 +81,57 @@ typedef struct UF_DRF_symbol_arc_s {
 int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int *num_lines, UF_DRF_symbol_line_t **lines, int *num_arcs,
                                   UF_DRF_symbol_arc_t **arcs);
 
+// A user-defined symbol (type 25, UF_draft_user_symbol_subtype): a little
+// drawing of a symbol font placed at an anchor point. Its font: one or
+// more entries, each with its anchor code (the font anchor X = code >> 7,
+// Y = code - 128 X) and its stroke points, each a pen status (1 moves, 0
+// draws) and x, y in font units (127 to one scale length). The entries and
+// their points are one block, released with UF_DRF_free_font.
+#define UF_DRF_UD_SYMBOL_NAME_BUFSIZE 64
+#define UF_DRF_UD_SYMBOL_ANCHOR_MAX 16383
+typedef struct UF_DRF_ud_symbol_point_s {
+    int pen_status;
+    double x;
+    double y;
+} UF_DRF_ud_symbol_point_t;
+typedef struct UF_DRF_ud_symbol_font_info_s {
+    int anchor;
+    int num_points;
+    UF_DRF_ud_symbol_point_t *points;
+} UF_DRF_ud_symbol_font_info_t;
+// NX_ERR_WRONG_TYPE for anything but a user-defined symbol.
+int UF_DRF_ask_ud_symbol_font_info(tag_t symbol, int *num_entries, UF_DRF_ud_symbol_font_info_t **entries);
+int UF_DRF_free_font(int num_entries, UF_DRF_ud_symbol_font_info_t **entries);
+// Its name, anchor point (absolute; on a drawing, the drawing's
+// coordinates), angle (degrees) and the two scale lengths along its x and
+// y (part units). NX_ERR_WRONG_TYPE for anything but a user-defined symbol.
+typedef struct UF_DRF_symbol_data_s {
+    char symbol_name[UF_DRF_UD_SYMBOL_NAME_BUFSIZE];
+    double anchor_point[3];
+    double angle;
+    double length;
+    double height;
+} UF_DRF_symbol_data_t;
+int UF_DRF_ask_symbol_data(tag_t symbol, UF_DRF_symbol_data_t *data);
+// The stand-in's own: makes a user-defined symbol in the work part (the
+// writers make none; tests and the example parts do), in the WCS XY plane
+// with its anchor given in WCS coordinates (in the drawing display on the
+// current drawing, in its coordinates), as a drafting object of the part's
+// preferences. NX_ERR_BAD_ARGUMENT for a name longer than 63 bytes, a scale
+// length not above 0, no entries, an anchor code above
+// UF_DRF_UD_SYMBOL_ANCHOR_MAX, a pen status other than 0 and 1 or a value
+// that is not finite.
+typedef struct nx_test_ud_symbol_s {
+    const char *name;
+    double anchor[3];
+    double angle;
+    double length;
+    double height;
+    int num_entries;
+    const UF_DRF_ud_symbol_font_info_t *entries;
+} nx_test_ud_symbol_t;
+int nx_test_create_ud_symbol(const nx_test_ud_symbol_t *symbol, tag_t *made);
+
 // A label's leaders and arrowheads in absolute coordinates: per leader its
 // segments (six values each: start and end points), per arrowhead its type,
 // fill, point, angle (radians, in the label's plane) and length; the

@@ -36,7 +36,7 @@ TEST(DrawArrowsProgram, ArrowAndHatchedAreaAreReadCountedAndTheArrowDrawn)
         while (std::getline(in, line)) {
             if (line.find(" type 26/15 ") != std::string::npos)
                 arrow = line;
-            if (line.find(" type 25/8 ") != std::string::npos)
+            if (line.find(" type 25/6 ") != std::string::npos)
                 hatch = line;
         }
         // One line of 10 mm and one arrow; no value text.

@@ -77,12 +77,12 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         std::vector<std::string> words;  // make_example_model's words after the path
         uint64_t part, model;
     } examples[] = {
-        {"default", {}, 0xf308148191c38329ull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0x2043ffc0e3687d2dull, 0x5d31dc88ad496a4eull},
-        {"surfaces", {"surfaces"}, 0xcb4ac6220910fc41ull, 0xfcafa0477add1511ull},
-        {"lines", {"1000"}, 0x937436aacbeee45eull, 0xcb8bed4ff9228f77ull},
+        {"default", {}, 0xc8c6dbfa7c5c8cdcull, 0xf96f7a6eef7a79a2ull},
+        {"texts", {"--texts"}, 0xe03989bb57392c80ull, 0x5d31dc88ad496a4eull},
+        {"surfaces", {"surfaces"}, 0xca62a705e23eb520ull, 0xfcafa0477add1511ull},
+        {"lines", {"1000"}, 0xb3fd72827c334d75ull, 0xcb8bed4ff9228f77ull},
         // The bulk model's layer 0 elements come back on layer 0 (not 254).
-        {"bulk", {"500", "500"}, 0x5c61ac5fd781ac96ull, 0x541b260bba95102bull},
+        {"bulk", {"500", "500"}, 0x3b39bf5a9b1a41d9ull, 0x541b260bba95102bull},
     };
     scratch_dir s;
     const std::vector<std::pair<std::string, std::string>> env = {

@@ -2,7 +2,8 @@
 // dimension of 30 walks into its extension lines, its dimension line with
 // both arrows and its value text, the square ID symbol into a square frame
 // of 7.0711 mm (10 / sqrt 2) a side, the label into its leader with the
-// arrow at its point. Every assorted-parts dimension of the part
+// arrow at its point, the user-defined symbol (move, draw, draw, move,
+// draw) into its three lines. Every assorted-parts dimension of the part
 // v4read_vo2406 writes of the annotations example walks into as many
 // lines, arcs, texts and arrows as nxpart_list lists runs for it.
 #include "tests/apps/run_program.h"
@@ -61,6 +62,7 @@ TEST_F(NxStrokeWalk, DraftingExampleWalksIntoItsItems)
                              "rd->term_symbols[1]->assoc_graphics = 2", "rd->term_symbols[1]->location = 2 End",
                              "gco_chars[0] = 51  '3'", "gco_chars[1] = 48  '0'"})
         EXPECT_NE(std::string::npos, dim.find(line)) << line << "\n" << dim;
+    EXPECT_EQ(std::string::npos, dim.find("gco_chars[2]")) << dim;  // "30", no decimals
     const std::string id = object_of(r.output, "type 25 subtype 3\n");
     for (const char *line : {"rd->frame->type = 12 Square", "rd->frame->length = 7.071068",
                              "rd->frame->height = 7.071068", "rd->frame->ngraphics = 4"})
@@ -69,6 +71,16 @@ TEST_F(NxStrokeWalk, DraftingExampleWalksIntoItsItems)
     for (const char *line :
          {"rd->graphics[0]->type = 2 leader", "rd->nsymbols = 1", "rd->term_symbols[0]->assoc_graphics = 0"})
         EXPECT_NE(std::string::npos, label.find(line)) << line << "\n" << label;
+    // The flag at (100, 80): 127 font units to 12.7 mm, so 50 units are 5 mm.
+    const std::string ud = object_of(r.output, "type 25 subtype 10\n");
+    for (const char *line : {"rd->ngraphics = 3", "rd->graphics[0]->dim_graphics.dim_line.start.x = 100.000000 ",
+                             "rd->graphics[0]->dim_graphics.dim_line.end.x = 105.000000 ",
+                             "rd->graphics[1]->dim_graphics.dim_line.end.y = 85.000000 ",
+                             "rd->graphics[2]->dim_graphics.dim_line.start.y = 85.000000 ",
+                             "rd->graphics[2]->dim_graphics.dim_line.end.y = 80.000000 "})
+        EXPECT_NE(std::string::npos, ud.find(line)) << line << "\n" << ud;
+    EXPECT_EQ(std::string::npos, ud.find("rd->graphics[3]")) << ud;
+    EXPECT_EQ(std::string::npos, r.output.find("is not built yet")) << r.output;
 }
 
 // Lines, arcs, texts and arrows of each assorted-parts dimension, in

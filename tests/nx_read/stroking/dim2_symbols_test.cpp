@@ -8,6 +8,7 @@
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_sket.h"
 
 #include <cmath>
@@ -220,6 +221,39 @@ TEST_F(Dim2SymbolsTest, FailuresAddNothing)
     EXPECT_EQ(NX_ERR_BAD_STATE, dr_ug_dim2_ud_symbol_from(&source, record_, p_.mpi, p_.mpr, 7));
     EXPECT_EQ(1, translator_options.read_status);
     EXPECT_EQ(0, record_->ngraphics);
+}
+
+// A symbol the stand-in holds, read through NX's calls: a flag anchored
+// at (100, 80) mm, 127 font units to 12.7 mm along x and 25.4 mm along y,
+// turned 90 degrees: its three lines against the closed form
+// anchor + R(90) (x / 10, y / 5), 1e-12 mm; a note answers "wrong type"
+// and adds nothing.
+TEST_F(Dim2SymbolsTest, StandInSymbolStrokesThroughNxCalls)
+{
+    const UF_DRF_ud_symbol_point_t points[5] = {{1, 0, 0}, {0, 50, 0}, {0, 50, 50}, {1, 0, 50}, {0, 0, 0}};
+    const UF_DRF_ud_symbol_font_info_t entry = {0, 5, const_cast<UF_DRF_ud_symbol_point_t *>(points)};
+    const nx_test_ud_symbol_t symbol = {"FLAG", {100, 80, 0}, 90, 12.7, 25.4, 1, &entry};
+    tag_t made = NULL_TAG;
+    ASSERT_EQ(0, nx_test_create_ud_symbol(&symbol, &made));
+    ASSERT_EQ(0, dr_ug_dim2_ud_symbol(record_, p_.mpi, p_.mpr, static_cast<int>(made)));
+    ASSERT_EQ(3, record_->ngraphics);
+    // (x, y) in font units lies at (100 - y / 5, 80 + x / 10).
+    const double want[3][4] = {{100, 80, 100, 85}, {100, 85, 90, 85}, {90, 80, 100, 80}};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const dim2_line &l = record_->graphics[i]->dim_graphics.dim_line;
+        EXPECT_NEAR(want[i][0], l.start.x, 1e-12);
+        EXPECT_NEAR(want[i][1], l.start.y, 1e-12);
+        EXPECT_NEAR(want[i][2], l.end.x, 1e-12);
+        EXPECT_NEAR(want[i][3], l.end.y, 1e-12);
+    }
+    EXPECT_EQ(0, translator_options.read_status);
+    char *line[1] = {const_cast<char *>("N")};
+    double at[3] = {0, 0, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, line, at, 0, &note));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, dr_ug_dim2_ud_symbol(record_, p_.mpi, p_.mpr, static_cast<int>(note)));
+    EXPECT_EQ(3, record_->ngraphics);
 }
 
 }  // namespace

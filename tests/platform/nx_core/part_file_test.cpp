@@ -507,7 +507,7 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
     std::string text = read_file(good);
     size_t first_nl = text.find('\n');
     std::string newer = text;
-    newer.replace(newer.find("\"version\":3"), 11, "\"version\":4");
+    newer.replace(newer.find("\"version\":4"), 11, "\"version\":5");
 
     struct Case {
         const char *file;
@@ -1155,7 +1155,7 @@ TEST_F(NxPartTest, ArcCentresAreAbsoluteInTheFileOfEveryVersion)
         if (j.contains("d") && j.contains("matrix") && j["d"].size() == 6)
             arc_line = &j;
     ASSERT_NE(nullptr, arc_line);
-    EXPECT_EQ(3, lines[0]["version"].get<int>());
+    EXPECT_EQ(4, lines[0]["version"].get<int>());
     EXPECT_EQ(nlohmann::json::parse("[0,1,-2,1,3,5]"), (*arc_line)["d"]);
 
     // The file as it is, and as an older build wrote an arc whose call gave

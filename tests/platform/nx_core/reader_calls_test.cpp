@@ -487,7 +487,7 @@ TEST_F(NxReaderWalk, AFileOfTheFirstVersionStillOpens)
     ASSERT_EQ(0, nxb_build_part(path("old.prt"), 1, {pt}, &tags));
     ASSERT_EQ(0, UF_PART_close_all());
     std::string text = read_file(path("old.prt"));
-    text.replace(text.find("\"version\":3"), 11, "\"version\":1");
+    text.replace(text.find("\"version\":4"), 11, "\"version\":1");
     for (const char *key : {"\"gdt_standard\":0,", "\"next_feature\":1,"}) {
         size_t at = text.find(key);
         ASSERT_NE(std::string::npos, at) << key;

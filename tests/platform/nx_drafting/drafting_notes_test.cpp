@@ -1,19 +1,29 @@
-// Notes, font tables, text mode and drafting preferences of the NX stand-in:
-// made, saved, reopened, listed and asked back.
+// Notes, font tables, text mode, drafting preferences and user-defined
+// symbols of the NX stand-in: made, saved, reopened, listed and asked back;
+// and the drafting subtypes of part files written before version 4, read in
+// NX's numbering.
 #include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -381,6 +391,333 @@ TEST_F(DraftingNotesTest, SavingTwiceGivesTheSameBytes)
     std::string first = read_file(file);
     ASSERT_EQ(0, UF_PART_save_as(copy.c_str()));
     EXPECT_EQ(first, read_file(copy));
+}
+
+class UdSymbolTest : public NxPartTest {
+protected:
+    void new_part(const char *name, int units = 1) { ASSERT_EQ(0, UF_PART_new(path(name).c_str(), units, &part)); }
+    int subtype_of(tag_t t)
+    {
+        int type = 0, subtype = 0;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        EXPECT_EQ(UF_drafting_entity_type, type);
+        return subtype;
+    }
+    // The first drafting object of the subtype in the part.
+    tag_t first_of(int subtype)
+    {
+        tag_t t = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG) {
+            int type = 0, s = 0;
+            UF_OBJ_ask_type_and_subtype(t, &type, &s);
+            if (s == subtype)
+                return t;
+        }
+        return NULL_TAG;
+    }
+    tag_t part = NULL_TAG;
+};
+
+// Two entries: a flag (move, draw, draw, move, draw) anchored at font
+// anchor 0, and a bar anchored at code 1291 (X 10, Y 11).
+const UF_DRF_ud_symbol_point_t UD_FLAG[5] = {{1, 0, 0}, {0, 50, 0}, {0, 50, 50}, {1, 0, 50}, {0, 0, 0}};
+const UF_DRF_ud_symbol_point_t UD_BAR[2] = {{1, -3.5, 2.25}, {0, 127, 2.25}};
+const UF_DRF_ud_symbol_font_info_t UD_ENTRIES[2] = {{0, 5, const_cast<UF_DRF_ud_symbol_point_t *>(UD_FLAG)},
+                                                    {1291, 2, const_cast<UF_DRF_ud_symbol_point_t *>(UD_BAR)}};
+
+nx_test_ud_symbol_t ud_flag_symbol()
+{
+    return {"FLAG", {100, 80, 0}, 30, 12.7, 6.35, 2, UD_ENTRIES};
+}
+
+void expect_ud_flag(tag_t symbol)
+{
+    UF_DRF_symbol_data_t data;
+    ASSERT_EQ(0, UF_DRF_ask_symbol_data(symbol, &data));
+    EXPECT_STREQ("FLAG", data.symbol_name);
+    EXPECT_EQ(100, data.anchor_point[0]);
+    EXPECT_EQ(80, data.anchor_point[1]);
+    EXPECT_EQ(0, data.anchor_point[2]);
+    EXPECT_EQ(30, data.angle);
+    EXPECT_EQ(12.7, data.length);
+    EXPECT_EQ(6.35, data.height);
+    int n = 0;
+    UF_DRF_ud_symbol_font_info_t *entries = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_ud_symbol_font_info(symbol, &n, &entries));
+    ASSERT_EQ(2, n);
+    for (int e = 0; e < 2; e++) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(UD_ENTRIES[e].anchor, entries[e].anchor);
+        ASSERT_EQ(UD_ENTRIES[e].num_points, entries[e].num_points);
+        for (int i = 0; i < entries[e].num_points; i++) {
+            EXPECT_EQ(UD_ENTRIES[e].points[i].pen_status, entries[e].points[i].pen_status);
+            EXPECT_EQ(UD_ENTRIES[e].points[i].x, entries[e].points[i].x);
+            EXPECT_EQ(UD_ENTRIES[e].points[i].y, entries[e].points[i].y);
+        }
+    }
+    EXPECT_EQ(0, UF_DRF_free_font(n, &entries));
+    EXPECT_EQ(nullptr, entries);
+}
+
+// A symbol is subtype 10 with its font and placement exactly as given,
+// in millimetre and inch parts, before and after saving; it has no text
+// and no annotation runs (the readers stroke it from its font).
+TEST_F(UdSymbolTest, SymbolsKeepTheirFontAndPlacementThroughTheFile)
+{
+    for (int units : {1, 2}) {
+        SCOPED_TRACE(units);
+        const std::string file = path(units == 1 ? "mm.prt" : "inch.prt");
+        new_part(units == 1 ? "mm.prt" : "inch.prt", units);
+        const nx_test_ud_symbol_t s = ud_flag_symbol();
+        tag_t symbol = NULL_TAG;
+        ASSERT_EQ(0, nx_test_create_ud_symbol(&s, &symbol));
+        EXPECT_EQ(10, subtype_of(symbol));
+        expect_ud_flag(symbol);
+        int mask[4] = {1, 1, 1, 1}, cycle = 0, data[10], type = 0, form = 0, segments = 0;
+        double origin[2], extra = 0;
+        tag_t t = symbol;
+        EXPECT_EQ(0, UF_DRF_ask_ann_data(&t, mask, &cycle, data, &type, &form, &segments, origin, &extra));
+        EXPECT_EQ(0, cycle);
+        int ntext = -1;
+        UF_DRF_draft_aid_text_info_t *text = nullptr;
+        EXPECT_EQ(0, UF_DRF_ask_draft_aid_text_info(symbol, &ntext, &text));
+        EXPECT_EQ(0, ntext);
+        EXPECT_EQ(nullptr, text);
+
+        part = save_and_reopen(file);
+        tag_t again = first_of(UF_draft_user_symbol_subtype);
+        ASSERT_NE(NULL_TAG, again);
+        expect_ud_flag(again);
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
+}
+
+TEST_F(UdSymbolTest, BadSymbolsDeadTagsOtherObjectsAndInjectedFailuresAnswerTheirCodes)
+{
+    new_part("bad.prt");
+    const std::string long_name(64, 'N');
+    const UF_DRF_ud_symbol_point_t pen2[1] = {{2, 0, 0}};
+    const UF_DRF_ud_symbol_font_info_t bad_pen = {0, 1, const_cast<UF_DRF_ud_symbol_point_t *>(pen2)};
+    const UF_DRF_ud_symbol_font_info_t bad_anchor = {UF_DRF_UD_SYMBOL_ANCHOR_MAX + 1, 5,
+                                                     const_cast<UF_DRF_ud_symbol_point_t *>(UD_FLAG)};
+    struct Case {
+        const char *name;
+        void (*change)(nx_test_ud_symbol_t &s, const void *extra);
+        const void *extra;
+    } cases[] = {
+        {"name of 64 bytes", [](nx_test_ud_symbol_t &s, const void *x) { s.name = static_cast<const char *>(x); },
+         long_name.c_str()},
+        {"no name", [](nx_test_ud_symbol_t &s, const void *) { s.name = nullptr; }, nullptr},
+        {"length 0", [](nx_test_ud_symbol_t &s, const void *) { s.length = 0; }, nullptr},
+        {"height below 0", [](nx_test_ud_symbol_t &s, const void *) { s.height = -1; }, nullptr},
+        {"angle not finite",
+         [](nx_test_ud_symbol_t &s, const void *) { s.angle = std::numeric_limits<double>::infinity(); }, nullptr},
+        {"no entries", [](nx_test_ud_symbol_t &s, const void *) { s.num_entries = 0; }, nullptr},
+        {"pen status 2",
+         [](nx_test_ud_symbol_t &s, const void *x) {
+             s.num_entries = 1, s.entries = static_cast<const UF_DRF_ud_symbol_font_info_t *>(x);
+         },
+         &bad_pen},
+        {"anchor code too large",
+         [](nx_test_ud_symbol_t &s, const void *x) {
+             s.num_entries = 1, s.entries = static_cast<const UF_DRF_ud_symbol_font_info_t *>(x);
+         },
+         &bad_anchor},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_ud_symbol_t s = ud_flag_symbol();
+        c.change(s, c.extra);
+        tag_t made = 1;
+        EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_create_ud_symbol(&s, &made));
+        EXPECT_EQ(NULL_TAG, made);
+    }
+    // What is no user-defined symbol, a dead one, and queued failures.
+    char *line[1] = {const_cast<char *>("NOTE")};
+    double at[3] = {0, 0, 0};
+    tag_t note = NULL_TAG, symbol = NULL_TAG, dead = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, line, at, 0, &note));
+    const nx_test_ud_symbol_t s = ud_flag_symbol();
+    ASSERT_EQ(0, nx_test_create_ud_symbol(&s, &symbol));
+    ASSERT_EQ(0, nx_test_create_ud_symbol(&s, &dead));
+    ASSERT_EQ(0, UF_OBJ_delete_object(dead));
+    UF_DRF_symbol_data_t data;
+    int n = 7;
+    UF_DRF_ud_symbol_font_info_t *entries = nullptr;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_symbol_data(note, &data));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_ud_symbol_font_info(note, &n, &entries));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(nullptr, entries);
+    EXPECT_NE(0, UF_DRF_ask_symbol_data(dead, &data));
+    EXPECT_NE(0, UF_DRF_ask_ud_symbol_font_info(dead, &n, &entries));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_ask_symbol_data(symbol, nullptr));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRF_free_font(0, nullptr));
+    for (const char *call : {"nx_test_create_ud_symbol", "UF_DRF_ask_symbol_data", "UF_DRF_ask_ud_symbol_font_info"}) {
+        SCOPED_TRACE(call);
+        nx_test_fail_next(call, NX_ERR_NO_MEMORY);
+        tag_t made = NULL_TAG;
+        const std::string name = call;
+        const int status = name == "nx_test_create_ud_symbol" ? nx_test_create_ud_symbol(&s, &made)
+                           : name == "UF_DRF_ask_symbol_data" ? UF_DRF_ask_symbol_data(symbol, &data)
+                                                              : UF_DRF_ask_ud_symbol_font_info(symbol, &n, &entries);
+        EXPECT_EQ(NX_ERR_NO_MEMORY, status);
+    }
+    expect_ud_flag(symbol);
+}
+
+std::vector<nlohmann::json> ud_json_lines(const std::string &text)
+{
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+std::string ud_json_text(const std::vector<nlohmann::json> &lines)
+{
+    std::string text;
+    for (const auto &j : lines)
+        text += j.dump() + "\n";
+    return text;
+}
+
+// A file of version 3 numbered drafting objects its own way (8 crosshatch,
+// 9 assorted parts, 10 ordinate margin, and a creation width for 7 that
+// applied to no object): made here from today's file by writing the old
+// numbers back, it opens with NX's numbers (6, 7 and the margin's 30), the
+// margin still carries ordinate dimensions and the width of 7 is gone; a
+// version 3 file holding an object of 7 is damaged. Version 4 keeps its
+// numbers as they are.
+TEST_F(UdSymbolTest, OlderFilesReadTheirDraftingSubtypesInNxNumbering)
+{
+    const std::string file = path("old.prt");
+    new_part("old.prt");
+    // The crosshatch: a square of four lines.
+    const double c[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    std::vector<tag_t> edges;
+    for (int i = 0; i < 4; i++) {
+        UF_CURVE_line_t l = {{c[i][0], c[i][1], 0}, {c[(i + 1) % 4][0], c[(i + 1) % 4][1], 0}};
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &t));
+        edges.push_back(t);
+    }
+    int count = 4;
+    tag_t hatch = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_crosshatch(1, &count, edges.data(), NULL_TAG, &hatch));
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs), UF_DRF_init_assortpart_arrow(&arrows);
+    UF_DRF_init_assortpart_line(&lines), UF_DRF_init_assortpart_text(&texts);
+    int segments = 1;
+    double segment[4] = {20, 0, 30, 0};
+    lines.num_lines = 1, lines.num_segments = &segments, lines.segments = segment;
+    tag_t aid = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_assortpart_aid(&arcs, &arrows, &lines, &texts, &aid));
+    double corner[3] = {40, 0, 0};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(corner, &point));
+    UF_DRF_object_t at, none;
+    UF_DRF_init_object_structure(&at), UF_DRF_init_object_structure(&none);
+    at.object_tag = point;
+    at.object_assoc_type = UF_DRF_end_point;
+    char name[] = "ORD_1";
+    tag_t origin = NULL_TAG, margin = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_ordorigin(&at, 1, 1, 1, name, &origin));
+    const double mpoint[3] = {40, 0, 0}, along_x[2] = {1, 0};
+    ASSERT_EQ(0, UF_DRF_create_ordmargin(1, origin, &none, mpoint, along_x, 30, &margin));
+    ASSERT_EQ(0, UF_OBJ_set_cre_width(UF_drafting_entity_type, UF_draft_crosshatch_subtype, 5));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    std::vector<nlohmann::json> today = ud_json_lines(read_file(file));
+    ASSERT_EQ(4, today[0]["version"].get<int>());
+    std::vector<nlohmann::json> old = today;
+    old[0]["version"] = 3;
+    const int back[][2] = {{6, 8}, {7, 9}, {30, 10}};
+    for (auto &j : old) {
+        if (!j.contains("type") || j["type"] != UF_drafting_entity_type)
+            continue;
+        for (const auto &b : back)
+            if (j["subtype"] == b[0])
+                j["subtype"] = b[1];
+        if (j["subtype"] == 10)
+            j["drf"]["dim"]["kind"] = 10;
+    }
+    nlohmann::json &widths = old[1]["drafting"]["widths"];
+    for (auto &w : widths)
+        if (w[0] == UF_drafting_entity_type && w[1] == 6)
+            w[1] = 8;
+    widths.push_back({UF_drafting_entity_type, 7, 1});
+    write_file(file, ud_json_text(old));
+
+    tag_t p = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &p, &ls));
+    UF_PART_free_load_status(&ls);
+    part = p;
+    tag_t h = first_of(UF_draft_crosshatch_subtype), a = first_of(UF_draft_assorted_parts_subtype);
+    tag_t m = first_of(UF_draft_ordinate_margin_subtype);
+    EXPECT_NE(NULL_TAG, h);
+    EXPECT_NE(NULL_TAG, a);
+    ASSERT_NE(NULL_TAG, m);
+    EXPECT_EQ(NULL_TAG, first_of(10));
+    EXPECT_EQ(NULL_TAG, first_of(8));
+    EXPECT_EQ(NULL_TAG, first_of(9));
+    EXPECT_EQ(6, UF_draft_crosshatch_subtype);
+    EXPECT_EQ(7, UF_draft_assorted_parts_subtype);
+    // The margin is still one: an ordinate dimension on it takes its origin.
+    double hole_at[3] = {70, 20, 0};
+    tag_t hole = NULL_TAG, dim = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(hole_at, &hole));
+    UF_DRF_object_t hp;
+    UF_DRF_init_object_structure(&hp);
+    hp.object_tag = hole;
+    hp.object_assoc_type = UF_DRF_end_point;
+    const double text_at[3] = {80, 40, 0};
+    EXPECT_EQ(0, UF_DRF_create_orddimension(m, 0, &hp, 0, 0, nullptr, 1, text_at, &dim));
+    // Saved again: version 4, NX's numbers, the width of the crosshatch
+    // kept under 6 and the old width of 7 gone.
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    std::vector<nlohmann::json> again = ud_json_lines(read_file(file));
+    EXPECT_EQ(4, again[0]["version"].get<int>());
+    EXPECT_EQ(nlohmann::json::parse("[[25,6,5]]"), again[1]["drafting"]["widths"]);
+
+    // An object of 7 in a version 3 file; the same numbers in version 4.
+    std::vector<nlohmann::json> seven = old;
+    for (auto &j : seven)
+        if (j.contains("type") && j["type"] == UF_drafting_entity_type && j["subtype"] == 9)
+            j["subtype"] = 7;
+    write_file(file, ud_json_text(seven));
+    EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(file.c_str(), &p, &ls));
+    UF_PART_free_load_status(&ls);
+    write_file(file, ud_json_text(today));
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &p, &ls));
+    UF_PART_free_load_status(&ls);
+    part = p;
+    EXPECT_NE(NULL_TAG, first_of(6));
+    EXPECT_NE(NULL_TAG, first_of(7));
+    EXPECT_NE(NULL_TAG, first_of(30));
+}
+
+// The drafting example holds the flag at (100, 80) in the model and on its
+// drawing sheet, which the listing shows with its font.
+TEST_F(UdSymbolTest, ExampleSymbolIsListed)
+{
+    const std::string file = path("example_" + std::to_string(getpid()) + ".prt");
+    program_run made = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drafting", file}, dir.string());
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    program_run run = run_program(NXPART_LIST_PROGRAM, {file}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    const std::string listed =
+        " ud symbol 'FLAG' anchor 100 80 0 angle 0 length 12.699999999999999 height "
+        "12.699999999999999 entries 1 entry 0 points 5 m(0 0) d(50 0) d(50 50) m(0 50) d(0 0)";
+    const size_t first = run.output.find(listed);
+    EXPECT_NE(std::string::npos, first) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(listed, first + 1)) << run.output;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(NxPartTest, FeaturesOfAFirstVersionFileAreNumberedInOrder)
     ASSERT_EQ(0, UF_PART_save());
     ASSERT_EQ(0, UF_PART_close_all());
     std::string text = read_file(path("old_features.prt"));
-    text.replace(text.find("\"version\":3"), 11, "\"version\":1");
+    text.replace(text.find("\"version\":4"), 11, "\"version\":1");
     for (const char *key : {"\"gdt_standard\":0,", "\"next_feature\":3,"}) {
         size_t at = text.find(key);
         ASSERT_NE(std::string::npos, at) << key;
