@@ -76,6 +76,17 @@ bool same_half(gco_data *entries, int curve, double a, double b)
     return (a < mid) == (b < mid);
 }
 
+// Whether t lies past either end of a pcurve's range by more than the
+// curve cuts accept (1e-7 of the range).
+bool beyond_pcurve_range(gco_data *entries, int curve, double t)
+{
+    double t0 = 0, t1 = 0;
+    if (entries[curve].header->entity_type != PCURVE || get_gco_curve_extents(entries, curve, &t0, &t1) != 0)
+        return false;
+    const double reach = 1e-7 * (t1 - t0);
+    return t < t0 - reach || t > t1 + reach;
+}
+
 // The parameter of the curve's end at the vertex.
 double vertex_end_param(gco_data *entries, const edge *e, int vertex_id)
 {
@@ -213,6 +224,17 @@ int reposition_vertex_on_edges(gco_data *entries, int num_ents, int vertex_id, d
             if (extend_pcurve_to_point(entries, curves[i], v->org, &p[i], &d[i]) != 0 ||
                 eval_gco_curve(entries, curves[i], 1, &p[i], 0, foot) != 0)
                 return -1;
+        } else if (beyond_pcurve_range(entries, curves[i], p[i])) {
+            // The foot lies on the curve's extrapolation: the curve stops
+            // short of the vertex, and its end could not be cut there. It
+            // is extended to the vertex as when the projection fails (the
+            // foot found stays when it cannot be).
+            double t = 0, dt = 0, at[3];
+            if (extend_pcurve_to_point(entries, curves[i], v->org, &t, &dt) == 0 &&
+                eval_gco_curve(entries, curves[i], 1, &t, 0, at) == 0) {
+                p[i] = t, d[i] = dt;
+                std::copy(at, at + 3, foot);
+            }
         }
         feet.add(foot);
         V = std::max(V, d[i]);

@@ -3,7 +3,9 @@
 // +v gets its vertex loop on the u min side, -v on u max; a band gets
 // none; a face without domains gets two, u max first; a loop that meets
 // the pole at v = 2 and leaves it at v = 1 gets a degenerate edge along the
-// pole; a cone's cap whose circle runs against the cone beside its apex's
+// pole, and on a cone collapsing in v a loop that meets the apex at u = 0.4
+// and leaves it at u = 0.6 one from 0.4 to 0.6; a cone's cap whose circle
+// runs against the cone beside its apex's
 // vertex loop is turned; a loop needing a side that does not collapse (a
 // cone's) is refused with the warning; a store that cannot grow gives -1; a vertex loop's
 // curve is laid along the side its vertex sits at.
@@ -285,4 +287,31 @@ TEST(DegenerateSides, AKernelConeCollapsingInVTakesItsApexLoop)
         EXPECT_NE(std::string::npos, log.text().find("Unable to process degenerate surface edges")) << log.text();
         EXPECT_EQ(1, s.f()->ndom);
     }
+}
+
+// On the kernel cone (u closed, v collapsing at the apex v = 0) a loop that
+// comes down to the apex at u = 0.4 and leaves it at u = 0.6 (the face
+// between them, on the loop's left) gets its degenerate edge from u = 0.4
+// to 0.6 along the apex: v collapsing mirrors u,v, so the gap runs to higher
+// u on the low side. Run to lower u, the edge went the other way round the
+// apex, across the hole the loop leaves there.
+TEST(DegenerateSides, GapAlongAnApexCollapsingInVRunsWithTheFaceOnItsLeft)
+{
+    DsKernelCone s({{0.6, 0, 0.5, 0.5}, {0.5, 0.5, 0.4, 0}});
+    ProgressCapture log;
+    EXPECT_EQ(0, process_degenerate_edges_v(1, 1, &s.block)) << log.text();
+    const face *f = s.f();
+    ASSERT_EQ(1, f->ndom);
+    ASSERT_EQ(3, f->nedges[0]);
+    int gap = -1;
+    for (int k = 0; k < 3; k++)
+        if (f->edgeptr[k] == 0)
+            gap = k;
+    ASSERT_GE(gap, 0);
+    const pcurve *c = f->edgecurve[gap];
+    const int last = GCO_POLE_SIZE * (c->npoints - 1);
+    EXPECT_NEAR(0.4, c->origin[0] + c->points[0], 1e-12);
+    EXPECT_NEAR(0.6, c->origin[0] + c->points[last], 1e-12);
+    EXPECT_NEAR(0.0, c->origin[1] + c->points[1], 1e-12);
+    EXPECT_NEAR(0.0, c->origin[1] + c->points[last + 1], 1e-12);
 }

@@ -1,6 +1,7 @@
 // Faces on closed surfaces split into halves and quarters by the solid's
-// face validation: a whole torus face gives four quarters, a torus face
-// with a hole four quarters round it, a cylinder band two halves; every
+// face validation: a whole torus face gives four quarters (with its empty
+// loop or with none), a torus face with a hole four quarters round it, a
+// cylinder band two halves; every
 // boundary edge is used twice with opposite senses, the pieces' areas add
 // up to the face's (Open CASCADE the reference) and their number is Open
 // CASCADE's; the uses are sorted to their pieces and linked; a split
@@ -101,6 +102,30 @@ TEST(SeamSplitFaces, WholeTorusFaceGivesFourQuarters)
     EXPECT_NEAR(occt_area(whole), total, 1e-6 * total);
     EXPECT_EQ(int(faces.size()), occt_closed_pieces(whole));
 #endif
+}
+
+// The kernel's whole torus face once its seam edges are taken out has no
+// loop at all, not even an empty one: it covers the surface the same way and
+// gives the same four quarters (measured as a face with an outer loop it
+// was invalidated, and a lone torus lost its solid).
+TEST(SeamSplitFaces, WholeTorusFaceWithoutAnyLoopGivesFourQuarters)
+{
+    SeamFixture s("torus_whole");
+    face *f = s.face_of(s.face_id);
+    ASSERT_EQ(1, f->ndom);
+    ASSERT_EQ(0, f->nedges[0]);
+    f->ndom = 0;
+    ProgressCapture log;
+    ASSERT_EQ(0, validate_solid_faces_block(&s.block, s.solid)) << log.text();
+    const std::vector<int> faces = s.faces();
+    ASSERT_EQ(4u, faces.size());
+    std::string why;
+    EXPECT_EQ(0, check_brep_topology(&s.block, s.solid, 0, &why)) << why;
+    expect_edges_used_twice(s);
+    double total = 0.0;
+    for (int id : faces)
+        total += s.area(id);
+    EXPECT_NEAR(4 * kSplitPi * kSplitPi * 30.0, total, 1e-6 * total);  // 4 pi^2 R r, R 10, r 3 (mm^2)
 }
 
 TEST(SeamSplitFaces, TorusFaceWithAHoleGivesFourQuartersRoundIt)

@@ -12,6 +12,7 @@
 #include "brep/check/vertex_reposition.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
@@ -19,6 +20,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "tests/brep/kernel_filing.h"
 #include "tests/brep/topology_snapshot.h"
 
@@ -132,4 +134,49 @@ TEST(VertexReposition, ACircleClosedAtItsVertexKeepsAWholeTurn)
     ASSERT_EQ(0, reposition_vertex_on_edges(E, s.block.num_ents, 14, 1e-4));
     EXPECT_NEAR(at, c->start_angle, 1e-9);
     EXPECT_NEAR(at + period, c->end_angle, 1e-9);
+}
+
+// Edge 23 of the box runs along x from vertex 42 to vertex 44 at x = 11. As
+// a cubic pcurve that stops 0.0002 mm short of x = 11 (the foot of the
+// vertex then lies past the curve's end, on its extrapolation, 0 from the
+// vertex), the curve is extended to the vertex and ends on it. Cut at the
+// foot as it stood, the cut lay outside the curve and was refused.
+TEST(VertexReposition, ACurveThatStopsShortOfItsVertexIsExtendedToIt)
+{
+    set_default_translator_options();
+    TopoStore s("box");
+    gco_data *E = s.block.gco_data;
+    const string *line = static_cast<const string *>(E[35].entity);
+    const double *a = line->sections[0].points, *b = a + 3;
+    ASSERT_EQ(1.0, a[0]);
+    ASSERT_EQ(11.0, b[0]);
+    const double short_of = 0.0002;  // mm
+    double poles[16];
+    for (int i = 0; i < 4; i++) {
+        poles[4 * i] = 1 + (10 - short_of) * i / 3.0;
+        poles[4 * i + 1] = a[1];
+        poles[4 * i + 2] = a[2];
+        poles[4 * i + 3] = 1;
+    }
+    const double knots[6] = {0, 0, 0, 10 - short_of, 10 - short_of, 10 - short_of}, origin[3] = {0, 0, 0},
+                 range[2] = {0, 10 - short_of};
+    pcurve *pc = create_pcurve(702, 3, 4, poles, knots, origin, 0, range, 0, 0, 0, 0, 0);
+    ASSERT_NE(nullptr, pc);
+    free_gco_entity(E, 35);
+    E[35].entity = pc;
+    E[35].header->entity_type = PCURVE;
+    const vertex *v = static_cast<const vertex *>(E[44].entity);
+    double foot[3], t = 0, d = 0;
+    ASSERT_EQ(0, project_point_to_gco_curve(E, 35, v->org, foot, &t, &d));
+    ASSERT_GT(t, 10 - short_of);
+
+    EXPECT_EQ(0, reposition_vertex_on_edges(E, s.block.num_ents, 44, 1e-4));
+    EXPECT_EQ(11.0, v->org[0]);
+    double t0 = 0, t1 = 0, end[3];
+    ASSERT_EQ(0, get_gco_curve_extents(E, 35, &t0, &t1));
+    ASSERT_EQ(0, eval_gco_curve(E, 35, 1, &t1, 0, end));
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(v->org[k], end[k], 1e-9) << k;
+    ASSERT_EQ(0, eval_gco_curve(E, 35, 1, &t0, 0, end));
+    EXPECT_NEAR(1.0, end[0], 1e-9);
 }

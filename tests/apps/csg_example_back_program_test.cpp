@@ -1,0 +1,115 @@
+// The README's example, both roads as scripts/run-example.sh runs them:
+// the tour model (make_example_model --tour) to NX with "draft smart", which
+// builds its CSG solids from their histories, and that part back to CATIA V4
+// with "draft". On the way back every closed face is cut along its seams:
+// the torus (CSG4) is one face without loops, the ball on the cube's corner
+// (CSG2) a sphere face whose loop passes through a pole, the box's hole
+// (CSG1) a cylinder face between two rings. The written model is judged
+// from its own records (each edge used twice in opposite senses, one piece
+// per shell, the Euler count of its genus, the volume of the written faces
+// against the closed form) and read back with v4read_vo2406, where Open
+// CASCADE passes each solid at its closed-form volume.
+#include "csg_exact_roads.h"
+#include "tests/support/cat_written_solids.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kCebPi = 3.14159265358979323846;
+
+struct ceb_back_solid {
+    const char *name;
+    double volume;  // mm^3; 0: the NX body's, as Open CASCADE measures it
+    int genus;      // of its one shell
+};
+
+// CSG1 the box 10 x 20 x 30 less the cylinder of radius 3 along its 30;
+// CSG2 the 10 cube and the seven eighths of the ball of radius 5 outside
+// it; CSG3 the cone cut by a box; CSG4 the torus of radii 10 and 2
+// (2 pi^2 R r^2); CSG5 the upper half of a 10 cube.
+const ceb_back_solid kBackSolids[] = {
+    {"CSG1", 6000 - 270 * kCebPi, 1},
+    {"CSG2", 1000 + 7.0 / 8.0 * 4.0 / 3.0 * kCebPi * 125, 0},
+    {"CSG3", 0, 0},
+    {"CSG4", 2 * kCebPi *kCebPi * 10 * 4, 1},
+    {"CSG5", 500, 0},
+};
+
+// The written volume nearest to v (mm^3); null when there is none.
+const cws_volume *ceb_nearest(const cws_model &m, double v)
+{
+    const cws_volume *best = nullptr;
+    for (const cws_volume &w : m.volumes)
+        if (!best || std::fabs(w.volume - v) < std::fabs(best->volume - v))
+            best = &w;
+    return best;
+}
+
+TEST(CsgExampleBack, EverySolidReachesCatiaV4WholeAndComesBackValid)
+{
+    cer_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--tour", d.path("t.model")}, d.dir).exit_code);
+    const cer_part nx = [&] {
+        cer_part p;
+        p.code = run_program(V4READ_PROGRAM, {"t.model", "t.prt", "draft", "smart"}, d.dir, d.env()).exit_code;
+        p.log = read_file(d.path("qxcprogresscu.log"));
+        p.bodies = list_part_bodies(d.path("t.prt"), d.dir).bodies;
+        return p;
+    }();
+    ASSERT_EQ(0, nx.code) << nx.log;
+
+    const program_run w = run_program(V4WRITE_PROGRAM, {"t.prt", "o.model", "EXAMPLE BACK", "draft"}, d.dir, d.env());
+    const std::string log = read_file(d.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, w.exit_code) << log;
+    for (const char *bad : {"split face assembly", "invalidating face", "left out", "lost ", "not acceptably"})
+        EXPECT_EQ(std::string::npos, log.find(bad)) << bad << "\n" << log;
+
+    // Points of the written faces closer than 1e-4 mm are one.
+    const cws_model written = check_cat_written_solids(d.path("o.model"), 1e-4);
+    const std::string report = cws_report(written);
+    ASSERT_EQ(0, written.status);
+    ASSERT_EQ(5u, written.volumes.size()) << report;
+
+    const program_run r = run_program(V4READ_PROGRAM, {"o.model", "b.prt"}, d.dir, d.env());
+    EXPECT_EQ(0, r.exit_code) << read_file(d.path("qxcprogresscu.log"));
+    const part_body_listings back = list_part_bodies(d.path("b.prt"), d.dir);
+    ASSERT_EQ(5u, back.bodies.size());
+    ASSERT_EQ(5u, back.kernel.size());
+    for (const ceb_back_solid &s : kBackSolids) {
+        SCOPED_TRACE(s.name);
+        const nxpart_body *made = only_body_named(nx.bodies, s.name);
+        ASSERT_TRUE(made);
+        const double mm3 = 1e9;  // cubic millimetres a cubic metre
+        const double volume = s.volume > 0 ? s.volume : made->volume * mm3;
+        EXPECT_NEAR(volume, made->volume * mm3, 1e-9 * volume);
+
+        const cws_volume *v = ceb_nearest(written, volume);
+        ASSERT_TRUE(v);
+        EXPECT_NEAR(volume, v->volume, 1e-6 * volume) << report;
+        EXPECT_TRUE(v->faults.empty()) << report;
+        ASSERT_EQ(1u, v->shells.size()) << report;
+        EXPECT_EQ(2 * (1 - s.genus), v->shells[0].euler) << report;
+        EXPECT_EQ(1, v->shells[0].pieces) << report;
+
+        const nxpart_body *b = only_body_named(back.bodies, s.name);
+        ASSERT_TRUE(b);
+        EXPECT_EQ("solid", b->kind);
+        EXPECT_TRUE(b->checked);
+        EXPECT_NEAR(volume, b->volume * mm3, 1e-6 * volume);
+        // Open CASCADE on the transmit file: the body of that volume, valid.
+        const cer_kernel_body *k = nullptr;
+        for (const cer_kernel_body &kb : back.kernel)
+            if (!k || std::fabs(kb.volume - volume) < std::fabs(k->volume - volume))
+                k = &kb;
+        ASSERT_TRUE(k);
+        EXPECT_TRUE(k->valid);
+        EXPECT_NEAR(volume, k->volume, 1e-6 * volume);
+    }
+}
+
+}  // namespace
