@@ -4,9 +4,9 @@
 // per solid, named as the solid, of its closed-form volume, in millimetre
 // and inch models alike. A solid whose subtraction leaves nothing has no
 // body in the part, the progress file names the step, the other solids are
-// written and the run ends with code 1. The example's history-only solids of
-// feature primitives arrive with the default words as the bodies the smart
-// run's features build.
+// written and the run ends with code 1. Every solid of the history-only
+// example arrives with the default words as the body the smart run builds,
+// in millimetres and in an inch model of the MVS form.
 #include "nxpart_bodies.h"
 #include "part_body_listings.h"
 #include "run_program.h"
@@ -117,47 +117,72 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
     }
 }
 
-// The history-only example's solids made with feature primitives, each in
-// the part of the default words as one valid solid body (Open CASCADE's
-// check on the transmit file too) of the volume, area and centre the smart
-// run's NX features give it, within 1e-9 relative (the centre relative to
-// the body's distance from the origin, at least 1 mm).
-TEST(CsgHistoryOnlyProgram, FeatureSolidsOfTheExampleEqualTheSmartRun)
+// The history-only example (make_example_model --csg --history-only and the
+// words) read with the default words and with smart: every solid body of
+// the smart run, 30 solids with the extra bodies of their placed copies, is
+// in the part of the default words once, a valid solid body (Open CASCADE's
+// check on the transmit file too) of the same volume, area and centre
+// within 1e-9 relative (the centre relative to the body's distance from the
+// origin, at least 1 mm); both runs end with code 0 and no primitive left
+// unread.
+void expect_example_equals_smart_run(const std::vector<std::string> &words)
 {
-    const std::vector<std::string> names = {"XF12", "XF12#1", "XF12#2", "XF12#3", "XF13",
-                                            "XF14", "XF14#1", "FIL15",  "FIL16"};
-    {
-        scratch_dir d;
-        ASSERT_EQ(0, make_csg_example(d.dir, {"--history-only"}));
-        part_body_listings runs[2];
-        for (int smart = 0; smart < 2; ++smart) {
-            const int code =
-                translate_csg_example(d.dir, smart ? std::vector<std::string>{"smart"} : std::vector<std::string>{});
-            const std::string log = read_file(d.path("qxcprogresscu.log"));
-            EXPECT_EQ(0, code) << log;
-            EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
-            EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
-            runs[smart] = list_part_bodies(d.path("c.prt"), d.dir);
-        }
-        ASSERT_EQ(runs[0].bodies.size(), runs[0].kernel.size());
-        for (const kernel_listed_body &k : runs[0].kernel)
-            EXPECT_TRUE(k.valid);
-        for (const std::string &name : names) {
-            SCOPED_TRACE(name);
-            const nxpart_body *got = only_body_named(runs[0].bodies, name);
-            const nxpart_body *want = only_body_named(runs[1].bodies, name);
-            ASSERT_TRUE(got && want);
-            EXPECT_EQ("solid", got->kind);
-            EXPECT_TRUE(got->checked);
-            EXPECT_NEAR(want->volume, got->volume, 1e-9 * want->volume);
-            EXPECT_NEAR(want->area, got->area, 1e-9 * want->area);
-            const double far =
-                std::max(1e-3, std::sqrt(want->centre[0] * want->centre[0] + want->centre[1] * want->centre[1] +
-                                         want->centre[2] * want->centre[2]));
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(want->centre[k], got->centre[k], 1e-9 * far) << k;
-        }
+    scratch_dir d;
+    std::vector<std::string> made = {"--history-only"};
+    made.insert(made.end(), words.begin(), words.end());
+    ASSERT_EQ(0, make_csg_example(d.dir, made));
+    part_body_listings runs[2];
+    for (int smart = 0; smart < 2; ++smart) {
+        SCOPED_TRACE(smart ? "smart" : "default words");
+        const int code =
+            translate_csg_example(d.dir, smart ? std::vector<std::string>{"smart"} : std::vector<std::string>{});
+        const std::string log = read_file(d.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, code) << log;
+        EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
+        EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
+        EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
+        runs[smart] = list_part_bodies(d.path("c.prt"), d.dir);
     }
+    ASSERT_EQ(runs[0].bodies.size(), runs[0].kernel.size());
+    for (const kernel_listed_body &k : runs[0].kernel)
+        EXPECT_TRUE(k.valid);
+    std::vector<std::string> names;
+    size_t solids = 0, made_solids = 0;
+    for (const nxpart_body &b : runs[1].bodies)
+        if (b.kind == "solid") {
+            names.push_back(b.name);
+            solids += b.name.find('#') == std::string::npos;
+        }
+    for (const nxpart_body &b : runs[0].bodies)
+        made_solids += b.kind == "solid";
+    EXPECT_EQ(30u, solids);
+    EXPECT_EQ(names.size(), made_solids);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        const nxpart_body *got = only_body_named(runs[0].bodies, name);
+        const nxpart_body *want = only_body_named(runs[1].bodies, name);
+        ASSERT_TRUE(got && want);
+        EXPECT_EQ("solid", got->kind);
+        EXPECT_TRUE(got->checked);
+        EXPECT_NEAR(want->volume, got->volume, 1e-9 * want->volume);
+        EXPECT_NEAR(want->area, got->area, 1e-9 * want->area);
+        const double far =
+            std::max(1e-3, std::sqrt(want->centre[0] * want->centre[0] + want->centre[1] * want->centre[1] +
+                                     want->centre[2] * want->centre[2]));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(want->centre[k], got->centre[k], 1e-9 * far) << k;
+    }
+}
+
+TEST(CsgHistoryOnlyProgram, EverySolidOfTheExampleEqualsTheSmartRun)
+{
+    expect_example_equals_smart_run({});
+}
+
+// The same in an inch model of the MVS form, its values in IBM hexadecimal.
+TEST(CsgHistoryOnlyProgram, InchMvsExampleEqualsTheSmartRun)
+{
+    expect_example_equals_smart_run({"--inch", "--mvs"});
 }
 
 }  // namespace
