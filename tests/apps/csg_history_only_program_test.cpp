@@ -6,7 +6,8 @@
 // body in the part, the progress file names the step, the other solids are
 // written and the run ends with code 1. Every solid of the history-only
 // example arrives with the default words as the body the smart run builds,
-// in millimetres and in an inch model of the MVS form.
+// in millimetres and in an inch model of the MVS form; so does every exact
+// body of the example that keeps them.
 #include "nxpart_bodies.h"
 #include "part_body_listings.h"
 #include "run_program.h"
@@ -117,8 +118,7 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
     }
 }
 
-// The history-only example (make_example_model --csg --history-only and the
-// words) read with the default words and with smart: every solid body of
+// The CSG example (make_example_model --csg and the words) read with the default words and with smart: every solid body of
 // the smart run, 30 solids with the extra bodies of their placed copies, is
 // in the part of the default words once, a valid solid body (Open CASCADE's
 // check on the transmit file too) of the same volume, area and centre
@@ -128,9 +128,7 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
 void expect_example_equals_smart_run(const std::vector<std::string> &words)
 {
     scratch_dir d;
-    std::vector<std::string> made = {"--history-only"};
-    made.insert(made.end(), words.begin(), words.end());
-    ASSERT_EQ(0, make_csg_example(d.dir, made));
+    ASSERT_EQ(0, make_csg_example(d.dir, words));
     part_body_listings runs[2];
     for (int smart = 0; smart < 2; ++smart) {
         SCOPED_TRACE(smart ? "smart" : "default words");
@@ -176,13 +174,21 @@ void expect_example_equals_smart_run(const std::vector<std::string> &words)
 
 TEST(CsgHistoryOnlyProgram, EverySolidOfTheExampleEqualsTheSmartRun)
 {
-    expect_example_equals_smart_run({});
+    expect_example_equals_smart_run({"--history-only"});
 }
 
 // The same in an inch model of the MVS form, its values in IBM hexadecimal.
 TEST(CsgHistoryOnlyProgram, InchMvsExampleEqualsTheSmartRun)
 {
-    expect_example_equals_smart_run({"--inch", "--mvs"});
+    expect_example_equals_smart_run({"--history-only", "--inch", "--mvs"});
+}
+
+// The example that keeps its exact bodies beside the histories, in the MVS
+// form: the default words read the exact bodies, smart builds the
+// histories, and each solid is the same body on both roads.
+TEST(CsgHistoryOnlyProgram, ExactBodiesOfTheMvsExampleEqualTheSmartRun)
+{
+    expect_example_equals_smart_run({"--mvs"});
 }
 
 }  // namespace
