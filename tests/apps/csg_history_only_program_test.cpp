@@ -1,8 +1,9 @@
 // CSG solids that carry only their history (no exact body beside it) reach
 // NX with the default words, as a new user runs v4read_vo2406: the solid
-// converter builds each from its steps, the part holds one valid solid body
-// per solid, named as the solid, of its closed-form volume, in millimetre
-// and inch models alike. A solid whose subtraction leaves nothing has no
+// converter builds each from its steps (the basic kinds, the three
+// booleans, a ball cut from a face, turned placements, a nested history),
+// the part holds one valid solid body per solid, named as the solid, of its
+// closed-form volume, in millimetre and inch models alike. A solid whose subtraction leaves nothing has no
 // body in the part, the progress file names the step, the other solids are
 // written and the run ends with code 1. Every solid of the history-only
 // example arrives with the default words as the body the smart run builds,
@@ -77,7 +78,51 @@ tmw_model cho_model(double units, std::vector<cho_solid> *solids)
     const int rod = tmw_add_csg_prim(m, tmw_csg_cylinder("R3", a3, b3, 2));
     const int holder = tmw_add_csg_prim(m, tmw_csg_cuboid("B3", c3, x3, y3, z3));
     add("EMPTY", {0x8003, 1, 2}, {rod, holder}, 0);
-    *solids = {{"BOXCYL", v1}, {"TURNED", 1000 + 10 * k_cho_pi}, {"EMPTY", -1}};
+    // The basic kinds alone, the three booleans of a 10 cube with a
+    // cylinder of radius 3 standing on its +x side, the cube less a ball of
+    // radius 3 centred on its top, and a nested history: the cube with a
+    // through hole of radius 2 (the solid of a macro's workspace) united
+    // with a cylinder of radius 3 and height 20 along the hole. 100 apart
+    // along y from x = 300.
+    const double y10[3] = {0, 10, 0}, z10[3] = {0, 0, 10};
+    auto block = [&](const std::string &name, double y) {
+        const double centre[3] = {305, y + 5, 5};
+        return tmw_add_csg_prim(m, tmw_csg_cuboid(name, centre, x10, y10, z10));
+    };
+    auto upright = [&](const std::string &name, double x, double y, double z0, double z1, double r) {
+        const double a[3] = {x, y, z0}, b[3] = {x, y, z1};
+        return tmw_add_csg_prim(m, tmw_csg_cylinder(name, a, b, r));
+    };
+    add("BOX", {1}, {block("B4", 0)}, 1000);
+    add("CYL", {1}, {upright("C5", 305, 105, 0, 10, 3)}, 90 * k_cho_pi);
+    const double ball_at[3] = {305, 205, 5}, cone_a[3] = {305, 305, 0}, cone_b[3] = {305, 305, 12};
+    add("BALL", {1}, {tmw_add_csg_prim(m, tmw_csg_sphere("S6", ball_at, 4))}, 256 * k_cho_pi / 3);
+    add("CONE", {1}, {tmw_add_csg_prim(m, tmw_csg_cone("K7", cone_a, cone_b, 6, 2))}, 208 * k_cho_pi);
+    add("UNION", {0x8001, 1, 2}, {block("B8", 400), upright("C8", 310, 405, 0, 10, 3)}, 1000 + 45 * k_cho_pi);
+    add("INTER", {0x8002, 1, 2}, {block("B9", 500), upright("C9", 310, 505, 0, 10, 3)}, 45 * k_cho_pi);
+    const double dent_at[3] = {305, 605, 10};
+    add("DENT", {0x8003, 1, 2}, {block("B10", 600), tmw_add_csg_prim(m, tmw_csg_sphere("S10", dent_at, 3))},
+        1000 - 18 * k_cho_pi);
+    tmw_csg_solid_spec holed;
+    holed.name = "HOLED";
+    holed.tree = {0x8003, 1, 2};
+    holed.volume = 1000 - 40 * k_cho_pi;
+    const double hc[3] = {305, 705, 5}, ha[3] = {305, 705, -1}, hb[3] = {305, 705, 11};
+    const int space = tmw_add_csg_macro_space(
+        m, "HOLEWS", {{holed, {tmw_csg_cuboid("B11", hc, x10, y10, z10), tmw_csg_cylinder("H11", ha, hb, 2)}}});
+    add("NESTED", {0x8001, 1, 2}, {tmw_add_csg_macro_prim(m, "HOLEM", space), upright("C11", 305, 705, -5, 15, 3)},
+        1000 + 90 * k_cho_pi);
+    *solids = {{"BOXCYL", v1},
+               {"TURNED", 1000 + 10 * k_cho_pi},
+               {"EMPTY", -1},
+               {"BOX", 1000},
+               {"CYL", 90 * k_cho_pi},
+               {"BALL", 256 * k_cho_pi / 3},
+               {"CONE", 208 * k_cho_pi},
+               {"UNION", 1000 + 45 * k_cho_pi},
+               {"INTER", 45 * k_cho_pi},
+               {"DENT", 1000 - 18 * k_cho_pi},
+               {"NESTED", 1000 + 90 * k_cho_pi}};
     return m;
 }
 
@@ -106,13 +151,13 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
                 continue;
             }
             const nxpart_body *b = only_body_named(l.bodies, s.name);
-            ASSERT_NE(nullptr, b);
+            ASSERT_NE(nullptr, b) << log;
             EXPECT_EQ("solid", b->kind);
             EXPECT_TRUE(b->checked);
             const double want = s.volume * per_m * per_m * per_m;
             EXPECT_NEAR(want, b->volume, 1e-9 * want);
         }
-        EXPECT_EQ(2u, l.kernel.size());
+        EXPECT_EQ(solids.size() - 1, l.kernel.size());
         for (const kernel_listed_body &k : l.kernel)
             EXPECT_TRUE(k.valid);
     }
