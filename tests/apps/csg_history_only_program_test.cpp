@@ -1,7 +1,8 @@
 // CSG solids that carry only their history (no exact body beside it) reach
 // NX with the default words, as a new user runs v4read_vo2406: the solid
 // converter builds each from its steps (the basic kinds, the three
-// booleans, a ball cut from a face, turned placements, a nested history),
+// booleans, a ball cut from a face, turned placements, a nested history,
+// copies placed by a transform's parameters),
 // the part holds one valid solid body per solid, named as the solid, of its
 // closed-form volume, in millimetre and inch models alike. A solid whose subtraction leaves nothing has no
 // body in the part, the progress file names the step, the other solids are
@@ -28,6 +29,7 @@ const double k_cho_pi = 3.14159265358979323846;
 struct cho_solid {
     const char *name;
     double volume;  // model units cubed; below 0: no body
+    double x = 0;   // the centre's x, model units; 0: not checked
 };
 
 // BOXCYL: a box 10 x 20 x 30 less a through and a blind cylinder; TURNED:
@@ -112,6 +114,23 @@ tmw_model cho_model(double units, std::vector<cho_solid> *solids)
         m, "HOLEWS", {{holed, {tmw_csg_cuboid("B11", hc, x10, y10, z10), tmw_csg_cylinder("H11", ha, hb, 2)}}});
     add("NESTED", {0x8001, 1, 2}, {tmw_add_csg_macro_prim(m, "HOLEM", space), upright("C11", 305, 705, -5, 15, 3)},
         1000 + 90 * k_cho_pi);
+    // A 2 x 3 x 4 block at x 300 .. 302 and three copies of it, each moved
+    // 5 along x from the last: a smart solid whose transform step (30)
+    // carries the move and the copy count.
+    tmw_transform_spec move;
+    move.name = "COPYT";
+    move.number = 3;
+    move.translation[0] = 5;
+    const double cc[3] = {301, 801.5, 2}, x2[3] = {2, 0, 0}, y3b[3] = {0, 3, 0}, z4[3] = {0, 0, 4};
+    const int piece = tmw_add_csg_prim(m, tmw_csg_cuboid("COPYB", cc, x2, y3b, z4));
+    const int step = tmw_add_csg_transform_prim(m, move);
+    tmw_csg_solid_spec copies;
+    copies.name = "COPIES";
+    copies.tree = {0x801E, 1, 2};
+    copies.operands = {piece, step};
+    copies.volume = 4 * 24;
+    tmw_chain_first(
+        m, tmw_add_csg_smart_solid(m, copies, {{{1}, {piece}, {}}, {{0x801E, 1, 2}, {piece, step}, {}}}, false));
     *solids = {{"BOXCYL", v1},
                {"TURNED", 1000 + 10 * k_cho_pi},
                {"EMPTY", -1},
@@ -122,7 +141,11 @@ tmw_model cho_model(double units, std::vector<cho_solid> *solids)
                {"UNION", 1000 + 45 * k_cho_pi},
                {"INTER", 45 * k_cho_pi},
                {"DENT", 1000 - 18 * k_cho_pi},
-               {"NESTED", 1000 + 90 * k_cho_pi}};
+               {"NESTED", 1000 + 90 * k_cho_pi},
+               {"COPIES", 24, 301},
+               {"COPIES#1", 24, 306},
+               {"COPIES#2", 24, 311},
+               {"COPIES#3", 24, 316}};
     return m;
 }
 
@@ -156,6 +179,8 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
             EXPECT_TRUE(b->checked);
             const double want = s.volume * per_m * per_m * per_m;
             EXPECT_NEAR(want, b->volume, 1e-9 * want);
+            if (s.x != 0)
+                EXPECT_NEAR(s.x * per_m, b->centre[0], 1e-9 * s.x * per_m);  // metres
         }
         EXPECT_EQ(solids.size() - 1, l.kernel.size());
         for (const kernel_listed_body &k : l.kernel)
