@@ -188,13 +188,14 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
     }
 }
 
-// The CSG example (make_example_model --csg and the words) read with the default words and with smart: every solid body of
-// the smart run, 30 solids with the extra bodies of their placed copies, is
-// in the part of the default words once, a valid solid body (Open CASCADE's
-// check on the transmit file too) of the same volume, area and centre
-// within 1e-9 relative (the centre relative to the body's distance from the
-// origin, at least 1 mm); both runs end with code 0 and no primitive left
-// unread.
+// The CSG example (make_example_model --csg and the words) read with the
+// default words and with smart: every solid body of the smart run, 30
+// solids with the extra bodies of their placed copies, is in the part of
+// the default words once, in the same colour, a valid solid body (Open
+// CASCADE's check on the transmit file too) of the same volume, area and
+// centre within 1e-9 relative (the centre relative to the body's distance
+// from the origin, at least 1 mm); both runs end with code 0 and no
+// primitive left unread.
 void expect_example_equals_smart_run(const std::vector<std::string> &words)
 {
     scratch_dir d;
@@ -232,6 +233,7 @@ void expect_example_equals_smart_run(const std::vector<std::string> &words)
         ASSERT_TRUE(got && want);
         EXPECT_EQ("solid", got->kind);
         EXPECT_TRUE(got->checked);
+        EXPECT_EQ(want->colour, got->colour);
         EXPECT_NEAR(want->volume, got->volume, 1e-9 * want->volume);
         EXPECT_NEAR(want->area, got->area, 1e-9 * want->area);
         const double far =
