@@ -1230,8 +1230,9 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
             density_known = true;
         }
     } else {
-        int32_t value = -1, second = 0;
-        if (get_colour_attribute(entries, index, &value, &second) == 0) {
+        // The COLOUR attribute holds the colour kind, then its value.
+        int32_t kind = -1, value = -1;
+        if (get_colour_attribute(entries, index, &kind, &value) == 0) {
             colour = value;
             colour_known = true;
         }

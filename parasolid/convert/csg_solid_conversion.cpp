@@ -248,6 +248,7 @@ int basic_primitive(csg_walk &w, int kind, const void *record, const step_ref &s
 }
 
 int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
+int tube_body(csg_walk &w, int id, int *body);
 double gap(const double a[3], const double b[3]);
 
 int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
@@ -269,6 +270,12 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
         out->push_back(body);
         return 0;
     case 7:
+        if (tube_body(w, id, &body) == 0) {
+            w.made.push_back(body);
+            out->push_back(body);
+            return 0;
+        }
+        [[fallthrough]];
     case 11:
     case 12:
     case 13: {
@@ -484,6 +491,33 @@ int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int>
         return -1;
     }
     return 0;
+}
+
+// A pipe (kind 7) as NX's tube makes it: its ring swept square to its
+// centre curves joined end to end, lines and arcs followed exactly, so the
+// body is the one the smart road's tube feature builds. The B-rep route,
+// whose walls are splines within the pipe's chordal tolerance, is left for
+// centre curves the kernel cannot join or a ring it cannot make (nonzero
+// here, nothing made).
+int tube_body(csg_walk &w, int id, int *body)
+{
+    *body = 0;
+    const ppipe *p = static_cast<const ppipe *>(static_cast<const psol *>(w.entries[id].entity)->prim);
+    if (p == nullptr || p->num_curves < 1 || p->curve_ids == nullptr)
+        return -1;
+    std::vector<int> ids(p->curve_ids, p->curve_ids + p->num_curves);
+    for (int c : ids)
+        if (c < 0 || c >= w.num_ents)
+            return -1;
+    std::vector<KF_curve_piece_t> centre;
+    if (separate_coincident_pcurve_end_poles(static_cast<int>(ids.size()), ids.data(), w.entries) != 0 ||
+        curve_pieces(w, ids, &centre) != 0)
+        return -1;
+    const double inner = p->inner_radius > 0 ? 2 * p->inner_radius / w.sc : 0;
+    return KF_make_tube(static_cast<int>(centre.size()), centre.data(), 2 * p->outer_radius / w.sc, inner, body) == 0 &&
+                   *body > 0
+               ? 0
+               : -1;
 }
 
 void compose(const double A[9], const double b[3], double m[12]);

@@ -349,7 +349,7 @@ TEST(ExactSolidsPoles, SimplifiedPoleFacesGoBackToCatiaWhole)
 // With "smart" the CSG pass runs before the exact-solid pass; an exact
 // solid whose history is its one import is left to the exact-solid pass,
 // so each kind arrives whole with code 0 and no error line, in millimetres
-// and inches alike.
+// and inches alike, and so do the two solides of the solids example.
 TEST(ExactSolidsSmart, SmartLeavesAnExactSolidToItsBody)
 {
     for (const char *word : {"sphere", "torus", "hole"}) {
@@ -365,6 +365,31 @@ TEST(ExactSolidsSmart, SmartLeavesAnExactSolidToItsBody)
             EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
             xs_expect_solid(s.bodies("s.prt"), c, "smart");
         }
+    }
+    // The two solides of make_example_model --solids: the box 2 x 3 x 4 and
+    // the cylinder of radius 1.5 and height 2 (millimetres).
+    xs_dir s;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir).exit_code);
+    program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "smart"}, s.dir, s.env());
+    const std::string log = read_file(s.path("qxcprogresscu.log"));
+    ASSERT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
+    EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
+    const std::vector<xs_body> bodies = s.bodies("s.prt");
+    const struct {
+        const char *name;
+        double volume;  // mm^3
+    } solids[] = {{"BOX", 24}, {"CYLINDER", 4.5 * 3.14159265358979323846}};
+    ASSERT_EQ(2u, bodies.size());
+    for (const auto &want : solids) {
+        SCOPED_TRACE(want.name);
+        const xs_body *got = nullptr;
+        for (const xs_body &b : bodies)
+            got = b.name == want.name ? &b : got;
+        ASSERT_NE(nullptr, got);
+        EXPECT_EQ("solid", got->kind);
+        EXPECT_TRUE(got->checked);
+        EXPECT_NEAR(want.volume * 1e-9, got->volume, 1e-9 * want.volume * 1e-9);  // m^3
     }
 }
 

@@ -2,14 +2,16 @@
 #ifndef QX_TESTS_APPS_NXPART_BODIES_H
 #define QX_TESTS_APPS_NXPART_BODIES_H
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// One body line: its name, kind, face count, volume (cubic metres), area
-// (square metres) and the checker's verdict.
+// One body line: its name, colour, kind, face count, volume (cubic
+// metres), area (square metres) and the checker's verdict.
 struct nxpart_body {
     std::string name, kind;
+    int colour = -1;
     int faces = -1;
     double volume = -1, area = -1;
     double centre[3] = {0, 0, 0};  // metres
@@ -26,6 +28,9 @@ inline std::vector<nxpart_body> nxpart_bodies(const std::string &listing)
             continue;
         nxpart_body b;
         b.name = line.substr(name + 7, body - name - 7);
+        const size_t colour = line.find(" colour ");
+        if (colour != std::string::npos && colour < name)
+            b.colour = std::atoi(line.c_str() + colour + 8);
         std::istringstream words(line.substr(body + 7));
         words >> b.kind;
         for (std::string w; words >> w;) {

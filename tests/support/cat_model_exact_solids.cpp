@@ -452,23 +452,37 @@ std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], 
         const double along = half * std::tan(phi);
         p[0] = cx + half * n[0] - along * n[1], p[1] = cy + half * n[1] + along * n[0], p[2] = meets(phi);
     };
+    // A curve of the intersection over t in 0 .. 1 in two spans, each
+    // fitted on its own: the sides' 1 / cos phi and tan phi keep within
+    // about 1e-12 of the hyperbolas, so the body's volume and area are
+    // those of the cone cut by the box to well below 1e-9.
+    const int spans = 2;
+    auto fitted = [&](int dims, const std::function<void(double, double *)> &f) {
+        std::vector<tmw_poly_segment> out;
+        for (int s = 0; s < spans; ++s) {
+            std::vector<double> coeffs;
+            for (int k = 0; k < dims; ++k) {
+                const std::vector<double> c = tmw_power_fit(
+                    [&](double t) {
+                        double p[3];
+                        f((s + t) / spans, p);
+                        return p[k];
+                    },
+                    k_order - 1);
+                coeffs.insert(coeffs.end(), c.begin(), c.end());
+            }
+            out.push_back(tmw_poly_segment{k_order, coeffs});
+        }
+        return out;
+    };
     // Side q's half of the intersection from its apex (phi 0) to the corner
     // towards side q + 1 (rising, phi to pi / 4) or q - 1 (falling).
     int rising[4], falling[4];
     for (int q = 0; q < 4; ++q)
         for (int way = 0; way < 2; ++way) {
             const double end = way == 0 ? M_PI / 4 : -M_PI / 4;
-            std::vector<double> c[3];
-            for (int k = 0; k < 3; ++k)
-                c[k] = tmw_power_fit(
-                    [&](double t) {
-                        double p[3];
-                        side_point(q, end * t, p);
-                        return p[k];
-                    },
-                    k_order - 1);
             (way == 0 ? rising : falling)[q] =
-                tmw_add_edge_curve(m, "HYP", {tmw_poly_segment{k_order, joined({c[0], c[1], c[2]})}}, {});
+                tmw_add_edge_curve(m, "HYP", fitted(3, [&](double t, double *p) { side_point(q, end * t, p); }), {});
         }
 
     // The bottom square, sharing its lines with the sides.
@@ -494,25 +508,25 @@ std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], 
         const int surface = int(m.elements.size());
         m.elements.push_back(tmw_surface_element("REV", 1, 1, {revolved_patch(ax, piece, q)}, m.form));
         std::vector<int> edges;
-        auto edge = [&](tmw_poly_segment uv, int curve) {
+        auto edge = [&](std::vector<tmw_poly_segment> uv, int curve) {
             tmw_face_edge e;
-            e.uv = {uv};
+            e.uv = uv;
             e.curve = curve;
             edges.push_back(tmw_add_face_edge(m, surface, e));
         };
         // u is the angle from qpi/2 in quarters, v the height over the
         // cone's; phi = u pi / 2 on side q, u pi / 2 - pi / 2 on side q + 1.
         auto lower = [&](double u0, double phi0, double phi1) {
-            const std::vector<double> cu = tmw_power_fit([&](double t) { return u0 + t / 2; }, k_order - 1);
-            const std::vector<double> cv =
-                tmw_power_fit([&](double t) { return meets(phi0 + (phi1 - phi0) * t) / height; }, k_order - 1);
-            return tmw_poly_segment{k_order, joined({cu, cv})};
+            return fitted(2, [&](double t, double *p) {
+                p[0] = u0 + t / 2;
+                p[1] = meets(phi0 + (phi1 - phi0) * t) / height;
+            });
         };
         edge(lower(0, 0, M_PI / 4), rising[q]);
         edge(lower(0.5, -M_PI / 4, 0), falling[(q + 1) % 4]);
-        edge(uv_line(1, apex_v, 1, 1), seams[(q + 1) % 4]);
-        edge(uv_line(1, 1, 0, 1), top.quarter[q]);
-        edge(uv_line(0, 1, 0, apex_v), seams[q]);
+        edge({uv_line(1, apex_v, 1, 1)}, seams[(q + 1) % 4]);
+        edge({uv_line(1, 1, 0, 1)}, top.quarter[q]);
+        edge({uv_line(0, 1, 0, apex_v)}, seams[q]);
         // Area and centroid over the angle: the band from where the sides
         // meet the cone up to the top, dA = rho slant dz dtheta.
         double area = 0, mx = 0, my = 0, mz = 0;
@@ -558,11 +572,11 @@ std::vector<int> tmw_add_boxed_cone_faces(tmw_model &m, const double centre[2], 
         };
         auto curved = [&](double phi0, double phi1, int curve) {
             const double dphi = phi1 - phi0;
-            const std::vector<double> cu =
-                tmw_power_fit([&](double t) { return half * std::tan(phi0 + dphi * t); }, k_order - 1);
-            const std::vector<double> cv = tmw_power_fit([&](double t) { return meets(phi0 + dphi * t); }, k_order - 1);
             tmw_face_edge e;
-            e.uv = {tmw_poly_segment{k_order, joined({cu, cv})}};
+            e.uv = fitted(2, [&](double t, double *p) {
+                p[0] = half * std::tan(phi0 + dphi * t);
+                p[1] = meets(phi0 + dphi * t);
+            });
             e.curve = curve;
             edges.push_back(tmw_add_face_edge(m, surface, e));
         };

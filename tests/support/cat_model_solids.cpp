@@ -58,6 +58,78 @@ void put_stamp(tmw_bytes &out)
 // The faces' box from nothing: a unit box when the faces are not known.
 const double k_unit_box[6] = {0, 0, 0, 1, 1, 1};
 
+// The sub-records of a solide's body element as the V4 writer makes them:
+// the identity frame (2), the shell table (14), in mode 2 the frame again
+// (34), the box (3, the unit box as for the companions), the display values
+// (172, in model units of u millimetres) and in mode 3 the face table (196) and the face count (224).
+std::vector<tmw_sub_record> body_element_subs(int mode, const std::vector<int> &shell_counts, double u, int form)
+{
+    const double frame[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    auto frame_sub = [&](int number) {
+        tmw_sub_record f{number, {}};
+        for (double v : frame)
+            tmw_put_double(f.data, v, form);
+        return f;
+    };
+    std::vector<tmw_sub_record> out = {frame_sub(2)};
+    const int a = int(shell_counts.size()), b = a % 2 ? 1 : 2;
+    tmw_sub_record shells{14, {}};
+    for (int h : {91, 1, 0, 65})
+        tmw_put_u16(shells.data, h);
+    tmw_put_u32(shells.data, 0);
+    tmw_put_u32(shells.data, 65);
+    tmw_put_u16(shells.data, 0);
+    tmw_put_u16(shells.data, 4);
+    tmw_put_u32(shells.data, 0);
+    tmw_put_u16(shells.data, a);
+    for (int k = 0; k < a; ++k) {
+        tmw_put_u16(shells.data, shell_counts[size_t(k)]);
+        if (k + 1 < a)
+            tmw_put_u16(shells.data, 0);
+    }
+    for (int k = 0; k < 2 * b; ++k)
+        tmw_put_u16(shells.data, 0);
+    out.push_back(shells);
+    if (mode == 2)
+        out.push_back(frame_sub(34));
+    tmw_sub_record box{3, {}};
+    for (int h : {1, 1, 1, 3})
+        tmw_put_u16(box.data, h);
+    const double *e = k_unit_box;
+    for (double v : {e[0], e[1], e[2], e[3] - e[0], 0.0, 0.0, 0.0, e[4] - e[1], 0.0, 0.0, 0.0, e[5] - e[2]})
+        put_float(box.data, float(v), form);
+    out.push_back(box);
+    tmw_sub_record display{172, {}};
+    for (int h : {1, 259, 0, 7})
+        tmw_put_u16(display.data, h);
+    put_float(display.data, float(30 / u), form);
+    put_float(display.data, float(1000 / u), form);
+    out.push_back(display);
+    if (mode == 3) {
+        int d = 0;
+        for (int n : shell_counts)
+            d += n;
+        tmw_sub_record faces{196, {}};
+        for (int w : {d + 2, d, a, 1})
+            tmw_put_u32(faces.data, uint32_t(w));
+        for (int n : shell_counts) {
+            for (int w : {n, 2 * n, 65536, 0, 10, 0})
+                tmw_put_u32(faces.data, uint32_t(w));
+            for (int j = 0; j < n; ++j) {
+                tmw_put_u32(faces.data, uint32_t(3 + j));
+                tmw_put_u32(faces.data, uint32_t(j + 1));
+            }
+        }
+        out.push_back(faces);
+        tmw_sub_record count{224, {}};
+        tmw_put_u32(count.data, 1);
+        tmw_put_u16(count.data, d);
+        tmw_put_u16(count.data, 0);
+        out.push_back(count);
+    }
+    return out;
+}
+
 // A skin-like element: identifier, sub-record 31 and one pointer per face.
 tmw_element skin_element(const std::string &name, const std::vector<int> &faces, const std::vector<int> &orientations,
                          int scale, const std::vector<float> &values, int form)
@@ -185,6 +257,8 @@ int tmw_add_solide(tmw_model &m, const std::string &name, int mode, const std::v
     b.type = 255;
     b.subtype = mode == 3 ? 46 : 16;
     b.flags = 0x67;
+    b.subs = body_element_subs(mode, bodies.empty() ? std::vector<int>{} : bodies[0].shell_counts,
+                               m.units > 0 ? m.units : 1.0, m.form);
     if (mode == 2 && volume >= 0)
         b.pointers = {{0, volume}};
     m.elements.push_back(b);

@@ -142,6 +142,27 @@ struct csg_store {
         c->offset1 = c->offset2 = distance;
         return edge_feature(25, c, edges);
     }
+    // A pipe of the radii along centre curves joined end to end.
+    int pipe(const std::vector<int> &curves, double outer, double inner)
+    {
+        ppipe *p = create_ppipe(0);
+        p->num_curves = static_cast<int32_t>(curves.size());
+        p->curve_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * curves.size()));
+        for (size_t k = 0; k < curves.size(); ++k)
+            p->curve_ids[k] = curves[k];
+        p->outer_radius = outer;
+        p->inner_radius = inner;
+        p->extra = 0.01;
+        return psol_of(7, p);
+    }
+    // The centre curves of a bent pipe: 10 along x from the origin, then a
+    // quarter arc of radius 10 about (10, 10, 0) turning to +y.
+    std::vector<int> bend_curves()
+    {
+        const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, c[3] = {10, 10, 0};
+        return {entry(STRING, create_string(302, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 304), 'g'),
+                entry(CONIC, create_conic(200, c, 10.0, -kPi / 2, 0.0, frame), 'g')};
+    }
     // A transform primitive: type 1 rotation, 2 translation, 3 scale, 4
     // mirror; its matrix the rotation's rows and the translation (a
     // mirror's: its plane's origin and two axes).
@@ -439,6 +460,18 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
              return s.csg({13, holed, s.chamfer(2, {s.line_edge(a, b), s.line_edge(c, d)})});
          },
          1, 6000 - 30 * kPi - 2 * 30 - 2 * 10},
+        // A pipe follows its line and arc exactly: its section times the
+        // length of its centre line (Pappus), as NX's tube builds it.
+        {"a pipe of radius 1 along a line and a quarter arc", 1,
+         [](csg_store &s) {
+             return s.csg({0, s.pipe(s.bend_curves(), 1, 0), 0});
+         },
+         1, kPi * (10 + 5 * kPi)},
+        {"a hollow pipe of radii 2 and 1 along a line and a quarter arc, less a box", 1,
+         [](csg_store &s) {
+             return s.csg({3, s.pipe(s.bend_curves(), 2, 1), s.box(-5, -5, -5, 10, 10, 10)});
+         },
+         1, 3 * kPi * (5 + 5 * kPi)},
         {"scaled by 2 about the origin",
          1,
          [](csg_store &s) {
