@@ -152,10 +152,14 @@ bool entry_empty(const gco_data &e)
     return !e.header && !e.entity && !e.attributes && !e.relations;
 }
 
+// An entry's attribute and relation lists dropped; an entry without them
+// (one not filled yet) is left as it is.
 void clear_entry_lists(gco_data &e)
 {
-    free_attributes(&e.attributes);
-    free_relations(&e.relations);
+    if (e.attributes)
+        free_attributes(&e.attributes);
+    if (e.relations)
+        free_relations(&e.relations);
 }
 
 int append_relation(gco_data &e, int code, int value)
@@ -615,7 +619,8 @@ int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *
     d->sub_type = kind;
     gco_data &e = entries[i];
     e.entity = d;
-    free_entity_header(&e.header);
+    if (e.header)
+        free_entity_header(&e.header);
     e.header = h;
     clear_entry_lists(e);
     add_tag_attribute(entries, i, name ? name : "");
@@ -664,7 +669,8 @@ int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, 
         clear_entry_lists(e);
     }
     if (nfaces > 0 && face_ids) {
-        free_relations(&e.relations);
+        if (e.relations)
+            free_relations(&e.relations);
         std::string at_type;
         char buf[32];
         for (int k = 0; k < nfaces; k++) {

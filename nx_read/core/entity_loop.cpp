@@ -286,6 +286,10 @@ void read_annotation(loop_read &r, object_read &ob)
             RD_drafting_aid2_stroke_UG(ob.tag, ob.subtype, entries_of(r), &count);
             if (!entries_of(r)[k].entity) {
                 skip(0);
+                // The entry reserved for the semantic record is given back:
+                // an empty entry would stay in the store.
+                if (level == 3 && count == k && !entries_of(r)[k - 1].entity && !entries_of(r)[k - 1].header)
+                    count = k - 1;
             } else {
                 // Entries the aid's reader added after its record (a
                 // centre line's segments) are counted: the record is k.
@@ -305,7 +309,12 @@ void read_annotation(loop_read &r, object_read &ob)
             ob.extents_mode = count;
             if (level == 3) {
                 o->pmi_pcurves = saved_pcurves;
-                count = saved - 1;
+                // The stroked record stays entry k, and entries its reader
+                // added after it stay counted: the completion step takes
+                // item k. (One less left entry k out of the count, so the
+                // next object's reserved entry took its place and its
+                // record was lost.)
+                count = saved;
             }
         }
         if (level == 3 && ob.status == 0) {

@@ -3,6 +3,7 @@
 #define QX_TESTS_PLATFORM_NX_FIXTURE_H
 
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/nx_open_exception.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,6 +76,19 @@ inline std::vector<tag_t> nx_list_objects(uf_list_p_t *list)
         UF_MODL_ask_list_item(*list, i, &out[i]);
     UF_MODL_delete_list(list);
     return out;
+}
+
+// The code a call of the NX object interface throws (its message never
+// empty), 0 when it throws none.
+inline int nx_open_thrown(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const nx_open::exception &e) {
+        EXPECT_FALSE(e.message.empty());
+        return e.code;
+    }
+    return 0;
 }
 
 #endif

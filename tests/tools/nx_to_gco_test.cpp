@@ -183,9 +183,12 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     EXPECT_EQ(1, frames) << listing.output;
     EXPECT_EQ(2, datums) << listing.output;  // A and B
 
-    // (The linked read's own code is not judged here: its drafting aids
-    // leak under the sanitizers.)
+    // The linked read keeps both records of every drafting aid (each
+    // stroked record was lost to the next aid's semantic one, and leaked),
+    // and frees what it read.
     r = run({"g.prt", "l.gco", "read_linked_pmi"});
+    EXPECT_EQ(std::string::npos, r.output.find("LeakSanitizer")) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("GCO_ERR")) << r.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "l.gco")) << r.output;
     listing = run_program(GCO_DUMP_LIST_PROGRAM, {"l.gco"}, dir.string());
     for (const listed_dim2 &d : dim2_of(listing.output))

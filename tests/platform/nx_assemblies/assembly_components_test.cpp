@@ -32,18 +32,6 @@ protected:
     tag_t part = NULL_TAG;
 };
 
-// The code a call throws, 0 when it does not.
-int thrown(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const nx_open::exception &e) {
-        EXPECT_FALSE(e.message.empty());
-        return e.code;
-    }
-    return 0;
-}
-
 TEST_F(NxAssemblyComponents, TheRootComponentNamesItsChildren)
 {
     open_example();
@@ -55,11 +43,11 @@ TEST_F(NxAssemblyComponents, TheRootComponentNamesItsChildren)
         EXPECT_EQ(c, nx_open::object_of_tag(c));
         EXPECT_TRUE(nx_open::component_children(c).empty());
     }
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::component_display_name(root); }));
-    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::object_of_tag(0x7ffffff0); }));
-    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::root_component(0x7ffffff0); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::component_display_name(root); }));
+    EXPECT_EQ(NX_ERR_BAD_TAG, nx_open_thrown([&] { nx_open::object_of_tag(0x7ffffff0); }));
+    EXPECT_EQ(NX_ERR_BAD_TAG, nx_open_thrown([&] { nx_open::root_component(0x7ffffff0); }));
     nx_test_fail_next("Component::GetChildren", NX_ERR_NO_MEMORY);
-    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::component_children(root); }));
+    EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown([&] { nx_open::component_children(root); }));
 }
 
 TEST_F(NxAssemblyComponents, AComponentShowsItsSpecificColourOnlyAfterTheCommit)
@@ -72,19 +60,20 @@ TEST_F(NxAssemblyComponents, AComponentShowsItsSpecificColourOnlyAfterTheCommit)
     nx_open::set_color(b, 36);
     EXPECT_FALSE(nx_open::general_properties(c).specific_color);  // nothing before the commit
     nx_test_fail_next("Builder::Commit", NX_ERR_NO_MEMORY);
-    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown([&] { nx_open::commit(b); }));
     EXPECT_FALSE(nx_open::general_properties(c).specific_color);
     nx_open::commit(b);
     EXPECT_TRUE(nx_open::general_properties(c).specific_color);
     // The other components keep their colour.
     EXPECT_FALSE(
         nx_open::general_properties(nx_open::component_children(nx_open::root_component(part))[0]).specific_color);
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::set_color(b, 300); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::set_color(b, 300); }));
     nx_open::destroy(b);
-    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::commit(b); }));
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_general_properties_builder(part, {}); }));
-    EXPECT_EQ(NX_ERR_WRONG_TYPE,
-              thrown([&] { nx_open::create_general_properties_builder(part, {nx_open::root_component(part)}); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, nx_open_thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::create_general_properties_builder(part, {}); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] {
+                  nx_open::create_general_properties_builder(part, {nx_open::root_component(part)});
+              }));
 }
 
 TEST_F(NxAssemblyComponents, BlankingIsAllOrNoneAndTheFitFlagIsKept)
@@ -92,7 +81,7 @@ TEST_F(NxAssemblyComponents, BlankingIsAllOrNoneAndTheFitFlagIsKept)
     open_example();
     tag_t body = NULL_TAG;
     ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body));
-    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::blank_objects({body, 0x7ffffff0}); }));
+    EXPECT_EQ(NX_ERR_BAD_TAG, nx_open_thrown([&] { nx_open::blank_objects({body, 0x7ffffff0}); }));
     UF_OBJ_disp_props_t props;
     ASSERT_EQ(0, UF_OBJ_ask_display_properties(body, &props));
     EXPECT_EQ(UF_OBJ_NOT_BLANKED, props.blank_status);
@@ -103,7 +92,7 @@ TEST_F(NxAssemblyComponents, BlankingIsAllOrNoneAndTheFitFlagIsKept)
     nx_open::fit_after_show_or_hide(part, 1);
     EXPECT_EQ(1, nx_open::last_fit_after_show_or_hide(part));
     nx_test_fail_next("DisplayManager::BlankObjects", NX_ERR_NO_MEMORY);
-    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::blank_objects({body}); }));
+    EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown([&] { nx_open::blank_objects({body}); }));
 }
 
 }  // namespace

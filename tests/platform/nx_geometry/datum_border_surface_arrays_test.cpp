@@ -48,17 +48,6 @@ protected:
     tag_t part = NULL_TAG;
 };
 
-// The code a call of the object interface throws, 0 when it throws none.
-int thrown(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const nx_open::exception &e) {
-        return e.code;
-    }
-    return 0;
-}
-
 struct BorderCase {
     const char *name;
     int units;
@@ -92,8 +81,9 @@ TEST_F(NxDatumBorders, ABorderSetInThePlaneReadsBackInOrderAfterReopening)
         ASSERT_EQ(0, UF_MODL_create_fixed_dplane(c.origin, c.normal, &plane));
         // Made through the UF calls it has its automatic border until one is set.
         double got[4][3];
-        EXPECT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
-        ASSERT_EQ(0, thrown([&] {
+        EXPECT_EQ(
+            0, nx_open_thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+        ASSERT_EQ(0, nx_open_thrown([&] {
                       nx_open::datum_plane_set_corner_points(plane, c.corners[0], c.corners[1], c.corners[2],
                                                              c.corners[3]);
                   }));
@@ -104,7 +94,7 @@ TEST_F(NxDatumBorders, ABorderSetInThePlaneReadsBackInOrderAfterReopening)
             if (pass == 1)
                 plane = reopen_plane();
             double o[3], n[3];
-            ASSERT_EQ(0, thrown([&] {
+            ASSERT_EQ(0, nx_open_thrown([&] {
                           nx_open::datum_plane_origin(plane, o);
                           nx_open::datum_plane_normal(plane, n);
                           nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]);
@@ -193,8 +183,8 @@ TEST_F(NxDatumBorders, ANewDatumPlaneIsShownAsASquareTheBodiesSize)
             if (pass == 1)
                 plane = reopen_plane();
             double got[4][3];
-            ASSERT_EQ(0,
-                      thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+            ASSERT_EQ(0, nx_open_thrown(
+                             [&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
             double centre[3] = {0, 0, 0};
             for (int k = 0; k < 4; k++) {
                 const double *a = got[k], *b = got[(k + 1) % 4];
@@ -246,17 +236,20 @@ TEST_F(NxDatumBorders, TheAutomaticBorderStaysAsMadeWhenTheBodiesChange)
     ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &block));
     ASSERT_EQ(0, UF_MODL_create_fixed_dplane(o, z, &after));
     double got[4][3];
-    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(before, got[0], got[1], got[2], got[3]); }));
+    ASSERT_EQ(0,
+              nx_open_thrown([&] { nx_open::datum_plane_get_corner_points(before, got[0], got[1], got[2], got[3]); }));
     EXPECT_EQ(-50, got[0][0]);
     EXPECT_EQ(50, got[2][1]);
     EXPECT_EQ(5, got[2][2]);
-    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
+    ASSERT_EQ(0,
+              nx_open_thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
     EXPECT_NEAR(-150, got[0][0], 1e-9);
     EXPECT_NEAR(150, got[2][1], 1e-9);
     // A border set through the object interface replaces the automatic one.
     const double a[3] = {-1, -1, 5}, b[3] = {1, -1, 5}, c[3] = {1, 1, 5}, d[3] = {-1, 1, 5};
-    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_set_corner_points(after, a, b, c, d); }));
-    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
+    ASSERT_EQ(0, nx_open_thrown([&] { nx_open::datum_plane_set_corner_points(after, a, b, c, d); }));
+    ASSERT_EQ(0,
+              nx_open_thrown([&] { nx_open::datum_plane_get_corner_points(after, got[0], got[1], got[2], got[3]); }));
     EXPECT_EQ(1, got[2][0]);
 }
 
@@ -270,7 +263,7 @@ TEST_F(NxDatumBorders, RefusedBordersLeaveTheOneSetBefore)
     ASSERT_EQ(0, UF_MODL_create_fixed_dplane(o, z, &gone));
     ASSERT_EQ(0, UF_OBJ_delete_object(gone));
     const double a[3] = {-1, -1, 5}, b[3] = {1, -1, 5}, c[3] = {1, 1, 5}, d[3] = {-1, 1, 5};
-    ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_set_corner_points(plane, a, b, c, d); }));
+    ASSERT_EQ(0, nx_open_thrown([&] { nx_open::datum_plane_set_corner_points(plane, a, b, c, d); }));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double off[3] = {1, 1, 5.001}, mid[3] = {0, -1, 5}, far[3] = {2, -1, 5}, bad[3] = {nan, 0, 5};
     struct Case {
@@ -290,17 +283,18 @@ TEST_F(NxDatumBorders, RefusedBordersLeaveTheOneSetBefore)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(k.code, thrown([&] {
+        EXPECT_EQ(k.code, nx_open_thrown([&] {
                       nx_open::datum_plane_set_corner_points(k.tag, k.corners[0], k.corners[1], k.corners[2],
                                                              k.corners[3]);
                   }));
         double got[4][3];
-        ASSERT_EQ(0, thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
+        ASSERT_EQ(
+            0, nx_open_thrown([&] { nx_open::datum_plane_get_corner_points(plane, got[0], got[1], got[2], got[3]); }));
         EXPECT_EQ(1, got[2][0]);
         EXPECT_EQ(5, got[2][2]);
     }
     double n[3];
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::datum_plane_normal(other, n); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::datum_plane_normal(other, n); }));
 }
 
 // ---- B-surface arrays ----

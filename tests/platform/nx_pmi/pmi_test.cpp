@@ -35,16 +35,6 @@ namespace {
 
 using nx_open::pmi_annotation_data;
 
-int thrown(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const nx_open::exception &e) {
-        return e.code;
-    }
-    return 0;
-}
-
 std::string view_name(tag_t view)
 {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -155,7 +145,7 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
     EXPECT_FALSE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_FCF));
     // A body is no annotation.
     EXPECT_FALSE(nx_open::pmi_is(made.body, nx_open::PMI_ANNOTATION));
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_class_of(made.body); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::pmi_class_of(made.body); }));
     EXPECT_EQ(made.annotations, nx_open::pmi_all_display_instances(part));
     EXPECT_TRUE(nx_open::pmi_fcfs(part).empty());
     EXPECT_TRUE(nx_open::pmi_datums(part).empty());
@@ -315,8 +305,8 @@ TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
     EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
     EXPECT_EQ(2u, nx_open::pmi_views(note).size());
     nx_open::destroy(b);
-    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::commit(b); }));
-    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, nx_open_thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, nx_open_thrown([&] { nx_open::destroy(b); }));
     EXPECT_EQ((std::vector<std::string>{"NOTE 1"}), nx_open::pmi_annotation(note).texts);
 
     nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
@@ -339,10 +329,11 @@ TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
     EXPECT_TRUE(nx_open::pmi_has_associative_origin(label));
     EXPECT_EQ(note, nx_open::pmi_get_associative_origin(label).annotation);
     tied.data.associative_origin.annotation = made.body;
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::commit(tied); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::commit(tied); }));
     // A builder of another class on the note is refused.
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT,
+              nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
 }
 
 TEST_F(NxPmi, AlignedOriginKeepsItsAnnotationAndPositionThroughTheFile)
@@ -358,10 +349,10 @@ TEST_F(NxPmi, AlignedOriginKeepsItsAnnotationAndPositionThroughTheFile)
     // Only the origin types NX has are taken, and an aligned origin names
     // an annotation.
     b.data.associative_origin.type = 5;
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::commit(b); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::commit(b); }));
     b.data.associative_origin.type = 8;
     b.data.associative_origin.annotation = made.body;
-    EXPECT_NE(0, thrown([&] { nx_open::commit(b); }));
+    EXPECT_NE(0, nx_open_thrown([&] { nx_open::commit(b); }));
     nx_open::destroy(b);
     tag_t reopened = save_and_reopen(file(1));
     std::vector<tag_t> all = nx_open::pmi_all_display_instances(reopened);
@@ -390,7 +381,7 @@ TEST_F(NxPmi, UndoMarkRestoresACommittedChangeAndTakesNewPmiAway)
     double origin[3];
     nx_open::pmi_origin(note, origin);
     EXPECT_DOUBLE_EQ(25.0, origin[0]);
-    EXPECT_EQ(NX_ERR_BAD_TAG, thrown([&] { nx_open::pmi_annotation(label); }));
+    EXPECT_EQ(NX_ERR_BAD_TAG, nx_open_thrown([&] { nx_open::pmi_annotation(label); }));
     EXPECT_EQ(7u, nx_open::pmi_pmis(part).size());
 }
 
@@ -593,7 +584,7 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
     for (const Case &c : cases) {
         nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, note);
         c.change(b.data);
-        EXPECT_EQ(c.status, thrown([&] { nx_open::commit(b); })) << c.what;
+        EXPECT_EQ(c.status, nx_open_thrown([&] { nx_open::commit(b); })) << c.what;
         EXPECT_EQ(1u, nx_open::pmi_leaders(note).size()) << c.what;
         EXPECT_EQ(0u, nx_open::pmi_leaders(note)[0].jogs.size()) << c.what;
     }
@@ -648,15 +639,15 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
     };
     for (const Queued &q : queued) {
         nx_test_fail_next(q.name, NX_ERR_NO_MEMORY);
-        EXPECT_EQ(NX_ERR_NO_MEMORY, thrown(q.call)) << q.name;
-        EXPECT_EQ(0, thrown(q.call)) << q.name;
+        EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown(q.call)) << q.name;
+        EXPECT_EQ(0, nx_open_thrown(q.call)) << q.name;
     }
     nx_test_fail_next("NXOpen::Builder::Destroy", NX_ERR_NO_MEMORY);
-    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::destroy(hb); }));
+    EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown([&] { nx_open::destroy(hb); }));
     EXPECT_FALSE(hb.destroyed);
     nx_open::destroy(hb);
     nx_test_fail_next("NXOpen::Session::UpdateManager::AddToDeleteList", NX_ERR_NO_MEMORY);
-    EXPECT_EQ(NX_ERR_NO_MEMORY, thrown([&] { nx_open::pmi_delete(made.annotations[3]); }));
+    EXPECT_EQ(NX_ERR_NO_MEMORY, nx_open_thrown([&] { nx_open::pmi_delete(made.annotations[3]); }));
     EXPECT_TRUE(nx_open::pmi_is(made.annotations[3], nx_open::PMI_SURFACE_FINISH));
     // Dead tags: the deleted annotation and its PMI answer on every call.
     tag_t pmi = nx_open::pmi_of_annotation(note);
@@ -674,7 +665,7 @@ TEST_F(NxPmi, RefusedInputDeadTagsAndQueuedExceptions)
         [&] { nx_open::commit(b); },
     };
     for (const auto &f : dead)
-        EXPECT_EQ(NX_ERR_BAD_TAG, thrown(f));
+        EXPECT_EQ(NX_ERR_BAD_TAG, nx_open_thrown(f));
     EXPECT_EQ(6u, nx_open::pmi_pmis(part).size());
 }
 
@@ -1164,8 +1155,8 @@ TEST_F(NxPmiSymbols, ASectionShowingItsSymbolHasOneDependentInItsView)
     EXPECT_EQ(view, nx_open::pmi_find_lightweight_section(part, "CUT1"));
     tag_t top = nx_open::find_modeling_view(part, "Top").tag;
     EXPECT_NE(NULL_TAG, top);
-    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "Top"); }));
-    EXPECT_EQ(NX_ERR_NOT_FOUND, thrown([&] { nx_open::pmi_find_lightweight_section(part, "cut1"); }));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, nx_open_thrown([&] { nx_open::pmi_find_lightweight_section(part, "Top"); }));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, nx_open_thrown([&] { nx_open::pmi_find_lightweight_section(part, "cut1"); }));
     std::vector<tag_t> s = symbols();
     ASSERT_EQ(1u, s.size());
     int type = 0, subtype = 0;
@@ -1217,7 +1208,7 @@ TEST_F(NxPmiSymbols, TheSymbolBuilderKeepsItsArrowDirectionOption)
     nx_open::lw_section_full_builder b = nx_open::create_lw_section_full_builder(view);
     EXPECT_EQ(0, b.settings.arrow_direction_option);
     b.settings.arrow_direction_option = 2;
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { b.commit(); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { b.commit(); }));
     b.settings.arrow_direction_option = 1;
     b.commit();
     b.destroy();
@@ -1278,8 +1269,8 @@ TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
     EXPECT_EQ(diameter.substr(0, diameter.find('=')), p0.value);
     EXPECT_EQ(std::vector<std::string>{"<O>"}, p0.prefix);
     EXPECT_EQ(depth.substr(0, depth.find('=')), nx_open::pmi_hole_callout_parameter(b, 1, 1).value);
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameter(b, 1, 2); }));
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::pmi_hole_callout_parameters(b, 3); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::pmi_hole_callout_parameter(b, 1, 2); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::pmi_hole_callout_parameters(b, 3); }));
 
     nx_open::hole_package_builder hp = nx_open::create_hole_package_builder(made.hole);
     EXPECT_EQ(1, hp.type);
@@ -1289,18 +1280,18 @@ TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
     EXPECT_EQ(depth, hp.drill_size_hole_depth.equation);
     EXPECT_TRUE(hp.threaded_hole_depth.type.empty());
     nx_open::destroy(hp);
-    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::destroy(hp); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, nx_open_thrown([&] { nx_open::destroy(hp); }));
     // A feature that is no hole, and objects that are no features.
     tag_t block = NULL_TAG;
     uf_list_p_t feats = nullptr;
     ASSERT_EQ(0, UF_MODL_ask_body_feats(made.body, &feats));
     ASSERT_EQ(0, UF_MODL_ask_list_item(feats, 0, &block));
     UF_MODL_delete_list(&feats);
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(block); }));
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::pmi_builder_hole_callout(b, block); }));
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, thrown([&] { nx_open::create_hole_package_builder(made.body); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::create_hole_package_builder(block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::pmi_builder_hole_callout(b, block); }));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::create_hole_package_builder(made.body); }));
     nx_open::destroy(b);
-    EXPECT_EQ(NX_ERR_BAD_STATE, thrown([&] { nx_open::pmi_hole_callout_features(b); }));
+    EXPECT_EQ(NX_ERR_BAD_STATE, nx_open_thrown([&] { nx_open::pmi_hole_callout_features(b); }));
 }
 
 }  // namespace
@@ -1396,7 +1387,7 @@ TEST_F(NxPmi, DatumTargetsRegionsAndCustomSymbolsKeepWhatTheirBuildersRead)
     tag_t target = nx_open::commit(t);
     nx_open::pmi_builder r = nx_open::create_pmi_builder(part, nx_open::PMI_REGION, NULL_TAG);
     r.data.region_type = 5;
-    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, thrown([&] { nx_open::commit(r); }));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::commit(r); }));
     r.data.region_type = 2;
     nx_open::commit(r);
     nx_open::pmi_builder c = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, NULL_TAG);
