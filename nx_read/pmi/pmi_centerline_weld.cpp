@@ -10,6 +10,7 @@
 #include "nx_read/core/annotation_extents.h"
 #include "nx_read/core/reading_store.h"
 #include "nx_read/pmi/pmi_arrowheads.h"
+#include "nx_read/pmi/read_builder_scope.h"
 #include "nx_read/stroking/dim2_curve_pcurves.h"
 #include "nx_read/stroking/pmi_leaders.h"
 #include "nx_read/stroking/pmi_aid_data.h"
@@ -32,22 +33,6 @@ namespace {
 
 enum { DIM_ROUGHNESS = 14, DIM_WELD = 15 };
 enum { LISTING_FILE_TYPE = 4 };
-
-// A builder opened only to be read, destroyed on every way out (a destroy
-// that fails is swallowed: the reader is leaving already).
-struct aid_builder_scope {
-    nx_open::pmi_builder builder;
-    explicit aid_builder_scope(const nx_open::pmi_builder &b) : builder(b) {}
-    ~aid_builder_scope()
-    {
-        try {
-            nx_open::destroy(builder);
-        } catch (...) {
-        }
-    }
-    aid_builder_scope(const aid_builder_scope &) = delete;
-    aid_builder_scope &operator=(const aid_builder_scope &) = delete;
-};
 
 // The number after the line's last '=' (false without one).
 bool value_after_last_equals(const char *line, double *value)
@@ -109,7 +94,7 @@ void list_centerline(tag_t tag, const char *path)
 void read_centerline(tag_t tag, dimension2 *dim2, gco_data *entries, int *cur_id, const char *path)
 {
     const tag_t part = nx_open::display_part();
-    aid_builder_scope scope(nx_open::create_pmi_builder(part, nx_open::PMI_CENTERLINE_3D, tag));
+    pmi_read_builder scope(nx_open::create_pmi_builder(part, nx_open::PMI_CENTERLINE_3D, tag));
     list_centerline(tag, path);
     double points[6] = {0, 0, 0, 0, 0, 0};
     int found = 0;
@@ -219,7 +204,7 @@ int get_weld_data(tag_t tag, dimension2 *dim2, gco_data *entries, int *cur_id)
     const int id = cur_id ? *cur_id : -1;
     try {
         const tag_t part = nx_open::display_part();
-        aid_builder_scope scope(nx_open::create_pmi_builder(part, nx_open::PMI_LINE_WELD, tag));
+        pmi_read_builder scope(nx_open::create_pmi_builder(part, nx_open::PMI_LINE_WELD, tag));
         const nx_open::pmi_annotation_data &data = scope.builder.data;
         double origin[3] = {0, 0, 0};
         if (data.weld_origin_point != NULL_TAG && UF_CURVE_ask_point_data(data.weld_origin_point, origin) != 0)

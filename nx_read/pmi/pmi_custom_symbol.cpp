@@ -12,6 +12,7 @@
 #include "nx_read/core/reading_store.h"
 #include "nx_read/core/undo_mark_scope.h"
 #include "nx_read/pmi/pmi_leader_data.h"
+#include "nx_read/pmi/read_builder_scope.h"
 #include "nx_read/stroking/dim2_curve_pcurves.h"
 #include "nx_read/stroking/dim2_curves.h"
 #include "nx_read/stroking/dim2_segments.h"
@@ -38,35 +39,6 @@ struct counted_mark {
     undo_mark_scope mark;
     explicit counted_mark(const char *name) : mark(name) { marks_left += mark.set ? 1 : 0; }
     ~counted_mark() { marks_left -= mark.set ? 1 : 0; }
-};
-
-// The custom symbol's builder and the smash builder, destroyed on every
-// way out, before the mark is undone.
-struct symbol_builder_scope {
-    nx_open::pmi_builder builder;
-    explicit symbol_builder_scope(const nx_open::pmi_builder &b) : builder(b) {}
-    ~symbol_builder_scope()
-    {
-        try {
-            nx_open::destroy(builder);
-        } catch (...) {
-        }
-    }
-    symbol_builder_scope(const symbol_builder_scope &) = delete;
-    symbol_builder_scope &operator=(const symbol_builder_scope &) = delete;
-};
-struct smash_builder_scope {
-    nx_open::smash_custom_symbol_builder builder;
-    explicit smash_builder_scope(const nx_open::smash_custom_symbol_builder &b) : builder(b) {}
-    ~smash_builder_scope()
-    {
-        try {
-            nx_open::destroy(builder);
-        } catch (...) {
-        }
-    }
-    smash_builder_scope(const smash_builder_scope &) = delete;
-    smash_builder_scope &operator=(const smash_builder_scope &) = delete;
 };
 
 void colour_subtexts(dimension2 *d, int colour)
@@ -201,7 +173,7 @@ void smash_and_read(tag_t tag, dimension2 *d, gco_data *entries, int *cur_id, bo
         return;
     counted_mark mark(pcurves ? "Smash Custom Symbol" : "Custom");
     const tag_t part = pcurves ? nx_open::work_part() : nx_open::display_part();
-    symbol_builder_scope symbol(nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, tag));
+    pmi_read_builder symbol(nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, tag));
     const nx_open::pmi_lettering &style = symbol.builder.data.lettering;
     const int colour = pmi_packed_colour(style.color);
     progress_debug("INFO : RGB text colour (%f %f %f), gco_colour = %d)\n", style.color[0], style.color[1],
@@ -223,7 +195,7 @@ void smash_and_read(tag_t tag, dimension2 *d, gco_data *entries, int *cur_id, bo
         if (entry_id >= 0 && get_dim_extents_attr(target.store->gco_data[entry_id].attributes, e) == 1)
             progress_debug("INFO : dim_extents => box length = %f, box_height = %f\n", e[2] - e[0], e[5] - e[1]);
     }
-    smash_builder_scope smash(nx_open::create_smash_custom_symbol_builder(part));
+    read_builder_scope<nx_open::smash_custom_symbol_builder> smash(nx_open::create_smash_custom_symbol_builder(part));
     smash.builder.symbols.clear();
     smash.builder.symbols.push_back(tag);
     if (nx_open::validate(smash.builder)) {

@@ -19,6 +19,7 @@
 #include "nx_read/core/drafting_region.h"
 #include "nx_read/core/reading_store.h"
 #include "nx_read/core/undo_mark_scope.h"
+#include "nx_read/pmi/read_builder_scope.h"
 #include "nx_read/stroking/curve_entity.h"
 #include "nx_read/stroking/dim2_curves.h"
 #include "nx_read/stroking/dim2_params.h"
@@ -38,21 +39,13 @@ namespace {
 enum { REGION_CYLINDRICAL = 3, REGION_ARBITRARY = 4 };
 enum { DIM_PATTERN = 17, SET_CODE = 11001 };
 
-struct region_builder_scope {
-    nx_open::pmi_builder builder;
+// The region's builder, opened on the region and destroyed on every way
+// out.
+struct region_builder_scope : pmi_read_builder {
     explicit region_builder_scope(tag_t tag)
-        : builder(nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, tag))
+        : pmi_read_builder(nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, tag))
     {}
-    ~region_builder_scope()
-    {
-        try {
-            nx_open::destroy(builder);
-        } catch (...) {
-        }
-    }
     int type() const { return builder.data.region_type; }
-    region_builder_scope(const region_builder_scope &) = delete;
-    region_builder_scope &operator=(const region_builder_scope &) = delete;
 };
 
 int pattern_sub_type()

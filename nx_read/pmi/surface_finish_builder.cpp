@@ -2,28 +2,13 @@
 // finish builder gives them; see surface_finish_symbol.h.
 #include "nx_read/pmi/surface_finish_symbol.h"
 
+#include "nx_read/pmi/read_builder_scope.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 
 #include <cstdio>
 
 namespace {
-
-// Holds the builder opened only to be read and destroys it whichever way
-// the reader leaves; nothing is committed.
-struct finish_builder_scope {
-    nx_open::pmi_builder builder;
-    explicit finish_builder_scope(const nx_open::pmi_builder &b) : builder(b) {}
-    ~finish_builder_scope()
-    {
-        try {
-            nx_open::destroy(builder);
-        } catch (...) {
-        }
-    }
-    finish_builder_scope(const finish_builder_scope &) = delete;
-    finish_builder_scope &operator=(const finish_builder_scope &) = delete;
-};
 
 // The builder of the surface finish `tag`; an object of another kind
 // gives the builder of a new surface finish, as the class cast gives none.
@@ -57,7 +42,7 @@ int surface_finish_standard_code(int builder_standard)
 int get_pmi_surface_finish_standard(tag_t tag, int *standard)
 {
     try {
-        finish_builder_scope scope(open_finish_builder(tag));
+        pmi_read_builder scope(open_finish_builder(tag));
         if (standard)
             *standard = surface_finish_standard_code(scope.builder.data.standard);
     } catch (const nx_open::exception &e) {
@@ -72,7 +57,7 @@ int get_pmi_surface_finish_standard(tag_t tag, int *standard)
 int get_pmi_surface_finish_symbol_angle(tag_t tag, double *angle)
 {
     try {
-        finish_builder_scope scope(open_finish_builder(tag));
+        pmi_read_builder scope(open_finish_builder(tag));
         if (angle)
             *angle = scope.builder.data.angle;
     } catch (const nx_open::exception &e) {

@@ -4,6 +4,8 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +18,16 @@ int report_dim2_error(const char *message, int *count)
     if (count)
         (*count)++;
     return 0;
+}
+
+int report_dim2_errorf(int *count, const char *format, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    return report_dim2_error(message, count);
 }
 
 int clear_empty_dim2_texts(dimension2 *record)

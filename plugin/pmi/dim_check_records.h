@@ -4,6 +4,8 @@
 #ifndef QX_PLUGIN_PMI_DIM_CHECK_RECORDS_H
 #define QX_PLUGIN_PMI_DIM_CHECK_RECORDS_H
 
+#include "frame/util/printf_format.h"
+
 struct dimension2;
 
 enum {
@@ -100,6 +102,8 @@ extern int dim2_check_banner_shown;
 // Writes "<ERR-DIM2> : " message at the debug level (seen with stroke
 // debug output) and adds 1 to *count. 0.
 int report_dim2_error(const char *message, int *count);
+// The same with the message made from a printf format (cut at 511 bytes).
+int report_dim2_errorf(int *count, const char *format, ...) QX_PRINTF(2, 3);
 // Sets the sub-text list of every text without sub-texts to none: 1 when
 // any was changed, else 0.
 int clear_empty_dim2_texts(dimension2 *record);

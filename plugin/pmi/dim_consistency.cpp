@@ -23,17 +23,6 @@ namespace {
 
 const double kDegrees = 180.0 / M_PI;
 
-int report(int *count, const char *format, ...) QX_PRINTF(2, 3);
-int report(int *count, const char *format, ...)
-{
-    char message[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(message, sizeof(message), format, args);
-    va_end(args);
-    return report_dim2_error(message, count);
-}
-
 void reset_check_state(dimension2 *copy)
 {
     memset(&dim2_check, 0, sizeof(dim2_check));
@@ -124,7 +113,7 @@ void check_extents(gco_data *entries, int id, dimension2 *d, int *count)
             dy = 0.0;
         double angle = 0.0;
         if (dx == 0.0 && dy == 0.0)
-            report(count, "GCO_ID=%d, dim_extents first side has no length - base angle left at 0", id);
+            report_dim2_errorf(count, "GCO_ID=%d, dim_extents first side has no length - base angle left at 0", id);
         else
             angle = atan2(dy, dx);  // the text runs from P0 to P1
         progress_debug("INFO : base_angle_calc (abs) = %f (%f, %f)\n", fabs(angle), dx, dy);
@@ -159,7 +148,7 @@ void check_extents(gco_data *entries, int id, dimension2 *d, int *count)
                 continue;
             const double x = s0->origin.x, y = s0->origin.y;
             if (x + 0.001 < lo[0] || x - 0.001 > hi[0] || y + 0.001 < lo[1] || y - 0.001 > hi[1]) {
-                report(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->origin.xy outside dim_extents", id, t);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->origin.xy outside dim_extents", id, t);
                 for (int k = 0; k < b->nstxt; k++)
                     if (b->stxt[k]) {
                         b->stxt[k]->origin.x = lo[0];
@@ -196,19 +185,20 @@ void check_symbols(int id, dimension2 *d, int leaders, int dim_lines, int symbol
         for (int i = 0; d->term_symbols && i < symbols; i++) {
             const dim2_term_symbol *s = d->term_symbols[i];
             if (s && fabs(s->position.x) < 0.00001 && fabs(s->position.y) < 0.00001)
-                report(count, "GCO_ID=%d, dim2->term_symbols[%d].origin is not set", id, i);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->term_symbols[%d].origin is not set", id, i);
         }
         assign_dim2_term_symbols(d, count);
     }
     if (carries && symbols == 0) {
-        report(count, "GCO_ID=%d, dim2 has leader/dim_lines, but no symbols (arrows)", id);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2 has leader/dim_lines, but no symbols (arrows)", id);
         add_dim2_term_symbols(d, count);
     }
     if (!dim2_check.true_dimension)
         for (int i = 0; d->term_symbols && i < d->nsymbols; i++)
             if (d->term_symbols[i] && d->term_symbols[i]->symbol_in == DIM2_SYMBOL_OUT) {
                 d->term_symbols[i]->symbol_in = DIM2_SYMBOL_IN;
-                report(count, "GCO_ID=%d, dim2->term_symbols[%d].symbol_in for (non-dim) changed to IN", id, i);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->term_symbols[%d].symbol_in for (non-dim) changed to IN", id,
+                                   i);
             }
 }
 
@@ -306,11 +296,12 @@ void check_value_texts(int id, dimension2 *d, int *count)
     const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
     if (c.tol_text < 0 && fv && fv->tolerance_show == 'y' && fv->tolerance_type >= 1 &&
         fv->tolerance_type <= DIM2_TOL_LIMITS_LAST) {
-        report(count, "GCO_ID=%d, - tolerance type is LIMIT type - assume in value", id);
+        report_dim2_errorf(count, "GCO_ID=%d, - tolerance type is LIMIT type - assume in value", id);
         c.tol_bits |= 3;
     }
     if (c.value_text < 0) {
-        report(count, "GCO_ID=%d, - ONE dim2->text[]->text_type should always be set to VALUE for a true dim", id);
+        report_dim2_errorf(count,
+                           "GCO_ID=%d, - ONE dim2->text[]->text_type should always be set to VALUE for a true dim", id);
         const int v = c.simple_text >= 0 ? c.simple_text : 0;
         if (v < d->ntext && d->text[v]) {
             Gco_char_block2 *b = d->text[v];
@@ -320,7 +311,7 @@ void check_value_texts(int id, dimension2 *d, int *count)
             const double x = s0 && s0->origin_in_use == 1 ? s0->origin.x : b->origin[0];
             const double y = s0 && s0->origin_in_use == 1 ? s0->origin.y : b->origin[1];
             if (fabs(x) < 0.00001 && fabs(y) < 0.00001)
-                report(count, "GCO_ID=%d, - No origin set for dim->text[%d] - dim value", id, v);
+                report_dim2_errorf(count, "GCO_ID=%d, - No origin set for dim->text[%d] - dim value", id, v);
         }
     }
 }
@@ -338,7 +329,8 @@ void check_extents_height(int id, dimension2 *d, int *count)
     if (h <= 0.0 || hx <= 0.0)
         return;
     if (fabs(hx - h) < (sp - 1.0) * h) {
-        report(count, "GCO_ID=%d, - dim->text[%d] height (%f) close to dim_extents height (%f)", id, v, h, hx);
+        report_dim2_errorf(count, "GCO_ID=%d, - dim->text[%d] height (%f) close to dim_extents height (%f)", id, v, h,
+                           hx);
         s->params.line_spacing = hx >= h ? hx / h : h / hx;
     }
 }
@@ -351,32 +343,32 @@ void check_text_params(int id, dimension2 *d, tparam *tp, int *count)
         init_tparam(tp, t);
         if (t == 0 && dim2_check.true_dimension) {
             if (d->nvals <= 0)
-                report(count, "GCO_ID=%d, dim2->nvals = 0 (should always be set for a true dim)", id);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->nvals = 0 (should always be set for a true dim)", id);
             else
                 tp[0].tol_val = 1;
             if (fv) {
                 tp[0].tol_show = fv->tolerance_show;
                 if (fv->tolerance_show == 'y' && d->nvals <= 0)
-                    report(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show=y, but no tol_values", id,
-                           d->dim_type);
+                    report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show=y, but no tol_values", id,
+                                       d->dim_type);
                 if (fv->tolerance_show != 'y' && fv->tolerance_show != 'n') {
-                    report(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show '%d' invalid", id, d->dim_type,
-                           fv->tolerance_show);
+                    report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show '%d' invalid", id,
+                                       d->dim_type, fv->tolerance_show);
                     if (d->nvals > 0)
                         tp[0].tol_show = 'y';
                 }
                 if (tp[0].tol_show == 'y' && tp[0].tol_val == 1) {
                     tp[0].tol_type = fv->tolerance_type;
                     if (fv->tolerance_type < 1 || fv->tolerance_type >= 16) {
-                        report(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_type=%d (invalid type)", id,
-                               d->dim_type, fv->tolerance_type);
+                        report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_type=%d (invalid type)",
+                                           id, d->dim_type, fv->tolerance_type);
                         tp[0].tol_type = DIM2_TOL_PLUS_MINUS;
                         d->appearance->first_value->tolerance_type = DIM2_TOL_PLUS_MINUS;
                     }
                 }
             } else {
-                report(count, "GCO_ID=%d, dim2->dim_type = %d, has NO appearance->first_value structure", id,
-                       d->dim_type);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, has NO appearance->first_value structure",
+                                   id, d->dim_type);
             }
         }
         const Gco_char_block2 *b = d->text[t];
@@ -390,14 +382,14 @@ void check_text_params(int id, dimension2 *d, tparam *tp, int *count)
             tp[t].characteristic = get_stxt_symbol_code(id, d, t, 0);
             check_dim2_subtext_params(id, d, tp, t, 0, count);
             if (tp[t].err_stxt && b->nstxt >= 2)
-                report(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->param errors - check stxt[1...]", id, t);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->param errors - check stxt[1...]", id, t);
             else
                 for (int k = 1; k < b->nstxt; k++)
                     check_dim2_subtext_params(id, d, tp, t, k, count);
         } else {
             tp[t].is_stxt = 0;
             tp[t].err_stxt = 1;
-            report(count, "GCO_ID=%d, dim2->text[%d]->nstxt = 0", id, t);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->nstxt = 0", id, t);
         }
         tp[t].err_stxt = 0;
         check_dim2_text_params(id, d, tp, t, count);
@@ -420,7 +412,8 @@ void check_lines_and_frames(int id, dimension2 *d, tparam **tp, int *count)
                 continue;
             for (int i = 0; i < s->string->nchars; i++) {
                 if (s->string->gco_chars[i] < 0) {
-                    report(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->string->gco_chars[%d] < 0", id, t, k, i);
+                    report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->string->gco_chars[%d] < 0", id, t,
+                                       k, i);
                     s->string->gco_chars[i] += 256;
                 }
                 (*tp)[t].nl_char += s->string->gco_chars[i] == 10 || s->string->gco_chars[i] == 13;
@@ -450,8 +443,9 @@ int add_dim2_term_symbols(dimension2 *record, int *count)
             if (!gr || gr->type != DIM2_GRA_DIMENSION)
                 continue;
             if (gr->sub_type != DIM2_LINE) {
-                report(count, "GCO_ID=   , dim2->graphics[%d]->sub_type (%d) not yet supported for symbol termination",
-                       g, gr->sub_type);
+                report_dim2_errorf(
+                    count, "GCO_ID=   , dim2->graphics[%d]->sub_type (%d) not yet supported for symbol termination", g,
+                    gr->sub_type);
                 continue;
             }
             added += arrow_at_line_end(record, g, 0);
@@ -477,7 +471,7 @@ int add_dim2_term_symbols(dimension2 *record, int *count)
             leaders[n++] = g;
     }
     if (n == 0) {
-        report(count, "GCO_ID=   , dim2->graphics contains no leaders - no symbols added");
+        report_dim2_errorf(count, "GCO_ID=   , dim2->graphics contains no leaders - no symbols added");
     } else {
         const Gco_char_block2 *t0 = record->ntext > 0 && record->text ? record->text[0] : nullptr;
         const double tx = t0 ? t0->origin[0] : 0.0, ty = t0 ? t0->origin[1] : 0.0;
@@ -549,7 +543,7 @@ int check_dim2_consistency(gco_data *entries, int id)
     clear_empty_dim2_texts(copy);
     int count = 0;
     if (copy->ntext < 1) {
-        report(&count, "GCO_ID=%d, dim2->ntext = %d - invalidating dimension", id, copy->ntext);
+        report_dim2_errorf(&count, "GCO_ID=%d, dim2->ntext = %d - invalidating dimension", id, copy->ntext);
         entries[id].he_id = -1;
         free_dimension2(&copy);
         return 0;
@@ -558,7 +552,7 @@ int check_dim2_consistency(gco_data *entries, int id)
     dim2_check.true_dimension = (dt >= 0 && dt <= 3) || dt == DIM2_TYPE_GDT;
     if (copy->nsymbols < 0) {
         copy->nsymbols = 0;
-        report(&count, "GCO_ID=%d, dim2->nsymbols < 0", id);
+        report_dim2_errorf(&count, "GCO_ID=%d, dim2->nsymbols < 0", id);
     }
     int leaders = 0, dim_lines = 0, symbol_sum = 0;
     for (int g = 0; copy->graphics && g < copy->ngraphics; g++) {
@@ -570,8 +564,8 @@ int check_dim2_consistency(gco_data *entries, int id)
         symbol_sum += gr->nsymbols > 0 ? gr->nsymbols : 0;
     }
     if (symbol_sum != copy->nsymbols)
-        report(&count, "GCO_ID=%d, dim2->nsymbols (%d) different from dim2 graphics symbols (%d)", id, copy->nsymbols,
-               symbol_sum);
+        report_dim2_errorf(&count, "GCO_ID=%d, dim2->nsymbols (%d) different from dim2 graphics symbols (%d)", id,
+                           copy->nsymbols, symbol_sum);
     check_extents(entries, id, copy, &count);
     check_symbols(id, copy, leaders, dim_lines, symbol_sum, &count);
     if (dt == 0 || dt == 1 || dt == 2 || dt == DIM2_TYPE_GDT) {

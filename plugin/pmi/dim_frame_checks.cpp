@@ -14,17 +14,6 @@
 
 namespace {
 
-int report_frame(int *count, const char *format, ...) QX_PRINTF(2, 3);
-int report_frame(int *count, const char *format, ...)
-{
-    char message[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(message, sizeof(message), format, args);
-    va_end(args);
-    return report_dim2_error(message, count);
-}
-
 // Appends a frame graphic drawn like the frame and lists it in the frame.
 int add_frame_graphic(dimension2 *record, dim2_frame *frame, dim2_graphics *g)
 {
@@ -108,13 +97,14 @@ void free_frame(dim2_frame **frame)
 void split_frame_lines(int id, Gco_char_block2 *b, int t, const tparam &tp, int extents, const double *p0, int *count)
 {
     if (b->nlines != 2)
-        report_frame(count, "GCO_ID=%d, dim2->text[%d]->nlines (%d) should = 2 for split frame type", id, t, b->nlines);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->nlines (%d) should = 2 for split frame type", id, t,
+                           b->nlines);
     if (!b->stxt || b->nstxt < 1 || !b->stxt[0])
         return;
     if (b->nstxt == 1) {
         dim2_subtext *one = b->stxt[0];
         if (one->nline != 1 && one->nline != 2) {
-            report_frame(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline (%d) invalid", id, t, one->nline);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline (%d) invalid", id, t, one->nline);
         } else {
             dim2_subtext *copy = copy_dim2_subtext(one);
             dim2_subtext **list = static_cast<dim2_subtext **>(realloc(b->stxt, sizeof(dim2_subtext *) * 2));
@@ -144,7 +134,7 @@ void split_frame_lines(int id, Gco_char_block2 *b, int t, const tparam &tp, int 
             b->origin[1] = p0[1] + cos(tp.base_angle) * tp.height / 1.8;
         }
     } else {
-        report_frame(count, "GCO_ID=%d, dim2->text[%d]->nstxt (%d) with split frame type", id, t, b->nstxt);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->nstxt (%d) with split frame type", id, t, b->nstxt);
     }
     for (int s = 0; s < b->nstxt; s++)
         if (b->stxt[s])
@@ -189,8 +179,8 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
         const double d = frame->length / 2.0;
         switch (frame->type) {
         case -1:
-            report_frame(count, "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0", id,
-                         t);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0",
+                               id, t);
             free_frame(&b->frame);
             break;
         case 0:
@@ -232,7 +222,7 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
             }
             break;
         default:
-            report_frame(count, "GCO_ID=%d, dim2->text[%d]->frame->type = %d is unsupported", id, t, frame->type);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->frame->type = %d is unsupported", id, t, frame->type);
             break;
         }
         if (b->frame && b->frame->type == 15) {
@@ -252,7 +242,7 @@ int add_dim2_tolerance_text(int id, dimension2 *record, tparam **tparams, int *c
     if (tp[0].tol_show != 'y' || tp[0].tol_val != 1 || dim2_check.tol_text >= 0 || !t0->stxt || t0->nstxt < 1 ||
         !t0->stxt[0])
         return 0;
-    report_frame(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance set, but no tol stxt", id, record->dim_type);
+    report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, tolerance set, but no tol stxt", id, record->dim_type);
     Gco_char_block2 *tol = static_cast<Gco_char_block2 *>(calloc(1, sizeof(Gco_char_block2)));
     dim2_subtext **stxt = static_cast<dim2_subtext **>(calloc(1, sizeof(dim2_subtext *)));
     dim2_subtext *s = copy_dim2_subtext(t0->stxt[0]);

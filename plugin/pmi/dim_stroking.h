@@ -52,6 +52,10 @@ int load_stroke_char_data(gco_block *store);
 // Strokes entry id (a DIMENSION2) into its rendered record, framed texts
 // fitted to their frame boxes: 0, or -1 for another entity (unchanged).
 int stroke_dim2_general(gco_data *entries, int id);
+// The last step of both strokers: the graphics and symbols of a record
+// stroked turned to its base angle turned back by -angle (radians) when
+// `rotated`, and every text and sub-text origin set to (0, 0).
+void finish_stroked_dim2(dimension2 *stroked, bool rotated, double angle);
 // Adds dx to the x origin of every absolute sub-text of text t; nothing for
 // a text index outside the record.
 void shift_text_subtexts_x(dimension2 *dim2, int t, double dx);

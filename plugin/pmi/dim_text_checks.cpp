@@ -17,17 +17,6 @@ namespace {
 
 const double kHalfPi = 1.5707963267948966;
 
-int report_dim2(int *count, const char *format, ...) QX_PRINTF(2, 3);
-int report_dim2(int *count, const char *format, ...)
-{
-    char message[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(message, sizeof(message), format, args);
-    va_end(args);
-    return report_dim2_error(message, count);
-}
-
 dim2_subtext *subtext_at(const dimension2 *record, int text, int stxt)
 {
     if (!record || !record->text || text < 0 || text >= record->ntext || !record->text[text])
@@ -112,14 +101,14 @@ int check_dim2_subtext_params(int id, dimension2 *record, tparam *tparams, int n
         char name[17];
         memcpy(name, p.font_name, 16);
         name[16] = '\0';
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->params.font_name(%s) - invalid length (max=16)", id, n,
-                    s, name);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->params.font_name(%s) - invalid length (max=16)",
+                           id, n, s, name);
         p.font_name[15] = '\0';
     }
     if (st->frame)
         tp.stxt_frame++;
     if (p.height < 1e-6) {
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid height (%f)", id, n, s, p.height);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid height (%f)", id, n, s, p.height);
         tp.err_stxt++;
         for (int i = 0; i < n; i++)
             if (tparams[i].err_stxt == 0) {
@@ -129,7 +118,7 @@ int check_dim2_subtext_params(int id, dimension2 *record, tparam *tparams, int n
             }
     }
     if (p.width < 1e-6) {
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid width (%f)", id, n, s, p.width);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid width (%f)", id, n, s, p.width);
         tp.err_stxt++;
         for (int i = 0; i < n; i++)
             if (tparams[i].err_stxt == 0) {
@@ -139,13 +128,14 @@ int check_dim2_subtext_params(int id, dimension2 *record, tparam *tparams, int n
             }
     }
     if (p.line_spacing <= 1.0) {
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid line_spacing (%f)", id, n, s, p.line_spacing);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid line_spacing (%f)", id, n, s,
+                           p.line_spacing);
         p.line_spacing = (p.line_spacing > 0.0 && p.line_spacing < 1.0) ? p.line_spacing + 1.0 : 1.5;
         tp.line_spacing = p.line_spacing;
     }
     if (p.inter_char_spacing <= 1.0) {
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid inter_char_spacing (%f)", id, n, s,
-                    p.inter_char_spacing);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d] - invalid inter_char_spacing (%f)", id, n, s,
+                           p.inter_char_spacing);
         p.inter_char_spacing =
             (p.inter_char_spacing > 0.0 && p.inter_char_spacing < 1.0) ? p.inter_char_spacing + 1.0 : 1.3;
         tp.inter_char_spacing = p.inter_char_spacing;
@@ -173,7 +163,7 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
     for (int i = 0; i < 6; i++) {
         if (*text_chars[i] != 0)
             continue;
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d] - invalid %s (%d, '%c')", id, n, names[i], 0, ' ');
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - invalid %s (%d, '%c')", id, n, names[i], 0, ' ');
         if (n == 0) {
             *tp_chars[i] = *text_chars[i] = default_text_char(i);
             continue;
@@ -190,12 +180,12 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
             }
     }
     if (record->dim_type == DIM2_TYPE_ROUGHNESS && n == 0 && t->nstxt == 7 && fabs(t->params.base_angle) > 1e-6)
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??", id, n,
-                    t->params.base_angle);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??", id, n,
+                           t->params.base_angle);
     if (n > 0) {
         if (fabs(t->params.base_angle - tparams[0].base_angle) > 1e-6) {
-            report_dim2(count, "GCO_ID=%d, dim2->text[%d] - base_angle (%f) differs from text[0] (%f)", id, n,
-                        t->params.base_angle, tparams[0].base_angle);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - base_angle (%f) differs from text[0] (%f)", id, n,
+                               t->params.base_angle, tparams[0].base_angle);
             tp.base_angle = t->params.base_angle = tparams[0].base_angle;
         }
         return 0;
@@ -204,8 +194,8 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
     if (!measured || (t->text_orientation != 1 && t->text_orientation != 2))
         return 0;
     if (t->orientation_relative_to != 3) {
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d] - Orientation_relative_to = %d, resetting to dim_line", id, n,
-                    t->orientation_relative_to);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - Orientation_relative_to = %d, resetting to dim_line", id,
+                           n, t->orientation_relative_to);
         t->orientation_relative_to = 3;
     }
     if (fabs(t->params.base_angle) >= 1e-5 || dim2_check.turned_by_base_angle || dim2_check.dim_extents_found)
@@ -219,11 +209,11 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
         if (gr->type == DIM2_GRA_LEADER && fabs(dx) < 1e-5 && fabs(dy) <= 1e-5)
             continue;  // a point: no direction
         double angle = (gr->type == DIM2_GRA_DIMENSION && fabs(dx) < 1e-5 && fabs(dy) < 1e-5) ? kHalfPi : line_angle(l);
-        report_dim2(count,
-                    gr->type == DIM2_GRA_DIMENSION
-                        ? "GCO_ID=%d, dim2->text[%d], dim line (graphics %d) is at angle %f"
-                        : "GCO_ID=%d, dim2->text[%d], dim leader (graphics %d) is at angle %f",
-                    id, n, g, angle);
+        report_dim2_errorf(count,
+                           gr->type == DIM2_GRA_DIMENSION
+                               ? "GCO_ID=%d, dim2->text[%d], dim line (graphics %d) is at angle %f"
+                               : "GCO_ID=%d, dim2->text[%d], dim leader (graphics %d) is at angle %f",
+                           id, n, g, angle);
         if (t->text_orientation == 2)
             angle += kHalfPi;
         tp.base_angle = t->params.base_angle = angle;
@@ -347,7 +337,7 @@ int check_dim2_line_counts(int id, dimension2 *record, int *count)
         if (!t)
             continue;
         if (t->nlines == 0) {
-            report_dim2(count, "GCO_ID=%d, dim2->text[%d]->nlines = 0, changed to 1", id, c);
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->nlines = 0, changed to 1", id, c);
             t->nlines = 1;
         }
         for (int s = 0; t->stxt && s < t->nstxt; s++) {
@@ -355,12 +345,13 @@ int check_dim2_line_counts(int id, dimension2 *record, int *count)
             if (!st)
                 continue;
             if (st->nline == 0) {
-                report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline = 0, changed to 1", id, c, s);
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline = 0, changed to 1", id, c, s);
                 st->nline = 1;
             }
             if (st->nline > t->nlines) {
-                report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline (%d) inconsistent with nlines (%d)", id,
-                            c, s, st->nline, t->nlines);
+                report_dim2_errorf(count,
+                                   "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline (%d) inconsistent with nlines (%d)", id,
+                                   c, s, st->nline, t->nlines);
                 t->nlines = st->nline;
             }
         }
@@ -385,9 +376,9 @@ int check_dim2_line_order(int id, dimension2 *record, const tparam *tparams, int
             int moved = 0;
             for (int s = 1; s < t->nstxt && !moved; s++)
                 if (t->stxt[s]->nline < t->stxt[0]->nline) {
-                    report_dim2(count,
-                                "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline < prev stxt (should be in ascending order)",
-                                id, c, s);
+                    report_dim2_errorf(
+                        count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline < prev stxt (should be in ascending order)",
+                        id, c, s);
                     dim2_subtext *keep = t->stxt[s];
                     t->stxt[s] = t->stxt[s - 1];
                     t->stxt[s - 1] = keep;
@@ -404,8 +395,8 @@ int check_dim2_line_order(int id, dimension2 *record, const tparam *tparams, int
             prev = st->nline;
             continue;
         }
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline not consecutive with prev stxt[%d]", id, c, s,
-                    s - 1);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline not consecutive with prev stxt[%d]", id,
+                           c, s, s - 1);
         if (st->nline >= prev + 2) {
             st->nline = prev + 1;
             prev = st->nline;
@@ -484,7 +475,7 @@ int scale_dim2_text_to_frame(int id, dimension2 *record, tparam *tparams, double
             scaled = 1;
         }
     if (scaled)
-        report_dim2(count, "GCO_ID=%d, dim2->text height/width adjusted to fit frame (fac=%f)", id, factor);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text height/width adjusted to fit frame (fac=%f)", id, factor);
     return 0;
 }
 
@@ -544,7 +535,8 @@ int check_dim2_frame_lengths(int id, dimension2 *record, tparam *tparams, int *c
     }
     // Both must be real lengths: a frame or graphics of no length gives no factor.
     if (graphics_width > 0.001 && length > 0.001 && fabs(graphics_width - length) > 0.001) {
-        report_dim2(count, "GCO_ID=%d, dim2->text Frame length mis-match with frame graphics (text may not fit)", id);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text Frame length mis-match with frame graphics (text may not fit)",
+                           id);
         if (length / graphics_width < 1.0)
             scale_dim2_text_to_frame(id, record, tparams, length / graphics_width, count);
     }
@@ -610,12 +602,12 @@ int check_dim2_line_spacing(int id, const dimension2 *record, tparam *tparams, i
     const double h = tparams[v].height, s = tparams[v].line_spacing;
     if (h < 1e-6) {
         // The spacing is measured in heights: without one it is left as it is.
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d] has no height - line_space not checked", id, v);
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] has no height - line_space not checked", id, v);
         return 0;
     }
     const double fresh = ((hx - n * h) / (n - 1)) / h;
     if (fabs(fresh - s) > 0.1 * h)
-        report_dim2(count, "GCO_ID=%d, line_space changed (%f %f) - check extents", id, s, fresh);
+        report_dim2_errorf(count, "GCO_ID=%d, line_space changed (%f %f) - check extents", id, s, fresh);
     if (fresh >= 1.0)
         tparams[v].line_spacing = fresh;
     return 0;

@@ -220,6 +220,23 @@ bool first_subtext_has_chars(const dimension2 *d)
 
 }  // namespace
 
+void finish_stroked_dim2(dimension2 *stroked, bool rotated, double angle)
+{
+    if (rotated) {
+        rotate_dim2_graphics(stroked, 0, -angle);
+        rotate_dim2_term_symbols(stroked, 0, -angle);
+    }
+    for (int t = 0; t < stroked->ntext; t++) {
+        Gco_char_block2 *b = stroked->text[t];
+        if (!b)
+            continue;
+        b->origin[0] = b->origin[1] = 0.0;
+        for (int j = 0; b->stxt && j < b->nstxt; j++)
+            if (b->stxt[j])
+                b->stxt[j]->origin = {0.0, 0.0};
+    }
+}
+
 int stroke_dim2_general(gco_data *entries, int id)
 {
     fit_state f = {};
@@ -346,19 +363,7 @@ int stroke_dim2_general(gco_data *entries, int id)
                 stroke_dim2_text_frame(record, stroked, e.attributes, k);
         }
     }
-    if (rotated) {
-        rotate_dim2_graphics(stroked, 0, -angle);
-        rotate_dim2_term_symbols(stroked, 0, -angle);
-    }
-    for (int t = 0; t < stroked->ntext; t++) {
-        Gco_char_block2 *b = stroked->text[t];
-        if (!b)
-            continue;
-        b->origin[0] = b->origin[1] = 0.0;
-        for (int j = 0; b->stxt && j < b->nstxt; j++)
-            if (b->stxt[j])
-                b->stxt[j]->origin = {0.0, 0.0};
-    }
+    finish_stroked_dim2(stroked, rotated, angle);
     free_dimension2(&copy);
     free_dimension2(&record);
     e.entity = stroked;

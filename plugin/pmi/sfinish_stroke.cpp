@@ -398,19 +398,7 @@ int stroke_dim2_sfinish(gco_data *entries, int id)
                   x0, y0);
     }
     stroke_sfinish_texts(record, e.attributes, stroked);
-    if (rotated) {
-        rotate_dim2_graphics(stroked, 0, -angle);
-        rotate_dim2_term_symbols(stroked, 0, -angle);
-    }
-    for (int t = 0; t < stroked->ntext; t++) {
-        Gco_char_block2 *b = stroked->text[t];
-        if (!b)
-            continue;
-        b->origin[0] = b->origin[1] = 0.0;
-        for (int j = 0; b->stxt && j < b->nstxt; j++)
-            if (b->stxt[j])
-                b->stxt[j]->origin = {0.0, 0.0};
-    }
+    finish_stroked_dim2(stroked, rotated, angle);
     free_dimension2(&record);
     e.entity = stroked;
     return 0;

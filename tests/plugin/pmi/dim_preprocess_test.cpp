@@ -20,6 +20,7 @@
 #include "nx_write/dimensions/text_controls.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/transforms/dim2_fixtures.h"
+#include "tests/plugin/pmi/pmi_test_scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -654,14 +655,7 @@ TEST_F(DimPreprocess, FrameOutlinesInTheirOrder)
 // `stroke_gco --pp`, listed; a second run gives the same dump.
 class StrokeGcoPreprocess : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-        const char *bin = getenv("QX_BINARY_DIR");
-        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
-              std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { dir = pmi_test_scratch_dir(); }
     void TearDown() override
     {
         std::error_code ec;

@@ -15,12 +15,13 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "gco/records/rec_dimension2.h"
 #include "tests/gco/attribute_store.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/transforms/dim2_fixtures.h"
+#include "tests/plugin/pmi/pmi_test_scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -633,10 +634,7 @@ class StrokeGcoTool : public testing::Test {
 protected:
     void SetUp() override
     {
-        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-        const char *bin = getenv("QX_BINARY_DIR");
-        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
-              std::to_string(getpid());
+        dir = pmi_test_scratch_dir();
         std::filesystem::create_directories(dir + "/inst/data");
         const char *src = getenv("QX_SOURCE_DIR");
         std::filesystem::create_directory_symlink(std::string(src ? src : ".") + "/tools/install/stroked_data",

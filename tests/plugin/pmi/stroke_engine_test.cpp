@@ -24,6 +24,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/dim2_graphics.h"
 #include "tests/gco/transforms/dim2_fixtures.h"
+#include "tests/plugin/pmi/pmi_test_scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,7 @@ class StrokeEngine : public testing::Test {
 protected:
     void SetUp() override
     {
-        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-        const char *bin = getenv("QX_BINARY_DIR");
-        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
-              std::to_string(getpid());
+        dir = pmi_test_scratch_dir();
         std::filesystem::create_directories(dir + "/tmp");
         const char *src = getenv("QX_SOURCE_DIR");
         const std::string data = std::string(src ? src : ".") + "/tests/plugin/pmi";

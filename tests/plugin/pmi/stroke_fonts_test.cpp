@@ -7,6 +7,7 @@
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
+#include "tests/plugin/pmi/pmi_test_scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,7 @@ class StrokeFonts : public testing::Test {
 protected:
     void SetUp() override
     {
-        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-        const char *bin = getenv("QX_BINARY_DIR");
-        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
-              std::to_string(getpid());
-        std::filesystem::create_directories(dir);
+        dir = pmi_test_scratch_dir();
         const char *src = getenv("QX_SOURCE_DIR");
         data = std::string(src ? src : ".") + "/tests/plugin/pmi";
         reset_stroke_fonts();

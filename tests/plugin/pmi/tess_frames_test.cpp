@@ -11,6 +11,7 @@
 #include "frame/log/progress_buffer.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
+#include "tests/plugin/pmi/pmi_test_scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,7 @@ class TessFrames : public testing::Test {
 protected:
     void SetUp() override
     {
-        const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-        const char *bin = getenv("QX_BINARY_DIR");
-        dir = std::string(bin ? bin : "/tmp") + "/" + t->test_suite_name() + "_" + t->name() + "_" +
-              std::to_string(getpid());
-        std::filesystem::create_directories(dir);
+        dir = pmi_test_scratch_dir();
         const char *src = getenv("QX_SOURCE_DIR");
         source = src ? src : ".";
         reset_stroke_fonts();
