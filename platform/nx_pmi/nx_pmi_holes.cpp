@@ -64,9 +64,17 @@ SimpleHole simple_hole(tag_t feature)
     return h;
 }
 
-std::string name_of(const std::string &equation)
+// What a callout shows of an expression: its right-hand side, blanks
+// around it dropped ("p3=6" shows 6; "p7=p5*2" shows p5*2, the name the
+// readers look up among the hole package's formulas).
+std::string shown_value_of(const std::string &equation)
 {
-    return equation.substr(0, equation.find('='));
+    const size_t at = equation.find('=');
+    std::string v = at == std::string::npos ? equation : equation.substr(at + 1);
+    const size_t first = v.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return v.substr(first, v.find_last_not_of(' ') - first + 1);
 }
 
 const pmi_hole_callout &callout_of(const pmi_builder &b, int feature_type)
@@ -104,9 +112,9 @@ void pmi_builder_hole_callout(pmi_builder &b, tag_t hole)
     c.feature_type = 1;
     pmi_hole_parameter diameter, depth;
     diameter.type = 0;
-    diameter.value = name_of(h.diameter);
+    diameter.value = shown_value_of(h.diameter);
     depth.type = 1;
-    depth.value = name_of(h.depth);
+    depth.value = shown_value_of(h.depth);
     c.parameters = {diameter, depth};
     b.data.hole_callout = {c};
 }

@@ -188,13 +188,11 @@ TEST_F(HoleCalloutTest, ExampleHoleDimensionGivesItsCalloutLine)
     int n = 0;
     get_pmi_hole_callout_data(hole_dim_, nullptr, &lines, &n);
     EXPECT_EQ(0, hole_callout_open_builders());
-    // The value texts of the example are the names of the hole's
-    // expressions; a plain-number expression is no formula, so its name
-    // stands: the depth shows THRU in its place.
+    // The value texts of the example are its expressions' values (the
+    // diameter 6 mm); the depth parameter writes THRU and no value text.
     const auto got = hc_take_lines(lines, n);
     ASSERT_EQ(1u, got.size());
-    EXPECT_EQ(0u, got[0].find("<O>p"));
-    EXPECT_NE(std::string::npos, got[0].find("DEPTH  THRU"));
+    EXPECT_EQ("<O>6DEPTH  THRU", got[0]);
 }
 
 TEST_F(HoleCalloutTest, OtherMeasurementMethodGivesNoLines)

@@ -1266,9 +1266,11 @@ TEST_F(NxPmi, HoleCalloutsAnswerTheHolesSettingsAndExpressions)
     std::string diameter = d, depth = h;
     UF_free(d), UF_free(h), UF_free(a);
     nx_open::pmi_hole_parameter p0 = nx_open::pmi_hole_callout_parameter(b, 1, 0);
-    EXPECT_EQ(diameter.substr(0, diameter.find('=')), p0.value);
+    // A callout shows an expression's value as NX does: its right-hand side.
+    EXPECT_EQ(diameter.substr(diameter.find('=') + 1), p0.value);
+    EXPECT_EQ("6", p0.value);  // mm
     EXPECT_EQ(std::vector<std::string>{"<O>"}, p0.prefix);
-    EXPECT_EQ(depth.substr(0, depth.find('=')), nx_open::pmi_hole_callout_parameter(b, 1, 1).value);
+    EXPECT_EQ(depth.substr(depth.find('=') + 1), nx_open::pmi_hole_callout_parameter(b, 1, 1).value);
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::pmi_hole_callout_parameter(b, 1, 2); }));
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { nx_open::pmi_hole_callout_parameters(b, 3); }));
 
