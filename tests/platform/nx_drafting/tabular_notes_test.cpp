@@ -624,8 +624,8 @@ TEST_F(TabularNoteTest, TableOfTheDrawingDisplayLiesOnTheSheet)
     EXPECT_EQ(NULL_TAG, out);
 }
 
-// The drafting example holds a 3 x 2 table, which the listing shows with its
-// six cell texts.
+// The drafting example holds a 3 x 2 table in the model and on its sheet,
+// which the listing shows with its six cell texts.
 TEST_F(TabularNoteTest, ExampleTableIsListed)
 {
     std::string file = path("example_" + std::to_string(getpid()) + ".prt");
@@ -639,6 +639,13 @@ TEST_F(TabularNoteTest, ExampleTableIsListed)
         "  cell 1 1 'PART'\n  cell 1 2 'QTY'\n  cell 2 1 'BOLT'\n  cell 2 2 '4'\n"
         "  cell 3 1 'NUT'\n  cell 3 2 '8'\n";
     EXPECT_NE(std::string::npos, run.output.find(listed)) << run.output;
+    // The same table lies on the sheet of drawing SHT1.
+    const char *on_sheet =
+        " tabular note origin 10 140 0 sections 1 header rows 0 rows 3 columns 2 widths 30 20 "
+        "heights 10 10 10\n"
+        "  dependent in view 'SHT1@0'\n"
+        "  cell 1 1 'PART'\n";
+    EXPECT_NE(std::string::npos, run.output.find(on_sheet)) << run.output;
     // With --strokes each cell's text follows it, lettered 2 high with
     // aspect 1 and gap factor 1 (cells 2 wide, 0.4 apart, mm), its first
     // baseline 6 below the row's top and 1 in from the column's edge.
