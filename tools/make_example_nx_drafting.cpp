@@ -4,8 +4,9 @@
 // the ends of a line, an ID symbol of type 3 with the text "7" and a label
 // "L" with one leader, a user-defined symbol at (100, 80) whose font is
 // move, draw, draw, move, draw (three lines of 5 part units), a tabular note of 3
-// rows and 2 columns; then a note, a dimension, an ID symbol, a label and
-// the user-defined symbol on the sheet of drawing "SHT1".
+// rows and 2 columns; then a note, a dimension, an ID symbol, a label, the
+// user-defined symbol and the table (its corner at (10, 140) in drawing
+// coordinates) on the sheet of drawing "SHT1".
 #include "tools/make_example_nx_drafting.h"
 
 #include "platform/nx_ugopen/uf.h"
@@ -133,6 +134,8 @@ int make_example_nx_drafting(const char *path, bool inch)
         status = measured_kinds(60, 20);
     if (status == 0)
         status = ud_symbol(100, 80);
+    if (status == 0)
+        status = nxb_add_object(table, &made);
     if (status == 0)
         status = UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE);
     if (status == 0)

@@ -23,6 +23,7 @@
 #include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/object_count.h"
+#include "nx_read/core/tabular_notes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_exp.h"
@@ -41,6 +42,7 @@ const int DIAGS = 271197;
 const int ENT_VIS_ATTR = 2;
 const int SOLID_BODY = 70;
 const int SECTION_LINE = 202;
+const int TABULAR_NOTE = 165;
 
 bool diags()
 {
@@ -177,6 +179,17 @@ int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, in
     case 26:
         *label = "dimension2", *gco_type = DIMENSION2;
         return RD_dimension2_UG(t, store->gco_data, &store->num_ents);
+    case TABULAR_NOTE:
+        // Tables are read only stroked, as in the model: a table of a view
+        // or sheet is read when drafting annotations are read as strokes.
+        if (subtype == 1 && translator_options.read_pmi == 1) {
+            *label = "drafting aid2", *gco_type = DIMENSION2;
+            int id = store->num_ents;
+            return RD_tabular_note_stroke_UG(t, subtype, store->gco_data, &id);
+        }
+        if (diags())
+            progress_error("Entity %d not processed into GCO data\n", (int)t);
+        return -1;
     case SECTION_LINE:
         *label = "section_line", *gco_type = DIMENSION2;
         if (curve_count == nullptr || curves == nullptr) {
@@ -243,6 +256,7 @@ bool gco_type_matches_ug_type(tag_t object, const gco_data *entries, int id, int
     case 13:
     case 25:
     case 26:
+    case TABULAR_NOTE:
     case SECTION_LINE:
         want = DIMENSION2;
         break;

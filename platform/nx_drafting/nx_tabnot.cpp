@@ -5,6 +5,7 @@
 
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_model.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -398,8 +399,6 @@ extern "C" int nx_test_create_tabular_note(const nx_test_tabular_note_t *note, t
     Part *p = work_part();
     if (p == nullptr)
         return NX_ERR_NO_PART;
-    if (session().display_state == 2)
-        return NX_ERR_NOT_SUPPORTED;
     int rows = note->header_rows + note->rows;
     if (note->header_rows < 0 || note->rows < 0 || rows < 1 || rows > MAX_ROWS || note->columns < 1 ||
         note->columns > MAX_COLUMNS || note->heights == nullptr || note->widths == nullptr ||
@@ -419,18 +418,36 @@ extern "C" int nx_test_create_tabular_note(const nx_test_tabular_note_t *note, t
         t->cells[i].text = text != nullptr ? text : "";
     }
     t->lettering = note->lettering;
+    // In the drawing display a table lies on the current drawing as the
+    // other drafting objects do: its origin in the drawing's coordinates,
+    // its plane the drawing's, dependent in the drawing's sheet view.
+    const bool on_drawing = session().display_state == 2;
+    std::string sheet_view;
+    Object *plane = p->wcs->matrix;
+    if (on_drawing) {
+        int status = drawing_placement(p, &sheet_view, &plane);
+        if (status != 0)
+            return status;
+    }
     Shape shape;
     shape.type = UF_tabular_note_type;
     shape.subtype = UF_tabular_note_subtype;
     shape.nd = 3;
-    from_wcs(p, note->origin, shape.d);
-    shape.matrix = p->wcs->matrix;
+    if (on_drawing)
+        std::memcpy(shape.d, note->origin, 3 * sizeof(double));
+    else
+        from_wcs(p, note->origin, shape.d);
+    shape.matrix = plane;
     int status = check_object_data(&shape);
     if (status != 0)
         return status;
     Object *o = create_object(p, shape);
     if (o == nullptr)
         return NX_ERR_NO_MEMORY;
+    if (on_drawing && (status = lie_on_drawing(p, o->tag)) != 0) {
+        delete_object(o);
+        return status;
+    }
     t->heads.assign(t->heights.size(), UF_TABNOT_cfw_t{o->color, 1, o->width});
     size_tags(*t);
     drf_of(p).tabnotes[o->index] = std::move(t);

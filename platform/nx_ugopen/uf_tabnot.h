@@ -76,13 +76,14 @@ int UF_TABNOT_ask_cell_prefs(tag_t cell, UF_TABNOT_cell_prefs_t *prefs);
 
 // The stand-in's own: makes a tabular note in the work part (the writers
 // make none; tests and the example parts do), in the WCS XY plane with its
-// upper left corner at `origin` (WCS coordinates). Rows are the header
+// upper left corner at `origin` (WCS coordinates); in the drawing display
+// on the current drawing instead, dependent in its sheet view, `origin` in
+// the drawing's coordinates (NX_ERR_NO_DRAWING without one). Rows are the header
 // rows then the data rows, `heights` one per row, `widths` one per column
 // (each above 0, part units), `texts` (header_rows + rows) x columns cell
 // texts row by row (null: all empty); line feeds start new lines. Cells
 // letter with the section's lettering. NX_ERR_BAD_ARGUMENT for counts,
-// sizes or lettering out of range, NX_ERR_NOT_SUPPORTED in the drawing
-// display (tabular notes on drawings are not built).
+// sizes or lettering out of range.
 typedef struct nx_test_tabular_note_s {
     double origin[3];
     int header_rows;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -592,4 +593,74 @@ TEST(DraftingRoundTrip, TheDrawingViewsExampleKeepsItsTurnAndItsEndOnLine)
         end_on = true;
     }
     EXPECT_TRUE(end_on) << listing;
+}
+
+// The NX drafting example to CATIA with draft and read_pmi, as a new user
+// runs it: the 3 x 2 tabular note on sheet SHT1 comes into the sheet's
+// draft as its strokes, two diagonals for each of the 15 glyphs of its six
+// cell texts that are drawn as lines and the circle of BOLT's O, all inside
+// the table, and its grid of 4 rows and 3 columns of lines (corner (10,
+// 140), rows 10 high, columns 30 and 20 wide, mm).
+TEST(DraftingRoundTrip, TheSheetTableOfTheNxDraftingExampleIsItsStrokesAndGrid)
+{
+    scratch_dir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drafting", "n.prt"}, dir.dir).exit_code);
+    const program_run back = run_program(V4WRITE_PROGRAM, {"n.prt", "o.model", "T", "draft", "read_pmi"}, dir.dir, env);
+    ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+    const std::string listing = run_program(CAT_ELEMENTS_PROGRAM, {"o.model"}, dir.dir).output;
+    // The planes of the sheet draft's views.
+    std::vector<int> planes;
+    std::istringstream in(listing);
+    bool in_sheet = false;
+    std::vector<std::string> lines;
+    for (std::string text; std::getline(in, text);) {
+        lines.push_back(text);
+        if (text.rfind("draft ", 0) == 0)
+            in_sheet = text.size() >= 10 && text.compare(text.size() - 10, 10, "ident SHT1") == 0;
+        int plane = 0;
+        if (in_sheet && text.rfind("  view ", 0) == 0 && std::sscanf(text.c_str(), "  view %*d plane %d", &plane) == 1)
+            planes.push_back(plane);
+    }
+    ASSERT_FALSE(planes.empty()) << listing;
+    std::vector<std::array<double, 4>> grid;
+    int strokes = 0, circles = 0;
+    auto inside = [](double x, double y) { return x > 10 - 1e-9 && x < 60 + 1e-9 && y > 110 - 1e-9 && y < 140 + 1e-9; };
+    for (size_t i = 0; i + 1 < lines.size(); i++) {
+        int raw = 0, plane = 0;
+        if (std::sscanf(lines[i].c_str(), "2d element %*d raw %d plane %d", &raw, &plane) != 2 ||
+            std::find(planes.begin(), planes.end(), plane) == planes.end())
+            continue;
+        const size_t at = lines[i + 1].find("values ");
+        if (at == std::string::npos)
+            continue;
+        std::istringstream f(lines[i + 1].substr(at + 7));
+        if (raw == 82) {
+            double c[2] = {0, 0};
+            f >> c[0] >> c[1];
+            circles += inside(c[0], c[1]);
+            continue;
+        }
+        if (raw != 81)
+            continue;
+        // P(t) = d n + t (n.y, -n.x) on the sheet's plane.
+        double n[2] = {0, 0}, d = 0, t[2] = {0, 0};
+        f >> n[0] >> n[1] >> d >> t[0] >> t[1];
+        const double x0 = d * n[0] + t[0] * n[1], y0 = d * n[1] - t[0] * n[0];
+        const double x1 = d * n[0] + t[1] * n[1], y1 = d * n[1] - t[1] * n[0];
+        if (!inside(x0, y0) || !inside(x1, y1))
+            continue;
+        if (std::fabs(n[0]) < 1e-12 || std::fabs(n[1]) < 1e-12)
+            grid.push_back({x0, y0, x1, y1});
+        else
+            strokes++;
+    }
+    EXPECT_EQ(30, strokes) << listing;
+    EXPECT_EQ(1, circles) << listing;
+    const double want[7][4] = {{10, 140, 60, 140}, {10, 130, 60, 130}, {10, 120, 60, 120}, {10, 110, 60, 110},
+                               {10, 140, 10, 110}, {40, 140, 40, 110}, {60, 140, 60, 110}};
+    ASSERT_EQ(7u, grid.size()) << listing;
+    for (size_t i = 0; i < 7; i++)
+        for (int k = 0; k < 4; k++)
+            EXPECT_NEAR(want[i][k], grid[i][k], 1e-9) << "grid line " << i;  // mm
 }

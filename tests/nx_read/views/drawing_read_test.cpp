@@ -16,14 +16,18 @@
 #include "gco/store/entity_header.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/reader_state.h"
 #include "nx_read/core/tag_map.h"
+#include "nx_read/stroking/dim2_params.h"
 #include "nx_read/views/pattern_parts.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_tabnot.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/support/nx_views_example.h"
@@ -583,6 +587,81 @@ TEST_F(DrawingRead, ASheetLineIsOfTheDrawingRealm)
     EXPECT_EQ(2, edits[0]->values[5].i);
 }
 
+// A table on the sheet is read stroked into the drawing's realm: its cell
+// texts rendered through the template note and its grid, in drawing
+// coordinates. A model table the member views show is not read again, and
+// at a level that reads no strokes the sheet's table gets no entry.
+TEST_F(DrawingRead, ASheetTableIsReadStrokedIntoTheDrawingRealm)
+{
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    char text[] = "TEMPLATE";
+    char *lines[] = {text};
+    double at[3] = {200, 200, 0};
+    tag_t templ = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &templ));
+    // Two rows 10 high, columns 30 and 20 wide, corner (10, 140) (mm).
+    const double heights[2] = {10, 10}, widths[2] = {30, 20};
+    const char *texts[4] = {"AB", "", "", "7"};
+    nx_test_tabular_note_t t = {};
+    t.origin[0] = 10, t.origin[1] = 140;
+    t.rows = 2, t.columns = 2, t.heights = heights, t.widths = widths, t.texts = texts;
+    t.lettering = {3.5, 1, 1.0, 1.0, 1};
+    tag_t in_model = NULL_TAG, on_sheet = NULL_TAG;
+    ASSERT_EQ(0, nx_test_create_tabular_note(&t, &in_model));
+    ASSERT_EQ(0, UF_DRAW_open_drawing(ex_.drawing));
+    ASSERT_EQ(0, nx_test_create_tabular_note(&t, &on_sheet));
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        model_entry(DIMENSION2, in_model);
+        free_pattern_refs();
+        forget_ug_display_info();
+        reset_gco_tag_map();
+        translator_options.read_pmi = level;
+        def_tag = templ;
+        EXPECT_EQ(0, RD_drawings_UG(&store_)) << progress();
+        int model_copies = 0;
+        for (int i = 0; i < store_.num_ents; i++)
+            if (store_.gco_data[i].header != nullptr && store_.gco_data[i].he_id == (int32_t)in_model)
+                model_copies++;
+        EXPECT_EQ(1, model_copies);
+        const int id = find(DIMENSION2, on_sheet);
+        if (level != 1) {
+            EXPECT_EQ(-1, id);
+            continue;
+        }
+        ASSERT_GE(id, 0) << progress();
+        EXPECT_EQ('d', store_.gco_data[id].header->realm);
+        EXPECT_EQ((int32_t)ex_.drawing, store_.gco_data[id].header->realm_id);
+        const dimension2 *d = static_cast<const dimension2 *>(store_.gco_data[id].entity);
+        ASSERT_NE(nullptr, d);
+        // 3 horizontal lines, then 3 vertical, after the strokes (mm).
+        ASSERT_GT(d->ngraphics, 6);
+        const double grid[6][4] = {{10, 140, 60, 140}, {10, 130, 60, 130}, {10, 120, 60, 120},
+                                   {10, 140, 10, 120}, {40, 140, 40, 120}, {60, 140, 60, 120}};
+        for (int i = 0; i < 6; i++) {
+            const dim2_line &l = d->graphics[d->ngraphics - 6 + i]->dim_graphics.dim_line;
+            const double got[4] = {l.start.x, l.start.y, l.end.x, l.end.y};
+            for (int k = 0; k < 4; k++)
+                EXPECT_NEAR(grid[i][k], got[k], 1e-9) << "grid line " << i;  // mm
+        }
+        // The strokes of "AB" and "7" lie in their cells.
+        for (int i = 0; i < d->ngraphics - 6; i++) {
+            const dim2_graphics *g = d->graphics[i];
+            EXPECT_EQ(DIM2_RENDERED_TEXT_GRAPHICS, g->type);
+            if (g->sub_type != DIM2_LINE)
+                continue;
+            const dim2_point2 &p = g->dim_graphics.dim_line.start;
+            const bool first = p.x >= 10 && p.x <= 40 && p.y >= 130 && p.y <= 140;
+            const bool last = p.x >= 40 && p.x <= 60 && p.y >= 120 && p.y <= 130;
+            EXPECT_TRUE(first || last) << p.x << " " << p.y;
+        }
+    }
+    def_tag = NULL_TAG;
+    translator_options.read_pmi = 0;
+}
+
 // Objects only a view holds keep their NX names as TAG, as model objects
 // do (the NX writer names them after their CATIA identifiers); an object
 // without a name gets none, and with names not read nobody gets one.
@@ -700,9 +779,10 @@ TEST(DrawingObjectTypes, StoreTypesMatchNxTypes)
     struct row {
         int nx_type, gco_type;
         bool match;
-    } rows[] = {{2, POINT, true},       {3, STRING, true},       {3, CONIC, false},      {5, CONIC, true},
-                {6, CONIC, true},       {9, PCURVE, true},       {13, DIMENSION2, true}, {25, DIMENSION2, true},
-                {26, DIMENSION2, true}, {202, DIMENSION2, true}, {10, DITTO, false},     {70, BREPSOL, false}};
+    } rows[] = {{2, POINT, true},       {3, STRING, true},       {3, CONIC, false},       {5, CONIC, true},
+                {6, CONIC, true},       {9, PCURVE, true},       {13, DIMENSION2, true},  {25, DIMENSION2, true},
+                {26, DIMENSION2, true}, {165, DIMENSION2, true}, {202, DIMENSION2, true}, {10, DITTO, false},
+                {70, BREPSOL, false}};
     for (const row &r : rows) {
         gco_data e{};
         e.header = create_entity_header(HEADER_FIELDS, r.gco_type, 1, 'm', 'y', 'y', 'n');

@@ -9,11 +9,13 @@
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_drafting/nx_open_tables.h"
 #include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_tabnot.h"
+#include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -538,8 +540,92 @@ TEST_F(TabularNoteTest, CellTextRendersInItsCell)
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_DRF_render_text(part, c, 0, nullptr, nullptr, &cb, &s));
 }
 
-// The drafting example holds a 3 x 2 table, which the listing shows with its
-// six cell texts.
+// A table made in the drawing display lies on the current drawing: its
+// corner in drawing coordinates whatever the WCS, the drawing's plane,
+// dependent in the sheet view, which alone shows it; its cells render on
+// the sheet; the part file keeps it there, and a table in the model gains
+// no view record. Without a current drawing none is made.
+TEST_F(TabularNoteTest, TableOfTheDrawingDisplayLiesOnTheSheet)
+{
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, at[3] = {5, 6, 7};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(turned, &matrix));
+    ASSERT_EQ(0, UF_CSYS_create_csys(at, matrix, &csys));
+    ASSERT_EQ(0, UF_CSYS_set_wcs(csys));
+    tag_t in_model = table();
+    UF_DRAW_info_t a3 = {1, {420, 297}, 1, 1};
+    tag_t drawing = NULL_TAG;
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHT1", &a3, &drawing));
+    tag_t on_sheet = table({"", "", "AB", "", "", "", "", ""});
+    ASSERT_NE(NULL_TAG, on_sheet);
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    auto check = [&](tag_t sheet_table, tag_t model_table) {
+        double origin[3];
+        ASSERT_EQ(0, UF_DRF_ask_origin(sheet_table, origin));
+        EXPECT_EQ(10, origin[0]);  // mm, drawing coordinates
+        EXPECT_EQ(140, origin[1]);
+        EXPECT_EQ(0, origin[2]);
+        tag_t plane = NULL_TAG;
+        double rows[9];
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(sheet_table, &plane));
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_values(plane, rows));
+        EXPECT_EQ(std::vector<double>({1, 0, 0, 0, 1, 0, 0, 0, 1}), std::vector<double>(rows, rows + 9));
+        int dependent = 0;
+        char view[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(0, uc6409(sheet_table, &dependent, view));
+        EXPECT_EQ(1, dependent);
+        EXPECT_STREQ("SHT1@0", view);
+        ASSERT_EQ(0, uc6409(model_table, &dependent, view));
+        EXPECT_EQ(0, dependent);
+        std::vector<tag_t> shown;
+        for (tag_t t = NULL_TAG; uc6457("SHT1@0", UC6457_VISIBLE, &t) == 0 && t != NULL_TAG;)
+            shown.push_back(t);
+        EXPECT_EQ(std::vector<tag_t>({sheet_table}), shown);
+        std::vector<tag_t> dependents;
+        for (tag_t t = NULL_TAG; uc6457("SHT1@0", UC6457_DEPENDENT, &t) == 0 && t != NULL_TAG;)
+            dependents.push_back(t);
+        EXPECT_EQ(std::vector<tag_t>({sheet_table}), dependents);
+        // "AB" in data row 0: its first glyph's diagonals from (11, 128) on
+        // the sheet (2 high, 1.4 wide, mm).
+        UF_DRF_render_callbacks_t cb = stroke_callbacks();
+        Strokes s;
+        ASSERT_EQ(
+            0, UF_DRF_render_text(UF_PART_ask_display_part(), cell(sheet_table, 0, 0), 0, nullptr, nullptr, &cb, &s));
+        ASSERT_EQ(4u, s.moves.size());
+        EXPECT_NEAR(11, s.moves[0][0], 1e-12);  // mm
+        EXPECT_NEAR(128, s.moves[0][1], 1e-12);
+        EXPECT_NEAR(0, s.moves[0][2], 1e-12);
+        EXPECT_NEAR(12.4, s.draws[0][0], 1e-12);
+        EXPECT_NEAR(130, s.draws[0][1], 1e-12);
+    };
+    check(on_sheet, in_model);
+    std::string file = path("table.prt");
+    save_and_reopen(file);
+    std::vector<tag_t> tables;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_tabular_note_type, &t) == 0 && t != NULL_TAG;)
+        tables.push_back(t);
+    ASSERT_EQ(2u, tables.size());
+    check(tables[1], tables[0]);
+    std::string text = read_file(file);
+    size_t first = text.find("\"view_edits\"");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, text.find("\"view_edits\"", first + 1)) << "only the sheet's table has one";
+    // The drawing display of a part with no drawing makes no table.
+    tag_t bare = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("bare.prt").c_str(), 1, &bare));
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_DRAWING_STATE));
+    const double heights[1] = {5}, widths[1] = {5};
+    nx_test_tabular_note_t t = {};
+    t.rows = 1, t.columns = 1, t.heights = heights, t.widths = widths;
+    t.lettering = {2, 1, 1, 1, 1};
+    tag_t out = NULL_TAG;
+    EXPECT_EQ(NX_ERR_NO_DRAWING, nx_test_create_tabular_note(&t, &out));
+    EXPECT_EQ(NULL_TAG, out);
+}
+
+// The drafting example holds a 3 x 2 table in the model and on its sheet,
+// which the listing shows with its six cell texts.
 TEST_F(TabularNoteTest, ExampleTableIsListed)
 {
     std::string file = path("example_" + std::to_string(getpid()) + ".prt");
@@ -553,6 +639,13 @@ TEST_F(TabularNoteTest, ExampleTableIsListed)
         "  cell 1 1 'PART'\n  cell 1 2 'QTY'\n  cell 2 1 'BOLT'\n  cell 2 2 '4'\n"
         "  cell 3 1 'NUT'\n  cell 3 2 '8'\n";
     EXPECT_NE(std::string::npos, run.output.find(listed)) << run.output;
+    // The same table lies on the sheet of drawing SHT1.
+    const char *on_sheet =
+        " tabular note origin 10 140 0 sections 1 header rows 0 rows 3 columns 2 widths 30 20 "
+        "heights 10 10 10\n"
+        "  dependent in view 'SHT1@0'\n"
+        "  cell 1 1 'PART'\n";
+    EXPECT_NE(std::string::npos, run.output.find(on_sheet)) << run.output;
     // With --strokes each cell's text follows it, lettered 2 high with
     // aspect 1 and gap factor 1 (cells 2 wide, 0.4 apart, mm), its first
     // baseline 6 below the row's top and 1 in from the column's edge.
