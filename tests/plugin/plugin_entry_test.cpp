@@ -764,10 +764,11 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
             actions.insert(actions.end(), {"--action", "QUILLON_TO_LOAD_CATIA4"});
         program_run r = host_words(actions, installed(extra));
         EXPECT_EQ(0, r.exit_code) << name << "\n" << r.output;
-        // The reader reports GD&T relations it cannot find: with errors.
-        EXPECT_EQ(exports, count_of(r.output, "Information \"Translation Summary\": Process Completed - With Errors\n"))
+        // Every GD&T relation finds its face: no errors.
+        EXPECT_EQ(exports, count_of(r.output, "Information \"Translation Summary\": Process Completed\n"))
             << name << "\n"
             << r.output;
+        EXPECT_EQ(0, count_of(r.output, "Process Completed - With Errors")) << name << "\n" << r.output;
         EXPECT_NE(std::string::npos, r.output.find("CATIA file successfully created")) << name << "\n" << r.output;
         if (progress_text)
             *progress_text = read_file(progress);
