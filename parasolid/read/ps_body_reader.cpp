@@ -547,7 +547,10 @@ int RD_body(int body_tag, gco_block *store, int *merge_status)
     if (o.checksol == 1)
         check_read_body(body_tag);
     *merge_status = 1;
-    if (o.draft_mode < 0 && o.mergen == 1 && (o.offditto != 0 || store->source_system != NX_SOURCE)) {
+    // A body of an NX part is merged only when dittos are exploded: kept
+    // dittos leave the part's bodies, and the faces its annotations name,
+    // as they are (offditto 0 asks for the explosion).
+    if (o.draft_mode < 0 && o.mergen == 1 && (o.offditto == 0 || store->source_system != NX_SOURCE)) {
         int ifail = 0;
         MERGEN(&body_tag, &ifail);
         *merge_status = ifail;

@@ -4,6 +4,7 @@
 #include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -18,6 +19,7 @@
 #include <ShapeExtend_Status.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
+#include <BRepTools_History.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -30,12 +32,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
 using namespace kernel;
 
 namespace {
+
+// The edges of a face as a sorted set of their TShapes.
+std::vector<const void *> edge_set(const TopoDS_Shape &face)
+{
+    std::vector<const void *> key;
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+        key.push_back(x.Current().TShape().get());
+    std::sort(key.begin(), key.end());
+    key.erase(std::unique(key.begin(), key.end()), key.end());
+    return key;
+}
 
 const double SIMPLIFY_TOLERANCE = 1e-7;
 
@@ -415,13 +429,48 @@ void MERGEN(const int *entity, int *ifail)
             return fail(KI_nothing_merged, "MERGEN: a body without faces has nothing to merge");
         if (!could_merge(*b))
             return fail(KI_nothing_merged, "MERGEN: nothing of body %d to merge", *entity);
-        TopoDS_Shape shape;
-        code = body_shape_copy("MERGEN", *entity, &shape);
+        const BodyShape *stored = nullptr;
+        BuildFault fault;
+        code = body_shape("MERGEN", *b, &stored, &fault);
         if (code != 0)
-            return code;
+            return fault.token != 0 ? static_cast<int>(KI_bad_geom_topol) : code;
+        // The algorithm works on a copy; the copy's history and the
+        // merge's lead from each face, edge and vertex to what it became.
+        BRepBuilderAPI_Copy copier(stored->shape);
+        TopoDS_Shape shape = copier.Shape();
         ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
         unify.Build();
         TopoDS_Shape merged = unify.Shape();
+        // What is left in place keeps its tag, and what several pieces
+        // merged into takes the first piece's, as the kernel keeps them:
+        // the objects a modeller made for faces and edges stay bound.
+        std::unordered_map<const void *, int> kept;
+        Handle(BRepTools_History) history = unify.History();
+        auto keep = [&](const TopoDS_Shape &old) {
+            int tag = stored->tag_of(old);
+            if (old.IsNull() || tag == 0)
+                return;
+            TopoDS_Shape copied = copier.ModifiedShape(old);
+            TopTools_ListOfShape images;
+            if (!history.IsNull())
+                images = history->Modified(copied);
+            if (images.IsEmpty()) {
+                if (!history.IsNull() && history->IsRemoved(copied))
+                    return;
+                images.Append(copied);
+            }
+            for (const TopoDS_Shape &image : images) {
+                auto it = kept.emplace(image.TShape().get(), tag);
+                if (!it.second && tag < it.first->second)
+                    it.first->second = tag;
+            }
+        };
+        for (const TopoDS_Face &f : stored->faces)
+            keep(f);
+        for (const TopoDS_Edge &e : stored->edges)
+            keep(e);
+        for (const TopoDS_Vertex &v : stored->vertices)
+            keep(v);
         auto count = [](const TopoDS_Shape &s, TopAbs_ShapeEnum kind) {
             TopTools_IndexedMapOfShape m;
             TopExp::MapShapes(s, kind, m);
@@ -437,7 +486,20 @@ void MERGEN(const int *entity, int *ifail)
             return code;
         if (read.type != b->type)
             return fail(KI_standin_failure, "MERGEN: merging body %d made another kind of body", *entity);
-        recommit_body(*b, read);
+        // A face the loop ordering rebuilt is found by its edges, which it keeps.
+        std::map<std::vector<const void *>, int> by_edges;
+        for (TopExp_Explorer x(merged, TopAbs_FACE); x.More(); x.Next()) {
+            auto it = kept.find(x.Current().TShape().get());
+            if (it != kept.end())
+                by_edges[edge_set(x.Current())] = it->second;
+        }
+        for (const ShapeFace &f : read.faces)
+            if (!f.face.IsNull() && !kept.count(f.face.TShape().get())) {
+                auto it = by_edges.find(edge_set(f.face));
+                if (it != by_edges.end())
+                    kept[f.face.TShape().get()] = it->second;
+            }
+        recommit_body(*b, read, &kept);
         return 0;
     });
 }

@@ -297,8 +297,27 @@ int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out
     return read_parts(r, shape);
 }
 
-void commit_shape(ShapeBody &in, Body &b)
+void commit_shape(ShapeBody &in, Body &b, const std::unordered_map<const void *, int> *kept)
 {
+    // A kept tag is given again only while it is dead, and once.
+    std::unordered_set<int> given;
+    auto tag_for = [&](const TopoDS_Shape &s, int cls, int index) {
+        if (kept != nullptr && !s.IsNull()) {
+            auto k = kept->find(s.TShape().get());
+            int t = k != kept->end() ? k->second : 0;
+            if (t > 0 && static_cast<size_t>(t) < session().tags.size() && live(t) == nullptr &&
+                given.insert(t).second) {
+                TagEntry e;
+                e.cls = cls;
+                e.body = b.tag;
+                e.index = index;
+                e.ident = ++session().next_ident;
+                session().tags[t] = e;
+                return t;
+            }
+        }
+        return new_tag(cls, b.tag, index);
+    };
     b.type = in.type;
     BodyShape &shape = store_shape(b.tag);
     shape.shape = in.shape;
@@ -329,7 +348,7 @@ void commit_shape(ShapeBody &in, Body &b)
             ShapeFace &sf = in.faces[f];
             face_record[f] = static_cast<int>(b.faces.size());
             Face face;
-            face.tag = new_tag(KI_class_face, b.tag, static_cast<int>(b.faces.size()));
+            face.tag = tag_for(sf.face, KI_class_face, static_cast<int>(b.faces.size()));
             face.shell = static_cast<int>(s);
             face.sense = sf.sense;
             if (!sf.surface.IsNull()) {
@@ -346,7 +365,7 @@ void commit_shape(ShapeBody &in, Body &b)
         }
     for (size_t i = 0; i < in.vertices.size(); i++) {
         Vertex v;
-        v.tag = new_tag(KI_class_vertex, b.tag, static_cast<int>(i));
+        v.tag = tag_for(in.vertices[i], KI_class_vertex, static_cast<int>(i));
         v.tol = BRep_Tool::Tolerance(in.vertices[i]);
         v.point = add_geometry(new Geom_CartesianPoint(BRep_Tool::Pnt(in.vertices[i])), KI_class_point, 0);
         note_attached(v.point, b.tag);
@@ -356,7 +375,7 @@ void commit_shape(ShapeBody &in, Body &b)
     }
     for (size_t i = 0; i < in.edges.size(); i++) {
         Edge e;
-        e.tag = new_tag(KI_class_edge, b.tag, static_cast<int>(i));
+        e.tag = tag_for(in.edges[i], KI_class_edge, static_cast<int>(i));
         e.vertex[0] = in.edge_vertices[i][0];
         e.vertex[1] = in.edge_vertices[i][1];
         e.curve = geometry_tag(in.curves[i], KI_class_curve, curve_type(in.curves[i]));
@@ -464,10 +483,23 @@ TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape)
     return changed ? reshape->Apply(shape) : shape;
 }
 
-void recommit_body(Body &b, ShapeBody &read)
+void recommit_body(Body &b, ShapeBody &read, const std::unordered_map<const void *, int> *kept)
 {
+    // The identifiers of the tags kept: an entity that stays is the same
+    // entity to OUIDEN too.
+    std::unordered_map<int, int> idents;
+    if (kept != nullptr)
+        for (const auto &k : *kept)
+            if (const TagEntry *e = live(k.second))
+                if (e->body == b.tag)
+                    idents[k.second] = e->ident;
     clear_body(b);
-    commit_shape(read, b);
+    commit_shape(read, b, kept);
+    for (const auto &i : idents) {
+        const TagEntry *e = live(i.first);
+        if (e != nullptr && e->body == b.tag)
+            session().tags[i.first].ident = i.second;
+    }
 }
 
 int body_shape_copy(const char *routine, int tag, TopoDS_Shape *copy)

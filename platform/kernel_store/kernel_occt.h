@@ -330,8 +330,10 @@ int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out
 // analyse_shape as `own_seams`, through the images its algorithm made.
 std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape);
 // Gives an analysed shape records, tags and geometry tags in `body` (whose
-// tag is set and whose records are empty). Cannot fail.
-void commit_shape(ShapeBody &in, Body &body);
+// tag is set and whose records are empty). Cannot fail. `kept` (may be
+// null) names, by TShape, faces, edges and vertices of the shape that take
+// a dead tag of the body's again instead of a new one.
+void commit_shape(ShapeBody &in, Body &body, const std::unordered_map<const void *, int> *kept = nullptr);
 
 // The modelling side's tables as a whole: the geometry objects, the
 // SP-curves and the shapes of bodies (they write down their changes for
@@ -362,8 +364,11 @@ void turn_face(Body &body, Face &face);
 bool face_loops_cross(const BodyShape &shape, int face);
 
 // A body's records and shape replaced by those of an analysed shape (its
-// topology tags renewed, its own tag kept); the geometry it had goes.
-void recommit_body(Body &body, ShapeBody &read);
+// topology tags renewed, its own tag kept); the geometry it had goes. The
+// faces, edges and vertices `kept` names (by TShape) keep the tag, and the
+// identifier, of an entity of the body's old records: what an operation
+// left in place, or the one of several pieces it merged.
+void recommit_body(Body &body, ShapeBody &read, const std::unordered_map<const void *, int> *kept = nullptr);
 // The shape of a body as its own copy, for an algorithm that may change
 // its input; 0, or a code with the failure text (a fault of the body
 // answers KI_bad_geom_topol).

@@ -764,13 +764,11 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
             actions.insert(actions.end(), {"--action", "QUILLON_TO_LOAD_CATIA4"});
         program_run r = host_words(actions, installed(extra));
         EXPECT_EQ(0, r.exit_code) << name << "\n" << r.output;
-        // Read stroked the run is clean; read as GD&T the reader reports
-        // the relations to the cylinder's faces it cannot find (the NX
-        // stand-in gives a reopened body's faces new tags): with errors.
-        const bool semantic = std::find(words.begin(), words.end(), "read_gdt") != words.end();
-        const char *summary = semantic ? "Information \"Translation Summary\": Process Completed - With Errors\n"
-                                       : "Information \"Translation Summary\": Process Completed\n";
-        EXPECT_EQ(exports, count_of(r.output, summary)) << name << "\n" << r.output;
+        // Every GD&T relation finds its face: no errors.
+        EXPECT_EQ(exports, count_of(r.output, "Information \"Translation Summary\": Process Completed\n"))
+            << name << "\n"
+            << r.output;
+        EXPECT_EQ(0, count_of(r.output, "Process Completed - With Errors")) << name << "\n" << r.output;
         EXPECT_NE(std::string::npos, r.output.find("CATIA file successfully created")) << name << "\n" << r.output;
         if (progress_text)
             *progress_text = read_file(progress);

@@ -1,13 +1,15 @@
 // nx_to_gco run as a user would: the example history part read with
 // "smart" gives the feature pre-processing summary in the progress file
 // beside the dump, and a missing part gives no dump and a non-zero code;
-// the GD&T example's display instances are rendered once each.
+// the GD&T example's display instances are rendered once each, and its
+// tolerances name the faces read, each face once.
 #include "tests/apps/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,6 +198,41 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
 }
 
 }  // namespace
+
+// The GD&T example's tolerances name faces of a box and of a pin (a cylinder
+// of two half faces and two caps). Read back as a user reads it, every
+// relation finds its face and every face of the two bodies comes once with
+// its own NX tag: the read leaves the part's bodies as they were saved.
+TEST_F(NxToGco, TheGdtExampleRelationsFindTheFacesReadEachOnce)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
+                                                                  {"QXC_PROG_FILE", ""},
+                                                                  {"QXC_TEMP_DIR", dir.string()},
+                                                                  {"QX_CREATE_DISPLAY_INSTANCE", "1"}};
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {"g.gco", "binary", "gdt"}, dir.string(), env).exit_code);
+    program_run r = run_program(GCO_TO_NX_PROGRAM, {"g.gco", "g.prt"}, dir.string(), env);
+    ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << r.output;
+    r = run_program(NX_TO_GCO_PROGRAM, {"g.prt", "r.gco", "read_gdt", "progress_file", "p.log"}, dir.string(),
+                    {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR}, {"QXC_PROG_FILE", ""}, {"QXL_DEBUG", "1"}});
+    std::string log = text_of(dir / "p.log");
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_EQ(std::string::npos, log.find("Cannot find GD+T Relationship")) << log;
+    program_run listing = run_program(GCO_DUMP_LIST_PROGRAM, {"r.gco"}, dir.string());
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    std::vector<long> faces;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find(" FACE ");
+        size_t id = line.find("he_id ", at == std::string::npos ? line.size() : at);
+        if (id != std::string::npos)
+            faces.push_back(std::strtol(line.c_str() + id + 6, nullptr, 10));
+    }
+    EXPECT_EQ(10u, faces.size()) << listing.output;  // six of the box, four of the pin
+    for (long f : faces) {
+        EXPECT_EQ(1, std::count(faces.begin(), faces.end(), f)) << f << listing.output;
+        EXPECT_GT(f, 1) << listing.output;
+    }
+}
 
 TEST_F(NxToGco, AnExtrusionTrimmedByObjectsItCannotReadIsReadAsItsBody)
 {

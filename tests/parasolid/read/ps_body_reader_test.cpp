@@ -1,6 +1,7 @@
 // Kernel bodies read into store solids: the kernel tests' fixture bodies
 // filed, received and read (solids with voids, sheets of two shells, wires,
-// minimum bodies), MERGEN's "nothing merged", the mass property accuracy,
+// minimum bodies), MERGEN's "nothing merged" and when MERGEN runs at all,
+// the mass property accuracy,
 // the regrouping of open solids, a store box through the kernel and back,
 // and kernel_to_store run as a user runs it.
 #include "parasolid/read/ps_body_reader.h"
@@ -128,6 +129,33 @@ TEST_F(PsBodyRead, CubeBecomesOneBrepSolidWithTheMassOfAUnitCube)
         EXPECT_NEAR(500, mp[k], 1e-6);
     for (int f : ids_of_type(st, FACE))
         EXPECT_EQ(solids[0], st.rec<face>(f)->solid);
+}
+
+// MERGEN runs on a body of another system's model, and on an NX part's body
+// only when dittos are exploded: with dittos kept the part's bodies keep the
+// faces its annotations name. The cube has nothing to merge, so a run
+// answers "nothing merged" and no run leaves the status at 1.
+TEST_F(PsBodyRead, MergenRunsOnAnNxPartsBodyOnlyWhenDittosAreExploded)
+{
+    const int NX = 5, CATIA = 1;
+    struct Case {
+        int source, offditto, merge_status;
+    } cases[] = {
+        {NX, 1, 1},
+        {NX, 0, KI_nothing_merged},
+        {CATIA, 1, KI_nothing_merged},
+        {CATIA, 0, KI_nothing_merged},
+    };
+    for (const Case &c : cases) {
+        int body = received("cube");
+        PsTestStore st;
+        st.block.source_system = c.source;
+        translator_options.offditto = c.offditto;
+        int merged = 0;
+        ASSERT_EQ(0, RD_body(body, &st.block, &merged)) << c.source << " " << c.offditto;
+        EXPECT_EQ(c.merge_status, merged) << c.source << " " << c.offditto;
+        EXPECT_EQ(1u, ids_of_type(st, BREPSOL).size());
+    }
 }
 
 TEST_F(PsBodyRead, SolidWithTwoVoidsIsOneSolidOfThreeShells)

@@ -7,6 +7,7 @@
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_curve_enquiry.h"
+#include "platform/kernel_ki/ki_edge_enquiry.h"
 #include "platform/kernel_ki/ki_face_enquiry.h"
 #include "platform/kernel_ki/ki_regions.h"
 #include "tests/apps/run_program.h"
@@ -19,8 +20,10 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -508,6 +511,86 @@ TEST_F(ReaderEnquiry, MergenMergesRedundantTopologyOrSaysNothingMerged)
     EXPECT_EQ((std::array<int, 4>{1, 6, 12, 8}), counts(split_edge));
     EXPECT_TRUE(check(split_edge).empty());
     EXPECT_NEAR(1, mass(split_edge).amount, 1e-9);
+}
+
+// A body's faces or edges of one class (IDCOEN), each with its box (m).
+std::map<int, std::array<double, 6>> boxes_of(int body, int cls)
+{
+    int list = 0, n = 0, ifail = 0, start = 1;
+    IDCOEN(&body, &cls, &list, &n, &ifail);
+    std::vector<int> tags(n);
+    if (n > 0)
+        GTTGLI(&list, &start, &n, tags.data(), &ifail);
+    DELENT(&list, &ifail);
+    std::map<int, std::array<double, 6>> out;
+    for (int t : tags)
+        EXPECT_EQ(0, PK_TOPOL_find_box(t, out[t].data()));
+    return out;
+}
+
+bool inside(const std::array<double, 6> &piece, const std::array<double, 6> &whole)
+{
+    const double tol = 1e-9;  // m
+    for (int k = 0; k < 3; k++)
+        if (piece[k] < whole[k] - tol || piece[k + 3] > whole[k + 3] + tol)
+            return false;
+    return true;
+}
+
+bool same_box(const std::array<double, 6> &a, const std::array<double, 6> &b)
+{
+    return inside(a, b) && inside(b, a);
+}
+
+// MERGEN keeps the tags (and identifiers) of the faces and edges it leaves
+// in place, and a face or edge merged from pieces takes the first piece's
+// tag, as the kernel does: the end faces of the split box keep theirs, each
+// long face takes its lower half's, and no face or edge gets a new tag.
+TEST_F(ReaderEnquiry, MergenKeepsTheTagsOfWhatStaysAndOfAMergedPiece)
+{
+    int split = split_box();
+    const int classes[2] = {KI_class_face, KI_class_edge};
+    const size_t after_counts[2] = {6, 12}, kept_counts[2] = {2, 8};
+    std::map<int, std::array<double, 6>> before[2];
+    std::map<int, int> idents;
+    for (int c = 0; c < 2; c++) {
+        before[c] = boxes_of(split, classes[c]);
+        for (const auto &e : before[c]) {
+            int ident = 0, ifail = 0, tag = e.first;
+            OUIDEN(&tag, &ident, &ifail);
+            idents[tag] = ident;
+        }
+    }
+    int ifail = 0;
+    MERGEN(&split, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    for (int c = 0; c < 2; c++) {
+        std::map<int, std::array<double, 6>> after = boxes_of(split, classes[c]);
+        ASSERT_EQ(after_counts[c], after.size());
+        size_t kept = 0;
+        for (const auto &a : after) {
+            auto was = before[c].find(a.first);
+            ASSERT_NE(before[c].end(), was) << "new tag " << a.first;
+            if (same_box(was->second, a.second)) {
+                kept++;
+                continue;
+            }
+            // A merged one: its tag is the lowest of the pieces it covers.
+            int first = 0;
+            for (const auto &b : before[c])
+                if (inside(b.second, a.second) && first == 0)
+                    first = b.first;
+            EXPECT_EQ(first, a.first);
+        }
+        EXPECT_EQ(kept_counts[c], kept) << c;
+        for (const auto &a : after) {
+            int ident = 0, tag = a.first;
+            OUIDEN(&tag, &ident, &ifail);
+            EXPECT_EQ(idents[tag], ident) << tag;
+        }
+    }
+    EXPECT_TRUE(check(split).empty());
+    EXPECT_NEAR(2, mass(split).amount, 1e-9);  // m^3
 }
 
 TEST_F(ReaderEnquiry, DeadAndWrongTagsAnswerTheirCodeAndHandNothingOut)

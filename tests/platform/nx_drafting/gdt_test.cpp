@@ -3,9 +3,12 @@
 // faces (mm and inch parts); tolerance features with frames, size
 // tolerances, datum identifiers, multiple datums, targets and display
 // instances saved, reopened, listed by nxpart_list and saved again to the
-// byte; the records' first values; and the statuses of refused input,
-// dead tags and injected failures on every GD&T call.
+// byte; the records' first values; the faces a reopened part's GD&T names
+// being the body's own faces, also after the kernel merges the body; and
+// the statuses of refused input, dead tags and injected failures on every
+// GD&T call.
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_face_enquiry.h"
 #include "platform/kernel_ki/ki_topology.h"
 #include "platform/nx_ugopen/uf_gdt.h"
@@ -29,6 +32,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -581,6 +586,162 @@ TEST_F(NxGdt, InitFillsTheCodesInUseAndRefusesEveryOther)
     UF_GDT_directed_t d;
     ASSERT_EQ(0, UF_GDT_init(UF_GDT_DIRECTED_RECORD, &d));
     EXPECT_EQ(6, d.size.display);
+}
+
+// A face's box in part units.
+std::array<double, 6> gdt_box_of(tag_t face)
+{
+    int type = 0, norm_dir = 0;
+    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    EXPECT_EQ(0, UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir));
+    return {box[0], box[1], box[2], box[3], box[4], box[5]};
+}
+
+bool gdt_same_box(const std::array<double, 6> &a, const std::array<double, 6> &b)
+{
+    for (int k = 0; k < 6; k++)
+        if (std::fabs(a[k] - b[k]) > 1e-3)  // part units (mm): boxes may hold the edges' tolerance
+            return false;
+    return true;
+}
+
+// The faces of a tolerance feature.
+std::vector<tag_t> gdt_faces_of(tag_t feature)
+{
+    int n = 0;
+    tag_t *faces = nullptr;
+    EXPECT_EQ(0, UF_GDT_ask_faces(feature, &n, &faces));
+    std::vector<tag_t> out(faces, faces + n);
+    UF_free(faces);
+    return out;
+}
+
+// Datum A on the end face (x = 0) of a 2 x 1 x 1 mm box whose long faces
+// are each split in two at x = 1, and a feature on the first half of its
+// bottom; saved and reopened. The faces the GD&T names are the faces of
+// the body that stand where they stood, and the objects the kernel's faces
+// answer; a merge of the body's split faces (what a reader runs before
+// reading a body) leaves the end face's object bound to its face, and the
+// merged bottom takes the object of one of its halves: no face gets a new
+// object.
+TEST_F(NxGdt, AReopenedPartsGdtNamesTheBodysFacesAlsoAfterAMerge)
+{
+    const double m = 0.001;  // metres per mm
+    auto at = [](int x, int y, int z) { return x + 3 * (y + 2 * z); };
+    std::vector<kt::P3> corners;
+    for (int z = 0; z < 2; z++)
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 3; x++)
+                corners.push_back({x * m, y * m, z * m});
+    std::vector<std::vector<int>> loops;
+    std::vector<kt::P3> normals;
+    for (int x = 0; x < 2; x++) {
+        loops.push_back({at(x, 0, 0), at(x, 1, 0), at(x + 1, 1, 0), at(x + 1, 0, 0)});
+        normals.push_back({0, 0, -1});
+        loops.push_back({at(x, 0, 1), at(x + 1, 0, 1), at(x + 1, 1, 1), at(x, 1, 1)});
+        normals.push_back({0, 0, 1});
+        loops.push_back({at(x, 0, 0), at(x + 1, 0, 0), at(x + 1, 0, 1), at(x, 0, 1)});
+        normals.push_back({0, -1, 0});
+        loops.push_back({at(x, 1, 0), at(x, 1, 1), at(x + 1, 1, 1), at(x + 1, 1, 0)});
+        normals.push_back({0, 1, 0});
+    }
+    loops.push_back({at(0, 0, 0), at(0, 0, 1), at(0, 1, 1), at(0, 1, 0)});
+    normals.push_back({-1, 0, 0});
+    loops.push_back({at(2, 0, 0), at(2, 1, 0), at(2, 1, 1), at(2, 0, 1)});
+    normals.push_back({1, 0, 0});
+    int split = kt::polyhedron_solid(corners, loops, normals).body;
+    std::string xmt = path("split.xmt_txt"), prt = path("split.prt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), 1, &split));
+    int ifail = 0;
+    DELENT(&split, &ifail);
+    ASSERT_EQ(0, UF_PART_new(prt.c_str(), 1, &part));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_PS_import_data(xmt.c_str(), &list));
+    std::vector<tag_t> bodies = nx_list_objects(&list);
+    ASSERT_EQ(1u, bodies.size());
+    const std::array<double, 6> end_box = {0, 0, 0, 0, 1, 1}, half_box = {0, 0, 0, 1, 1, 0};
+    tag_t end = NULL_TAG, half = NULL_TAG;
+    for (tag_t f : faces_of(bodies[0])) {
+        if (gdt_same_box(end_box, gdt_box_of(f)))
+            end = f;
+        if (gdt_same_box(half_box, gdt_box_of(f)))
+            half = f;
+    }
+    ASSERT_NE(NULL_TAG, end);
+    ASSERT_NE(NULL_TAG, half);
+    std::vector<tag_t> on_end{end}, on_half{half};
+    UF_GDT_datum_t d;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_DATUM_RECORD, &d));
+    d.label = const_cast<char *>("A");
+    UF_GDT_feature_parms_t p = parms_on(on_end, "A", 8);
+    tag_t datum = NULL_TAG, feature = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_datum_identifier(&p, &d, &datum));
+    UF_GDT_size_tolerance_t size;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_SIZE_RECORD, &size));
+    size.nominal = 1;
+    p = parms_on(on_half, "#1", 8);
+    ASSERT_EQ(0, UF_GDT_create_size_tolerance(&p, &size, &feature));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t body = NULL_TAG, gdt = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body));
+    std::vector<tag_t> named;
+    std::vector<std::array<double, 6>> wanted = {end_box, half_box};
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_gdt_type, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        if (subtype == UF_gdt_tolerance_feature_subtype)
+            for (tag_t f : gdt_faces_of(t))
+                named.push_back(f);
+        gdt = t;
+    }
+    ASSERT_NE(NULL_TAG, gdt);
+    ASSERT_EQ(2u, named.size());
+    std::vector<tag_t> faces = faces_of(body);
+    ASSERT_EQ(10u, faces.size());
+    for (size_t i = 0; i < named.size(); i++) {
+        EXPECT_TRUE(gdt_same_box(wanted[i], gdt_box_of(named[i]))) << i;
+        EXPECT_EQ(1, std::count(faces.begin(), faces.end(), named[i])) << i;
+        tag_t ps = NULL_TAG, back = NULL_TAG;
+        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(named[i], &ps));
+        ASSERT_EQ(0, UF_PS_ask_object_of_ps_tag(ps, &back));
+        EXPECT_EQ(named[i], back) << i;
+    }
+
+    tag_t ps_body = NULL_TAG;
+    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps_body));
+    int merged = (int)ps_body;
+    MERGEN(&merged, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    int n = 0, *kernel_faces = nullptr;
+    ASSERT_EQ(0, PK_BODY_ask_faces((int)ps_body, &n, &kernel_faces));
+    ASSERT_EQ(6, n);
+    const std::array<double, 6> bottom_box = {0, 0, 0, 2, 1, 0};
+    int ends = 0, bottoms = 0;
+    for (int i = 0; i < n; i++) {
+        tag_t o = NULL_TAG;
+        ASSERT_EQ(0, UF_PS_ask_object_of_ps_tag((tag_t)kernel_faces[i], &o));
+        EXPECT_EQ(1, std::count(faces.begin(), faces.end(), o)) << "a new object " << o;
+        if (gdt_same_box(end_box, gdt_box_of(o))) {
+            EXPECT_EQ(named[0], o);
+            ends++;
+        }
+        bottoms += gdt_same_box(bottom_box, gdt_box_of(o));
+    }
+    PK_MEMORY_free(kernel_faces);
+    EXPECT_EQ(1, ends);
+    EXPECT_EQ(1, bottoms);
+    // The datum still stands on its face.
+    int found = 0;
+    tag_t *features = nullptr;
+    ASSERT_EQ(0, UF_GDT_ask_features_of_face(named[0], &found, &features));
+    EXPECT_EQ(1, found);
+    UF_free(features);
 }
 
 TEST_F(NxGdt, RefusedInputLeavesNothingBehind)
