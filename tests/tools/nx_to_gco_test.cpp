@@ -189,6 +189,7 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     // stroked record was lost to the next aid's semantic one, and leaked),
     // and frees what it read.
     r = run({"g.prt", "l.gco", "read_linked_pmi"});
+    EXPECT_EQ(0, r.exit_code) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("LeakSanitizer")) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("GCO_ERR")) << r.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "l.gco")) << r.output;
