@@ -16,32 +16,6 @@
 
 namespace {
 
-// The coordinate note builder: destroyed when the reader leaves, on every
-// path, never committed, so the decimals and X toggle the reader changes
-// stay the builder's.
-struct coordinate_builder_scope {
-    nx_open::pmi_builder builder;
-    bool open = true;
-    explicit coordinate_builder_scope(nx_open::pmi_builder b) : builder(b) { pmi_count_note_builder(1); }
-    ~coordinate_builder_scope()
-    {
-        try {
-            close();
-        } catch (...) {
-        }
-    }
-    void close()
-    {
-        if (!open)
-            return;
-        open = false;
-        pmi_count_note_builder(-1);
-        nx_open::destroy(builder);
-    }
-    coordinate_builder_scope(const coordinate_builder_scope &) = delete;
-    coordinate_builder_scope &operator=(const coordinate_builder_scope &) = delete;
-};
-
 const char *const COMPONENT_LINES[nx_open::PMI_COORDINATE_COMPONENTS] = {
     "INFO : x-coord text[%d] = '%s'\n",     "INFO : y-coord text[%d] = '%s'\n",    "INFO : z-coord text[%d] = '%s'\n",
     "INFO : i-coord text[%d] = '%s'\n",     "INFO : j-coord text[%d] = '%s'\n",    "INFO : k-coord text[%d] = '%s'\n",
@@ -161,7 +135,9 @@ int get_pmi_coordinate_note_data(tag_t tag, gco_data *entries, int *count)
         const tag_t part = nx_open::display_part();
         if (!nx_open::pmi_is(tag, nx_open::PMI_COORDINATE_NOTE))
             throw nx_open::exception{"the object is not of the note's class", NX_ERR_WRONG_TYPE};
-        coordinate_builder_scope scope(nx_open::create_pmi_builder(part, nx_open::PMI_COORDINATE_NOTE, tag));
+        // Never committed: the decimals and X toggle the reader changes stay
+        // the builder's.
+        note_builder_scope scope(nx_open::create_pmi_builder(part, nx_open::PMI_COORDINATE_NOTE, tag));
         nx_open::pmi_builder &builder = scope.builder;
         dimension2 *record = record_of_entry(entries, index);
 

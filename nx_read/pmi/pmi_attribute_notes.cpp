@@ -23,33 +23,6 @@ namespace {
 
 int open_builders = 0;
 
-// The builder of one reader: destroyed when the reader leaves, on every
-// path (an NX Open exception included), never committed.
-struct note_builder_scope {
-    nx_open::pmi_builder builder;
-    bool open = true;
-    explicit note_builder_scope(nx_open::pmi_builder b) : builder(b) { open_builders++; }
-    ~note_builder_scope()
-    {
-        try {
-            close();
-        } catch (...) {
-        }
-    }
-    // Destroys the builder now; an exception of Destroy leaves it counted
-    // as closed.
-    void close()
-    {
-        if (!open)
-            return;
-        open = false;
-        open_builders--;
-        nx_open::destroy(builder);
-    }
-    note_builder_scope(const note_builder_scope &) = delete;
-    note_builder_scope &operator=(const note_builder_scope &) = delete;
-};
-
 enum {
     NOTE_PLAIN = 0,
     NOTE_TRACED = 1,  // begin and end lines

@@ -7,6 +7,7 @@
 #ifndef QX_NX_READ_PMI_PMI_ATTRIBUTE_NOTES_H
 #define QX_NX_READ_PMI_PMI_ATTRIBUTE_NOTES_H
 
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_defs.h"
 #include "platform/nx_ugopen/uf_pd.h"
 
@@ -63,5 +64,32 @@ int pmi_note_builders_open(void);
 // caller's.
 void pmi_count_note_builder(int delta);
 void pmi_letter_note_texts(tag_t tag, dimension2 *record, bool balloon, int *colour, double *size);
+
+// A note builder opened only to be read: counted while it is open,
+// destroyed when the reader leaves (on every path, an NX Open exception
+// included), never committed. close() destroys it now; an exception of
+// Destroy leaves it counted as closed.
+struct note_builder_scope {
+    nx_open::pmi_builder builder;
+    bool open = true;
+    explicit note_builder_scope(const nx_open::pmi_builder &b) : builder(b) { pmi_count_note_builder(1); }
+    ~note_builder_scope()
+    {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
+    void close()
+    {
+        if (!open)
+            return;
+        open = false;
+        pmi_count_note_builder(-1);
+        nx_open::destroy(builder);
+    }
+    note_builder_scope(const note_builder_scope &) = delete;
+    note_builder_scope &operator=(const note_builder_scope &) = delete;
+};
 
 #endif
