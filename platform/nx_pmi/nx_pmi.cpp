@@ -577,7 +577,9 @@ pmi_builder create_pmi_builder(tag_t part, int cls, tag_t annotation_tag)
         b.data.lettering.aspect = p->drafting_reals[45];
     if (annotation_tag != 0) {
         nx::PmiInstance &i = annotation(annotation_tag);
-        if (i.data.cls != cls || nx::find_object(annotation_tag)->part != p)
+        // The note builder also opens a label (a note with leaders).
+        const bool note_on_label = cls == PMI_NOTE && i.data.cls == PMI_LABEL;
+        if ((i.data.cls != cls && !note_on_label) || nx::find_object(annotation_tag)->part != p)
             raise_status(NX_ERR_WRONG_TYPE);
         b.annotation = annotation_tag;
         b.data = i.data;
@@ -649,6 +651,10 @@ tag_t commit(pmi_builder &b)
         raise_status(NX_ERR_BAD_ARGUMENT);
     check_data(p, b.data);
     if (b.annotation == 0) {
+        // NX makes a note given a leader a label (draft-aid subtype 2),
+        // which its readers open with the note builder again.
+        if (b.data.cls == PMI_NOTE && !b.data.leaders.empty())
+            b.data.cls = PMI_LABEL;
         nx::PmiPart &pp = nx::pmi_of(p);
         nx::Object *o = nx::make_pmi(p, b.data, pp.next_sequence);
         if (o == nullptr)

@@ -115,7 +115,8 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
         int cls;
         int type, subtype;
     } cases[] = {
-        {0, nx_open::PMI_NOTE, UF_drafting_entity_type, UF_draft_note_subtype},
+        // "NOTE 1" has a leader, so NX made it a label.
+        {0, nx_open::PMI_LABEL, UF_drafting_entity_type, UF_draft_label_subtype},
         {1, nx_open::PMI_LINEAR_DIMENSION, UF_dimension_type, 5},
         {2, nx_open::PMI_HOLE_DIMENSION, UF_dimension_type, 11},
         {3, nx_open::PMI_SURFACE_FINISH, UF_smart_model_instance_type, 0},
@@ -246,7 +247,8 @@ TEST_F(NxPmi, DatumTargetsWeldsAndRegionsAnswerTheDraftingEnquiriesAsTheirKind)
     EXPECT_EQ(NX_ERR_NOT_WELD, UF_DRF_ask_weld_symbol(label, &w));
     EXPECT_EQ(nullptr, w);
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(target, &w));
-    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_DRF_ask_weld_symbol(made.annotations[0], &w));
+    // The example's first note has a leader: a label, but no weld.
+    EXPECT_EQ(NX_ERR_NOT_WELD, UF_DRF_ask_weld_symbol(made.annotations[0], &w));
 
     double origin[3];
     EXPECT_EQ(0, UF_DRF_ask_origin(region, origin));
@@ -332,6 +334,17 @@ TEST_F(NxPmi, BuildersChangeNothingUntilCommitAndDestroyDiscards)
     EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::commit(tied); }));
     // A builder of another class on the note is refused.
     EXPECT_EQ(NX_ERR_WRONG_TYPE, nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_FCF, note); }));
+    // A note given a leader is made a label, which the note builder opens
+    // and commits as a label; a note without one stays a note, which the
+    // label's builder does not open.
+    EXPECT_TRUE(nx_open::pmi_is(note, nx_open::PMI_LABEL));
+    nx_open::pmi_builder plain = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+    plain.data.texts = {"PLAIN"};
+    const tag_t plain_note = nx_open::commit(plain);
+    EXPECT_EQ(nx_open::PMI_NOTE, nx_open::pmi_class_of(plain_note));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE,
+              nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_LABEL, plain_note); }));
+    EXPECT_EQ(nx_open::PMI_LABEL, nx_open::pmi_class_of(note));
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT,
               nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_DIMENSION, 0); }));
 }
@@ -444,7 +457,7 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
     program_run run = run_program(NXPART_LIST_PROGRAM, {file(1)}, dir.string());
     ASSERT_EQ(0, run.exit_code) << run.output;
     const char *lines[] = {
-        "pmi 1\n  PmiNote type 25/1 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
+        "pmi 1\n  Label type 25/2 views Top, Front\n   plane origin (10, 5, 5) x (1, 0, 0) y (0, 1, 0)\n",
         "   text 'NOTE 1'\n   leader to body ",
         " face 7 in view Top at (15, 8, 5) stub 6 side 0 arrowhead 0 terminator 0 jogs 0\n",
         "   lettering size 3.5 colour (0, 0, 0) font 1 aspect 0.7\n",
@@ -1421,7 +1434,7 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
         std::vector<std::string> lines;
     } runs[] = {
         {{"--pmi", "p.prt"},
-         {"part p.prt units mm\n", "pmi 1\n  PmiNote type 25/1 views Top, Front\n", "   text 'NOTE 1'\n",
+         {"part p.prt units mm\n", "pmi 1\n  Label type 25/2 views Top, Front\n", "   text 'NOTE 1'\n",
           "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
