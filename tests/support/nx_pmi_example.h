@@ -1,8 +1,8 @@
 // Test support: the example part of PMI (make_example_part --pmi), made
 // through the NX stand-in's own calls: a block 20 x 10 x 5 from the origin
 // (millimetres, or inches with `units` 2); a PMI note "NOTE 1" on the top
-// face's plane with one leader to the top face, shown in views Top and
-// Front; a linear PMI dimension of 20 on the two edges of the top face
+// face's plane with one leader to the top face (so NX makes it a label),
+// shown in views Top and Front; a linear PMI dimension of 20 on the two edges of the top face
 // along Y; a hole callout on a simple hole of diameter 6, depth 10 drilled
 // at (10, 5, 5); a surface finish note; a balloon "12"; a coordinate note
 // at (10, 20, 0); and a part identification "ACME (X1) B, C - D".
