@@ -9,6 +9,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/reader_state.h"
+#include "nx_read/pmi/pmi_aid_data.h"
 #include "nx_read/stroking/dim2_curve_pcurves.h"
 #include "nx_read/stroking/dim2_curves.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
@@ -121,19 +122,35 @@ int print_centerlines(tag_t part)
     const double f = unit_conversion_factor();
     for (tag_t a : annotations) {
         std::vector<double> points;
+        int colour = 0;
         try {
             if (!nx_open::pmi_is(a, nx_open::PMI_CENTERLINE_3D))
                 continue;
             points = centerline_points(a);
+            colour = pmi_packed_colour(nx_open::pmi_annotation(a).centerline_color);
         } catch (const nx_open::exception &e) {
             std::printf("centre line %d: %s\n", (int)a, e.message.c_str());
             continue;
         }
         for (double &v : points)
             v *= f;
+        // The record's first sub-text in the centre line's colour, as the
+        // centre-line reader gives it: the segments take it.
         dimension2 *r = xy_record();
-        if (!r)
+        dim2_subtext *sub = r ? create_dim2_subtext(0) : nullptr;
+        if (!sub) {
+            free_dimension2(&r);
             return 1;
+        }
+        sub->params.colour = colour;
+        r->text[0]->stxt = static_cast<dim2_subtext **>(calloc(1, sizeof(dim2_subtext *)));
+        if (!r->text[0]->stxt) {
+            free_dim2_subtext(&sub);
+            free_dimension2(&r);
+            return 1;
+        }
+        r->text[0]->stxt[0] = sub;
+        r->text[0]->nstxt = 1;
         gco_block store;
         init_gco_block(&store, 5);
         const int npoints = (int)(points.size() / 3);

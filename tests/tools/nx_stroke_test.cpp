@@ -167,9 +167,9 @@ TEST_F(NxStrokePmi, AttributeNotesGiveTheirLines)
 // new user sees them: the straight spline one line from its first to its
 // last pole, the quarter circle one arc, the sketch three lines and an arc,
 // the hole's centre line (its start extension, the hole, its end
-// extension) three PCURVE entries and three items referring to them; the
-// inch example the same in millimetres, 25.4 times its values; neither part
-// changed.
+// extension) three PCURVE entries and three items referring to them in
+// its blue; the inch example the same in millimetres, 25.4 times its
+// values; neither part changed.
 TEST_F(NxStrokePmi, CurvesGiveTheirItemsInMillimetres)
 {
     const struct {
@@ -187,7 +187,8 @@ TEST_F(NxStrokePmi, CurvesGiveTheirItemsInMillimetres)
           "  entry 0 type 6 usage 'g' line (10.000000, 5.000000, 7.000000) - (10.000000, 5.000000, 5.000000)\n",
           "  entry 1 type 6 usage 'g' line (10.000000, 5.000000, 5.000000) - (10.000000, 5.000000, 0.000000)\n",
           "  entry 2 type 6 usage 'g' line (10.000000, 5.000000, 0.000000) - (10.000000, 5.000000, -2.000000)\n",
-          "  item 0 type -1 pcurve entry 0 ", "  item 1 type -1 pcurve entry 1 ", "  item 2 type -1 pcurve entry 2 "}},
+          "  item 0 type -1 pcurve entry 0 colour 255\n", "  item 1 type -1 pcurve entry 1 colour 255\n",
+          "  item 2 type -1 pcurve entry 2 colour 255\n"}},
         {"i.prt",
          {"--pmi", "--inch"},
          {"  item 0 type 0 line (1016.000000, 762.000000) - (1270.000000, 762.000000) ",
@@ -199,7 +200,7 @@ TEST_F(NxStrokePmi, CurvesGiveTheirItemsInMillimetres)
           "127.000000)\n",
           "  entry 2 type 6 usage 'g' line (254.000000, 127.000000, 0.000000) - (254.000000, 127.000000, "
           "-50.800000)\n",
-          "  item 2 type -1 pcurve entry 2 "}},
+          "  item 2 type -1 pcurve entry 2 colour 255\n"}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = c.units;
