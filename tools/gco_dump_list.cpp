@@ -1,7 +1,9 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
-// record (a DIMENSION2 also its graphics, text blocks, sub-texts and
-// relations on the lines below it); then one line per facetted surface of a facet block. A file that
+// record (a DIMENSION2 also its graphics, the entries its pcurve graphics
+// draw, its text blocks, sub-texts, text attributes and relations on the
+// lines below it; a PCURVE that is an annotation's subordinate graphics
+// "usage g"); then one line per facetted surface of a facet block. A file that
 // cannot be read gives the reader's message and code 1.
 //   gco_dump_list <dump file>
 #include "frame/log/run_log.h"
@@ -20,6 +22,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_sketch.h"
+#include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
@@ -227,6 +230,8 @@ void print_dimension2_details(const dimension2 *d)
             const dim2_arc &a = g->dim_graphics.dim_arc;
             printf(" centre %g %g radius %g angles %g %g", a.origin.x, a.origin.y, a.radius, a.start_angle,
                    a.end_angle);
+        } else if (g->sub_type == DIM2_PCURVE) {
+            printf(" pcurve %d", g->dim_graphics.dim_pcurve);
         }
         printf(" colour %d font %d\n", g->colour, g->line_font);
     }
@@ -253,6 +258,16 @@ void print_dimension2_details(const dimension2 *d)
             }
             printf("\n");
         }
+    }
+}
+// A DIMENSION2's text attributes, one line each: code, name and value.
+void print_text_attributes(const attributes *a)
+{
+    for (int k = 0; a != nullptr && a->items != nullptr && k < a->count; ++k) {
+        const Gco_attribute &item = a->items[k];
+        if (item.type == 't' && item.count > 0 && item.values != nullptr)
+            printf("        attribute %d %s \"%s\"\n", item.code, item.name,
+                   item.values[0].t != nullptr ? item.values[0].t : "");
     }
 }
 // A DIMENSION2's relations, one line: code and target id of each.
@@ -302,9 +317,13 @@ int main(int argc, char **argv)
         int32_t colour_kind = 0, colour = 0;
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
+        // Subordinate graphics: the curves an annotation draws by their ids.
+        if (e.header->usage == 'g' && type == PCURVE)
+            printf("  usage g");
         printf("\n");
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
+            print_text_attributes(e.attributes);
             print_relations(e.relations);
         }
     }

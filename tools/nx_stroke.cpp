@@ -5,7 +5,8 @@
 // sub-texts and the literal its PMI string carries; with --orient each PMI
 // annotation's views judged against its orientation instead; with --walk
 // the records the annotation segment walk builds (nx_stroke_walk.cpp); with
-// --curves the items its curves and sketches give (nx_stroke_curves.cpp);
+// --curves the items its curves, sketches and 3D centre lines give
+// (nx_stroke_curves.cpp);
 // with --extents each drafting object's text box; with --pmi-texts the lines
 // the PMI readers make of each PMI attribute note (nx_stroke_pmi.cpp).
 #include "frame/log/run_log.h"

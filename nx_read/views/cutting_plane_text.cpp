@@ -168,6 +168,16 @@ int add_cutting_plane_text_pcurves(gco_block *store, dimension2 *symbol, const d
     return 0;
 }
 
+void letter_cutting_plane_text(UF_DRF_draft_aid_text_info_t *item, const char *text, int font, double size)
+{
+    item->text_type = 1;
+    item->font = font;
+    item->size = size;
+    item->length = (double)std::strlen(text != nullptr ? text : "") * size;
+    item->height = 1.5 * size;
+    item->distance = 1.5 * size;
+}
+
 int add_pmi_cutting_plane_stroke_text(gco_block *store, int symbol, const double tp[3], const double r[9], double size,
                                       int font, const char *text)
 {
@@ -205,10 +215,7 @@ int add_pmi_cutting_plane_stroke_text(gco_block *store, int symbol, const double
     }
     UF_DRF_draft_aid_text_info_t &item = info[0];
     const int own_lines = item.num_lines;
-    item.text_type = 1;
-    item.font = font;
-    item.size = size;
-    item.height = 1.5 * size;
+    letter_cutting_plane_text(&item, text, font, size);
 
     // The text point in the frame of r: the plane the strokes come back in.
     double origin2d[3];

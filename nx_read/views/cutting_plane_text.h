@@ -9,6 +9,7 @@
 struct dimension2;
 struct dim2_graphics;
 struct gco_block;
+struct UF_DRF_draft_aid_text_info_s;
 
 // Strokes `text` at the text point tp (model space) in the plane of the
 // text matrix r (rows u, v, n) with the given character size (part units)
@@ -19,6 +20,11 @@ struct gco_block;
 // for r can be made, or the template has no text to letter with.
 int add_pmi_cutting_plane_stroke_text(gco_block *store, int symbol, const double tp[3], const double r[9], double size,
                                       int font, const char *text);
+
+// The template's text entry made to letter `text`: user text in the given
+// font and character size, its box `text` long (its number of characters
+// times the size, whatever the font) and 1.5 sizes high and deep.
+void letter_cutting_plane_text(UF_DRF_draft_aid_text_info_s *item, const char *text, int font, double size);
 
 // The line strokes of the rendered record `rendered` (its first text
 // block's plane and matrix) as PCURVE entries appended to the store and

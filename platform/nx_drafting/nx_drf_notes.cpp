@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf_text.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
 
@@ -220,6 +221,30 @@ extern "C" int uf5505(const int *codes, int zero1, int one, double angle, const 
     return status;
 }
 
+namespace {
+
+// The text box of the lines as the object letters them: its length, its
+// height and the distance from the origin's baseline up to its top (0, 0
+// and 0 for a text that draws nothing).
+void text_box(const Object *o, const Note &n, const PmiDrafting *pmi, char **lines, int count,
+              UF_DRF_draft_aid_text_info_t *info)
+{
+    TextLettering lettering;
+    const int status = pmi != nullptr ? text_lettering(pmi->prefs, pmi->origin, pmi->matrix, false, nullptr, lettering)
+                                      : text_lettering(o, n, nullptr, lettering);
+    if (status != 0)
+        return;
+    TextLayout layout;
+    lay_out_text(lettering, count, lines, layout);
+    if (layout.empty)
+        return;
+    info->length = layout.hi[0] - layout.lo[0];
+    info->height = layout.hi[1] - layout.lo[1];
+    info->distance = layout.hi[1] - lettering.origin[1];
+}
+
+}  // namespace
+
 extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF_DRF_draft_aid_text_info_t **text_info)
 {
     NX_ENTER_INIT("UF_DRF_ask_draft_aid_text_info");
@@ -268,10 +293,11 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
     const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[n->prefs];
     int font = prefs.ints[88];  // MPI[89] drafting aid text font
     info->font = font >= 1 ? font : 1;
-    info->size = info->height = prefs.reals[44];  // MPR[45] size, [46] aspect, [47] gap
+    info->size = prefs.reals[44];  // MPR[45] size, [46] aspect, [47] gap
     info->aspect_ratio = prefs.reals[45];
     info->gap = prefs.reals[46];
     std::memcpy(info->origin, is_pmi ? pmi.origin : o->d, sizeof info->origin);
+    text_box(o, *n, is_pmi ? &pmi : nullptr, text, (int)count, info);
     *num_text = 1;
     *text_info = info;
     return 0;

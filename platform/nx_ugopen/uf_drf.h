@@ -48,10 +48,14 @@ typedef struct UF_DRF_draft_aid_text_info_s {
     char **text;
     int font;  // position in the part's font table, from 1
     double origin[3];
-    // The lettering the text is drawn with: the character size (height),
-    // its aspect ratio (width over height) and the gap factor.
-    double size;
+    // The text box as laid out: its length along the text, its height, and
+    // the distance from the origin (the first line's baseline) to its top.
+    double length;
     double height;
+    double distance;
+    // The lettering the text is drawn with: the character size, its aspect
+    // ratio (width over height) and the gap factor.
+    double size;
     double aspect_ratio;
     double gap;
 } UF_DRF_draft_aid_text_info_t;

@@ -163,6 +163,59 @@ TEST_F(NxStrokePmi, AttributeNotesGiveTheirLines)
     EXPECT_TRUE(has(r, "   sub-text 0 line 1 height 0.125: 'ACME (X1) B, C - D'\n")) << r.output;
 }
 
+// The curves of the PMI example as the annotation readers draw them, as a
+// new user sees them: the straight spline one line from its first to its
+// last pole, the quarter circle one arc, the sketch three lines and an arc,
+// the hole's centre line (its start extension, the hole, its end
+// extension) three PCURVE entries and three items referring to them in
+// its blue; the inch example the same in millimetres, 25.4 times its
+// values; neither part changed.
+TEST_F(NxStrokePmi, CurvesGiveTheirItemsInMillimetres)
+{
+    const struct {
+        const char *file;
+        std::vector<std::string> units;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"p.prt",
+         {"--pmi"},
+         {"  item 0 type 0 line (40.000000, 30.000000) - (50.000000, 30.000000) ",
+          "  item 0 type 0 arc centre (60.000000, 0.000000) radius 5.000000 angles 0.000000 to 1.570796 ",
+          "4 items (result 0)\n  item 0 type 0 line (40.000000, 0.000000) - (50.000000, 0.000000) ",
+          "  item 3 type 0 arc centre (45.000000, 20.000000) radius 3.000000 angles 0.000000 to 3.141593 ",
+          ": 4 points, 3 entries, 3 items (result 0)\n",
+          "  entry 0 type 6 usage 'g' line (10.000000, 5.000000, 7.000000) - (10.000000, 5.000000, 5.000000)\n",
+          "  entry 1 type 6 usage 'g' line (10.000000, 5.000000, 5.000000) - (10.000000, 5.000000, 0.000000)\n",
+          "  entry 2 type 6 usage 'g' line (10.000000, 5.000000, 0.000000) - (10.000000, 5.000000, -2.000000)\n",
+          "  item 0 type -1 pcurve entry 0 colour 255\n", "  item 1 type -1 pcurve entry 1 colour 255\n",
+          "  item 2 type -1 pcurve entry 2 colour 255\n"}},
+        {"i.prt",
+         {"--pmi", "--inch"},
+         {"  item 0 type 0 line (1016.000000, 762.000000) - (1270.000000, 762.000000) ",
+          " radius 127.000000 angles 0.000000 to 1.570796 ",
+          "4 items (result 0)\n  item 0 type 0 line (1016.000000, 0.000000) - (1270.000000, 0.000000) ",
+          "  item 3 type 0 arc centre (1143.000000, 508.000000) radius 76.200000 angles 0.000000 to 3.141593 ",
+          ": 4 points, 3 entries, 3 items (result 0)\n",
+          "  entry 0 type 6 usage 'g' line (254.000000, 127.000000, 177.800000) - (254.000000, 127.000000, "
+          "127.000000)\n",
+          "  entry 2 type 6 usage 'g' line (254.000000, 127.000000, 0.000000) - (254.000000, 127.000000, "
+          "-50.800000)\n",
+          "  item 2 type -1 pcurve entry 2 colour 255\n"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.units;
+        args.push_back(c.file);
+        ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, args).exit_code) << c.file;
+        program_run before = run(NXPART_LIST_PROGRAM, {c.file});
+        ASSERT_EQ(0, before.exit_code) << before.output;
+        program_run r = run(NX_STROKE_PROGRAM, {"--curves", c.file});
+        ASSERT_EQ(0, r.exit_code) << r.output;
+        for (const std::string &line : c.lines)
+            EXPECT_TRUE(has(r, line)) << c.file << ": " << line << "\n" << r.output;
+        EXPECT_EQ(before.output, run(NXPART_LIST_PROGRAM, {c.file}).output) << c.file;
+    }
+}
+
 namespace {
 
 // The text from the annotation line naming `text` to the next annotation.

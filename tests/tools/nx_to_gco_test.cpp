@@ -2,7 +2,8 @@
 // "smart" gives the feature pre-processing summary in the progress file
 // beside the dump, and a missing part gives no dump and a non-zero code;
 // the GD&T example's display instances are rendered once each, and its
-// tolerances name the faces read, each face once.
+// tolerances name the faces read, each face once; the sections example
+// completes its cutting-plane symbols.
 #include "tests/apps/run_program.h"
 
 #include <gtest/gtest.h>
@@ -249,3 +250,95 @@ TEST_F(NxToGco, AnExtrusionTrimmedByObjectsItCannotReadIsReadAsItsBody)
                              "Parasolid\n"})
         EXPECT_NE(std::string::npos, log.find(line)) << line;
 }
+
+namespace {
+
+// One entry of a gco_dump_list listing with the lines listed under it.
+struct dump_listed_entry {
+    int id = -1, type = 0, he_id = 0, layer = 0;
+    bool subordinate = false;
+    std::vector<std::string> details;
+};
+
+std::vector<dump_listed_entry> dump_entries_of(const std::string &listing)
+{
+    std::vector<dump_listed_entry> out;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        dump_listed_entry e;
+        char name[32] = "";
+        if (std::sscanf(line.c_str(), "%d type %d %31s he_id %d layer %d", &e.id, &e.type, name, &e.he_id, &e.layer) ==
+            5) {
+            e.subordinate = line.find("  usage g") != std::string::npos;
+            out.push_back(e);
+        } else if (!out.empty()) {
+            out.back().details.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The sections example read as a new user reads it, its section bodies
+// trimmed (the reader counts the section views only then): the symbol of
+// CUT1 ("A", one arrow) holds 4 outline items, 4 arrow items drawing
+// PCURVE entries of its own layer (he_id 0) and the 2 strokes of its "A"
+// (layer 0, he_id their own index); the symbol of CUT2 ("B", two arrows)
+// 4 + 8 items, 8 arrow entries and its text twice. Every entry drawn is
+// subordinate graphics. No part of the read is "not built yet".
+TEST_F(NxToGco, TheSectionsExampleCompletesItsCuttingPlaneSymbols)
+{
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--sections", "s.prt"}, dir.string()).exit_code);
+    program_run r =
+        run_program(VO2406_V4WRITE_PROGRAM, {"s.prt", "s.model", "T", "read_pmi"}, dir.string(),
+                    {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR}, {"QXC_PROG_FILE", ""}, {"QXC_TEMP_DIR", dir.string()}});
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    const std::string log = text_of(dir / "qxcprogressuc.log");
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+
+    r = run({"s.prt", "s.gco", "read_pmi", "trim_section_bodies"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    program_run listing = run_program(GCO_DUMP_LIST_PROGRAM, {"s.gco"}, dir.string());
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    const std::vector<dump_listed_entry> entries = dump_entries_of(listing.output);
+    const struct {
+        const char *text;
+        int outline, arrows, strokes, layer;
+    } symbols[] = {{"A", 4, 4, 2, 1}, {"B", 4, 8, 4, 1}};
+    for (const auto &s : symbols) {
+        SCOPED_TRACE(s.text);
+        const std::string attribute = std::string("attribute 20161221 QX_ATTR_SECTION_PLANE_TEXT \"") + s.text + "\"";
+        const dump_listed_entry *symbol = nullptr;
+        for (const dump_listed_entry &e : entries)
+            for (const std::string &d : e.details)
+                if (d.find(attribute) != std::string::npos)
+                    symbol = &e;
+        ASSERT_NE(nullptr, symbol) << listing.output;
+        int outline = 0, arrows = 0, strokes = 0;
+        for (const std::string &d : symbol->details) {
+            int k = 0, type = 0, sub_type = 0, id = -1;
+            if (std::sscanf(d.c_str(), " graphic %d type %d sub_type %d pcurve %d", &k, &type, &sub_type, &id) < 3)
+                continue;
+            outline += type == 11;
+            if (sub_type != 3)
+                continue;
+            ASSERT_TRUE(id >= 0 && id < (int)entries.size()) << d;
+            const dump_listed_entry &e = entries[id];
+            EXPECT_EQ(6, e.type) << d;  // PCURVE
+            EXPECT_TRUE(e.subordinate) << d;
+            if (type == -1) {
+                arrows++;
+                EXPECT_EQ(s.layer, e.layer) << d;
+                EXPECT_EQ(0, e.he_id) << d;
+            } else if (type == 2) {
+                strokes++;
+                EXPECT_EQ(0, e.layer) << d;
+                EXPECT_EQ(id, e.he_id) << d;
+            }
+        }
+        EXPECT_EQ(s.outline, outline) << listing.output;
+        EXPECT_EQ(s.arrows, arrows) << listing.output;
+        EXPECT_EQ(s.strokes, strokes) << listing.output;
+    }
+}
+
+}  // namespace

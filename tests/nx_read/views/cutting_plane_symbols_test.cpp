@@ -632,6 +632,42 @@ TEST_F(CuttingPlaneSymbols, StrokedTextFailuresLeaveTheTemplateAsItWas)
     EXPECT_EQ(n, store_.num_ents);
 }
 
+// The template's text entry as NX gives it measures the box of the
+// template's own text ("SECTION" in 3.5 mm lettering); lettered for a symbol it is the
+// symbol's text long, its number of characters times the size whatever the
+// font, and 1.5 sizes high and deep. Lengths in mm.
+TEST_F(CuttingPlaneSymbols, TheTextEntryIsTheCharactersTimesTheSizeLong)
+{
+    open_example();
+    int n = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(note_, &n, &info));
+    ASSERT_EQ(1, n);
+    // Six cells and the narrow I's 0.4 of one, with the six gaps of 0.2
+    // sizes between them; the first line's baseline at the bottom.
+    const double size = info[0].size, cell = size * info[0].aspect_ratio;
+    EXPECT_NEAR(3.5, size, CPS_MM);
+    EXPECT_NEAR(6.4 * cell + 6 * 0.2 * size * info[0].gap, info[0].length, CPS_MM);
+    EXPECT_NEAR(size, info[0].height, CPS_MM);
+    EXPECT_NEAR(size, info[0].distance, CPS_MM);
+    const struct {
+        const char *text;
+        int font;
+        double size, length;
+    } cases[] = {{"A", 1, 3.5, 3.5}, {"A-A", 2, 3.5, 10.5}, {"SECTION", 1, 0.14, 0.98}, {"", 3, 5, 0}};
+    for (const auto &c : cases) {
+        UF_DRF_draft_aid_text_info_t item = info[0];
+        letter_cutting_plane_text(&item, c.text, c.font, c.size);
+        EXPECT_NEAR(c.length, item.length, CPS_MM) << c.text;
+        EXPECT_NEAR(1.5 * c.size, item.height, CPS_MM) << c.text;
+        EXPECT_NEAR(1.5 * c.size, item.distance, CPS_MM) << c.text;
+        EXPECT_EQ(c.size, item.size) << c.text;
+        EXPECT_EQ(c.font, item.font) << c.text;
+        EXPECT_EQ(1, item.text_type) << c.text;
+    }
+    UF_DRF_free_text(n, &info);
+}
+
 // The strokes of a rendered record: only its lines, mapped from its plane
 // by its matrix; no text block gives -1 and nothing.
 TEST_F(CuttingPlaneSymbols, OnlyLineStrokesBecomeEntries)
