@@ -1,9 +1,11 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
 // record (a DIMENSION2 also its graphics, the entries its pcurve graphics
-// draw, its text blocks, sub-texts, text attributes and relations on the
-// lines below it; a PCURVE that is an annotation's subordinate graphics
-// "usage g"); then one line per facetted surface of a facet block. A file that
+// draw, its text blocks, sub-texts, text attributes, relations, text box
+// extents (lower left, lower right, upper left, upper right) and PMI
+// polyline text on the lines below it; a PCURVE that is an annotation's
+// subordinate graphics "usage g"); then one line per facetted surface of a
+// facet block. A file that
 // cannot be read gives the reader's message and code 1.
 //   gco_dump_list <dump file>
 #include "frame/log/run_log.h"
@@ -13,6 +15,7 @@
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_material.h"
@@ -34,6 +37,7 @@
 #include "tools/tool_words.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const char *text_or_dash(const char *t)
@@ -325,6 +329,14 @@ int main(int argc, char **argv)
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_text_attributes(e.attributes);
             print_relations(e.relations);
+            double box[8];
+            if (get_dim_extents_attr(e.attributes, box))
+                printf("        extents %g %g  %g %g  %g %g  %g %g\n", box[0], box[1], box[2], box[3], box[4], box[5],
+                       box[6], box[7]);
+            char *text = nullptr;
+            if (get_pmi_polyline_unicode_attr(store.gco_data, i, &text) == 0)
+                printf("        pmi text '%s'\n", text);
+            free(text);
         }
     }
     if (unknown > 0)

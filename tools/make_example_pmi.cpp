@@ -356,6 +356,38 @@ int add_coordinate_lines_and_locator(const nxb_pmi_example &made)
     return 0;
 }
 
+// Two notes more on the top face's plane (z = 5): one shown in a view
+// turned 180 degrees about Z and in the Top view, which the orientation
+// check leaves as it is (a straight view besides the flipped one), and one
+// whose two lines are two entries of its text information, as NX gives a
+// note whose lettering changes from one line to the next.
+int add_mixed_view_and_two_entry_notes()
+{
+    try {
+        const tag_t part = nx_open::display_part();
+        const tag_t turned = nx_open::find_modeling_view(part, "TOP_180_A").tag;
+        const tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+        auto note = [&](double x, double y, const std::vector<tag_t> &views, const std::vector<std::string> &texts,
+                        const std::vector<int> &entries) {
+            nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+            const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
+            for (int i = 0; i < 9; i++)
+                b.data.plane[i] = plane[i];
+            b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
+            b.data.views = views;
+            b.data.texts = texts;
+            b.data.text_entries = entries;
+            nx_open::commit(b);
+            nx_open::destroy(b);
+        };
+        note(5, 40, {turned, top}, {"HALF TURNED NOTE"}, {});
+        note(5, 50, {top}, {"FIRST ENTRY", "SECOND ENTRY"}, {1, 1});
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -390,6 +422,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_edge_weld(made);
     if (status == 0)
         status = add_coordinate_lines_and_locator(made);
+    if (status == 0)
+        status = add_mixed_view_and_two_entry_notes();
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

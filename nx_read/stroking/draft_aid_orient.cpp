@@ -202,6 +202,22 @@ void aid_move_text_origins(const aid_orient &o, const double A[9], double text_h
     }
 }
 
+void aid_text_origins_to_frame(const double A[9], UF_DRF_draft_aid_text_info_s *text, int ntext)
+{
+    for (int i = 0; i < ntext; i++) {
+        double q[3];
+        util_matrix3_times_vector(A, text[i].origin, q);
+        std::copy(q, q + 3, text[i].origin);
+    }
+}
+
+void aid_text_origins_to_model(const double M[9], UF_DRF_draft_aid_text_info_s *text, int ntext)
+{
+    double Mt[9];
+    transpose(M, Mt);
+    aid_text_origins_to_frame(Mt, text, ntext);
+}
+
 int check_aid_orient(const aid_placement &p, gco_data *entries, int gco_id, double E[8], bool *extents, aid_orient *o)
 {
     int suppress = 0;
@@ -230,10 +246,12 @@ int check_aid_orient(const aid_placement &p, gco_data *entries, int gco_id, doub
                     continue;
                 progress_info("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i, nviews,
                               (int)views[i].view_tag, views[i].view_name);
-                if (first < 0)
+                if (first < 0) {
                     first = i;
-                else
+                } else {
                     views[i].orient_status = PMI_VIEW_ISO;
+                    progress_debug("INFO : view (%d of %d) '%s' is marked iso\n", i, nviews, views[i].view_name);
+                }
                 differing++;
             }
     }

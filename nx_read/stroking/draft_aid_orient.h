@@ -84,4 +84,11 @@ void aid_shift_below(const double F[8], double text_height, double h, double E[8
 void aid_move_text_origins(const aid_orient &o, const double A[9], double text_height, double h, const double E[8],
                            UF_DRF_draft_aid_text_info_s *text, int ntext);
 
+// NX gives a text entry's origin in model space and renders it from there:
+// the origins go into the aid's frame A (A p) for aid_move_text_origins and
+// come back in model space (Mt q) for the frame M the aid carries while its
+// texts are rendered, so that each is rendered at q in that frame.
+void aid_text_origins_to_frame(const double A[9], UF_DRF_draft_aid_text_info_s *text, int ntext);
+void aid_text_origins_to_model(const double M[9], UF_DRF_draft_aid_text_info_s *text, int ntext);
+
 #endif

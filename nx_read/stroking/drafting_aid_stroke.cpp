@@ -778,8 +778,11 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
         set_dim2_graphics_prefs(d, prefs, &first_dim, &first_ext);
     }
     if (has_text) {
-        if (orient.reoriented)
+        if (orient.reoriented) {
+            aid_text_origins_to_frame(place.A, rd.text, rd.ntext);
             aid_move_text_origins(orient, place.A, text_height, box_h, E, rd.text, rd.ntext);
+            aid_text_origins_to_model(rd.matrix.changed ? orient.V : place.A, rd.text, rd.ntext);
+        }
         render_texts(rd, d, part_ok ? &part : nullptr, cfw, kind.prefix, entries, id);
     }
     // symbols and what fills an aid NX renders nothing for.

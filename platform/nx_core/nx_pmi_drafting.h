@@ -21,6 +21,8 @@ struct PmiDrafting {
     // lines: its texts; runs: its text, line components and leaders in
     // its plane (the rows of `matrix` applied to absolute points).
     Note note;
+    // Notes: the lines of each draft-aid text entry (empty: one entry).
+    std::vector<int> text_entries;
     // Dimensions: the nominal value and the first two associated objects
     // with the views they were picked in.
     double value = 0;
@@ -53,6 +55,12 @@ int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs);
 // first use (session only, never saved) and given the annotation plane's
 // axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
 int pmi_matrix_object(Object *obj, Object **matrix);
+
+// Puts the matrix object `matrix` on such a display instance: its
+// annotation plane takes the matrix's X and Y rows about the same origin,
+// so its texts, text box and runs are laid out in the new plane. 0, -1 for
+// any other object.
+int pmi_edit_matrix(Object *obj, Object *matrix);
 
 }  // namespace nx
 

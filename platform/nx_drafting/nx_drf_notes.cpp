@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf_glyphs.h"
 #include "platform/nx_drafting/nx_drf_text.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
@@ -269,36 +270,58 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
         return status;
     if (n->ud)
         return 0;  // a user-defined symbol has no text
-    auto *info = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(1, sizeof **text_info));
-    size_t count = n->lines.size();
-    char **text = static_cast<char **>(std::calloc(count, sizeof(char *)));
-    if (info == nullptr || text == nullptr) {
-        std::free(info);
-        std::free(text);
-        return NX_ERR_NO_MEMORY;
+    // A PMI note may hold its lines in more than one entry: each entry's
+    // origin is its first line's, one line pitch lower per line before it.
+    std::vector<int> groups{(int)n->lines.size()};
+    if (is_pmi && !pmi.text_entries.empty()) {
+        size_t total = 0;
+        for (int g : pmi.text_entries)
+            total += g > 0 ? (size_t)g : n->lines.size() + 1;
+        if (total == n->lines.size())
+            groups = pmi.text_entries;
     }
-    for (size_t i = 0; i < count; i++) {
-        text[i] = dup_text(n->lines[i]);
-        if (text[i] == nullptr) {
-            for (size_t k = 0; k < i; k++)
-                std::free(text[k]);
-            std::free(text);
-            std::free(info);
+    auto *info = static_cast<UF_DRF_draft_aid_text_info_t *>(std::calloc(groups.size(), sizeof **text_info));
+    if (info == nullptr)
+        return NX_ERR_NO_MEMORY;
+    const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[n->prefs];
+    int font = prefs.ints[88];                                           // MPI[89] drafting aid text font
+    const double spacing = prefs.reals[47] > 0 ? prefs.reals[47] : 1.0;  // MPR[48] line spacing
+    // Lines run down the text's Y axis, turned by the text angle (MPR[4]).
+    const double *axes = is_pmi ? pmi.matrix : o->matrix != nullptr ? o->matrix->d : nullptr;
+    const double angle = std::isfinite(prefs.reals[3]) ? prefs.reals[3] * QX_PI / 180 : 0;
+    size_t first = 0;
+    for (size_t e = 0; e < groups.size(); e++) {
+        UF_DRF_draft_aid_text_info_t &t = info[e];
+        const size_t count = (size_t)groups[e];
+        t.text = static_cast<char **>(std::calloc(count, sizeof(char *)));
+        t.num_lines = t.text != nullptr ? (int)count : 0;
+        for (size_t i = 0; t.text != nullptr && i < count; i++) {
+            t.text[i] = dup_text(n->lines[first + i]);
+            if (t.text[i] == nullptr) {
+                t.num_lines = (int)i;
+                UF_DRF_free_text((int)e + 1, &info);
+                return NX_ERR_NO_MEMORY;
+            }
+        }
+        if (t.text == nullptr) {
+            UF_DRF_free_text((int)e + 1, &info);
             return NX_ERR_NO_MEMORY;
         }
+        t.text_type = 1;
+        t.font = font >= 1 ? font : 1;
+        t.size = prefs.reals[44];  // MPR[45] size, [46] aspect, [47] gap
+        t.aspect_ratio = prefs.reals[45];
+        t.gap = prefs.reals[46];
+        const double *origin = is_pmi ? pmi.origin : o->d;
+        const double drop = GLYPH_PITCH_OF_SIZE * t.size * spacing * (double)first;
+        for (int i = 0; i < 3; i++)
+            t.origin[i] = origin[i];
+        for (int i = 0; axes != nullptr && first > 0 && i < 3; i++)
+            t.origin[i] += drop * (std::sin(angle) * axes[i] - std::cos(angle) * axes[3 + i]);
+        text_box(o, *n, is_pmi ? &pmi : nullptr, t.text, (int)count, &t);
+        first += count;
     }
-    info->text_type = 1;
-    info->num_lines = (int)count;
-    info->text = text;
-    const DraftPrefs &prefs = is_pmi ? pmi.prefs : o->part->drf->sets[n->prefs];
-    int font = prefs.ints[88];  // MPI[89] drafting aid text font
-    info->font = font >= 1 ? font : 1;
-    info->size = prefs.reals[44];  // MPR[45] size, [46] aspect, [47] gap
-    info->aspect_ratio = prefs.reals[45];
-    info->gap = prefs.reals[46];
-    std::memcpy(info->origin, is_pmi ? pmi.origin : o->d, sizeof info->origin);
-    text_box(o, *n, is_pmi ? &pmi : nullptr, text, (int)count, info);
-    *num_text = 1;
+    *num_text = (int)groups.size();
     *text_info = info;
     return 0;
 }

@@ -208,6 +208,10 @@ struct pmi_annotation_data {
     std::vector<pmi_leader> leaders;
     pmi_lettering lettering;
     std::vector<std::string> texts;
+    // Notes: how many of `texts` each entry of the note's draft-aid text
+    // information holds, in order (NX begins a new entry where the note's
+    // lettering changes); empty: one entry of all of them.
+    std::vector<int> text_entries;
     // Dimensions: the nominal value and its tolerances in part units and
     // the places shown; a hole callout's feature.
     double value = 0;

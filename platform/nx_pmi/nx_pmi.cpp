@@ -330,6 +330,14 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
     for (const pmi_value &v : d.values)
         if (v.kind != 0 && v.kind != 1 && v.kind != 2 && v.kind != 4)
             raise_status(NX_ERR_BAD_ARGUMENT);
+    size_t entry_lines = 0;
+    for (int n : d.text_entries) {
+        if (n < 1)
+            raise_status(NX_ERR_BAD_ARGUMENT);
+        entry_lines += (size_t)n;
+    }
+    if (!d.text_entries.empty() && entry_lines != d.texts.size())
+        raise_status(NX_ERR_BAD_ARGUMENT);
     check_object(p, d.hole_feature, true);
     if (!std::isfinite(d.id_symbol_size) || d.id_symbol_size < 0 || d.region_type < 0 || d.region_type > 4 ||
         d.decimal_place < 0 || d.decimal_place > 15 || d.standard < 0 || d.standard > 5 || !std::isfinite(d.angle))

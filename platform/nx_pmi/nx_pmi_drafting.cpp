@@ -106,6 +106,7 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
     if (d->cls == nx_open::PMI_DATUM)
         out.datum_label = d->label;
     out.note.lines = d->texts;
+    out.text_entries = d->text_entries;
     const double *m = out.matrix;
     double at[2];
     in_plane(m, d->origin, at);
@@ -182,6 +183,18 @@ int pmi_matrix_object(Object *obj, Object **matrix)
     }
     plane_matrix(d->plane, obj->matrix->d);
     *matrix = obj->matrix;
+    return 0;
+}
+
+int pmi_edit_matrix(Object *obj, Object *matrix)
+{
+    auto *d = const_cast<nx_open::pmi_annotation_data *>(drafting_data(obj));
+    if (d == nullptr)
+        return -1;
+    for (int i = 0; i < 6; i++)
+        d->plane[3 + i] = matrix->d[i];
+    set_matrix(obj, matrix);
+    obj->part->modified = true;
     return 0;
 }
 

@@ -181,6 +181,9 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
     // default has one: other annotations keep their bytes.
     if (d.cls == nx_open::PMI_SURFACE_FINISH && (d.standard != 1 || d.angle != 0 || !d.symbol_name.empty()))
         j["surface_finish"] = {{"standard", d.standard}, {"angle", d.angle}, {"symbol", d.symbol_name}};
+    // Only a note of more than one text entry has them.
+    if (!d.text_entries.empty())
+        j["text_entries"] = d.text_entries;
     return j;
 }
 
@@ -430,6 +433,9 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         d.weld_origin_point = r.ref(at(j.at("weld"), "origin_point"));
     if (j.contains("custom_symbol"))
         d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));
+    if (j.contains("text_entries"))
+        for (const json &n : array_in(j.at("text_entries"), 1, MAX_ITEMS))
+            d.text_entries.push_back(int_in(n, 1, 1 << 20));
     if (j.contains("surface_finish")) {
         const json &f = j.at("surface_finish");
         d.standard = int_in(at(f, "standard"), 0, 5);

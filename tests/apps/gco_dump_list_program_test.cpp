@@ -5,7 +5,9 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
+#include "gco/transforms/dim2_graphics.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
@@ -132,6 +134,9 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
     d->ntext = 1;
     e.entity = d;
     e.relations = create_relations(RELATIONS_ARGS, 2, (int)REL_APPLIES_TO, (int)'k', 7, 1023, (int)'k', 3);
+    const double box[8] = {20, 0, 22.45, 0, 20, 3.5, 22.45, 3.5};  // mm
+    ASSERT_EQ(0, put_dim_extents_attr(store.gco_data, id, box));
+    ASSERT_EQ(0, put_pmi_polyline_unicode_attr(store.gco_data, id, "TXT\\wAB\\wC"));
     for (int form : {GCO_DUMP_BINARY, GCO_DUMP_TEXT}) {
         SCOPED_TRACE(form);
         const std::string path = scratch.dir + "/dim2.gco";
@@ -144,7 +149,8 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
               "        graphic 1 type 12 sub_type 1 centre 1 2 radius 0.5 angles 0 3.14 colour 255 "
               "font 1\n",
               "        text 0 type 11 lines 1 origin 20 0 0\n",
-              "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n", "        relations 1022:7 1023:3\n"})
+              "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n", "        relations 1022:7 1023:3\n",
+              "        extents 20 0  22.45 0  20 3.5  22.45 3.5\n", "        pmi text 'TXT\\wAB\\wC'\n"})
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
     }
     free_gco_block(&store);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -249,6 +251,9 @@ TEST_F(NxStrokePmi, OrientationGivesEachViewItsStatus)
         {"OBLIQUE NOTE",
          "  view 'TOP_45' status 2 (iso)\n  view 'TOP_180_A' status 0 (flipped)\n  INFO : PMI in 2 "
          "views (1 flipped, 1 iso 0 ok)\n"},
+        {"HALF TURNED NOTE",
+         "  view 'TOP_180_A' status 0 (flipped)\n  view 'Top' status 1 (ok)\n  INFO : PMI in 2 "
+         "views (1 flipped, 0 iso 1 ok)\n"},
     };
     for (const Case &c : cases) {
         const std::string block = annotation_block(r.output, c.text);
@@ -258,6 +263,55 @@ TEST_F(NxStrokePmi, OrientationGivesEachViewItsStatus)
     program_run after = run(NXPART_LIST_PROGRAM, {"p.prt"});
     EXPECT_TRUE(after.output.find("work view 'Trimetric' (layout L1)\n") != std::string::npos) << after.output;
     EXPECT_EQ(before.output, after.output);
+}
+
+// The drafting-aid read of the note whose rendered line 0 is `text`: the
+// log from its "processing tag" line to the next one.
+std::string aid_block(const std::string &log, const std::string &text)
+{
+    const size_t line = log.find("INFO :    Line 0, text = '" + text + "'");
+    if (line == std::string::npos)
+        return "";
+    const std::string head = "INFO : processing tag ";
+    const size_t at = log.rfind(head, line);
+    const size_t end = log.find(head, line);
+    return at == std::string::npos ? "" : log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// read_pmi with the orientation check, as a new user runs it on the PMI
+// example: the note in two flipped views is read in the first one's frame
+// (its matrix on the record, the second view marked iso, the three "does
+// not match" lines naming 2 views) and gets its own matrix back; the note in
+// a flipped and a straight view is read as it is.
+TEST_F(NxStrokePmi, NotesSeenFlippedInEveryViewAreReadInTheFirstOne)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--pmi", "p.prt"}).exit_code);
+    program_run r =
+        run_program(VO2406_V4WRITE_PROGRAM, {"p.prt", "o.model", "T", "read_pmi", "rddim_diags", "orient_pmi_in_view"},
+                    dir.string(),
+                    {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
+                     {"QXC_PROG_FILE", ""},
+                     {"QXC_TEMP_DIR", dir.string()},
+                     {"QXL_DEBUG", "1"}});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    std::ifstream in(dir / "qxcprogressuc.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string turned = aid_block(log, "TURNED NOTE");
+    ASSERT_FALSE(turned.empty()) << log;
+    for (const char *line :
+         {"INFO : PMI in 2 views (2 flipped, 0 iso 0 ok)\n", "INFO : annotation orient differs in view (0 of 2) tag ",
+          "INFO : annotation orient differs in view (1 of 2) tag ", "INFO : view (1 of 2) 'TOP_180_B' is marked iso\n",
+          "INFO : PMI orient does not match view orient\n",
+          "        but PMI is displayed in 2 views [NOT YET FULLY SUPPORTED]\n",
+          "  -- The PMI will be reoriented to that of the FIRST view (0) only\n", "rd->orient[0][0] = -1.000000\n",
+          "rd->orient[1][1] = -1.000000\n", "INFO : Reset dim2 orient\n"})
+        EXPECT_NE(std::string::npos, turned.find(line)) << line << "\n" << turned;
+    EXPECT_EQ(std::string::npos, turned.find("ERROR")) << turned;
+    const std::string half = aid_block(log, "HALF TURNED NOTE");
+    ASSERT_FALSE(half.empty()) << log;
+    EXPECT_NE(std::string::npos, half.find("INFO : PMI in 2 views (1 flipped, 0 iso 1 ok)\n")) << half;
+    for (const char *line : {"orient differs", "does not match", "Reset dim2 orient", "rd->orient[0][0] = -1"})
+        EXPECT_EQ(std::string::npos, half.find(line)) << line << "\n" << half;
 }
 
 }  // namespace

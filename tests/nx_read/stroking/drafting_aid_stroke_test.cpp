@@ -361,14 +361,36 @@ TEST_F(DraftingAidStrokeTest, HashNoteInAKanjiFontLeavesTextModeAsItWas)
     EXPECT_EQ(0, mode);
 }
 
+// One text entry of two lines, and a PMI note whose two lines are two
+// entries: each entry after the first is set off by its own separator.
 TEST_F(DraftingAidStrokeTest, PolylineTextCarriesThePrefixAndTheText)
 {
     translator_options.pmi_attr = 1;
-    ASSERT_EQ(0, read(note({"AB", "C"})));
-    char *text = nullptr;
-    ASSERT_EQ(0, get_pmi_polyline_unicode_attr(store_.gco_data, 1, &text));
-    EXPECT_STREQ("TXT\\wABC", text);
-    std::free(text);
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_NOTE, NULL_TAG);
+    b.data.texts = {"AB", "C"};
+    b.data.text_entries = {1, 1};
+    const tag_t two = nx_open::commit(b);
+    nx_open::destroy(b);
+    int entries = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(two, &entries, &info));
+    UF_DRF_free_text(entries, &info);
+    ASSERT_EQ(2, entries);
+    const struct {
+        tag_t aid;
+        const char *want;
+    } cases[] = {{note({"AB", "C"}), "TXT\\wABC"}, {two, "TXT\\wAB\\wC"}};
+    int id = 1;
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, read(c.aid, id));
+        char *text = nullptr;
+        ASSERT_EQ(0, get_pmi_polyline_unicode_attr(store_.gco_data, id, &text));
+        EXPECT_STREQ(c.want, text);
+        std::free(text);
+        // Three letters, each its cell's two diagonals.
+        EXPECT_EQ(6, count(record(id), 12, DIM2_LINE)) << c.want;
+        id++;
+    }
 }
 
 TEST_F(DraftingAidStrokeTest, FrameReferenceToItselfIsFollowedOnce)
@@ -564,6 +586,7 @@ TEST_F(DraftingAidStrokeTest, TwoFlippedViewsTakeTheFirstAndMarkTheSecondIso)
     EXPECT_TRUE(logged("INFO : PMI orient does not match view orient")) << progress();
     EXPECT_TRUE(logged("but PMI is displayed in 2 views")) << progress();
     EXPECT_TRUE(logged("reoriented to that of the FIRST view (0) only")) << progress();
+    EXPECT_TRUE(logged("INFO : view (1 of 2) 'V_180B' is marked iso")) << progress();
     // The first view's matrix: the note's with its x and y rows turned over.
     const double want[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
     for (int i = 0; i < 9; i++)
@@ -576,6 +599,51 @@ TEST_F(DraftingAidStrokeTest, TwoFlippedViewsTakeTheFirstAndMarkTheSecondIso)
     for (int i = 0; i < 9; i++)
         EXPECT_DOUBLE_EQ(want[i], values[i]) << i;
     EXPECT_EQ(0, UF_OBJ_delete_object(o.view_matrix));
+}
+
+// Read through, the note carries the first view's matrix: its strokes are
+// given in that frame and lie where the straight read puts them, in the
+// note's own text box; the note has its own matrix again afterwards.
+TEST_F(DraftingAidStrokeTest, NoteInTwoFlippedViewsIsReadInTheFirstViewsFrame)
+{
+    const double x[3] = {-1, 0, 0}, y[3] = {0, -1, 0};
+    const tag_t n = pmi_note({view("V_180A", x, y), view("V_180B", x, y)}, {"AB"});
+    tag_t entry = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(n, &entry));
+    double corner[3], l = 0, h = 0;
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(n, corner, &l, &h));
+    translator_options.orient_pmi_in_view = 1;
+    ASSERT_EQ(0, read(n));
+    dimension2 *d = record();
+    ASSERT_NE(nullptr, d);
+    ASSERT_GT(d->ntext, 0);
+    const double V[3][3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_DOUBLE_EQ(V[i][j], d->text[0]->orient[i][j]) << i << j;
+    ASSERT_EQ(4, count(d, 12, DIM2_LINE));
+    for (int i = 0; i < d->ngraphics; i++) {
+        const dim2_graphics *g = d->graphics[i];
+        if (g->type != 12)
+            continue;
+        // In the view's frame x and y are the model's reversed (mm).
+        for (const dim2_point2 &p : {g->dim_graphics.dim_line.start, g->dim_graphics.dim_line.end}) {
+            EXPECT_GE(-p.x, corner[0] - 1e-9) << i;
+            EXPECT_LE(-p.x, corner[0] + l + 1e-9) << i;
+            EXPECT_GE(-p.y, corner[1] - h - 1e-9) << i;
+            EXPECT_LE(-p.y, corner[1] + 1e-9) << i;
+        }
+    }
+    tag_t after = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(n, &after));
+    EXPECT_EQ(entry, after);
+    double values[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(after, values));
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(identity[i], values[i]) << i;
+    EXPECT_TRUE(logged("INFO : Reset dim2 orient")) << progress();
+    EXPECT_FALSE(logged("ERROR")) << progress();
 }
 
 TEST_F(DraftingAidStrokeTest, OneStraightViewChangesNothing)

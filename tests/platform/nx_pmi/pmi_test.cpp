@@ -1070,6 +1070,111 @@ TEST_F(NxPmi, NotesAndDimensionsAnswerTheDraftingEnquiriesInTheirPlane)
         EXPECT_EQ(identity[i], m[i]) << i;
 }
 
+// A new matrix turns a PMI note's plane about its origin for as long as it
+// is on the note: its texts are lettered in the new frame; the matrix it
+// answered before, put back, gives it its plane again.
+TEST_F(NxPmi, ANewMatrixTurnsANotesPlaneUntilItsOwnIsPutBack)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    const tag_t note = made.annotations[0];
+    const pmi_annotation_data before = nx_open::pmi_annotation(note);
+    tag_t own = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &own));
+    double rows[9], origin[3];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(own, rows));
+    ASSERT_EQ(0, UF_DRF_ask_origin(note, origin));
+    const PmiDrfPen flat = pmi_drf_render(part, note, "AB");
+    // Half a turn about the note's normal: its X and Y rows reversed.
+    double turned[9];
+    for (int i = 0; i < 9; i++)
+        turned[i] = i < 6 ? -rows[i] : rows[i];
+    tag_t m = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(turned, &m));
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(note, m));
+    tag_t now = NULL_TAG;
+    double values[9], at[3];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &now));
+    EXPECT_EQ(m, now);
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(now, values));
+    for (int i = 0; i < 9; i++)
+        EXPECT_DOUBLE_EQ(turned[i], values[i]) << i;
+    ASSERT_EQ(0, UF_DRF_ask_origin(note, at));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(origin[i], at[i]) << i;
+    // The same strokes about the origin in the turned frame, whose origin
+    // is the flat one's with x and y reversed (mm).
+    const PmiDrfPen pen = pmi_drf_render(part, note, "AB");
+    for (int i = 0; i < 9; i++)
+        EXPECT_DOUBLE_EQ(turned[i], pen.matrix[i]) << i;
+    ASSERT_EQ(flat.points.size(), pen.points.size());
+    ASSERT_FALSE(flat.points.empty());
+    double o[2] = {0, 0};
+    for (int i = 0; i < 3; i++)
+        o[0] += rows[i] * origin[i], o[1] += rows[3 + i] * origin[i];
+    for (size_t k = 0; k < flat.points.size(); k += 3) {
+        EXPECT_NEAR(flat.points[k] - o[0], pen.points[k] + o[0], 1e-12) << k;
+        EXPECT_NEAR(flat.points[k + 1] - o[1], pen.points[k + 1] + o[1], 1e-12) << k;
+    }
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_CSYS_edit_matrix_of_object(note, made.top_face));
+    // Its own matrix back: the plane it had.
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(note, own));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &now));
+    EXPECT_EQ(own, now);
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(own, values));
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(rows[i], values[i]) << i;
+    const pmi_annotation_data after = nx_open::pmi_annotation(note);
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(before.plane[i], after.plane[i]) << i;
+    EXPECT_EQ(flat.points, pmi_drf_render(part, note, "AB").points);
+}
+
+// A note's lines in two text entries: each entry holds its lines, lettered
+// as the note is, and begins one line pitch lower per line before it; the
+// entries must hold every line, and the part file keeps them.
+TEST_F(NxPmi, NoteOfTwoTextEntriesBeginsEachLinesLower)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    auto make = [&](const std::vector<int> &entries) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+        b.data.origin[0] = 2, b.data.origin[1] = 3, b.data.origin[2] = 5;
+        b.data.texts = {"AB", "C", "D"};
+        b.data.text_entries = entries;
+        const tag_t t = nx_open::commit(b);
+        nx_open::destroy(b);
+        return t;
+    };
+    for (const std::vector<int> &bad : {std::vector<int>{1, 1}, std::vector<int>{0, 3}, std::vector<int>{2, 2}})
+        EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_open_thrown([&] { make(bad); })) << bad.size();
+    const tag_t note = make({2, 1});
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter));
+    int num = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(note, &num, &info));
+    ASSERT_EQ(2, num);
+    ASSERT_EQ(2, info[0].num_lines);
+    EXPECT_STREQ("AB", info[0].text[0]);
+    EXPECT_STREQ("C", info[0].text[1]);
+    ASSERT_EQ(1, info[1].num_lines);
+    EXPECT_STREQ("D", info[1].text[0]);
+    EXPECT_EQ(info[0].size, info[1].size);
+    EXPECT_EQ(3.0, info[0].origin[1]);
+    // Two lines of 1.5 x size x spacing (MPR[48]) each, mm.
+    EXPECT_NEAR(3.0 - 2 * 1.5 * info[0].size * mpr[47], info[1].origin[1], 1e-12);
+    EXPECT_EQ(2.0, info[1].origin[0]);
+    EXPECT_EQ(5.0, info[1].origin[2]);
+    EXPECT_EQ(0, UF_DRF_free_text(num, &info));
+    tag_t reopened = save_and_reopen(file(1));
+    std::vector<tag_t> pmis = nx_open::pmi_pmis(reopened);
+    ASSERT_FALSE(pmis.empty());
+    const tag_t back = nx_open::pmi_display_instances(pmis.back()).at(0);
+    EXPECT_EQ((std::vector<int>{2, 1}), nx_open::pmi_annotation(back).text_entries);
+    EXPECT_TRUE(nx_open::pmi_annotation(nx_open::pmi_display_instances(pmis.front()).at(0)).text_entries.empty());
+}
+
 TEST_F(NxPmi, DraftingEnquiriesOfPmiAnswerDeadTagsAndQueuedFailures)
 {
     ASSERT_NO_FATAL_FAILURE(build());
