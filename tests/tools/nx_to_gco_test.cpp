@@ -145,8 +145,10 @@ std::vector<listed_dim2> dim2_of(const std::string &listing)
 // gco_to_nx with display instances) and read stroked: the GD&T stroking
 // and the rendering of display instances run (no "not built yet"), every
 // GD&T symbol is one entry (datum A's symbol is not rendered a second time
-// by its display instance), the frame's entry holds its instance's frame
-// curves as render graphics, and a linked read renders nothing.
+// by its display instance), the three rows of the position frame, a text
+// each, are merged into one entry holding the frame curves of all three
+// as render graphics (with pmi_attr their texts joined by "\x"), and a
+// linked read renders nothing.
 TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
 {
     const std::vector<std::pair<std::string, std::string>> env = {
@@ -164,7 +166,15 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     std::string log = text_of(dir / "qxcprogressuc.log");
     EXPECT_NE(std::string::npos, log.find("INFO : Processing GDT tag ")) << log;
     EXPECT_NE(std::string::npos, log.find("returns 4 curves, 1 texts\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("returns 12 curves, 3 texts\n")) << log;
     EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+    // The second and third rows go into the first's entry, texts and all.
+    size_t merged = 0;
+    for (size_t at = log.find("INFO : Merging dim ("); at != std::string::npos;
+         at = log.find("INFO : Merging dim (", at + 1))
+        merged++;
+    EXPECT_EQ(2u, merged) << log;
+    EXPECT_EQ(std::string::npos, r.output.find("Exception")) << r.output;
 
     r = run({"g.prt", "r.gco", "read_pmi"});
     ASSERT_EQ(0, r.exit_code) << r.output;
@@ -178,7 +188,7 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
         ids.push_back(d.he_id);
         if (d.kind == 10) {
             frames++;
-            EXPECT_EQ(4, d.render) << listing.output;  // the frame's box
+            EXPECT_EQ(12, d.render) << listing.output;  // the three rows' boxes
         }
         datums += d.kind == 11;
     }
