@@ -8,6 +8,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
@@ -31,6 +32,7 @@
 #include "tools/tool_words.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const char *text_or_dash(const char *t)
@@ -303,6 +305,18 @@ int main(int argc, char **argv)
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
         printf("\n");
+        if (type == DIMENSION2 && e.attributes != nullptr) {
+            // Its TAG: the name it carries (a PMI entry's tree name).
+            char *tag = get_tag_attribute(store.gco_data, i);
+            if (tag != nullptr)
+                printf("        tag '%s'\n", tag);
+            free(tag);
+            // Its PMI text (pmi_attr), NX's PMI_POLYLINE_UNICODE.
+            char *text = nullptr;
+            if (get_pmi_polyline_unicode_attr(store.gco_data, i, &text) == 0 && text != nullptr)
+                printf("        pmi text '%s'\n", text);
+            free(text);
+        }
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_relations(e.relations);

@@ -110,10 +110,11 @@ TEST_F(NxToGco, APartFolderNamedCameraLeavesTheViewsCamerasAlone)
     EXPECT_EQ(1u, cameras) << dump;
 }
 
-// The DIMENSION2 entries of a gco_dump_list listing: he_id, kind and the
-// number of render graphics (type 11) listed under each.
+// The DIMENSION2 entries of a gco_dump_list listing: he_id, kind, the
+// number of render graphics (type 11) listed under each and its TAG.
 struct listed_dim2 {
     int he_id = 0, kind = -99, render = 0;
+    std::string tag;
 };
 
 std::vector<listed_dim2> dim2_of(const std::string &listing)
@@ -137,6 +138,9 @@ std::vector<listed_dim2> dim2_of(const std::string &listing)
         }
         if (in_dim2 && line.find("graphic ") != std::string::npos && line.find(" type 11 ") != std::string::npos)
             out.back().render++;
+        const size_t tag = line.find("        tag '");
+        if (in_dim2 && tag == 0 && line.size() > 14)
+            out.back().tag = line.substr(13, line.size() - 14);
     }
     return out;
 }
@@ -147,8 +151,9 @@ std::vector<listed_dim2> dim2_of(const std::string &listing)
 // GD&T symbol is one entry (datum A's symbol is not rendered a second time
 // by its display instance), the three rows of the position frame, a text
 // each, are merged into one entry holding the frame curves of all three
-// as render graphics (with pmi_attr their texts joined by "\x"), and a
-// linked read renders nothing.
+// as render graphics (with pmi_attr their texts joined by "\x"), each
+// entry carries the name NX's PMI tree gives it, and a linked read renders
+// nothing.
 TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
 {
     const std::vector<std::pair<std::string, std::string>> env = {
@@ -182,18 +187,21 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     ASSERT_EQ(0, listing.exit_code) << listing.output;
     const std::vector<listed_dim2> dims = dim2_of(listing.output);
     std::vector<int> ids;
-    int frames = 0, datums = 0;
+    std::vector<std::string> datums;
+    int frames = 0;
     for (const listed_dim2 &d : dims) {
         EXPECT_EQ(0, std::count(ids.begin(), ids.end(), d.he_id)) << d.he_id << listing.output;
         ids.push_back(d.he_id);
         if (d.kind == 10) {
             frames++;
             EXPECT_EQ(12, d.render) << listing.output;  // the three rows' boxes
+            EXPECT_EQ(0u, d.tag.find("Feature Control Frame (")) << listing.output;
         }
-        datums += d.kind == 11;
+        if (d.kind == 11)
+            datums.push_back(d.tag.substr(0, d.tag.find(" (")));
     }
     EXPECT_EQ(1, frames) << listing.output;
-    EXPECT_EQ(2, datums) << listing.output;  // A and B
+    EXPECT_EQ((std::vector<std::string>{"Datum Feature Symbol A", "Datum Feature Symbol B"}), datums) << listing.output;
 
     // The linked read keeps both records of every drafting aid (each
     // stroked record was lost to the next aid's semantic one, and leaked),
