@@ -216,6 +216,47 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
         EXPECT_EQ(0, d.render) << d.he_id;
 }
 
+// The GD&T example in inches (write_gco_dump's "inch"): gco_to_nx makes an
+// inch part, and the read renders it as the millimetre one: the frame's
+// three rows end as one named entry with the curves of all three and their
+// texts joined, and the datum feature symbols are lettered 1/8 inch high,
+// the inch part's character size.
+TEST_F(NxToGco, TheGdtExampleInInchesIsRenderedAndNamedAlike)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
+                                                                  {"QXC_PROG_FILE", ""},
+                                                                  {"QXC_TEMP_DIR", dir.string()},
+                                                                  {"QX_CREATE_DISPLAY_INSTANCE", "1"}};
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {"g.gco", "binary", "gdt", "inch"}, dir.string(), env).exit_code);
+    program_run r = run_program(GCO_TO_NX_PROGRAM, {"g.gco", "g.prt"}, dir.string(), env);
+    ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << r.output;
+    EXPECT_EQ(0u, text_of(dir / "g.prt").find("{\"format\":\"qx-nx-part\",\"units\":2,")) << r.output;
+    r = run({"g.prt", "r.gco", "read_pmi", "pmi_attr"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("Exception")) << r.output;
+    const std::string listing = run_program(GCO_DUMP_LIST_PROGRAM, {"r.gco"}, dir.string()).output;
+    int frames = 0, datums = 0;
+    for (const listed_dim2 &d : dim2_of(listing)) {
+        if (d.kind == 10) {
+            frames++;
+            EXPECT_EQ(12, d.render) << listing;
+            EXPECT_EQ(0u, d.tag.find("Feature Control Frame (")) << listing;
+        }
+        datums += d.kind == 11 && d.tag.find("Datum Feature Symbol ") == 0;
+    }
+    EXPECT_EQ(1, frames) << listing;
+    EXPECT_EQ(2, datums) << listing;
+    // "<first>\x<second>\x<third>"
+    const size_t text = listing.find("        pmi text 'FCF");
+    ASSERT_NE(std::string::npos, text) << listing;
+    const std::string joined = listing.substr(text, listing.find('\n', text) - text);
+    int separators = 0;
+    for (size_t x = joined.find("\\xFCF"); x != std::string::npos; x = joined.find("\\xFCF", x + 1))
+        separators++;
+    EXPECT_EQ(2, separators) << joined;
+    EXPECT_NE(std::string::npos, listing.find("sub-text 0 line 1 height 0.125 ")) << listing;
+}
+
 }  // namespace
 
 // The GD&T example's tolerances name faces of a box and of a pin (a cylinder
